@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/DialogHost.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <functional>
+
+// Program-wide values of the start-up, database and shared services. One instance, reached
+// through core::state(); tests reset it with core::resetState().
+namespace core {
+
+struct CoreState {
+    // Start-up values, set once.
+    QString KatalogProgramu; // folder of the program file (or KOLVERA_KATALOG)
+    QString KatalogDanych;   // database folder: the program folder
+    QString KatalogRoboczy;  // documents folder + "/Kolvera": the day databases
+    int TypBazy = 0;         // 0 none chosen, 1 local file, 2 server database
+    bool JestDrugiMonitor = false;
+
+    // Server connection values held for the run.
+    QString SterownikODBC;
+    QString SerwerSQL;
+    QString UzytkownikSQL;
+    QString HasloSQL;
+    QString NazwaBazySQL = QStringLiteral("Kolvera");
+
+    // Flags and answers of the shared procedures.
+    int WynikOK = 0;      // -1 true, 0 false
+    int Odpowiedz = 0;    // -1 "&OK"/"TAK", 0 otherwise
+    int NieWyswietlaj = 0;
+    bool OpcjeOdblokowane = false;
+    int BazaZHaslem = 0;  // -1 once the file needed the database password
+    QString WersjaProgramu;
+    QString ZwrotnyTekst;
+    FileRequest DialogPliku; // the open-file request the caller of WskazPlik fills
+    double SkalaWydruku = 1.0;
+
+    // Current values left by the lookups.
+    int IDKraj = 0;
+    int IDRegion = 0;
+    // Cena, CenaP, CenaN, CenaZ, CenaEU, CenaEUP, CenaEUN, CenaEUZ
+    std::array<float, 8> CenyRegionu{};
+    QVariant GrupaAuta = QString(); // one-letter text, empty text, or null
+
+    // Window protocol.
+    QString TrybOkna;
+    QString OknoEdycji;
+
+    // The message dialog hides the map window while it is open when both share one screen;
+    // the map subsystem installs these when its window exists.
+    std::function<bool()> mapaWspoldzieliEkran;
+    std::function<void(bool visible)> pokazMape;
+};
+
+CoreState &state();
+void resetState();
+
+} // namespace core

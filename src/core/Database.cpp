@@ -1,0 +1,409 @@
+#include "core/Database.h"
+
+#include "core/CoreState.h"
+#include "core/Komunikat.h"
+#include "core/Settings.h"
+#include "core/SqlCipherDriver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVersionNumber>
+
+namespace core {
+
+namespace {
+
+const QString kDefaultHasloBazy = QStringLiteral("Mx7rTq2bWnZ");
+
+bool exec(QSqlDatabase db, const QString &sql, QString *error = nullptr)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
+QString errorNumber(const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode();
+    return code.isEmpty() ? QStringLiteral("0") : code;
+}
+
+bool indexExists(QSqlDatabase db, const IndexDef &index)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    switch (dialectOf(db)) {
+    case Dialect::SQLite:
+        q.prepare(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type='index' AND lower(name)=lower(?)"));
+        break;
+    case Dialect::PostgreSQL:
+        q.prepare(QStringLiteral("SELECT indexname FROM pg_indexes WHERE lower(indexname)=lower(?)"));
+        break;
+    case Dialect::SqlServer:
+        q.prepare(QStringLiteral("SELECT name FROM sys.indexes WHERE name=?"));
+        break;
+    }
+    q.addBindValue(index.name);
+    return q.exec() && q.next();
+}
+
+} // namespace
+
+QSqlDatabase ConBaza()
+{
+    return QSqlDatabase::database(kConBaza, false);
+}
+
+QSqlDatabase ConDzien()
+{
+    return QSqlDatabase::database(kConDzien, false);
+}
+
+QString hasloBazy()
+{
+    return readSetting(QStringLiteral("Baza"), QStringLiteral("HasloBazy"), kDefaultHasloBazy)
+        .toString();
+}
+
+QString plikBazy()
+{
+    return QDir(state().KatalogDanych).filePath(QStringLiteral("Kolvera.db"));
+}
+
+void closeConnection(const QString &connectionName)
+{
+    if (!QSqlDatabase::contains(connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+bool openDatabaseFile(const QString &connectionName, const QString &path, const QString &key,
+                      bool create, bool exclusive, QString *error)
+{
+    registerSqlCipherDriver();
+    closeConnection(connectionName);
+    QSqlDatabase db =
+        QSqlDatabase::addDatabase(QString::fromLatin1(kSqlCipherDriverName), connectionName);
+    db.setDatabaseName(path);
+    QStringList opts;
+    if (create)
+        opts << QStringLiteral("CREATE");
+    if (exclusive)
+        opts << QStringLiteral("EXCLUSIVE");
+    db.setConnectOptions(opts.join(QLatin1Char(';')));
+    if (db.open(QString(), key))
+        return true;
+    if (error)
+        *error = db.lastError().text();
+    return false;
+}
+
+bool openOdbc(const QString &connectionName, const QString &connectionText, QString *error)
+{
+    closeConnection(connectionName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
+    db.setDatabaseName(connectionText);
+    if (db.open())
+        return true;
+    if (error)
+        *error = db.lastError().text();
+    return false;
+}
+
+QString odbcValue(const QString &value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('}'), QLatin1String("}}"));
+    return QLatin1Char('{') + v + QLatin1Char('}');
+}
+
+QString serverConnectionText()
+{
+    const CoreState &s = state();
+    return QStringLiteral("DRIVER=") + odbcValue(s.SterownikODBC) + QStringLiteral(";SERVER=")
+           + odbcValue(s.SerwerSQL) + QStringLiteral("; DATABASE=") + odbcValue(s.NazwaBazySQL)
+           + QStringLiteral(";UID=") + odbcValue(s.UzytkownikSQL) + QStringLiteral(";PWD=")
+           + odbcValue(s.HasloSQL) + QStringLiteral(";");
+}
+
+QString serverConnectionTextMasked()
+{
+    const CoreState &s = state();
+    const QString masked = s.HasloSQL.isEmpty() ? QString() : QStringLiteral("********");
+    return QStringLiteral("DRIVER=") + odbcValue(s.SterownikODBC) + QStringLiteral(";SERVER=")
+           + odbcValue(s.SerwerSQL) + QStringLiteral("; DATABASE=") + odbcValue(s.NazwaBazySQL)
+           + QStringLiteral(";UID=") + odbcValue(s.UzytkownikSQL) + QStringLiteral(";PWD=")
+           + odbcValue(masked) + QStringLiteral(";");
+}
+
+void OpenBaza(int exclusive)
+{
+    CoreState &s = state();
+    s.WynikOK = -1;
+    closeConnection(kConBaza);
+
+    bool ok = false;
+    if (s.TypBazy == 1) {
+        const QString path = plikBazy();
+        const QString key = hasloBazy();
+        if (!QFile::exists(path)) {
+            // A new main file is protected by the database password from its first byte.
+            QString error;
+            if (openDatabaseFile(kConBaza, path, key, true, false, &error))
+                closeConnection(kConBaza);
+        }
+        ok = openDatabaseFile(kConBaza, path, QString(), false, exclusive != 0);
+        if (!ok) {
+            ok = openDatabaseFile(kConBaza, path, key, false, exclusive != 0);
+            if (ok)
+                s.BazaZHaslem = -1;
+        }
+    } else {
+        ok = openOdbc(kConBaza, serverConnectionText());
+    }
+    if (!ok)
+        s.WynikOK = 0;
+}
+
+QString ZeroPad(const QString &text, int width)
+{
+    QString out = text;
+    while (out.size() < width)
+        out.prepend(QLatin1Char('0'));
+    return out;
+}
+
+namespace {
+QVersionNumber programVersion()
+{
+    return QVersionNumber::fromString(QStringLiteral(KOLVERA_VERSION));
+}
+} // namespace
+
+QString wersjaSchematu()
+{
+    const QVersionNumber v = programVersion();
+    return ZeroPad(QString::number(v.majorVersion()), 2)
+           + ZeroPad(QString::number(v.minorVersion()), 3)
+           + ZeroPad(QString::number(v.microVersion()), 3);
+}
+
+QString wersjaProgramuTekst()
+{
+    const QVersionNumber v = programVersion();
+    return ZeroPad(QString::number(v.majorVersion()), 2) + QLatin1Char('.')
+           + ZeroPad(QString::number(v.minorVersion()), 3) + QLatin1Char('.')
+           + ZeroPad(QString::number(v.microVersion()), 3);
+}
+
+bool needsUpgrade(const QVariant &stored, const QString &current)
+{
+    if (stored.isNull())
+        return true;
+    const QString s = stored.toString();
+    return current > s || current.size() > s.size();
+}
+
+bool TableExists(QSqlDatabase db, const QString &table)
+{
+    if (!db.isOpen())
+        return false;
+    const QStringList tables = db.tables(QSql::Tables);
+    for (const QString &t : tables) {
+        // Server catalogues may qualify a name with its schema.
+        const QString bare = t.section(QLatin1Char('.'), -1);
+        if (bare.compare(table, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool FieldExists(QSqlDatabase db, const QString &table, const QString &column)
+{
+    if (!TableExists(db, table))
+        return false;
+    // The table name comes from the schema or from a caller that checked it above.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(table)))
+        return false;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        if (rec.fieldName(i).compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool CreateTable(QSqlDatabase db, const QString &table, QString *error)
+{
+    return exec(db, createTableSql(dialectOf(db), table), error);
+}
+
+bool AddField(QSqlDatabase db, const QString &table, const QString &column, ColumnType type,
+              int size)
+{
+    QSqlQuery q(db);
+    if (q.exec(addColumnSql(dialectOf(db), table, column, type, size)))
+        return true;
+    const QSqlError e = q.lastError();
+    Komunikat(QStringLiteral("Błąd podczas generowania pola") + QChar(13)
+                  + QStringLiteral("Numer błędu: ") + errorNumber(e) + QChar(13)
+                  + QStringLiteral("Opis błędu: ") + e.text(),
+              2);
+    state().WynikOK = 0;
+    return false;
+}
+
+bool AddMissingFields(QSqlDatabase db, const QString &table, int index)
+{
+    bool ok = true;
+    if (!FieldExists(db, table, QStringLiteral("ID")))
+        ok = AddField(db, table, QStringLiteral("ID"), ColumnType::Int, 0) && ok;
+    for (const ColumnDef &c : schemaColumns(index)) {
+        if (!FieldExists(db, table, c.name))
+            ok = AddField(db, table, c.name, c.type, c.size) && ok;
+    }
+    if (!FieldExists(db, table, QStringLiteral("IDTemp")))
+        ok = AddField(db, table, QStringLiteral("IDTemp"), ColumnType::Int, 0) && ok;
+    return ok;
+}
+
+bool AddMissingIndexes(QSqlDatabase db)
+{
+    bool ok = true;
+    for (const IndexDef &index : schemaIndexes()) {
+        if (!TableExists(db, index.table) || indexExists(db, index))
+            continue;
+        ok = exec(db, createIndexSql(dialectOf(db), index)) && ok;
+    }
+    return ok;
+}
+
+bool CreateSchema(QSqlDatabase db, const QStringList &tables)
+{
+    bool ok = true;
+    const auto &defs = schemaTables();
+    for (int i = 0; i < defs.size(); ++i) {
+        const QString &name = defs.at(i).name;
+        if (!tables.isEmpty() && !tables.contains(name))
+            continue;
+        if (!TableExists(db, name))
+            ok = CreateTable(db, name) && ok;
+        ok = AddMissingFields(db, name, i) && ok;
+    }
+    return AddMissingIndexes(db) && ok;
+}
+
+void UpgradeBaza()
+{
+    CoreState &s = state();
+    s.WynikOK = -1;
+    const QString version = wersjaSchematu();
+    s.WersjaProgramu = wersjaProgramuTekst();
+
+    QVariant stored;
+    if (FieldExists(ConBaza(), QStringLiteral("TS_Ustawienia"), QStringLiteral("Wersja"))) {
+        QSqlQuery q(ConBaza());
+        q.setForwardOnly(true);
+        if (q.exec(QStringLiteral("SELECT Wersja FROM TS_Ustawienia ORDER BY ID")) && q.next())
+            stored = q.value(0);
+    }
+    if (!needsUpgrade(stored, version))
+        return;
+    s.WynikOK = 0;
+
+    OpenBaza(-1);
+    if (s.WynikOK == 0) {
+        Komunikat(QStringLiteral("Błąd podczas tworzenia tablicy !"), 2);
+        OpenBaza(0);
+        return;
+    }
+
+    bool complete = true;
+    {
+        QSqlDatabase db = ConBaza();
+        for (const TableDef &t : schemaTables()) {
+            if (!TableExists(db, t.name) && !CreateTable(db, t.name))
+                complete = false;
+        }
+        for (int i = 0; i < kTableCount; ++i)
+            complete = AddMissingFields(db, schemaTables().at(i).name, i) && complete;
+        complete = AddMissingIndexes(db) && complete;
+    }
+
+    OpenBaza(0);
+    QSqlDatabase db = ConBaza();
+    // The version is stamped only when every table and column is there, so that a failed
+    // upgrade is tried again at the next start.
+    if (complete && s.WynikOK != 0) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        QVariant id;
+        QVariant current;
+        if (q.exec(QStringLiteral("SELECT ID, Wersja FROM TS_Ustawienia ORDER BY ID")) && q.next()) {
+            id = q.value(0);
+            current = q.value(1);
+        }
+        q.finish();
+        if (id.isNull()) {
+            insertRow(db, QStringLiteral("TS_Ustawienia"), {QStringLiteral("Wersja")}, {version});
+        } else if (needsUpgrade(current, version)) {
+            QSqlQuery u(db);
+            u.prepare(QStringLiteral("UPDATE TS_Ustawienia SET Wersja=? WHERE ID=?"));
+            u.addBindValue(version);
+            u.addBindValue(id);
+            u.exec();
+        }
+    } else if (!complete) {
+        s.WynikOK = 0;
+        // Make sure the settings row exists even when a column failed, without a version, so
+        // the next start upgrades again.
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (q.exec(QStringLiteral("SELECT ID FROM TS_Ustawienia")) && !q.next()) {
+            q.finish();
+            insertRow(db, QStringLiteral("TS_Ustawienia"), {}, {});
+        }
+    }
+}
+
+Transaction::Transaction(QSqlDatabase db) : m_db(db)
+{
+    m_active = m_db.transaction();
+}
+
+Transaction::~Transaction()
+{
+    if (m_active)
+        m_db.rollback();
+}
+
+bool Transaction::commit()
+{
+    if (!m_active)
+        return false;
+    m_active = false;
+    return m_db.commit();
+}
+
+void Transaction::rollback()
+{
+    if (m_active)
+        m_db.rollback();
+    m_active = false;
+}
+
+} // namespace core

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/Schema.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+// The database connections of the program and the procedures that create and upgrade the schema.
+//
+// ConBaza is the main connection for the whole run, ConDzien the day database. The schema
+// procedures take the connection they work on, so that a builder of another database file (day
+// database, archive copy, data package) works on a connection of its own and never repoints
+// the main one.
+namespace core {
+
+inline const QString kConBaza = QStringLiteral("ConBaza");
+inline const QString kConDzien = QStringLiteral("ConDzien");
+
+QSqlDatabase ConBaza();
+QSqlDatabase ConDzien();
+
+// The password that protects the main file when the program creates it, archive copies and
+// data packages (settings store, section Baza, key HasloBazy).
+QString hasloBazy();
+// KatalogDanych + "/Kolvera.db".
+QString plikBazy();
+
+// Opens an SQLite file (encrypted with key when the key is not empty) on the named connection,
+// replacing whatever that connection was open on. create: a missing file is created.
+bool openDatabaseFile(const QString &connectionName, const QString &path, const QString &key,
+                      bool create, bool exclusive = false, QString *error = nullptr);
+// Opens a server database through ODBC on the named connection.
+bool openOdbc(const QString &connectionName, const QString &connectionText,
+              QString *error = nullptr);
+void closeConnection(const QString &connectionName);
+
+// Wraps a value for an ODBC connection text: in braces, a "}" inside doubled, so that a ";" in
+// a password cannot add attributes.
+QString odbcValue(const QString &value);
+// The server connection text from the values held in state(): driver, server, database, user
+// and password, in the specified order.
+QString serverConnectionText();
+// The same with the password masked, for display.
+QString serverConnectionTextMasked();
+
+// Opens ConBaza on the main database (file or server by state().TypBazy); sets state().WynikOK
+// and, for a file that needed the password, state().BazaZHaslem.
+void OpenBaza(int exclusive);
+// Decides whether the schema needs an upgrade and carries it out; see the decision in
+// needsUpgrade(). Leaves ConBaza open shared on the main database.
+void UpgradeBaza();
+
+// The schema version of the running program (8 digits) and its display form (02.040.077).
+QString wersjaSchematu();
+QString wersjaProgramuTekst();
+QString ZeroPad(const QString &text, int width);
+// Whether a database stamped with `stored` (null when there is no row or no value) must be
+// upgraded by a program of schema version `current`.
+bool needsUpgrade(const QVariant &stored, const QString &current);
+
+bool TableExists(QSqlDatabase db, const QString &table);
+bool FieldExists(QSqlDatabase db, const QString &table, const QString &column);
+bool CreateTable(QSqlDatabase db, const QString &table, QString *error = nullptr);
+// Adds one column; on failure shows "Błąd podczas generowania pola" with the error and sets
+// state().WynikOK to 0. Returns whether the column was added.
+bool AddField(QSqlDatabase db, const QString &table, const QString &column, ColumnType type,
+              int size);
+// Adds ID (when missing), the columns of the list `index` and IDTemp, each only when missing.
+// Returns false when a column could not be added.
+bool AddMissingFields(QSqlDatabase db, const QString &table, int index);
+// Creates the schema's indexes of the tables present that lack them.
+bool AddMissingIndexes(QSqlDatabase db);
+// Creates every table of the schema and completes it (the builders of other database files).
+bool CreateSchema(QSqlDatabase db, const QStringList &tables = {});
+
+// Every write of several rows goes through one of these: it commits when told and rolls back
+// when it goes out of scope otherwise.
+class Transaction {
+public:
+    explicit Transaction(QSqlDatabase db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool isActive() const { return m_active; }
+    bool commit();
+    void rollback();
+
+private:
+    QSqlDatabase m_db;
+    bool m_active = false;
+};
+
+} // namespace core

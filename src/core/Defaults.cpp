@@ -1,0 +1,242 @@
+#include "core/Defaults.h"
+
+#include "core/Clock.h"
+#include "core/Database.h"
+#include "core/Komunikat.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace core {
+
+namespace {
+
+struct SettingDefault {
+    const char *column;
+    QVariant firstRun;  // invalid: not written on the first run
+    QVariant laterStart; // invalid: not written on a later start
+};
+
+// Today's date and the time of day are filled in by settingsDefaults().
+const QString kToday = QStringLiteral("\x01today");
+const QString kTime = QStringLiteral("\x01time");
+
+const QList<SettingDefault> &settingTable()
+{
+    static const QList<SettingDefault> table = {
+        {"MasaP", 30.0, 30.0},
+        {"P2P", 2, 2},
+        {"B2P", 1, 1},
+        {"Z2P", 1, 1},
+        {"MapPoint", 0, 0},
+        {"Haslo", QStringLiteral("QZV"), QStringLiteral("QZV")},
+        {"SD", 0, 0},
+        {"DataArch", kToday, kToday},
+        {"InterArch", 30, 30},
+        {"Ng1", QStringLiteral("Etap 1 - wyjazd z Polski"), QVariant()},
+        {"Ng2", QStringLiteral("Etap 2 - dojazd do Celu"), QStringLiteral("dojazd do Celu")},
+        {"Ng3", QStringLiteral("Etap 3 - powrót z Zagranicy"), QStringLiteral("powrót z Zagranicy")},
+        {"Ng4", QStringLiteral("Etap 4 - powrót do Polski"), QStringLiteral("powrót do Polski")},
+        {"NgZ", QStringLiteral("Kolejność za granicą"), QStringLiteral("Kolejność za granicą")},
+        {"Przes1", QStringLiteral("Przesiadka do: "), QStringLiteral("Przesiadka do: ")},
+        {"Przes2", QStringLiteral("Przesiadka z: "), QStringLiteral("Przesiadka z: ")},
+        {"Nr1", 1, 1},
+        {"Nr2", 2, 2},
+        {"Nr3", 3, 3},
+        {"Nr4", 4, 4},
+        {"DniPo", 1, 1},
+        {"Rozbij", 0, 0},
+        {"KO", 1, 1},
+        {"KP", 1, 1},
+        {"DataFR", kToday, kToday},
+        {"CzasFR", kTime, kTime},
+        {"EU", 4.0, 4.0},
+        {"GBP", 6.0, 6.0},
+        {"CHF", 4.0, 4.0},
+        {"IDUni", QStringLiteral("A"), QStringLiteral("A")},
+    };
+    return table;
+}
+
+struct NullRepair {
+    const char *table;
+    const char *column;
+    int value;
+};
+
+const NullRepair kNullRepairs[] = {
+    {"TS_Zgloszenia", "IloscDB", 0}, {"TS_Zgloszenia", "IloscZ", 0},
+    {"TS_Ustawienia", "KursEU", 0},  {"TS_Ustawienia", "KursFB", 0},
+    {"TS_Zgloszenia", "IDK", 0},     {"TS_Zgloszenia", "Potwierdz", 0},
+    {"TS_Zgloszenia", "Przekaz", 0}, {"TS_Region", "Cena", 0},
+    {"TS_Region", "CenaEU", 0},      {"TS_Region", "CenaP", 0},
+    {"TS_Region", "CenaEUP", 0},     {"TS_Region", "CenaN", 0},
+    {"TS_Region", "CenaEUN", 0},     {"TS_Region", "CenaZ", 0},
+    {"TS_Region", "CenaEUZ", 0},     {"TS_Auta", "A", 1},
+    {"TS_Zgloszenia", "Rabat", 0},
+};
+
+struct DefaultCountry {
+    const char *kraj;
+    const char *waluta;
+    const char *region;
+};
+
+const DefaultCountry kCountries[] = {
+    {"Poland", "PLN", "Cała Polska"},
+    {"Germany", "EU", "Całe Niemcy"},
+    {"Netherlands", "EU", "Cała Holandia"},
+    {"Belgium", "EU", "Cała Belgia"},
+    {"Luxembourg", "EU", "Cały Luksemburg"},
+    {"United Kingdom", "GBP", "Cała Anglia"},
+};
+
+bool tableIsEmpty(QSqlDatabase db, const QString &table)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    return q.exec(QStringLiteral("SELECT ID FROM %1").arg(table)) && !q.next();
+}
+
+void fillUniversalKeys(QSqlDatabase db, const QString &table, const QString &letter)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT ID FROM %1 WHERE IDUni IS NULL").arg(table)))
+        return;
+    QList<int> ids;
+    while (q.next())
+        ids << q.value(0).toInt();
+    q.finish();
+    Transaction tx(db);
+    QSqlQuery u(db);
+    if (!u.prepare(QStringLiteral("UPDATE %1 SET IDUni=? WHERE ID=?").arg(table)))
+        return;
+    for (int id : ids) {
+        u.addBindValue(QString::number(id) + letter);
+        u.addBindValue(id);
+        u.exec();
+    }
+    tx.commit();
+}
+
+} // namespace
+
+QString firstRunNotice()
+{
+    const QChar cr(13);
+    return QStringLiteral("Pierwszy raz uruchamiasz KolveraMap, dlatego ustawiono wartości "
+                          "domyślne parametrów pracy progamu.")
+           + cr
+           + QStringLiteral("W opcji menu Ustawienia, sprawdzisz czy są one zgodne z wartościami "
+                            "obowiązującymi w twojej firmie.")
+           + cr + cr
+           + QStringLiteral("Ponad to uzupełnij listę krajów, oraz regionów, w których świadczysz "
+                            "usługi transportowe.");
+}
+
+QList<QPair<QString, QVariant>> settingsDefaults(const QSqlRecord &row, const QDateTime &now)
+{
+    const bool firstRun = row.isEmpty() || row.value(QStringLiteral("Ng1")).isNull();
+    QList<QPair<QString, QVariant>> out;
+    for (const SettingDefault &d : settingTable()) {
+        const QString column = QString::fromLatin1(d.column);
+        QVariant value = firstRun ? d.firstRun : d.laterStart;
+        if (!value.isValid())
+            continue;
+        if (!firstRun && !row.value(column).isNull())
+            continue;
+        if (value == QVariant(kToday))
+            value = now.date().toString(QStringLiteral("yyyy-MM-dd"));
+        else if (value == QVariant(kTime))
+            value = now.time().toString(QStringLiteral("HH:mm"));
+        out.append({column, value});
+    }
+    return out;
+}
+
+void UstawDomyslne()
+{
+    QSqlDatabase db = ConBaza();
+
+    // 1-4: the settings row. The schema version is left to the upgrade, which stamps it only
+    // when the schema is complete.
+    QSqlRecord row;
+    QVariant rowId;
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (q.exec(QStringLiteral("SELECT * FROM TS_Ustawienia ORDER BY ID")) && q.next()) {
+            row = q.record();
+            rowId = q.value(QStringLiteral("ID"));
+        }
+    }
+    const bool firstRun = row.isEmpty() || row.value(QStringLiteral("Ng1")).isNull();
+    const auto changes = settingsDefaults(row, now());
+    if (firstRun)
+        Komunikat(firstRunNotice(), 2, 64, QString(), 1);
+    if (!rowId.isNull() && !changes.isEmpty()) {
+        QStringList sets;
+        for (const auto &c : changes)
+            sets << c.first + QStringLiteral("=?");
+        QSqlQuery u(db);
+        if (u.prepare(QStringLiteral("UPDATE TS_Ustawienia SET %1 WHERE ID=?")
+                          .arg(sets.join(QLatin1Char(','))))) {
+            for (const auto &c : changes)
+                u.addBindValue(c.second);
+            u.addBindValue(rowId);
+            u.exec();
+        }
+    }
+    QString letter;
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (q.exec(QStringLiteral("SELECT IDUni FROM TS_Ustawienia ORDER BY ID")) && q.next())
+            letter = q.value(0).toString();
+    }
+
+    // 5: default user, driver and countries, each when its table is empty.
+    if (tableIsEmpty(db, QStringLiteral("TS_Wektor"))) {
+        QStringList cols{QStringLiteral("Haslo"), QStringLiteral("UserN")};
+        QVariantList values{QStringLiteral("Yq"), QStringLiteral("admin")};
+        for (int i = 1; i <= 50; ++i) {
+            cols << QStringLiteral("P%1").arg(i);
+            values << 1;
+        }
+        insertRow(db, QStringLiteral("TS_Wektor"), cols, values);
+    }
+    if (tableIsEmpty(db, QStringLiteral("TS_Kierowcy")))
+        insertRow(db, QStringLiteral("TS_Kierowcy"), {QStringLiteral("Opis")},
+                  {QStringLiteral("Kierowca 1")});
+    if (tableIsEmpty(db, QStringLiteral("TS_Kraj"))) {
+        Transaction tx(db);
+        for (const DefaultCountry &c : kCountries) {
+            // The region names its country by the ID the country actually received.
+            const int id = insertRow(db, QStringLiteral("TS_Kraj"),
+                                     {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+                                     {QString::fromUtf8(c.kraj), QString::fromUtf8(c.waluta)});
+            if (id > 0)
+                insertRow(db, QStringLiteral("TS_Region"),
+                          {QStringLiteral("IDP"), QStringLiteral("Region")},
+                          {id, QString::fromUtf8(c.region)});
+        }
+        tx.commit();
+    }
+
+    // 6: Null repairs.
+    for (const NullRepair &r : kNullRepairs) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("UPDATE %1 SET %2=%3 WHERE %2 IS NULL")
+                   .arg(QString::fromLatin1(r.table), QString::fromLatin1(r.column))
+                   .arg(r.value));
+    }
+
+    // 7: universal keys. Without a database letter the keys stay Null until one is set.
+    if (!letter.isEmpty()) {
+        fillUniversalKeys(db, QStringLiteral("TS_Klienci"), letter);
+        fillUniversalKeys(db, QStringLiteral("TS_Zgloszenia"), letter);
+    }
+}
+
+} // namespace core

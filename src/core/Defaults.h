@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+// The first-run defaults and the fills of every later start.
+namespace core {
+
+// Makes the main database ready for work: settings defaults (first run) or fills of Null
+// settings (later starts), the default user, driver and countries when their tables are empty,
+// the Null repairs and the universal keys. Shows the first-run notice once.
+void UstawDomyslne();
+
+// The settings columns to write for a settings row as read, in schema order: on the first run
+// (Ng1 holds no value) every first-run value, otherwise the later-start value of each column
+// that is Null.
+QList<QPair<QString, QVariant>> settingsDefaults(const QSqlRecord &row, const QDateTime &now);
+
+// The text of the first-run notice.
+QString firstRunNotice();
+
+} // namespace core

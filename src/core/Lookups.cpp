@@ -1,0 +1,228 @@
+#include "core/Lookups.h"
+
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/Schema.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace core {
+
+namespace {
+
+// Runs a one-row query; false when it failed or found no row.
+bool firstRow(QSqlQuery &q, QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    q = QSqlQuery(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    return q.exec() && q.next();
+}
+
+QString text(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+QString GetKraj(int id)
+{
+    state().IDKraj = id;
+    if (id <= 0)
+        return QString();
+    QSqlQuery q;
+    if (!firstRow(q, ConBaza(), QStringLiteral("SELECT Kraj FROM TS_Kraj WHERE ID=?"), {id}))
+        return QString();
+    return text(q.value(0));
+}
+
+void FindKraj(const QString &name)
+{
+    state().IDKraj = 0;
+    state().IDRegion = 0;
+    QSqlQuery q;
+    if (firstRow(q, ConBaza(), QStringLiteral("SELECT ID FROM TS_Kraj WHERE Kraj=?"), {name}))
+        state().IDKraj = q.value(0).toInt();
+}
+
+int KrajID(const QString &name)
+{
+    if (name.isEmpty())
+        return 0;
+    QSqlQuery q;
+    if (!firstRow(q, ConBaza(), QStringLiteral("SELECT ID FROM TS_Kraj WHERE Kraj=?"), {name}))
+        return 0;
+    return q.value(0).toInt();
+}
+
+QString GetRegion(int id)
+{
+    CoreState &s = state();
+    s.IDRegion = id;
+    s.CenyRegionu[0] = 0;
+    if (id <= 0)
+        return QString();
+    QSqlQuery q;
+    if (!firstRow(q, ConBaza(),
+                  QStringLiteral("SELECT Region, Cena FROM TS_Region WHERE IDP=? AND ID=?"),
+                  {s.IDKraj, id}))
+        return QString();
+    s.CenyRegionu[0] = q.value(1).toFloat();
+    return text(q.value(0));
+}
+
+void FindRegion(const QString &name)
+{
+    CoreState &s = state();
+    s.IDRegion = 0;
+    s.CenyRegionu.fill(0);
+    if (s.IDKraj <= 0)
+        return;
+    QSqlQuery q;
+    if (!firstRow(q, ConBaza(),
+                  QStringLiteral("SELECT ID, Cena, CenaP, CenaN, CenaZ, CenaEU, CenaEUP, CenaEUN, "
+                                 "CenaEUZ FROM TS_Region WHERE IDP=? AND Region=?"),
+                  {s.IDKraj, name}))
+        return;
+    s.IDRegion = q.value(0).toInt();
+    for (int i = 0; i < 8; ++i)
+        s.CenyRegionu[i] = q.value(i + 1).toFloat();
+}
+
+int RegionID(const QString &name)
+{
+    if (name.isEmpty())
+        return 0;
+    QSqlQuery q;
+    if (!firstRow(q, ConBaza(), QStringLiteral("SELECT ID FROM TS_Region WHERE Region=? ORDER BY ID"),
+                  {name}))
+        return 0;
+    return q.value(0).toInt();
+}
+
+QString GetKlient(int id)
+{
+    QSqlQuery q;
+    if (!firstRow(q, ConBaza(), QStringLiteral("SELECT Nazwisko, Imie FROM TS_Klienci WHERE ID=?"),
+                  {id}))
+        return QString();
+    return text(q.value(0)) + QLatin1Char(' ') + text(q.value(1));
+}
+
+QString GetTelefon(int id)
+{
+    QSqlQuery q;
+    if (!firstRow(q, ConBaza(),
+                  QStringLiteral("SELECT Telefon1, Telefon2 FROM TS_Klienci WHERE ID=?"), {id}))
+        return QString();
+    if (!q.value(0).isNull())
+        return q.value(0).toString();
+    return text(q.value(1));
+}
+
+QString GetAuto(int id)
+{
+    state().GrupaAuta = QString();
+    if (id <= 0)
+        return QString();
+    QSqlQuery q;
+    if (!firstRow(q, ConBaza(), QStringLiteral("SELECT Rejestracja, Grupa FROM TS_Auta WHERE ID=?"),
+                  {id}))
+        return QString();
+    state().GrupaAuta = q.value(1).isNull() ? QVariant() : QVariant(q.value(1).toString());
+    return text(q.value(0));
+}
+
+int FindAuto(const QString &displayText)
+{
+    state().GrupaAuta = QString();
+    if (displayText.isEmpty())
+        return 0;
+    QString plate = displayText;
+    if (displayText.startsWith(QLatin1Char('('))) {
+        state().GrupaAuta = displayText.mid(1, 1);
+        plate = displayText.mid(4);
+    }
+    QSqlQuery q;
+    if (!firstRow(q, ConBaza(), QStringLiteral("SELECT ID, Grupa FROM TS_Auta WHERE Rejestracja=?"),
+                  {plate}))
+        return 0;
+    state().GrupaAuta = q.value(1).isNull() ? QVariant() : QVariant(q.value(1).toString());
+    return q.value(0).toInt();
+}
+
+int KierowcaID(const QString &label)
+{
+    if (label.isEmpty())
+        return 0;
+    QSqlQuery q;
+    if (!firstRow(q, ConBaza(), QStringLiteral("SELECT ID FROM TS_Kierowcy WHERE Opis=?"), {label}))
+        return 0;
+    return q.value(0).toInt();
+}
+
+QString GetKierowca(int id)
+{
+    if (id <= 0)
+        return QString();
+    QSqlQuery q;
+    if (!firstRow(q, ConBaza(), QStringLiteral("SELECT Opis FROM TS_Kierowcy WHERE ID=?"), {id}))
+        return QString();
+    return text(q.value(0));
+}
+
+int nextNumber(QSqlDatabase db, const QString &column, const QString &table,
+               const QString &condition, const QVariantList &values)
+{
+    QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(ident(column), table);
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition;
+    QSqlQuery q;
+    if (!firstRow(q, db, sql, values) || q.value(0).isNull())
+        return 1;
+    return q.value(0).toInt() + 1;
+}
+
+int NextNr(const QString &column, const QString &table, const QString &condition,
+           const QVariantList &values)
+{
+    return nextNumber(ConBaza(), column, table, condition, values);
+}
+
+int NextNrW(const QString &column, const QString &table, const QString &condition,
+            const QVariantList &values)
+{
+    return nextNumber(ConDzien(), column, table, condition, values);
+}
+
+int IleRekordow(const QString &table, const QString &condition, const QVariantList &values)
+{
+    QString sql = QStringLiteral("SELECT COUNT(ID) FROM %1").arg(table);
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition;
+    QSqlQuery q;
+    if (!firstRow(q, ConBaza(), sql, values))
+        return 0;
+    return q.value(0).toInt();
+}
+
+QString StatusTekst(int status)
+{
+    switch (status) {
+    case 1:
+        return QStringLiteral("Pozytywny");
+    case 2:
+        return QStringLiteral("Negatywny");
+    case 3:
+        return QStringLiteral("!!! NIE !!!");
+    default:
+        return QStringLiteral("Neutralny");
+    }
+}
+
+} // namespace core

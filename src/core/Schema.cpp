@@ -1,0 +1,282 @@
+#include "core/Schema.h"
+
+#include "core/SqlCipherDriver.h"
+
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sql.h>
+#include <sqlext.h>
+
+namespace core {
+
+namespace {
+
+ColumnDef vc(const char *name, int size)
+{
+    return {QString::fromUtf8(name), ColumnType::VarChar, size};
+}
+ColumnDef si(const char *name)
+{
+    return {QString::fromUtf8(name), ColumnType::SmallInt, 0};
+}
+ColumnDef in(const char *name)
+{
+    return {QString::fromUtf8(name), ColumnType::Int, 0};
+}
+ColumnDef re(const char *name)
+{
+    return {QString::fromUtf8(name), ColumnType::Real, 0};
+}
+ColumnDef bit(const char *name)
+{
+    return {QString::fromUtf8(name), ColumnType::Bit, 0};
+}
+
+QVector<TableDef> buildTables()
+{
+    QVector<TableDef> t;
+    t.append({QStringLiteral("TS_Klienci"),
+              {vc("Nazwisko", 50), vc("Imie", 50), vc("Kod", 10), vc("Miejscowosc", 50),
+               vc("NrM", 10), vc("Ulica", 50), vc("Dom", 10), vc("Lokalizacja", 255),
+               vc("Telefon1", 20), vc("Telefon2", 20), vc("Poczta", 50), vc("DataLP", 10),
+               si("NrLP"), vc("Kategoria", 20), si("Staly"), in("IDK"), in("IDR"),
+               {QStringLiteral("Uwagi"), ColumnType::Text, 0}, vc("IDUni", 15)}});
+
+    TableDef wektor{QStringLiteral("TS_Wektor"), {vc("Haslo", 10), vc("UserN", 50)}};
+    for (int i = 1; i <= 50; ++i)
+        wektor.columns.append({QStringLiteral("P%1").arg(i), ColumnType::Bit, 0});
+    t.append(wektor);
+
+    t.append({QStringLiteral("TS_Ustawienia"),
+              {vc("Wersja", 10),  re("MasaP"),         re("CenaP"),       re("CenaPP"),
+               re("CenaB"),       re("CenaZ"),         re("CenaPE"),      re("CenaPPE"),
+               re("CenaBE"),      re("CenaZE"),        re("KursEU"),      re("KursFB"),
+               si("Rond"),        si("P2O"),           si("P2P"),         si("B2P"),
+               si("Z2P"),         si("MapPoint"),      vc("Serwer", 50),  vc("Uzytkownik", 50),
+               vc("Haslo", 50),   vc("Password", 10),  vc("Katalog", 50), vc("KatalogFTP", 50),
+               bit("SD"),         vc("DataArch", 10),  si("InterArch"),   vc("Ng1", 30),
+               vc("Ng2", 30),     vc("Ng3", 30),       vc("Ng4", 30),     vc("NgZ", 30),
+               vc("Przes1", 15),  vc("Przes2", 15),    si("Nr1"),         si("Nr2"),
+               si("Nr3"),         si("Nr4"),           si("DniPo"),       si("Rozbij"),
+               si("KO"),          si("KP"),            vc("DataFR", 10),  vc("CzasFR", 5),
+               in("IDKP"),        vc("KodP", 10),      vc("MiejscowoscP", 50), vc("NrMP", 10),
+               vc("LokalizacjaP", 255), re("LxP"),     re("LyP"),         re("EU"),
+               re("GBP"),         re("CHF"),           vc("IDUni", 1)}});
+
+    t.append({QStringLiteral("TS_Zgloszenia"),
+              {in("IDP"),          in("IDK"),          vc("Co", 1),          si("Ilosc"),
+               si("IloscDB"),      si("IloscZ"),       vc("Data", 10),       si("LpZ"),
+               in("TempKraj"),     si("Lp1"),          in("Kraj1"),          vc("Kod1", 10),
+               vc("Miejscowosc1", 50), vc("NrM1", 10), vc("Ulica1", 50),     vc("Dom1", 10),
+               vc("1Telefon1", 20), vc("1Telefon2", 20), vc("Lokalizacja1", 255), re("Lx1"),
+               re("Ly1"),          in("Rejon1"),       in("A1"),             si("Lp2"),
+               in("Kraj2"),        vc("Kod2", 10),     vc("Miejscowosc2", 50), vc("NrM2", 10),
+               vc("Ulica2", 50),   vc("Dom2", 10),     vc("2Telefon1", 20),  vc("2Telefon2", 20),
+               vc("Lokalizacja2", 255), re("Lx2"),     re("Ly2"),            in("Rejon2"),
+               in("A2"),           vc("A", 1),         si("Lp"),             vc("Nazwisko", 50),
+               vc("Telefon", 20),  vc("Telefon2", 20), vc("DataZP", 10),     vc("NrZP", 50),
+               vc("DzienZP", 10),  si("Zaplata"),      si("Rabat"),          re("Koszt"),
+               re("KosztEU"),      si("Potwierdz"),    vc("Godzina", 5),     si("Przekaz"),
+               vc("Uwagi", 100),   vc("IDUni", 15)}});
+
+    t.append({QStringLiteral("TS_Kraj"), {vc("Kraj", 50), si("PowrotPo"), vc("Waluta", 5)}});
+    t.append({QStringLiteral("TS_Region"),
+              {in("IDP"), vc("Region", 50), re("Cena"), re("CenaEU"), re("CenaP"), re("CenaEUP"),
+               re("CenaN"), re("CenaEUN"), re("CenaZ"), re("CenaEUZ")}});
+    t.append({QStringLiteral("TS_Auta"),
+              {vc("Rejestracja", 10), vc("Grupa", 1), si("O"), si("P"), si("A")}});
+    t.append({QStringLiteral("TS_Ulubione"), {vc("Nazwa", 255)}});
+    t.append({QStringLiteral("TS_Kierowcy"), {vc("Opis", 10)}});
+    t.append({QStringLiteral("TS_Auto_Kierowca"),
+              {vc("Data", 10), in("IDA"), in("IDK"), vc("Opis", 10)}});
+    return t;
+}
+
+QHash<QString, Dialect> &dialectCache()
+{
+    static QHash<QString, Dialect> cache;
+    return cache;
+}
+
+} // namespace
+
+const QVector<TableDef> &schemaTables()
+{
+    static const QVector<TableDef> tables = buildTables();
+    return tables;
+}
+
+QVector<ColumnDef> schemaColumns(int index)
+{
+    if (index < 0 || index >= kTableCount)
+        return {};
+    return schemaTables().at(index).columns;
+}
+
+int schemaIndexOf(const QString &table)
+{
+    const auto &tables = schemaTables();
+    for (int i = 0; i < tables.size(); ++i) {
+        if (tables.at(i).name.compare(table, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+const QVector<IndexDef> &schemaIndexes()
+{
+    // Indexes serve the lists' searches; they change no behaviour and hold no data of their own.
+    static const QVector<IndexDef> indexes = {
+        {QStringLiteral("IX_Zgloszenia_Data"), QStringLiteral("TS_Zgloszenia"),
+         {QStringLiteral("Data")}},
+        {QStringLiteral("IX_Zgloszenia_IDP"), QStringLiteral("TS_Zgloszenia"),
+         {QStringLiteral("IDP")}},
+        {QStringLiteral("IX_Klienci_Nazwisko"), QStringLiteral("TS_Klienci"),
+         {QStringLiteral("Nazwisko")}},
+    };
+    return indexes;
+}
+
+QString typeWord(ColumnType type)
+{
+    switch (type) {
+    case ColumnType::VarChar:
+        return QStringLiteral("varchar");
+    case ColumnType::SmallInt:
+        return QStringLiteral("smallint");
+    case ColumnType::Int:
+        return QStringLiteral("int");
+    case ColumnType::Real:
+        return QStringLiteral("real");
+    case ColumnType::Bit:
+        return QStringLiteral("bit");
+    case ColumnType::Text:
+        return QStringLiteral("text");
+    }
+    return QString();
+}
+
+QString ident(const QString &name)
+{
+    if (!name.isEmpty() && name.at(0).isDigit())
+        return QLatin1Char('"') + name + QLatin1Char('"');
+    return name;
+}
+
+Dialect dialectOf(const QSqlDatabase &db)
+{
+    if (db.driverName() == QLatin1String(kSqlCipherDriverName))
+        return Dialect::SQLite;
+    const QString key = db.connectionName();
+    if (auto it = dialectCache().constFind(key); it != dialectCache().constEnd())
+        return *it;
+
+    Dialect result = Dialect::SqlServer;
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (h.isValid() && qstrcmp(h.typeName(), "SQLHANDLE") == 0) {
+        SQLHANDLE hdbc = *static_cast<const SQLHANDLE *>(h.data());
+        SQLCHAR name[256] = {0};
+        SQLSMALLINT len = 0;
+        if (hdbc && SQL_SUCCEEDED(SQLGetInfo(hdbc, SQL_DBMS_NAME, name, sizeof(name), &len))) {
+            const QString dbms = QString::fromLatin1(reinterpret_cast<const char *>(name));
+            if (dbms.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive))
+                result = Dialect::PostgreSQL;
+            else if (dbms.contains(QLatin1String("SQLite"), Qt::CaseInsensitive))
+                result = Dialect::SQLite;
+        }
+        dialectCache().insert(key, result);
+    }
+    return result;
+}
+
+QString createTableSql(Dialect dialect, const QString &table)
+{
+    switch (dialect) {
+    case Dialect::SQLite:
+        return QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY AUTOINCREMENT)").arg(table);
+    case Dialect::PostgreSQL:
+        return QStringLiteral("CREATE TABLE %1 (ID int GENERATED BY DEFAULT AS IDENTITY, "
+                              "PRIMARY KEY (ID))")
+            .arg(table);
+    case Dialect::SqlServer:
+        break;
+    }
+    return QStringLiteral("Create Table %1 (ID int identity, Primary Key (ID));").arg(table);
+}
+
+QString addColumnSql(Dialect dialect, const QString &table, const QString &column,
+                     ColumnType type, int size)
+{
+    QString sql = QStringLiteral("ALTER TABLE %1 ADD %2 ").arg(table, ident(column));
+    if (type == ColumnType::Bit) {
+        sql += dialect == Dialect::PostgreSQL ? QStringLiteral("smallint") : QStringLiteral("bit");
+        return sql + QStringLiteral(" NOT NULL DEFAULT %1").arg(size);
+    }
+    sql += typeWord(type);
+    if (type == ColumnType::VarChar)
+        sql += QStringLiteral(" (%1)").arg(size);
+    return sql + QStringLiteral(" NULL");
+}
+
+QString createIndexSql(Dialect, const IndexDef &index)
+{
+    QStringList cols;
+    for (const QString &c : index.columns)
+        cols << ident(c);
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+        .arg(index.name, index.table, cols.join(QLatin1Char(',')));
+}
+
+int insertRow(QSqlDatabase db, const QString &table, const QStringList &columns,
+              const QVariantList &values, QString *error)
+{
+    QStringList cols;
+    QStringList marks;
+    for (const QString &c : columns) {
+        cols << ident(c);
+        marks << QStringLiteral("?");
+    }
+    const Dialect dialect = dialectOf(db);
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    if (columns.isEmpty())
+        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+    if (dialect == Dialect::PostgreSQL)
+        sql += QStringLiteral(" RETURNING ID");
+
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        if (error)
+            *error = q.lastError().text();
+        return 0;
+    }
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return 0;
+    }
+    switch (dialect) {
+    case Dialect::SQLite:
+        return q.lastInsertId().toInt();
+    case Dialect::PostgreSQL:
+        return q.next() ? q.value(0).toInt() : 0;
+    case Dialect::SqlServer: {
+        QSqlQuery id(db);
+        id.setForwardOnly(true);
+        if (id.exec(QStringLiteral("SELECT @@IDENTITY")) && id.next())
+            return id.value(0).toInt();
+        if (error)
+            *error = id.lastError().text();
+        return 0;
+    }
+    }
+    return 0;
+}
+
+} // namespace core

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+// The one definition of the program's data: the ten tables with their columns in declared order,
+// the indexes, and the statements that bring them into being on each database engine.
+//
+// SQL conventions of the program: identifiers are written plain (no brackets); the columns whose
+// names begin with a digit ("1Telefon1") go through ident(), which writes them in double quotes
+// in their specified case. Every value is a bound parameter.
+namespace core {
+
+enum class ColumnType { VarChar, SmallInt, Int, Real, Bit, Text };
+
+struct ColumnDef {
+    QString name;
+    ColumnType type;
+    int size = 0; // varchar size; for bit the default (0)
+};
+
+struct TableDef {
+    QString name;
+    QVector<ColumnDef> columns; // declared order, without ID and IDTemp
+};
+
+struct IndexDef {
+    QString name;
+    QString table;
+    QStringList columns;
+};
+
+enum class Dialect { SQLite, SqlServer, PostgreSQL };
+
+// Table names by index: 0 TS_Klienci ... 9 TS_Auto_Kierowca.
+inline constexpr int kTableCount = 10;
+const QVector<TableDef> &schemaTables();
+// The column list of a table index; an index outside 0 to 9 gives an empty list.
+QVector<ColumnDef> schemaColumns(int index);
+int schemaIndexOf(const QString &table); // -1 when not a table of the schema
+const QVector<IndexDef> &schemaIndexes();
+
+QString typeWord(ColumnType type);
+// The identifier as written in SQL text: plain, or double-quoted when it begins with a digit.
+QString ident(const QString &name);
+
+// The engine a connection talks to: our SQLite driver, or the DBMS an ODBC driver reports.
+Dialect dialectOf(const QSqlDatabase &db);
+
+// DDL of one dialect.
+QString createTableSql(Dialect dialect, const QString &table);
+QString addColumnSql(Dialect dialect, const QString &table, const QString &column,
+                     ColumnType type, int size);
+QString createIndexSql(Dialect dialect, const IndexDef &index);
+
+// Inserts one row with bound values and gives its new ID on every dialect (0 on failure, with
+// the error in *error when given).
+int insertRow(QSqlDatabase db, const QString &table, const QStringList &columns,
+              const QVariantList &values, QString *error = nullptr);
+
+} // namespace core

@@ -1,0 +1,602 @@
+#include "core/SqlCipherDriver.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace core {
+
+namespace {
+
+class SqlCipherCreator : public QSqlDriverCreatorBase {
+public:
+    QSqlDriver *createObject() const override { return new SqlCipherDriver(); }
+};
+
+QString engineError(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("brak połączenia");
+}
+
+QMetaType typeOfDeclared(const char *declType, int storageType)
+{
+    const QString t = QString::fromLatin1(declType ? declType : "").toLower();
+    if (t.startsWith(QLatin1String("int")) || t == QLatin1String("smallint")
+        || t == QLatin1String("integer") || t == QLatin1String("bit"))
+        return QMetaType(QMetaType::LongLong);
+    if (t == QLatin1String("real") || t.startsWith(QLatin1String("float"))
+        || t.startsWith(QLatin1String("double")))
+        return QMetaType(QMetaType::Double);
+    if (t.startsWith(QLatin1String("varchar")) || t == QLatin1String("text"))
+        return QMetaType(QMetaType::QString);
+    switch (storageType) {
+    case SQLITE_INTEGER:
+        return QMetaType(QMetaType::LongLong);
+    case SQLITE_FLOAT:
+        return QMetaType(QMetaType::Double);
+    case SQLITE_BLOB:
+        return QMetaType(QMetaType::QByteArray);
+    default:
+        return QMetaType(QMetaType::QString);
+    }
+}
+
+} // namespace
+
+void registerSqlCipherDriver()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QSqlDatabase::registerSqlDriver(QString::fromLatin1(kSqlCipherDriverName),
+                                    new SqlCipherCreator());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+SqlCipherDriver::SqlCipherDriver(QObject *parent) : QSqlDriver(parent) {}
+
+SqlCipherDriver::~SqlCipherDriver()
+{
+    close();
+}
+
+bool SqlCipherDriver::hasFeature(DriverFeature f) const
+{
+    switch (f) {
+    case Transactions:
+    case PreparedQueries:
+    case PositionalPlaceholders:
+    case LastInsertId:
+    case BLOB:
+    case Unicode:
+    case LowPrecisionNumbers:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SqlCipherDriver::execSimple(const QString &sql, QString *error) const
+{
+    char *msg = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+        if (error)
+            *error = msg ? QString::fromUtf8(msg) : engineError(m_db);
+        sqlite3_free(msg);
+        return false;
+    }
+    return true;
+}
+
+bool SqlCipherDriver::open(const QString &dbName, const QString &, const QString &password,
+                           const QString &, int, const QString &connOpts)
+{
+    if (isOpen())
+        close();
+
+    bool create = false;
+    bool exclusive = false;
+    for (const QString &opt : connOpts.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString o = opt.trimmed().toUpper();
+        if (o == QLatin1String("CREATE"))
+            create = true;
+        else if (o == QLatin1String("EXCLUSIVE"))
+            exclusive = true;
+    }
+
+    const bool existed = QFileInfo::exists(dbName);
+    if (!existed && !create) {
+        setLastError(QSqlError(QStringLiteral("Nie znaleziono pliku bazy danych."), dbName,
+                               QSqlError::ConnectionError));
+        setOpenError(true);
+        return false;
+    }
+
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    if (create)
+        flags |= SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(dbName.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        setLastError(
+            QSqlError(QStringLiteral("Nie można otworzyć bazy danych."), engineError(m_db),
+                      QSqlError::ConnectionError));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        setOpenError(true);
+        return false;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 5000);
+
+    QString error;
+    bool ok = true;
+    if (!password.isEmpty()) {
+        const QByteArray key = password.toUtf8();
+        ok = sqlite3_key(m_db, key.constData(), key.size()) == SQLITE_OK;
+        // Every keyed file of the program uses 4 KiB pages; the setting must be repeated on
+        // each open, since the page size of an encrypted file cannot be read from it.
+        ok = ok && execSimple(QStringLiteral("PRAGMA cipher_page_size = 4096"), &error);
+    } else if (!existed) {
+        ok = execSimple(QStringLiteral("PRAGMA page_size = 4096"), &error);
+    }
+    // A new file is written at once, so that it carries its key from the first byte: an empty
+    // file would open with any key, or none.
+    if (ok && !existed)
+        ok = execSimple(QStringLiteral("PRAGMA user_version = 1"), &error);
+    // Reading the schema proves the key: a wrong key (or a key on a plain file, or none on an
+    // encrypted one) fails here instead of at the first query of a caller.
+    ok = ok && execSimple(QStringLiteral("SELECT count(*) FROM sqlite_master"), &error);
+    ok = ok && execSimple(QStringLiteral("PRAGMA cache_size = -65536"), &error);
+    if (ok && exclusive)
+        ok = execSimple(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"), &error)
+             && execSimple(QStringLiteral("BEGIN EXCLUSIVE; COMMIT"), &error);
+    if (!ok) {
+        setLastError(QSqlError(QStringLiteral("Nie można otworzyć bazy danych."),
+                               error.isEmpty() ? engineError(m_db) : error,
+                               QSqlError::ConnectionError));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        setOpenError(true);
+        return false;
+    }
+
+    setOpen(true);
+    setOpenError(false);
+    return true;
+}
+
+void SqlCipherDriver::close()
+{
+    if (!m_db)
+        return;
+    // Results still hold prepared statements; finalize them so that the file is released.
+    sqlite3_stmt *stmt = nullptr;
+    while ((stmt = sqlite3_next_stmt(m_db, nullptr)) != nullptr)
+        sqlite3_finalize(stmt);
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    ++m_generation;
+    setOpen(false);
+    setOpenError(false);
+}
+
+QSqlResult *SqlCipherDriver::createResult() const
+{
+    return new SqlCipherResult(this);
+}
+
+bool SqlCipherDriver::beginTransaction()
+{
+    QString error;
+    if (!isOpen() || !execSimple(QStringLiteral("BEGIN"), &error)) {
+        setLastError(QSqlError(QStringLiteral("Nie można rozpocząć transakcji."), error,
+                               QSqlError::TransactionError));
+        return false;
+    }
+    return true;
+}
+
+bool SqlCipherDriver::commitTransaction()
+{
+    QString error;
+    if (!isOpen() || !execSimple(QStringLiteral("COMMIT"), &error)) {
+        setLastError(QSqlError(QStringLiteral("Nie można zatwierdzić transakcji."), error,
+                               QSqlError::TransactionError));
+        return false;
+    }
+    return true;
+}
+
+bool SqlCipherDriver::rollbackTransaction()
+{
+    QString error;
+    if (!isOpen() || !execSimple(QStringLiteral("ROLLBACK"), &error)) {
+        setLastError(QSqlError(QStringLiteral("Nie można wycofać transakcji."), error,
+                               QSqlError::TransactionError));
+        return false;
+    }
+    return true;
+}
+
+QStringList SqlCipherDriver::tables(QSql::TableType type) const
+{
+    QStringList out;
+    if (!isOpen())
+        return out;
+    QString sql;
+    if (type & QSql::Tables)
+        sql = QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE "
+                             "'sqlite_%' ORDER BY name");
+    if (type & QSql::Views) {
+        if (!sql.isEmpty())
+            sql = QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                                 "AND name NOT LIKE 'sqlite_%' ORDER BY name");
+        else
+            sql = QStringLiteral("SELECT name FROM sqlite_master WHERE type='view' ORDER BY name");
+    }
+    if (sql.isEmpty())
+        return out;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        return out;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    return out;
+}
+
+QSqlRecord SqlCipherDriver::record(const QString &tableName) const
+{
+    QSqlRecord rec;
+    if (!isOpen())
+        return rec;
+    // The table name goes into a pragma, which takes no bound values: it is accepted only when
+    // it names an existing table, compared without regard to case like the engine does.
+    QString actual;
+    for (const QString &t : tables(QSql::AllTables)) {
+        if (t.compare(tableName, Qt::CaseInsensitive) == 0)
+            actual = t;
+    }
+    if (actual.isEmpty())
+        return rec;
+    const QString sql = QStringLiteral("PRAGMA table_info(%1)")
+                            .arg(escapeIdentifier(actual, TableName));
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        return rec;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const QString name =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
+        const auto *decl = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2));
+        QSqlField field(name, typeOfDeclared(decl, SQLITE_NULL), actual);
+        field.setRequiredStatus(sqlite3_column_int(stmt, 3) ? QSqlField::Required
+                                                           : QSqlField::Optional);
+        rec.append(field);
+    }
+    sqlite3_finalize(stmt);
+    return rec;
+}
+
+QString SqlCipherDriver::escapeIdentifier(const QString &identifier, IdentifierType) const
+{
+    QString id = identifier;
+    if (id.startsWith(QLatin1Char('"')) && id.endsWith(QLatin1Char('"')) && id.size() > 1)
+        return id;
+    id.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + id + QLatin1Char('"');
+}
+
+QVariant SqlCipherDriver::handle() const
+{
+    return QVariant::fromValue(static_cast<void *>(m_db));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+SqlCipherResult::SqlCipherResult(const SqlCipherDriver *driver) : QSqlResult(driver) {}
+
+// The driver may be gone before its results (a connection removed while a query object lives):
+// QSqlResult keeps a guarded pointer to it.
+const SqlCipherDriver *SqlCipherResult::drv() const
+{
+    return static_cast<const SqlCipherDriver *>(driver());
+}
+
+bool SqlCipherResult::statementValid() const
+{
+    return m_stmt && db() && drv()->generation() == m_generation;
+}
+
+SqlCipherResult::~SqlCipherResult()
+{
+    finalize();
+}
+
+sqlite3 *SqlCipherResult::db() const
+{
+    return drv() ? drv()->connection() : nullptr;
+}
+
+QVariant SqlCipherResult::handle() const
+{
+    return QVariant::fromValue(static_cast<void *>(m_stmt));
+}
+
+void SqlCipherResult::finalize()
+{
+    if (statementValid())
+        sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    m_row.clear();
+    m_hasPendingRow = false;
+    m_atEnd = false;
+    m_record.clear();
+}
+
+void SqlCipherResult::setStatementError(const QString &text)
+{
+    setLastError(QSqlError(text, QString::fromUtf8(sqlite3_errmsg(db())),
+                           QSqlError::StatementError,
+                           QString::number(sqlite3_extended_errcode(db()))));
+}
+
+bool SqlCipherResult::reset(const QString &query)
+{
+    return prepare(query) && exec();
+}
+
+bool SqlCipherResult::prepare(const QString &query)
+{
+    finalize();
+    setActive(false);
+    setAt(QSql::BeforeFirstRow);
+    if (!db()) {
+        setLastError(QSqlError(QStringLiteral("Brak połączenia z bazą danych."), QString(),
+                               QSqlError::ConnectionError));
+        return false;
+    }
+    m_generation = drv()->generation();
+    const QByteArray sql = query.toUtf8();
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(db(), sql.constData(), sql.size(), &m_stmt, &tail) != SQLITE_OK) {
+        setStatementError(QStringLiteral("Nie można przygotować zapytania."));
+        m_stmt = nullptr;
+        return false;
+    }
+    if (tail && *tail) {
+        const QByteArray rest = QByteArray(tail).trimmed();
+        if (!rest.isEmpty() && rest != ";") {
+            // One statement per query: a second one would run unseen, so it is refused.
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            setLastError(QSqlError(QStringLiteral("Zapytanie zawiera więcej niż jedną instrukcję."),
+                                   QString(), QSqlError::StatementError));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqlCipherResult::exec()
+{
+    if (!statementValid()) {
+        m_stmt = nullptr;
+        return false;
+    }
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    m_row.clear();
+    m_hasPendingRow = false;
+    m_atEnd = false;
+    setAt(QSql::BeforeFirstRow);
+
+    const QVariantList &values = boundValues();
+    const int paramCount = sqlite3_bind_parameter_count(m_stmt);
+    if (values.size() != paramCount) {
+        setLastError(QSqlError(QStringLiteral("Liczba wartości nie zgadza się z zapytaniem."),
+                               QString(), QSqlError::StatementError));
+        return false;
+    }
+    for (int i = 0; i < paramCount; ++i) {
+        const QVariant &v = values.at(i);
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(m_stmt, i + 1);
+        } else {
+            switch (v.metaType().id()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Char:
+            case QMetaType::SChar:
+            case QMetaType::UChar:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::ULong:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(m_stmt, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Float:
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(m_stmt, i + 1, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(m_stmt, i + 1, b.constData(), int(b.size()),
+                                       SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray s = v.toString().toUtf8();
+                rc = sqlite3_bind_text(m_stmt, i + 1, s.constData(), int(s.size()),
+                                       SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            setStatementError(QStringLiteral("Nie można przypisać wartości."));
+            return false;
+        }
+    }
+
+    const int cols = sqlite3_column_count(m_stmt);
+    m_record.clear();
+    for (int c = 0; c < cols; ++c) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(m_stmt, c));
+        const QString table = QString::fromUtf8(sqlite3_column_table_name(m_stmt, c));
+        m_record.append(
+            QSqlField(name, typeOfDeclared(sqlite3_column_decltype(m_stmt, c), SQLITE_NULL), table));
+    }
+
+    const int changesBefore = sqlite3_total_changes(db());
+    if (!step()) {
+        setActive(false);
+        return false;
+    }
+    m_rowsAffected = sqlite3_total_changes(db()) - changesBefore;
+    m_lastInsertId = sqlite3_last_insert_rowid(db());
+    setSelect(cols > 0);
+    setActive(true);
+    return true;
+}
+
+// Steps once; a row is kept in m_row. Returns false on an error.
+bool SqlCipherResult::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        const int cols = sqlite3_column_count(m_stmt);
+        m_row.resize(cols);
+        for (int c = 0; c < cols; ++c) {
+            switch (sqlite3_column_type(m_stmt, c)) {
+            case SQLITE_NULL:
+                m_row[c] = QVariant(m_record.field(c).metaType());
+                break;
+            case SQLITE_INTEGER:
+                m_row[c] = QVariant(qlonglong(sqlite3_column_int64(m_stmt, c)));
+                break;
+            case SQLITE_FLOAT:
+                m_row[c] = QVariant(sqlite3_column_double(m_stmt, c));
+                break;
+            case SQLITE_BLOB:
+                m_row[c] = QVariant(QByteArray(
+                    static_cast<const char *>(sqlite3_column_blob(m_stmt, c)),
+                    sqlite3_column_bytes(m_stmt, c)));
+                break;
+            default:
+                m_row[c] = QVariant(QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c)),
+                    sqlite3_column_bytes(m_stmt, c)));
+                break;
+            }
+        }
+        m_hasPendingRow = true;
+        return true;
+    }
+    m_hasPendingRow = false;
+    if (rc == SQLITE_DONE) {
+        m_atEnd = true;
+        return true;
+    }
+    setStatementError(QStringLiteral("Nie można wykonać zapytania."));
+    m_atEnd = true;
+    return false;
+}
+
+QVariant SqlCipherResult::data(int field)
+{
+    if (field < 0 || field >= m_row.size())
+        return QVariant();
+    return m_row.at(field);
+}
+
+bool SqlCipherResult::isNull(int field)
+{
+    return field < 0 || field >= m_row.size() || m_row.at(field).isNull();
+}
+
+bool SqlCipherResult::fetchNext()
+{
+    if (!isActive() || !statementValid())
+        return false;
+    if (at() == QSql::BeforeFirstRow) {
+        if (!m_hasPendingRow)
+            return false;
+        m_hasPendingRow = false;
+        setAt(0);
+        return true;
+    }
+    if (m_atEnd)
+        return false;
+    if (!step() || !m_hasPendingRow) {
+        setAt(QSql::AfterLastRow);
+        return false;
+    }
+    m_hasPendingRow = false;
+    setAt(at() + 1);
+    return true;
+}
+
+bool SqlCipherResult::fetch(int i)
+{
+    // Forward-only: only the next row can be reached.
+    if (i == at())
+        return at() >= 0;
+    if (i == at() + 1 || (at() == QSql::BeforeFirstRow && i == 0))
+        return fetchNext();
+    return false;
+}
+
+bool SqlCipherResult::fetchFirst()
+{
+    if (at() == QSql::BeforeFirstRow)
+        return fetchNext();
+    return at() == 0;
+}
+
+bool SqlCipherResult::fetchLast()
+{
+    bool any = false;
+    while (fetchNext())
+        any = true;
+    return any;
+}
+
+int SqlCipherResult::size()
+{
+    return -1;
+}
+
+int SqlCipherResult::numRowsAffected()
+{
+    return m_rowsAffected;
+}
+
+QVariant SqlCipherResult::lastInsertId() const
+{
+    return m_lastInsertId > 0 ? QVariant(m_lastInsertId) : QVariant();
+}
+
+QSqlRecord SqlCipherResult::record() const
+{
+    return m_record;
+}
+
+void SqlCipherResult::detachFromResultSet()
+{
+    if (statementValid())
+        sqlite3_reset(m_stmt);
+}
+
+} // namespace core

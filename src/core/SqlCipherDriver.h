@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QSqlDriver>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A Qt SQL driver over the SQLCipher C API, so that every database file of the program (main
+// database, day database, archive copies, data packages) is reached through QSqlDatabase and
+// QSqlQuery like the server database.
+//
+// The password given to QSqlDatabase::open (or setPassword) is the file's key; an empty password
+// opens a plain SQLite file. A key that does not fit fails at open, not at the first query.
+// Connect options (";"-separated): "CREATE" creates a missing file (without it a missing file
+// fails to open), "EXCLUSIVE" keeps the file locked while the connection is open.
+namespace core {
+
+inline constexpr const char *kSqlCipherDriverName = "KSQLCIPHER";
+
+// Registers the driver under kSqlCipherDriverName; safe to call more than once.
+void registerSqlCipherDriver();
+
+class SqlCipherDriver : public QSqlDriver {
+    Q_OBJECT
+public:
+    explicit SqlCipherDriver(QObject *parent = nullptr);
+    ~SqlCipherDriver() override;
+
+    bool hasFeature(DriverFeature f) const override;
+    bool open(const QString &db, const QString &user, const QString &password, const QString &host,
+              int port, const QString &connOpts) override;
+    void close() override;
+    QSqlResult *createResult() const override;
+    bool beginTransaction() override;
+    bool commitTransaction() override;
+    bool rollbackTransaction() override;
+    QStringList tables(QSql::TableType type) const override;
+    QSqlRecord record(const QString &tableName) const override;
+    QString escapeIdentifier(const QString &identifier, IdentifierType type) const override;
+    QVariant handle() const override;
+
+    sqlite3 *connection() const { return m_db; }
+    // Changes at every close: statements prepared before it are gone with the connection.
+    int generation() const { return m_generation; }
+
+private:
+    bool execSimple(const QString &sql, QString *error = nullptr) const;
+
+    sqlite3 *m_db = nullptr;
+    int m_generation = 0;
+};
+
+class SqlCipherResult : public QSqlResult {
+public:
+    explicit SqlCipherResult(const SqlCipherDriver *driver);
+    ~SqlCipherResult() override;
+
+    QVariant handle() const override;
+
+protected:
+    bool reset(const QString &query) override;
+    bool prepare(const QString &query) override;
+    bool exec() override;
+    QVariant data(int field) override;
+    bool isNull(int field) override;
+    bool fetch(int i) override;
+    bool fetchFirst() override;
+    bool fetchLast() override;
+    bool fetchNext() override;
+    int size() override;
+    int numRowsAffected() override;
+    QVariant lastInsertId() const override;
+    QSqlRecord record() const override;
+    void detachFromResultSet() override;
+
+private:
+    void finalize();
+    bool step();
+    void setStatementError(const QString &text);
+    sqlite3 *db() const;
+    const SqlCipherDriver *drv() const;
+    bool statementValid() const;
+
+    sqlite3_stmt *m_stmt = nullptr;
+    int m_generation = -1;
+    QVector<QVariant> m_row;
+    bool m_hasPendingRow = false; // the first row stepped by exec() and not yet fetched
+    bool m_atEnd = false;
+    int m_rowsAffected = 0;
+    qint64 m_lastInsertId = 0;
+    QSqlRecord m_record;
+};
+
+} // namespace core

@@ -1,0 +1,88 @@
+#include "TestEnvironment.h"
+
+#include "core/Clock.h"
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/Defaults.h"
+#include "core/SqlCipherDriver.h"
+
+#include <QLocale>
+#include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+TestEnvironment::TestEnvironment()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    qputenv("KOLVERA_KATALOG", m_dir.path().toLocal8Bit());
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.filePath("settings"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath("settings"));
+    core::resetState();
+    core::setClock({});
+    core::registerSqlCipherDriver();
+    core::state().KatalogProgramu = m_dir.path();
+    core::state().KatalogDanych = m_dir.path();
+    core::state().KatalogRoboczy = m_dir.filePath("Kolvera");
+    m_scoped = std::make_unique<ScopedScriptedHost>();
+    m_host = &**m_scoped;
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    core::closeConnection(core::kConBaza);
+    core::closeConnection(core::kConDzien);
+    m_scoped.reset();
+    core::setClock({});
+    core::resetState();
+}
+
+bool TestEnvironment::openMainDatabase(bool withDefaults)
+{
+    core::state().TypBazy = 1;
+    core::OpenBaza(0);
+    if (core::state().WynikOK == 0)
+        return false;
+    core::UpgradeBaza();
+    if (!core::ConBaza().isOpen())
+        return false;
+    if (withDefaults)
+        core::UstawDomyslne();
+    return true;
+}
+
+bool TestEnvironment::serverAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("KOLVERA_TEST_PG_SERVER");
+}
+
+bool TestEnvironment::useServerDatabase(const QString &database)
+{
+    if (!serverAvailable())
+        return false;
+    auto &s = core::state();
+    s.TypBazy = 2;
+    s.SterownikODBC = qEnvironmentVariable("KOLVERA_TEST_PG_DRIVER");
+    s.SerwerSQL = qEnvironmentVariable("KOLVERA_TEST_PG_SERVER");
+    s.UzytkownikSQL = qEnvironmentVariable("KOLVERA_TEST_PG_UID");
+    s.HasloSQL = qEnvironmentVariable("KOLVERA_TEST_PG_PWD");
+    s.NazwaBazySQL = QStringLiteral("postgres");
+    const QString admin = QStringLiteral("kolvera_test_admin");
+    if (!core::openOdbc(admin, core::serverConnectionText()))
+        return false;
+    {
+        QSqlDatabase db = QSqlDatabase::database(admin, false);
+        QSqlQuery q(db);
+        // Test database names are the tests' own constants.
+        q.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(database));
+        if (!q.exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(database))) {
+            qWarning("server test database: %s", qPrintable(q.lastError().text()));
+            return false;
+        }
+    }
+    core::closeConnection(admin);
+    s.NazwaBazySQL = database;
+    return true;
+}

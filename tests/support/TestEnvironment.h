@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ScriptedDialogHost.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A test case's own world: a temporary program folder (also the database folder), its own
+// settings store, fresh program-wide state and a scripted dialog host. Create one per test
+// function (init/cleanup) so that nothing leaks between cases or into the user's files.
+class TestEnvironment {
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+
+    QString dir() const { return m_dir.path(); }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    ScriptedDialogHost &host() { return *m_host; }
+
+    // Opens (creating) the main database file through the program's own start-up steps:
+    // OpenBaza, UpgradeBaza and, when asked, UstawDomyslne. Returns false when it failed.
+    bool openMainDatabase(bool withDefaults = true);
+
+    // The server test database, when scripts/test started one: false (and the test should
+    // QSKIP) when none is there. Sets the connection values of state() to it and creates a
+    // fresh database of the given name, dropping an old one.
+    static bool serverAvailable();
+    bool useServerDatabase(const QString &database);
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<ScopedScriptedHost> m_scoped;
+    ScriptedDialogHost *m_host = nullptr;
+};

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -124,6 +125,11 @@ bool openOdbc(const QString &connectionName, const QString &connectionText, QStr
 
 QString odbcValue(const QString &value)
 {
+    // Braces only where a value needs them: some drivers (psqlODBC) take the braces of a plain
+    // value as part of it.
+    static const QRegularExpression special(QStringLiteral("[;{}=]|^\\s|\\s$"));
+    if (!value.contains(special))
+        return value;
     QString v = value;
     v.replace(QLatin1Char('}'), QLatin1String("}}"));
     return QLatin1Char('{') + v + QLatin1Char('}');
@@ -133,7 +139,7 @@ QString serverConnectionText()
 {
     const CoreState &s = state();
     return QStringLiteral("DRIVER=") + odbcValue(s.SterownikODBC) + QStringLiteral(";SERVER=")
-           + odbcValue(s.SerwerSQL) + QStringLiteral("; DATABASE=") + odbcValue(s.NazwaBazySQL)
+           + odbcValue(s.SerwerSQL) + QStringLiteral(";DATABASE=") + odbcValue(s.NazwaBazySQL)
            + QStringLiteral(";UID=") + odbcValue(s.UzytkownikSQL) + QStringLiteral(";PWD=")
            + odbcValue(s.HasloSQL) + QStringLiteral(";");
 }
@@ -143,7 +149,7 @@ QString serverConnectionTextMasked()
     const CoreState &s = state();
     const QString masked = s.HasloSQL.isEmpty() ? QString() : QStringLiteral("********");
     return QStringLiteral("DRIVER=") + odbcValue(s.SterownikODBC) + QStringLiteral(";SERVER=")
-           + odbcValue(s.SerwerSQL) + QStringLiteral("; DATABASE=") + odbcValue(s.NazwaBazySQL)
+           + odbcValue(s.SerwerSQL) + QStringLiteral(";DATABASE=") + odbcValue(s.NazwaBazySQL)
            + QStringLiteral(";UID=") + odbcValue(s.UzytkownikSQL) + QStringLiteral(";PWD=")
            + odbcValue(masked) + QStringLiteral(";");
 }

@@ -35,8 +35,8 @@ bool openOdbc(const QString &connectionName, const QString &connectionText,
               QString *error = nullptr);
 void closeConnection(const QString &connectionName);
 
-// Wraps a value for an ODBC connection text: in braces, a "}" inside doubled, so that a ";" in
-// a password cannot add attributes.
+// A value for an ODBC connection text: a value holding ";", "{", "}", "=" or blanks at its ends
+// goes in braces with a "}" inside doubled, so that it cannot add attributes; others stay plain.
 QString odbcValue(const QString &value);
 // The server connection text from the values held in state(): driver, server, database, user
 // and password, in the specified order.

@@ -64,7 +64,9 @@ QVector<TableDef> buildTables()
                si("KO"),          si("KP"),            vc("DataFR", 10),  vc("CzasFR", 5),
                in("IDKP"),        vc("KodP", 10),      vc("MiejscowoscP", 50), vc("NrMP", 10),
                vc("LokalizacjaP", 255), re("LxP"),     re("LyP"),         re("EU"),
-               re("GBP"),         re("CHF"),           vc("IDUni", 1)}});
+               re("GBP"),         re("CHF"),           vc("IDUni", 1),
+               // The options password as a salted hash; Password stays Null once migrated.
+               vc("HasloHash", 255)}});
 
     t.append({QStringLiteral("TS_Zgloszenia"),
               {in("IDP"),          in("IDK"),          vc("Co", 1),          si("Ilosc"),
@@ -176,7 +178,9 @@ Dialect dialectOf(const QSqlDatabase &db)
 
     Dialect result = Dialect::SqlServer;
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    if (h.isValid() && qstrcmp(h.typeName(), "SQLHANDLE") == 0) {
+    // Qt's ODBC driver hands out its connection handle (a SQLHANDLE, which is a void pointer).
+    if (h.isValid() && db.driverName() == QLatin1String("QODBC")
+        && (qstrcmp(h.typeName(), "SQLHANDLE") == 0 || qstrcmp(h.typeName(), "void*") == 0)) {
         SQLHANDLE hdbc = *static_cast<const SQLHANDLE *>(h.data());
         SQLCHAR name[256] = {0};
         SQLSMALLINT len = 0;

@@ -52,7 +52,7 @@ private Q_SLOTS:
         // Spot checks of the column list against the data model.
         QCOMPARE(schemaColumns(1).size(), 52);
         QCOMPARE(schemaColumns(3).at(16).name, QStringLiteral("1Telefon1"));
-        QCOMPARE(schemaColumns(2).size(), 55);
+        QCOMPARE(schemaColumns(2).at(54).name, QStringLiteral("IDUni"));
     }
 
     void bitColumnsAreNotNullWithDefaultZero()
@@ -366,8 +366,10 @@ private Q_SLOTS:
         s.UzytkownikSQL = "";
         s.HasloSQL = "a;b}c";
         QCOMPARE(serverConnectionText(),
-                 QStringLiteral("DRIVER={SQL Server};SERVER={srv}; DATABASE={Kolvera};UID={};"
+                 QStringLiteral("DRIVER=SQL Server;SERVER=srv;DATABASE=Kolvera;UID=;"
                                 "PWD={a;b}}c};"));
+        s.HasloSQL = " x";
+        QVERIFY(serverConnectionText().endsWith("PWD={ x};"));
         QVERIFY(!serverConnectionTextMasked().contains("a;b"));
     }
 };

@@ -1,0 +1,30 @@
+#include "core/DialogHost.h"
+
+#include "core/WidgetDialogHost.h"
+
+namespace core
+{
+
+namespace
+{
+std::unique_ptr<DialogHost> &zainstalowany()
+{
+    static std::unique_ptr<DialogHost> host;
+    return host;
+}
+} // namespace
+
+DialogHost &dialogHost()
+{
+    auto &host = zainstalowany();
+    if (!host)
+        host = std::make_unique<WidgetDialogHost>();
+    return *host;
+}
+
+void setDialogHost(std::unique_ptr<DialogHost> host)
+{
+    zainstalowany() = std::move(host);
+}
+
+} // namespace core

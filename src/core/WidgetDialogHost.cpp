@@ -1,0 +1,81 @@
+#include "core/WidgetDialogHost.h"
+
+#include "core/CoreState.h"
+#include "core/KomUwagaFrm.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace core
+{
+
+namespace
+{
+
+// Hiding and showing the map window must never stop the dialog: a failure is skipped.
+bool mapaWspoldzieliEkran()
+{
+    try {
+        const auto &test = state().mapaWspoldzieliEkran;
+        return test && test();
+    } catch (...) {
+        return false;
+    }
+}
+
+void pokazMape(bool widoczna)
+{
+    try {
+        const auto &pokaz = state().pokazMape;
+        if (pokaz)
+            pokaz(widoczna);
+    } catch (...) {
+    }
+}
+
+QString filtrPlikow(const FileRequest &request)
+{
+    QStringList filtry;
+    for (const auto &[opis, wzorce] : request.filters) {
+        // "*.a;*.b" as the open-file dialogs of the program write it, blank-separated for Qt.
+        QString w = wzorce;
+        w.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filtry << QStringLiteral("%1 (%2)").arg(opis, w.simplified());
+    }
+    return filtry.join(QStringLiteral(";;"));
+}
+
+} // namespace
+
+MessageResult WidgetDialogHost::showMessage(const MessageRequest &request)
+{
+    // No owner: the map window may be hidden below, and it must not take the dialog with it.
+    KomUwagaFrm okno;
+    okno.ustaw(request);
+
+    const bool ukryjMape = mapaWspoldzieliEkran();
+    if (ukryjMape)
+        pokazMape(false);
+    okno.exec();
+    if (ukryjMape)
+        pokazMape(true);
+    return okno.wynik();
+}
+
+QString WidgetDialogHost::openFile(const FileRequest &request)
+{
+    return QFileDialog::getOpenFileName(request.parent, request.title, request.initialDir,
+                                        filtrPlikow(request));
+}
+
+QString WidgetDialogHost::chooseFolder(const FileRequest &request)
+{
+    return QFileDialog::getExistingDirectory(request.parent, request.title, request.initialDir);
+}
+
+void WidgetDialogHost::beep()
+{
+    QApplication::beep();
+}
+
+} // namespace core

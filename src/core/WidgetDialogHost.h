@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/DialogHost.h"
+
+namespace core
+{
+
+// The dialog host of the running program: real modal windows.
+class WidgetDialogHost : public DialogHost
+{
+public:
+    // Shows KomUwagaFrm modally. While it is open the map window is hidden when it shares the
+    // screen with the dialog, and shown again afterwards.
+    MessageResult showMessage(const MessageRequest &request) override;
+    QString openFile(const FileRequest &request) override;
+    QString chooseFolder(const FileRequest &request) override;
+    void beep() override;
+};
+
+} // namespace core

@@ -1,0 +1,198 @@
+#include "TestEnvironment.h"
+
+#include "core/Clock.h"
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/Defaults.h"
+#include "core/Schema.h"
+
+#include <QSqlQuery>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QtTest>
+
+using namespace core;
+
+class DefaultsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestEnvironment> env;
+
+    static QVariant setting(const QString &column)
+    {
+        QSqlQuery q(ConBaza());
+        q.exec(QStringLiteral("SELECT %1 FROM TS_Ustawienia ORDER BY ID").arg(column));
+        return q.next() ? q.value(0) : QVariant(QStringLiteral("<no row>"));
+    }
+    static void exec(const QString &sql)
+    {
+        QSqlQuery q(ConBaza());
+        QVERIFY2(q.exec(sql), qPrintable(sql));
+    }
+    static int count(const QString &table)
+    {
+        QSqlQuery q(ConBaza());
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        setClock([] { return QDateTime(QDate(2024, 5, 17), QTime(9, 5, 42)); });
+    }
+    void cleanup() { env.reset(); }
+
+    void firstRunWritesEverything()
+    {
+        QVERIFY(env->openMainDatabase(true));
+        QCOMPARE(env->host().messages.size(), 1);
+        const MessageRequest &m = env->host().messages.first();
+        QCOMPARE(m.text, firstRunNotice());
+        QCOMPARE(m.icon, 64);
+        QCOMPARE(m.alignment, 2);
+        QVERIFY(m.smallFont);
+        QVERIFY(!m.showCheck);
+        QCOMPARE(m.caption, QStringLiteral("UWAGA !!!"));
+        QVERIFY(m.text.contains(QString(QChar(13)) + QChar(13) + "Ponad to"));
+
+        QCOMPARE(setting("Ng1").toString(), QStringLiteral("Etap 1 - wyjazd z Polski"));
+        QCOMPARE(setting("Ng4").toString(), QStringLiteral("Etap 4 - powrót do Polski"));
+        QCOMPARE(setting("Przes1").toString(), QStringLiteral("Przesiadka do: "));
+        QCOMPARE(setting("DataArch").toString(), QStringLiteral("2024-05-17"));
+        QCOMPARE(setting("DataFR").toString(), QStringLiteral("2024-05-17"));
+        QCOMPARE(setting("CzasFR").toString(), QStringLiteral("09:05"));
+        QCOMPARE(setting("MasaP").toDouble(), 30.0);
+        QCOMPARE(setting("GBP").toDouble(), 6.0);
+        QCOMPARE(setting("IDUni").toString(), QStringLiteral("A"));
+        QCOMPARE(setting("Haslo").toString(), QStringLiteral("QZV"));
+        QVERIFY(setting("Password").isNull());
+        QCOMPARE(setting("KursEU").toDouble(), 0.0);
+        QCOMPARE(setting("KursFB").toDouble(), 0.0);
+        QCOMPARE(setting("Wersja").toString(), wersjaSchematu());
+
+        QSqlQuery u(ConBaza());
+        QVERIFY(u.exec("SELECT UserN, Haslo, P1, P50 FROM TS_Wektor") && u.next());
+        QCOMPARE(u.value(0).toString(), QStringLiteral("admin"));
+        QCOMPARE(u.value(1).toString(), QStringLiteral("Yq"));
+        QCOMPARE(u.value(2).toInt(), 1);
+        QCOMPARE(u.value(3).toInt(), 1);
+        QCOMPARE(count("TS_Kierowcy"), 1);
+
+        QSqlQuery c(ConBaza());
+        QVERIFY(c.exec("SELECT k.ID, k.Kraj, k.Waluta, r.Region, r.Cena, r.CenaEUZ FROM TS_Kraj k "
+                       "JOIN TS_Region r ON r.IDP = k.ID ORDER BY k.ID"));
+        const QStringList names{"Poland", "Germany", "Netherlands", "Belgium", "Luxembourg",
+                                "United Kingdom"};
+        int i = 0;
+        while (c.next()) {
+            QCOMPARE(c.value(0).toInt(), i + 1);
+            QCOMPARE(c.value(1).toString(), names.at(i));
+            QCOMPARE(c.value(4).toDouble(), 0.0);
+            QCOMPARE(c.value(5).toDouble(), 0.0);
+            ++i;
+        }
+        QCOMPARE(i, 6);
+        QCOMPARE(count("TS_Region"), 6);
+    }
+
+    void nextStartChangesNothing()
+    {
+        QVERIFY(env->openMainDatabase(true));
+        env->host().messages.clear();
+        UstawDomyslne();
+        QVERIFY(env->host().messages.isEmpty());
+        QCOMPARE(count("TS_Kraj"), 6);
+        QCOMPARE(count("TS_Wektor"), 1);
+        QCOMPARE(setting("Ng2").toString(), QStringLiteral("Etap 2 - dojazd do Celu"));
+    }
+
+    void laterStartFillsOnlyNullSettings()
+    {
+        QVERIFY(env->openMainDatabase(true));
+        exec("UPDATE TS_Ustawienia SET Ng2=NULL, Nr3=NULL, Nr2=7, InterArch=NULL");
+        env->host().messages.clear();
+        UstawDomyslne();
+        QVERIFY(env->host().messages.isEmpty());
+        QCOMPARE(setting("Ng2").toString(), QStringLiteral("dojazd do Celu"));
+        QCOMPARE(setting("Nr3").toInt(), 3);
+        QCOMPARE(setting("Nr2").toInt(), 7);
+        QCOMPARE(setting("InterArch").toInt(), 30);
+        QVERIFY(setting("Password").isNull());
+    }
+
+    void settingsDefaultsDecisions()
+    {
+        // A record with Ng1 set and Ng3 Null: the short form of the heading only.
+        QSqlRecord rec;
+        for (const ColumnDef &c : schemaColumns(2))
+            rec.append(QSqlField(c.name, QMetaType(QMetaType::QString)));
+        rec.setValue("Ng1", "x");
+        for (const ColumnDef &c : schemaColumns(2)) {
+            if (c.name != "Ng1" && c.name != "Ng3")
+                rec.setValue(c.name, "set");
+        }
+        const auto changes = settingsDefaults(rec, QDateTime(QDate(2020, 1, 2), QTime(23, 59)));
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(changes.first().first, QStringLiteral("Ng3"));
+        QCOMPARE(changes.first().second.toString(), QStringLiteral("powrót z Zagranicy"));
+    }
+
+    void emptyTablesAreFilledAgain()
+    {
+        QVERIFY(env->openMainDatabase(true));
+        exec("DELETE FROM TS_Kierowcy");
+        exec("DELETE FROM TS_Region");
+        UstawDomyslne();
+        QCOMPARE(count("TS_Kierowcy"), 1);
+        // Countries present but no regions: no region is created.
+        QCOMPARE(count("TS_Region"), 0);
+    }
+
+    void nullRepairs()
+    {
+        QVERIFY(env->openMainDatabase(true));
+        exec("INSERT INTO TS_Auta (Rejestracja, A) VALUES ('KR1', NULL)");
+        exec("INSERT INTO TS_Zgloszenia (Co, Rabat, IDK, Potwierdz, Przekaz, IloscDB, IloscZ) "
+             "VALUES ('O', NULL, NULL, NULL, NULL, NULL, NULL)");
+        exec("INSERT INTO TS_Region (IDP, Region, Cena) VALUES (1, 'x', 12.5)");
+        UstawDomyslne();
+        QSqlQuery q(ConBaza());
+        QVERIFY(q.exec("SELECT A FROM TS_Auta") && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QVERIFY(q.exec("SELECT Rabat, IDK, Potwierdz, Przekaz, IloscDB, IloscZ FROM TS_Zgloszenia")
+                && q.next());
+        for (int i = 0; i < 6; ++i) {
+            QVERIFY(!q.value(i).isNull());
+            QCOMPARE(q.value(i).toInt(), 0);
+        }
+        QVERIFY(q.exec("SELECT Cena, CenaP FROM TS_Region WHERE Region='x'") && q.next());
+        QCOMPARE(q.value(0).toDouble(), 12.5);
+        QCOMPARE(q.value(1).toDouble(), 0.0);
+    }
+
+    void universalKeysUseTheDatabaseLetter()
+    {
+        QVERIFY(env->openMainDatabase(true));
+        exec("UPDATE TS_Ustawienia SET IDUni='B'");
+        for (int i = 1; i <= 15; ++i)
+            insertRow(ConBaza(), "TS_Klienci", {"Nazwisko"}, {QString("K%1").arg(i)});
+        insertRow(ConBaza(), "TS_Zgloszenia", {"Co", "IDUni"}, {"O", "7A"});
+        insertRow(ConBaza(), "TS_Zgloszenia", {"Co", "IDUni"}, {"O", ""});
+        insertRow(ConBaza(), "TS_Zgloszenia", {"Co"}, {"O"});
+        UstawDomyslne();
+        QSqlQuery q(ConBaza());
+        QVERIFY(q.exec("SELECT IDUni FROM TS_Klienci WHERE ID=15") && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("15B"));
+        QVERIFY(q.exec("SELECT IDUni FROM TS_Zgloszenia ORDER BY ID"));
+        QStringList keys;
+        while (q.next())
+            keys << (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString());
+        QCOMPARE(keys, (QStringList{"7A", "", "3B"}));
+    }
+};
+
+QTEST_MAIN(DefaultsTest)
+#include "tst_defaults.moc"

@@ -1,0 +1,130 @@
+#include "TestEnvironment.h"
+
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/Defaults.h"
+#include "core/Lookups.h"
+#include "core/Schema.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+using namespace core;
+
+// The server path against the throwaway PostgreSQL that scripts/test starts (psqlODBC).
+class ServerTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestEnvironment> env;
+
+    static QStringList columnsOf(const QString &table)
+    {
+        QSqlQuery q(ConBaza());
+        q.prepare("SELECT column_name FROM information_schema.columns WHERE table_name=? "
+                  "ORDER BY ordinal_position");
+        q.addBindValue(table.toLower());
+        q.exec();
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no PostgreSQL test server (scripts/test starts one)");
+        QVERIFY(env->useServerDatabase(QStringLiteral("kolvera_core_%1")
+                                           .arg(QTest::currentTestFunction())
+                                           .toLower()));
+    }
+    void cleanup() { env.reset(); }
+
+    void schemaUpgradeAndDefaults()
+    {
+        OpenBaza(0);
+        QCOMPARE(state().WynikOK, -1);
+        QCOMPARE(dialectOf(ConBaza()), Dialect::PostgreSQL);
+        UpgradeBaza();
+        QCOMPARE(state().WynikOK, -1);
+        QVERIFY(env->host().messages.isEmpty());
+
+        for (int i = 0; i < kTableCount; ++i) {
+            const TableDef &t = schemaTables().at(i);
+            QStringList expected{QStringLiteral("id")};
+            for (const ColumnDef &c : t.columns)
+                expected << (c.name.at(0).isDigit() ? c.name : c.name.toLower());
+            expected << QStringLiteral("idtemp");
+            QCOMPARE(columnsOf(t.name), expected);
+        }
+
+        QSqlQuery q(ConBaza());
+        QVERIFY(q.exec("SELECT data_type, is_nullable, column_default FROM "
+                       "information_schema.columns WHERE table_name='ts_wektor' AND "
+                       "column_name='p1'"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("smallint"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("NO"));
+        QCOMPARE(q.value(2).toString(), QStringLiteral("0"));
+
+        UstawDomyslne();
+        QCOMPARE(env->host().messages.size(), 1);
+        QCOMPARE(GetKraj(1), QStringLiteral("Poland"));
+        FindKraj("United Kingdom");
+        QCOMPARE(state().IDKraj, 6);
+        FindRegion(QStringLiteral("Cała Anglia"));
+        QCOMPARE(state().IDRegion, 6);
+        QCOMPARE(KierowcaID("Kierowca 1"), 1);
+
+        // The next start: nothing to upgrade, no notice, no new rows.
+        env->host().messages.clear();
+        OpenBaza(0);
+        UpgradeBaza();
+        UstawDomyslne();
+        QVERIFY(env->host().messages.isEmpty());
+        QCOMPARE(IleRekordow("TS_Kraj"), 6);
+        QSqlQuery v(ConBaza());
+        QVERIFY(v.exec("SELECT Wersja FROM TS_Ustawienia ORDER BY ID") && v.next());
+        QCOMPARE(v.value(0).toString(), wersjaSchematu());
+    }
+
+    void rowsAndQuotedColumns()
+    {
+        OpenBaza(0);
+        UpgradeBaza();
+        const int a = insertRow(ConBaza(), "TS_Klienci", {"Nazwisko"}, {"O'Neill"});
+        const int b = insertRow(ConBaza(), "TS_Klienci", {"Nazwisko"}, {"Łódź"});
+        QCOMPARE(a, 1);
+        QCOMPARE(b, 2);
+        QCOMPARE(GetKlient(2), QStringLiteral("Łódź "));
+        QVERIFY(insertRow(ConBaza(), "TS_Zgloszenia", {"Co", "1Telefon1", "2Telefon2"},
+                          {"O", "+48123", "+49456"}) > 0);
+        QSqlQuery q(ConBaza());
+        QVERIFY(q.exec(QStringLiteral("SELECT %1, %2 FROM TS_Zgloszenia")
+                           .arg(ident("1Telefon1"), ident("2Telefon2"))));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("+48123"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("+49456"));
+        QCOMPARE(NextNr("ID", "TS_Klienci", "Nazwisko=?", {"O'Neill"}), 2);
+
+        {
+            Transaction tx(ConBaza());
+            insertRow(ConBaza(), "TS_Kierowcy", {"Opis"}, {"gone"});
+        }
+        QCOMPARE(IleRekordow("TS_Kierowcy", "Opis=?", {"gone"}), 0);
+    }
+
+    void wrongPasswordFailsToOpen()
+    {
+        state().HasloSQL = QStringLiteral("not;the}password");
+        OpenBaza(0);
+        QCOMPARE(state().WynikOK, 0);
+    }
+};
+
+QTEST_MAIN(ServerTest)
+#include "tst_server.moc"

@@ -1,0 +1,305 @@
+#include "maintenance/Archiwum.h"
+
+#include "core/Clock.h"
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/DialogHost.h"
+#include "core/Komunikat.h"
+#include "maintenance/MaintenanceState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QWidget>
+
+namespace maintenance {
+
+namespace {
+
+const QString kConKopia = QStringLiteral("ConKopia");
+const QString kClients = QStringLiteral("TS_Klienci");
+const QString kBookings = QStringLiteral("TS_Zgloszenia");
+// The mark the clients of a data package carry in the package file.
+constexpr int kPackageMark = -123;
+
+const QChar kCr(13);
+
+// The order of copying; in a package the bookings come before their clients.
+QStringList copyOrder(BuildMode mode)
+{
+    QStringList order{QStringLiteral("TS_Wektor"), QStringLiteral("TS_Ustawienia"),
+                      QStringLiteral("TS_Kraj"), QStringLiteral("TS_Region"),
+                      QStringLiteral("TS_Auta")};
+    if (mode == BuildMode::Package)
+        order << kBookings << kClients;
+    else
+        order << kClients << kBookings;
+    order << QStringLiteral("TS_Ulubione") << QStringLiteral("TS_Kierowcy")
+          << QStringLiteral("TS_Auto_Kierowca");
+    return order;
+}
+
+QString errorText(const QSqlError &e, const QString &fallback)
+{
+    const QString text = e.text().trimmed();
+    return text.isEmpty() ? fallback : text;
+}
+
+BuildResult fill(QSqlDatabase source, QSqlDatabase target, BuildMode mode, const QString &from,
+                 const QString &to)
+{
+    core::Transaction tx(target);
+    if (!tx.isActive())
+        return {false, errorText(target.lastError(), QStringLiteral("Nie można rozpocząć zapisu."))};
+    if (!core::CreateSchema(target))
+        return {false, errorText(target.lastError(),
+                                 QStringLiteral("Nie udało się utworzyć tabel w pliku."))};
+
+    const Condition bookings = packageCondition(from, to);
+    // The clients of the copied bookings, found by the same condition, so the main database is
+    // only read.
+    const Condition clients{QStringLiteral("ID IN (SELECT IDP FROM TS_Zgloszenia WHERE ")
+                                + bookings.sql + QLatin1Char(')'),
+                            bookings.values};
+
+    for (const QString &table : copyOrder(mode)) {
+        Condition where;
+        if (mode == BuildMode::Package && table == kBookings)
+            where = bookings;
+        else if (mode == BuildMode::Package && table == kClients)
+            where = clients;
+        const CopyResult copied = KopiujTabele(source, target, table, where, false);
+        if (!copied.ok)
+            return {false, copied.error};
+        if (mode == BuildMode::Package && table == kClients) {
+            QSqlQuery mark(target);
+            mark.prepare(QStringLiteral("UPDATE TS_Klienci SET IDTemp=?"));
+            mark.addBindValue(kPackageMark);
+            if (!mark.exec())
+                return {false, errorText(mark.lastError(), QStringLiteral("UPDATE TS_Klienci"))};
+        }
+    }
+    if (!tx.commit())
+        return {false, errorText(target.lastError(), QStringLiteral("Nie udało się zapisać pliku."))};
+    return {true, QString()};
+}
+
+bool removeIfThere(const QString &path)
+{
+    return !QFile::exists(path) || QFile::remove(path);
+}
+
+// Copies `file` into `folder` under its own name, replacing a file of that name; the old file
+// there goes only once the new one is complete.
+bool copyIntoFolder(const QString &file, const QString &folder, QString *error)
+{
+    const QString target = QDir(folder).filePath(QFileInfo(file).fileName());
+    const QFileInfo targetInfo(target);
+    // The program folder itself chosen: the copy is already there, and replacing it would
+    // delete it.
+    if (targetInfo.exists()
+        && targetInfo.canonicalFilePath() == QFileInfo(file).canonicalFilePath())
+        return true;
+
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    QFile source(file);
+    if (!source.copy(part)) {
+        *error = source.errorString();
+        QFile::remove(part);
+        return false;
+    }
+    QFile old(target);
+    if (old.exists() && !old.remove()) {
+        *error = old.errorString();
+        QFile::remove(part);
+        return false;
+    }
+    QFile done(part);
+    if (!done.rename(target)) {
+        *error = done.errorString();
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
+
+bool storeArchiveDate(const QDate &date, QString *error)
+{
+    QSqlDatabase db = core::ConBaza();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT ID FROM TS_Ustawienia ORDER BY ID"))) {
+        *error = errorText(q.lastError(), QStringLiteral("TS_Ustawienia"));
+        return false;
+    }
+    if (!q.next()) {
+        *error = QStringLiteral("Brak rekordu ustawień.");
+        return false;
+    }
+    const QVariant id = q.value(0);
+    q.finish();
+
+    QSqlQuery u(db);
+    u.prepare(QStringLiteral("UPDATE TS_Ustawienia SET DataArch=? WHERE ID=?"));
+    u.addBindValue(date.toString(QStringLiteral("yyyy-MM-dd")));
+    u.addBindValue(id);
+    if (!u.exec()) {
+        *error = errorText(u.lastError(), QStringLiteral("TS_Ustawienia"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString archiveFileName(const QDate &date)
+{
+    return QStringLiteral("Kopia_Kolvera_") + core::ZeroPad(QString::number(date.year()), 4)
+           + QLatin1Char('_') + core::ZeroPad(QString::number(date.month()), 2)
+           + QLatin1Char('_') + core::ZeroPad(QString::number(date.day()), 2)
+           + QStringLiteral(".db");
+}
+
+Condition packageCondition(const QString &from, const QString &to)
+{
+    Condition c{QStringLiteral("ID>0"), {}};
+    if (!from.isEmpty()) {
+        c.sql += QStringLiteral(" AND Data>=?");
+        c.values << from;
+    }
+    if (!to.isEmpty()) {
+        c.sql += QStringLiteral(" AND Data<=?");
+        c.values << to;
+    }
+    return c;
+}
+
+BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &from,
+                          const QString &to)
+{
+    QSqlDatabase source = core::ConBaza();
+    if (!source.isOpen())
+        return {false, QStringLiteral("Baza danych nie jest otwarta.")};
+
+    const QString part = path + QStringLiteral(".part");
+    if (!removeIfThere(part))
+        return {false, QStringLiteral("Nie można usunąć pliku %1.").arg(part)};
+
+    BuildResult result;
+    {
+        QString error;
+        if (core::openDatabaseFile(kConKopia, part, core::hasloBazy(), true, true, &error))
+            result = fill(source, QSqlDatabase::database(kConKopia, false), mode,
+                          mode == BuildMode::Package ? from : QString(),
+                          mode == BuildMode::Package ? to : QString());
+        else
+            result = {false, error};
+    }
+    core::closeConnection(kConKopia);
+    if (ArchiveProgress *progress = maintenanceState().postep)
+        progress->setStatus(QString());
+
+    if (!result.ok) {
+        QFile::remove(part);
+        return result;
+    }
+    QFile old(path);
+    if (old.exists() && !old.remove()) {
+        QFile::remove(part);
+        return {false, old.errorString()};
+    }
+    QFile built(part);
+    if (!built.rename(path)) {
+        const QString error = built.errorString();
+        QFile::remove(part);
+        return {false, error};
+    }
+    return result;
+}
+
+bool Archiwizuj(const QString &fileName, BuildMode mode, QWidget *owner)
+{
+    const QString name = fileName.isEmpty() ? archiveFileName(core::today()) : fileName;
+    const QString path = QDir(core::state().KatalogProgramu).filePath(name);
+    const MaintenanceState &ms = maintenanceState();
+    const BuildResult built = buildCopyFile(path, mode, ms.PaczkaOd, ms.PaczkaDo);
+    if (!built.ok) {
+        const QString what = mode == BuildMode::Archive
+                                 ? QStringLiteral("Archiwizacja nie powiodła się.")
+                                 : QStringLiteral("Nie udało się utworzyć pliku %1.").arg(name);
+        core::Komunikat(what + kCr + QStringLiteral("Opis błędu: ") + built.error, 2, 16);
+        return false;
+    }
+    if (mode != BuildMode::Archive)
+        return true;
+
+    const QString folder = WskazFolder(owner, QStringLiteral("Wskaż folder"));
+    if (!folder.isEmpty()) {
+        QString error;
+        if (!copyIntoFolder(path, folder, &error))
+            core::Komunikat(QStringLiteral("Nie udało się skopiować archiwum do folderu ") + folder
+                                + QLatin1Char('.') + kCr
+                                + QStringLiteral("Kopia pozostała w folderze programu.") + kCr
+                                + QStringLiteral("Opis błędu: ") + error,
+                            2, 16);
+    }
+    QString error;
+    if (!storeArchiveDate(core::today(), &error))
+        core::Komunikat(QStringLiteral("Nie udało się zapisać daty archiwizacji.") + kCr
+                            + QStringLiteral("Opis błędu: ") + error,
+                        2, 16);
+    core::Komunikat(QStringLiteral("Archiwizacja zakończona."), 2, 64);
+    return true;
+}
+
+QString WskazFolder(QWidget *owner, const QString &title)
+{
+    core::FileRequest request;
+    request.title = title;
+    request.parent = owner;
+    const QString chosen = core::dialogHost().chooseFolder(request);
+    if (chosen.isEmpty())
+        return QString();
+    return QDir::toNativeSeparators(QDir::cleanPath(chosen));
+}
+
+void UsunStareKopie()
+{
+    const QString folder = core::state().KatalogProgramu;
+    if (folder.isEmpty())
+        return;
+    static const QRegularExpression copyName(
+        QStringLiteral("^Kopia_Kolvera_\\d{4}_\\d{2}_\\d{2}\\.db$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QDate oldest = core::today().addDays(-14);
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
+    for (const QFileInfo &file : files) {
+        const QString name = file.fileName();
+        if (!copyName.match(name).hasMatch())
+            continue;
+        QString datePart = name.mid(14, 10);
+        datePart[4] = QLatin1Char('-');
+        datePart[7] = QLatin1Char('-');
+        const QDate date = QDate::fromString(datePart, QStringLiteral("yyyy-MM-dd"));
+        // A name that does not hold a real date is not ours to judge; it stays.
+        if (date.isValid() && date < oldest)
+            QFile::remove(file.absoluteFilePath());
+    }
+}
+
+void archiveFromWindow(QWidget *window)
+{
+    const QPointer<QWidget> guard(window);
+    if (guard)
+        guard->setEnabled(false);
+    Archiwizuj(QString(), BuildMode::Archive, window);
+    if (guard)
+        guard->setEnabled(true);
+}
+
+} // namespace maintenance

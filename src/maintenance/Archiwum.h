@@ -1,0 +1,60 @@
+#pragma once
+
+#include "maintenance/KopiujTabele.h"
+
+#include <QDate>
+#include <QString>
+
+class QWidget;
+
+// Archive copies of the database and the file builder they share with the data package and
+// with the securing of the database file.
+namespace maintenance {
+
+enum class BuildMode {
+    Archive,   // the ten tables whole; then the folder question, DataArch and the closing message
+    Package,   // the bookings of the package date range and their clients; nothing after
+    WholeCopy, // the ten tables whole, nothing after (securing the database file)
+};
+
+// "Kopia_Kolvera_yyyy_mm_dd.db" for the date; the date part stands at characters 15 to 24.
+QString archiveFileName(const QDate &date);
+
+// The bookings of a data package: ID above 0 and Data within the bounds ("yyyy-mm-dd",
+// an empty bound is no bound), the dates bound as values.
+Condition packageCondition(const QString &from, const QString &to);
+
+struct BuildResult {
+    bool ok = false;
+    QString error; // the database's or the file system's text when !ok
+};
+
+// Writes the file at `path`, protected by the database password, from the main database
+// (ConBaza, which it only reads): every table of the schema, filled as `mode` says (the package
+// bounds apply to BuildMode::Package only). The file is built beside its place under another
+// name, in one transaction on a connection of its own, and takes its place only when complete;
+// on failure nothing of it is left and an earlier file of that name stays as it was.
+// No dialogs; progress goes to the installed ArchiveProgress.
+BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &from = QString(),
+                          const QString &to = QString());
+
+// Builds KatalogProgramu + "/" + fileName (today's archive name when fileName is empty).
+// Archive mode then asks for a folder ("Wskaż folder", owned by `owner`), copies the file there,
+// stores today in DataArch and shows "Archiwizacja zakończona."; package mode takes its bounds
+// from maintenanceState(). A failed build is shown with the error icon and the error text.
+// Returns whether the file was built.
+bool Archiwizuj(const QString &fileName, BuildMode mode, QWidget *owner = nullptr);
+
+// The folder dialog: the chosen folder without a trailing separator (unless it is a root), or
+// an empty text when it was cancelled.
+QString WskazFolder(QWidget *owner, const QString &title);
+
+// Deletes the archive copies in the program folder whose date lies more than 14 days before
+// today. Only files named exactly like an archive copy are considered; errors are ignored.
+void UsunStareKopie();
+
+// An archive from a window (the settings button, the main window's closing offer): the window
+// is disabled while the copy runs and enabled again afterwards.
+void archiveFromWindow(QWidget *window);
+
+} // namespace maintenance

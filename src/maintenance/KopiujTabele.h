@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+// The row copier shared by every builder of another database file: the archive copy, the data
+// package, the secured database file and the day database.
+namespace maintenance {
+
+// A row condition in SQL with "?" marks, and the values bound to them in order. The text is
+// written by the program; every value from outside goes into `values`.
+struct Condition {
+    QString sql;
+    QVariantList values;
+};
+
+struct CopyResult {
+    bool ok = false;
+    qint64 read = 0; // source rows read, rows without an ID included
+    QString error;   // the database's error text when !ok
+};
+
+// Copies the rows of `table` (a table of the schema) that meet `where` (all rows when its text
+// is empty) from `source` into the table of the same name on `target`, in ascending ID order,
+// column by column by name (case-insensitively, so a server's lower-case names match). A Null
+// source value is not assigned, so the target keeps Null or the column's default; a row whose
+// ID is Null is read but not copied; source columns the target lacks are left out.
+// Every table keeps its IDs, except TS_Zgloszenia, whose rows take the target's next IDs
+// (1, 2, 3 ... in a new file) unless keepId is set.
+// The connections are neither opened, closed nor switched; the caller wraps the copy in a
+// transaction on `target` when it wants all or nothing (and speed). Shows the table name
+// without "TS_" and the progress on the installed ArchiveProgress and lets the event loop run
+// after every row. Stops at the first failing row.
+CopyResult KopiujTabele(QSqlDatabase source, QSqlDatabase target, const QString &table,
+                        const Condition &where = {}, bool keepId = false);
+
+// The progress position after `read` of `total` rows: read * 100 / total rounded to the nearest
+// whole number, halves to the even one; 0 when there is nothing to copy, at most 100.
+int progressPercent(qint64 read, qint64 total);
+
+} // namespace maintenance

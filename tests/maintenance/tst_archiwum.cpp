@@ -1,0 +1,572 @@
+#include "ArchiveTestData.h"
+#include "TestEnvironment.h"
+
+#include "core/Clock.h"
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/Defaults.h"
+#include "core/Settings.h"
+#include "maintenance/Archiwum.h"
+#include "maintenance/MaintenanceState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+using namespace archivetest;
+using namespace maintenance;
+
+namespace {
+
+const QString kCheck = QStringLiteral("archive_check");
+
+void fixDate(const QDate &date)
+{
+    core::setClock([date] { return QDateTime(date, QTime(18, 30)); });
+}
+
+} // namespace
+
+class ArchiwumTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestEnvironment> env;
+
+    // The main database with the first-run defaults and the seed, the notice of the first run
+    // already answered.
+    bool openSeeded()
+    {
+        if (!env->openMainDatabase() || !seed(core::ConBaza()))
+            return false;
+        env->host().messages.clear();
+        return true;
+    }
+
+    QString setting(const QString &column)
+    {
+        QSqlQuery q(core::ConBaza());
+        q.exec(QStringLiteral("SELECT %1 FROM TS_Ustawienia ORDER BY ID").arg(column));
+        return q.next() ? q.value(0).toString() : QStringLiteral("<no row>");
+    }
+
+    void setSetting(const QString &column, const QVariant &value)
+    {
+        QSqlQuery q(core::ConBaza());
+        q.prepare(QStringLiteral("UPDATE TS_Ustawienia SET %1=?").arg(column));
+        q.addBindValue(value);
+        QVERIFY(q.exec());
+    }
+
+    // Opens a built file on a connection of the test's own.
+    QSqlDatabase openFile(const QString &path, const QString &key = core::hasloBazy())
+    {
+        if (!core::openDatabaseFile(kCheck, path, key, false))
+            return QSqlDatabase();
+        return QSqlDatabase::database(kCheck, false);
+    }
+
+    static QList<int> ids(QSqlDatabase db, const QString &table)
+    {
+        QList<int> out;
+        for (const Row &r : dump(db, table))
+            out << r.value("id").toInt();
+        return out;
+    }
+
+    QStringList filesIn(const QString &dir)
+    {
+        return QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    // Every table but the bookings holds the rows of the source with their IDs; the bookings
+    // are the source's bookings `expectedOldIds`, renumbered 1..n in that order.
+    static void compareCopy(const QMap<QString, QList<Row>> &source,
+                            const QMap<QString, QList<Row>> &copy,
+                            const QList<int> &expectedOldIds, const QStringList &skip = {})
+    {
+        for (const core::TableDef &t : core::schemaTables()) {
+            if (t.name == QLatin1String("TS_Zgloszenia") || skip.contains(t.name))
+                continue;
+            QCOMPARE(copy.value(t.name), source.value(t.name));
+        }
+        const QList<Row> before = source.value("TS_Zgloszenia");
+        const QList<Row> after = copy.value("TS_Zgloszenia");
+        QCOMPARE(after.size(), expectedOldIds.size());
+        for (int i = 0; i < after.size(); ++i) {
+            Row expected;
+            for (const Row &r : before) {
+                if (r.value("id") == QString::number(expectedOldIds.at(i)))
+                    expected = r;
+            }
+            QVERIFY(!expected.isEmpty());
+            expected["id"] = QString::number(i + 1);
+            QCOMPARE(after.at(i), expected);
+        }
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        resetMaintenanceState();
+    }
+    void cleanup()
+    {
+        core::closeConnection(kCheck);
+        resetMaintenanceState();
+        env.reset();
+    }
+
+    void archiveFileName_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("5 March 2020") << QDate(2020, 3, 5) << "Kopia_Kolvera_2020_03_05.db";
+        QTest::newRow("end of year") << QDate(2021, 12, 31) << "Kopia_Kolvera_2021_12_31.db";
+        QTest::newRow("short year") << QDate(987, 1, 9) << "Kopia_Kolvera_0987_01_09.db";
+    }
+    void archiveFileName()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, name);
+        const QString got = maintenance::archiveFileName(date);
+        QCOMPARE(got, name);
+        // The purge reads the date from characters 15 to 24.
+        QCOMPARE(got.mid(14, 10), date.toString("yyyy_MM_dd"));
+    }
+
+    void purgeRemovesOnlyExpiredCopies()
+    {
+        fixDate(QDate(2020, 3, 20));
+        const QStringList stay = {"Kopia_Kolvera_2020_03_06.db", // 14 days: still kept
+                                  "Kopia_Kolvera_2020_03_20.db",
+                                  "Kopia_Kolvera_2020_03_01_moja.db", // renamed by the user
+                                  "Kopia_Kolvera_2020_13_45.db",      // no date
+                                  "Kopia_Kolvera_2020_03_01.txt",
+                                  "Kopia_Kolvera_2020_03_01.db.part",
+                                  "Kolvera.db"};
+        const QStringList go = {"Kopia_Kolvera_2020_03_05.db", "Kopia_Kolvera_2019_12_31.db",
+                                "kopia_kolvera_2020_02_01.DB"};
+        for (const QString &name : stay + go) {
+            QFile f(env->path(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        // A folder that looks like a copy, and a copy in another folder.
+        QVERIFY(QDir(env->dir()).mkdir("Kopia_Kolvera_2020_01_01.db"));
+        QVERIFY(QDir(env->dir()).mkpath("inny"));
+        QFile elsewhere(env->path("inny/Kopia_Kolvera_2020_01_01.db"));
+        QVERIFY(elsewhere.open(QIODevice::WriteOnly));
+        elsewhere.close();
+
+        UsunStareKopie();
+
+        for (const QString &name : stay)
+            QVERIFY2(QFile::exists(env->path(name)), qPrintable(name));
+        for (const QString &name : go)
+            QVERIFY2(!QFile::exists(env->path(name)), qPrintable(name));
+        QVERIFY(QFileInfo(env->path("Kopia_Kolvera_2020_01_01.db")).isDir());
+        QVERIFY(QFile::exists(env->path("inny/Kopia_Kolvera_2020_01_01.db")));
+        QVERIFY(env->host().messages.isEmpty());
+    }
+
+    void archiveHoldsEveryTableWhole()
+    {
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 5));
+        setSetting("DataArch", "2020-01-01");
+        const auto before = dumpAll(core::ConBaza());
+
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+
+        const QString path = env->path("Kopia_Kolvera_2020_03_05.db");
+        QVERIFY(QFile::exists(path));
+        QSqlDatabase copy = openFile(path);
+        QVERIFY(copy.isOpen());
+        compareCopy(before, dumpAll(copy), {1, 2, 5, 9, 12});
+
+        // Spot checks of what the comparison covers.
+        QSqlQuery q(copy);
+        QVERIFY(q.exec("SELECT ID, IDP, IDUni, Lp2, \"1Telefon1\" FROM TS_Zgloszenia ORDER BY ID"));
+        QVERIFY(q.next() && q.next() && q.next());
+        QCOMPARE(q.value(0).toInt(), 3);
+        QCOMPARE(q.value(1).toInt(), 1);
+        QCOMPARE(q.value(2).toString(), QStringLiteral("5A"));
+        QVERIFY(q.value(3).isNull());
+        QCOMPARE(q.value(4).toString(), QStringLiteral("+486005"));
+        QVERIFY(q.exec("SELECT Imie FROM TS_Klienci WHERE ID=2"));
+        QVERIFY(q.next() && q.value(0).isNull());
+
+        // The file carries the whole schema, columns in declared order.
+        for (const core::TableDef &t : core::schemaTables()) {
+            QStringList expected{"ID"};
+            for (const core::ColumnDef &c : t.columns)
+                expected << c.name;
+            expected << "IDTemp";
+            QStringList got;
+            QSqlQuery info(copy);
+            QVERIFY(info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(t.name)));
+            while (info.next())
+                got << info.value(1).toString();
+            QCOMPARE(got, expected);
+        }
+
+        // The main database keeps its bookings and learns the date of the archive.
+        QCOMPARE(dump(core::ConBaza(), "TS_Zgloszenia"), before.value("TS_Zgloszenia"));
+        QCOMPARE(setting("DataArch"), QStringLiteral("2020-03-05"));
+        QCOMPARE(core::ConBaza().databaseName(), core::plikBazy());
+    }
+
+    void copyOpensOnlyWithTheDatabasePassword()
+    {
+        core::writeSetting("Baza", "HasloBazy", "Inne#Haslo;1");
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 5));
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+        const QString path = env->path("Kopia_Kolvera_2020_03_05.db");
+
+        QVERIFY(!openFile(path, QString()).isOpen());
+        QVERIFY(!openFile(path, "Mx7rTq2bWnZ").isOpen());
+        QSqlDatabase copy = openFile(path, "Inne#Haslo;1");
+        QVERIFY(copy.isOpen());
+        QCOMPARE(dump(copy, "TS_Klienci").size(), 4);
+        // The password is not in the clear in the file.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(!bytes.contains("Inne#Haslo"));
+        QVERIFY(!bytes.contains("Kowalski"));
+    }
+
+    void cancelledFolderDialogStillCompletesTheArchive()
+    {
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 5));
+        setSetting("DataArch", "2020-01-01");
+        const QStringList filesBefore = filesIn(env->dir());
+
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+
+        QCOMPARE(env->host().folderRequests.size(), 1);
+        QCOMPARE(env->host().folderRequests.first().title, QStringLiteral("Wskaż folder"));
+        QCOMPARE(setting("DataArch"), QStringLiteral("2020-03-05"));
+        QCOMPARE(env->host().messageTexts(), QStringList{"Archiwizacja zakończona."});
+        QCOMPARE(env->host().messages.first().icon, 64);
+        QCOMPARE(env->host().messages.first().alignment, 2);
+        QStringList expected = filesBefore;
+        expected << "Kopia_Kolvera_2020_03_05.db";
+        expected.sort();
+        QCOMPARE(filesIn(env->dir()), expected);
+    }
+
+    void chosenFolderReceivesTheCopy_data()
+    {
+        QTest::addColumn<bool>("trailingSlash");
+        QTest::addColumn<bool>("fileThere");
+        QTest::newRow("plain") << false << false;
+        QTest::newRow("trailing slash") << true << false;
+        QTest::newRow("replaces a file of that name") << false << true;
+    }
+    void chosenFolderReceivesTheCopy()
+    {
+        QFETCH(bool, trailingSlash);
+        QFETCH(bool, fileThere);
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 5));
+        QTemporaryDir target;
+        const QString name = "Kopia_Kolvera_2020_03_05.db";
+        if (fileThere) {
+            QFile old(target.filePath(name));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old copy");
+        }
+        env->host().folderAnswers.enqueue(target.path() + (trailingSlash ? "/" : ""));
+
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{name});
+        QFile a(env->path(name));
+        QFile b(target.filePath(name));
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QVERIFY(a.readAll() == b.readAll());
+        QCOMPARE(env->host().messageTexts(), QStringList{"Archiwizacja zakończona."});
+    }
+
+    void programFolderChosenKeepsTheCopy()
+    {
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 5));
+        env->host().folderAnswers.enqueue(env->dir());
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+        QSqlDatabase copy = openFile(env->path("Kopia_Kolvera_2020_03_05.db"));
+        QVERIFY(copy.isOpen());
+        QCOMPARE(dump(copy, "TS_Zgloszenia").size(), 5);
+        QCOMPARE(env->host().messageTexts(), QStringList{"Archiwizacja zakończona."});
+    }
+
+    void folderCopyFailureIsReported()
+    {
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 5));
+        env->host().folderAnswers.enqueue(env->path("no/such/folder"));
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+        QCOMPARE(env->host().messages.size(), 2);
+        QVERIFY(env->host().messages.at(0).icon < 32);
+        QVERIFY(env->host().messages.at(0).text.contains("Kopia pozostała w folderze programu."));
+        QCOMPARE(env->host().messages.at(1).text, QStringLiteral("Archiwizacja zakończona."));
+        QVERIFY(QFile::exists(env->path("Kopia_Kolvera_2020_03_05.db")));
+        QCOMPARE(setting("DataArch"), QStringLiteral("2020-03-05"));
+    }
+
+    void secondArchiveOfTheDayReplacesTheFirst()
+    {
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 5));
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+        QVERIFY(put(core::ConBaza(), "TS_Kierowcy", {"ID", "Opis"}, {51, "Ewa"}));
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+        QSqlDatabase copy = openFile(env->path("Kopia_Kolvera_2020_03_05.db"));
+        QVERIFY(copy.isOpen());
+        QCOMPARE(dump(copy, "TS_Kierowcy"), dump(core::ConBaza(), "TS_Kierowcy"));
+        QCOMPARE(dump(copy, "TS_Kierowcy").last().value("opis"), QStringLiteral("Ewa"));
+    }
+
+    void packageHoldsTheBookingsOfTheRangeAndTheirClients_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QList<int>>("bookingIds");
+        QTest::addColumn<QList<int>>("clientIds");
+        QTest::newRow("both bounds, inclusive")
+            << "2020-03-10" << "2020-03-25" << QList<int>{2, 5, 9} << QList<int>{1, 2, 3};
+        QTest::newRow("one day") << "2020-03-15" << "2020-03-15" << QList<int>{5} << QList<int>{1};
+        QTest::newRow("lower bound only")
+            << "2020-03-20" << "" << QList<int>{9, 12} << QList<int>{2, 3};
+        QTest::newRow("upper bound only")
+            << "" << "2020-03-10" << QList<int>{1, 2} << QList<int>{1, 2};
+        QTest::newRow("no bound")
+            << "" << "" << QList<int>{1, 2, 5, 9, 12} << QList<int>{1, 2, 3};
+        QTest::newRow("nothing in range") << "2021-01-01" << "" << QList<int>{} << QList<int>{};
+        // A bound is a value, never SQL.
+        QTest::newRow("bound with a quote")
+            << "2020-03-10' OR '1'='1" << "2020-03-10" << QList<int>{} << QList<int>{};
+    }
+    void packageHoldsTheBookingsOfTheRangeAndTheirClients()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QList<int>, bookingIds);
+        QFETCH(QList<int>, clientIds);
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 5));
+        setSetting("DataArch", "2020-01-01");
+        QVERIFY(QDir(env->dir()).mkdir("Paczka"));
+        const auto before = dumpAll(core::ConBaza());
+        maintenanceState().PaczkaOd = from;
+        maintenanceState().PaczkaDo = to;
+
+        QVERIFY(Archiwizuj("Paczka/PaczkaDanych.db", BuildMode::Package));
+
+        QSqlDatabase file = openFile(env->path("Paczka/PaczkaDanych.db"));
+        QVERIFY(file.isOpen());
+        const auto copy = dumpAll(file);
+        compareCopy(before, copy, bookingIds, {"TS_Klienci"});
+
+        QList<Row> expectedClients;
+        for (const Row &r : before.value("TS_Klienci")) {
+            if (clientIds.contains(r.value("id").toInt())) {
+                Row marked = r;
+                marked["idtemp"] = "-123";
+                expectedClients << marked;
+            }
+        }
+        QCOMPARE(copy.value("TS_Klienci"), expectedClients);
+
+        // The main database is only read; no folder, no date, no message.
+        QCOMPARE(dumpAll(core::ConBaza()), before);
+        QVERIFY(env->host().folderRequests.isEmpty());
+        QVERIFY(env->host().messages.isEmpty());
+        QCOMPARE(setting("DataArch"), QStringLiteral("2020-01-01"));
+    }
+
+    void wholeCopyForSecuringHasNoArchiveTail()
+    {
+        QVERIFY(openSeeded());
+        setSetting("DataArch", "2020-01-01");
+        const auto before = dumpAll(core::ConBaza());
+        maintenanceState().PaczkaOd = "2020-03-10"; // the bounds belong to packages only
+
+        QVERIFY(Archiwizuj("KolveraP.db", BuildMode::WholeCopy));
+
+        QSqlDatabase file = openFile(env->path("KolveraP.db"));
+        QVERIFY(file.isOpen());
+        compareCopy(before, dumpAll(file), {1, 2, 5, 9, 12});
+        QVERIFY(env->host().folderRequests.isEmpty());
+        QVERIFY(env->host().messages.isEmpty());
+        QCOMPARE(setting("DataArch"), QStringLiteral("2020-01-01"));
+    }
+
+    void failureInTheMiddleLeavesNothingBehind()
+    {
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 5));
+        setSetting("DataArch", "2020-01-01");
+        // A vehicles table of an old layout whose IDs repeat: the copy fails on the repeated
+        // row, after the tables before it and a row of this one were written.
+        QSqlQuery q(core::ConBaza());
+        QVERIFY(q.exec("DROP TABLE TS_Auta"));
+        QVERIFY(q.exec("CREATE TABLE TS_Auta (ID int, Rejestracja varchar(10), IDTemp int)"));
+        QVERIFY(q.exec("INSERT INTO TS_Auta (ID, Rejestracja) VALUES (1, 'A'), (2, 'B'), (2, 'C'),"
+                       " (3, 'D')"));
+        RecordingProgress progress;
+        maintenanceState().postep = &progress;
+        const QStringList filesBefore = filesIn(env->dir());
+
+        QVERIFY(!Archiwizuj(QString(), BuildMode::Archive));
+
+        QCOMPARE(filesIn(env->dir()), filesBefore);
+        QCOMPARE(setting("DataArch"), QStringLiteral("2020-01-01"));
+        QVERIFY(env->host().folderRequests.isEmpty());
+        QCOMPARE(env->host().messages.size(), 1);
+        const core::MessageRequest &m = env->host().messages.first();
+        QVERIFY(m.icon < 32);
+        QVERIFY(m.text.startsWith("Archiwizacja nie powiodła się."));
+        QVERIFY2(m.text.contains("UNIQUE"), qPrintable(m.text));
+        QVERIFY(!m.text.contains(core::hasloBazy()));
+        // The copy got as far as the vehicles; the bar is hidden and the panel empty again.
+        QVERIFY(progress.statuses.contains("Auta"));
+        QVERIFY(!progress.statuses.contains("Klienci"));
+        QVERIFY(!progress.visible);
+        QCOMPARE(progress.statuses.last(), QString());
+
+        // The main connection still works on the main database.
+        QSqlDatabase main = core::ConBaza();
+        QVERIFY(main.isOpen());
+        QCOMPARE(main.databaseName(), core::plikBazy());
+        QVERIFY(put(main, "TS_Kierowcy", {"Opis"}, {"Po"}));
+        QCOMPARE(dump(main, "TS_Kierowcy").last().value("opis"), QStringLiteral("Po"));
+    }
+
+    void failedRebuildKeepsTheEarlierCopyOfTheDay()
+    {
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 5));
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+        const QString path = env->path("Kopia_Kolvera_2020_03_05.db");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray first = f.readAll();
+        f.close();
+        env->host().messages.clear();
+
+        QSqlQuery q(core::ConBaza());
+        QVERIFY(q.exec("DROP TABLE TS_Ulubione"));
+        QVERIFY(!Archiwizuj(QString(), BuildMode::Archive));
+
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() == first);
+        QVERIFY(!QFile::exists(path + ".part"));
+        QVERIFY(env->host().messages.first().text.contains("TS_Ulubione", Qt::CaseInsensitive));
+    }
+
+    void progressFollowsTheCopyAndTheWindowStaysResponsive()
+    {
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 5));
+        RecordingProgress progress;
+        maintenanceState().postep = &progress;
+        bool timerRan = false;
+        bool ranBeforeTheEnd = false;
+        QTimer::singleShot(0, this, [&] { timerRan = true; });
+        progress.onStatus = [&](const QString &text) {
+            if (text == QLatin1String("Auto_Kierowca"))
+                ranBeforeTheEnd = timerRan;
+        };
+
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+
+        QVERIFY(ranBeforeTheEnd);
+        QCOMPARE(progress.statuses,
+                 QStringList({"Wektor", "Ustawienia", "Kraj", "Region", "Auta", "Klienci",
+                              "Zgloszenia", "Ulubione", "Kierowcy", "Auto_Kierowca", ""}));
+        QCOMPARE(progress.events.count("show"), 10);
+        QCOMPARE(progress.events.count("hide"), 10);
+        QVERIFY(!progress.visible);
+        QVERIFY(!progress.outOfRange);
+        // Each table's bar starts at 0 and ends full; every table has rows here.
+        QCOMPARE(progress.values.count(0), 10);
+        QCOMPARE(progress.values.count(100), 10);
+        QCOMPARE(progress.values.last(), 100);
+    }
+
+    void archiveFromWindowDisablesTheWindowMeanwhile()
+    {
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 5));
+        QWidget window;
+        bool enabledDuring = true;
+        env->host().onMessage = [&](const core::MessageRequest &) {
+            enabledDuring = window.isEnabled();
+        };
+        archiveFromWindow(&window);
+        QVERIFY(!enabledDuring);
+        QVERIFY(window.isEnabled());
+        QCOMPARE(env->host().folderRequests.first().parent, &window);
+        QVERIFY(QFile::exists(env->path("Kopia_Kolvera_2020_03_05.db")));
+    }
+
+    void archiveOfTheServerDatabase()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        QVERIFY(env->useServerDatabase("kolvera_archiwum"));
+        core::OpenBaza(0);
+        QCOMPARE(core::state().WynikOK, -1);
+        core::UpgradeBaza();
+        core::UstawDomyslne();
+        QVERIFY(seed(core::ConBaza()));
+        env->host().messages.clear();
+        fixDate(QDate(2020, 3, 5));
+        setSetting("DataArch", "2020-01-01");
+        const auto before = dumpAll(core::ConBaza());
+
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+
+        {
+            QSqlDatabase copy = openFile(env->path("Kopia_Kolvera_2020_03_05.db"));
+            QVERIFY(copy.isOpen());
+            compareCopy(before, dumpAll(copy), {1, 2, 5, 9, 12});
+            QSqlQuery q(copy);
+            QVERIFY(q.exec("SELECT \"1Telefon1\", \"2Telefon2\" FROM TS_Zgloszenia WHERE ID=3"));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("+486005"));
+            QCOMPARE(q.value(1).toString(), QStringLiteral("+44700"));
+        }
+        core::closeConnection(kCheck);
+        QCOMPARE(setting("DataArch"), QStringLiteral("2020-03-05"));
+        QCOMPARE(env->host().messageTexts(), QStringList{"Archiwizacja zakończona."});
+
+        // A package from the server: the clients of the range, marked in the file only.
+        env->host().messages.clear();
+        QVERIFY(QDir(env->dir()).mkdir("Paczka"));
+        maintenanceState().PaczkaOd = "2020-03-20";
+        QVERIFY(Archiwizuj("Paczka/PaczkaDanych.db", BuildMode::Package));
+        {
+            QSqlDatabase package = openFile(env->path("Paczka/PaczkaDanych.db"));
+            QVERIFY(package.isOpen());
+            const QList<Row> clients = dump(package, "TS_Klienci");
+            QCOMPARE(clients.size(), 2);
+            QCOMPARE(clients.at(0).value("id"), QStringLiteral("2"));
+            QCOMPARE(clients.at(1).value("id"), QStringLiteral("3"));
+            QCOMPARE(clients.at(1).value("idtemp"), QStringLiteral("-123"));
+            QCOMPARE(ids(package, "TS_Zgloszenia"), QList<int>({1, 2}));
+        }
+        QCOMPARE(dump(core::ConBaza(), "TS_Klienci"), before.value("TS_Klienci"));
+    }
+};
+
+QTEST_MAIN(ArchiwumTest)
+#include "tst_archiwum.moc"

@@ -1,0 +1,176 @@
+// Figures of the map control: loading its data, a place search, and a full repaint of Europe
+// with 200 pushpins and a route of 30 stops. Prints each figure; it is not a test.
+//
+//   QT_QPA_PLATFORM=offscreen <build>/bench_map_bench [map data folder]
+//
+// The data folder defaults to "Mapa" beside the program, then to data/map of the sources.
+#include "map/MapControl.h"
+#include "map/MapData.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+using namespace map;
+
+namespace
+{
+
+struct Figures {
+    double first = 0, median = 0, mean = 0, max = 0;
+};
+
+Figures summarise(std::vector<double> ms)
+{
+    Figures f;
+    if (ms.empty())
+        return f;
+    f.first = ms.front();
+    double sum = 0;
+    for (double v : ms)
+        sum += v;
+    f.mean = sum / double(ms.size());
+    std::sort(ms.begin(), ms.end());
+    f.median = ms[ms.size() / 2];
+    f.max = ms.back();
+    return f;
+}
+
+double msSince(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QString folder =
+        argc > 1 ? QString::fromLocal8Bit(argv[1])
+                 : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Mapa"));
+    if (!QFile::exists(QDir(folder).filePath(QLatin1String(MapData::kGazetteerFile))))
+        folder = QStringLiteral(KOLVERA_SOURCE_DIR "/data/map");
+    std::printf("map data: %s\n", qPrintable(QDir::toNativeSeparators(folder)));
+
+    // Loading, as the program does at start (the first load), and again without the cache.
+    QElapsedTimer t;
+    t.start();
+    QString error;
+    const auto data = MapData::load(folder, &error);
+    const double firstLoad = msSince(t);
+    if (!data) {
+        std::printf("cannot load the map data: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::vector<double> loads;
+    for (int i = 0; i < 5; ++i) {
+        BaseMap base;
+        Gazetteer gazetteer;
+        t.restart();
+        base.load(QDir(folder).filePath(QLatin1String(MapData::kBaseMapFile)), nullptr);
+        gazetteer.loadShipped(QDir(folder).filePath(QLatin1String(MapData::kGazetteerFile)),
+                              nullptr);
+        loads.push_back(msSince(t));
+    }
+    const Figures load = summarise(loads);
+    std::printf("load of the shipped data: first %.1f ms, again median %.1f ms, max %.1f ms "
+                "(%d places, limit 300 ms)\n",
+                firstLoad, load.median, load.max, data->gazetteer().placeCount());
+
+    MapControl control(folder);
+    control.resize(1280, 800);
+    control.ShowToolbar(1);
+    control.ShowToolbar(2);
+    control.ShowToolbar(4);
+    Map &map = *control.ActiveMap();
+
+    // A place search for a town name.
+    const QStringList queries{QStringLiteral("Kraków,Poland"),
+                              QStringLiteral("Warszawa,Polska"),
+                              QStringLiteral("lodz"),
+                              QStringLiteral("Köln,Germany"),
+                              QStringLiteral("Osiek,Polska"),
+                              QStringLiteral("Nowa Wieś,Polska"),
+                              QStringLiteral("Bruxelles,Belgia"),
+                              QStringLiteral("Amsterdam,Netherlands"),
+                              QStringLiteral("Luxembourg,Luxembourg"),
+                              QStringLiteral("London,United Kingdom"),
+                              QStringLiteral("Monachium,Niemcy"),
+                              QStringLiteral("Frankfurt"),
+                              QStringLiteral("Rzeszów"),
+                              QStringLiteral("Gdańsk,Poland"),
+                              QStringLiteral("Paris,Francja"),
+                              QStringLiteral("Wien"),
+                              QStringLiteral("Bielsko-Biala"),
+                              QStringLiteral("Zielona Góra,Polska"),
+                              QStringLiteral("Dortmund,Niemcy"),
+                              QStringLiteral("Eindhoven,Holandia")};
+    std::vector<double> searches;
+    int found = 0;
+    for (int round = 0; round < 25; ++round) {
+        for (const QString &q : queries) {
+            t.restart();
+            const MapFindResults r = map.FindPlace(q);
+            searches.push_back(msSince(t));
+            found += r.Count() > 0;
+        }
+    }
+    const Figures search = summarise(searches);
+    std::printf(
+        "FindPlace of a town name: mean %.3f ms, median %.3f ms, max %.3f ms over %zu searches "
+        "(%d found, limit 5 ms)\n",
+        search.mean, search.median, search.max, searches.size(), found);
+
+    // 200 pushpins on towns across Europe and a calculated route of 30 stops.
+    const Gazetteer &g = data->gazetteer();
+    std::mt19937 random(20240601);
+    std::vector<int> towns;
+    for (int i : data->placesByImportance()) {
+        const auto &p = g.place(i);
+        if (p.lat > 36 && p.lat < 62 && p.lon > -10 && p.lon < 33)
+            towns.push_back(i);
+        if (towns.size() >= 2000)
+            break;
+    }
+    std::shuffle(towns.begin(), towns.end(), random);
+    for (int i = 0; i < 200; ++i) {
+        const auto &p = g.place(towns[size_t(i)]);
+        MapPushpin *pin =
+            map.AddPushpin(MapLocation(g.displayName(towns[size_t(i)]), p.lat, p.lon, &map));
+        pin->setNote(QStringLiteral("%1 %2").arg(i + 1).arg(p.name));
+        pin->setSymbolNo(i % 2 ? MapSymbols::kPerson : MapSymbols::kPin);
+    }
+    for (int i = 0; i < 30; ++i) {
+        const auto &p = g.place(towns[size_t(i)]);
+        map.Route()->Waypoints()->AddWaypoint(MapLocation(p.name, p.lat, p.lon, &map),
+                                              QStringLiteral("%1 %2").arg(i + 1).arg(p.name));
+    }
+    map.Route()->CalculateRoute();
+    map.InitMap();
+
+    // A full repaint: the control's own paint of everything it shows, into a picture.
+    QImage image(control.size(), QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> paints;
+    for (int i = 0; i < 60; ++i) {
+        image.fill(Qt::white);
+        t.restart();
+        control.render(&image);
+        paints.push_back(msSince(t));
+    }
+    const Figures paint = summarise(paints);
+    std::printf(
+        "full repaint of Europe, 1280 x 800, 200 pushpins, route of 30 stops: first %.1f ms, "
+        "median %.1f ms, mean %.1f ms, max %.1f ms (limit 16 ms)\n",
+        paint.first, paint.median, paint.mean, paint.max);
+    if (argc > 2)
+        image.save(QString::fromLocal8Bit(argv[2]));
+    return 0;
+}

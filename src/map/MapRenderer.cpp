@@ -1,0 +1,418 @@
+#include "map/MapRenderer.h"
+
+#include "map/BaseMap.h"
+#include "map/Map.h"
+#include "map/MapData.h"
+#include "map/MapViewport.h"
+
+#include <QFontMetricsF>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace map
+{
+
+namespace
+{
+
+const QColor kSea(166, 203, 227);
+const QColor kLand[] = {QColor(246, 240, 219), QColor(233, 241, 214), QColor(247, 229, 213),
+                        QColor(238, 231, 242), QColor(228, 238, 232), QColor(243, 236, 205)};
+const QColor kBorder(138, 104, 138);
+const QColor kCoast(96, 136, 170);
+const QColor kTownDot(70, 60, 60);
+const QColor kTownText(40, 35, 35);
+const QColor kRouteLeg(140, 70, 200);
+
+// The coarse base map until the view comes this close.
+constexpr double kFineFromZoom = 5.5;
+constexpr int kMaxTownLabels = 400;
+constexpr double kMinMarkPixels = 10;
+
+QFont mapFont(double pointSize, bool bold = false)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    return f;
+}
+
+// Towns below this population are left out at a zoom, so that names stay readable.
+quint32 townThreshold(double zoom)
+{
+    const std::pair<double, quint32> steps[] = {{4.5, 600000}, {5.0, 250000}, {5.5, 120000},
+                                                {6.0, 60000},  {6.5, 30000},  {7.0, 15000},
+                                                {7.5, 8000},   {8.0, 4000},   {9.0, 1500}};
+    for (auto [z, threshold] : steps)
+        if (zoom < z)
+            return threshold;
+    return 0;
+}
+
+const QImage &symbolImage(const Map &map, int id)
+{
+    if (const MapSymbol *s = map.Symbols()->byId(id))
+        return s->image();
+    return map.Symbols()->Item(1)->image();
+}
+
+void drawArrowHead(QPainter &p, const QPointF &from, const QPointF &to, double weight)
+{
+    const QLineF line(from, to);
+    if (line.length() < 1)
+        return;
+    const double size = 7 + 2 * weight;
+    const double angle = std::atan2(-line.dy(), line.dx());
+    const QPointF a = to - QPointF(std::cos(angle + std::numbers::pi / 7) * size,
+                                   -std::sin(angle + std::numbers::pi / 7) * size);
+    const QPointF b = to - QPointF(std::cos(angle - std::numbers::pi / 7) * size,
+                                   -std::sin(angle - std::numbers::pi / 7) * size);
+    p.save();
+    p.setBrush(p.pen().color());
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(QPolygonF{to, a, b});
+    p.restore();
+}
+
+} // namespace
+
+QColor colourFromNumber(int bgr)
+{
+    return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
+}
+
+const QString &MapRenderer::attribution()
+{
+    static const QString text =
+        QStringLiteral("Miejscowości: GeoNames (CC BY 4.0) · Granice: Natural Earth");
+    return text;
+}
+
+QRectF MapRenderer::pushpinRect(const QPointF &point, const QSizeF &symbolSize)
+{
+    return QRectF(point.x() - symbolSize.width() / 2, point.y() - symbolSize.height() / 2,
+                  symbolSize.width(), symbolSize.height());
+}
+
+QRectF MapRenderer::flagRect(const QPointF &point, int position)
+{
+    static const QFontMetricsF metrics(mapFont(7, true));
+    const double w = std::max(15.0, metrics.horizontalAdvance(QString::number(position)) + 7);
+    return QRectF(point.x() + 1, point.y() - 30, w, 13);
+}
+
+QRectF MapRenderer::poleRect(const QPointF &point)
+{
+    return QRectF(point.x() - 2.5, point.y() - 30, 5, 30);
+}
+
+void MapRenderer::render(QPainter &p, const MapViewport &view, const MapData &data, const Map &map,
+                         const Options &options)
+{
+    p.save();
+    drawBase(p, view, data);
+    drawTowns(p, view, data);
+    drawRoute(p, view, map);
+    drawShapes(p, view, map);
+    drawWaypoints(p, view, map, options);
+    drawPushpins(p, view, map, options);
+    if (options.scaleBar)
+        drawScaleBar(p, view);
+    drawAttribution(p, view);
+    p.restore();
+}
+
+void MapRenderer::drawBase(QPainter &p, const MapViewport &view, const MapData &data)
+{
+    const QRectF viewRect(QPointF(0, 0), QSizeF(view.size()));
+    p.fillRect(viewRect, kSea);
+    const BaseMap &base = data.baseMap();
+    const BaseMap::Level &level =
+        base.level(view.zoom() < kFineFromZoom ? 0 : base.levelCount() - 1);
+    const QRectF visible = view.visibleWorld();
+    const double pixelsPerUnit = std::exp2(view.zoom());
+
+    p.save();
+    p.setTransform(view.worldTransform(), true);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    for (const auto &country : level.countries) {
+        if (!country.bounds.intersects(visible))
+            continue;
+        p.setBrush(kLand[unsigned(country.isoNumeric * 7 + 3) % std::size(kLand)]);
+        p.drawPath(country.shape);
+    }
+    p.setBrush(Qt::NoBrush);
+    QPen coast(kCoast, 0.8);
+    coast.setCosmetic(true);
+    p.setPen(coast);
+    for (const auto &line : level.coasts)
+        if (line.bounds.intersects(visible) &&
+            std::max(line.bounds.width(), line.bounds.height()) * pixelsPerUnit > 1.5)
+            p.drawPolyline(line.points);
+    QPen border(kBorder, view.zoom() < kFineFromZoom ? 1.0 : 1.4);
+    border.setCosmetic(true);
+    p.setPen(border);
+    for (const auto &line : level.borders)
+        if (line.bounds.intersects(visible))
+            p.drawPolyline(line.points);
+    p.restore();
+}
+
+void MapRenderer::drawTowns(QPainter &p, const MapViewport &view, const MapData &data)
+{
+    const quint32 threshold = townThreshold(view.zoom());
+    const Gazetteer &gazetteer = data.gazetteer();
+    const QRectF area = QRectF(QPointF(0, 0), QSizeF(view.size())).adjusted(-20, -10, 20, 10);
+    const QFont normal = mapFont(7.5), big = mapFont(8.5, true);
+    const QFontMetricsF normalMetrics(normal), bigMetrics(big);
+    std::vector<QRectF> taken;
+    taken.reserve(kMaxTownLabels);
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (int i : data.placesByImportance()) {
+        const auto &place = gazetteer.place(i);
+        if (place.population < threshold || int(taken.size()) >= kMaxTownLabels)
+            break;
+        const QPointF pt = view.toPixel(place.lat, place.lon);
+        if (!area.contains(pt))
+            continue;
+        const bool major = place.seatRank >= 5 || place.population >= 1000000;
+        const QFontMetricsF &fm = major ? bigMetrics : normalMetrics;
+        const QRectF label(pt.x() + 4, pt.y() - fm.height() / 2 - 1,
+                           fm.horizontalAdvance(place.name) + 2, fm.height());
+        const QRectF box = label.united(QRectF(pt.x() - 3, pt.y() - 3, 6, 6));
+        if (std::any_of(taken.begin(), taken.end(),
+                        [&](const QRectF &r) { return r.intersects(box); }))
+            continue;
+        taken.push_back(box.adjusted(-2, -1, 2, 1));
+        p.setPen(Qt::NoPen);
+        p.setBrush(kTownDot);
+        const double r = major ? 2.6 : 1.8;
+        p.drawEllipse(pt, r, r);
+        p.setFont(major ? big : normal);
+        p.setPen(QColor(255, 255, 255, 200));
+        p.drawText(label.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter, place.name);
+        p.setPen(kTownText);
+        p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, place.name);
+    }
+    p.restore();
+}
+
+void MapRenderer::drawRoute(QPainter &p, const MapViewport &view, const Map &map)
+{
+    const MapRoute *route = map.Route();
+    if (!route->IsCalculated() || route->Waypoints()->Count() < 2)
+        return;
+    // Leg by leg, opaque, with flat ends: a translucent or round-ended wide line, or one
+    // polyline that crosses itself, costs many times more to fill.
+    std::vector<QLineF> legs;
+    QPointF last;
+    for (const MapWaypoint *w : route->Waypoints()->items()) {
+        const QPointF pt = view.toPixel(w->Location().Latitude(), w->Location().Longitude());
+        if (w != route->Waypoints()->items().front())
+            legs.emplace_back(last, pt);
+        last = pt;
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(kRouteLeg, 4, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.drawLines(legs.data(), int(legs.size()));
+    p.restore();
+}
+
+void MapRenderer::drawShapes(QPainter &p, const MapViewport &view, const Map &map)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (const MapShape *s : map.Shapes()->items()) {
+        const MapLineFormat *line = s->ShapeLine();
+        QPen pen(colourFromNumber(line->LineColour()), line->LineWeight(), Qt::SolidLine,
+                 Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        const MapLocation at = s->Location();
+        const QPointF c = view.toPixel(at.Latitude(), at.Longitude());
+        switch (s->ShapeKind()) {
+        case MapShape::kLine: {
+            const MapLocation to = s->endLocation();
+            const QPointF e = view.toPixel(to.Latitude(), to.Longitude());
+            p.drawLine(c, e);
+            if (line->LineFlag())
+                drawArrowHead(p, c, e, line->LineWeight());
+            break;
+        }
+        case MapShape::kMark: {
+            const double k = view.pixelsPerKm(at.Latitude());
+            const double w = std::max(kMinMarkPixels, s->width() * k);
+            const double h = std::max(kMinMarkPixels, s->height() * k);
+            const QRectF r(c.x() - w / 2, c.y() - h / 2, w, h);
+            if (s->form() == MapShape::kOval)
+                p.drawEllipse(r);
+            else
+                p.drawRect(r);
+            break;
+        }
+        case MapShape::kTextBox: {
+            const QRectF r(c.x() - s->width() / 2, c.y() - s->height() / 2, s->width(),
+                           s->height());
+            p.setBrush(Qt::white);
+            p.drawRect(r);
+            QFont f = mapFont(8, true);
+            f.setPixelSize(std::max(8, int(s->height() * 0.7)));
+            p.setFont(f);
+            p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, s->ShapeText());
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    p.restore();
+}
+
+void MapRenderer::drawWaypoints(QPainter &p, const MapViewport &view, const Map &map,
+                                const Options &options)
+{
+    const auto &items = map.Route()->Waypoints()->items();
+    if (items.empty())
+        return;
+    const QRectF area = QRectF(QPointF(0, 0), QSizeF(view.size())).adjusted(-40, -10, 10, 40);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setFont(mapFont(7, true));
+    const MapWaypoint *selected = options.selection.kind() == MapSelection::Kind::Waypoint
+                                      ? options.selection.waypoint()
+                                      : nullptr;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const MapWaypoint *w = items[i];
+        const QPointF pt = view.toPixel(w->Location().Latitude(), w->Location().Longitude());
+        if (!area.contains(pt))
+            continue;
+        const int position = int(i) + 1;
+        const QColor colour = i == 0                  ? QColor(30, 150, 60)
+                              : i + 1 == items.size() ? QColor(200, 40, 40)
+                                                      : QColor(230, 160, 20);
+        p.setPen(QPen(QColor(60, 60, 60), 1.6));
+        p.drawLine(pt, pt - QPointF(0, 30));
+        const QRectF flag = flagRect(pt, position);
+        p.setPen(QPen(selected == w ? QColor(255, 240, 0) : QColor(50, 50, 50),
+                      selected == w ? 2.5 : 1));
+        p.setBrush(colour);
+        p.drawRect(flag);
+        p.setPen(Qt::white);
+        p.drawText(flag, Qt::AlignCenter, QString::number(position));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(60, 60, 60));
+        p.drawEllipse(pt, 2, 2);
+    }
+    p.restore();
+}
+
+void MapRenderer::drawPushpins(QPainter &p, const MapViewport &view, const Map &map,
+                               const Options &options)
+{
+    const QRectF area = QRectF(QPointF(0, 0), QSizeF(view.size())).adjusted(-20, -20, 20, 20);
+    const MapPushpin *selected = options.selection.kind() == MapSelection::Kind::Pushpin
+                                     ? options.selection.pushpin()
+                                     : nullptr;
+    for (const MapDataSet *set : map.DataSets()->sets()) {
+        for (const MapPushpin *pin : set->pushpins()) {
+            const QPointF pt =
+                view.toPixel(pin->Location().Latitude(), pin->Location().Longitude());
+            if (!area.contains(pt))
+                continue;
+            const QImage &img = symbolImage(map, pin->SymbolNo());
+            const QRectF r = pushpinRect(pt, img.size());
+            if (pin == selected) {
+                p.save();
+                p.setRenderHint(QPainter::Antialiasing, true);
+                p.setPen(QPen(QColor(255, 220, 0), 3));
+                p.setBrush(Qt::NoBrush);
+                p.drawEllipse(r.adjusted(-3, -3, 3, 3));
+                p.restore();
+            }
+            p.drawImage(r.topLeft(), img);
+        }
+    }
+}
+
+void MapRenderer::drawScaleBar(QPainter &p, const MapViewport &view)
+{
+    const double perKm = view.pixelsPerKm(view.centerLatitude());
+    if (!(perKm > 0))
+        return;
+    // The longest round distance (1, 2 or 5 times a power of ten) under 120 pixels.
+    double km = 1;
+    const double target = 120 / perKm;
+    const double power = std::pow(10, std::floor(std::log10(target)));
+    for (double f : {5.0, 2.0, 1.0}) {
+        if (f * power <= target) {
+            km = f * power;
+            break;
+        }
+    }
+    const double w = km * perKm;
+    const QPointF origin(12, view.size().height() - 16);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.fillRect(QRectF(origin.x() - 6, origin.y() - 18, w + 12, 26), QColor(255, 255, 255, 170));
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.drawLine(origin, origin + QPointF(w, 0));
+    p.drawLine(origin, origin - QPointF(0, 5));
+    p.drawLine(origin + QPointF(w, 0), origin + QPointF(w, -5));
+    p.setFont(mapFont(7.5));
+    const QString text =
+        km >= 1 ? QStringLiteral("%1 km").arg(km) : QStringLiteral("%1 m").arg(km * 1000);
+    p.drawText(QRectF(origin.x(), origin.y() - 18, w, 13), Qt::AlignCenter, text);
+    p.restore();
+}
+
+void MapRenderer::drawAttribution(QPainter &p, const MapViewport &view)
+{
+    p.save();
+    const QFont f = mapFont(6.5);
+    p.setFont(f);
+    const QFontMetricsF fm(f);
+    const double w = fm.horizontalAdvance(attribution()) + 8, h = fm.height() + 2;
+    const QRectF r(view.size().width() - w, view.size().height() - h, w, h);
+    p.fillRect(r, QColor(255, 255, 255, 180));
+    p.setPen(QColor(60, 60, 60));
+    p.drawText(r, Qt::AlignCenter, attribution());
+    p.restore();
+}
+
+MapSelection MapRenderer::hitTest(const MapViewport &view, Map &map, const QPointF &pixel)
+{
+    // Pushpins first, the topmost (last drawn) first.
+    const auto &sets = map.DataSets()->sets();
+    for (auto s = sets.rbegin(); s != sets.rend(); ++s) {
+        const auto &pins = (*s)->pushpins();
+        for (auto it = pins.rbegin(); it != pins.rend(); ++it) {
+            MapPushpin *pin = *it;
+            const QPointF pt =
+                view.toPixel(pin->Location().Latitude(), pin->Location().Longitude());
+            const QImage &img = symbolImage(map, pin->SymbolNo());
+            if (pushpinRect(pt, img.size()).adjusted(-1, -1, 1, 1).contains(pixel))
+                return MapSelection::ofPushpin(pin);
+        }
+    }
+    // Then the waypoint flags: the flag, its pole, or the foot of the pole.
+    const auto &items = map.Route()->Waypoints()->items();
+    for (int i = int(items.size()) - 1; i >= 0; --i) {
+        MapWaypoint *w = items[size_t(i)];
+        const QPointF pt = view.toPixel(w->Location().Latitude(), w->Location().Longitude());
+        if (flagRect(pt, i + 1).adjusted(-1, -1, 1, 1).contains(pixel) ||
+            poleRect(pt).contains(pixel) || QRectF(pt.x() - 5, pt.y() - 5, 10, 10).contains(pixel))
+            return MapSelection::ofWaypoint(w);
+    }
+    double lat = 0, lon = 0;
+    view.toLatLon(pixel, lat, lon);
+    return MapSelection::ofLocation(map.LocationAt(lat, lon, 0));
+}
+
+} // namespace map

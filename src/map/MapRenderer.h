@@ -1,0 +1,56 @@
+#pragma once
+
+#include "map/MapObjects.h"
+
+#include <QPainter>
+#include <QRectF>
+
+// Draws a map view (on a widget, a picture or a printer page) and tells what lies under a
+// point of it. Pushpins stand on their place, waypoints are numbered flags on a pole beside
+// it, so a pushpin and a waypoint at one place are picked apart.
+namespace map
+{
+
+class Map;
+class MapData;
+class MapViewport;
+class MapWaypoint;
+
+class MapRenderer
+{
+public:
+    struct Options {
+        bool scaleBar = true;
+        MapSelection selection;
+    };
+
+    static const QString &attribution();
+
+    static void render(QPainter &painter, const MapViewport &view, const MapData &data,
+                       const Map &map, const Options &options);
+    // What a pick at a pixel selects: the topmost pushpin or waypoint flag there, else the
+    // bare location (the map names it after the nearest town).
+    static MapSelection hitTest(const MapViewport &view, Map &map, const QPointF &pixel);
+
+    // Where a pushpin's symbol and a waypoint's flag are drawn, for a point at a pixel.
+    static QRectF pushpinRect(const QPointF &point, const QSizeF &symbolSize);
+    static QRectF flagRect(const QPointF &point, int position);
+    static QRectF poleRect(const QPointF &point);
+
+private:
+    static void drawBase(QPainter &p, const MapViewport &view, const MapData &data);
+    static void drawTowns(QPainter &p, const MapViewport &view, const MapData &data);
+    static void drawRoute(QPainter &p, const MapViewport &view, const Map &map);
+    static void drawShapes(QPainter &p, const MapViewport &view, const Map &map);
+    static void drawWaypoints(QPainter &p, const MapViewport &view, const Map &map,
+                              const Options &options);
+    static void drawPushpins(QPainter &p, const MapViewport &view, const Map &map,
+                             const Options &options);
+    static void drawScaleBar(QPainter &p, const MapViewport &view);
+    static void drawAttribution(QPainter &p, const MapViewport &view);
+};
+
+// A Windows colour number (blue in the high byte) as a colour.
+QColor colourFromNumber(int bgr);
+
+} // namespace map

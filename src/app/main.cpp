@@ -1,11 +1,9 @@
-#include "core/CoreState.h"
-#include "core/Database.h"
-#include "core/Defaults.h"
-#include "core/Paths.h"
 #include "core/SqlCipherDriver.h"
+#include "core/Startup.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <QStringList>
 
 int main(int argc, char *argv[])
 {
@@ -15,12 +13,14 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     core::registerSqlCipherDriver();
 
-    auto &s = core::state();
-    s.KatalogProgramu = core::katalogProgramu();
-    s.KatalogDanych = s.KatalogProgramu;
-    s.TypBazy = 1;
-    core::OpenBaza(0);
-    core::UpgradeBaza();
-    core::UstawDomyslne();
+    // The whole argument text as one string, as the start-up reads it.
+    const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+
+    core::UslugiStartu uslugi;
+    // The main window (TransportForm) is shown here once it exists:
+    // uslugi.pokazOknoGlowne = [] { ... show TransportForm modeless ... };
+    const core::WynikStartu wynik = core::Main(commandLine, uslugi);
+    if (wynik == core::WynikStartu::OknoGlowne)
+        return QApplication::exec();
     return 0;
 }

@@ -8,9 +8,22 @@
 #include <array>
 #include <functional>
 
+class QWidget;
+
 // Program-wide values of the start-up, database and shared services. One instance, reached
 // through core::state(); tests reset it with core::resetState().
 namespace core {
+
+// The operator's details: the company name and the publishing account (settings store, section
+// Firma, read at start-up). HasloFTP is a secret: never shown or logged.
+struct Firma {
+    QString NazwaFirmy;
+    QString SerwerFTP;
+    QString UzytkownikFTP;
+    QString HasloFTP;
+    QString KatalogWWW;
+    QString KatalogSerweraFTP;
+};
 
 struct CoreState {
     // Start-up values, set once.
@@ -19,6 +32,8 @@ struct CoreState {
     QString KatalogRoboczy;  // documents folder + "/Kolvera": the day databases
     int TypBazy = 0;         // 0 none chosen, 1 local file, 2 server database
     bool JestDrugiMonitor = false;
+    QString FormatDaty = QStringLiteral("yyyy-MM-dd"); // every stored or compared date
+    Firma DaneFirmy;
 
     // Server connection values held for the run.
     QString SterownikODBC;
@@ -53,6 +68,12 @@ struct CoreState {
     // the map subsystem installs these when its window exists.
     std::function<bool()> mapaWspoldzieliEkran;
     std::function<void(bool visible)> pokazMape;
+    // Before the program restarts: the map subsystem marks the program as closing and unloads
+    // its window when it is usable.
+    std::function<void()> zamknijMape;
+    // The placement of the small dialogs over the main window; the main window installs it.
+    // Without it, with two monitors, or while TrybOkna is "UstawStart", a dialog is centred.
+    std::function<void(QWidget *dialog)> UstawPozycjeOkna;
 };
 
 CoreState &state();

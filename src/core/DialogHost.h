@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -38,6 +40,40 @@ struct FileRequest {
     QWidget *parent = nullptr;
 };
 
+// The database type window: the chosen type (1 file, 2 server) after "&Dalej"; not accepted
+// after "&Anuluj" or the close box.
+struct DatabaseTypeResult {
+    bool accepted = false;
+    int typ = 0;
+};
+
+// The four server connection values as the connection window edits them.
+struct OdbcValues {
+    QString driver;
+    QString server;
+    QString uid;
+    QString pwd;
+    bool operator==(const OdbcValues &) const = default;
+};
+
+struct OdbcResult {
+    bool accepted = false; // "&Uruchom"
+    OdbcValues values;
+};
+
+// The date picker: its caption, where it opens (screen pixels; none: centred) and its date.
+struct DateRequest {
+    QString caption;
+    QPoint position;
+    bool positioned = false;
+    QDate date;
+};
+
+struct DateResult {
+    bool accepted = false;
+    QDate date;
+};
+
 class DialogHost {
 public:
     virtual ~DialogHost() = default;
@@ -49,6 +85,15 @@ public:
     virtual QString chooseFolder(const FileRequest &request) = 0;
     // The system's default beep.
     virtual void beep() = 0;
+
+    // The database type window; currentType preselects its entry and decides whether it may
+    // be cancelled.
+    virtual DatabaseTypeResult chooseDatabaseType(int currentType) = 0;
+    // The server connection window, filled with the values.
+    virtual OdbcResult editOdbc(const OdbcValues &values) = 0;
+    // The options password prompt: the text typed, empty after Esc or the close box.
+    virtual QString askPassword() = 0;
+    virtual DateResult pickDate(const DateRequest &request) = 0;
 };
 
 DialogHost &dialogHost();

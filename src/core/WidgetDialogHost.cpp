@@ -1,9 +1,14 @@
 #include "core/WidgetDialogHost.h"
 
 #include "core/CoreState.h"
+#include "core/HasloForm.h"
+#include "core/JakaBaza.h"
+#include "core/Kalendarz.h"
 #include "core/KomUwagaFrm.h"
+#include "core/ODBCIni.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QFileDialog>
 
 namespace core
@@ -76,6 +81,41 @@ QString WidgetDialogHost::chooseFolder(const FileRequest &request)
 void WidgetDialogHost::beep()
 {
     QApplication::beep();
+}
+
+DatabaseTypeResult WidgetDialogHost::chooseDatabaseType(int currentType)
+{
+    JakaBaza okno(currentType);
+    const bool dalej = okno.exec() == QDialog::Accepted;
+    return {dalej, okno.typBazy()};
+}
+
+OdbcResult WidgetDialogHost::editOdbc(const OdbcValues &values)
+{
+    ODBCIni okno;
+    okno.PutODBC(values);
+    const bool uruchom = okno.exec() == QDialog::Accepted;
+    return {uruchom, uruchom ? okno.GetODBC() : values};
+}
+
+QString WidgetDialogHost::askPassword()
+{
+    HasloForm okno;
+    okno.exec();
+    return okno.haslo();
+}
+
+DateResult WidgetDialogHost::pickDate(const DateRequest &request)
+{
+    Kalendarz okno;
+    if (!request.caption.isEmpty())
+        okno.setWindowTitle(request.caption);
+    if (request.positioned)
+        okno.move(request.position);
+    if (request.date.isValid())
+        okno.MonthView1->setSelectedDate(request.date);
+    const bool wybrana = okno.exec() == QDialog::Accepted;
+    return {wybrana, okno.MonthView1->selectedDate()};
 }
 
 } // namespace core

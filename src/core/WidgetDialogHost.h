@@ -15,6 +15,10 @@ public:
     QString openFile(const FileRequest &request) override;
     QString chooseFolder(const FileRequest &request) override;
     void beep() override;
+    DatabaseTypeResult chooseDatabaseType(int currentType) override;
+    OdbcResult editOdbc(const OdbcValues &values) override;
+    QString askPassword() override;
+    DateResult pickDate(const DateRequest &request) override;
 };
 
 } // namespace core

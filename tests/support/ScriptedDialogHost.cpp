@@ -1,5 +1,7 @@
 #include "ScriptedDialogHost.h"
 
+#include <QtGlobal>
+
 core::MessageResult ScriptedDialogHost::showMessage(const core::MessageRequest &request)
 {
     messages.append(request);
@@ -20,6 +22,40 @@ QString ScriptedDialogHost::chooseFolder(const core::FileRequest &request)
 {
     folderRequests.append(request);
     return folderAnswers.isEmpty() ? QString() : folderAnswers.dequeue();
+}
+
+core::DatabaseTypeResult ScriptedDialogHost::chooseDatabaseType(int currentType)
+{
+    databaseTypeRequests.append(currentType);
+    if (!databaseTypeAnswers.isEmpty())
+        return databaseTypeAnswers.dequeue();
+    return {false, currentType};
+}
+
+core::OdbcResult ScriptedDialogHost::editOdbc(const core::OdbcValues &values)
+{
+    odbcRequests.append(values);
+    // The set-up loop asks again after every cancel: a test that forgot its answers would
+    // never end.
+    if (odbcRequests.size() > 100)
+        qFatal("ScriptedDialogHost: the connection window was shown 100 times");
+    if (onOdbc)
+        onOdbc(values);
+    if (!odbcAnswers.isEmpty())
+        return odbcAnswers.dequeue();
+    return {false, values};
+}
+
+QString ScriptedDialogHost::askPassword()
+{
+    ++passwordRequests;
+    return passwordAnswers.isEmpty() ? QString() : passwordAnswers.dequeue();
+}
+
+core::DateResult ScriptedDialogHost::pickDate(const core::DateRequest &request)
+{
+    dateRequests.append(request);
+    return dateAnswers.isEmpty() ? core::DateResult{} : dateAnswers.dequeue();
 }
 
 QStringList ScriptedDialogHost::messageTexts() const

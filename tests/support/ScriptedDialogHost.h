@@ -5,6 +5,8 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
+
 // A dialog host for tests: records every request and answers from queues. An empty queue gives
 // the cautious answer: "NIE"/cancel for questions, "&OK" for messages, nothing for file dialogs.
 class ScriptedDialogHost : public core::DialogHost {
@@ -13,6 +15,10 @@ public:
     QString openFile(const core::FileRequest &request) override;
     QString chooseFolder(const core::FileRequest &request) override;
     void beep() override { ++beeps; }
+    core::DatabaseTypeResult chooseDatabaseType(int currentType) override;
+    core::OdbcResult editOdbc(const core::OdbcValues &values) override;
+    QString askPassword() override;
+    core::DateResult pickDate(const core::DateRequest &request) override;
 
     // Answers, consumed in order.
     QQueue<core::MessageResult> messageAnswers;
@@ -21,6 +27,15 @@ public:
     // Runs while a message is "open" (e.g. to check state the dialog must see).
     std::function<void(const core::MessageRequest &)> onMessage;
 
+    // Empty queues: the type window and the connection window are cancelled, the password
+    // prompt gives empty text, the date picker is closed without a date.
+    QQueue<core::DatabaseTypeResult> databaseTypeAnswers;
+    QQueue<core::OdbcResult> odbcAnswers;
+    QQueue<QString> passwordAnswers;
+    QQueue<core::DateResult> dateAnswers;
+    // Runs while the connection window is "open" (e.g. to change what the next open meets).
+    std::function<void(const core::OdbcValues &)> onOdbc;
+
     void answerYes(bool checked = false) { messageAnswers.enqueue({true, checked}); }
     void answerNo() { messageAnswers.enqueue({false, false}); }
 
@@ -28,6 +43,10 @@ public:
     QList<core::FileRequest> fileRequests;
     QList<core::FileRequest> folderRequests;
     int beeps = 0;
+    QList<int> databaseTypeRequests; // the current type each showing was given
+    QList<core::OdbcValues> odbcRequests;
+    int passwordRequests = 0;
+    QList<core::DateRequest> dateRequests;
 
     QStringList messageTexts() const;
 };

@@ -1,0 +1,101 @@
+#include "core/DrukujTekst.h"
+
+#include "core/CoreState.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <cmath>
+
+namespace core
+{
+
+CelPaintera::CelPaintera(QPainter *painter) : m_painter(painter)
+{
+    if (m_painter && m_painter->device()) {
+        m_dpiX = m_painter->device()->logicalDpiX();
+        m_dpiY = m_painter->device()->logicalDpiY();
+    }
+    if (m_dpiX <= 0)
+        m_dpiX = 96;
+    if (m_dpiY <= 0)
+        m_dpiY = 96;
+}
+
+double CelPaintera::TextWidth(const QString &text)
+{
+    if (!m_painter)
+        return 0;
+    const QFontMetricsF fm(m_painter->font(), m_painter->device());
+    return fm.horizontalAdvance(text) * 1440.0 / m_dpiX;
+}
+
+double CelPaintera::TextHeight(const QString &)
+{
+    if (!m_painter)
+        return 0;
+    const QFontMetricsF fm(m_painter->font(), m_painter->device());
+    return fm.height() * 1440.0 / m_dpiY;
+}
+
+void CelPaintera::wypelnij(const QRectF &twips, const QColor &color)
+{
+    if (!m_painter)
+        return;
+    const QRectF r(QPointF(naUrzadzenieX(twips.left()), naUrzadzenieY(twips.top())),
+                   QPointF(naUrzadzenieX(twips.right()), naUrzadzenieY(twips.bottom())));
+    m_painter->fillRect(r, color);
+}
+
+void CelPaintera::Print(const QString &text)
+{
+    if (!m_painter)
+        return;
+    const QFontMetricsF fm(m_painter->font(), m_painter->device());
+    m_painter->drawText(
+        QPointF(naUrzadzenieX(m_pozycja.x()), naUrzadzenieY(m_pozycja.y()) + fm.ascent()), text);
+    m_pozycja = QPointF(0, m_pozycja.y() + fm.height() * 1440.0 / m_dpiY);
+}
+
+void DrukujTekst(int x, int y, const QString &text, int align, CelWydruku &target, bool whiteBox)
+{
+    const double z = state().SkalaWydruku;
+    const double w = target.TextWidth(text);
+    double lewa = target.pozycja().x();
+    switch (align) {
+    case 0:
+        lewa = x * z;
+        break;
+    case 1:
+        lewa = x * z - w / 2;
+        break;
+    case 2:
+        lewa = x * z - w;
+        break;
+    default:
+        break;
+    }
+    const double gora = z * double(y);
+    if (!std::isfinite(lewa) || !std::isfinite(gora))
+        return;
+
+    if (whiteBox) {
+        // The box and the text share L, w and h, so the box lies under the text at every zoom.
+        const double h = target.TextHeight(text);
+        target.wypelnij(QRectF(QPointF(lewa, z * (double(y) + 15)), QPointF(lewa + w, gora + h)),
+                        QColor(255, 255, 255));
+    }
+    target.ustawPozycje(QPointF(lewa, gora));
+    target.Print(text);
+}
+
+void DrukujTekst(int x, int y, const QString &text, int align, QPainter *target, bool whiteBox)
+{
+    if (!target)
+        return;
+    CelPaintera cel(target);
+    DrukujTekst(x, y, text, align, cel, whiteBox);
+}
+
+} // namespace core

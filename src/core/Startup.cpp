@@ -1,0 +1,160 @@
+#include "core/Startup.h"
+
+#include "core/CoreState.h"
+#include "core/DaneFirmy.h"
+#include "core/Database.h"
+#include "core/Defaults.h"
+#include "core/HasloForm.h"
+#include "core/JakaBaza.h"
+#include "core/Komunikat.h"
+#include "core/Monitors.h"
+#include "core/Paths.h"
+#include "core/Settings.h"
+#include "core/UstawSQL.h"
+#include "core/Utils.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace core
+{
+
+QString GetSpecialFolder(int folder)
+{
+    if (folder != 5)
+        return QString();
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+int odczytajTypBazy(const QString &text)
+{
+    // The leading number: blanks, a sign, digits with an optional fraction.
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+        ++i;
+    const qsizetype poczatek = i;
+    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        ++i;
+    while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128)
+        ++i;
+    if (i < n && text.at(i) == QLatin1Char('.')) {
+        ++i;
+        while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128)
+            ++i;
+    }
+    bool ok = false;
+    const double wartosc = text.mid(poczatek, i - poczatek).toDouble(&ok);
+    if (!ok || !std::isfinite(wartosc))
+        return 0;
+    // Halves go to the even neighbour, as the stored type was always rounded.
+    const double zaokraglona = std::nearbyint(wartosc);
+    if (zaokraglona < -32768 || zaokraglona > 32767)
+        return 0;
+    return int(zaokraglona);
+}
+
+bool jestReset(const QString &commandLine)
+{
+    return commandLine.toUpper() == QLatin1String("RESET");
+}
+
+namespace
+{
+
+void zapiszTypBazy()
+{
+    writeSetting(QStringLiteral("Baza"), QStringLiteral("TypBazy"),
+                 QString::number(state().TypBazy));
+}
+
+bool bazaOtwarta()
+{
+    return state().WynikOK != 0 && ConBaza().isOpen();
+}
+
+QString bladBazy()
+{
+    const QSqlError e = ConBaza().lastError();
+    return e.isValid() ? e.text() : QString();
+}
+
+} // namespace
+
+WynikStartu Main(const QString &commandLine, const UslugiStartu &uslugi)
+{
+    CoreState &s = state();
+
+    // 1-3: the folders and the date format.
+    s.KatalogProgramu = katalogProgramu();
+    s.KatalogDanych = s.KatalogProgramu;
+    const QString dokumenty = uslugi.specialFolder ? uslugi.specialFolder(5) : GetSpecialFolder(5);
+    s.KatalogRoboczy = dokumenty + QStringLiteral("/Kolvera");
+    if (!QFileInfo::exists(s.KatalogRoboczy))
+        QDir().mkdir(s.KatalogRoboczy);
+    s.FormatDaty = QStringLiteral("yyyy-MM-dd");
+    s.DaneFirmy = wczytajDaneFirmy();
+
+    // 4-5: the database type.
+    s.TypBazy =
+        odczytajTypBazy(readSetting(QStringLiteral("Baza"), QStringLiteral("TypBazy")).toString());
+    if (jestReset(commandLine) || s.TypBazy == 0) {
+        pokazJakaBaza();
+        zapiszTypBazy();
+    }
+
+    std::unique_ptr<LacznikSQL> wlasnyLacznik;
+    LacznikSQL *lacznik = uslugi.lacznik;
+    if (!lacznik) {
+        wlasnyLacznik = lacznikODBC();
+        lacznik = wlasnyLacznik.get();
+    }
+
+    bool ponownie = false;
+    for (;;) {
+        // 6: the server set-up; ODBC.ini makes every run a server run.
+        if (FileExists(plikODBC()) > 0)
+            s.TypBazy = 2;
+        if (s.TypBazy >= 2 && !UstawSQL(commandLine, *lacznik, ponownie))
+            return WynikStartu::Koniec;
+
+        // 7-8: the main database and its schema.
+        OpenBaza(0);
+        if (bazaOtwarta()) {
+            UpgradeBaza();
+            if (ConBaza().isOpen())
+                break;
+        }
+        // Nothing runs on a closed connection: the user chooses the type again or ends.
+        const QString blad = bladBazy();
+        QString tekst = QStringLiteral("Nie można otworzyć bazy danych.");
+        if (!blad.isEmpty())
+            tekst += QChar(13) + QStringLiteral("Opis błędu: ") + blad;
+        tekst += QChar(13) + QString(QChar(13)) +
+                 QStringLiteral("Czy wybrać ponownie typ bazy danych ?");
+        if (Pytanie(tekst, 2, 16) != -1) {
+            closeConnection(kConBaza);
+            return WynikStartu::Koniec;
+        }
+        pokazJakaBaza();
+        zapiszTypBazy();
+        ponownie = true;
+    }
+
+    // 9: first-run defaults; a clear options password becomes a hash.
+    UstawDomyslne();
+    MigrujHasloOpcji();
+
+    // 10-11: the monitors and the main window.
+    s.JestDrugiMonitor = DrugiMonitor();
+    if (!uslugi.pokazOknoGlowne)
+        return WynikStartu::BezOknaGlownego;
+    uslugi.pokazOknoGlowne();
+    return WynikStartu::OknoGlowne;
+}
+
+} // namespace core

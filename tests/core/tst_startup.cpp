@@ -1,0 +1,520 @@
+#include "TestEnvironment.h"
+
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/JakaBaza.h"
+#include "core/ProcessLauncher.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "core/UstawSQL.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace core;
+
+namespace
+{
+
+// A server that accepts every connection and has the program's database.
+class ZawszeDziala : public LacznikSQL
+{
+public:
+    Wynik polaczSerwer(const QString &) override
+    {
+        ++polaczenia;
+        return {};
+    }
+    bool otworzBaze(const QString &) override { return true; }
+    Wynik utworzBaze(const QString &) override { return {}; }
+    void rozlacz() override {}
+    int polaczenia = 0;
+};
+
+class ZapisanyStart : public ProcessLauncher
+{
+public:
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        this->program = program;
+        this->arguments = arguments;
+        ++starts;
+        return false; // the end follows whatever the start answered
+    }
+    QString program;
+    QStringList arguments;
+    int starts = 0;
+};
+
+const QString kBrak = QStringLiteral("<brak>");
+
+} // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestEnvironment> env;
+    ZawszeDziala serwer;
+
+    QString storedType() const { return readSetting("Baza", "TypBazy", kBrak).toString(); }
+    UslugiStartu uslugi()
+    {
+        UslugiStartu u;
+        u.specialFolder = [this](int folder) {
+            return folder == 5 ? env->path("Dokumenty") : QString();
+        };
+        u.lacznik = &serwer;
+        return u;
+    }
+    void writeOdbcIni(const QByteArray &content)
+    {
+        QFile f(env->path("ODBC.ini"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        QDir().mkdir(env->path("Dokumenty"));
+        serwer = ZawszeDziala();
+    }
+    void cleanup()
+    {
+        env.reset();
+        setProcessLauncher(nullptr);
+        setProgramEnd({});
+    }
+
+    void storedTypeIsReadAsANumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("type");
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("not a number") << "abc" << 0;
+        QTest::newRow("one") << "1" << 1;
+        QTest::newRow("two") << "2" << 2;
+        QTest::newRow("leading blank") << " 2" << 2;
+        QTest::newRow("number and text") << "2abc" << 2;
+        QTest::newRow("fraction rounds") << "1.6" << 2;
+        QTest::newRow("half to even down") << "2.5" << 2;
+        QTest::newRow("half to even up") << "3.5" << 4;
+        QTest::newRow("negative") << "-1" << -1;
+        QTest::newRow("beyond 16 bits") << "40000" << 0;
+        QTest::newRow("sign only") << "-" << 0;
+    }
+    void storedTypeIsReadAsANumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, type);
+        QCOMPARE(odczytajTypBazy(text), type);
+    }
+
+    void commandLineReset_data()
+    {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("upper") << "RESET" << true;
+        QTest::newRow("lower") << "reset" << true;
+        QTest::newRow("mixed") << "Reset" << true;
+        QTest::newRow("followed by a word") << "RESET x" << false;
+        QTest::newRow("restart") << "/updaterestart 42" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void commandLineReset()
+    {
+        QFETCH(QString, commandLine);
+        QFETCH(bool, reset);
+        QCOMPARE(jestReset(commandLine), reset);
+    }
+
+    // The start as a table: what is stored and what the command line says, against whether the
+    // type window shows, which type the run uses and what is stored afterwards.
+    void startupSequence_data()
+    {
+        QTest::addColumn<QString>("stored"); // kBrak: no value
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<bool>("odbcIni");
+        QTest::addColumn<int>("answer"); // type chosen in the window, 0 cancels
+        QTest::addColumn<bool>("dialogShown");
+        QTest::addColumn<int>("runType");
+        QTest::addColumn<QString>("storedAfter");
+        QTest::addColumn<bool>("serverSetUp");
+
+        QTest::newRow("first start, file chosen")
+            << kBrak << "" << false << 1 << true << 1 << "1" << false;
+        QTest::newRow("empty value") << ""
+                                     << "" << false << 1 << true << 1 << "1" << false;
+        QTest::newRow("not a number, server chosen")
+            << "abc"
+            << "" << false << 2 << true << 2 << "2" << true;
+        QTest::newRow("stored file") << "1"
+                                     << "" << false << 0 << false << 1 << "1" << false;
+        QTest::newRow("reset lower case") << "1"
+                                          << "reset" << false << 2 << true << 2 << "2" << true;
+        QTest::newRow("Reset cancelled keeps 2")
+            << "2"
+            << "Reset" << false << 0 << true << 2 << "2" << true;
+        QTest::newRow("reset followed by a word")
+            << "1"
+            << "RESET x" << false << 0 << false << 1 << "1" << false;
+        QTest::newRow("restart argument")
+            << "1"
+            << "/updaterestart 42" << false << 0 << false << 1 << "1" << false;
+        QTest::newRow("file stored, ODBC.ini present")
+            << "1"
+            << "" << true << 0 << false << 2 << "1" << true;
+        QTest::newRow("RESET with ODBC.ini, file chosen")
+            << "2"
+            << "RESET" << true << 1 << true << 2 << "1" << true;
+        QTest::newRow("stored 3, no ODBC.ini") << "3"
+                                               << "" << false << 0 << false << 3 << "3" << true;
+        QTest::newRow("RESET with 3 stored, cancelled")
+            << "3"
+            << "RESET" << false << 0 << true << 3 << "3" << true;
+        QTest::newRow("negative stored") << "-1"
+                                         << "" << false << 0 << false << -1 << "-1" << false;
+    }
+    void startupSequence()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, commandLine);
+        QFETCH(bool, odbcIni);
+        QFETCH(int, answer);
+        QFETCH(bool, dialogShown);
+        QFETCH(int, runType);
+        QFETCH(QString, storedAfter);
+        QFETCH(bool, serverSetUp);
+
+        if (stored != kBrak)
+            writeSetting("Baza", "TypBazy", stored);
+        // Server values that a server run finds; no such driver exists, so the server database
+        // itself does not open and the start ends at the question that follows.
+        writeSetting("ODBC", "Driver", "Sterownik testowy");
+        writeSetting("ODBC", "Server", "serwer");
+        if (odbcIni)
+            writeOdbcIni("Sterownik testowy\r\nserwer\r\nuser\r\nhaslo\r\n");
+        if (answer != 0)
+            env->host().databaseTypeAnswers.enqueue({true, answer});
+        // "RESET" shows the connection window once: it is confirmed unchanged.
+        env->host().onOdbc = [this](const OdbcValues &v) {
+            env->host().odbcAnswers.enqueue({true, v});
+        };
+        int hookCalls = 0;
+        UslugiStartu u = uslugi();
+        u.pokazOknoGlowne = [&hookCalls] { ++hookCalls; };
+
+        const WynikStartu wynik = Main(commandLine, u);
+
+        QCOMPARE(!env->host().databaseTypeRequests.isEmpty(), dialogShown);
+        QCOMPARE(state().TypBazy, runType);
+        QCOMPARE(storedType(), storedAfter);
+        QCOMPARE(serwer.polaczenia > 0, serverSetUp);
+        if (runType == 1) {
+            QCOMPARE(wynik, WynikStartu::OknoGlowne);
+            QCOMPARE(hookCalls, 1);
+            QVERIFY(ConBaza().isOpen());
+            QVERIFY(QFile::exists(env->path("Kolvera.db")));
+        } else {
+            // The server database cannot be opened here: the error and the offer of the type
+            // window; the cautious answer ends the program without a main window.
+            QCOMPARE(wynik, WynikStartu::Koniec);
+            QCOMPARE(hookCalls, 0);
+            QVERIFY(!ConBaza().isOpen());
+            const auto &last = env->host().messages.last();
+            QVERIFY(last.question);
+            QVERIFY(last.text.startsWith("Nie można otworzyć bazy danych."));
+            QVERIFY(last.text.endsWith("Czy wybrać ponownie typ bazy danych ?"));
+        }
+        QCOMPARE(env->host().databaseTypeRequests.size(), dialogShown ? 1 : 0);
+    }
+
+    void firstStartRunsOnTheDatabaseFile()
+    {
+        env->host().databaseTypeAnswers.enqueue({true, 1});
+        QCOMPARE(Main(QString(), uslugi()), WynikStartu::BezOknaGlownego);
+        QCOMPARE(env->host().databaseTypeRequests, QList<int>{0});
+        QCOMPARE(storedType(), QStringLiteral("1"));
+        QCOMPARE(ConBaza().databaseName(), env->path("Kolvera.db"));
+        QSqlQuery q(ConBaza());
+        QVERIFY(q.exec("SELECT Ng1 FROM TS_Ustawienia") && q.next());
+        QVERIFY(!q.value(0).isNull());
+        QCOMPARE(state().KatalogProgramu, env->dir());
+        QCOMPARE(state().KatalogDanych, env->dir());
+        QCOMPARE(state().FormatDaty, QStringLiteral("yyyy-MM-dd"));
+        QVERIFY(!state().JestDrugiMonitor); // one screen on the test platform
+
+        // The next start asks nothing; "RESET" asks again.
+        env->host().databaseTypeRequests.clear();
+        QCOMPARE(Main(QString(), uslugi()), WynikStartu::BezOknaGlownego);
+        QVERIFY(env->host().databaseTypeRequests.isEmpty());
+        QCOMPARE(Main(QStringLiteral("RESET"), uslugi()), WynikStartu::BezOknaGlownego);
+        QCOMPARE(env->host().databaseTypeRequests, QList<int>{1});
+    }
+
+    void workingFolderIsCreatedOnce()
+    {
+        writeSetting("Baza", "TypBazy", "1");
+        const QString folder = env->path("Dokumenty/Kolvera");
+        QVERIFY(!QFileInfo::exists(folder));
+        Main(QString(), uslugi());
+        QCOMPARE(state().KatalogRoboczy, folder);
+        QVERIFY(QFileInfo(folder).isDir());
+        // Already there: nothing happens.
+        Main(QString(), uslugi());
+        QVERIFY(QFileInfo(folder).isDir());
+    }
+
+    void fileInPlaceOfTheWorkingFolderIsLeftAlone()
+    {
+        writeSetting("Baza", "TypBazy", "1");
+        QFile f(env->path("Dokumenty/Kolvera"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.close();
+        QCOMPARE(Main(QString(), uslugi()), WynikStartu::BezOknaGlownego);
+        QVERIFY(QFileInfo(env->path("Dokumenty/Kolvera")).isFile());
+    }
+
+    void operatorDetailsAreReadAtStart()
+    {
+        writeSetting("Baza", "TypBazy", "1");
+        writeSetting("Firma", "NazwaFirmy", "Przewozy Nowak");
+        writeSetting("Firma", "SerwerFTP", "ftp.example.test");
+        writeSetting("Firma", "UzytkownikFTP", "nowak");
+        writeSetting("Firma", "HasloFTP", "tajne;haslo");
+        writeSetting("Firma", "KatalogWWW", "/trasy");
+        Main(QString(), uslugi());
+        const Firma &f = state().DaneFirmy;
+        QCOMPARE(f.NazwaFirmy, QStringLiteral("Przewozy Nowak"));
+        QCOMPARE(f.SerwerFTP, QStringLiteral("ftp.example.test"));
+        QCOMPARE(f.UzytkownikFTP, QStringLiteral("nowak"));
+        QCOMPARE(f.HasloFTP, QStringLiteral("tajne;haslo"));
+        QCOMPARE(f.KatalogWWW, QStringLiteral("/trasy"));
+        QCOMPARE(f.KatalogSerweraFTP, QString());
+        for (const QString &t : env->host().messageTexts())
+            QVERIFY(!t.contains("tajne"));
+    }
+
+    void unopenableDatabaseOffersTheTypeAgain()
+    {
+        writeSetting("Baza", "TypBazy", "1");
+        // A folder where the database file should be: it cannot be opened.
+        QVERIFY(QDir().mkdir(env->path("Kolvera.db")));
+        env->host().answerYes();                            // choose the type again
+        env->host().databaseTypeAnswers.enqueue({true, 1}); // the same type
+        env->host().answerNo();                             // then give up
+        int hookCalls = 0;
+        UslugiStartu u = uslugi();
+        u.pokazOknoGlowne = [&hookCalls] { ++hookCalls; };
+
+        QCOMPARE(Main(QString(), u), WynikStartu::Koniec);
+        QCOMPARE(hookCalls, 0);
+        QVERIFY(!ConBaza().isOpen());
+        QCOMPARE(env->host().databaseTypeRequests, QList<int>{1});
+        QCOMPARE(env->host().messages.size(), 2);
+        for (const auto &m : env->host().messages) {
+            QVERIFY(m.question);
+            QCOMPARE(m.icon, 16);
+        }
+        QCOMPARE(storedType(), QStringLiteral("1"));
+    }
+
+    void typeChosenAgainAfterFailureIsUsed()
+    {
+        writeSetting("Baza", "TypBazy", "2");
+        writeSetting("ODBC", "Driver", "Sterownik testowy");
+        writeSetting("ODBC", "Server", "serwer");
+        // The server database does not open (no such driver); the file type is chosen instead.
+        env->host().onOdbc = [this](const OdbcValues &v) {
+            env->host().odbcAnswers.enqueue({true, v});
+        };
+        env->host().answerYes();
+        env->host().databaseTypeAnswers.enqueue({true, 1});
+        QCOMPARE(Main(QString(), uslugi()), WynikStartu::BezOknaGlownego);
+        QCOMPARE(state().TypBazy, 1);
+        QCOMPARE(storedType(), QStringLiteral("1"));
+        QVERIFY(ConBaza().isOpen());
+        QCOMPARE(ConBaza().databaseName(), env->path("Kolvera.db"));
+    }
+
+    void serverGiveUpEndsBeforeTheDatabase()
+    {
+        writeSetting("Baza", "TypBazy", "2");
+        // Nothing stored: the connection window opens, is cancelled, and TAK gives up.
+        env->host().answerYes();
+        QCOMPARE(Main(QString(), uslugi()), WynikStartu::Koniec);
+        QCOMPARE(env->host().odbcRequests.size(), 1);
+        QCOMPARE(storedType(), QStringLiteral("0"));
+        QVERIFY(!QFile::exists(env->path("Kolvera.db")));
+        QVERIFY(!ConBaza().isOpen());
+    }
+
+    // The type window.
+
+    void typeWindowPreselection_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("index");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("file") << 1 << 0;
+        QTest::newRow("server") << 2 << 1;
+        QTest::newRow("other") << 3 << 0;
+    }
+    void typeWindowPreselection()
+    {
+        QFETCH(int, type);
+        QFETCH(int, index);
+        JakaBaza okno(type);
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        QCOMPARE(okno.Combo1->count(), 2);
+        QCOMPARE(okno.Combo1->itemText(0), QStringLiteral("Baza danych w pliku (SQLite)"));
+        QCOMPARE(okno.Combo1->itemText(1), QStringLiteral("Serwer bazy danych SQL (ODBC)"));
+        QCOMPARE(okno.Combo1->currentIndex(), index);
+        QCOMPARE(okno.Label2->text(), opisTypuBazy(index));
+        QCOMPARE(okno.windowTitle(), QStringLiteral("Wybór typu bazy danych"));
+    }
+
+    void typeWindowRefusesCancelWithoutType()
+    {
+        JakaBaza okno(0);
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        okno.SSCommand2->click();
+        QVERIFY(okno.isVisible());
+        QCOMPARE(env->host().messageTexts(),
+                 QStringList{"Nie można anulować wyboru Typu bazy danych, gdy nie jest on "
+                             "zdefiniowany !"});
+        QCOMPARE(env->host().messages.first().alignment, 2);
+        // The close box and Esc are "&Anuluj" too.
+        okno.close();
+        QVERIFY(okno.isVisible());
+        QTest::keyClick(okno.SSCommand1, Qt::Key_Escape);
+        QVERIFY(okno.isVisible());
+        QCOMPARE(env->host().messages.size(), 3);
+        // Only "&Dalej" closes it, with the preselected file entry.
+        okno.SSCommand1->setFocus();
+        QTest::keyClick(okno.SSCommand1, Qt::Key_Return);
+        QVERIFY(!okno.isVisible());
+        QCOMPARE(okno.result(), int(QDialog::Accepted));
+        QCOMPARE(okno.typBazy(), 1);
+    }
+
+    void typeWindowCancelKeepsType()
+    {
+        JakaBaza okno(2);
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        okno.Combo1->setCurrentIndex(0);
+        okno.SSCommand2->setFocus();
+        QTest::keyClick(okno.SSCommand2, Qt::Key_Return);
+        QVERIFY(!okno.isVisible());
+        QCOMPARE(okno.result(), int(QDialog::Rejected));
+        QCOMPARE(okno.typBazy(), 2);
+        QVERIFY(env->host().messages.isEmpty());
+    }
+
+    void typeWindowChoiceAndKeys()
+    {
+        JakaBaza okno(1);
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        okno.Combo1->setFocus();
+        // Typed characters, Enter and Esc change nothing and close nothing.
+        QTest::keyClicks(okno.Combo1, "Serwer");
+        QTest::keyClick(okno.Combo1, Qt::Key_Return);
+        QTest::keyClick(okno.Combo1, Qt::Key_Escape);
+        QVERIFY(okno.isVisible());
+        QCOMPARE(okno.Combo1->currentIndex(), 0);
+        // The arrow picks the other entry and its description.
+        QTest::keyClick(okno.Combo1, Qt::Key_Down);
+        QCOMPARE(okno.Combo1->currentIndex(), 1);
+        QCOMPARE(okno.Label2->text(), opisTypuBazy(1));
+        okno.SSCommand1->click();
+        QVERIFY(!okno.isVisible());
+        QCOMPARE(okno.typBazy(), 2);
+    }
+
+    void typeWindowThroughTheHost()
+    {
+        state().TypBazy = 2;
+        env->host().databaseTypeAnswers.enqueue({false, 2});
+        pokazJakaBaza();
+        QCOMPARE(state().TypBazy, 2);
+        QCOMPARE(state().WynikOK, 0);
+        env->host().databaseTypeAnswers.enqueue({true, 1});
+        pokazJakaBaza();
+        QCOMPARE(state().TypBazy, 1);
+        QCOMPARE(state().WynikOK, -1);
+    }
+
+    // The settings button "Zmień typ bazy danych".
+
+    void changeOfTypeWithRestart()
+    {
+        writeSetting("Baza", "TypBazy", "2");
+        auto launcher = std::make_unique<ZapisanyStart>();
+        ZapisanyStart *start = launcher.get();
+        setProcessLauncher(std::move(launcher));
+        int ends = 0;
+        bool closedBeforeStart = false;
+        setProgramEnd([&ends] { ++ends; });
+        state().zamknijMape = [&] { closedBeforeStart = start->starts == 0; };
+        env->host().onMessage = [this](const MessageRequest &) {
+            // Forgotten before the question is asked.
+            QCOMPARE(storedType(), QStringLiteral("0"));
+        };
+        env->host().answerYes();
+
+        ZmienTypBazy();
+
+        QCOMPARE(env->host().messages.size(), 1);
+        const MessageRequest &m = env->host().messages.first();
+        QCOMPARE(m.text, QStringLiteral("Aby zakończyć działanie opcji, konieczne jest ponowne "
+                                        "uruchomienie programu.\r\rCzy wykonać restart programu "
+                                        "teraz?"));
+        QCOMPARE(m.icon, 128);
+        QCOMPARE(m.alignment, 2);
+        QCOMPARE(start->starts, 1);
+        QCOMPARE(start->program, QCoreApplication::applicationFilePath());
+        QCOMPARE(
+            start->arguments,
+            (QStringList{"/updaterestart", QString::number(QCoreApplication::applicationPid())}));
+        QVERIFY(closedBeforeStart);
+        QCOMPARE(ends, 1);
+        QCOMPARE(storedType(), QStringLiteral("0"));
+    }
+
+    void changeOfTypeAnsweredNo()
+    {
+        writeSetting("Baza", "TypBazy", "1");
+        auto launcher = std::make_unique<ZapisanyStart>();
+        ZapisanyStart *start = launcher.get();
+        setProcessLauncher(std::move(launcher));
+        int ends = 0;
+        setProgramEnd([&ends] { ++ends; });
+        env->host().answerNo();
+
+        ZmienTypBazy();
+
+        QCOMPARE(start->starts, 0);
+        QCOMPARE(ends, 0);
+        QCOMPARE(storedType(), QStringLiteral("0"));
+        // The next start asks for the type.
+        env->host().databaseTypeAnswers.enqueue({true, 1});
+        Main(QString(), uslugi());
+        QCOMPARE(env->host().databaseTypeRequests, QList<int>{0});
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+
+// The re-pricing: from three exchange rates (złoty per unit of "EU", "GBP" and "CHF") it
+// rewrites the foreign-currency fares of every region from their złoty fares, the foreign cost
+// of every booking dated today or later from its złoty cost, and stores the rates in the
+// settings record. All of it is one transaction: it is done whole or not at all.
+namespace dictionaries
+{
+
+struct KursyWalut {
+    double EU = 0;
+    double GBP = 0;
+    double CHF = 0;
+};
+
+// The rate of a currency code, compared exactly: "EU", "GBP", "CHF" take their rate, every other
+// code ("PLN", Null, another letter case) takes 1.
+double kursWaluty(const QVariant &waluta, const KursyWalut &kursy);
+
+// Rounded to a whole number, halves to the even neighbour (2.5 gives 2, 3.5 gives 4, -2.5 -2).
+double zaokraglijDoParzystej(double value);
+// A złoty amount in the foreign currency: the quotient rounded as above; Null stays Null.
+QVariant przeliczKwote(const QVariant &zlote, double kurs);
+
+// One entry per country, in the order of the countries by name.
+struct KursKraju {
+    int idKraju = 0;
+    double kurs = 1;
+};
+// The rate table of the countries from the database (ID, currency), by name.
+QVector<KursKraju> tabelaKursow(QSqlDatabase db, const KursyWalut &kursy, bool *ok = nullptr);
+
+// The rate that costs a booking between the countries kraj1 and kraj2: the foreign side's, that
+// is the side whose country is not the home country; with both sides abroad the one that comes
+// first by name; with both at home the home country's. None when neither country has an entry.
+std::optional<double> kursZgloszenia(const QVector<KursKraju> &tabela, const QVariant &kraj1,
+                                     const QVariant &kraj2);
+
+struct WynikPrzeliczenia {
+    bool ok = false;
+    QString blad;
+    int regiony = 0;    // regions rewritten
+    int zgloszenia = 0; // bookings re-costed
+};
+
+// Whether a rate may be used: above zero.
+bool poprawnyKurs(double kurs);
+
+// Runs the re-pricing on `db` for bookings dated `dzis` or later. postep(percent) is called
+// after each booking (0..100), for a progress bar. A rate not above zero, or any failed
+// statement, leaves everything as it was.
+WynikPrzeliczenia Przelicz(QSqlDatabase db, const KursyWalut &kursy, const QDate &dzis,
+                           const std::function<void(int)> &postep = {});
+
+} // namespace dictionaries

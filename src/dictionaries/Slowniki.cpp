@@ -1,0 +1,332 @@
+#include "dictionaries/Slowniki.h"
+
+#include "core/Database.h"
+#include "core/Schema.h"
+
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace dictionaries
+{
+
+namespace
+{
+
+QVariant nullTekst()
+{
+    return QVariant(QMetaType(QMetaType::QString));
+}
+
+QString nieMaWiersza()
+{
+    return QStringLiteral("Wskazany wiersz nie istnieje - mógł zostać usunięty.");
+}
+
+// One statement with bound values. A change that touched no row is a failure too: the row it
+// meant has gone, and saying "saved" would not be true.
+WynikZapisu wykonaj(QSqlDatabase db, const QString &sql, const QVariantList &values,
+                    bool wymagaWiersza)
+{
+    WynikZapisu w;
+    QSqlQuery q(db);
+    if (!q.prepare(sql)) {
+        w.blad = q.lastError().text();
+        return w;
+    }
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        w.blad = q.lastError().text();
+        return w;
+    }
+    if (wymagaWiersza && q.numRowsAffected() == 0) {
+        w.blad = nieMaWiersza();
+        return w;
+    }
+    w.ok = true;
+    return w;
+}
+
+WynikZapisu wstaw(const QString &table, const QStringList &columns, const QVariantList &values)
+{
+    WynikZapisu w;
+    w.id = core::insertRow(core::ConBaza(), table, columns, values, &w.blad);
+    w.ok = w.id > 0;
+    if (!w.ok && w.blad.isEmpty())
+        w.blad = QStringLiteral("Nie udało się dodać wiersza.");
+    return w;
+}
+
+WynikZapisu zmien(int id, const QString &sql, QVariantList values)
+{
+    values << id;
+    WynikZapisu w = wykonaj(core::ConBaza(), sql, values, true);
+    w.id = id;
+    return w;
+}
+
+WynikZapisu usunWiersz(const QString &sql, int id)
+{
+    WynikZapisu w = wykonaj(core::ConBaza(), sql, {id}, true);
+    w.id = id;
+    return w;
+}
+
+} // namespace
+
+QVector<QSqlRecord> wczytajListe(const QString &sql, const QVariantList &values, QString *error)
+{
+    QVector<QSqlRecord> rows;
+    QSqlQuery q(core::ConBaza());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        if (error)
+            *error = q.lastError().text();
+        return rows;
+    }
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return rows;
+    }
+    while (q.next())
+        rows.append(q.record());
+    return rows;
+}
+
+QString tekstKomorki(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+QString formatKwoty(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return QString();
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (!ok)
+        return QString();
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(d, 'f', 2);
+}
+
+std::optional<double> liczbaZTekstu(const QString &text)
+{
+    bool ok = false;
+    const double d = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+bool jestDuplikat(const QVector<NazwaWiersza> &rows, const QString &text, int skipId)
+{
+    for (const NazwaWiersza &r : rows) {
+        if (skipId != 0 && r.id == skipId)
+            continue;
+        if (r.nazwa == text)
+            return true;
+    }
+    return false;
+}
+
+// Countries.
+
+QStringList proponowaneKraje()
+{
+    return {QStringLiteral("Austria"),
+            QStringLiteral("Belgium"),
+            QStringLiteral("Bosnia and Herzegovina"),
+            QStringLiteral("Bulgaria"),
+            QStringLiteral("Czech Republic"),
+            QStringLiteral("Denmark"),
+            QStringLiteral("Estonia"),
+            QStringLiteral("Finland"),
+            QStringLiteral("France"),
+            QStringLiteral("Germany"),
+            QStringLiteral("Greece"),
+            QStringLiteral("Hungary"),
+            QStringLiteral("Ireland"),
+            QStringLiteral("Italy"),
+            QStringLiteral("Latvia"),
+            QStringLiteral("Liechtenstein"),
+            QStringLiteral("Luxembourg"),
+            QStringLiteral("Montenegro"),
+            QStringLiteral("Netherlands"),
+            QStringLiteral("Norway"),
+            QStringLiteral("Portugal"),
+            QStringLiteral("Romania"),
+            QStringLiteral("Russia"),
+            QStringLiteral("Serbia"),
+            QStringLiteral("Slovakia"),
+            QStringLiteral("Spain"),
+            QStringLiteral("Sweden"),
+            QStringLiteral("Switzerland"),
+            QStringLiteral("United Kingdom")};
+}
+
+QStringList walutyKraju()
+{
+    return {QStringLiteral("EU"), QStringLiteral("GBP"), QStringLiteral("CHF")};
+}
+
+WynikZapisu zapiszKraj(int id, const QString &kraj, const QString &waluta)
+{
+    if (id == 0)
+        return wstaw(QStringLiteral("TS_Kraj"), {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+                     {kraj, waluta});
+    return zmien(id, QStringLiteral("UPDATE TS_Kraj SET Kraj=?, Waluta=? WHERE ID=?"),
+                 {kraj, waluta});
+}
+
+WynikZapisu usunKraj(int id)
+{
+    WynikZapisu w;
+    w.id = id;
+    if (id == kKrajDomowy) {
+        w.blad = QStringLiteral("Kraju macierzystego nie można usunąć.");
+        return w;
+    }
+    QSqlDatabase db = core::ConBaza();
+    core::Transaction tx(db);
+    if (!tx.isActive()) {
+        w.blad = db.lastError().text();
+        return w;
+    }
+    // The regions go first; the country follows in the same transaction, so a failure of
+    // either leaves both in place.
+    const WynikZapisu regiony =
+        wykonaj(db, QStringLiteral("DELETE FROM TS_Region WHERE IDP=?"), {id}, false);
+    if (!regiony.ok) {
+        w.blad = regiony.blad;
+        return w;
+    }
+    const WynikZapisu kraj =
+        wykonaj(db, QStringLiteral("DELETE FROM TS_Kraj WHERE ID=?"), {id}, true);
+    if (!kraj.ok) {
+        w.blad = kraj.blad;
+        return w;
+    }
+    if (!tx.commit()) {
+        w.blad = db.lastError().text();
+        return w;
+    }
+    w.ok = true;
+    return w;
+}
+
+// Regions.
+
+const QStringList &kolumnyCen()
+{
+    static const QStringList kolumny{QStringLiteral("Cena"),  QStringLiteral("CenaEU"),
+                                     QStringLiteral("CenaP"), QStringLiteral("CenaEUP"),
+                                     QStringLiteral("CenaN"), QStringLiteral("CenaEUN"),
+                                     QStringLiteral("CenaZ"), QStringLiteral("CenaEUZ")};
+    return kolumny;
+}
+
+QString naglowekWaluty(const QVariant &waluta)
+{
+    const QString w = tekstKomorki(waluta);
+    return w == QLatin1String("PLN") ? QStringLiteral("EU") : w;
+}
+
+WynikZapisu zapiszRegion(int id, int idKraju, const QString &nazwa, const CenyRegionu &ceny)
+{
+    QStringList kolumny{QStringLiteral("Region")};
+    QVariantList wartosci{nazwa};
+    for (int i = 0; i < 8; ++i) {
+        kolumny << kolumnyCen().at(i);
+        wartosci << ceny[size_t(i)];
+    }
+    if (id == 0) {
+        kolumny.prepend(QStringLiteral("IDP"));
+        wartosci.prepend(idKraju);
+        return wstaw(QStringLiteral("TS_Region"), kolumny, wartosci);
+    }
+    QStringList przypisania;
+    for (const QString &k : kolumny)
+        przypisania << k + QStringLiteral("=?");
+    return zmien(id,
+                 QStringLiteral("UPDATE TS_Region SET %1 WHERE ID=?")
+                     .arg(przypisania.join(QStringLiteral(", "))),
+                 wartosci);
+}
+
+WynikZapisu usunRegion(int id)
+{
+    return usunWiersz(QStringLiteral("DELETE FROM TS_Region WHERE ID=?"), id);
+}
+
+// Vehicles.
+
+std::optional<int> pojemnoscPojazdu(const QString &text)
+{
+    const std::optional<double> d = liczbaZTekstu(text);
+    if (!d || *d < 0 || *d > 99 || std::floor(*d) != *d)
+        return std::nullopt;
+    return int(*d);
+}
+
+WynikZapisu zapiszPojazd(int id, const QString &rejestracja, const QString &grupa, int osoby,
+                         int paczki)
+{
+    const QVariant g = grupa.isEmpty() ? nullTekst() : QVariant(grupa);
+    if (id == 0)
+        return wstaw(QStringLiteral("TS_Auta"),
+                     {QStringLiteral("Rejestracja"), QStringLiteral("Grupa"), QStringLiteral("O"),
+                      QStringLiteral("P"), QStringLiteral("A")},
+                     {rejestracja, g, osoby, paczki, 1});
+    return zmien(id,
+                 QStringLiteral("UPDATE TS_Auta SET Rejestracja=?, Grupa=?, O=?, P=? WHERE ID=?"),
+                 {rejestracja, g, osoby, paczki});
+}
+
+int przelaczonaAktywnosc(const QVariant &a)
+{
+    return !a.isNull() && a.toInt() == 1 ? 0 : 1;
+}
+
+WynikZapisu przelaczAktywnosc(int id)
+{
+    WynikZapisu w;
+    w.id = id;
+    QString blad;
+    const QVector<QSqlRecord> wiersz =
+        wczytajListe(QStringLiteral("SELECT A FROM TS_Auta WHERE ID=?"), {id}, &blad);
+    if (wiersz.isEmpty()) {
+        w.blad = blad.isEmpty() ? nieMaWiersza() : blad;
+        return w;
+    }
+    return zmien(id, QStringLiteral("UPDATE TS_Auta SET A=? WHERE ID=?"),
+                 {przelaczonaAktywnosc(wiersz.first().value(0))});
+}
+
+WynikZapisu usunPojazd(int id)
+{
+    return usunWiersz(QStringLiteral("DELETE FROM TS_Auta WHERE ID=?"), id);
+}
+
+// Drivers.
+
+WynikZapisu zapiszKierowce(int id, const QString &opis)
+{
+    if (id == 0)
+        return wstaw(QStringLiteral("TS_Kierowcy"), {QStringLiteral("Opis")}, {opis});
+    return zmien(id, QStringLiteral("UPDATE TS_Kierowcy SET Opis=? WHERE ID=?"), {opis});
+}
+
+WynikZapisu usunKierowce(int id)
+{
+    return usunWiersz(QStringLiteral("DELETE FROM TS_Kierowcy WHERE ID=?"), id);
+}
+
+} // namespace dictionaries

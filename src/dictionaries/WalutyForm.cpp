@@ -1,0 +1,255 @@
+#include "dictionaries/WalutyForm.h"
+
+#include "core/Clock.h"
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/DialogHost.h"
+#include "core/HasloForm.h"
+#include "core/Komunikat.h"
+#include "core/Twips.h"
+#include "core/Utils.h"
+#include "dictionaries/DictionaryForm.h"
+#include "dictionaries/Slowniki.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSqlQuery>
+
+namespace dictionaries
+{
+
+namespace
+{
+
+// A rate box: a number at all first (the common check), then above zero, with the box's message.
+std::optional<double> kursZPola(QLineEdit *pole, const QString &komunikat)
+{
+    if (!core::CheckNumber(pole, komunikat))
+        return std::nullopt;
+    const std::optional<double> kurs = liczbaZTekstu(pole->text());
+    if (kurs && poprawnyKurs(*kurs))
+        return kurs;
+    core::dialogHost().beep();
+    core::Komunikat(komunikat, 2, 0);
+    pole->setFocus();
+    return std::nullopt;
+}
+
+QLabel *etykieta(QWidget *rodzic, const char *nazwa, const QString &tekst, int l, int t, int w)
+{
+    auto *lab = new QLabel(tekst, rodzic);
+    lab->setObjectName(QString::fromLatin1(nazwa));
+    core::setTwipsGeometry(lab, l, t, w, 315);
+    return lab;
+}
+
+QLineEdit *poleKursu(QWidget *rodzic, const char *nazwa, int t)
+{
+    auto *e = new QLineEdit(rodzic);
+    e->setObjectName(QString::fromLatin1(nazwa));
+    e->setMaxLength(5);
+    e->setAlignment(Qt::AlignCenter);
+    core::setTwipsGeometry(e, 1740, t, 705, 315);
+    return e;
+}
+
+} // namespace
+
+KomunikatyKursow komunikatyWalutyForm()
+{
+    return {QStringLiteral("Aktualny kurs EU nie jest liczbą - Popraw!"),
+            QStringLiteral("Aktualny kurs GBP nie jest liczbą - Popraw!"),
+            QStringLiteral("Aktualny kurs CHF nie jest liczbą - Popraw!")};
+}
+
+KomunikatyKursow komunikatyUstawien()
+{
+    return {QStringLiteral("Koszt EU nie jest liczbą - Popraw!"),
+            QStringLiteral("Koszt GBP nie jest liczbą - Popraw!"),
+            QStringLiteral("Koszt CHF nie jest liczbą - Popraw!")};
+}
+
+bool przeliczZPol(QLineEdit *eu, QLineEdit *gbp, QLineEdit *chf, const KomunikatyKursow &komunikaty,
+                  QProgressBar *pasek)
+{
+    KursyWalut kursy;
+    const std::optional<double> e = kursZPola(eu, komunikaty.EU);
+    if (!e)
+        return false;
+    const std::optional<double> g = kursZPola(gbp, komunikaty.GBP);
+    if (!g)
+        return false;
+    const std::optional<double> c = kursZPola(chf, komunikaty.CHF);
+    if (!c)
+        return false;
+    kursy.EU = *e;
+    kursy.GBP = *g;
+    kursy.CHF = *c;
+
+    const QDate dzis = core::today();
+    if (pasek) {
+        pasek->setValue(0);
+        pasek->show();
+    }
+    const WynikPrzeliczenia wynik = Przelicz(core::ConBaza(), kursy, dzis, [pasek](int procent) {
+        if (pasek)
+            pasek->setValue(procent);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    if (pasek)
+        pasek->hide();
+
+    if (!wynik.ok) {
+        core::Komunikat(QStringLiteral("Przeliczanie kosztów nie powiodło się - nic nie zostało "
+                                       "zmienione.") +
+                            QChar(13) + wynik.blad,
+                        2, 16);
+        return false;
+    }
+    core::Komunikat(QStringLiteral("Przeliczanie kosztów wyjazdów w walutach obcych zakończone.") +
+                        QChar(13) + QStringLiteral("Od dnia ") +
+                        dzis.toString(core::state().FormatDaty) +
+                        QStringLiteral(" obowiązują nowe stawki."),
+                    2, 64);
+    return true;
+}
+
+void wypelnijKursy(QLineEdit *eu, QLineEdit *gbp, QLineEdit *chf)
+{
+    const QVector<QSqlRecord> ustawienia =
+        wczytajListe(QStringLiteral("SELECT EU, GBP, CHF FROM TS_Ustawienia ORDER BY ID"));
+    const QSqlRecord r = ustawienia.isEmpty() ? QSqlRecord() : ustawienia.first();
+    eu->setText(formatKwoty(r.value(QStringLiteral("EU"))));
+    gbp->setText(formatKwoty(r.value(QStringLiteral("GBP"))));
+    chf->setText(formatKwoty(r.value(QStringLiteral("CHF"))));
+}
+
+QProgressBar *pasekGlowny(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (auto *p = w->window()->findChild<QProgressBar *>(QStringLiteral("ProgBarXP3")))
+            return p;
+    return nullptr;
+}
+
+WalutyForm::WalutyForm(QWidget *parent)
+    : QDialog(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("WalutyForm"));
+    setWindowTitle(QStringLiteral("Kues walut"));
+    setFont(czcionkaOkna());
+    setFixedSize(core::twipsSize(3150, 1860));
+
+    Label1 = etykieta(this, "Label1", QStringLiteral("Aktualny kurs EU:"), 90, 120, 1620);
+    Label2 = etykieta(this, "Label2", QStringLiteral("Aktualny kurs GBP:"), 90, 495, 1620);
+    Label3 = etykieta(this, "Label3", QStringLiteral("Aktualny kurs CHF:"), 90, 870, 1620);
+    for (QLabel *l : {Label1, Label2, Label3})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    XPText6 = poleKursu(this, "XPText6", 120);
+    XPText7 = poleKursu(this, "XPText7", 495);
+    XPText8 = poleKursu(this, "XPText8", 870);
+    Label4 = etykieta(this, "Label4", QStringLiteral("[PLN]"), 2505, 120, 600);
+    Label5 = etykieta(this, "Label5", QStringLiteral("[PLN]"), 2505, 495, 600);
+    Label6 = etykieta(this, "Label6", QStringLiteral("[PLN]"), 2505, 870, 600);
+
+    cmdOK = new QPushButton(QStringLiteral("Przelicz"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    core::setTwipsGeometry(cmdOK, 150, 1320, 1350, 405);
+    cmdCancel = new QPushButton(QStringLiteral("Anuluj"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    core::setTwipsGeometry(cmdCancel, 1650, 1320, 1350, 405);
+    for (QPushButton *b : {cmdOK, cmdCancel})
+        b->setAutoDefault(false);
+    connect(cmdOK, &QPushButton::clicked, this, &WalutyForm::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &WalutyForm::cmdCancel_Click);
+
+    // The window sees every key before its controls.
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+
+    // Load.
+    core::state().WynikOK = 0;
+    ustawPozycje();
+    wypelnijKursy(XPText6, XPText7, XPText8);
+}
+
+void WalutyForm::ustawPozycje()
+{
+    // Over the lists of the main window's third tab, unless the windows open centred.
+    QWidget *t6 = parentWidget()
+                      ? parentWidget()->window()->findChild<QWidget *>(QStringLiteral("T6"))
+                      : nullptr;
+    if (t6 && !core::state().JestDrugiMonitor) {
+        const QPoint p = t6->mapToGlobal(QPoint(0, 0));
+        move(p.x() + core::twipsToPixels(90), p.y() + core::twipsToPixels(1400));
+        return;
+    }
+    if (QScreen *ekran = QGuiApplication::primaryScreen()) {
+        const QRect g = ekran->availableGeometry();
+        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+    }
+}
+
+void WalutyForm::cmdOK_Click()
+{
+    if (!przeliczZPol(XPText6, XPText7, XPText8, komunikatyWalutyForm(), pasekGlowny(this)))
+        return;
+    m_przeliczono = true;
+    accept();
+}
+
+void WalutyForm::cmdCancel_Click()
+{
+    reject();
+}
+
+bool WalutyForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape) {
+            cmdCancel_Click();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == cmdOK) {
+                cmdOK_Click();
+                return true;
+            }
+            if (watched == cmdCancel) {
+                cmdCancel_Click();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void WalutyForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        cmdCancel_Click();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+bool pokazWalutyForm(QWidget *parent)
+{
+    if (!core::SprawdzHasloOpcji())
+        return false;
+    WalutyForm okno(parent);
+    okno.exec();
+    return okno.przeliczono();
+}
+
+} // namespace dictionaries

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "dictionaries/Repricing.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace dictionaries
+{
+
+// The messages of the three rate boxes of a window that runs the re-pricing.
+struct KomunikatyKursow {
+    QString EU;
+    QString GBP;
+    QString CHF;
+};
+// Those of the exchange-rates window ("Aktualny kurs EU nie jest liczbą - Popraw!" ...).
+KomunikatyKursow komunikatyWalutyForm();
+// Those of the settings window ("Koszt EU nie jest liczbą - Popraw!" ...).
+KomunikatyKursow komunikatyUstawien();
+
+// The re-pricing "Przelicz" as both windows run it from their three rate boxes: each box must
+// hold a number above zero (else its message, with the focus on it, and nothing changes); then
+// the re-pricing with `pasek` shown for the bookings (may be null), and the closing message, or
+// the failure's message when nothing could be changed. True when the data were re-priced.
+bool przeliczZPol(QLineEdit *eu, QLineEdit *gbp, QLineEdit *chf, const KomunikatyKursow &komunikaty,
+                  QProgressBar *pasek);
+
+// The rate boxes as both windows fill them: the settings record's EU, GBP and CHF with two
+// decimals, a Null leaving the box empty.
+void wypelnijKursy(QLineEdit *eu, QLineEdit *gbp, QLineEdit *chf);
+
+// The main window's progress bar (ProgBarXP3) of the window that holds `widget`, or null.
+QProgressBar *pasekGlowny(QWidget *widget);
+
+// The exchange-rates window: the three rates and "Przelicz", which re-prices and closes.
+class WalutyForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit WalutyForm(QWidget *parent = nullptr);
+
+    // Whether "Przelicz" re-priced the data.
+    bool przeliczono() const { return m_przeliczono; }
+
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QLineEdit *XPText6; // EU
+    QLineEdit *XPText7; // GBP
+    QLineEdit *XPText8; // CHF
+    QLabel *Label4;
+    QLabel *Label5;
+    QLabel *Label6;
+    QPushButton *cmdOK;
+    QPushButton *cmdCancel;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void ustawPozycje();
+
+    bool m_przeliczono = false;
+};
+
+// "Kurs walut": the options-password check, then the exchange-rates window modally over
+// `parent`. True when the re-pricing ran.
+bool pokazWalutyForm(QWidget *parent);
+
+} // namespace dictionaries

@@ -1,0 +1,327 @@
+// The regions window: the country picker, the eight fares and their checks, edit mode across a
+// change of country.
+
+#include "SlownikiTestSupport.h"
+#include "TestEnvironment.h"
+
+#include "core/Database.h"
+#include "core/Schema.h"
+#include "dictionaries/RegionForm.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace dictionaries;
+using namespace slownikitest;
+
+class RegionFormTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<RegionForm> form;
+
+    ScriptedDialogHost &host() { return env->host(); }
+
+    RegionForm &otworz(const QString &kraj = QString())
+    {
+        form = std::make_unique<RegionForm>();
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qWarning("window not exposed");
+        if (!kraj.isEmpty())
+            wybierzKraj(kraj);
+        host().messages.clear();
+        host().beeps = 0;
+        return *form;
+    }
+
+    void wybierzKraj(const QString &kraj)
+    {
+        form->XPCombo1->setCurrentIndex(form->XPCombo1->findText(kraj));
+    }
+
+    void wpisz(const QString &nazwa, const QStringList &ceny)
+    {
+        form->XPText1->setText(nazwa);
+        for (int i = 0; i < 8; ++i) {
+            form->ceny[size_t(i)]->clear();
+            QTest::keyClicks(form->ceny[size_t(i)], ceny.value(i));
+        }
+    }
+
+    static QStringList poprawneCeny() { return {"100", "25", "20", "5", "30", "7", "40", "10"}; }
+
+    void zapisz() { QTest::mouseClick(form->Command1, Qt::LeftButton); }
+
+    int regionow(int idKraju)
+    {
+        return ile(QStringLiteral("SELECT COUNT(*) FROM TS_Region WHERE IDP=?"), {idKraju});
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        QVERIFY(env->openMainDatabase(true));
+    }
+    void cleanup()
+    {
+        form.reset();
+        env.reset();
+    }
+
+    void opensOnTheFirstCountry()
+    {
+        otworz();
+        QCOMPARE(form->windowTitle(), QStringLiteral("Region"));
+        QCOMPARE(form->XPCombo1->count(), 6);
+        QCOMPARE(form->XPCombo1->currentText(), QStringLiteral("Belgium"));
+        QCOMPARE(form->idKraju(), 4);
+        QVERIFY(form->Grid1->isVisible());
+        QCOMPARE(form->Grid1->rowCount(), 1);
+        QCOMPARE(form->Grid1->columnCount(), 10);
+        QCOMPARE(form->Grid1->item(0, 1)->text(), QStringLiteral("Cała Belgia"));
+        // The first-run regions hold 0 fares.
+        QCOMPARE(form->Grid1->item(0, 2)->text(), QStringLiteral("0,00"));
+        // Typed keys do not change the country.
+        QTest::keyClicks(form->XPCombo1, QStringLiteral("U"));
+        QTest::keyClick(form->XPCombo1, Qt::Key_Down);
+        QCOMPARE(form->XPCombo1->currentText(), QStringLiteral("Belgium"));
+    }
+
+    void faresWithDecimalCommaStoredAsNumbers()
+    {
+        otworz(QStringLiteral("Germany"));
+        wpisz(QStringLiteral("Bawaria"),
+              {"12,5", "3,25", "0,75", "1", "10", "2,5", "7,99", "1,01"});
+        QTest::keyClick(form->XPText1, Qt::Key_Return);
+        QCOMPARE(host().messageTexts(), QStringList());
+        const QVariant id =
+            wartosc(QStringLiteral("SELECT ID FROM TS_Region WHERE Region='Bawaria'"));
+        QVERIFY(id.isValid());
+        QCOMPARE(ile(QStringLiteral("SELECT IDP FROM TS_Region WHERE ID=?"), {id}), 2);
+        const QList<double> oczekiwane{12.5, 3.25, 0.75, 1, 10, 2.5, 7.99, 1.01};
+        for (int i = 0; i < 8; ++i) {
+            const QVariant v = wartosc(
+                QStringLiteral("SELECT %1 FROM TS_Region WHERE ID=?").arg(kolumnyCen().at(i)),
+                {id});
+            QCOMPARE(v.typeId(), int(QMetaType::Double));
+            QCOMPARE(v.toDouble(), oczekiwane.at(i));
+        }
+        const int r = wiersz(form->Grid1, QStringLiteral("Bawaria"));
+        QVERIFY(r >= 0);
+        QCOMPARE(form->Grid1->item(r, 2)->text(), QStringLiteral("12,50"));
+        QCOMPARE(form->Grid1->item(r, 9)->text(), QStringLiteral("1,01"));
+        // The boxes keep their texts: a second save is a duplicate.
+        zapisz();
+        QCOMPARE(host().messageTexts(),
+                 QStringList{QStringLiteral(
+                     "Nazwa regionu BAWARIA istnieje - wprowadź inną nazwę - Przerywam!")});
+        QCOMPARE(regionow(2), 2);
+    }
+
+    void foreignCaption_data()
+    {
+        QTest::addColumn<QString>("kraj");
+        QTest::addColumn<QString>("naglowek");
+        QTest::newRow("home country shows EU") << QStringLiteral("Poland") << QStringLiteral("EU");
+        QTest::newRow("EU") << QStringLiteral("Germany") << QStringLiteral("EU");
+        QTest::newRow("GBP") << QStringLiteral("United Kingdom") << QStringLiteral("GBP");
+    }
+    void foreignCaption()
+    {
+        QFETCH(QString, kraj);
+        QFETCH(QString, naglowek);
+        otworz(kraj);
+        QCOMPARE(form->walutaObca(), naglowek);
+        int pln = 0;
+        int obce = 0;
+        for (QLabel *l : form->Label2) {
+            pln += l->text() == QLatin1String("PLN");
+            obce += l->text() == naglowek;
+        }
+        QCOMPARE(pln, 4);
+        QCOMPARE(obce, 4);
+        QStringList ceny = poprawneCeny();
+        ceny[1].clear();
+        wpisz(QStringLiteral("Nowy"), ceny);
+        zapisz();
+        QCOMPARE(host().messageTexts(),
+                 QStringList{QStringLiteral("CENA [") + naglowek +
+                             QStringLiteral("] przewozu OSOBY nie jest liczbą - Popraw!")});
+    }
+
+    // Each fare box is checked left to right; the first bad one stops the save with its own
+    // message and takes the focus, even when later boxes are bad too.
+    void checkOrderOfTheEightFares_data()
+    {
+        QTest::addColumn<int>("zly");
+        QTest::addColumn<QString>("komunikat");
+        const QStringList ladunki{"OSOBY", "PACZKI", "NADBAGAŻU", "ZWIERZĘCIA"};
+        for (int i = 0; i < 8; ++i)
+            QTest::addRow("XPText%d", i + 2)
+                << i
+                << QStringLiteral("CENA [%1] przewozu %2 nie jest liczbą - Popraw!")
+                       .arg(i % 2 == 0 ? QStringLiteral("PLN") : QStringLiteral("GBP"),
+                            ladunki.at(i / 2));
+    }
+    void checkOrderOfTheEightFares()
+    {
+        QFETCH(int, zly);
+        QFETCH(QString, komunikat);
+        otworz(QStringLiteral("United Kingdom"));
+        QStringList ceny = poprawneCeny();
+        for (int i = zly; i < 8; ++i)
+            ceny[i] = i == zly ? QStringLiteral("abc") : QString();
+        wpisz(QStringLiteral("Londyn"), ceny);
+        zapisz();
+        QCOMPARE(host().messageTexts(), QStringList{komunikat});
+        QVERIFY(form->ceny[size_t(zly)]->hasFocus());
+        QCOMPARE(regionow(6), 1);
+    }
+
+    void nameCheckedBeforeFaresAndDuplicateAfter()
+    {
+        otworz(QStringLiteral("Germany"));
+        QStringList ceny = poprawneCeny();
+        ceny[0] = QStringLiteral("x");
+        wpisz(QString(), ceny);
+        zapisz();
+        QCOMPARE(host().messageTexts(),
+                 QStringList{QStringLiteral("Nie wprowadzono nazwy REGIONU - Popraw!")});
+        host().messages.clear();
+        // A duplicate name with a bad fare: the fare is reported, not the name.
+        wpisz(QStringLiteral("Całe Niemcy"), ceny);
+        zapisz();
+        QCOMPARE(
+            host().messageTexts(),
+            QStringList{QStringLiteral("CENA [PLN] przewozu OSOBY nie jest liczbą - Popraw!")});
+        host().messages.clear();
+        wpisz(QStringLiteral("Całe Niemcy"), poprawneCeny());
+        zapisz();
+        QCOMPARE(host().messageTexts(),
+                 QStringList{QStringLiteral(
+                     "Nazwa regionu CAŁE NIEMCY istnieje - wprowadź inną nazwę - Przerywam!")});
+        host().messages.clear();
+        wpisz(QStringLiteral("CAŁE NIEMCY"), poprawneCeny());
+        zapisz();
+        QCOMPARE(host().messageTexts(), QStringList());
+        QCOMPARE(regionow(2), 2);
+    }
+
+    void editModeSavesTheRegionItself()
+    {
+        otworz(QStringLiteral("Germany"));
+        QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Region SET CenaEUP=NULL WHERE IDP=2")));
+        form->WypGrid1();
+        QCOMPARE(form->Grid1->item(0, 5)->text(), QString());
+        dwuklikKomorki(form->Grid1, 0);
+        QVERIFY(form->trybEdycji());
+        QVERIFY(!form->Command2->isEnabled());
+        QCOMPARE(form->XPText1->text(), QStringLiteral("Całe Niemcy"));
+        QCOMPARE(form->XPText2->text(), QStringLiteral("0,00"));
+        QCOMPARE(form->XPText5->text(), QString());
+        // A Null fare must be filled before the region can be saved again.
+        zapisz();
+        QCOMPARE(
+            host().messageTexts(),
+            QStringList{QStringLiteral("CENA [EU] przewozu PACZKI nie jest liczbą - Popraw!")});
+        host().messages.clear();
+        QTest::keyClicks(form->XPText5, QStringLiteral("4,5"));
+        zapisz();
+        QCOMPARE(host().messageTexts(), QStringList());
+        QVERIFY(!form->trybEdycji());
+        QCOMPARE(regionow(2), 1);
+        QCOMPARE(wartosc(QStringLiteral("SELECT CenaEUP FROM TS_Region WHERE IDP=2")).toDouble(),
+                 4.5);
+    }
+
+    void changingCountryLeavesEditMode()
+    {
+        otworz(QStringLiteral("Germany"));
+        dwuklikKomorki(form->Grid1, 0);
+        QVERIFY(form->trybEdycji());
+        form->XPText2->setText(QStringLiteral("999"));
+        wybierzKraj(QStringLiteral("Belgium"));
+        QVERIFY(!form->trybEdycji());
+        QVERIFY(form->Grid1->isEnabled());
+        QVERIFY(form->Command2->isEnabled());
+        QCOMPARE(form->Grid1->palette().color(QPalette::Highlight), QColor(0, 128, 0));
+        QCOMPARE(form->Grid1->item(0, 1)->text(), QStringLiteral("Cała Belgia"));
+        // The boxes still hold the German region: saving adds a region to Belgium and changes
+        // neither country's existing region.
+        zapisz();
+        QCOMPARE(host().messageTexts(), QStringList());
+        QCOMPARE(regionow(4), 2);
+        QCOMPARE(ile(QStringLiteral("SELECT COUNT(*) FROM TS_Region WHERE IDP=4 AND "
+                                    "Region='Całe Niemcy' AND Cena=999")),
+                 1);
+        QCOMPARE(wartosc(QStringLiteral("SELECT Cena FROM TS_Region WHERE IDP=2")).toDouble(), 0.0);
+        QCOMPARE(wartosc(QStringLiteral("SELECT Region FROM TS_Region WHERE ID=4")),
+                 QVariant(QStringLiteral("Cała Belgia")));
+    }
+
+    void countryWithoutRegions()
+    {
+        QVERIFY(wykonaj(QStringLiteral("DELETE FROM TS_Region WHERE IDP=5")));
+        otworz(QStringLiteral("Luxembourg"));
+        QVERIFY(form->Grid1->isHidden());
+        QCOMPARE(form->Grid1->rowCount(), 0);
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(host().messages.size(), 0);
+        wpisz(QStringLiteral("Cały Luksemburg"), poprawneCeny());
+        zapisz();
+        QVERIFY(form->Grid1->isVisible());
+        QCOMPARE(form->Grid1->rowCount(), 1);
+        QCOMPARE(regionow(5), 1);
+    }
+
+    void deleteRegion()
+    {
+        core::insertRow(core::ConBaza(), "TS_Region", {"IDP", "Region"}, {2, "Bawaria"});
+        otworz(QStringLiteral("Germany"));
+        const int r = wiersz(form->Grid1, QStringLiteral("Bawaria"));
+        kliknijKomorke(form->Grid1, r);
+        host().answerYes();
+        host().answerYes();
+        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        QCOMPARE(
+            host().messageTexts(),
+            (QStringList{QStringLiteral("Czy jesteś pewien że usunąć wskazany Region ?"),
+                         QStringLiteral("Program gotowy do usunięcia danych - Kontynuować ?")}));
+        QCOMPARE(regionow(2), 1);
+        QCOMPARE(form->Grid1->rowCount(), 1);
+        QCOMPARE(form->Grid1->item(0, 1)->text(), QStringLiteral("Całe Niemcy"));
+    }
+
+    void escClosesWithoutSaving()
+    {
+        otworz(QStringLiteral("Germany"));
+        dwuklikKomorki(form->Grid1, 0);
+        form->XPText1->setText(QStringLiteral("Zmienione"));
+        QTest::keyClick(form->XPText1, Qt::Key_Escape);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(wartosc(QStringLiteral("SELECT Region FROM TS_Region WHERE IDP=2")),
+                 QVariant(QStringLiteral("Całe Niemcy")));
+    }
+
+    void noCountryNoWindow()
+    {
+        host().messages.clear();
+        QVERIFY(krajeZdefiniowane());
+        QCOMPARE(host().messages.size(), 0);
+        QVERIFY(wykonaj(QStringLiteral("DELETE FROM TS_Kraj")));
+        QVERIFY(!krajeZdefiniowane());
+        QCOMPARE(host().messageTexts(),
+                 QStringList{QStringLiteral("Najpierw zdefiniuj KRAJE - Przerywam !")});
+    }
+};
+
+QTEST_MAIN(RegionFormTest)
+#include "tst_regionform.moc"

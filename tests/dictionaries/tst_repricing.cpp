@@ -1,0 +1,427 @@
+// The re-pricing: rounding, the currency of each country, regions and bookings re-costed, the
+// rates stored, all or nothing; and the exchange-rates window that runs it.
+
+#include "SlownikiTestSupport.h"
+#include "TestEnvironment.h"
+
+#include "core/Clock.h"
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/HasloForm.h"
+#include "core/Schema.h"
+#include "dictionaries/Repricing.h"
+#include "dictionaries/WalutyForm.h"
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace dictionaries;
+using namespace slownikitest;
+
+namespace
+{
+
+const QDate kDzis(2024, 5, 10);
+
+// First-run countries: 1 Poland PLN, 2 Germany EU, 3 Netherlands EU, 4 Belgium EU,
+// 5 Luxembourg EU, 6 United Kingdom GBP.
+constexpr int kPolska = 1;
+constexpr int kNiemcy = 2;
+constexpr int kBelgia = 4;
+constexpr int kAnglia = 6;
+
+QVariant nullLiczba()
+{
+    return QVariant(QMetaType(QMetaType::Double));
+}
+
+int region(int idKraju, const QVariant &cena)
+{
+    return core::insertRow(core::ConBaza(), "TS_Region",
+                           {"IDP", "Region", "Cena", "CenaP", "CenaN", "CenaZ", "CenaEU"},
+                           {idKraju, "R", cena, 40, 8, 6, 777});
+}
+
+int zgloszenie(const QString &data, const QVariant &kraj1, const QVariant &kraj2,
+               const QVariant &koszt)
+{
+    return core::insertRow(core::ConBaza(), "TS_Zgloszenia",
+                           {"Data", "Kraj1", "Kraj2", "Koszt", "KosztEU"},
+                           {data, kraj1, kraj2, koszt, 555});
+}
+
+QVariant kolumna(const QString &table, const QString &column, int id)
+{
+    return wartosc(QStringLiteral("SELECT %1 FROM %2 WHERE ID=?").arg(column, table), {id});
+}
+
+} // namespace
+
+class RepricingTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestEnvironment> env;
+
+    ScriptedDialogHost &host() { return env->host(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        core::setClock([] { return QDateTime(kDzis, QTime(9, 30)); });
+        QVERIFY(env->openMainDatabase(true));
+        host().messages.clear();
+    }
+    void cleanup() { env.reset(); }
+
+    void roundsHalvesToEven_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("wynik");
+        QTest::newRow("2.5") << 2.5 << 2.0;
+        QTest::newRow("3.5") << 3.5 << 4.0;
+        QTest::newRow("-2.5") << -2.5 << -2.0;
+        QTest::newRow("-3.5") << -3.5 << -4.0;
+        QTest::newRow("0.5") << 0.5 << 0.0;
+        QTest::newRow("1.5") << 1.5 << 2.0;
+        QTest::newRow("2.4999") << 2.4999 << 2.0;
+        QTest::newRow("2.5001") << 2.5001 << 3.0;
+        QTest::newRow("-0.4") << -0.4 << 0.0;
+        QTest::newRow("25") << 25.0 << 25.0;
+    }
+    void roundsHalvesToEven()
+    {
+        QFETCH(double, x);
+        QFETCH(double, wynik);
+        QCOMPARE(zaokraglijDoParzystej(x), wynik);
+    }
+
+    void amounts()
+    {
+        QCOMPARE(przeliczKwote(100, 4).toDouble(), 25.0);
+        QCOMPARE(przeliczKwote(10, 4).toDouble(), 2.0);
+        QCOMPARE(przeliczKwote(14, 4).toDouble(), 4.0);
+        QCOMPARE(przeliczKwote(99.6, 1).toDouble(), 100.0);
+        QVERIFY(przeliczKwote(nullLiczba(), 4).isNull());
+    }
+
+    void currencyMapping_data()
+    {
+        QTest::addColumn<QVariant>("waluta");
+        QTest::addColumn<double>("kurs");
+        QTest::newRow("EU") << QVariant(QStringLiteral("EU")) << 4.25;
+        QTest::newRow("GBP") << QVariant(QStringLiteral("GBP")) << 5.1;
+        QTest::newRow("CHF") << QVariant(QStringLiteral("CHF")) << 4.6;
+        QTest::newRow("PLN") << QVariant(QStringLiteral("PLN")) << 1.0;
+        QTest::newRow("Null") << QVariant(QMetaType(QMetaType::QString)) << 1.0;
+        QTest::newRow("other case") << QVariant(QStringLiteral("eu")) << 1.0;
+        QTest::newRow("Gbp") << QVariant(QStringLiteral("Gbp")) << 1.0;
+        QTest::newRow("unknown") << QVariant(QStringLiteral("USD")) << 1.0;
+        QTest::newRow("blank after") << QVariant(QStringLiteral("EU ")) << 1.0;
+    }
+    void currencyMapping()
+    {
+        QFETCH(QVariant, waluta);
+        QFETCH(double, kurs);
+        QCOMPARE(kursWaluty(waluta, {4.25, 5.1, 4.6}), kurs);
+    }
+
+    // The side abroad decides; two sides abroad take the first by name; two at home rate 1.
+    void bookingRate_data()
+    {
+        QTest::addColumn<QVariant>("kraj1");
+        QTest::addColumn<QVariant>("kraj2");
+        QTest::addColumn<double>("kurs"); // 0: none
+        QTest::newRow("Poland to United Kingdom") << QVariant(kPolska) << QVariant(kAnglia) << 6.0;
+        QTest::newRow("United Kingdom to Poland") << QVariant(kAnglia) << QVariant(kPolska) << 6.0;
+        QTest::newRow("Poland to Germany") << QVariant(kPolska) << QVariant(kNiemcy) << 4.0;
+        QTest::newRow("Germany to United Kingdom") << QVariant(kNiemcy) << QVariant(kAnglia) << 4.0;
+        QTest::newRow("United Kingdom to Germany") << QVariant(kAnglia) << QVariant(kNiemcy) << 4.0;
+        QTest::newRow("Poland to Poland") << QVariant(kPolska) << QVariant(kPolska) << 1.0;
+        QTest::newRow("Poland to none") << QVariant(kPolska) << QVariant(0) << 1.0;
+        QTest::newRow("none to United Kingdom") << QVariant(0) << QVariant(kAnglia) << 6.0;
+        QTest::newRow("none") << QVariant(0) << QVariant(0) << 0.0;
+        QTest::newRow("Null and deleted")
+            << QVariant(QMetaType(QMetaType::Int)) << QVariant(99) << 0.0;
+    }
+    void bookingRate()
+    {
+        QFETCH(QVariant, kraj1);
+        QFETCH(QVariant, kraj2);
+        QFETCH(double, kurs);
+        bool ok = false;
+        const QVector<KursKraju> tabela = tabelaKursow(core::ConBaza(), {4, 6, 5}, &ok);
+        QVERIFY(ok);
+        QCOMPARE(tabela.size(), 6);
+        QCOMPARE(tabela.first().idKraju, kBelgia); // by name
+        QCOMPARE(kursZgloszenia(tabela, kraj1, kraj2).value_or(0.0), kurs);
+    }
+
+    void regionsRepriced()
+    {
+        QVERIFY(wykonaj(
+            QStringLiteral("INSERT INTO TS_Kraj (Kraj, Waluta) VALUES ('Switzerland', 'CHF')")));
+        const int szwajcaria =
+            ile(QStringLiteral("SELECT ID FROM TS_Kraj WHERE Kraj='Switzerland'"));
+        QVERIFY(
+            wykonaj(QStringLiteral("INSERT INTO TS_Kraj (Kraj, Waluta) VALUES ('Norway', NULL)")));
+        const int norwegia = ile(QStringLiteral("SELECT ID FROM TS_Kraj WHERE Kraj='Norway'"));
+        const int r100 = region(kNiemcy, 100);
+        const int r10 = region(kNiemcy, 10);
+        const int r14 = region(kNiemcy, 14);
+        const int rNull = region(kNiemcy, nullLiczba());
+        const int rChf = region(szwajcaria, 100);
+        const int rGbp = region(kAnglia, 100);
+        const int rPln = region(kPolska, 99.6);
+        const int rBez = region(norwegia, 7.5);
+        const int rSierota = region(77, 100);
+
+        const WynikPrzeliczenia w = Przelicz(core::ConBaza(), {4, 5, 8}, kDzis);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(kolumna("TS_Region", "CenaEU", r100).toDouble(), 25.0);
+        QCOMPARE(kolumna("TS_Region", "CenaEU", r10).toDouble(), 2.0);
+        QCOMPARE(kolumna("TS_Region", "CenaEU", r14).toDouble(), 4.0);
+        QVERIFY(kolumna("TS_Region", "CenaEU", rNull).isNull());
+        QCOMPARE(kolumna("TS_Region", "CenaEU", rChf).toDouble(), 12.0); // 12.5 to even
+        QCOMPARE(kolumna("TS_Region", "CenaEU", rGbp).toDouble(), 20.0);
+        QCOMPARE(kolumna("TS_Region", "CenaEU", rPln).toDouble(), 100.0);
+        QCOMPARE(kolumna("TS_Region", "CenaEU", rBez).toDouble(), 8.0);
+        // A region of no listed country is left alone.
+        QCOMPARE(kolumna("TS_Region", "CenaEU", rSierota).toDouble(), 777.0);
+        // Every foreign part from its own złoty part; the złoty parts stay.
+        QCOMPARE(kolumna("TS_Region", "CenaEUP", r100).toDouble(), 10.0);
+        QCOMPARE(kolumna("TS_Region", "CenaEUN", r100).toDouble(), 2.0);
+        QCOMPARE(kolumna("TS_Region", "CenaEUZ", r100).toDouble(), 2.0); // 1.5 to even
+        QCOMPARE(kolumna("TS_Region", "Cena", r100).toDouble(), 100.0);
+        QCOMPARE(kolumna("TS_Region", "CenaP", r100).toDouble(), 40.0);
+
+        // Hand-typed foreign parts are overwritten again; a second run gives the same.
+        QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Region SET CenaEU=1 WHERE ID=?"), {r100}));
+        QVERIFY(Przelicz(core::ConBaza(), {4, 5, 8}, kDzis).ok);
+        QCOMPARE(kolumna("TS_Region", "CenaEU", r100).toDouble(), 25.0);
+        QCOMPARE(kolumna("TS_Region", "CenaEU", r14).toDouble(), 4.0);
+    }
+
+    void bookingsFromTodayRepriced()
+    {
+        const int dzis = zgloszenie("2024-05-10", kPolska, kNiemcy, 100);
+        const int jutro = zgloszenie("2024-06-01", kNiemcy, kPolska, 10);
+        const int wczoraj = zgloszenie("2024-05-09", kPolska, kNiemcy, 100);
+        const int doAnglii = zgloszenie("2024-05-11", kPolska, kAnglia, 100);
+        const int zagranica = zgloszenie("2024-05-11", kAnglia, kNiemcy, 100);
+        const int wKraju = zgloszenie("2024-05-11", kPolska, kPolska, 99.5);
+        const int bezKosztu = zgloszenie("2024-05-11", kPolska, kNiemcy, nullLiczba());
+        const int bezKrajow = zgloszenie("2024-05-11", 0, 0, 100);
+
+        QList<int> postep;
+        const WynikPrzeliczenia w =
+            Przelicz(core::ConBaza(), {4, 5, 8}, kDzis, [&](int p) { postep << p; });
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(w.zgloszenia, 6);
+        QCOMPARE(postep.size(), 7);
+        QCOMPARE(postep.last(), 100);
+        QCOMPARE(postep.first(), 14); // 100 / 7 = 14.3
+        QVERIFY(std::is_sorted(postep.begin(), postep.end()));
+
+        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", dzis).toDouble(), 25.0);
+        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", jutro).toDouble(), 2.0);
+        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", wczoraj).toDouble(), 555.0);
+        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", doAnglii).toDouble(), 20.0);
+        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", zagranica).toDouble(), 25.0);
+        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", wKraju).toDouble(), 100.0);
+        QVERIFY(kolumna("TS_Zgloszenia", "KosztEU", bezKosztu).isNull());
+        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", bezKrajow).toDouble(), 555.0);
+        QCOMPARE(kolumna("TS_Zgloszenia", "Koszt", dzis).toDouble(), 100.0);
+    }
+
+    void ratesStoredWithoutFutureBookings()
+    {
+        zgloszenie("2024-05-01", kPolska, kNiemcy, 100);
+        QList<int> postep;
+        const WynikPrzeliczenia w =
+            Przelicz(core::ConBaza(), {4.35, 5.5, 4.75}, kDzis, [&](int p) { postep << p; });
+        QVERIFY(w.ok);
+        QCOMPARE(w.zgloszenia, 0);
+        QVERIFY(postep.isEmpty());
+        QCOMPARE(wartosc(QStringLiteral("SELECT EU FROM TS_Ustawienia")).toDouble(), 4.35);
+        QCOMPARE(wartosc(QStringLiteral("SELECT GBP FROM TS_Ustawienia")).toDouble(), 5.5);
+        QCOMPARE(wartosc(QStringLiteral("SELECT CHF FROM TS_Ustawienia")).toDouble(), 4.75);
+    }
+
+    void rateNotAboveZeroChangesNothing_data()
+    {
+        QTest::addColumn<double>("eu");
+        QTest::addColumn<double>("gbp");
+        QTest::addColumn<double>("chf");
+        QTest::newRow("EU 0") << 0.0 << 5.0 << 4.0;
+        QTest::newRow("GBP negative") << 4.0 << -5.0 << 4.0;
+        QTest::newRow("CHF 0") << 4.0 << 5.0 << 0.0;
+    }
+    void rateNotAboveZeroChangesNothing()
+    {
+        QFETCH(double, eu);
+        QFETCH(double, gbp);
+        QFETCH(double, chf);
+        const int r = region(kNiemcy, 100);
+        const int z = zgloszenie("2024-05-10", kPolska, kNiemcy, 100);
+        const WynikPrzeliczenia w = Przelicz(core::ConBaza(), {eu, gbp, chf}, kDzis);
+        QVERIFY(!w.ok);
+        QCOMPARE(kolumna("TS_Region", "CenaEU", r).toDouble(), 777.0);
+        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", z).toDouble(), 555.0);
+        QCOMPARE(wartosc(QStringLiteral("SELECT EU FROM TS_Ustawienia")).toDouble(), 4.0);
+    }
+
+    // A failure among the bookings takes back the regions already rewritten, and the rates.
+    void failureLeavesEverythingAsItWas()
+    {
+        const int r = region(kNiemcy, 100);
+        const int z = zgloszenie("2024-05-10", kPolska, kNiemcy, 100);
+        QVERIFY(wykonaj(QStringLiteral("CREATE TRIGGER blokada BEFORE UPDATE ON TS_Zgloszenia "
+                                       "BEGIN SELECT RAISE(ABORT, 'zablokowane'); END")));
+        const WynikPrzeliczenia w = Przelicz(core::ConBaza(), {4, 5, 8}, kDzis);
+        QVERIFY(!w.ok);
+        QVERIFY(w.blad.contains(QStringLiteral("zablokowane")));
+        QCOMPARE(kolumna("TS_Region", "CenaEU", r).toDouble(), 777.0);
+        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", z).toDouble(), 555.0);
+        QCOMPARE(wartosc(QStringLiteral("SELECT GBP FROM TS_Ustawienia")).toDouble(), 6.0);
+        QVERIFY(wykonaj(QStringLiteral("DROP TRIGGER blokada")));
+        QVERIFY(Przelicz(core::ConBaza(), {4, 5, 8}, kDzis).ok);
+        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", z).toDouble(), 25.0);
+    }
+
+    // The window.
+
+    void windowShowsTheStoredRates()
+    {
+        QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET GBP=5.125, CHF=NULL")));
+        WalutyForm okno;
+        QCOMPARE(okno.windowTitle(), QStringLiteral("Kues walut"));
+        QCOMPARE(okno.XPText6->text(), QStringLiteral("4,00"));
+        QCOMPARE(okno.XPText7->text(), QStringLiteral("5,13"));
+        QCOMPARE(okno.XPText8->text(), QString());
+        QCOMPARE(okno.XPText6->maxLength(), 5);
+        QCOMPARE(core::state().WynikOK, 0);
+    }
+
+    void windowReprices()
+    {
+        const int r = region(kAnglia, 100);
+        const int z = zgloszenie("2024-05-10", kPolska, kAnglia, 100);
+        QWidget glowne;
+        auto *pasek = new QProgressBar(&glowne);
+        pasek->setObjectName(QStringLiteral("ProgBarXP3"));
+        pasek->hide();
+        glowne.show();
+        WalutyForm okno(&glowne);
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        okno.XPText7->clear();
+        QTest::keyClicks(okno.XPText7, QStringLiteral("3,99"));
+        QTest::keyClick(okno.cmdOK, Qt::Key_Return);
+        QCOMPARE(host().messageTexts(),
+                 QStringList{QStringLiteral("Przeliczanie kosztów wyjazdów w walutach obcych "
+                                            "zakończone.\rOd dnia 2024-05-10 obowiązują nowe "
+                                            "stawki.")});
+        QCOMPARE(host().messages.first().icon, 64);
+        QCOMPARE(host().messages.first().alignment, 2);
+        QVERIFY(!okno.isVisible());
+        QVERIFY(okno.przeliczono());
+        QVERIFY(pasek->isHidden());
+        QCOMPARE(pasek->value(), 100);
+        QCOMPARE(kolumna("TS_Region", "CenaEU", r).toDouble(), 25.0); // 25.06
+        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", z).toDouble(), 25.0);
+        QCOMPARE(wartosc(QStringLiteral("SELECT GBP FROM TS_Ustawienia")).toDouble(), 3.99);
+        QCOMPARE(wartosc(QStringLiteral("SELECT EU FROM TS_Ustawienia")).toDouble(), 4.0);
+    }
+
+    void windowRefusesBadRates_data()
+    {
+        QTest::addColumn<int>("pole");
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<QString>("komunikat");
+        QTest::newRow("EU empty") << 0 << ""
+                                  << "Aktualny kurs EU nie jest liczbą - Popraw!";
+        QTest::newRow("EU zero") << 0 << "0"
+                                 << "Aktualny kurs EU nie jest liczbą - Popraw!";
+        QTest::newRow("GBP text") << 1 << "abc"
+                                  << "Aktualny kurs GBP nie jest liczbą - Popraw!";
+        QTest::newRow("GBP zero") << 1 << "0,00"
+                                  << "Aktualny kurs GBP nie jest liczbą - Popraw!";
+        QTest::newRow("CHF negative") << 2 << "-4"
+                                      << "Aktualny kurs CHF nie jest liczbą - Popraw!";
+    }
+    void windowRefusesBadRates()
+    {
+        QFETCH(int, pole);
+        QFETCH(QString, tekst);
+        QFETCH(QString, komunikat);
+        const int r = region(kNiemcy, 100);
+        WalutyForm okno;
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        QLineEdit *pola[3] = {okno.XPText6, okno.XPText7, okno.XPText8};
+        pola[pole]->clear();
+        QTest::keyClicks(pola[pole], tekst);
+        QTest::mouseClick(okno.cmdOK, Qt::LeftButton);
+        QCOMPARE(host().messageTexts(), QStringList{komunikat});
+        QCOMPARE(host().messages.first().icon, 16);
+        QVERIFY(pola[pole]->hasFocus());
+        QVERIFY(okno.isVisible());
+        QVERIFY(!okno.przeliczono());
+        QCOMPARE(kolumna("TS_Region", "CenaEU", r).toDouble(), 777.0);
+        QCOMPARE(wartosc(QStringLiteral("SELECT EU FROM TS_Ustawienia")).toDouble(), 4.0);
+    }
+
+    void settingsWindowMessages()
+    {
+        // The settings window runs the same operation with its own messages.
+        QLineEdit eu, gbp, chf;
+        eu.setText(QStringLiteral("4,00"));
+        gbp.setText(QStringLiteral("0"));
+        chf.setText(QStringLiteral("4,00"));
+        QVERIFY(!przeliczZPol(&eu, &gbp, &chf, komunikatyUstawien(), nullptr));
+        QCOMPARE(host().messageTexts(),
+                 QStringList{QStringLiteral("Koszt GBP nie jest liczbą - Popraw!")});
+        host().messages.clear();
+        gbp.setText(QStringLiteral("5,00"));
+        QVERIFY(przeliczZPol(&eu, &gbp, &chf, komunikatyUstawien(), nullptr));
+        QCOMPARE(wartosc(QStringLiteral("SELECT GBP FROM TS_Ustawienia")).toDouble(), 5.0);
+    }
+
+    void escAndCancelChangeNothing()
+    {
+        const int r = region(kNiemcy, 100);
+        for (bool esc : {true, false}) {
+            WalutyForm okno;
+            okno.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&okno));
+            okno.XPText6->setText(QStringLiteral("2"));
+            if (esc)
+                QTest::keyClick(okno.XPText6, Qt::Key_Escape);
+            else
+                QTest::mouseClick(okno.cmdCancel, Qt::LeftButton);
+            QVERIFY(!okno.isVisible());
+            QVERIFY(!okno.przeliczono());
+        }
+        QCOMPARE(host().messages.size(), 0);
+        QCOMPARE(kolumna("TS_Region", "CenaEU", r).toDouble(), 777.0);
+        QCOMPARE(wartosc(QStringLiteral("SELECT EU FROM TS_Ustawienia")).toDouble(), 4.0);
+    }
+
+    void wrongPasswordOpensNothing()
+    {
+        QVERIFY(core::ustawHasloOpcji(QStringLiteral("Tajne1")));
+        host().passwordAnswers.enqueue(QStringLiteral("zle"));
+        QVERIFY(!pokazWalutyForm(nullptr));
+        QCOMPARE(host().passwordRequests, 1);
+        QCOMPARE(host().messageTexts(),
+                 QStringList{QStringLiteral("Nieprawidłowe hasło - brak dostępu do opcji!")});
+    }
+};
+
+QTEST_MAIN(RepricingTest)
+#include "tst_repricing.moc"

@@ -1,5 +1,7 @@
 #include "core/SqlCipherDriver.h"
 #include "core/Startup.h"
+#include "mainwindow/Podsystemy.h"
+#include "mainwindow/TransportForm.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -7,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    mainwindow::przygotujPrzegladarke();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kolvera"));
     QApplication::setApplicationName(QStringLiteral("Kolvera"));
@@ -17,8 +20,8 @@ int main(int argc, char *argv[])
     const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
 
     core::UslugiStartu uslugi;
-    // The main window (TransportForm) is shown here once it exists:
-    // uslugi.pokazOknoGlowne = [] { ... show TransportForm modeless ... };
+    mainwindow::podlaczPodsystemy();
+    uslugi.pokazOknoGlowne = [] { mainwindow::pokazTransportForm(); };
     const core::WynikStartu wynik = core::Main(commandLine, uslugi);
     if (wynik == core::WynikStartu::OknoGlowne)
         return QApplication::exec();

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The places where other subsystems plug into the main window. The main window calls each of
+// these at its moment (load, tab change, a top-bar command, the closing); a subsystem installs
+// its procedure when it is built, and the program wires them before the main window is shown.
+// An empty procedure is a subsystem that is not there: its step is skipped (a window that would
+// be shown is not, a list that would be refilled stays as it is).
+namespace mainwindow
+{
+
+class TransportForm;
+
+struct Rozszerzenia {
+    // --- Settings and data maintenance --------------------------------------------------------
+    // Deletes the archive copies older than 14 days (load).
+    std::function<void()> UsunStareKopie;
+    // Writes the archive copy of the closing offer, asks for the target folder, copies the file
+    // there and stores the day in DataArch. The main window is already disabled.
+    std::function<void(QWidget *owner)> Archiwizuj;
+    // The settings window, modal ("Ustawienia"; also the first-run settings at load).
+    std::function<void(TransportForm &)> UstawieniaForm;
+
+    // --- Dictionaries ---------------------------------------------------------------------------
+    // Each shows its window modally and returns when it has closed.
+    std::function<void(TransportForm &)> KrajForm;
+    std::function<void(TransportForm &)> RegionForm;
+    std::function<void(TransportForm &)> SamochodyForm;
+    std::function<void(TransportForm &)> KierowcaForm;
+    std::function<void(TransportForm &)> WalutyForm;
+
+    // --- Reports, payments and courier search (modal windows) -----------------------------------
+    std::function<void(TransportForm &)> Zestawienie1;
+    std::function<void(TransportForm &)> Zestawienie2;
+    std::function<void(TransportForm &)> Zestawienie3;
+    std::function<void(TransportForm &)> Zestawienie4;
+    std::function<void(TransportForm &)> PrzelewyForm;
+    std::function<void(TransportForm &)> KurierSzukaj;
+
+    // --- Client and booking lists (first tab) ---------------------------------------------------
+    std::function<void(TransportForm &, int Lewy)> WypGrid1;
+    std::function<void(TransportForm &)> Grid1_Click;
+    std::function<void(TransportForm &, const QString &JakaOsoba)> FindOsoba;
+    std::function<void(TransportForm &, int NrData)> WypGrid2;
+    // "Nowy" of the booking part: the new-booking command.
+    std::function<void(TransportForm &)> XPButton4_Click;
+    // The change handler of the client search box XPText1.
+    std::function<void(TransportForm &, const QString &text)> XPText1_Change;
+
+    // --- Stage planning (second tab) ------------------------------------------------------------
+    std::function<void(TransportForm &)> WypGrid3;
+    std::function<void(TransportForm &)> WypGrid4;
+    std::function<void(TransportForm &)> WypGrid10;
+    std::function<void(TransportForm &)> WypGrid11;
+    std::function<void(TransportForm &)> VirtualGrid;
+    // The first return date of a vehicle on or after the stop-order date; empty for none.
+    std::function<QString(TransportForm &, int Auto)> FindNextData;
+
+    // --- Stop order (third tab) -----------------------------------------------------------------
+    std::function<void(TransportForm &)> WypGrid7;
+    std::function<void(TransportForm &)> Grid7_Click;
+
+    // --- Map ------------------------------------------------------------------------------------
+    // Whether the map can be used at all (its data files load).
+    std::function<bool()> ChecForMapPoin;
+    // Loads the map window; true when its map could be set up. A failed load leaves no window
+    // behind.
+    std::function<bool(TransportForm &)> MapaForm_Load;
+    // Places the map window (outer rectangle in screen pixels; maximised: on the monitor that
+    // holds that rectangle) and shows it modeless.
+    std::function<void(const QRect &geometry, bool maximised)> MapaForm_Show;
+    // Unloads the map window; with Zamykanie set it saves its search mode and closes.
+    std::function<void()> MapaForm_Unload;
+
+    // --- Shared services ------------------------------------------------------------------------
+    // Mouse-wheel paging of the main window's lists.
+    std::function<void(QWidget *window)> HookMouseWheel;
+    std::function<void(QWidget *window)> UnhookMouseWheel;
+    // Ends the program after the closing; by default the event loop is left.
+    std::function<void()> ZakonczProgram;
+};
+
+Rozszerzenia &rozszerzenia();
+// Back to all-empty procedures (tests).
+void resetRozszerzenia();
+
+} // namespace mainwindow

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/CoreState.h"
+
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The data side of the main window's reload of dictionaries and settings: the queries, the
+// caches of the dictionaries and of the settings record, the vehicle and driver tables, and the
+// texts of the main window's choice lists. The window fills its controls from the result.
+namespace mainwindow
+{
+
+struct Pojazd;
+
+// The steps of a reload, in their order.
+enum KrokSlownikow {
+    KrokKraje = 1,
+    KrokRegiony,
+    KrokPojazdy,
+    KrokGrupy,
+    KrokMiejscowosci,
+    KrokKategorie,
+    KrokUlubione,
+    KrokKierowcy,
+    KrokUstawienia,
+    KrokOpcje,
+};
+
+struct DaneSlownikow {
+    // The last step that completed; a reload that failed stops after it (0: the first failed).
+    int ukonczonyKrok = 0;
+    QString blad; // the database's text when a step failed
+
+    QStringList kraje;        // Kraj of every country, by name
+    QStringList regiony;      // Region of every region of every country, by name
+    QStringList rejestracje;  // Rejestracja of every active vehicle, by plate
+    QStringList adresyStron;  // route page address of every active vehicle, same order
+    QStringList grupy;        // every group letter of all vehicles, by letter
+    QStringList miejscowosci; // every town of the clients
+    QStringList kategorie;    // every category of the clients
+    QStringList ulubione;     // the favourite addresses, by name
+
+    bool kompletne() const { return ukonczonyKrok >= KrokOpcje; }
+};
+
+// Runs the reload: the country, region, vehicle and driver caches, the vehicle table (made anew,
+// every computed column reset), the driver table, the settings record and the options flag, in
+// this order. The first step that fails ends it; what the earlier steps built stays.
+DaneSlownikow wczytajSlowniki(const core::Firma &firma);
+
+// A vehicle's label: "(" + Grupa + ") " + Rejestracja, or Rejestracja alone without a group.
+QString opisPojazdu(const QString &rejestracja, const QVariant &grupa);
+// The vehicle table row of a TS_Auta row, every computed column at its start value.
+Pojazd pojazdZRekordu(const QSqlRecord &r);
+
+// Re-reads one cache (after the countries or the regions window); false when the query failed,
+// the cache then left as it was.
+bool wczytajKraje(QString *error = nullptr);
+bool wczytajRegiony(QString *error = nullptr);
+
+// Whether the settings record holds an options password (the hash, or an old clear text that is
+// not empty).
+bool jestHasloOpcji(const QSqlRecord &ustawienia);
+
+// Copies the stage headings, transfer texts, other-leg columns and page order of the settings
+// record into the stage table and the page order.
+void przepiszUstawieniaEtapow(const QSqlRecord &ustawienia);
+
+} // namespace mainwindow

@@ -1,0 +1,659 @@
+#include "mainwindow/TransportForm.h"
+
+#include "core/Clock.h"
+#include "core/CoreState.h"
+#include "core/Komunikat.h"
+#include "core/Settings.h"
+#include "core/Twips.h"
+#include "core/Utils.h"
+#include "mainwindow/KlienciTab.h"
+#include "mainwindow/KolejnoscTab.h"
+#include "mainwindow/Kontrolki.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/NazwyStron.h"
+#include "mainwindow/ObciazenieTab.h"
+#include "mainwindow/PlanowanieTab.h"
+#include "mainwindow/Rozszerzenia.h"
+#include "mainwindow/Uklad.h"
+#include "mainwindow/WebTab.h"
+#include "mainwindow/ZakladkiSS.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+#include <QPrinterInfo>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace mainwindow
+{
+
+namespace
+{
+TransportForm *g_instancja = nullptr;
+
+const QString kNowyKlient = QStringLiteral("NowyKlient");
+const QString kPoprawKlient = QStringLiteral("PoprawKlient");
+const QString kNowyWyjazd = QStringLiteral("NowyWyjazd");
+const QString kPoprawWyjazd = QStringLiteral("PoprawWyjazd");
+
+// The frame and caption a window system adds around the client area, where it reports none
+// (no window manager): a sizeable window's usual 4-pixel border and 23-pixel caption.
+const QSize kRamkaZastepcza(8, 31);
+
+QPushButton *przyciskPaska(QWidget *bar, const QString &name, const QString &caption, double left,
+                           double width)
+{
+    QPushButton *b = utworzPrzycisk(bar, name, caption, QRectF(left, 30, width, 405));
+    b->setFont(czcionkaOkna(9.75));
+    return b;
+}
+} // namespace
+
+TransportForm::TransportForm(QWidget *parent) : QWidget(parent)
+{
+    g_instancja = this;
+    setObjectName(QStringLiteral("TransportForm"));
+    setWindowTitle(QStringLiteral("Kolvera"));
+    setFont(czcionkaOkna());
+    resize(core::twipsToPixels(static_cast<int>(SzerokoscProjektu)) - kRamkaZastepcza.width(),
+           core::twipsToPixels(static_cast<int>(WysokoscProjektu)) - kRamkaZastepcza.height());
+
+    budujPasekGorny();
+    budujZakladki();
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 4; ++i) {
+        auto *panel = new QLabel(StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
+        StatusBar1->addWidget(panel, 1);
+        m_panele.append(panel);
+    }
+
+    ProgBarXP3 = new QProgressBar(this);
+    ProgBarXP3->setRange(0, 100);
+    nazwij(ProgBarXP3, QStringLiteral("ProgBarXP3"));
+    ProgBarXP3->hide();
+
+    Image5 = new QLabel(this);
+    Image5->setObjectName(QStringLiteral("Image5"));
+    Image5->hide();
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->hide();
+
+    MenDrukZestawienia = new QMenu(QStringLiteral("Zestawienia"), this);
+    MenDrukZestawienia->setObjectName(QStringLiteral("MenDrukZestawienia"));
+    auto pozycja = [this](const QString &name, const QString &caption) {
+        QAction *a = MenDrukZestawienia->addAction(caption);
+        a->setObjectName(name);
+        return a;
+    };
+    MenDrukZestawienie1 =
+        pozycja(QStringLiteral("MenDrukZestawienie1"), QStringLiteral("Zestawienie wyjazdów"));
+    MenDrukZestawienie2 = pozycja(QStringLiteral("MenDrukZestawienie2"),
+                                  QStringLiteral("Zestawienie wyjazdów + adresy"));
+    MenDrukPrzekaz =
+        pozycja(QStringLiteral("MenDrukPrzekaz"), QStringLiteral("Przekazane zlecenia"));
+    MenDrukKategorie = pozycja(QStringLiteral("MenDrukKategorie"), QStringLiteral("Kategorie"));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+
+    ProgBarXP3->raise();
+    for (auto it = geometriaProjektu().cbegin(); it != geometriaProjektu().cend(); ++it) {
+        if (auto *w = findChild<QWidget *>(it.key()))
+            m_kontrolki.insert(it.key(), w);
+    }
+
+    polaczZdarzenia();
+    qApp->installEventFilter(this);
+    core::state().UstawPozycjeOkna = [](QWidget *dialog) {
+        if (g_instancja)
+            g_instancja->UstawPozycjeOkna(dialog);
+    };
+    Form_Resize();
+}
+
+TransportForm::~TransportForm()
+{
+    qApp->removeEventFilter(this);
+    if (g_instancja == this) {
+        g_instancja = nullptr;
+        core::state().UstawPozycjeOkna = {};
+    }
+}
+
+TransportForm *TransportForm::instancja()
+{
+    return g_instancja;
+}
+
+void TransportForm::budujPasekGorny()
+{
+    Picture6 = new QFrame(this);
+    Picture6->setObjectName(QStringLiteral("Picture6"));
+    Picture6->setFrameShape(QFrame::NoFrame);
+    XPButton35 =
+        przyciskPaska(Picture6, QStringLiteral("XPButton35"), QStringLiteral("Koniec"), 30, 1155);
+    XPButton31 =
+        przyciskPaska(Picture6, QStringLiteral("XPButton31"), QStringLiteral("Kraje"), 1200, 1605);
+    XPButton32 = przyciskPaska(Picture6, QStringLiteral("XPButton32"), QStringLiteral("Regiony"),
+                               2820, 1605);
+    XPButton33 = przyciskPaska(Picture6, QStringLiteral("XPButton33"), QStringLiteral("Pojazdy"),
+                               4440, 1605);
+    XPButton48 = przyciskPaska(Picture6, QStringLiteral("XPButton48"), QStringLiteral("Kierowcy"),
+                               6060, 1605);
+    XPButton34 = przyciskPaska(Picture6, QStringLiteral("XPButton34"), QStringLiteral("Ustawienia"),
+                               7680, 1605);
+    XPButton51 = przyciskPaska(Picture6, QStringLiteral("XPButton51"), QStringLiteral("Kurs walut"),
+                               9300, 1605);
+
+    Label1 = new QLabel(Picture6);
+    Label1->setFont(czcionkaOkna(15.75));
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette pal = Label1->palette();
+    pal.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    Label1->setPalette(pal);
+    nazwij(Label1, QStringLiteral("Label1"));
+}
+
+void TransportForm::budujZakladki()
+{
+    SSTab1 = new ZakladkiSS(this);
+    nazwij(SSTab1, QStringLiteral("SSTab1"));
+    T1 = new KlienciTab;
+    T2 = new PlanowanieTab;
+    T3 = new KolejnoscTab;
+    T8 = new ObciazenieTab;
+    T9 = new WebTab;
+    SSTab1->dodajZakladke(QStringLiteral("Dane personalne + Zgłoszenia"), {T1});
+    SSTab1->dodajZakladke(QStringLiteral("Wyjazdy + Powroty"), {T2});
+    SSTab1->dodajZakladke(QStringLiteral("Kolejność + Wydruki"), {T3});
+    SSTab1->dodajZakladke(QStringLiteral("Obciążenie"), {T8});
+    SSTab1->dodajZakladke(QStringLiteral("Internet"), {T9});
+    for (QWidget *page : std::initializer_list<QWidget *>{T1, T2, T3, T8, T9})
+        nazwij(page, page->objectName());
+}
+
+void TransportForm::polaczZdarzenia()
+{
+    connect(XPButton35, &QPushButton::clicked, this, &QWidget::close);
+    connect(XPButton31, &QPushButton::clicked, this, &TransportForm::XPButton31_Click);
+    connect(XPButton32, &QPushButton::clicked, this, &TransportForm::XPButton32_Click);
+    connect(XPButton33, &QPushButton::clicked, this, &TransportForm::XPButton33_Click);
+    connect(XPButton48, &QPushButton::clicked, this, &TransportForm::XPButton48_Click);
+    connect(XPButton34, &QPushButton::clicked, this, &TransportForm::XPButton34_Click);
+    connect(XPButton51, &QPushButton::clicked, this, &TransportForm::XPButton51_Click);
+    connect(SSTab1, &ZakladkiSS::Click, this, &TransportForm::SSTab1_Click);
+    connect(T2->SSTab2, &ZakladkiSS::Click, this, &TransportForm::SSTab2_Click);
+    connect(T1->XPButton43, &QPushButton::clicked, this, &TransportForm::XPButton43_Click);
+    connect(T1->XPButton42, &QPushButton::clicked, this, &TransportForm::XPButton42_Click);
+    connect(T1->XPButton37, &QPushButton::clicked, this, &TransportForm::XPButton37_Click);
+    connect(T3->XPButton9, &QPushButton::clicked, this, &TransportForm::XPButton9_Click);
+    connect(T1->XPText1, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (rozszerzenia().XPText1_Change)
+            rozszerzenia().XPText1_Change(*this, text);
+    });
+    auto raport = [this](QAction *item, std::function<void(TransportForm &)> Rozszerzenia::*okno) {
+        connect(item, &QAction::triggered, this, [this, okno] {
+            if (rozszerzenia().*okno)
+                (rozszerzenia().*okno)(*this);
+        });
+    };
+    raport(MenDrukZestawienie1, &Rozszerzenia::Zestawienie1);
+    raport(MenDrukZestawienie2, &Rozszerzenia::Zestawienie3);
+    raport(MenDrukPrzekaz, &Rozszerzenia::Zestawienie2);
+    raport(MenDrukKategorie, &Rozszerzenia::Zestawienie4);
+    connect(Timer1, &QTimer::timeout, this, &TransportForm::Timer1_Timer);
+    Timer1->start();
+}
+
+void TransportForm::ustawPanelStatusu(int panel, const QString &text)
+{
+    if (panel >= 1 && panel <= m_panele.size())
+        m_panele.at(panel - 1)->setText(text);
+}
+
+QString TransportForm::panelStatusu(int panel) const
+{
+    return panel >= 1 && panel <= m_panele.size() ? m_panele.at(panel - 1)->text() : QString();
+}
+
+QString TransportForm::ZmienPolskieZnaki(const QString &CiagWe)
+{
+    return mainwindow::ZmienPolskieZnaki(CiagWe);
+}
+
+// --- Load ----------------------------------------------------------------------------------------
+
+void TransportForm::Form_Load()
+{
+    core::CoreState &s = core::state();
+    MainState &ms = mainState();
+    Rozszerzenia &r = rozszerzenia();
+
+    // Folders of the route pages, the map files and the data package.
+    if (!s.KatalogDanych.isEmpty()) {
+        const QDir dane(s.KatalogDanych);
+        for (const QString &folder :
+             {QStringLiteral("GIF"), QStringLiteral("PTM"), QStringLiteral("Paczka")})
+            dane.mkpath(folder);
+    }
+
+    Label1->setText(s.DaneFirmy.NazwaFirmy);
+
+    if (r.UsunStareKopie)
+        r.UsunStareKopie();
+
+    Image5->clear();
+    if (!s.KatalogProgramu.isEmpty()) {
+        const QString logo = QDir(s.KatalogProgramu).filePath(QStringLiteral("Logo.gif"));
+        if (core::FileExists(logo) > 0) {
+            const QPixmap obraz(logo);
+            if (!obraz.isNull()) {
+                Image5->setPixmap(obraz);
+                Image5->resize(obraz.size());
+            }
+        }
+    }
+
+    wczytajDrukarki();
+
+    // The window's state; the day-list flag keeps what it had.
+    const bool trybDnia = stan.TrybDnia;
+    stan = StanOkna();
+    stan.TrybDnia = trybDnia;
+    ms.WierszAuta = 2;
+    ms.PotrzebneMiejsca = 0;
+    ms.PotrzebnePaczki = 0;
+    ms.TrybDopisani = false;
+
+    const QStringList rodzaje = {QStringLiteral("Osoba"), QStringLiteral("Paczka")};
+    T2->XPCombo5->addItems(rodzaje);
+    T2->XPCombo15->addItems(rodzaje);
+
+    OpenInne();
+
+    SSTab1->setCurrentIndex(0);
+    T2->SSTab2->setCurrentIndex(0);
+
+    // The map window: maximised on the monitor right of the main one with two monitors, else in
+    // the lower-right quarter of the screen.
+    s.WynikOK = 0;
+    ms.MapaAktywna = false;
+    ChecForMapPoin();
+    if (ms.MapaAktywna) {
+        const bool zaladowana = r.MapaForm_Load && r.MapaForm_Load(*this);
+        s.WynikOK = zaladowana ? -1 : 0;
+        ms.MapaAktywna = zaladowana;
+        if (zaladowana && r.MapaForm_Show) {
+            const QScreen *ekran = QGuiApplication::primaryScreen();
+            const QRect g = ekran ? ekran->geometry() : QRect(0, 0, 1024, 768);
+            if (s.JestDrugiMonitor)
+                r.MapaForm_Show(QRect(g.x() + g.width(), g.y(), g.width(), g.height()), true);
+            else
+                r.MapaForm_Show(QRect(g.x() + g.width() / 2, g.y() + g.height() / 2, g.width() / 2,
+                                      g.height() / 2),
+                                false);
+        }
+    }
+    // Without a map every dialog opens centred, as with a map on its own monitor.
+    if (!ms.MapaAktywna)
+        s.JestDrugiMonitor = true;
+
+    komunikatStartowy();
+
+    T9->wypelnijSponsorow();
+
+    for (QRadioButton *opcja : {T8->XPOption4, T8->XPOption5}) {
+        QPalette pal = opcja->palette();
+        const QColor tlo = T8->P18->palette().color(QPalette::Window);
+        // A button fills its background from the button role.
+        pal.setColor(QPalette::Window, tlo);
+        pal.setColor(QPalette::Button, tlo);
+        opcja->setPalette(pal);
+        opcja->setAutoFillBackground(true);
+    }
+
+    if (r.HookMouseWheel)
+        r.HookMouseWheel(this);
+
+    m_zaladowane = true;
+    T9->Timer2_Timer();
+}
+
+void TransportForm::ChecForMapPoin()
+{
+    const auto &test = rozszerzenia().ChecForMapPoin;
+    mainState().MapaAktywna = test && test();
+}
+
+void TransportForm::wczytajDrukarki()
+{
+    MainState &ms = mainState();
+    QString *drukarki[] = {&ms.DrukarkaDomyslna1, &ms.DrukarkaDomyslna2, &ms.DrukarkaDomyslna3};
+    QStringList zainstalowane;
+    bool odczytane = false;
+    for (int k = 1; k <= 3; ++k) {
+        const QString nazwa =
+            core::readSetting(QStringLiteral("Drukarka"), QStringLiteral("Domyslna%1").arg(k))
+                .toString();
+        *drukarki[k - 1] = nazwa;
+        if (nazwa.isEmpty())
+            continue;
+        if (!odczytane) {
+            zainstalowane = QPrinterInfo::availablePrinterNames();
+            odczytane = true;
+        }
+        // A printer that is no longer installed leaves the caption at the system default, while
+        // the stored name stays.
+        if (zainstalowane.contains(nazwa))
+            T3->Label4.value(k - 1)->setText(nazwa);
+    }
+}
+
+void TransportForm::komunikatStartowy()
+{
+    core::CoreState &s = core::state();
+    QString tekst;
+    if (!mainState().MapaAktywna)
+        tekst = QStringLiteral(
+            "Nie wykryto danych mapy.\r\rKolveraMap będzie pracował wyłącznie w trybie "
+            "BAZA DANYCH.");
+    else if (!s.JestDrugiMonitor)
+        tekst = QStringLiteral(
+            "Nie wykryto drugiego monitora.\r\rPraca z KolveraMap na jednym monitorze "
+            "jest mało wydajna.");
+    s.NieWyswietlaj = liczbaZPoczatku(
+        core::readSetting(QStringLiteral("Baza"), QStringLiteral("Kom1")).toString());
+    if (tekst.isEmpty() || s.NieWyswietlaj != 0)
+        return;
+    core::Komunikat(tekst, 2, 32, QString(), 0, 0, true);
+    core::writeSetting(QStringLiteral("Baza"), QStringLiteral("Kom1"),
+                       QString::number(s.NieWyswietlaj));
+}
+
+// --- Activation ----------------------------------------------------------------------------------
+
+void TransportForm::zaplanujAktywacje()
+{
+    // Activation, re-enabling and the first showing often come together; the steps run once,
+    // after the event that caused them, as the window system delivers its activation.
+    if (m_aktywacjaZaplanowana)
+        return;
+    m_aktywacjaZaplanowana = true;
+    QTimer::singleShot(0, this, [this] {
+        m_aktywacjaZaplanowana = false;
+        Form_Activate();
+    });
+}
+
+void TransportForm::Form_Activate()
+{
+    // A disabled window cannot become active: an edit window is still open.
+    if (!m_zaladowane || m_zamknieta || !isEnabled())
+        return;
+    core::CoreState &s = core::state();
+    if (!m_pierwszaAktywacja) {
+        m_pierwszaAktywacja = true;
+        WypGrid1(0);
+    }
+
+    const QString tryb = s.TrybOkna;
+    if (tryb == kNowyKlient || tryb == kPoprawKlient) {
+        const bool nowy = tryb == kNowyKlient;
+        WypGrid1(0);
+        T1->Grid1->setFocus();
+        if (nowy) {
+            T1->XPText1->setText(s.ZwrotnyTekst.left(1));
+            FindOsoba(s.ZwrotnyTekst);
+        }
+        Grid1_Click();
+        if (!nowy) {
+            s.TrybOkna.clear();
+        } else {
+            XPButton4_Click();
+            // A refused new booking leaves the mode word; it is dropped so that the next
+            // activation does not refuse again without the user doing anything.
+            if (s.TrybOkna == kNowyKlient)
+                s.TrybOkna.clear();
+        }
+    } else if (tryb == kNowyWyjazd || tryb == kPoprawWyjazd) {
+        s.TrybOkna.clear();
+        if (stan.TrybDnia)
+            WypGrid2(mainState().TrybDopisani ? 2 : 1);
+        else
+            Grid1_Click();
+    }
+}
+
+void TransportForm::Timer1_Timer()
+{
+    const QString nazwa = core::state().OknoEdycji;
+    if (nazwa.isEmpty())
+        return;
+    for (QWidget *okno : QApplication::topLevelWidgets()) {
+        if (okno != this && okno->objectName() == nazwa && okno->isVisible()) {
+            okno->raise();
+            return;
+        }
+    }
+}
+
+bool TransportForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        zaplanujAktywacje();
+    return QWidget::event(event);
+}
+
+void TransportForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && isEnabled() && m_zaladowane)
+        zaplanujAktywacje();
+    else if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        Form_Resize();
+}
+
+void TransportForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    zaplanujAktywacje();
+}
+
+void TransportForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+bool TransportForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window sees its keys before its controls: Esc closes it, Enter presses the button that
+    // has the focus.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this && isEnabled()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            close();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            qobject_cast<QAbstractButton *>(watched)) {
+            static_cast<QAbstractButton *>(watched)->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Layout --------------------------------------------------------------------------------------
+
+void TransportForm::Form_Resize()
+{
+    // The top bar and the status bar are docked; the rules place everything between them.
+    const int szerokosc = width();
+    Picture6->setGeometry(0, 0, szerokosc, core::twipsToPixels(465));
+    const int wysokoscStatusu = core::twipsToPixels(405);
+    StatusBar1->setGeometry(0, height() - wysokoscStatusu, szerokosc, wysokoscStatusu);
+
+    WejscieUkladu in;
+    in.zminimalizowane = isMinimized();
+    QSize zewnetrzny = frameGeometry().size();
+    if (zewnetrzny == size())
+        zewnetrzny += kRamkaZastepcza;
+    in.W = core::pixelsToTwips(zewnetrzny.width());
+    in.H = core::pixelsToTwips(zewnetrzny.height());
+    in.wysokoscPaskaStanu = core::pixelsToTwips(StatusBar1->height());
+    for (auto it = m_kontrolki.cbegin(); it != m_kontrolki.cend(); ++it)
+        in.biezace.insert(it.key(), geometriaTwips(it.value()));
+    const WynikUkladu wynik = obliczUklad(in);
+    for (const QString &nazwa : wynik.zmienione) {
+        if (QWidget *w = m_kontrolki.value(nazwa))
+            ustawGeometrieTwips(w, wynik.geometria.value(nazwa));
+    }
+}
+
+void TransportForm::UstawPozycjeOkna(QWidget *dialog) const
+{
+    if (!dialog)
+        return;
+    const core::CoreState &s = core::state();
+    if (s.JestDrugiMonitor || s.TrybOkna == QLatin1String("UstawStart")) {
+        const QScreen *ekran = QGuiApplication::primaryScreen();
+        if (!ekran)
+            return;
+        const QRect g = ekran->geometry();
+        const QSize d = dialog->frameGeometry().size();
+        dialog->move(g.x() + (g.width() - d.width()) / 2, g.y() + (g.height() - d.height()) / 2);
+        return;
+    }
+    const QRectF tab = geometriaTwips(SSTab1);
+    const QRectF strona = geometriaTwips(T1);
+    const QRectF ramka = geometriaTwips(T1->S1);
+    const QPoint okno = frameGeometry().topLeft();
+    dialog->move(okno.x() +
+                     core::twipsToPixels(qRound(tab.left() + strona.left() + ramka.left() + 60)),
+                 okno.y() + core::twipsToPixels(qRound(tab.top() + strona.top() + ramka.top())));
+}
+
+void TransportForm::UstawPozycjeOknaWaluty(QWidget *dialog) const
+{
+    if (!dialog)
+        return;
+    const core::CoreState &s = core::state();
+    if (s.JestDrugiMonitor || s.TrybOkna == QLatin1String("UstawStart")) {
+        UstawPozycjeOkna(dialog);
+        return;
+    }
+    const QRectF tab = geometriaTwips(SSTab1);
+    const QRectF panel = geometriaTwips(T3->T6);
+    const QPoint okno = frameGeometry().topLeft();
+    dialog->move(okno.x() + core::twipsToPixels(qRound(tab.left() + panel.left() + 90)),
+                 okno.y() + core::twipsToPixels(qRound(tab.top() + panel.top() + 1400)));
+}
+
+// --- Closing -------------------------------------------------------------------------------------
+
+bool TransportForm::ofertaArchiwum() const
+{
+    // The record as it is now: an archive made from the settings window has moved DataArch.
+    wczytajUstawienia();
+    if (mainState().RsUstawienia.isEmpty())
+        return false;
+    const QDate ostatnia = QDate::fromString(ustawienie(QStringLiteral("DataArch")).toString(),
+                                             QStringLiteral("yyyy-MM-dd"));
+    // No valid date of the last archive: the copy is offered, as it would be after a long time.
+    if (!ostatnia.isValid())
+        return true;
+    return core::today() > ostatnia.addDays(ustawienie(QStringLiteral("InterArch")).toInt());
+}
+
+void TransportForm::closeEvent(QCloseEvent *event)
+{
+    if (m_zamknieta) {
+        event->accept();
+        return;
+    }
+    if (core::Pytanie(QStringLiteral("Czy zakończyć działanie programu ?"), 0, 0) != -1) {
+        event->ignore();
+        return;
+    }
+    MainState &ms = mainState();
+    Rozszerzenia &r = rozszerzenia();
+    ms.Zamykanie = true;
+
+    if (ofertaArchiwum() &&
+        core::Pytanie(
+            QStringLiteral("Czy przed zamknięciem programu wykonać kopię bezpieczeństwa danych ?"),
+            2, 32) == -1) {
+        setEnabled(false);
+        if (r.Archiwizuj)
+            r.Archiwizuj(this);
+    }
+    if (ms.MapaAktywna && r.MapaForm_Unload)
+        r.MapaForm_Unload();
+    if (r.UnhookMouseWheel)
+        r.UnhookMouseWheel(this);
+
+    m_zamknieta = true;
+    Timer1->stop();
+    event->accept();
+    if (r.ZakonczProgram)
+        r.ZakonczProgram();
+    else
+        QCoreApplication::quit();
+}
+
+// --- Program entry -------------------------------------------------------------------------------
+
+void przygotujPrzegladarke()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#ifdef Q_OS_UNIX
+    if (::geteuid() == 0) {
+        QByteArray flagi = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flagi.contains("--no-sandbox")) {
+            if (!flagi.isEmpty())
+                flagi.append(' ');
+            flagi.append("--no-sandbox");
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flagi);
+        }
+    }
+#endif
+}
+
+void pokazTransportForm()
+{
+    setWebViewFactory(createWebEngineView);
+    auto *okno = new TransportForm;
+    okno->setAttribute(Qt::WA_DeleteOnClose);
+    okno->Form_Load();
+    okno->showMaximized();
+}
+
+} // namespace mainwindow

@@ -1,0 +1,634 @@
+// The main window: its load, the start-up notice, the edit-window protocol, the closing with the
+// archive offer, the top bar, the tab change and the side panel.
+
+#include "MainWindowTestSupport.h"
+
+#include "core/Clock.h"
+#include "core/HasloForm.h"
+#include "core/Twips.h"
+#include "mainwindow/KlienciTab.h"
+#include "mainwindow/KolejnoscTab.h"
+#include "mainwindow/Kontrolki.h"
+#include "mainwindow/PlanowanieTab.h"
+#include "mainwindow/TransportForm.h"
+#include "mainwindow/WebTab.h"
+#include "mainwindow/ZakladkiSS.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace mainwindow;
+
+namespace
+{
+
+const QString kPytanieKoniec = QStringLiteral("Czy zakończyć działanie programu ?");
+const QString kPytanieArchiwum =
+    QStringLiteral("Czy przed zamknięciem programu wykonać kopię bezpieczeństwa danych ?");
+const QString kBrakMapy = QStringLiteral(
+    "Nie wykryto danych mapy.\r\rKolveraMap będzie pracował wyłącznie w trybie BAZA DANYCH.");
+const QString kBrakMonitora = QStringLiteral(
+    "Nie wykryto drugiego monitora.\r\rPraca z KolveraMap na jednym monitorze jest mało wydajna.");
+
+// A modeless edit window as the client card and the booking window behave towards the main
+// window: opened while the main window is disabled; on unload it clears OknoEdycji and enables
+// the main window again.
+class OknoEdycji : public QWidget
+{
+public:
+    OknoEdycji(const QString &name, TransportForm &main) : m_main(main)
+    {
+        setObjectName(name);
+        core::state().OknoEdycji = name;
+        m_main.setEnabled(false);
+        show();
+    }
+    void zapisz(const QString &zwrotny = QString())
+    {
+        if (!zwrotny.isEmpty())
+            core::state().ZwrotnyTekst = zwrotny;
+        zamknij();
+    }
+    void anuluj()
+    {
+        core::state().TrybOkna.clear();
+        core::state().WynikOK = 0;
+        zamknij();
+    }
+
+private:
+    void zamknij()
+    {
+        hide();
+        core::state().OknoEdycji.clear();
+        m_main.setEnabled(true);
+    }
+    TransportForm &m_main;
+};
+
+QByteArray jednopikselowyGif()
+{
+    return QByteArray::fromHex(
+        "47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
+}
+
+} // namespace
+
+class TestTransportForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void komunikatStartowy_data();
+    void komunikatStartowy();
+    void zaladowanie();
+    void listyPoWczytaniu();
+    void listyBezPojazdow();
+    void pierwszeUstawienia();
+    void pierwszeUstawieniaBezKonca();
+
+    void nowyKlientKonczyNowymWyjazdem();
+    void nowyKlientOdmowaWyjazdu();
+    void poprawKlient();
+    void poprawWyjazd_data();
+    void poprawWyjazd();
+    void anulowanieNicNieOdswieza();
+
+    void ofertaArchiwum_data();
+    void ofertaArchiwum();
+    void archiwumTak();
+    void koniecNie();
+    void escZadajePytanie();
+};
+
+// --- Load
+// -----------------------------------------------------------------------------------------
+
+void TestTransportForm::komunikatStartowy_data()
+{
+    QTest::addColumn<bool>("mapa");
+    QTest::addColumn<bool>("mapaLaduje");
+    QTest::addColumn<bool>("drugiMonitor");
+    QTest::addColumn<QString>("kom1"); // "-" for no stored value
+    QTest::addColumn<bool>("zaznacz");
+    QTest::addColumn<QString>("tekst");  // empty: no notice
+    QTest::addColumn<QString>("kom1Po"); // "-": still no stored value
+    QTest::addColumn<bool>("drugiMonitorPo");
+
+    QTest::newRow("no map, ticked")
+        << false << false << false << "-" << true << kBrakMapy << "1" << true;
+    QTest::newRow("no map, not ticked")
+        << false << false << false << "-" << false << kBrakMapy << "0" << true;
+    QTest::newRow("no map, two monitors")
+        << false << false << true << "0" << false << kBrakMapy << "0" << true;
+    QTest::newRow("no map, suppressed")
+        << false << false << false << "1" << false << QString() << "1" << true;
+    QTest::newRow("no map, suppressed by text")
+        << false << false << false << "2x" << false << QString() << "2x" << true;
+    QTest::newRow("map, one monitor")
+        << true << true << false << "-" << true << kBrakMonitora << "1" << false;
+    QTest::newRow("map, one monitor, suppressed")
+        << true << true << false << "1" << false << QString() << "1" << false;
+    QTest::newRow("map, two monitors")
+        << true << true << true << "-" << false << QString() << "-" << true;
+    QTest::newRow("map fails to load")
+        << true << false << false << "-" << false << kBrakMapy << "0" << true;
+}
+
+void TestTransportForm::komunikatStartowy()
+{
+    QFETCH(bool, mapa);
+    QFETCH(bool, mapaLaduje);
+    QFETCH(bool, drugiMonitor);
+    QFETCH(QString, kom1);
+    QFETCH(bool, zaznacz);
+    QFETCH(QString, tekst);
+    QFETCH(QString, kom1Po);
+    QFETCH(bool, drugiMonitorPo);
+
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    if (kom1 != QLatin1String("-"))
+        core::writeSetting(QStringLiteral("Baza"), QStringLiteral("Kom1"), kom1);
+    core::state().JestDrugiMonitor = drugiMonitor;
+    Rozszerzenia &r = rozszerzenia();
+    QList<std::pair<QRect, bool>> pokazania;
+    r.ChecForMapPoin = [mapa] { return mapa; };
+    r.MapaForm_Load = [mapaLaduje](TransportForm &) { return mapaLaduje; };
+    r.MapaForm_Show = [&pokazania](const QRect &g, bool max) { pokazania.append({g, max}); };
+    f.env.host().messages.clear();
+    f.env.host().messageAnswers.enqueue({true, zaznacz});
+
+    TransportForm w;
+    w.Form_Load();
+
+    QCOMPARE(mainState().MapaAktywna, mapa && mapaLaduje);
+    QCOMPARE(core::state().JestDrugiMonitor, drugiMonitorPo);
+    const auto &m = f.env.host().messages;
+    if (tekst.isEmpty()) {
+        QCOMPARE(m.size(), 0);
+    } else {
+        QCOMPARE(m.size(), 1);
+        QCOMPARE(m.at(0).text, tekst);
+        QCOMPARE(m.at(0).alignment, 2);
+        QCOMPARE(m.at(0).icon, 32);
+        QCOMPARE(m.at(0).caption, QStringLiteral("UWAGA !!!"));
+        QVERIFY(m.at(0).showCheck);
+        QVERIFY(!m.at(0).question);
+    }
+    const QVariant stored = core::readSetting(QStringLiteral("Baza"), QStringLiteral("Kom1"));
+    if (kom1Po == QLatin1String("-"))
+        QVERIFY(!stored.isValid());
+    else
+        QCOMPARE(stored.toString(), kom1Po);
+
+    // The map window: maximised right of the primary screen with two monitors, else in the
+    // screen's lower-right quarter.
+    if (mapa && mapaLaduje) {
+        QCOMPARE(pokazania.size(), 1);
+        const QRect ekran = QGuiApplication::primaryScreen()->geometry();
+        if (drugiMonitor) {
+            QVERIFY(pokazania.at(0).second);
+            QCOMPARE(pokazania.at(0).first.left(), ekran.right() + 1);
+        } else {
+            QVERIFY(!pokazania.at(0).second);
+            QCOMPARE(pokazania.at(0).first, QRect(ekran.width() / 2, ekran.height() / 2,
+                                                  ekran.width() / 2, ekran.height() / 2));
+        }
+    } else {
+        QVERIFY(pokazania.isEmpty());
+    }
+}
+
+void TestTransportForm::zaladowanie()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    core::state().DaneFirmy.NazwaFirmy = QStringLiteral("Przewozy Nowak");
+    core::writeSetting(QStringLiteral("Baza"), QStringLiteral("Kom1"), QStringLiteral("1"));
+    core::writeSetting(QStringLiteral("Drukarka"), QStringLiteral("Domyslna2"),
+                       QStringLiteral("Drukarka, której już nie ma"));
+    {
+        QFile logo(f.env.path(QStringLiteral("Logo.gif")));
+        QVERIFY(logo.open(QIODevice::WriteOnly));
+        logo.write(jednopikselowyGif());
+    }
+    int usunieteKopie = 0;
+    QWidget *zahaczone = nullptr;
+    rozszerzenia().UsunStareKopie = [&usunieteKopie] { ++usunieteKopie; };
+    rozszerzenia().HookMouseWheel = [&zahaczone](QWidget *w) { zahaczone = w; };
+    mainState().WierszAuta = 7;
+    mainState().PotrzebneMiejsca = 3;
+
+    TransportForm w;
+    w.Form_Load();
+
+    for (const char *folder : {"GIF", "PTM", "Paczka"})
+        QVERIFY(QDir(f.env.path(QString::fromLatin1(folder))).exists());
+    QCOMPARE(w.Label1->text(), QStringLiteral("Przewozy Nowak"));
+    QCOMPARE(usunieteKopie, 1);
+    QCOMPARE(zahaczone, &w);
+    QVERIFY(!w.Image5->pixmap().isNull());
+    QCOMPARE(w.Image5->size(), QSize(1, 1));
+    // A stored printer that is not installed: the caption stays, the name is kept.
+    QCOMPARE(mainState().DrukarkaDomyslna2, QStringLiteral("Drukarka, której już nie ma"));
+    QCOMPARE(w.T3->Label4.value(1)->text(), QStringLiteral("domyślna drukarka systemowa"));
+    QCOMPARE(mainState().DrukarkaDomyslna1, QString());
+    QCOMPARE(mainState().WierszAuta, 2);
+    QCOMPARE(mainState().PotrzebneMiejsca, 0);
+    QVERIFY(w.stan.WarunekFiltru);
+    QCOMPARE(w.T2->XPCombo5->count(), 2);
+    QCOMPARE(w.T2->XPCombo5->itemText(0), QStringLiteral("Osoba"));
+    QCOMPARE(w.T2->XPCombo15->itemText(1), QStringLiteral("Paczka"));
+    QCOMPARE(w.SSTab1->currentIndex(), 0);
+    QCOMPARE(w.T2->SSTab2->currentIndex(), 0);
+    QVERIFY(w.T3->Picture2->isHidden());
+    // The single sponsor step shows the first sponsor page.
+    QCOMPARE(f.nawigacje, QStringList{QStringLiteral("https://sponsor.invalid/media/S1.html")});
+    QVERIFY(!w.T9->RT1->isHidden());
+    QCOMPARE(w.T9->pozycjaSponsora(), 1);
+    QVERIFY(!w.T9->Timer2->isActive());
+    QVERIFY(f.env.host().messages.size() <= 1); // only the first-run notice of the defaults
+}
+
+void TestTransportForm::listyPoWczytaniu()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    core::state().DaneFirmy.SerwerFTP = QStringLiteral("ftp.firma.pl");
+    core::state().DaneFirmy.KatalogWWW = QStringLiteral("/trasy");
+    f.dodajAuto(QStringLiteral("WX 1"), QStringLiteral("B"), 8, 20);
+    f.dodajAuto(QStringLiteral("KR 2"), QVariant(), 8, 20);
+    f.dodajAuto(QStringLiteral("KR 2"), QStringLiteral("C"), 8, 20);
+    QVERIFY(f.wykonaj(QStringLiteral("INSERT INTO TS_Ulubione (Nazwa) VALUES (?)"),
+                      {QStringLiteral("www.b.pl")}));
+    QVERIFY(f.wykonaj(QStringLiteral("INSERT INTO TS_Ulubione (Nazwa) VALUES (?)"),
+                      {QStringLiteral("www.a.pl")}));
+
+    TransportForm w;
+    w.Form_Load();
+    // Plates with an empty first item; two vehicles with one plate are two items.
+    for (QComboBox *c :
+         {w.T2->XPCombo6, w.T2->XPCombo7, w.T2->XPCombo9, w.T2->XPCombo10, w.T2->XPCombo16}) {
+        QCOMPARE(c->count(), 4);
+        QCOMPARE(c->itemText(0), QString());
+        QCOMPARE(c->itemText(1), QStringLiteral("KR 2"));
+        QCOMPARE(c->itemText(2), QStringLiteral("KR 2"));
+        QCOMPARE(c->currentText(), QString());
+    }
+    QCOMPARE(w.T2->XPCombo23->count(), 3); // empty, B, C
+    QCOMPARE(w.T9->XPCombo1->count(), 3);
+    QCOMPARE(w.T9->XPCombo1->itemText(2),
+             QStringLiteral("http://www.firma.pl/trasy/(B)%20WX%201.html"));
+    QCOMPARE(w.T9->XPCombo1->currentText(), QString());
+    QCOMPARE(w.T9->XPText13->count(), 3);
+    QCOMPARE(w.T9->XPText13->itemText(0), QStringLiteral("https://home.invalid/"));
+    QCOMPARE(w.T9->XPText13->itemText(1), QStringLiteral("www.a.pl"));
+    QCOMPARE(w.T9->XPText13->currentText(), QStringLiteral("https://home.invalid/"));
+    // The stage headings of the settings on both tabs.
+    QCOMPARE(w.T2->Label2.value(6)->text(), ustawienie(QStringLiteral("Ng1")).toString());
+    QCOMPARE(w.T2->Label2.value(11)->text(), ustawienie(QStringLiteral("Ng4")).toString());
+    QCOMPARE(w.T2->Label2.value(12)->text(), ustawienie(QStringLiteral("Ng3")).toString());
+    QCOMPARE(w.T3->Label2.value(10)->text(), ustawienie(QStringLiteral("Ng2")).toString());
+    QCOMPARE(w.T3->Label2.value(17)->text(), ustawienie(QStringLiteral("Ng4")).toString());
+    QVERIFY(!w.T3->Label2.value(8)->text().isEmpty());
+}
+
+void TestTransportForm::listyBezPojazdow()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    TransportForm w;
+    w.Form_Load();
+    QCOMPARE(w.T9->XPCombo1->count(), 0);
+    for (QComboBox *c :
+         {w.T2->XPCombo6, w.T2->XPCombo7, w.T2->XPCombo9, w.T2->XPCombo10, w.T2->XPCombo16})
+        QCOMPARE(c->count(), 1);
+    QVERIFY(mainState().TabAuta.isEmpty());
+}
+
+void TestTransportForm::pierwszeUstawienia()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    QVERIFY(f.wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET MasaP=NULL")));
+    QStringList tryby;
+    rozszerzenia().UstawieniaForm = [&tryby, &f](TransportForm &) {
+        tryby << core::state().TrybOkna;
+        // The second showing stores the settings.
+        if (tryby.size() == 2)
+            f.wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET MasaP=30"));
+    };
+    f.env.host().messages.clear();
+    TransportForm w;
+    w.Form_Load();
+    QCOMPARE(tryby, (QStringList{QStringLiteral("UstawStart"), QStringLiteral("UstawStart")}));
+    QCOMPARE(core::state().TrybOkna, QString());
+    const QStringList teksty = f.env.host().messageTexts();
+    QCOMPARE(teksty.count(QStringLiteral(
+                 "Przed przystąpieniem do pracy z programem,\rkonieczne jest ustalenie "
+                 "podstawowych parametrów jego pracy.\r\rUruchamiam opcję ustawienia.")),
+             2);
+    QCOMPARE(ustawienie(QStringLiteral("MasaP")).toDouble(), 30.0);
+}
+
+void TestTransportForm::pierwszeUstawieniaBezKonca()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    QVERIFY(f.wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET MasaP=NULL")));
+    int pokazania = 0;
+    rozszerzenia().UstawieniaForm = [&pokazania](TransportForm &) { ++pokazania; };
+    TransportForm w;
+    w.Form_Load();
+    // A settings window that never stores anything does not hold the program forever.
+    QVERIFY(pokazania >= 1);
+    QVERIFY(pokazania <= 10);
+    QCOMPARE(core::state().TrybOkna, QString());
+}
+
+// --- Edit-window protocol
+// -------------------------------------------------------------------------
+
+void TestTransportForm::nowyKlientKonczyNowymWyjazdem()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    Zapis z;
+    z.instaluj();
+    std::unique_ptr<OknoEdycji> wyjazd;
+    TransportForm w;
+    rozszerzenia().XPButton4_Click = [&](TransportForm &main) {
+        z.wywolania << QStringLiteral("XPButton4_Click");
+        core::state().TrybOkna = QStringLiteral("NowyWyjazd");
+        wyjazd = std::make_unique<OknoEdycji>(QStringLiteral("ZgloszenieForm"), main);
+    };
+    w.Form_Load();
+    w.Form_Activate();
+    QCOMPARE(z.wywolania, QStringList{QStringLiteral("WypGrid1(0)")}); // the first activation
+    z.wywolania.clear();
+
+    // "Nowy" of the client part opens the client card; its save leaves the name behind.
+    core::state().TrybOkna = QStringLiteral("NowyKlient");
+    OknoEdycji karta(QStringLiteral("KlientForm"), w);
+    QVERIFY(!w.isEnabled());
+    karta.zapisz(QStringLiteral("Nowak Jan"));
+    QVERIFY(w.isEnabled());
+    QCoreApplication::processEvents();
+
+    QCOMPARE(z.wywolania,
+             (QStringList{QStringLiteral("WypGrid1(0)"), QStringLiteral("XPText1_Change(N)"),
+                          QStringLiteral("FindOsoba(Nowak Jan)"), QStringLiteral("Grid1_Click"),
+                          QStringLiteral("XPButton4_Click")}));
+    QCOMPARE(w.T1->XPText1->text(), QStringLiteral("N"));
+    QCOMPARE(core::state().TrybOkna, QStringLiteral("NowyWyjazd"));
+    QVERIFY(!w.isEnabled());
+    QVERIFY(wyjazd);
+    QCOMPARE(core::state().OknoEdycji, QStringLiteral("ZgloszenieForm"));
+
+    // The booking is saved: the bookings of the client are listed again, the mode word consumed.
+    z.wywolania.clear();
+    wyjazd->zapisz();
+    QCoreApplication::processEvents();
+    QCOMPARE(z.wywolania, QStringList{QStringLiteral("Grid1_Click")});
+    QCOMPARE(core::state().TrybOkna, QString());
+}
+
+void TestTransportForm::nowyKlientOdmowaWyjazdu()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    Zapis z;
+    z.instaluj();
+    // The new-booking command refuses (no countries): the mode word stays as it was.
+    rozszerzenia().XPButton4_Click = [&z](TransportForm &) {
+        z.wywolania << QStringLiteral("odmowa");
+    };
+    TransportForm w;
+    w.Form_Load();
+    w.Form_Activate();
+    core::state().TrybOkna = QStringLiteral("NowyKlient");
+    core::state().ZwrotnyTekst = QStringLiteral("Kowalska Anna");
+    z.wywolania.clear();
+    w.Form_Activate();
+    QCOMPARE(z.wywolania.count(QStringLiteral("odmowa")), 1);
+    QCOMPARE(core::state().TrybOkna, QString());
+    // The next activation does not refuse again.
+    z.wywolania.clear();
+    w.Form_Activate();
+    QVERIFY(z.wywolania.isEmpty());
+}
+
+void TestTransportForm::poprawKlient()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    Zapis z;
+    z.instaluj();
+    TransportForm w;
+    w.Form_Load();
+    w.Form_Activate();
+    z.wywolania.clear();
+    core::state().TrybOkna = QStringLiteral("PoprawKlient");
+    core::state().ZwrotnyTekst = QStringLiteral("Nowak Jan");
+    OknoEdycji karta(QStringLiteral("KlientForm"), w);
+    karta.zapisz();
+    QCoreApplication::processEvents();
+    QCOMPARE(z.wywolania,
+             (QStringList{QStringLiteral("WypGrid1(0)"), QStringLiteral("Grid1_Click")}));
+    QCOMPARE(core::state().TrybOkna, QString());
+    QCOMPARE(w.T1->XPText1->text(), QString());
+}
+
+void TestTransportForm::poprawWyjazd_data()
+{
+    QTest::addColumn<QString>("tryb");
+    QTest::addColumn<bool>("trybDnia");
+    QTest::addColumn<bool>("trybDopisani");
+    QTest::addColumn<QString>("odswiezenie");
+    QTest::newRow("client's bookings") << "PoprawWyjazd" << false << false << "Grid1_Click";
+    QTest::newRow("day list") << "PoprawWyjazd" << true << false << "WypGrid2(1)";
+    QTest::newRow("clients of a day") << "PoprawWyjazd" << true << true << "WypGrid2(2)";
+    QTest::newRow("new booking, day list") << "NowyWyjazd" << true << false << "WypGrid2(1)";
+    QTest::newRow("new booking, client") << "NowyWyjazd" << false << true << "Grid1_Click";
+}
+
+void TestTransportForm::poprawWyjazd()
+{
+    QFETCH(QString, tryb);
+    QFETCH(bool, trybDnia);
+    QFETCH(bool, trybDopisani);
+    QFETCH(QString, odswiezenie);
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    Zapis z;
+    z.instaluj();
+    TransportForm w;
+    w.Form_Load();
+    w.Form_Activate();
+    z.wywolania.clear();
+    w.stan.TrybDnia = trybDnia;
+    mainState().TrybDopisani = trybDopisani;
+    core::state().TrybOkna = tryb;
+    OknoEdycji okno(QStringLiteral("ZgloszenieForm"), w);
+    okno.zapisz();
+    QCoreApplication::processEvents();
+    QCOMPARE(z.wywolania, QStringList{odswiezenie});
+    QCOMPARE(core::state().TrybOkna, QString());
+}
+
+void TestTransportForm::anulowanieNicNieOdswieza()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    Zapis z;
+    z.instaluj();
+    TransportForm w;
+    w.Form_Load();
+    w.Form_Activate();
+    z.wywolania.clear();
+    core::state().TrybOkna = QStringLiteral("NowyKlient");
+    OknoEdycji karta(QStringLiteral("KlientForm"), w);
+    // While the edit window is open the disabled main window does nothing.
+    w.Form_Activate();
+    QVERIFY(z.wywolania.isEmpty());
+    karta.anuluj();
+    QCoreApplication::processEvents();
+    QVERIFY(z.wywolania.isEmpty());
+    QCOMPARE(core::state().TrybOkna, QString());
+    QCOMPARE(core::state().OknoEdycji, QString());
+}
+
+// --- Closing
+// --------------------------------------------------------------------------------------
+
+void TestTransportForm::ofertaArchiwum_data()
+{
+    QTest::addColumn<QString>("dataArch");
+    QTest::addColumn<QDate>("dzis");
+    QTest::addColumn<bool>("oferta");
+    QTest::newRow("interval not over") << "2024-03-01" << QDate(2024, 3, 30) << false;
+    QTest::newRow("last day of the interval") << "2024-03-01" << QDate(2024, 3, 31) << false;
+    QTest::newRow("one day later") << "2024-03-01" << QDate(2024, 4, 1) << true;
+    QTest::newRow("long ago") << "2023-01-01" << QDate(2024, 4, 1) << true;
+    QTest::newRow("archived today") << "2024-04-01" << QDate(2024, 4, 1) << false;
+    QTest::newRow("no valid date") << "bez daty" << QDate(2024, 4, 1) << true;
+}
+
+void TestTransportForm::ofertaArchiwum()
+{
+    QFETCH(QString, dataArch);
+    QFETCH(QDate, dzis);
+    QFETCH(bool, oferta);
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    QVERIFY(
+        f.wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET DataArch=?, InterArch=30"), {dataArch}));
+    core::setClock([dzis] { return QDateTime(dzis, QTime(12, 0)); });
+    int archiwa = 0;
+    rozszerzenia().Archiwizuj = [&archiwa](QWidget *) { ++archiwa; };
+    TransportForm w;
+    w.Form_Load();
+    f.env.host().messages.clear();
+    f.env.host().answerYes(); // end the program
+    f.env.host().answerNo();  // no archive copy
+    QVERIFY(w.close());
+    const QStringList teksty = f.env.host().messageTexts();
+    QCOMPARE(teksty.value(0), kPytanieKoniec);
+    QCOMPARE(teksty.contains(kPytanieArchiwum), oferta);
+    QCOMPARE(teksty.size(), oferta ? 2 : 1);
+    if (oferta) {
+        QCOMPARE(f.env.host().messages.at(1).alignment, 2);
+        QCOMPARE(f.env.host().messages.at(1).icon, 32);
+    }
+    QCOMPARE(archiwa, 0);
+    QVERIFY(mainState().Zamykanie);
+    QCOMPARE(f.zakonczenia, 1);
+}
+
+void TestTransportForm::archiwumTak()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    QVERIFY(f.wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET DataArch=?, InterArch=30"),
+                      {QStringLiteral("2024-01-01")}));
+    core::setClock([] { return QDateTime(QDate(2024, 6, 1), QTime(9, 0)); });
+    QStringList kolejnosc;
+    Rozszerzenia &r = rozszerzenia();
+    r.ChecForMapPoin = [] { return true; };
+    r.MapaForm_Load = [](TransportForm &) { return true; };
+    r.Archiwizuj = [&kolejnosc](QWidget *owner) {
+        kolejnosc << QStringLiteral("Archiwizuj %1 %2")
+                         .arg(owner == TransportForm::instancja())
+                         .arg(owner->isEnabled() ? QStringLiteral("enabled")
+                                                 : QStringLiteral("disabled"));
+    };
+    r.MapaForm_Unload = [&kolejnosc] {
+        kolejnosc << QStringLiteral("MapaForm_Unload %1").arg(mainState().Zamykanie);
+    };
+    r.UnhookMouseWheel = [&kolejnosc](QWidget *) { kolejnosc << QStringLiteral("Unhook"); };
+    r.ZakonczProgram = [&kolejnosc] { kolejnosc << QStringLiteral("koniec"); };
+    TransportForm w;
+    w.Form_Load();
+    f.env.host().answerYes();
+    f.env.host().answerYes();
+    QVERIFY(w.close());
+    QCOMPARE(kolejnosc, (QStringList{QStringLiteral("Archiwizuj 1 disabled"),
+                                     QStringLiteral("MapaForm_Unload 1"), QStringLiteral("Unhook"),
+                                     QStringLiteral("koniec")}));
+}
+
+void TestTransportForm::koniecNie()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    QVERIFY(f.wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET DataArch=?"),
+                      {QStringLiteral("2000-01-01")}));
+    int odpiecia = 0;
+    rozszerzenia().UnhookMouseWheel = [&odpiecia](QWidget *) { ++odpiecia; };
+    TransportForm w;
+    w.Form_Load();
+    w.show();
+    f.env.host().messages.clear();
+    f.env.host().answerNo();
+    QVERIFY(!w.close());
+    QVERIFY(w.isVisible());
+    QCOMPARE(f.env.host().messageTexts(), QStringList{kPytanieKoniec});
+    QCOMPARE(f.env.host().messages.at(0).alignment, 0);
+    QVERIFY(f.env.host().messages.at(0).question);
+    QVERIFY(!mainState().Zamykanie);
+    QCOMPARE(odpiecia, 0);
+    QCOMPARE(f.zakonczenia, 0);
+    // "Koniec" of the top bar asks the same question.
+    QTest::mouseClick(w.XPButton35, Qt::LeftButton);
+    QCOMPARE(f.env.host().messageTexts().size(), 2);
+    QVERIFY(w.isVisible());
+}
+
+void TestTransportForm::escZadajePytanie()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    TransportForm w;
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    f.env.host().messages.clear();
+    QTest::keyClick(w.T1->XPText1, Qt::Key_Escape);
+    QCOMPARE(f.env.host().messageTexts(), QStringList{kPytanieKoniec});
+    QVERIFY(w.isVisible());
+}
+
+// --- Top bar, tabs and menus
+// ----------------------------------------------------------------------
+
+QTEST_MAIN(TestTransportForm)
+#include "tst_transportform.moc"

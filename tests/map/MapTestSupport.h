@@ -3,14 +3,12 @@
 // Helpers of the map tests: the shipped map data, a test's own settings store and folder, and
 // small GeoNames files written by the tests.
 
+#include "TestEnvironment.h"
+
 #include <QDir>
 #include <QFile>
-#include <QLocale>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 namespace maptest
 {
@@ -21,22 +19,13 @@ inline QString shippedDataFolder()
     return QStringLiteral(KOLVERA_BINARY_DIR "/Mapa");
 }
 
-// A test case's own folder and settings store, with the program's locale.
+// A test case's own folder and settings store, with the program's locale: the common test
+// environment of the program.
 class Sandbox
 {
 public:
-    Sandbox()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           m_dir.filePath(QStringLiteral("settings")));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           m_dir.filePath(QStringLiteral("settings")));
-    }
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-    QString dir() const { return m_dir.path(); }
+    QString path(const QString &name) const { return m_env.path(name); }
+    QString dir() const { return m_env.dir(); }
 
     // A map folder of the test's own holding the shipped files.
     QString copyOfShippedData(const QString &name = QStringLiteral("Mapa")) const
@@ -50,7 +39,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
+    TestEnvironment m_env;
 };
 
 inline bool writeFile(const QString &path, const QByteArray &bytes)

@@ -1,5 +1,7 @@
 #include "core/SqlCipherDriver.h"
 
+#include "core/Warunek.h"
+
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
@@ -158,6 +160,9 @@ bool SqlCipherDriver::open(const QString &dbName, const QString &, const QString
     if (ok && exclusive)
         ok = execSimple(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"), &error)
              && execSimple(QStringLiteral("BEGIN EXCLUSIVE; COMMIT"), &error);
+    // Names compare and sort by the program's Polish rule on every connection.
+    if (ok && !zarejestrujRegulyPolskie(m_db))
+        ok = false;
     if (!ok) {
         setLastError(QSqlError(QStringLiteral("Nie można otworzyć bazy danych."),
                                error.isEmpty() ? engineError(m_db) : error,

@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace mainwindow
 {
@@ -50,9 +50,10 @@ KlienciTab::KlienciTab(QWidget *parent) : QWidget(parent)
 
     S1 = utworzRamke(this, QStringLiteral("S1"));
     S2 = utworzRamke(this, QStringLiteral("S2"));
-    Grid1 = utworzSiatke(this, QStringLiteral("Grid1"));
-    Grid_1 = utworzSiatke(this, QStringLiteral("Grid_1"));
-    Grid2 = utworzSiatke(this, QStringLiteral("Grid2"));
+    // The lists' models are set by the client and booking lists.
+    Grid1 = utworzWidokSiatki(this, QStringLiteral("Grid1"));
+    Grid_1 = utworzWidokSiatki(this, QStringLiteral("Grid_1"));
+    Grid2 = utworzWidokSiatki(this, QStringLiteral("Grid2"));
     // The lists start hidden; the client list shows them once it has filled them.
     Grid1->hide();
     Grid_1->hide();

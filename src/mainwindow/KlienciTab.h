@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace mainwindow
 {
@@ -29,9 +29,9 @@ public:
     QFrame *P2; // bar of the client search boxes
     QFrame *S1; // frame of the client list
     QFrame *S2; // frame of the booking list
-    QTableWidget *Grid1;        // clients
-    QTableWidget *Grid_1;       // hidden list over Grid1 (the clients of a day)
-    QTableWidget *Grid2;        // bookings
+    QTableView *Grid1;          // clients
+    QTableView *Grid_1;         // hidden list over Grid1 (the clients of a day)
+    QTableView *Grid2;          // bookings
     QPlainTextEdit *XPText5;    // notes of the client
     QPlainTextEdit *XPText11;   // notes of the booking
     QFrame *Line1_2;            // "Line1(2)": divider of P3 over the gap between the frames

@@ -113,9 +113,10 @@ QFrame *utworzRamke(QWidget *parent, const QString &name, const QColor &colour, 
     return f;
 }
 
-QTableWidget *utworzSiatke(QWidget *parent, const QString &name)
+namespace
 {
-    auto *g = new QTableWidget(parent);
+void ustawSiatke(QTableView *g, const QString &name)
+{
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -123,6 +124,20 @@ QTableWidget *utworzSiatke(QWidget *parent, const QString &name)
     g->setFrameShape(QFrame::NoFrame);
     nazwij(g, name);
     g->raise();
+}
+} // namespace
+
+QTableWidget *utworzSiatke(QWidget *parent, const QString &name)
+{
+    auto *g = new QTableWidget(parent);
+    ustawSiatke(g, name);
+    return g;
+}
+
+QTableView *utworzWidokSiatki(QWidget *parent, const QString &name)
+{
+    auto *g = new QTableView(parent);
+    ustawSiatke(g, name);
     return g;
 }
 

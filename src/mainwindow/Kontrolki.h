@@ -10,6 +10,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 class QToolButton;
 
@@ -42,6 +43,8 @@ QFrame *utworzRamke(QWidget *parent, const QString &name,
                     const QColor &colour = QColor(127, 157, 185), int width = 1);
 // A list (read-only grid with one header row), raised above its frame.
 QTableWidget *utworzSiatke(QWidget *parent, const QString &name);
+// The same for a list whose model its subsystem sets.
+QTableView *utworzWidokSiatki(QWidget *parent, const QString &name);
 QComboBox *utworzCombo(QWidget *parent, const QString &name, const QRectF &twips,
                        bool editable = false);
 QLineEdit *utworzPoleTekstu(QWidget *parent, const QString &name, const QRectF &twips,

@@ -6,6 +6,7 @@
 #include "dictionaries/RegionForm.h"
 #include "dictionaries/SamochodyForm.h"
 #include "dictionaries/WalutyForm.h"
+#include "lists/Listy.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/TransportForm.h"
@@ -81,6 +82,8 @@ void podlaczPodsystemy()
         if (dictionaries::pokazWalutyForm(&t))
             wczytajUstawienia();
     };
+
+    lists::podlaczListy(r);
 
     r.HookMouseWheel = [](QWidget *w) { core::HookMouseWheel(w); };
     r.UnhookMouseWheel = [](QWidget *w) { core::UnhookMouseWheel(w); };

@@ -44,12 +44,17 @@ struct Rozszerzenia {
     std::function<void(TransportForm &)> KurierSzukaj;
 
     // --- Client and booking lists (first tab) ---------------------------------------------------
+    // Builds the first tab's lists, filters and searches into the page T1 (construction).
+    std::function<void(TransportForm &)> ZbudujKlienciTab;
     std::function<void(TransportForm &, int Lewy)> WypGrid1;
     std::function<void(TransportForm &)> Grid1_Click;
     std::function<void(TransportForm &, const QString &JakaOsoba)> FindOsoba;
     std::function<void(TransportForm &, int NrData)> WypGrid2;
     // "Nowy" of the booking part: the new-booking command.
     std::function<void(TransportForm &)> XPButton4_Click;
+    // "&Popraw" of the client part and of the booking part: the edit commands.
+    std::function<void(TransportForm &)> XPButton2_Click;
+    std::function<void(TransportForm &)> XPButton5_Click;
     // The change handler of the client search box XPText1.
     std::function<void(TransportForm &, const QString &text)> XPText1_Change;
 

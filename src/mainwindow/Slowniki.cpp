@@ -1,6 +1,7 @@
 #include "mainwindow/Slowniki.h"
 
 #include "core/Database.h"
+#include "core/Warunek.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/NazwyStron.h"
 #include "mainwindow/Ulubione.h"
@@ -135,8 +136,11 @@ DaneSlownikow wczytajSlowniki(const core::Firma &firma)
 
     // The vehicle table is made anew: nothing of an earlier reload survives in it.
     ms.TabAuta.clear();
-    if (!wczytajRekordy(QStringLiteral("SELECT * FROM TS_Auta WHERE A=1 ORDER BY Rejestracja"),
-                        ms.RsAuta, &d.blad))
+    // Plates in Polish order: "Ł" after "L", not after "Z".
+    const QString auta =
+        QStringLiteral("SELECT * FROM TS_Auta WHERE A=1 ORDER BY ") +
+        core::porzadekPolski(core::dialectOf(core::ConBaza()), QStringLiteral("Rejestracja"));
+    if (!wczytajRekordy(auta, ms.RsAuta, &d.blad))
         return d;
     const QString poczatek = poczatekAdresuStron(firma.SerwerFTP, firma.KatalogWWW);
     for (const QSqlRecord &r : std::as_const(ms.RsAuta)) {

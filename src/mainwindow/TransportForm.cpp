@@ -129,6 +129,8 @@ TransportForm::TransportForm(QWidget *parent) : QWidget(parent)
     }
 
     polaczZdarzenia();
+    if (rozszerzenia().ZbudujKlienciTab)
+        rozszerzenia().ZbudujKlienciTab(*this);
     qApp->installEventFilter(this);
     core::state().UstawPozycjeOkna = [](QWidget *dialog) {
         if (g_instancja)

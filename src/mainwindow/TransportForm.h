@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Warunek.h"
+
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -41,9 +43,9 @@ struct StanOkna {
     int WierszPrzystanku3 = 1; // Grid15
     int WierszPrzystanku4 = 1; // Grid16
     bool WarunekFiltru = true; // comparison mode of the stage-list filters: true equal
-    QString FiltrKlientow;     // condition of the client list
-    QString FiltrWyjazdu;      // conditions of the outbound and of the return stage lists
-    QString FiltrPowrotu;
+    core::Warunek FiltrKlientow; // condition of the client list
+    core::Warunek FiltrWyjazdu;  // conditions of the outbound and of the return stage lists
+    core::Warunek FiltrPowrotu;
     bool TrybDnia = false; // the bookings list shows the bookings of a day
 };
 

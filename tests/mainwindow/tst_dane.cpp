@@ -166,9 +166,9 @@ void TestDane::openInnePojazdy()
     const MainState &ms = mainState();
     QCOMPARE(ms.TabAuta.size(), 3);
     QCOMPARE(ms.RsAuta.size(), 3);
-    // Ordered by plate; the inactive vehicle is left out.
-    QCOMPARE(d.rejestracje, (QStringList{QStringLiteral("KR 777"), QStringLiteral("WX 1234"),
-                                         QStringLiteral("ŁÓDŹ 1")}));
+    // Ordered by plate in Polish order (Ł after L, before W); the inactive vehicle is left out.
+    QCOMPARE(d.rejestracje, (QStringList{QStringLiteral("KR 777"), QStringLiteral("ŁÓDŹ 1"),
+                                         QStringLiteral("WX 1234")}));
     const Pojazd &p1 = ms.TabAuta.at(0);
     QCOMPARE(p1.id, kr);
     QCOMPARE(p1.opis, QStringLiteral("KR 777"));
@@ -176,11 +176,11 @@ void TestDane::openInnePojazdy()
     QCOMPARE(p1.etykieta, p1.opis);
     QCOMPARE(p1.miejsca, 5);
     QCOMPARE(p1.paczki, 10);
-    const Pojazd &p2 = ms.TabAuta.at(1);
+    const Pojazd &p2 = ms.TabAuta.at(2);
     QCOMPARE(p2.id, b);
     QCOMPARE(p2.opis, QStringLiteral("(B) WX 1234"));
     QCOMPARE(p2.grupa.toString(), QStringLiteral("B"));
-    QCOMPARE(ms.TabAuta.at(2).id, lodz);
+    QCOMPARE(ms.TabAuta.at(1).id, lodz);
     for (const Pojazd &p : ms.TabAuta) {
         QCOMPARE(p.osoby, (std::array<int, 4>{}));
         QCOMPARE(p.jednostki, (std::array<int, 4>{}));
@@ -191,8 +191,8 @@ void TestDane::openInnePojazdy()
     }
     QCOMPARE(d.adresyStron,
              (QStringList{QStringLiteral("http://www.serwer/trasy/KR%20777.html"),
-                          QStringLiteral("http://www.serwer/trasy/(B)%20WX%201234.html"),
-                          QStringLiteral("http://www.serwer/trasy/(B)%20LODZ%201.html")}));
+                          QStringLiteral("http://www.serwer/trasy/(B)%20LODZ%201.html"),
+                          QStringLiteral("http://www.serwer/trasy/(B)%20WX%201234.html")}));
     // Groups of all vehicles, the inactive one included; no Null group.
     QCOMPARE(d.grupy, (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
 }

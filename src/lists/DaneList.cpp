@@ -1,0 +1,236 @@
+#include "lists/DaneList.h"
+
+#include "core/Database.h"
+#include "lists/Filtry.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace lists
+{
+
+namespace
+{
+
+const QString kKolumnyKlienta =
+    QStringLiteral("ID, Nazwisko, Imie, Telefon1, Telefon2, Kod, Miejscowosc, Kategoria, Staly, "
+                   "IDUni");
+const QStringList kKolumnyZgloszenia = {
+    QStringLiteral("ID"),           QStringLiteral("IDP"),          QStringLiteral("Data"),
+    QStringLiteral("Ilosc"),        QStringLiteral("NrZP"),         QStringLiteral("Co"),
+    QStringLiteral("Zaplata"),      QStringLiteral("Potwierdz"),    QStringLiteral("Przekaz"),
+    QStringLiteral("Rabat"),        QStringLiteral("Godzina"),      QStringLiteral("Lokalizacja1"),
+    QStringLiteral("Lokalizacja2"), QStringLiteral("Miejscowosc1"), QStringLiteral("Miejscowosc2"),
+    QStringLiteral("Kraj1"),        QStringLiteral("Kraj2"),        QStringLiteral("LpZ")};
+constexpr int kLiczbaKolumnZgloszenia = 18;
+constexpr int kLiczbaKolumnKlienta = 10;
+
+QString kolumnyZgloszenia(const QString &alias = QString())
+{
+    QStringList c;
+    for (const QString &k : kKolumnyZgloszenia)
+        c << (alias.isEmpty() ? k : alias + QLatin1Char('.') + k);
+    return c.join(QStringLiteral(", "));
+}
+
+BladBazy blad(const QSqlError &e)
+{
+    const QString n = e.nativeErrorCode();
+    return {false, n.isEmpty() ? QStringLiteral("0") : n, e.text()};
+}
+
+QString tekst(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+// One client row from the columns starting at `o` (kKolumnyKlienta order).
+Klient klientZWiersza(const QSqlQuery &q, int o, const KontekstList &k)
+{
+    Klient c;
+    c.id = q.value(o).toInt();
+    c.nazwa = nazwaKlienta(q.value(o + 1), q.value(o + 2));
+    c.telefon = telefonKlienta(q.value(o + 3), q.value(o + 4));
+    c.kodMiejscowosc = kodIMiejscowosc(q.value(o + 5), q.value(o + 6));
+    c.kategoria = tekst(q.value(o + 7));
+    c.staly = q.value(o + 8).toInt();
+    c.obcy = czyObcy(q.value(o + 9), k.literaBazy);
+    return c;
+}
+
+QString miejsce(const QVariant &lokalizacja, const QVariant &miejscowosc, const QVariant &kraj,
+                const KontekstList &k)
+{
+    if (k.mapa)
+        return tekst(lokalizacja);
+    return tekst(miejscowosc) + QStringLiteral(", ") + k.kraje.value(kraj.toInt());
+}
+
+bool wykonaj(QSqlQuery &q, const Zapytanie &z)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(z.sql))
+        return false;
+    for (const QVariant &v : z.wartosci)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+} // namespace
+
+Zapytanie zapytanieKlientow(core::Dialect dialect, const core::Warunek &warunek)
+{
+    Zapytanie z;
+    z.sql = QStringLiteral("SELECT ") + kKolumnyKlienta + QStringLiteral(" FROM TS_Klienci");
+    if (!warunek.pusty())
+        z.sql += QStringLiteral(" WHERE ") + warunek.sql;
+    z.sql += QStringLiteral(" ORDER BY ") +
+             core::porzadekPolski(dialect, QStringLiteral("Nazwisko")) + QStringLiteral(", ") +
+             core::porzadekPolski(dialect, QStringLiteral("Imie")) + QStringLiteral(", ID");
+    z.wartosci = warunek.wartosci;
+    return z;
+}
+
+Zapytanie zapytanieKlientowDnia(const QString &data)
+{
+    return {QStringLiteral("SELECT ") + kKolumnyKlienta +
+                QStringLiteral(" FROM TS_Klienci WHERE DataLP = ? ORDER BY NrLP, ID"),
+            {data}};
+}
+
+Zapytanie zapytanieZgloszenKlienta(int idKlienta)
+{
+    return {QStringLiteral("SELECT ") + kolumnyZgloszenia() +
+                QStringLiteral(" FROM TS_Zgloszenia WHERE IDP = ? ORDER BY Data, ID"),
+            {idKlienta}};
+}
+
+Zapytanie zapytanieDnia(core::Dialect dialect, const QString &data)
+{
+    QStringList klient;
+    for (const QString &c : kKolumnyKlienta.split(QStringLiteral(", ")))
+        klient << QStringLiteral("k.") + c;
+    // PostgreSQL puts Nulls last unless told; the other engines put them first.
+    const QString nulle =
+        dialect == core::Dialect::PostgreSQL ? QStringLiteral(" NULLS FIRST") : QString();
+    return {QStringLiteral("SELECT ") + kolumnyZgloszenia(QStringLiteral("z")) +
+                QStringLiteral(", ") + klient.join(QStringLiteral(", ")) +
+                QStringLiteral(" FROM TS_Zgloszenia z LEFT JOIN TS_Klienci k ON k.ID = z.IDP"
+                               " WHERE z.Data = ? ORDER BY z.LpZ") +
+                nulle + QStringLiteral(", z.ID"),
+            {data}};
+}
+
+Zapytanie zapytanieOznaczonych()
+{
+    return {QStringLiteral("SELECT ") + kolumnyZgloszenia() +
+                QStringLiteral(" FROM TS_Zgloszenia WHERE IDTemp > 0 ORDER BY IDTemp, ID"),
+            {}};
+}
+
+BladBazy wczytajKlientow(QSqlDatabase db, const Zapytanie &z, const KontekstList &k,
+                         QVector<Klient> &wiersze)
+{
+    wiersze.clear();
+    QSqlQuery q(db);
+    if (!wykonaj(q, z))
+        return blad(q.lastError());
+    while (q.next())
+        wiersze.append(klientZWiersza(q, 0, k));
+    if (q.lastError().isValid())
+        return blad(q.lastError());
+    return {};
+}
+
+BladBazy wczytajZgloszenia(QSqlDatabase db, const Zapytanie &z, const KontekstList &k,
+                           bool zKlientem, QVector<Zgloszenie> &wiersze)
+{
+    wiersze.clear();
+    QSqlQuery q(db);
+    if (!wykonaj(q, z))
+        return blad(q.lastError());
+    while (q.next()) {
+        Zgloszenie r;
+        r.id = q.value(0).toInt();
+        r.idp = q.value(1).toInt();
+        r.data = tekst(q.value(2));
+        r.coIle = coIIle(q.value(3), q.value(4));
+        r.osoby = tekst(q.value(5)) == QLatin1String("O");
+        r.zaplata = q.value(6).toInt();
+        r.potwierdzone = q.value(7).toInt() != 0;
+        r.przekazane = q.value(8).toInt() == 1;
+        r.rabat = q.value(9).toInt() == 1;
+        r.godzina = tekst(q.value(10));
+        r.z = miejsce(q.value(11), q.value(13), q.value(15), k);
+        r.doMiejsca = miejsce(q.value(12), q.value(14), q.value(16), k);
+        r.lpz = q.value(17);
+        if (zKlientem) {
+            if (q.value(kLiczbaKolumnZgloszenia).isNull())
+                r.klient.nazwa = QStringLiteral("KLIENT NIEZNANY");
+            else
+                r.klient = klientZWiersza(q, kLiczbaKolumnZgloszenia, k);
+        }
+        wiersze.append(r);
+    }
+    static_assert(kLiczbaKolumnKlienta == 10);
+    if (q.lastError().isValid())
+        return blad(q.lastError());
+    return {};
+}
+
+QVariant uwagi(QSqlDatabase db, const QString &tabela, int id, BladBazy *b)
+{
+    QSqlQuery q(db);
+    if (!wykonaj(q, {QStringLiteral("SELECT Uwagi FROM %1 WHERE ID = ?").arg(tabela), {id}})) {
+        if (b)
+            *b = blad(q.lastError());
+        return {};
+    }
+    return q.next() ? q.value(0) : QVariant();
+}
+
+BladBazy zapiszUwagi(QSqlDatabase db, const QString &tabela, int id, const QString &tekst)
+{
+    const QVariant wartosc =
+        tekst.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(tekst);
+    QSqlQuery q(db);
+    if (!wykonaj(q, {QStringLiteral("UPDATE %1 SET Uwagi = ? WHERE ID = ?").arg(tabela),
+                     {wartosc, id}}))
+        return blad(q.lastError());
+    return {};
+}
+
+BladBazy zapiszPozycje(QSqlDatabase db, const QVector<QPair<int, QVariant>> &pozycje)
+{
+    core::Transaction t(db);
+    if (!t.isActive())
+        return blad(db.lastError());
+    for (const auto &[id, lpz] : pozycje) {
+        QSqlQuery q(db);
+        const QVariant wartosc = lpz.isNull() ? QVariant(QMetaType(QMetaType::Int)) : lpz;
+        if (!wykonaj(q, {QStringLiteral("UPDATE TS_Zgloszenia SET LpZ = ? WHERE ID = ?"),
+                         {wartosc, id}}))
+            return blad(q.lastError());
+    }
+    if (!t.commit())
+        return blad(db.lastError());
+    return {};
+}
+
+QPair<QVariant, QVariant> pozycjePrzesuniecia(const QVariant &wybrana, const QVariant &sasiednia,
+                                              bool wGore)
+{
+    const int krok = wGore ? 1 : -1;
+    auto przesun = [](const QVariant &v, int o) {
+        return v.isNull() ? QVariant() : QVariant(v.toInt() + o);
+    };
+    return {przesun(wybrana, -krok), przesun(sasiednia, krok)};
+}
+
+QString tekstBledu(const BladBazy &b)
+{
+    return QStringLiteral("Numer błędu: ") + b.numer + QChar(13) + QStringLiteral("Opis błędu: ") +
+           b.opis;
+}
+
+} // namespace lists

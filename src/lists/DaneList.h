@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/Schema.h"
+#include "core/Warunek.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+// The data of the first tab's lists: the statements, one pass over their rows into the rows the
+// grids show, and the writes of the notes, the remarks and the day-list positions. Every row
+// carries its ID; every write goes by that ID.
+namespace lists
+{
+
+struct Klient {
+    int id = 0; // 0: no client row (a booking whose client is missing)
+    QString nazwa;
+    QString telefon;
+    QString kodMiejscowosc;
+    QString kategoria;
+    int staly = 0;
+    bool obcy = false; // from another installation: its Lp cell is red
+};
+
+struct Zgloszenie {
+    int id = 0;
+    int idp = 0;
+    QString data;
+    QString coIle;
+    bool osoby = false; // Co "O"
+    int zaplata = 0;
+    bool potwierdzone = false;
+    bool przekazane = false;
+    bool rabat = false;
+    QString z;
+    QString doMiejsca;
+    QString godzina;
+    QVariant lpz;
+    Klient klient; // the day list only: the booking's client
+};
+
+// A statement with its bound values.
+struct Zapytanie {
+    QString sql;
+    QVariantList wartosci;
+};
+
+// What the rows need besides their columns.
+struct KontekstList {
+    QString literaBazy;       // IDUni of the settings record
+    bool mapa = false;        // the map is usable: places are the stored place texts
+    QHash<int, QString> kraje; // country names by ID, for the places without the map
+};
+
+// The result of a read or a write: the database's error number and text on failure.
+struct BladBazy {
+    bool ok = true;
+    QString numer;
+    QString opis;
+};
+
+Zapytanie zapytanieKlientow(core::Dialect dialect, const core::Warunek &warunek);
+Zapytanie zapytanieKlientowDnia(const QString &data);
+Zapytanie zapytanieZgloszenKlienta(int idKlienta);
+// The day list with each booking's client, in day-list order (Null positions first).
+Zapytanie zapytanieDnia(core::Dialect dialect, const QString &data);
+Zapytanie zapytanieOznaczonych();
+
+BladBazy wczytajKlientow(QSqlDatabase db, const Zapytanie &z, const KontekstList &k,
+                         QVector<Klient> &wiersze);
+// withClient: the statement joins the client's columns (the day list).
+BladBazy wczytajZgloszenia(QSqlDatabase db, const Zapytanie &z, const KontekstList &k,
+                           bool zKlientem, QVector<Zgloszenie> &wiersze);
+
+// Uwagi of one row; a Null value when the row is missing or Uwagi is Null.
+QVariant uwagi(QSqlDatabase db, const QString &tabela, int id, BladBazy *blad = nullptr);
+// Writes Uwagi of one row: Null for an empty text.
+BladBazy zapiszUwagi(QSqlDatabase db, const QString &tabela, int id, const QString &tekst);
+
+// New day-list positions, all in one transaction: either all are stored or none.
+BladBazy zapiszPozycje(QSqlDatabase db, const QVector<QPair<int, QVariant>> &pozycje);
+// The positions of a move of the row above (or below) the selected one: the two positions go one
+// step towards each other (a swap when they are consecutive); Null stays Null.
+QPair<QVariant, QVariant> pozycjePrzesuniecia(const QVariant &wybrana, const QVariant &sasiednia,
+                                              bool wGore);
+
+// The database error as the program shows it.
+QString tekstBledu(const BladBazy &b);
+
+} // namespace lists

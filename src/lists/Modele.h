@@ -1,0 +1,68 @@
+#pragma once
+
+#include "lists/DaneList.h"
+
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+#include <QVector>
+
+// The models of the first tab's grids, filled in one pass from the rows of a statement, and the
+// painting of their cells: the Lp column as the grids' fixed column (never shown selected, red
+// for rows from another installation or handed over), the pictures centred in their own columns.
+namespace lists
+{
+
+// The row's ID, on every column.
+inline constexpr int kRolaId = Qt::UserRole;
+
+// Grid1 (7 columns, the last the hidden ID) and Grid_1 (6 columns: no category).
+class ModelKlientow : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit ModelKlientow(bool zKategoria, QObject *parent = nullptr);
+
+    void ustaw(QVector<Klient> wiersze);
+    const QVector<Klient> &wiersze() const { return m_wiersze; }
+    int kolumnaId() const { return m_zKategoria ? 6 : 5; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+private:
+    bool m_zKategoria;
+    QVector<Klient> m_wiersze;
+};
+
+// Grid2: "Lp", "R", "Data", "Co i Ile", "Z", "Do", "P", "Godz".
+class ModelZgloszen : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void ustaw(QVector<Zgloszenie> wiersze);
+    const QVector<Zgloszenie> &wiersze() const { return m_wiersze; }
+    void ustawPozycje(int wiersz, const QVariant &lpz);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+private:
+    QVector<Zgloszenie> m_wiersze;
+};
+
+class RysowanieKomorek : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+};
+
+} // namespace lists

@@ -138,6 +138,8 @@ const QVector<IndexDef> &schemaIndexes()
          {QStringLiteral("IDP")}},
         {QStringLiteral("IX_Klienci_Nazwisko"), QStringLiteral("TS_Klienci"),
          {QStringLiteral("Nazwisko")}},
+        {QStringLiteral("IX_Klienci_DataLP"), QStringLiteral("TS_Klienci"),
+         {QStringLiteral("DataLP")}},
     };
     return indexes;
 }

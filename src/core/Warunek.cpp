@@ -141,8 +141,9 @@ QString porzadekPolski(Dialect dialect, const QString &column)
     case Dialect::SQLite:
         return QStringLiteral("%1 COLLATE %2").arg(ident(column), QLatin1String(kKolacjaPolska));
     case Dialect::PostgreSQL:
-        return QStringLiteral("%1 COLLATE \"%2\"").arg(ident(column),
-                                                      QLatin1String(kKolacjaPostgres));
+        // Nulls first, as on the other engines.
+        return QStringLiteral("%1 COLLATE \"%2\" NULLS FIRST")
+            .arg(ident(column), QLatin1String(kKolacjaPostgres));
     case Dialect::SqlServer:
         break;
     }

@@ -38,7 +38,7 @@ Warunek warunekZaczynaSie(Dialect dialect, const QString &column, const QStringL
 // Several conditions joined by OR, each in brackets.
 Warunek lubWarunki(const QList<Warunek> &conditions);
 
-// The column as an ORDER BY term in Polish order.
+// The column as an ORDER BY term in Polish order, Null values first.
 QString porzadekPolski(Dialect dialect, const QString &column);
 
 // The names under which our SQLite connections know the rule.

@@ -1,0 +1,54 @@
+#pragma once
+
+// The small client fixture of the lists' tests: surnames beginning with A, Ą, L, l, Ł, Ż, Z, Ó,
+// Q, "-", a digit, one with an apostrophe and one Null; towns with "%" and "_".
+
+#include "core/Database.h"
+#include "core/Schema.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace listytest
+{
+
+inline QVariant nul()
+{
+    return QVariant(QMetaType(QMetaType::QString));
+}
+
+// Inserts a client; returns his ID.
+inline int dodajKlienta(QSqlDatabase db, const QVariant &nazwisko, const QVariant &imie,
+                        const QVariant &tel1 = nul(), const QVariant &tel2 = nul(),
+                        const QVariant &miejscowosc = nul(), const QVariant &kategoria = nul(),
+                        const QVariant &idUni = nul(), int staly = 0, const QVariant &kod = nul())
+{
+    return core::insertRow(db, QStringLiteral("TS_Klienci"),
+                           {QStringLiteral("Nazwisko"), QStringLiteral("Imie"),
+                            QStringLiteral("Telefon1"), QStringLiteral("Telefon2"),
+                            QStringLiteral("Miejscowosc"), QStringLiteral("Kategoria"),
+                            QStringLiteral("IDUni"), QStringLiteral("Staly"), QStringLiteral("Kod")},
+                           {nazwisko, imie, tel1, tel2, miejscowosc, kategoria, idUni, staly, kod});
+}
+
+// The fixture; the names as the list shows them.
+inline void dodajKlientow(QSqlDatabase db)
+{
+    dodajKlienta(db, "Adamski", "Jan", "+48111", nul(), "Kraków", "VIP");
+    dodajKlienta(db, "Ąbecka", "Anna", nul(), "+48222", "Łódź");
+    dodajKlienta(db, "Lis", "Piotr", "+48333", "+48999", "Warszawa", "stały");
+    dodajKlienta(db, "Łukaszewski", "Łukasz", "", "+48444", "Gdańsk 100%");
+    dodajKlienta(db, "Żak", "Zofia", "+48555", nul(), "Gdańsk 1005", "VIP");
+    dodajKlienta(db, "Óbuch", "Ola", "+48666", nul(), "Nowe_Miasto");
+    dodajKlienta(db, "-Nieznany", nul(), nul(), nul(), "NoweXMiasto");
+    dodajKlienta(db, "1Firma", "Sp", "+48777");
+    dodajKlienta(db, "O'Brien", "Sean", "+48888", nul(), "O'Neill");
+    dodajKlienta(db, "lisowski", "adam", "+48123");
+    dodajKlienta(db, "Zieliński", "Zenon", "+48124");
+    dodajKlienta(db, "Quinn", "Paul", "+48125");
+    dodajKlienta(db, nul(), "Bez");
+}
+
+} // namespace listytest

@@ -1,0 +1,534 @@
+// The first tab as the operator uses it: the client list, its letters, filters and searches, the
+// client choice with his bookings, the day list with its clients and its order, the notes and
+// remarks boxes.
+
+#include "../mainwindow/MainWindowTestSupport.h"
+#include "ListyTestSupport.h"
+
+#include "core/CoreState.h"
+#include "lists/Filtry.h"
+#include "lists/Listy.h"
+#include "lists/Modele.h"
+#include "mainwindow/KlienciTab.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/TransportForm.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+using namespace lists;
+using listytest::nul;
+using mainwindow::TransportForm;
+
+namespace
+{
+
+int dodajZgloszenie(int idp, const QString &data, const QVariant &lpz,
+                    const QVariant &uwagi = nul(), const QString &co = QStringLiteral("O"))
+{
+    return core::insertRow(core::ConBaza(), QStringLiteral("TS_Zgloszenia"),
+                           {QStringLiteral("IDP"), QStringLiteral("Data"), QStringLiteral("LpZ"),
+                            QStringLiteral("Uwagi"), QStringLiteral("Co"), QStringLiteral("Ilosc"),
+                            QStringLiteral("Miejscowosc1"), QStringLiteral("Kraj1")},
+                           {idp, data, lpz, uwagi, co, 1, QStringLiteral("Kraków"), 1});
+}
+
+// Types text key by key, Polish letters included.
+void wpisz(QWidget *pole, const QString &tekst)
+{
+    for (const QChar c : tekst)
+        QTest::sendKeyEvent(QTest::Click, pole, Qt::Key_A, QString(c), Qt::NoModifier);
+}
+
+QVariant wartosc(const QString &sql, const QVariantList &v = {})
+{
+    return MainWindowFixture::wartosc(sql, v);
+}
+
+// The main window with the lists built in, on a database holding the client fixture.
+class Okno
+{
+public:
+    Okno()
+    {
+        QVERIFY(f.env.openMainDatabase());
+        listytest::dodajKlientow(core::ConBaza());
+        podlaczListy(mainwindow::rozszerzenia());
+        w = std::make_unique<TransportForm>();
+        w->Form_Load();
+        l = Listy::z(*w);
+        t1 = w->T1;
+    }
+    ~Okno() { w.reset(); }
+
+    QStringList nazwy() const
+    {
+        QStringList out;
+        for (const Klient &k : l->modelKlientow()->wiersze())
+            out << k.nazwa;
+        return out;
+    }
+    QString wybranyKlient() const
+    {
+        const QModelIndex i = t1->Grid1->currentIndex();
+        return i.isValid() ? l->modelKlientow()->wiersze().at(i.row()).nazwa : QString();
+    }
+    int idKlienta(const QString &nazwa) const
+    {
+        return wartosc(QStringLiteral("SELECT ID FROM TS_Klienci WHERE Nazwisko = ?"), {nazwa})
+            .toInt();
+    }
+    int wcisniety() const
+    {
+        int ile = 0, ktory = -1;
+        for (auto it = l->XPButton36.cbegin(); it != l->XPButton36.cend(); ++it) {
+            if (it.value()->isChecked()) {
+                ++ile;
+                ktory = it.key();
+            }
+        }
+        return ile == 1 ? ktory : -2;
+    }
+    void wybierzDzien(const QString &data)
+    {
+        f.env.host().dateAnswers.enqueue({true, QDate::fromString(data, Qt::ISODate)});
+        l->Image27_Click();
+    }
+    QList<int> idZgloszen() const
+    {
+        QList<int> out;
+        for (const Zgloszenie &z : l->modelZgloszen()->wiersze())
+            out << z.id;
+        return out;
+    }
+
+    MainWindowFixture f;
+    std::unique_ptr<TransportForm> w;
+    Listy *l = nullptr;
+    mainwindow::KlienciTab *t1 = nullptr;
+};
+
+} // namespace
+
+class TestListy : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startLitera()
+    {
+        Okno o;
+        QVERIFY(o.l);
+        QCOMPARE(o.wcisniety(), 0);
+        o.w->WypGrid1(0);
+        QCOMPARE(o.nazwy(), (QStringList{"Adamski Jan", "Ąbecka Anna"}));
+        QVERIFY(!o.t1->Grid1->isHidden());
+        QCOMPARE(o.t1->Grid1->model()->headerData(2, Qt::Horizontal).toString(),
+                 QStringLiteral("Nazwisko i Imię"));
+        QCOMPARE(o.t1->Grid1->model()->index(0, 6).data().toString(),
+                 QString::number(o.idKlienta("Adamski")));
+        QVERIFY(o.t1->Grid1->isColumnHidden(6));
+        // The first row, remembered at 1, is selected and its client is current.
+        QCOMPARE(o.wybranyKlient(), QStringLiteral("Adamski Jan"));
+        QCOMPARE(o.l->biezacyKlient(), o.idKlienta("Adamski"));
+        QAbstractItemModelTester tester(o.l->modelKlientow());
+        o.w->WypGrid1(0);
+    }
+
+    void oznaczenieObcych()
+    {
+        Okno o;
+        listytest::dodajKlienta(core::ConBaza(), "Bartek", "B", nul(), nul(), nul(), nul(), "15B");
+        listytest::dodajKlienta(core::ConBaza(), "Bęc", "C", nul(), nul(), nul(), nul(), "15A", 2);
+        o.l->XPButton36_Click(1);
+        const QAbstractItemModel *m = o.t1->Grid1->model();
+        QCOMPARE(m->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
+        QVERIFY(!m->index(1, 0).data(Qt::BackgroundRole).isValid());
+        QVERIFY(m->index(0, 1).data(Qt::DecorationRole).isNull());
+        QVERIFY(!m->index(1, 1).data(Qt::DecorationRole).value<QPixmap>().isNull());
+    }
+
+    // The first character typed presses the button of its group and lists it.
+    void pierwszaLitera_data()
+    {
+        QTest::addColumn<QString>("znak");
+        QTest::addColumn<int>("przycisk");
+        QTest::addColumn<QString>("wybrany");
+        QTest::newRow("ł") << "ł" << 11 << "Łukaszewski Łukasz";
+        QTest::newRow("q") << "q" << 15 << "Quinn Paul";
+        QTest::newRow("ż") << "ż" << 21 << "Żak Zofia";
+        QTest::newRow("digit: nothing") << "1" << 0 << "Adamski Jan";
+        QTest::newRow("ó: nothing") << "ó" << 0 << "Adamski Jan";
+    }
+    void pierwszaLitera()
+    {
+        QFETCH(QString, znak);
+        QFETCH(int, przycisk);
+        QFETCH(QString, wybrany);
+        Okno o;
+        o.w->WypGrid1(0);
+        wpisz(o.t1->XPText1, znak);
+        QCOMPARE(o.wcisniety(), przycisk);
+        QCOMPARE(o.wybranyKlient(), wybrany);
+        QVERIFY(!o.t1->XPText1->isReadOnly());
+    }
+
+    void wyszukiwanieNazwiska()
+    {
+        Okno o;
+        o.w->WypGrid1(0);
+        wpisz(o.t1->XPText1, "li");
+        QCOMPARE(o.wcisniety(), 11);
+        QCOMPARE(o.nazwy(), (QStringList{"Lis Piotr", "lisowski adam", "Łukaszewski Łukasz"}));
+        QCOMPARE(o.wybranyKlient(), QStringLiteral("Lis Piotr"));
+        wpisz(o.t1->XPText1, "sow");
+        QCOMPARE(o.wybranyKlient(), QStringLiteral("lisowski adam"));
+        // Nothing found: the selection stays.
+        wpisz(o.t1->XPText1, "xx");
+        QCOMPARE(o.wybranyKlient(), QStringLiteral("lisowski adam"));
+        // Emptied box: no letter switch, the first row with a name.
+        o.t1->XPText1->clear();
+        QCOMPARE(o.wcisniety(), 11);
+        QCOMPARE(o.wybranyKlient(), QStringLiteral("Lis Piotr"));
+    }
+
+    void wyszukiwanieTelefonu()
+    {
+        Okno o;
+        o.l->XPButton36_Click(kPrzyciskWszystko);
+        wpisz(o.l->XPText15, "555");
+        QCOMPARE(o.wybranyKlient(), QStringLiteral("Żak Zofia"));
+        // Telefon2 is not searched while Telefon1 is set.
+        o.l->XPText15->clear();
+        wpisz(o.l->XPText15, "999");
+        QVERIFY(o.wybranyKlient() != QStringLiteral("Lis Piotr"));
+        // The filter lists him.
+        QTest::keyClick(o.l->XPText15, Qt::Key_Return);
+        QCOMPARE(o.nazwy(), (QStringList{"Lis Piotr"}));
+    }
+
+    void filtryZastepujaSie()
+    {
+        Okno o;
+        o.w->WypGrid1(0);
+        o.t1->XPText1->setText(QStringLiteral("ski"));
+        QTest::keyClick(o.t1->XPText1, Qt::Key_Return);
+        QCOMPARE(o.nazwy().size(), 4);
+        QCOMPARE(o.wcisniety(), 0);
+        // The town filter replaces the surname filter.
+        o.t1->XPCombo2->setEditText(QStringLiteral("gdańsk"));
+        QTest::keyClick(o.t1->XPCombo2->lineEdit(), Qt::Key_Return);
+        QCOMPARE(o.nazwy(), (QStringList{"Łukaszewski Łukasz", "Żak Zofia"}));
+        // An empty town brings the letter back.
+        o.t1->XPCombo2->setEditText(QString());
+        QTest::keyClick(o.t1->XPCombo2->lineEdit(), Qt::Key_Return);
+        QCOMPARE(o.nazwy(), (QStringList{"Adamski Jan", "Ąbecka Anna"}));
+        // The category, then a letter.
+        o.t1->XPCombo11->setEditText(QStringLiteral("VIP"));
+        QTest::keyClick(o.t1->XPCombo11->lineEdit(), Qt::Key_Return);
+        QCOMPARE(o.nazwy(), (QStringList{"Adamski Jan", "Żak Zofia"}));
+        o.l->XPButton36_Click(21);
+        QCOMPARE(o.nazwy(), (QStringList{"Zieliński Zenon", "Żak Zofia"}));
+        // "Wszystko" pressed twice stays pressed.
+        o.l->XPButton36.value(kPrzyciskWszystko)->click();
+        o.l->XPButton36.value(kPrzyciskWszystko)->click();
+        QCOMPARE(o.wcisniety(), kPrzyciskWszystko);
+        QCOMPARE(o.nazwy().size(), 13);
+        // An apostrophe in the surname filter is a plain character.
+        o.t1->XPText1->setText(QStringLiteral("O'B"));
+        QTest::keyClick(o.t1->XPText1, Qt::Key_Return);
+        QCOMPARE(o.nazwy(), (QStringList{"O'Brien Sean"}));
+        QVERIFY(o.f.env.host().messages.isEmpty() ||
+                !o.f.env.host().messageTexts().join("").contains("Numer błędu"));
+    }
+
+    void pustaListaUkrywaSiatki()
+    {
+        Okno o;
+        o.w->WypGrid1(0);
+        const int klient = o.l->biezacyKlient();
+        dodajZgloszenie(klient, "2024-05-01", 1);
+        o.w->Grid1_Click();
+        QVERIFY(!o.t1->Grid2->isHidden());
+        o.t1->XPText5->setPlainText(QStringLiteral("notatka"));
+        o.l->XPButton36_Click(1); // nobody under B
+        QVERIFY(o.t1->Grid1->isHidden());
+        QVERIFY(o.t1->Grid2->isHidden());
+        QCOMPARE(o.l->modelKlientow()->rowCount(), 0);
+        QCOMPARE(o.t1->XPText5->toPlainText(), QStringLiteral("notatka"));
+        // No current client: typing stores nothing.
+        o.t1->XPText5->setPlainText(QStringLiteral("inna"));
+        QCOMPARE(wartosc("SELECT Uwagi FROM TS_Klienci WHERE ID = ?", {klient}).toString(),
+                 QStringLiteral("notatka"));
+    }
+
+    void zapamietanyWierszNaOstatnim()
+    {
+        Okno o;
+        o.w->stan.WierszKlienta = 40;
+        o.l->XPButton36_Click(kPrzyciskWszystko);
+        QCOMPARE(o.t1->Grid1->currentIndex().row(), 12);
+        QCOMPARE(o.w->stan.WierszKlienta, 13);
+        QCOMPARE(o.wybranyKlient(), QStringLiteral("Żak Zofia"));
+        // A later refill keeps the remembered row.
+        o.t1->Grid1->setCurrentIndex(o.t1->Grid1->model()->index(4, 2));
+        QCOMPARE(o.w->stan.WierszKlienta, 5);
+        o.w->WypGrid1(0);
+        QCOMPARE(o.t1->Grid1->currentIndex().row(), 4);
+    }
+
+    void wyborKlientaPokazujeZgloszenia()
+    {
+        Okno o;
+        o.w->WypGrid1(0);
+        const int adamski = o.idKlienta("Adamski");
+        const int abecka = o.idKlienta("Ąbecka");
+        MainWindowFixture::wykonaj("UPDATE TS_Klienci SET Uwagi = ? WHERE ID = ?",
+                                   {"stały klient", abecka});
+        const int z2 = dodajZgloszenie(abecka, "2024-06-02", 1, "drugi");
+        const int z1 = dodajZgloszenie(abecka, "2024-05-01", 2, "pierwszy", "P");
+        dodajZgloszenie(adamski, "2024-05-01", 3);
+        // A keyboard move runs the client choice.
+        o.t1->Grid1->setCurrentIndex(o.t1->Grid1->model()->index(1, 2));
+        QCOMPARE(o.l->biezacyKlient(), abecka);
+        QCOMPARE(o.idZgloszen(), (QList<int>{z1, z2}));
+        QVERIFY(!o.t1->Grid2->isHidden());
+        QCOMPARE(o.t1->XPText5->toPlainText(), QStringLiteral("stały klient"));
+        // The last booking is selected and current.
+        QCOMPARE(o.t1->Grid2->currentIndex().row(), 1);
+        QCOMPARE(o.l->biezaceZgloszenie(), z2);
+        QCOMPARE(o.t1->XPText11->toPlainText(), QStringLiteral("drugi"));
+        const QAbstractItemModel *m = o.t1->Grid2->model();
+        QCOMPARE(m->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Co i Ile"));
+        QCOMPARE(m->index(0, 4).data().toString(), QStringLiteral("Kraków, Poland"));
+        QVERIFY(!m->index(0, 3).data(Qt::DecorationRole).value<QPixmap>().isNull());
+        QAbstractItemModelTester tester(o.l->modelZgloszen());
+        // A keyboard move in the bookings runs the booking choice.
+        o.t1->Grid2->setCurrentIndex(m->index(0, 2));
+        QCOMPARE(o.l->biezaceZgloszenie(), z1);
+        QCOMPARE(o.w->stan.WierszWyjazdu, 1);
+        QCOMPARE(o.t1->XPText11->toPlainText(), QStringLiteral("pierwszy"));
+        // The remarks box stores into that booking, Null when emptied.
+        o.t1->XPText11->setPlainText(QStringLiteral("zmienione"));
+        QCOMPARE(wartosc("SELECT Uwagi FROM TS_Zgloszenia WHERE ID = ?", {z1}).toString(),
+                 QStringLiteral("zmienione"));
+        o.t1->XPText11->clear();
+        QVERIFY(wartosc("SELECT Uwagi FROM TS_Zgloszenia WHERE ID = ?", {z1}).isNull());
+        QCOMPARE(wartosc("SELECT Uwagi FROM TS_Zgloszenia WHERE ID = ?", {z2}).toString(),
+                 QStringLiteral("drugi"));
+        // A client without bookings: the bookings grid is hidden.
+        o.t1->Grid1->setCurrentIndex(o.t1->Grid1->model()->index(0, 2));
+        QCOMPARE(o.idZgloszen().size(), 1);
+        MainWindowFixture::wykonaj("DELETE FROM TS_Zgloszenia WHERE IDP = ?", {adamski});
+        o.w->Grid1_Click();
+        QVERIFY(o.t1->Grid2->isHidden());
+        QCOMPARE(o.l->biezaceZgloszenie(), 0);
+    }
+
+    void notatkiPoOtwarciuListyPrzezInnaZakladke()
+    {
+        Okno o;
+        o.w->WypGrid1(0);
+        const int abecka = o.idKlienta("Ąbecka");
+        o.t1->Grid1->setCurrentIndex(o.t1->Grid1->model()->index(1, 2));
+        // Another tab reopens the list under another condition without refilling the grid.
+        o.w->stan.FiltrKlientow = {};
+        o.l->XPButton36.value(0)->setChecked(false);
+        o.l->XPButton36.value(21)->setChecked(true);
+        QVector<Klient> wiersze;
+        QVERIFY(o.l->OpenLista(0, wiersze).ok);
+        QCOMPARE(wiersze.first().nazwa, QStringLiteral("Zieliński Zenon"));
+        wpisz(o.t1->XPText5, "ok");
+        QCOMPARE(wartosc("SELECT Uwagi FROM TS_Klienci WHERE ID = ?", {abecka}).toString(),
+                 QStringLiteral("ok"));
+        QVERIFY(wartosc("SELECT COUNT(*) FROM TS_Klienci WHERE Uwagi IS NOT NULL").toInt() == 1);
+        o.t1->XPText5->clear();
+        QVERIFY(wartosc("SELECT Uwagi FROM TS_Klienci WHERE ID = ?", {abecka}).isNull());
+    }
+
+    void wyborDnia()
+    {
+        Okno o;
+        o.w->WypGrid1(0);
+        const int lis = o.idKlienta("Lis");
+        const int zak = o.idKlienta("Żak");
+        const int a = dodajZgloszenie(lis, "2024-07-01", 2);
+        const int b = dodajZgloszenie(zak, "2024-07-01", nul());
+        const int c = dodajZgloszenie(lis, "2024-07-01", 1);
+        const int d = dodajZgloszenie(9999, "2024-07-01", 2); // client deleted
+        dodajZgloszenie(zak, "2024-07-02", 1);
+        o.wybierzDzien("2024-07-01");
+        QCOMPARE(o.f.env.host().dateRequests.last().caption, QStringLiteral("Wyjazdy w dniu"));
+        QVERIFY(o.w->stan.TrybDnia);
+        QCOMPARE(o.l->XPText10->text(), QStringLiteral("2024-07-01"));
+        // Null first, then by LpZ and ID.
+        QCOMPARE(o.idZgloszen(), (QList<int>{b, c, a, d}));
+        QVERIFY(o.t1->Grid1->isHidden());
+        QVERIFY(!o.t1->Grid_1->isHidden());
+        QVERIFY(!o.l->XPButton44->isHidden());
+        QVERIFY(!o.l->XPButton46->isHidden());
+        const QAbstractItemModel *k = o.t1->Grid_1->model();
+        QCOMPARE(k->columnCount(), 6);
+        QCOMPARE(k->index(0, 2).data().toString(), QStringLiteral("Żak Zofia"));
+        QCOMPARE(k->index(3, 2).data().toString(), QStringLiteral("KLIENT NIEZNANY"));
+        QCOMPARE(k->index(3, 5).data().toString(), QString());
+        // The last row is selected; a booking of Lis selects his last row in Grid_1.
+        QCOMPARE(o.l->biezaceZgloszenie(), d);
+        o.t1->Grid2->setCurrentIndex(o.t1->Grid2->model()->index(1, 2));
+        QCOMPARE(o.t1->Grid_1->currentIndex().row(), 2);
+        // A client row of the day list makes the booking of its row current.
+        o.t1->Grid_1->setCurrentIndex(k->index(1, 2));
+        QCOMPARE(o.l->biezaceZgloszenie(), c);
+        QCOMPARE(o.t1->Grid2->currentIndex().row(), 1);
+        // The surname box searches Grid_1 while the day is shown.
+        wpisz(o.t1->XPText1, "żak");
+        QCOMPARE(o.t1->Grid_1->currentIndex().row(), 0);
+        QCOMPARE(o.l->biezaceZgloszenie(), b);
+        QCOMPARE(o.wcisniety(), 0);
+        // Choosing a client ends the day list.
+        o.w->Grid1_Click();
+        QVERIFY(!o.w->stan.TrybDnia);
+        QVERIFY(o.l->XPButton44->isHidden());
+        // A day without bookings hides all three grids, the buttons are shown.
+        o.wybierzDzien("2030-01-01");
+        QVERIFY(o.t1->Grid1->isHidden());
+        QVERIFY(o.t1->Grid_1->isHidden());
+        QVERIFY(o.t1->Grid2->isHidden());
+        QVERIFY(!o.l->XPButton45->isHidden());
+        // The reset icon brings the letter list back.
+        o.l->Image3_Click();
+        QVERIFY(!o.w->stan.TrybDnia);
+        QVERIFY(!o.t1->Grid1->isHidden());
+    }
+
+    void dopisaniWDniu()
+    {
+        Okno o;
+        o.w->WypGrid1(0);
+        MainWindowFixture::wykonaj("UPDATE TS_Klienci SET DataLP = '2024-03-03', NrLP = 2 "
+                                   "WHERE Nazwisko = 'Lis'");
+        MainWindowFixture::wykonaj("UPDATE TS_Klienci SET DataLP = '2024-03-03', NrLP = 1 "
+                                   "WHERE Nazwisko = 'Żak'");
+        // Cancelled: nothing changes, the grid is enabled again.
+        o.l->Image29_Click();
+        QCOMPARE(o.nazwy().size(), 2);
+        QVERIFY(o.t1->Grid1->isEnabled());
+        o.f.env.host().dateAnswers.enqueue({true, QDate(2024, 3, 3)});
+        o.l->Image29_Click();
+        QCOMPARE(o.f.env.host().dateRequests.last().caption, QStringLiteral("Dopisani w dniu"));
+        QVERIFY(mainwindow::mainState().TrybDopisani);
+        QCOMPARE(o.nazwy(), (QStringList{"Żak Zofia", "Lis Piotr"}));
+        QVERIFY(!o.l->XPButton29->isHidden());
+        // A letter shows its list while the day mode stays on until the reset icon.
+        o.l->XPButton36_Click(11);
+        QVERIFY(mainwindow::mainState().TrybDopisani);
+        o.l->Image3_Click();
+        QVERIFY(!mainwindow::mainState().TrybDopisani);
+    }
+
+    void kolejnoscDnia_data()
+    {
+        QTest::addColumn<QVariantList>("pozycje"); // LpZ of the day's bookings, by ID order
+        QTest::addColumn<int>("wiersz");           // selected row, from 1
+        QTest::addColumn<int>("przycisk");         // 44 up, 45 down
+        QTest::addColumn<QVariantList>("po");      // LpZ afterwards, same order
+        QTest::addColumn<int>("wybranyPo");
+        QTest::addColumn<bool>("zaWybranym"); // the selection follows the selected booking
+        QTest::newRow("consecutive up")
+            << QVariantList{3, 4} << 2 << 44 << QVariantList{4, 3} << 1 << true;
+        QTest::newRow("equal up") << QVariantList{3, 3} << 2 << 44 << QVariantList{4, 2} << 1
+                                  << true;
+        QTest::newRow("gap of two up")
+            << QVariantList{3, 5} << 2 << 44 << QVariantList{4, 4} << 1 << false;
+        QTest::newRow("wide gap up")
+            << QVariantList{3, 7} << 2 << 44 << QVariantList{4, 6} << 1 << false;
+        QTest::newRow("first row up")
+            << QVariantList{1, 2} << 1 << 44 << QVariantList{1, 2} << 1 << true;
+        QTest::newRow("last row down")
+            << QVariantList{1, 2} << 2 << 45 << QVariantList{1, 2} << 2 << true;
+        QTest::newRow("consecutive down")
+            << QVariantList{1, 2, 3} << 1 << 45 << QVariantList{2, 1, 3} << 2 << true;
+        QTest::newRow("Null stays")
+            << QVariantList{QVariant(), 1} << 2 << 44 << QVariantList{QVariant(), 0} << 1 << false;
+    }
+    void kolejnoscDnia()
+    {
+        QFETCH(QVariantList, pozycje);
+        QFETCH(int, wiersz);
+        QFETCH(int, przycisk);
+        QFETCH(QVariantList, po);
+        QFETCH(int, wybranyPo);
+        QFETCH(bool, zaWybranym);
+        Okno o;
+        o.w->WypGrid1(0);
+        QList<int> id;
+        for (const QVariant &p : pozycje)
+            id << dodajZgloszenie(o.idKlienta("Lis"), "2024-08-08",
+                                  p.isNull() ? QVariant(QMetaType(QMetaType::Int)) : p);
+        o.wybierzDzien("2024-08-08");
+        o.t1->Grid2->setCurrentIndex(o.t1->Grid2->model()->index(wiersz - 1, 2));
+        const int wybrane = o.l->biezaceZgloszenie();
+        if (przycisk == 44)
+            o.l->XPButton44->click();
+        else
+            o.l->XPButton45->click();
+        for (int i = 0; i < id.size(); ++i)
+            QCOMPARE(wartosc("SELECT LpZ FROM TS_Zgloszenia WHERE ID = ?", {id.at(i)}),
+                     po.at(i).isNull() ? QVariant(QMetaType(QMetaType::LongLong))
+                                       : QVariant(po.at(i).toLongLong()));
+        QCOMPARE(o.t1->Grid2->currentIndex().row() + 1, wybranyPo);
+        // The current booking is the one shown selected.
+        QCOMPARE(o.l->biezaceZgloszenie(), o.idZgloszen().at(wybranyPo - 1));
+        QCOMPARE(o.l->biezaceZgloszenie() == wybrane, zaWybranym);
+    }
+
+    void przenumerowanie()
+    {
+        Okno o;
+        o.w->WypGrid1(0);
+        const int lis = o.idKlienta("Lis");
+        const int a = dodajZgloszenie(lis, "2024-09-09", 9);
+        const int b = dodajZgloszenie(lis, "2024-09-09", 1);
+        const int c = dodajZgloszenie(lis, "2024-09-09", 4);
+        const int d = dodajZgloszenie(lis, "2024-09-09", 1);
+        o.wybierzDzien("2024-09-09");
+        QCOMPARE(o.idZgloszen(), (QList<int>{b, d, c, a}));
+        o.t1->Grid2->setCurrentIndex(o.t1->Grid2->model()->index(1, 2));
+        // "NIE" changes nothing.
+        o.l->XPButton46->click();
+        QCOMPARE(o.f.env.host().messages.last().text,
+                 QStringLiteral("Czy przenumerować wg aktualnego ustawienia ?"));
+        QCOMPARE(wartosc("SELECT LpZ FROM TS_Zgloszenia WHERE ID = ?", {a}).toInt(), 9);
+        o.f.env.host().answerYes();
+        o.l->XPButton46->click();
+        const QList<int> kolejno{b, d, c, a};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(wartosc("SELECT LpZ FROM TS_Zgloszenia WHERE ID = ?", {kolejno.at(i)}).toInt(),
+                     i + 1);
+        QCOMPARE(o.l->biezaceZgloszenie(), d);
+        // A day without bookings asks nothing.
+        const int pytania = int(o.f.env.host().messages.size());
+        o.wybierzDzien("2031-01-01");
+        o.l->XPButton46->click();
+        QCOMPARE(int(o.f.env.host().messages.size()), pytania);
+    }
+
+    void bladOdswiezeniaZgloszony()
+    {
+        Okno o;
+        o.w->WypGrid1(0);
+        QVERIFY(MainWindowFixture::wykonaj("ALTER TABLE TS_Klienci RENAME TO TS_Klienci_X"));
+        o.l->XPButton36_Click(11);
+        QVERIFY(o.f.env.host().messageTexts().join("|").contains(QStringLiteral("Numer błędu")));
+        // The list on screen stays.
+        QCOMPARE(o.nazwy(), (QStringList{"Adamski Jan", "Ąbecka Anna"}));
+        QVERIFY(MainWindowFixture::wykonaj("ALTER TABLE TS_Klienci_X RENAME TO TS_Klienci"));
+    }
+};
+
+QTEST_MAIN(TestListy)
+#include "tst_listy.moc"

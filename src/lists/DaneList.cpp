@@ -21,8 +21,9 @@ const QStringList kKolumnyZgloszenia = {
     QStringLiteral("Zaplata"),      QStringLiteral("Potwierdz"),    QStringLiteral("Przekaz"),
     QStringLiteral("Rabat"),        QStringLiteral("Godzina"),      QStringLiteral("Lokalizacja1"),
     QStringLiteral("Lokalizacja2"), QStringLiteral("Miejscowosc1"), QStringLiteral("Miejscowosc2"),
-    QStringLiteral("Kraj1"),        QStringLiteral("Kraj2"),        QStringLiteral("LpZ")};
-constexpr int kLiczbaKolumnZgloszenia = 18;
+    QStringLiteral("Kraj1"),        QStringLiteral("Kraj2"),        QStringLiteral("LpZ"),
+    QStringLiteral("Uwagi")};
+constexpr int kLiczbaKolumnZgloszenia = 19;
 constexpr int kLiczbaKolumnKlienta = 10;
 
 QString kolumnyZgloszenia(const QString &alias = QString())
@@ -164,6 +165,7 @@ BladBazy wczytajZgloszenia(QSqlDatabase db, const Zapytanie &z, const KontekstLi
         r.z = miejsce(q.value(11), q.value(13), q.value(15), k);
         r.doMiejsca = miejsce(q.value(12), q.value(14), q.value(16), k);
         r.lpz = q.value(17);
+        r.uwagi = q.value(18);
         if (zKlientem) {
             if (q.value(kLiczbaKolumnZgloszenia).isNull())
                 r.klient.nazwa = QStringLiteral("KLIENT NIEZNANY");

@@ -39,6 +39,7 @@ struct Zgloszenie {
     QString doMiejsca;
     QString godzina;
     QVariant lpz;
+    QVariant uwagi; // the remarks as read; the remarks box keeps it up to date
     Klient klient; // the day list only: the booking's client
 };
 

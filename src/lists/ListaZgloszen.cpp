@@ -165,11 +165,7 @@ void Listy::Grid2_Click()
         return;
     m_okno.stan.WierszWyjazdu = wiersz + 1;
     m_idZgloszenia = z.id;
-    BladBazy b;
-    const QVariant u = uwagi(core::ConBaza(), kZgloszenia, z.id, &b);
-    if (!b.ok)
-        pokazBlad(b);
-    ustawPoleBezZapisu(11, u);
+    ustawPoleBezZapisu(11, z.uwagi);
     m_t1.XPText11->setReadOnly(false);
     zaznacz(m_t1.Grid2, wiersz);
     if (m_okno.stan.TrybDnia) {
@@ -197,11 +193,7 @@ void Listy::Grid_1_Click()
     if (z.id <= 0)
         return;
     m_idZgloszenia = z.id;
-    BladBazy b;
-    const QVariant u = uwagi(core::ConBaza(), kZgloszenia, z.id, &b);
-    if (!b.ok)
-        pokazBlad(b);
-    ustawPoleBezZapisu(11, u);
+    ustawPoleBezZapisu(11, z.uwagi);
     m_t1.XPText11->setReadOnly(false);
 }
 
@@ -250,8 +242,15 @@ void Listy::XPText11_Change()
     if (m_idZgloszenia <= 0)
         return;
     const BladBazy b = zapiszUwagi(core::ConBaza(), kZgloszenia, m_idZgloszenia, tekst);
-    if (!b.ok)
+    if (!b.ok) {
         pokazBlad(b);
+        return;
+    }
+    const QVector<Zgloszenie> &w = m_zgloszenia->wiersze();
+    for (int r = 0; r < w.size(); ++r) {
+        if (w.at(r).id == m_idZgloszenia)
+            m_zgloszenia->ustawUwagi(r, tekst.isEmpty() ? QVariant() : QVariant(tekst));
+    }
 }
 
 // --- Day list order --------------------------------------------------------------------------

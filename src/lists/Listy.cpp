@@ -141,7 +141,10 @@ void Listy::ustawSiatke(QTableView *siatka)
     siatka->horizontalHeader()->setMinimumSectionSize(0);
     siatka->horizontalHeader()->setHighlightSections(false);
     siatka->horizontalHeader()->setSectionsClickable(false);
-    siatka->setIconSize(QSize(core::twipsToPixels(255), core::twipsToPixels(255)));
+    // The grids' small font, and pictures beside a text no taller than a capital letter.
+    siatka->setFont(mainwindow::czcionkaOkna(8.25));
+    siatka->horizontalHeader()->setFont(mainwindow::czcionkaOkna(8.25));
+    siatka->setIconSize(QSize(core::twipsToPixels(195), core::twipsToPixels(195)));
     siatka->setWordWrap(false);
     siatka->setTabKeyNavigation(false);
     // Selected rows are green; a deletion turns them red while it asks.

@@ -117,6 +117,12 @@ void ModelZgloszen::ustawPozycje(int wiersz, const QVariant &lpz)
         m_wiersze[wiersz].lpz = lpz;
 }
 
+void ModelZgloszen::ustawUwagi(int wiersz, const QVariant &uwagi)
+{
+    if (wiersz >= 0 && wiersz < m_wiersze.size())
+        m_wiersze[wiersz].uwagi = uwagi;
+}
+
 int ModelZgloszen::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_wiersze.size());

@@ -46,6 +46,7 @@ public:
     void ustaw(QVector<Zgloszenie> wiersze);
     const QVector<Zgloszenie> &wiersze() const { return m_wiersze; }
     void ustawPozycje(int wiersz, const QVariant &lpz);
+    void ustawUwagi(int wiersz, const QVariant &uwagi);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

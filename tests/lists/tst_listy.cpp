@@ -316,6 +316,11 @@ private slots:
         o.t1->XPText11->setPlainText(QStringLiteral("zmienione"));
         QCOMPARE(wartosc("SELECT Uwagi FROM TS_Zgloszenia WHERE ID = ?", {z1}).toString(),
                  QStringLiteral("zmienione"));
+        // Moving away and back shows what was stored.
+        o.t1->Grid2->setCurrentIndex(m->index(1, 2));
+        QCOMPARE(o.t1->XPText11->toPlainText(), QStringLiteral("drugi"));
+        o.t1->Grid2->setCurrentIndex(m->index(0, 2));
+        QCOMPARE(o.t1->XPText11->toPlainText(), QStringLiteral("zmienione"));
         o.t1->XPText11->clear();
         QVERIFY(wartosc("SELECT Uwagi FROM TS_Zgloszenia WHERE ID = ?", {z1}).isNull());
         QCOMPARE(wartosc("SELECT Uwagi FROM TS_Zgloszenia WHERE ID = ?", {z2}).toString(),

@@ -1,0 +1,193 @@
+// The first tab's lists on a large encrypted database: each fill of the window (the query, the
+// rows read into the grid's model, the selection and the choice that follows) beside the raw
+// query of the same rows on the same connection, with the ratio of the two.
+//
+//   <build>/bench_lists_bench [clients] [bookings]
+//
+// The database (100,000 clients and 1,000,000 bookings by default) comes from the shared
+// generator's cache (KOLVERA_BENCH_CACHE, else ./bench-data), made there on the first run.
+#include "BenchData.h"
+
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/SqlCipherDriver.h"
+#include "lists/DaneList.h"
+#include "lists/Filtry.h"
+#include "lists/Listy.h"
+#include "lists/Modele.h"
+#include "mainwindow/KlienciTab.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/Rozszerzenia.h"
+#include "mainwindow/Slowniki.h"
+#include "mainwindow/TransportForm.h"
+#include "mainwindow/WebView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace
+{
+
+// The web tab is not measured: its view stays empty.
+class PustyWidok : public mainwindow::WebView
+{
+public:
+    explicit PustyWidok(QWidget *parent) : m_widget(new QWidget(parent)) {}
+    void navigate(const QString &) override {}
+    QWidget *widget() override { return m_widget; }
+
+private:
+    QWidget *m_widget;
+};
+
+constexpr int kPowtorzenia = 5;
+
+// The median time in milliseconds of runs of the work (one run before, unmeasured).
+double mediana(const std::function<int()> &praca, int *wiersze)
+{
+    *wiersze = praca();
+    std::vector<double> czasy;
+    for (int i = 0; i < kPowtorzenia; ++i) {
+        QElapsedTimer t;
+        t.start();
+        praca();
+        czasy.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(czasy.begin(), czasy.end());
+    return czasy[czasy.size() / 2];
+}
+
+// The statement run and read to the end, every column of every row taken.
+int surowe(const lists::Zapytanie &z)
+{
+    QSqlQuery q(core::ConBaza());
+    q.setForwardOnly(true);
+    q.prepare(z.sql);
+    for (const QVariant &v : z.wartosci)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        std::fprintf(stderr, "query failed: %s\n", qPrintable(q.lastError().text()));
+        return 0;
+    }
+    int n = 0;
+    const int kolumny = q.record().count();
+    while (q.next()) {
+        for (int c = 0; c < kolumny; ++c)
+            (void)q.value(c);
+        ++n;
+    }
+    return n;
+}
+
+void wiersz(const char *nazwa, const std::function<int()> &wypelnienie,
+            const lists::Zapytanie &zapytanie)
+{
+    int w1 = 0, w2 = 0;
+    const double fill = mediana(wypelnienie, &w1);
+    const double raw = mediana([&] { return surowe(zapytanie); }, &w2);
+    std::printf("%-28s %8d rows  fill %8.1f ms  raw query %8.1f ms  ratio %5.2f\n", nazwa, w1, fill,
+                raw, raw > 0 ? fill / raw : 0.0);
+    if (w1 != w2)
+        std::printf("  (the fill shows %d rows, the query gives %d)\n", w1, w2);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    core::registerSqlCipherDriver();
+
+    bench::BenchDataOptions options;
+    options.key = QStringLiteral("bench-key");
+    if (argc > 1)
+        options.clients = QByteArray(argv[1]).toInt();
+    if (argc > 2)
+        options.bookings = QByteArray(argv[2]).toInt();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Kolvera.db"));
+    QString error;
+    if (!bench::preparedCopy(path, options, &error) ||
+        !core::openDatabaseFile(core::kConBaza, path, options.key, false, false, &error)) {
+        std::fprintf(stderr, "failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    core::AddMissingIndexes(core::ConBaza());
+    mainwindow::wczytajUstawienia();
+    mainwindow::wczytajKraje();
+
+    mainwindow::setWebViewFactory(
+        [](QWidget *parent) { return std::make_unique<PustyWidok>(parent); });
+    lists::podlaczListy(mainwindow::rozszerzenia());
+    mainwindow::TransportForm okno;
+    okno.resize(1600, 1000);
+    lists::Listy *l = lists::Listy::z(okno);
+    mainwindow::KlienciTab *t1 = okno.T1;
+    const core::Dialect d = core::dialectOf(core::ConBaza());
+    std::printf("%d clients, %d bookings, encrypted file\n", options.clients, options.bookings);
+
+    const int wszystko = lists::kPrzyciskWszystko;
+    wiersz("client list \"Wszystko\"",
+           [&] {
+               l->XPButton36_Click(wszystko);
+               return l->modelKlientow()->rowCount();
+           },
+           lists::zapytanieKlientow(d, {}));
+
+    wiersz("letter filter \"K\"",
+           [&] {
+               l->XPButton36_Click(10);
+               return l->modelKlientow()->rowCount();
+           },
+           lists::zapytanieKlientow(d, lists::warunekLitery(d, 10)));
+
+    const QString nazwisko = QStringLiteral("kowal");
+    wiersz("surname filter \"kowal\"",
+           [&] {
+               {
+                   const QSignalBlocker b(t1->XPText1);
+                   t1->XPText1->setText(nazwisko);
+               }
+               l->filtrNazwiska();
+               return l->modelKlientow()->rowCount();
+           },
+           lists::zapytanieKlientow(
+               d, lists::warunekFiltru(d, lists::RodzajFiltru::Nazwisko, nazwisko)));
+
+    l->XPButton36_Click(10);
+    t1->Grid1->setCurrentIndex(t1->Grid1->model()->index(0, 2));
+    const int klient = l->biezacyKlient();
+    wiersz("a client's bookings",
+           [&] {
+               okno.Grid1_Click();
+               return l->modelZgloszen()->rowCount();
+           },
+           lists::zapytanieZgloszenKlienta(klient));
+
+    const QString dzien = bench::middleDay(options).toString(Qt::ISODate);
+    l->XPText10->setText(dzien);
+    okno.stan.TrybDnia = true;
+    wiersz("a day's bookings",
+           [&] {
+               okno.WypGrid2(1);
+               return l->modelZgloszen()->rowCount();
+           },
+           lists::zapytanieDnia(d, dzien));
+
+    core::closeConnection(core::kConBaza);
+    return 0;
+}

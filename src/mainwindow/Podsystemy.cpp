@@ -11,6 +11,7 @@
 #include "mainwindow/TransportForm.h"
 #include "maintenance/Archiwum.h"
 #include "maintenance/MaintenanceState.h"
+#include "map/MapaPodlaczenie.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -81,6 +82,8 @@ void podlaczPodsystemy()
         if (dictionaries::pokazWalutyForm(&t))
             wczytajUstawienia();
     };
+
+    map::podlaczMape();
 
     r.HookMouseWheel = [](QWidget *w) { core::HookMouseWheel(w); };
     r.UnhookMouseWheel = [](QWidget *w) { core::UnhookMouseWheel(w); };

@@ -1,6 +1,7 @@
 #include "map/MapRenderer.h"
 
 #include "map/BaseMap.h"
+#include "map/Clip.h"
 #include "map/Map.h"
 #include "map/MapData.h"
 #include "map/MapViewport.h"
@@ -114,7 +115,24 @@ void MapRenderer::render(QPainter &p, const MapViewport &view, const MapData &da
 {
     p.save();
     drawBase(p, view, data);
-    drawTowns(p, view, data);
+    // Town names keep clear of what is drawn over them: pushpins, waypoint flags, the scale
+    // bar and the attribution. A name moves beside a pushpin standing on its town.
+    std::vector<QRectF> covered;
+    for (const MapDataSet *set : map.DataSets()->sets())
+        for (const MapPushpin *pin : set->pushpins())
+            covered.push_back(pushpinRect(
+                view.toPixel(pin->Location().Latitude(), pin->Location().Longitude()),
+                symbolImage(map, pin->SymbolNo()).size()));
+    const auto &waypoints = map.Route()->Waypoints()->items();
+    for (size_t i = 0; i < waypoints.size(); ++i) {
+        const QPointF pt = view.toPixel(waypoints[i]->Location().Latitude(),
+                                        waypoints[i]->Location().Longitude());
+        covered.push_back(flagRect(pt, int(i) + 1).united(poleRect(pt)));
+    }
+    if (options.scaleBar)
+        covered.push_back(scaleBarRect(view));
+    covered.push_back(attributionRect(view));
+    drawTowns(p, view, data, covered);
     drawRoute(p, view, map);
     drawShapes(p, view, map);
     drawWaypoints(p, view, map, options);
@@ -130,10 +148,25 @@ void MapRenderer::drawBase(QPainter &p, const MapViewport &view, const MapData &
     const QRectF viewRect(QPointF(0, 0), QSizeF(view.size()));
     p.fillRect(viewRect, kSea);
     const BaseMap &base = data.baseMap();
-    const BaseMap::Level &level =
-        base.level(view.zoom() < kFineFromZoom ? 0 : base.levelCount() - 1);
+    const bool fine = view.zoom() >= kFineFromZoom;
+    const BaseMap::Level &level = base.level(fine ? base.levelCount() - 1 : 0);
     const QRectF visible = view.visibleWorld();
     const double pixelsPerUnit = std::exp2(view.zoom());
+    // A close view draws only the part of each outline it shows: a whole country's outline
+    // costs many times more to fill than the piece on screen.
+    const QRectF clip = visible.adjusted(-visible.width() * 0.05, -visible.height() * 0.05,
+                                         visible.width() * 0.05, visible.height() * 0.05);
+    std::vector<QPolygonF> runs;
+    auto drawLine = [&](const BaseMap::Line &line) {
+        if (!fine || clip.contains(line.bounds)) {
+            p.drawPolyline(line.points);
+            return;
+        }
+        runs.clear();
+        clipPolyline(line.points, clip, runs);
+        for (const QPolygonF &run : runs)
+            p.drawPolyline(run);
+    };
 
     p.save();
     p.setTransform(view.worldTransform(), true);
@@ -143,7 +176,20 @@ void MapRenderer::drawBase(QPainter &p, const MapViewport &view, const MapData &
         if (!country.bounds.intersects(visible))
             continue;
         p.setBrush(kLand[unsigned(country.isoNumeric * 7 + 3) % std::size(kLand)]);
-        p.drawPath(country.shape);
+        if (!fine || clip.contains(country.bounds)) {
+            p.drawPath(country.shape);
+            continue;
+        }
+        QPainterPath part;
+        part.setFillRule(Qt::OddEvenFill);
+        for (size_t r = 0; r < country.rings.size(); ++r) {
+            if (!country.ringBounds[r].intersects(clip))
+                continue;
+            const QPolygonF piece = clipRing(country.rings[r], clip);
+            if (!piece.isEmpty())
+                part.addPolygon(piece);
+        }
+        p.drawPath(part);
     }
     p.setBrush(Qt::NoBrush);
     QPen coast(kCoast, 0.8);
@@ -152,17 +198,18 @@ void MapRenderer::drawBase(QPainter &p, const MapViewport &view, const MapData &
     for (const auto &line : level.coasts)
         if (line.bounds.intersects(visible) &&
             std::max(line.bounds.width(), line.bounds.height()) * pixelsPerUnit > 1.5)
-            p.drawPolyline(line.points);
-    QPen border(kBorder, view.zoom() < kFineFromZoom ? 1.0 : 1.4);
+            drawLine(line);
+    QPen border(kBorder, fine ? 1.4 : 1.0);
     border.setCosmetic(true);
     p.setPen(border);
     for (const auto &line : level.borders)
         if (line.bounds.intersects(visible))
-            p.drawPolyline(line.points);
+            drawLine(line);
     p.restore();
 }
 
-void MapRenderer::drawTowns(QPainter &p, const MapViewport &view, const MapData &data)
+void MapRenderer::drawTowns(QPainter &p, const MapViewport &view, const MapData &data,
+                            const std::vector<QRectF> &covered)
 {
     const quint32 threshold = townThreshold(view.zoom());
     const Gazetteer &gazetteer = data.gazetteer();
@@ -183,13 +230,16 @@ void MapRenderer::drawTowns(QPainter &p, const MapViewport &view, const MapData 
             continue;
         const bool major = place.seatRank >= 5 || place.population >= 1000000;
         const QFontMetricsF &fm = major ? bigMetrics : normalMetrics;
-        const QRectF label(pt.x() + 4, pt.y() - fm.height() / 2 - 1,
-                           fm.horizontalAdvance(place.name) + 2, fm.height());
-        const QRectF box = label.united(QRectF(pt.x() - 3, pt.y() - 3, 6, 6));
+        const QRectF dot(pt.x() - 3, pt.y() - 3, 6, 6);
         if (std::any_of(taken.begin(), taken.end(),
-                        [&](const QRectF &r) { return r.intersects(box); }))
+                        [&](const QRectF &r) { return r.intersects(dot); }))
             continue;
-        taken.push_back(box.adjusted(-2, -1, 2, 1));
+        const QRectF label = townLabelRect(pt, QSizeF(fm.horizontalAdvance(place.name) + 2,
+                                                      fm.height()),
+                                           covered, taken);
+        if (label.isNull())
+            continue;
+        taken.push_back(label.united(dot).adjusted(-2, -1, 2, 1));
         p.setPen(Qt::NoPen);
         p.setBrush(kTownDot);
         const double r = major ? 2.6 : 1.8;
@@ -201,6 +251,34 @@ void MapRenderer::drawTowns(QPainter &p, const MapViewport &view, const MapData 
         p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, place.name);
     }
     p.restore();
+}
+
+QRectF MapRenderer::townLabelRect(const QPointF &pt, const QSizeF &size,
+                                  const std::vector<QRectF> &covered,
+                                  const std::vector<QRectF> &taken)
+{
+    auto hits = [](const std::vector<QRectF> &rects, const QRectF &r) {
+        for (const QRectF &o : rects)
+            if (o.intersects(r))
+                return &o;
+        return static_cast<const QRectF *>(nullptr);
+    };
+    auto at = [&](double left, double top) { return QRectF(QPointF(left, top), size); };
+    const double middle = pt.y() - size.height() / 2 - 1;
+    // Right of the dot; else right or left of what covers it (a pushpin on the town); else
+    // left of the dot, above or below it.
+    QRectF candidates[6] = {at(pt.x() + 4, middle), QRectF(), QRectF(),
+                            at(pt.x() - 4 - size.width(), middle),
+                            at(pt.x() - size.width() / 2, pt.y() - 4 - size.height()),
+                            at(pt.x() - size.width() / 2, pt.y() + 4)};
+    if (const QRectF *o = hits(covered, candidates[0])) {
+        candidates[1] = at(o->right() + 2, middle);
+        candidates[2] = at(o->left() - 2 - size.width(), middle);
+    }
+    for (const QRectF &c : candidates)
+        if (!c.isNull() && !hits(covered, c) && !hits(taken, c))
+            return c;
+    return {};
 }
 
 void MapRenderer::drawRoute(QPainter &p, const MapViewport &view, const Map &map)
@@ -341,11 +419,11 @@ void MapRenderer::drawPushpins(QPainter &p, const MapViewport &view, const Map &
     }
 }
 
-void MapRenderer::drawScaleBar(QPainter &p, const MapViewport &view)
+double MapRenderer::scaleBarKm(const MapViewport &view)
 {
     const double perKm = view.pixelsPerKm(view.centerLatitude());
     if (!(perKm > 0))
-        return;
+        return 0;
     // The longest round distance (1, 2 or 5 times a power of ten) under 120 pixels.
     double km = 1;
     const double target = 120 / perKm;
@@ -356,7 +434,31 @@ void MapRenderer::drawScaleBar(QPainter &p, const MapViewport &view)
             break;
         }
     }
-    const double w = km * perKm;
+    return km;
+}
+
+QRectF MapRenderer::scaleBarRect(const MapViewport &view)
+{
+    const double km = scaleBarKm(view);
+    if (km <= 0)
+        return {};
+    const double w = km * view.pixelsPerKm(view.centerLatitude());
+    return QRectF(6, view.size().height() - 34, w + 12, 26);
+}
+
+QRectF MapRenderer::attributionRect(const MapViewport &view)
+{
+    const QFontMetricsF fm(mapFont(6.5));
+    const double w = fm.horizontalAdvance(attribution()) + 8, h = fm.height() + 2;
+    return QRectF(view.size().width() - w, view.size().height() - h, w, h);
+}
+
+void MapRenderer::drawScaleBar(QPainter &p, const MapViewport &view)
+{
+    const double km = scaleBarKm(view);
+    if (km <= 0)
+        return;
+    const double w = km * view.pixelsPerKm(view.centerLatitude());
     const QPointF origin(12, view.size().height() - 16);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -375,11 +477,8 @@ void MapRenderer::drawScaleBar(QPainter &p, const MapViewport &view)
 void MapRenderer::drawAttribution(QPainter &p, const MapViewport &view)
 {
     p.save();
-    const QFont f = mapFont(6.5);
-    p.setFont(f);
-    const QFontMetricsF fm(f);
-    const double w = fm.horizontalAdvance(attribution()) + 8, h = fm.height() + 2;
-    const QRectF r(view.size().width() - w, view.size().height() - h, w, h);
+    p.setFont(mapFont(6.5));
+    const QRectF r = attributionRect(view);
     p.fillRect(r, QColor(255, 255, 255, 180));
     p.setPen(QColor(60, 60, 60));
     p.drawText(r, Qt::AlignCenter, attribution());

@@ -1,0 +1,11 @@
+#pragma once
+
+// Plugs the map into the main window: the presence test of the map data, the map window's
+// load, placement and unload, and the core hooks with which the message dialogs hide the map
+// window on a shared screen and the restart of the program closes it.
+namespace map
+{
+
+void podlaczMape();
+
+} // namespace map

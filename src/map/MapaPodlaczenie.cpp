@@ -10,30 +10,35 @@
 namespace map
 {
 
+bool zaladujOknoMapy()
+{
+    delete mapState().okno.data();
+    auto *okno = new MapaForm();
+    if (okno->Form_Load())
+        return true;
+    delete okno;
+    return false;
+}
+
+void zamknijOknoMapy()
+{
+    MapaForm *okno = mapState().okno;
+    if (okno && okno->close())
+        delete okno;
+}
+
 void podlaczMape()
 {
     mainwindow::Rozszerzenia &r = mainwindow::rozszerzenia();
     r.ChecForMapPoin = [] {
         return MapData::isPresent(core::state().KatalogProgramu + QStringLiteral("/Mapa"));
     };
-    r.MapaForm_Load = [](mainwindow::TransportForm &) {
-        delete mapState().okno.data();
-        auto *okno = new MapaForm();
-        if (okno->Form_Load())
-            return true;
-        delete okno;
-        return false;
-    };
+    r.MapaForm_Load = [](mainwindow::TransportForm &) { return zaladujOknoMapy(); };
     r.MapaForm_Show = [](const QRect &geometry, bool maximised) {
         if (MapaForm *okno = mapState().okno)
             okno->pokaz(geometry, maximised);
     };
-    r.MapaForm_Unload = [] {
-        MapaForm *okno = mapState().okno;
-        // The window refuses to close until the program is closing.
-        if (okno && okno->close())
-            delete okno;
-    };
+    r.MapaForm_Unload = [] { zamknijOknoMapy(); };
 
     core::CoreState &s = core::state();
     s.mapaWspoldzieliEkran = [] {

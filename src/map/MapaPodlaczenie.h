@@ -8,4 +8,10 @@ namespace map
 
 void podlaczMape();
 
+// The map window's load: true with the window loaded, false (and no window) when its map
+// could not be made.
+bool zaladujOknoMapy();
+// The map window's unload: it closes only while the program is closing.
+void zamknijOknoMapy();
+
 } // namespace map

@@ -107,14 +107,6 @@ void PokazNaMapie(const QString &miejsce, bool czysc, double rozmiar, bool krzyz
     Map *m = mapa();
     if (!m)
         return;
-    MapShapes *ksztalty = m->Shapes();
-    if (czysc) {
-        for (int i = ksztalty->Count(); i >= 1; --i) {
-            MapShape *s = ksztalty->Item(i);
-            if (s && s->ShapeKind() == MapShape::kMark)
-                s->Delete();
-        }
-    }
     MapLocation miejsceNaMapie;
     if (jestFormaWspolrzednych(miejsce)) {
         miejsceNaMapie = zWspolrzednych(*m, miejsce);
@@ -123,8 +115,17 @@ void PokazNaMapie(const QString &miejsce, bool czysc, double rozmiar, bool krzyz
     } else {
         miejsceNaMapie = m->Find(miejsce).Item(1);
     }
+    // A place that cannot be found changes nothing on the map, its marks included.
     if (!miejsceNaMapie.isValid())
         return;
+    MapShapes *ksztalty = m->Shapes();
+    if (czysc) {
+        for (int i = ksztalty->Count(); i >= 1; --i) {
+            MapShape *s = ksztalty->Item(i);
+            if (s && s->ShapeKind() == MapShape::kMark)
+                s->Delete();
+        }
+    }
     if (mapState().PodwojneKlikniecie)
         miejsceNaMapie.GoTo();
     MapShape *s = krzyzyk ? ksztalty->AddTextBox(miejsceNaMapie, 27, 20)

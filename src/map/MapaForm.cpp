@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
@@ -285,6 +286,8 @@ bool MapaForm::Form_Load()
             core::readSetting(QStringLiteral("Baza"), QStringLiteral("Szukanie")).toString()) != 0
             ? 1
             : 0;
+    // Filling the box is no choice of the user's: the panel keeps its size.
+    const QSignalBlocker cicho(XPCombo2);
     XPCombo2->clear();
     XPCombo2->addItems({QStringLiteral("1. Wzdłuż trasy"), QStringLiteral("2. Okolica wzdłuż trasy"),
                         QStringLiteral("3. Okolica"), QStringLiteral("4. Do najbliższego")});

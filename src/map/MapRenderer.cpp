@@ -7,9 +7,12 @@
 #include "map/MapViewport.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QStaticText>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <numbers>
 
@@ -29,9 +32,26 @@ const QColor kTownText(40, 35, 35);
 const QColor kRouteLeg(140, 70, 200);
 
 // The coarse base map until the view comes this close.
-constexpr double kFineFromZoom = 5.5;
+constexpr double kFineFromZoom = 6.5;
 constexpr int kMaxTownLabels = 400;
 constexpr double kMinMarkPixels = 10;
+
+// The laid-out names of the towns, by place and weight.
+const QStaticText &townText(int place, const QString &name, const QFont &font)
+{
+    static QHash<qint64, QStaticText> cache;
+    const qint64 key = (qint64(place) << 1) | (font.bold() ? 1 : 0);
+    auto it = cache.find(key);
+    if (it == cache.end() || it->text() != name) {
+        if (cache.size() > 20000)
+            cache.clear();
+        QStaticText text(name);
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), font);
+        it = cache.insert(key, text);
+    }
+    return *it;
+}
 
 QFont mapFont(double pointSize, bool bold = false)
 {
@@ -77,6 +97,50 @@ void drawArrowHead(QPainter &p, const QPointF &from, const QPointF &to, double w
     p.drawPolygon(QPolygonF{to, a, b});
     p.restore();
 }
+
+// Rectangles on the view, found by a grid of cells: a close view checks hundreds of names
+// against hundreds of pushpins and other names.
+class RectIndex
+{
+public:
+    explicit RectIndex(const QSize &view) : m_cols(view.width() / kCell + 3), m_rows(view.height() / kCell + 3)
+    {
+        m_cells.resize(size_t(m_cols * m_rows));
+    }
+    void add(const QRectF &r)
+    {
+        m_rects.push_back(r);
+        const int k = int(m_rects.size()) - 1;
+        forCells(r, [&](std::vector<int> &cell) { cell.push_back(k); });
+    }
+    // The first rectangle that meets r, or nullptr.
+    const QRectF *hit(const QRectF &r) const
+    {
+        const QRectF *found = nullptr;
+        const_cast<RectIndex *>(this)->forCells(r, [&](std::vector<int> &cell) {
+            for (int k : cell)
+                if (!found && m_rects[size_t(k)].intersects(r))
+                    found = &m_rects[size_t(k)];
+        });
+        return found;
+    }
+
+private:
+    static constexpr int kCell = 64;
+    template <typename F> void forCells(const QRectF &r, F f)
+    {
+        const int c0 = std::clamp(int(std::floor(r.left() / kCell)) + 1, 0, m_cols - 1);
+        const int c1 = std::clamp(int(std::floor(r.right() / kCell)) + 1, 0, m_cols - 1);
+        const int r0 = std::clamp(int(std::floor(r.top() / kCell)) + 1, 0, m_rows - 1);
+        const int r1 = std::clamp(int(std::floor(r.bottom() / kCell)) + 1, 0, m_rows - 1);
+        for (int y = r0; y <= r1; ++y)
+            for (int x = c0; x <= c1; ++x)
+                f(m_cells[size_t(y * m_cols + x)]);
+    }
+    int m_cols, m_rows;
+    std::vector<std::vector<int>> m_cells;
+    std::deque<QRectF> m_rects;
+};
 
 } // namespace
 
@@ -216,53 +280,59 @@ void MapRenderer::drawTowns(QPainter &p, const MapViewport &view, const MapData 
     const QRectF area = QRectF(QPointF(0, 0), QSizeF(view.size())).adjusted(-20, -10, 20, 10);
     const QFont normal = mapFont(7.5), big = mapFont(8.5, true);
     const QFontMetricsF normalMetrics(normal), bigMetrics(big);
-    std::vector<QRectF> taken;
-    taken.reserve(kMaxTownLabels);
+    RectIndex coveredIndex(view.size()), taken(view.size());
+    for (const QRectF &r : covered)
+        coveredIndex.add(r);
+    int labels = 0;
+    // The towns out of view are passed over before they are projected.
+    double north = 0, south = 0, west = 0, east = 0;
+    view.toLatLon(area.topLeft(), north, west);
+    view.toLatLon(area.bottomRight(), south, east);
 
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     for (int i : data.placesByImportance()) {
         const auto &place = gazetteer.place(i);
-        if (place.population < threshold || int(taken.size()) >= kMaxTownLabels)
+        if (place.population < threshold || labels >= kMaxTownLabels)
             break;
+        if (place.lat > north || place.lat < south || place.lon < west || place.lon > east)
+            continue;
         const QPointF pt = view.toPixel(place.lat, place.lon);
         if (!area.contains(pt))
             continue;
         const bool major = place.seatRank >= 5 || place.population >= 1000000;
         const QFontMetricsF &fm = major ? bigMetrics : normalMetrics;
         const QRectF dot(pt.x() - 3, pt.y() - 3, 6, 6);
-        if (std::any_of(taken.begin(), taken.end(),
-                        [&](const QRectF &r) { return r.intersects(dot); }))
+        if (taken.hit(dot))
             continue;
         const QRectF label = townLabelRect(pt, QSizeF(fm.horizontalAdvance(place.name) + 2,
                                                       fm.height()),
-                                           covered, taken);
+                                           [&](const QRectF &r) { return coveredIndex.hit(r); },
+                                           [&](const QRectF &r) { return taken.hit(r) != nullptr; });
         if (label.isNull())
             continue;
-        taken.push_back(label.united(dot).adjusted(-2, -1, 2, 1));
+        taken.add(label.united(dot).adjusted(-2, -1, 2, 1));
+        ++labels;
         p.setPen(Qt::NoPen);
         p.setBrush(kTownDot);
         const double r = major ? 2.6 : 1.8;
         p.drawEllipse(pt, r, r);
         p.setFont(major ? big : normal);
+        // Laid out once per name and kept: a close view draws hundreds of names a frame.
+        const QStaticText &text = townText(i, place.name, major ? big : normal);
+        const QPointF at(label.left(), label.top() + (label.height() - fm.height()) / 2);
         p.setPen(QColor(255, 255, 255, 200));
-        p.drawText(label.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter, place.name);
+        p.drawStaticText(at + QPointF(1, 1), text);
         p.setPen(kTownText);
-        p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, place.name);
+        p.drawStaticText(at, text);
     }
     p.restore();
 }
 
 QRectF MapRenderer::townLabelRect(const QPointF &pt, const QSizeF &size,
-                                  const std::vector<QRectF> &covered,
-                                  const std::vector<QRectF> &taken)
+                                  const std::function<const QRectF *(const QRectF &)> &covered,
+                                  const std::function<bool(const QRectF &)> &taken)
 {
-    auto hits = [](const std::vector<QRectF> &rects, const QRectF &r) {
-        for (const QRectF &o : rects)
-            if (o.intersects(r))
-                return &o;
-        return static_cast<const QRectF *>(nullptr);
-    };
     auto at = [&](double left, double top) { return QRectF(QPointF(left, top), size); };
     const double middle = pt.y() - size.height() / 2 - 1;
     // Right of the dot; else right or left of what covers it (a pushpin on the town); else
@@ -271,12 +341,12 @@ QRectF MapRenderer::townLabelRect(const QPointF &pt, const QSizeF &size,
                             at(pt.x() - 4 - size.width(), middle),
                             at(pt.x() - size.width() / 2, pt.y() - 4 - size.height()),
                             at(pt.x() - size.width() / 2, pt.y() + 4)};
-    if (const QRectF *o = hits(covered, candidates[0])) {
+    if (const QRectF *o = covered(candidates[0])) {
         candidates[1] = at(o->right() + 2, middle);
         candidates[2] = at(o->left() - 2 - size.width(), middle);
     }
     for (const QRectF &c : candidates)
-        if (!c.isNull() && !hits(covered, c) && !hits(taken, c))
+        if (!c.isNull() && !covered(c) && !taken(c))
             return c;
     return {};
 }

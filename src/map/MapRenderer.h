@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRectF>
 
+#include <functional>
 #include <vector>
 
 // Draws a map view (on a widget, a picture or a printer page) and tells what lies under a
@@ -42,10 +43,11 @@ public:
     static QRectF scaleBarRect(const MapViewport &view);
     static QRectF attributionRect(const MapViewport &view);
     // Where a town's name goes: right of its dot, or beside what covers that place; a null
-    // rectangle when every place is covered or taken by another name.
+    // rectangle when every place is covered or taken by another name. covered gives what covers
+    // a rectangle (nullptr for nothing), taken whether another name is there.
     static QRectF townLabelRect(const QPointF &point, const QSizeF &size,
-                                const std::vector<QRectF> &covered,
-                                const std::vector<QRectF> &taken);
+                                const std::function<const QRectF *(const QRectF &)> &covered,
+                                const std::function<bool(const QRectF &)> &taken);
 
 private:
     static void drawBase(QPainter &p, const MapViewport &view, const MapData &data);

@@ -3,6 +3,7 @@
 
 #include "map/Map.h"
 #include "map/MapaPomoc.h"
+#include "map/MapRenderer.h"
 
 #include <QtTest>
 
@@ -277,6 +278,63 @@ private slots:
             PokazNaMapie(QStringLiteral("Kraków, Polska"), false, 5, false);
         CzyscKsztalty();
         QCOMPARE(mapa().Shapes()->Count(), 0);
+    }
+
+    void theViewFitsAllDataSetsAndKeepsThemOverAResize()
+    {
+        MapControl *mp = mapState().okno->MP;
+        mp->resize(800, 600);
+        mp->renderImage(); // the view takes the control's size
+        QVERIFY(!mapa().DataSets()->ZoomTo()); // nothing to fit
+        QVERIFY(DodajPinezke(QStringLiteral("Kraków, Polska"), true, false, QString(), QStringLiteral("O")).ok);
+        QVERIFY(DodajPinezke(QStringLiteral("Gdańsk, Polska"), false, false, QString(), QStringLiteral("P")).ok);
+        auto allInView = [&] {
+            for (const MapPushpin *pin : mapa().DataSets()->Item(1)->pushpins()) {
+                const QPointF pt = mapa().viewport().toPixel(pin->Location().Latitude(),
+                                                             pin->Location().Longitude());
+                if (!QRectF(QPointF(0, 0), QSizeF(mapa().viewport().size())).contains(pt))
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(mapa().DataSets()->ZoomTo());
+        QVERIFY(allInView());
+        QVERIFY(mapa().viewport().zoom() > 6); // closer than Europe
+        mp->resize(300, 200);
+        mp->renderImage();
+        QCOMPARE(mapa().viewport().size(), QSize(300, 200));
+        QVERIFY(allInView());
+        // One place: a town's view, not closer.
+        CzyscPinezki();
+        QVERIFY(DodajPinezke(QStringLiteral("Kraków, Polska"), false, false, QString(), QStringLiteral("O")).ok);
+        QVERIFY(mapa().DataSets()->ZoomTo());
+        QCOMPARE(mapa().viewport().zoom(), MapViewport::kTownZoom);
+    }
+
+    void aTownNameMovesBesideAPushpinOnIt()
+    {
+        const QPointF town(100, 100);
+        const QSizeF name(50, 12);
+        const QRectF pin = MapRenderer::pushpinRect(town, QSizeF(20, 20));
+        auto nothing = [](const QRectF &) { return false; };
+        // Nothing there: right of the town's dot.
+        const QRectF free = MapRenderer::townLabelRect(
+            town, name, [](const QRectF &) { return static_cast<const QRectF *>(nullptr); }, nothing);
+        QCOMPARE(free.left(), 104.0);
+        // A pushpin on the town: right of the pushpin.
+        const QRectF beside = MapRenderer::townLabelRect(
+            town, name, [&](const QRectF &r) { return r.intersects(pin) ? &pin : nullptr; }, nothing);
+        QVERIFY(!beside.intersects(pin));
+        QCOMPARE(beside.left(), pin.right() + 2);
+        // The scale bar in the corner: the name goes where the bar is not.
+        MapViewport view;
+        view.setSize(QSize(400, 300));
+        const QRectF bar = MapRenderer::scaleBarRect(view);
+        const QPointF under = bar.center();
+        const QRectF moved = MapRenderer::townLabelRect(
+            under, QSizeF(30, 12), [&](const QRectF &r) { return r.intersects(bar) ? &bar : nullptr; },
+            nothing);
+        QVERIFY(moved.isNull() || !moved.intersects(bar));
     }
 
     void withoutTheMapEveryHelperFails()

@@ -32,6 +32,10 @@ ZapiszJakoForm::ZapiszJakoForm(QWidget *parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     core::setTwipsGeometry(Label1, 120, 120, 1650, 240);
+    // Sized to its text, right-aligned against the box.
+    const int prawa = Label1->geometry().right();
+    Label1->adjustSize();
+    Label1->move(prawa - Label1->width() + 1, Label1->y());
     XPText1 = new QLineEdit(this);
     XPText1->setObjectName(QStringLiteral("XPText1"));
     XPText1->setMaxLength(255);

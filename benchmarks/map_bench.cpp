@@ -1,5 +1,7 @@
-// Figures of the map control: loading its data, a place search, and a full repaint of Europe
-// with 200 pushpins and a route of 30 stops. Prints each figure; it is not a test.
+// Figures of the map control: loading its data, a place search, and full repaints with 200
+// pushpins and a route of 30 stops: of Europe, and at town zoom (6 to 10) around Kraków, where
+// the goal is every view's median under the Europe view's times 1.5. Prints each figure; it is
+// not a test.
 //
 //   QT_QPA_PLATFORM=offscreen <build>/bench_map_bench [map data folder]
 //
@@ -14,6 +16,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -158,19 +161,62 @@ int main(int argc, char *argv[])
 
     // A full repaint: the control's own paint of everything it shows, into a picture.
     QImage image(control.size(), QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> paints;
-    for (int i = 0; i < 60; ++i) {
-        image.fill(Qt::white);
-        t.restart();
-        control.render(&image);
-        paints.push_back(msSince(t));
-    }
-    const Figures paint = summarise(paints);
+    auto repaints = [&](int count) {
+        std::vector<double> paints;
+        for (int i = 0; i < count; ++i) {
+            image.fill(Qt::white);
+            t.restart();
+            control.render(&image);
+            paints.push_back(msSince(t));
+        }
+        return summarise(paints);
+    };
+    const Figures paint = repaints(60);
     std::printf(
         "full repaint of Europe, 1280 x 800, 200 pushpins, route of 30 stops: first %.1f ms, "
         "median %.1f ms, mean %.1f ms, max %.1f ms (limit 16 ms)\n",
         paint.first, paint.median, paint.mean, paint.max);
     if (argc > 2)
         image.save(QString::fromLocal8Bit(argv[2]));
+
+    // Town zoom around Kraków: the same map with its 200 pushpins and 30 stops moved there.
+    map.clearContent();
+    std::vector<int> near;
+    for (int i : data->placesByImportance()) {
+        const auto &p = g.place(i);
+        if (std::abs(p.lat - 50.06) < 0.6 && std::abs(p.lon - 19.94) < 0.9)
+            near.push_back(i);
+        if (near.size() >= 200)
+            break;
+    }
+    for (size_t i = 0; i < near.size(); ++i) {
+        const auto &p = g.place(near[i]);
+        MapPushpin *pin = map.AddPushpin(MapLocation(g.displayName(near[i]), p.lat, p.lon, &map));
+        pin->setNote(QStringLiteral("%1 %2").arg(i + 1).arg(p.name));
+        pin->setSymbolNo(i % 2 ? MapSymbols::kPerson : MapSymbols::kPin);
+    }
+    for (size_t i = 0; i < 30 && i < near.size(); ++i) {
+        const auto &p = g.place(near[i]);
+        map.Route()->Waypoints()->AddWaypoint(MapLocation(p.name, p.lat, p.lon, &map),
+                                              QStringLiteral("%1 %2").arg(i + 1).arg(p.name));
+    }
+    map.Route()->CalculateRoute();
+    bool underGoal = true;
+    for (int zoom = 6; zoom <= 10; ++zoom) {
+        map.goTo(50.06, 19.94);
+        map.viewport().setZoom(zoom);
+        const Figures town = repaints(40);
+        underGoal = underGoal && town.median < paint.median * 1.5;
+        std::printf("full repaint at zoom %d around Kraków, %zu pushpins, route of 30 stops: "
+                    "median %.1f ms, max %.1f ms (Europe: median %.1f ms, max %.1f ms; goal "
+                    "median under %.1f ms)\n",
+                    zoom, near.size(), town.median, town.max, paint.median, paint.max,
+                    paint.median * 1.5);
+        if (argc > 2 && zoom == 9)
+            image.save(QString::fromLocal8Bit(argv[2]).replace(QLatin1String(".png"),
+                                                                QLatin1String("-zoom9.png")));
+    }
+    std::printf("every town view under the Europe view's median x 1.5: %s\n",
+                underGoal ? "yes" : "no");
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "mainwindow/TransportForm.h"
 #include "maintenance/Archiwum.h"
 #include "maintenance/MaintenanceState.h"
+#include "map/MapaPodlaczenie.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -84,6 +85,7 @@ void podlaczPodsystemy()
     };
 
     lists::podlaczListy(r);
+    map::podlaczMape();
 
     r.HookMouseWheel = [](QWidget *w) { core::HookMouseWheel(w); };
     r.UnhookMouseWheel = [](QWidget *w) { core::UnhookMouseWheel(w); };

@@ -1,7 +1,7 @@
 #pragma once
 
 // Plugs the subsystems that exist into the main window's seams: the archive at load and close,
-// the dictionary windows of the top bar, the mouse wheel. The program calls it once before the
+// the dictionary windows of the top bar, the map, the mouse wheel. The program calls it once before the
 // main window is shown; tests of the whole program do the same.
 namespace mainwindow {
 

@@ -74,8 +74,11 @@ bool BaseMap::load(const QString &path, QString *error)
             for (quint32 r = 0; r < rings && in.ok(); ++r) {
                 const QPolygonF ring = readPoints(in, world);
                 level.pointCount += int(ring.size());
-                if (ring.size() >= 3)
+                if (ring.size() >= 3) {
                     country.shape.addPolygon(ring);
+                    country.ringBounds.push_back(ring.boundingRect());
+                    country.rings.push_back(ring);
+                }
             }
             country.shape.closeSubpath();
             country.bounds = country.shape.boundingRect();

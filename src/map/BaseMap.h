@@ -23,6 +23,9 @@ public:
         QString name;
         QPainterPath shape; // rings, odd-even filled (holes are rings too)
         QRectF bounds;
+        // The same rings one by one, for drawing only the part a close view shows.
+        std::vector<QPolygonF> rings;
+        std::vector<QRectF> ringBounds;
     };
     struct Line {
         QPolygonF points;

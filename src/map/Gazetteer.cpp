@@ -34,6 +34,7 @@ void Gazetteer::clear()
     m_countries.clear();
     m_regions.clear();
     m_places.clear();
+    m_shippedCount = 0;
     m_postal.clear();
     m_countryHasPostal.clear();
     m_countryByName.clear();
@@ -130,10 +131,13 @@ bool Gazetteer::loadShipped(const QString &path, QString *error)
         if (p.name != original)
             p.aliases << original;
         p.key = foldForSearch(p.name);
+        p.namingPopulation = p.population;
+        p.namingSeat = p.seatRank;
         m_places.push_back(std::move(p));
     }
     if (!in.ok() || !in.atEnd() || m_places.empty())
         return damaged();
+    m_shippedCount = int(m_places.size());
 
     m_countryHasPostal.assign(m_countries.size(), false);
     for (int i = 0; i < int(m_countries.size()); ++i) {
@@ -262,12 +266,15 @@ int Gazetteer::addOrMerge(Place place, double mergeDegrees)
         if (place.population > p.population)
             p.population = place.population;
         p.seatRank = std::max(p.seatRank, place.seatRank);
-        if (p.admin1 < 0)
+        // A shipped place keeps the regions its name was made from.
+        if (best >= m_shippedCount && p.admin1 < 0)
             p.admin1 = place.admin1;
-        if (p.admin2 < 0)
+        if (best >= m_shippedCount && p.admin2 < 0)
             p.admin2 = place.admin2;
         return best;
     }
+    place.namingPopulation = place.population;
+    place.namingSeat = place.seatRank;
     m_places.push_back(std::move(place));
     const int index = int(m_places.size()) - 1;
     rememberKeys(index);
@@ -300,6 +307,27 @@ int Gazetteer::nearest(double lat, double lon, double maxKm) const
         }
     }
     return best;
+}
+
+bool Gazetteer::namesFirst(int a, int b) const
+{
+    // Shipped places first, by their shipped standing; operator places in the order read.
+    const bool shippedA = a < m_shippedCount, shippedB = b < m_shippedCount;
+    if (shippedA != shippedB)
+        return shippedA;
+    if (!shippedA)
+        return a < b;
+    const Place &x = m_places[size_t(a)];
+    const Place &y = m_places[size_t(b)];
+    if (x.namingPopulation != y.namingPopulation)
+        return x.namingPopulation > y.namingPopulation;
+    if (x.namingSeat != y.namingSeat)
+        return x.namingSeat > y.namingSeat;
+    if (x.lat != y.lat)
+        return x.lat > y.lat;
+    if (x.lon != y.lon)
+        return x.lon < y.lon;
+    return a < b;
 }
 
 bool Gazetteer::isBetter(int a, int b) const

@@ -12,11 +12,16 @@
 // and the GeoNames files an operator puts into the map folder. Searches ignore case and
 // diacritics and rank an exact name first, then the population.
 //
-// Names handed out follow one rule: "Town, Country" for the best-known place of that name in
-// a country (largest population, then the higher seat), "Town (Region), Country" for the
-// others; the region grows to "District, Region" and then to a coordinate tag only as far as
-// needed to tell the places of one name apart. Countries are named in Polish. A name handed
-// out is found again, to the letter, by find() as long as the same data files are loaded.
+// Names handed out follow one rule: "Town, Country" for the best-known shipped place of that
+// name in a country (largest population, then the higher seat, as the shipped file gives
+// them), "Town, Region, Country" for the others; the region grows to "Town, District, Region,
+// Country" and then takes a coordinate tag only as far as needed to tell the places of one
+// name apart. No name holds "(" or "[", so every town passes the strictest search precision.
+// The names of shipped places depend on the shipped file alone, so a name once shown finds
+// the same place whatever operator files are added later; an operator file's place that
+// shares a name takes the first told-apart form no earlier place holds (the plain name only
+// when no earlier place has the name). Countries are named in Polish. A name handed out is
+// found again, to the letter, by find() as long as the same data files are loaded.
 namespace map
 {
 
@@ -44,6 +49,10 @@ public:
         double lon = 0;
         quint32 population = 0;
         quint8 seatRank = 0; // 5 capital, 4 region seat ... 0 none
+        // Population and seat as the place was first read: what its name was chosen by,
+        // whatever a later file merges into it.
+        quint32 namingPopulation = 0;
+        quint8 namingSeat = 0;
     };
     struct PostalCode {
         int country = -1;
@@ -74,6 +83,8 @@ public:
     int placeCount() const { return int(m_places.size()); }
     const Place &place(int i) const { return m_places[size_t(i)]; }
     const Region &region(int i) const { return m_regions[size_t(i)]; }
+    // Places 0 to shippedCount() - 1 come from the shipped file, the others from operator files.
+    int shippedCount() const { return m_shippedCount; }
     int postalCodeCount() const { return int(m_postal.size()); }
 
     // The name under which the map hands out a place (see above).
@@ -133,12 +144,14 @@ private:
     std::vector<int> groupOf(int place) const;
     QStringList groupNames(const std::vector<int> &group) const;
     bool isBetter(int a, int b) const;
+    bool namesFirst(int a, int b) const;
     QVector<int> rank(const QString &text, const Parsed &q, std::vector<int> candidates,
                       bool withPrefix) const;
 
     std::vector<Country> m_countries;
     std::vector<Region> m_regions;
     std::vector<Place> m_places;
+    int m_shippedCount = 0;
     std::vector<PostalCode> m_postal;
     std::vector<bool> m_countryHasPostal;
 

@@ -168,7 +168,7 @@ std::vector<int> Gazetteer::groupOf(int index) const
             group.push_back(*it);
     if (std::find(group.begin(), group.end(), index) == group.end())
         group.push_back(index);
-    std::sort(group.begin(), group.end(), [this](int a, int b) { return isBetter(a, b); });
+    std::sort(group.begin(), group.end(), [this](int a, int b) { return namesFirst(a, b); });
     return group;
 }
 
@@ -180,14 +180,16 @@ QStringList Gazetteer::groupNames(const std::vector<int> &group) const
     const QString country =
         m_countries[size_t(m_places[size_t(group.front())].country)].names.front();
     auto regionName = [this](int r) {
-        return r >= 0 ? m_regions[size_t(r)].name.trimmed() : QString();
+        return r >= 0 ? sanitizePlaceName(m_regions[size_t(r)].name) : QString();
     };
-
-    // The first qualifier that tells a place apart from the other non-plain places of its name.
     const size_t n = group.size();
+    // The shipped places come first in the group; their names depend on them alone.
+    size_t shipped = 0;
+    while (shipped < n && group[shipped] < m_shippedCount)
+        ++shipped;
+
     std::vector<QString> level1(n), level2(n), chosen(n);
-    std::unordered_map<std::string, int> count1, count2;
-    for (size_t k = 1; k < n; ++k) {
+    for (size_t k = 0; k < n; ++k) {
         const Place &p = m_places[size_t(group[k])];
         level1[k] = regionName(p.admin1);
         const QString district = regionName(p.admin2);
@@ -195,11 +197,23 @@ QStringList Gazetteer::groupNames(const std::vector<int> &group) const
             district.isEmpty()
                 ? QString()
                 : (level1[k].isEmpty() ? district : district + QStringLiteral(", ") + level1[k]);
+    }
+    auto tagged = [&](size_t k, int decimals) {
+        const Place &p = m_places[size_t(group[k])];
+        const QString b = level2[k].isEmpty() ? level1[k] : level2[k];
+        return (b.isEmpty() ? QString() : b + QStringLiteral(", ")) +
+               coordinateTag(p.lat, p.lon, decimals);
+    };
+
+    // Shipped places: the first qualifier that tells a place apart from the other non-plain
+    // shipped places of its name.
+    std::unordered_map<std::string, int> count1, count2;
+    for (size_t k = 1; k < shipped; ++k) {
         ++count1[foldForSearch(level1[k])];
         ++count2[foldForSearch(level2[k])];
     }
     std::vector<size_t> unresolved;
-    for (size_t k = 1; k < n; ++k) {
+    for (size_t k = 1; k < shipped; ++k) {
         if (!level1[k].isEmpty() && count1[foldForSearch(level1[k])] == 1)
             chosen[k] = level1[k];
         else if (!level2[k].isEmpty() && count2[foldForSearch(level2[k])] == 1)
@@ -208,43 +222,67 @@ QStringList Gazetteer::groupNames(const std::vector<int> &group) const
             unresolved.push_back(k);
     }
     // Places that share their regions: a coordinate tag, as short as tells them apart.
-    if (!unresolved.empty()) {
-        auto base = [&](size_t k) { return level2[k].isEmpty() ? level1[k] : level2[k]; };
-        for (int decimals = 2; decimals <= 5 && !unresolved.empty(); ++decimals) {
-            std::unordered_map<std::string, int> seen;
-            std::vector<QString> tags(n);
-            for (size_t k : unresolved) {
-                const Place &p = m_places[size_t(group[k])];
-                const QString b = base(k);
-                tags[k] = (b.isEmpty() ? QString() : b + QStringLiteral(", ")) +
-                          coordinateTag(p.lat, p.lon, decimals);
-                ++seen[foldForSearch(tags[k])];
-            }
-            std::vector<size_t> still;
-            for (size_t k : unresolved) {
-                if (seen[foldForSearch(tags[k])] == 1 || decimals == 5)
-                    chosen[k] = tags[k];
-                if (seen[foldForSearch(tags[k])] > 1)
-                    still.push_back(k);
-            }
-            if (decimals == 5) {
-                // Twins at the very same point: numbered in their group's order.
-                std::unordered_map<std::string, int> order;
-                for (size_t k : still) {
-                    const int nr = ++order[foldForSearch(tags[k])];
-                    if (nr > 1)
-                        chosen[k] += QStringLiteral(" #%1").arg(nr);
-                }
-                still.clear();
-            }
-            unresolved = still;
+    for (int decimals = 2; decimals <= 5 && !unresolved.empty(); ++decimals) {
+        std::unordered_map<std::string, int> seen;
+        std::vector<QString> tags(n);
+        for (size_t k : unresolved) {
+            tags[k] = tagged(k, decimals);
+            ++seen[foldForSearch(tags[k])];
         }
+        std::vector<size_t> still;
+        for (size_t k : unresolved) {
+            if (seen[foldForSearch(tags[k])] == 1 || decimals == 5)
+                chosen[k] = tags[k];
+            if (seen[foldForSearch(tags[k])] > 1)
+                still.push_back(k);
+        }
+        if (decimals == 5) {
+            // Twins at the very same point: numbered in their group's order.
+            std::unordered_map<std::string, int> order;
+            for (size_t k : still) {
+                const int nr = ++order[foldForSearch(tags[k])];
+                if (nr > 1)
+                    chosen[k] += QStringLiteral(", #%1").arg(nr);
+            }
+            still.clear();
+        }
+        unresolved = still;
     }
-    for (size_t k = 0; k < n; ++k) {
+
+    auto full = [&](size_t k) {
         const QString &name = m_places[size_t(group[k])].name;
-        names << (k == 0
-                      ? name + QStringLiteral(", ") + country
-                      : name + QStringLiteral(" (") + chosen[k] + QStringLiteral("), ") + country);
+        return chosen[k].isEmpty() ? name + QStringLiteral(", ") + country
+                                   : name + QStringLiteral(", ") + chosen[k] +
+                                         QStringLiteral(", ") + country;
+    };
+    std::unordered_set<std::string> taken;
+    for (size_t k = 0; k < shipped; ++k) {
+        names << full(k);
+        taken.insert(foldForSearch(names.back()));
+    }
+    // Operator places, in the order read: the first form no earlier place holds.
+    for (size_t k = shipped; k < n; ++k) {
+        QStringList forms;
+        if (k == 0)
+            forms << QString();
+        forms << level1[k] << level2[k];
+        for (int decimals = 2; decimals <= 5; ++decimals)
+            forms << tagged(k, decimals);
+        bool named = false;
+        for (const QString &form : std::as_const(forms)) {
+            if (form.isEmpty() && k != 0)
+                continue;
+            chosen[k] = form;
+            if (taken.insert(foldForSearch(full(k))).second) {
+                named = true;
+                break;
+            }
+        }
+        for (int nr = 2; !named; ++nr) {
+            chosen[k] = tagged(k, 5) + QStringLiteral(", #%1").arg(nr);
+            named = taken.insert(foldForSearch(full(k))).second;
+        }
+        names << full(k);
     }
     return names;
 }

@@ -230,7 +230,7 @@ void Map::clearContent()
 void Map::setViewport(const MapViewport &view)
 {
     m_view = view;
-    m_showsEurope = false;
+    m_fit = Fit::None;
     emit viewChanged();
 }
 
@@ -238,15 +238,54 @@ void Map::goTo(double lat, double lon)
 {
     m_view.setCenter(lat, lon);
     m_view.setZoom(MapViewport::kTownZoom);
-    m_showsEurope = false;
+    m_fit = Fit::None;
     emit viewChanged();
 }
 
 void Map::showEurope()
 {
     m_view.fit(kEurope[0], kEurope[1], kEurope[2], kEurope[3]);
-    m_showsEurope = true;
+    m_fit = Fit::Europe;
     emit viewChanged();
+}
+
+bool Map::fitDataSets()
+{
+    if (unusable())
+        return false;
+    double west = 180, east = -180, south = 90, north = -90;
+    int count = 0;
+    for (const MapDataSet *set : m_dataSets->sets()) {
+        for (const MapPushpin *pin : set->pushpins()) {
+            const MapLocation at = pin->Location();
+            west = std::min(west, at.Longitude());
+            east = std::max(east, at.Longitude());
+            south = std::min(south, at.Latitude());
+            north = std::max(north, at.Latitude());
+            ++count;
+        }
+    }
+    if (count == 0) {
+        m_lastError = QStringLiteral("Na mapie nie ma pinezek.");
+        return false;
+    }
+    // A margin, so that no pushpin stands on the edge; never closer than a town's view.
+    const double padLon = std::max(0.02, (east - west) * 0.08);
+    const double padLat = std::max(0.02, (north - south) * 0.08);
+    m_view.fit(west - padLon, south - padLat, east + padLon, north + padLat);
+    if (m_view.zoom() > MapViewport::kTownZoom)
+        m_view.setZoom(MapViewport::kTownZoom);
+    m_fit = Fit::DataSets;
+    emit viewChanged();
+    return true;
+}
+
+void Map::refit()
+{
+    if (m_fit == Fit::Europe)
+        showEurope();
+    else if (m_fit == Fit::DataSets && !fitDataSets())
+        m_fit = Fit::None;
 }
 
 } // namespace map

@@ -79,10 +79,16 @@ public:
     void setViewport(const MapViewport &view);
     void goTo(double lat, double lon);
     void showEurope();
-    // Whether the view still shows the whole of Europe as showEurope left it; the control
-    // then fits Europe again when its size changes.
-    bool showsEurope() const { return m_showsEurope; }
-    void viewMoved() { m_showsEurope = false; }
+    // The view shows every pushpin of every data set, as close as they fit (a single place at
+    // town zoom); false, with the view unchanged, when the map holds no pushpin.
+    bool fitDataSets();
+    // Whether the view still shows the whole of Europe as showEurope left it.
+    bool showsEurope() const { return m_fit == Fit::Europe; }
+    // Whether the view was fitted (to Europe or to the data sets) and not moved since; the
+    // control then fits it again when its size changes.
+    bool keepsFit() const { return m_fit != Fit::None; }
+    void refit();
+    void viewMoved() { m_fit = Fit::None; }
 
     // Called by the parts of the map when they change.
     void touch();
@@ -106,7 +112,8 @@ private:
     MapViewport m_view;
     QString m_lastError;
     bool m_flag = false;
-    bool m_showsEurope = true;
+    enum class Fit { None, Europe, DataSets };
+    Fit m_fit = Fit::Europe;
 };
 
 } // namespace map

@@ -238,8 +238,8 @@ void MapControl::syncViewport() const
     if (view.size() == size())
         return;
     view.setSize(size());
-    if (m_map->showsEurope())
-        m_map->showEurope();
+    if (m_map->keepsFit())
+        m_map->refit();
 }
 
 MapSelection MapControl::objectAt(const QPoint &pos) const
@@ -435,7 +435,14 @@ void MapControl::dropEvent(QDropEvent *event)
         return;
     event->acceptProposedAction();
     const QPoint pos = event->position().toPoint();
-    emit DragDrop(event->source(), pos.x(), pos.y());
+    // A drag of this program names its panel; the panel is the drag's source, or, when the
+    // drop does not say (a drag handed on by the window system), the panel of that name in
+    // this window.
+    QObject *source = event->source();
+    if (!source)
+        source = window()->findChild<QWidget *>(
+            QString::fromUtf8(event->mimeData()->data(QLatin1String(kPanelMimeType))));
+    emit DragDrop(source, pos.x(), pos.y());
 }
 
 bool MapControl::event(QEvent *event)

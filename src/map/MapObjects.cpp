@@ -319,3 +319,13 @@ MapWaypoint *MapSelection::waypoint() const
 }
 
 } // namespace map
+
+namespace map
+{
+
+bool MapDataSets::ZoomTo()
+{
+    return m_map->fitDataSets();
+}
+
+} // namespace map

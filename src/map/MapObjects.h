@@ -149,6 +149,8 @@ public:
     void clear();
     MapDataSet *add(const QString &name);
     const std::vector<MapDataSet *> &sets() const { return m_sets; }
+    // The view shows every pushpin of every data set (Map::fitDataSets).
+    bool ZoomTo();
 
 private:
     Map *m_map;

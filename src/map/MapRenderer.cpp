@@ -1,14 +1,18 @@
 #include "map/MapRenderer.h"
 
 #include "map/BaseMap.h"
+#include "map/Clip.h"
 #include "map/Map.h"
 #include "map/MapData.h"
 #include "map/MapViewport.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QStaticText>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <numbers>
 
@@ -28,9 +32,26 @@ const QColor kTownText(40, 35, 35);
 const QColor kRouteLeg(140, 70, 200);
 
 // The coarse base map until the view comes this close.
-constexpr double kFineFromZoom = 5.5;
+constexpr double kFineFromZoom = 6.5;
 constexpr int kMaxTownLabels = 400;
 constexpr double kMinMarkPixels = 10;
+
+// The laid-out names of the towns, by place and weight.
+const QStaticText &townText(int place, const QString &name, const QFont &font)
+{
+    static QHash<qint64, QStaticText> cache;
+    const qint64 key = (qint64(place) << 1) | (font.bold() ? 1 : 0);
+    auto it = cache.find(key);
+    if (it == cache.end() || it->text() != name) {
+        if (cache.size() > 20000)
+            cache.clear();
+        QStaticText text(name);
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), font);
+        it = cache.insert(key, text);
+    }
+    return *it;
+}
 
 QFont mapFont(double pointSize, bool bold = false)
 {
@@ -77,6 +98,50 @@ void drawArrowHead(QPainter &p, const QPointF &from, const QPointF &to, double w
     p.restore();
 }
 
+// Rectangles on the view, found by a grid of cells: a close view checks hundreds of names
+// against hundreds of pushpins and other names.
+class RectIndex
+{
+public:
+    explicit RectIndex(const QSize &view) : m_cols(view.width() / kCell + 3), m_rows(view.height() / kCell + 3)
+    {
+        m_cells.resize(size_t(m_cols * m_rows));
+    }
+    void add(const QRectF &r)
+    {
+        m_rects.push_back(r);
+        const int k = int(m_rects.size()) - 1;
+        forCells(r, [&](std::vector<int> &cell) { cell.push_back(k); });
+    }
+    // The first rectangle that meets r, or nullptr.
+    const QRectF *hit(const QRectF &r) const
+    {
+        const QRectF *found = nullptr;
+        const_cast<RectIndex *>(this)->forCells(r, [&](std::vector<int> &cell) {
+            for (int k : cell)
+                if (!found && m_rects[size_t(k)].intersects(r))
+                    found = &m_rects[size_t(k)];
+        });
+        return found;
+    }
+
+private:
+    static constexpr int kCell = 64;
+    template <typename F> void forCells(const QRectF &r, F f)
+    {
+        const int c0 = std::clamp(int(std::floor(r.left() / kCell)) + 1, 0, m_cols - 1);
+        const int c1 = std::clamp(int(std::floor(r.right() / kCell)) + 1, 0, m_cols - 1);
+        const int r0 = std::clamp(int(std::floor(r.top() / kCell)) + 1, 0, m_rows - 1);
+        const int r1 = std::clamp(int(std::floor(r.bottom() / kCell)) + 1, 0, m_rows - 1);
+        for (int y = r0; y <= r1; ++y)
+            for (int x = c0; x <= c1; ++x)
+                f(m_cells[size_t(y * m_cols + x)]);
+    }
+    int m_cols, m_rows;
+    std::vector<std::vector<int>> m_cells;
+    std::deque<QRectF> m_rects;
+};
+
 } // namespace
 
 QColor colourFromNumber(int bgr)
@@ -114,7 +179,24 @@ void MapRenderer::render(QPainter &p, const MapViewport &view, const MapData &da
 {
     p.save();
     drawBase(p, view, data);
-    drawTowns(p, view, data);
+    // Town names keep clear of what is drawn over them: pushpins, waypoint flags, the scale
+    // bar and the attribution. A name moves beside a pushpin standing on its town.
+    std::vector<QRectF> covered;
+    for (const MapDataSet *set : map.DataSets()->sets())
+        for (const MapPushpin *pin : set->pushpins())
+            covered.push_back(pushpinRect(
+                view.toPixel(pin->Location().Latitude(), pin->Location().Longitude()),
+                symbolImage(map, pin->SymbolNo()).size()));
+    const auto &waypoints = map.Route()->Waypoints()->items();
+    for (size_t i = 0; i < waypoints.size(); ++i) {
+        const QPointF pt = view.toPixel(waypoints[i]->Location().Latitude(),
+                                        waypoints[i]->Location().Longitude());
+        covered.push_back(flagRect(pt, int(i) + 1).united(poleRect(pt)));
+    }
+    if (options.scaleBar)
+        covered.push_back(scaleBarRect(view));
+    covered.push_back(attributionRect(view));
+    drawTowns(p, view, data, covered);
     drawRoute(p, view, map);
     drawShapes(p, view, map);
     drawWaypoints(p, view, map, options);
@@ -130,10 +212,25 @@ void MapRenderer::drawBase(QPainter &p, const MapViewport &view, const MapData &
     const QRectF viewRect(QPointF(0, 0), QSizeF(view.size()));
     p.fillRect(viewRect, kSea);
     const BaseMap &base = data.baseMap();
-    const BaseMap::Level &level =
-        base.level(view.zoom() < kFineFromZoom ? 0 : base.levelCount() - 1);
+    const bool fine = view.zoom() >= kFineFromZoom;
+    const BaseMap::Level &level = base.level(fine ? base.levelCount() - 1 : 0);
     const QRectF visible = view.visibleWorld();
     const double pixelsPerUnit = std::exp2(view.zoom());
+    // A close view draws only the part of each outline it shows: a whole country's outline
+    // costs many times more to fill than the piece on screen.
+    const QRectF clip = visible.adjusted(-visible.width() * 0.05, -visible.height() * 0.05,
+                                         visible.width() * 0.05, visible.height() * 0.05);
+    std::vector<QPolygonF> runs;
+    auto drawLine = [&](const BaseMap::Line &line) {
+        if (!fine || clip.contains(line.bounds)) {
+            p.drawPolyline(line.points);
+            return;
+        }
+        runs.clear();
+        clipPolyline(line.points, clip, runs);
+        for (const QPolygonF &run : runs)
+            p.drawPolyline(run);
+    };
 
     p.save();
     p.setTransform(view.worldTransform(), true);
@@ -143,7 +240,20 @@ void MapRenderer::drawBase(QPainter &p, const MapViewport &view, const MapData &
         if (!country.bounds.intersects(visible))
             continue;
         p.setBrush(kLand[unsigned(country.isoNumeric * 7 + 3) % std::size(kLand)]);
-        p.drawPath(country.shape);
+        if (!fine || clip.contains(country.bounds)) {
+            p.drawPath(country.shape);
+            continue;
+        }
+        QPainterPath part;
+        part.setFillRule(Qt::OddEvenFill);
+        for (size_t r = 0; r < country.rings.size(); ++r) {
+            if (!country.ringBounds[r].intersects(clip))
+                continue;
+            const QPolygonF piece = clipRing(country.rings[r], clip);
+            if (!piece.isEmpty())
+                part.addPolygon(piece);
+        }
+        p.drawPath(part);
     }
     p.setBrush(Qt::NoBrush);
     QPen coast(kCoast, 0.8);
@@ -152,55 +262,93 @@ void MapRenderer::drawBase(QPainter &p, const MapViewport &view, const MapData &
     for (const auto &line : level.coasts)
         if (line.bounds.intersects(visible) &&
             std::max(line.bounds.width(), line.bounds.height()) * pixelsPerUnit > 1.5)
-            p.drawPolyline(line.points);
-    QPen border(kBorder, view.zoom() < kFineFromZoom ? 1.0 : 1.4);
+            drawLine(line);
+    QPen border(kBorder, fine ? 1.4 : 1.0);
     border.setCosmetic(true);
     p.setPen(border);
     for (const auto &line : level.borders)
         if (line.bounds.intersects(visible))
-            p.drawPolyline(line.points);
+            drawLine(line);
     p.restore();
 }
 
-void MapRenderer::drawTowns(QPainter &p, const MapViewport &view, const MapData &data)
+void MapRenderer::drawTowns(QPainter &p, const MapViewport &view, const MapData &data,
+                            const std::vector<QRectF> &covered)
 {
     const quint32 threshold = townThreshold(view.zoom());
     const Gazetteer &gazetteer = data.gazetteer();
     const QRectF area = QRectF(QPointF(0, 0), QSizeF(view.size())).adjusted(-20, -10, 20, 10);
     const QFont normal = mapFont(7.5), big = mapFont(8.5, true);
     const QFontMetricsF normalMetrics(normal), bigMetrics(big);
-    std::vector<QRectF> taken;
-    taken.reserve(kMaxTownLabels);
+    RectIndex coveredIndex(view.size()), taken(view.size());
+    for (const QRectF &r : covered)
+        coveredIndex.add(r);
+    int labels = 0;
+    // The towns out of view are passed over before they are projected.
+    double north = 0, south = 0, west = 0, east = 0;
+    view.toLatLon(area.topLeft(), north, west);
+    view.toLatLon(area.bottomRight(), south, east);
 
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     for (int i : data.placesByImportance()) {
         const auto &place = gazetteer.place(i);
-        if (place.population < threshold || int(taken.size()) >= kMaxTownLabels)
+        if (place.population < threshold || labels >= kMaxTownLabels)
             break;
+        if (place.lat > north || place.lat < south || place.lon < west || place.lon > east)
+            continue;
         const QPointF pt = view.toPixel(place.lat, place.lon);
         if (!area.contains(pt))
             continue;
         const bool major = place.seatRank >= 5 || place.population >= 1000000;
         const QFontMetricsF &fm = major ? bigMetrics : normalMetrics;
-        const QRectF label(pt.x() + 4, pt.y() - fm.height() / 2 - 1,
-                           fm.horizontalAdvance(place.name) + 2, fm.height());
-        const QRectF box = label.united(QRectF(pt.x() - 3, pt.y() - 3, 6, 6));
-        if (std::any_of(taken.begin(), taken.end(),
-                        [&](const QRectF &r) { return r.intersects(box); }))
+        const QRectF dot(pt.x() - 3, pt.y() - 3, 6, 6);
+        if (taken.hit(dot))
             continue;
-        taken.push_back(box.adjusted(-2, -1, 2, 1));
+        const QRectF label = townLabelRect(pt, QSizeF(fm.horizontalAdvance(place.name) + 2,
+                                                      fm.height()),
+                                           [&](const QRectF &r) { return coveredIndex.hit(r); },
+                                           [&](const QRectF &r) { return taken.hit(r) != nullptr; });
+        if (label.isNull())
+            continue;
+        taken.add(label.united(dot).adjusted(-2, -1, 2, 1));
+        ++labels;
         p.setPen(Qt::NoPen);
         p.setBrush(kTownDot);
         const double r = major ? 2.6 : 1.8;
         p.drawEllipse(pt, r, r);
         p.setFont(major ? big : normal);
+        // Laid out once per name and kept: a close view draws hundreds of names a frame.
+        const QStaticText &text = townText(i, place.name, major ? big : normal);
+        const QPointF at(label.left(), label.top() + (label.height() - fm.height()) / 2);
         p.setPen(QColor(255, 255, 255, 200));
-        p.drawText(label.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter, place.name);
+        p.drawStaticText(at + QPointF(1, 1), text);
         p.setPen(kTownText);
-        p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, place.name);
+        p.drawStaticText(at, text);
     }
     p.restore();
+}
+
+QRectF MapRenderer::townLabelRect(const QPointF &pt, const QSizeF &size,
+                                  const std::function<const QRectF *(const QRectF &)> &covered,
+                                  const std::function<bool(const QRectF &)> &taken)
+{
+    auto at = [&](double left, double top) { return QRectF(QPointF(left, top), size); };
+    const double middle = pt.y() - size.height() / 2 - 1;
+    // Right of the dot; else right or left of what covers it (a pushpin on the town); else
+    // left of the dot, above or below it.
+    QRectF candidates[6] = {at(pt.x() + 4, middle), QRectF(), QRectF(),
+                            at(pt.x() - 4 - size.width(), middle),
+                            at(pt.x() - size.width() / 2, pt.y() - 4 - size.height()),
+                            at(pt.x() - size.width() / 2, pt.y() + 4)};
+    if (const QRectF *o = covered(candidates[0])) {
+        candidates[1] = at(o->right() + 2, middle);
+        candidates[2] = at(o->left() - 2 - size.width(), middle);
+    }
+    for (const QRectF &c : candidates)
+        if (!c.isNull() && !covered(c) && !taken(c))
+            return c;
+    return {};
 }
 
 void MapRenderer::drawRoute(QPainter &p, const MapViewport &view, const Map &map)
@@ -341,11 +489,11 @@ void MapRenderer::drawPushpins(QPainter &p, const MapViewport &view, const Map &
     }
 }
 
-void MapRenderer::drawScaleBar(QPainter &p, const MapViewport &view)
+double MapRenderer::scaleBarKm(const MapViewport &view)
 {
     const double perKm = view.pixelsPerKm(view.centerLatitude());
     if (!(perKm > 0))
-        return;
+        return 0;
     // The longest round distance (1, 2 or 5 times a power of ten) under 120 pixels.
     double km = 1;
     const double target = 120 / perKm;
@@ -356,7 +504,31 @@ void MapRenderer::drawScaleBar(QPainter &p, const MapViewport &view)
             break;
         }
     }
-    const double w = km * perKm;
+    return km;
+}
+
+QRectF MapRenderer::scaleBarRect(const MapViewport &view)
+{
+    const double km = scaleBarKm(view);
+    if (km <= 0)
+        return {};
+    const double w = km * view.pixelsPerKm(view.centerLatitude());
+    return QRectF(6, view.size().height() - 34, w + 12, 26);
+}
+
+QRectF MapRenderer::attributionRect(const MapViewport &view)
+{
+    const QFontMetricsF fm(mapFont(6.5));
+    const double w = fm.horizontalAdvance(attribution()) + 8, h = fm.height() + 2;
+    return QRectF(view.size().width() - w, view.size().height() - h, w, h);
+}
+
+void MapRenderer::drawScaleBar(QPainter &p, const MapViewport &view)
+{
+    const double km = scaleBarKm(view);
+    if (km <= 0)
+        return;
+    const double w = km * view.pixelsPerKm(view.centerLatitude());
     const QPointF origin(12, view.size().height() - 16);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -375,11 +547,8 @@ void MapRenderer::drawScaleBar(QPainter &p, const MapViewport &view)
 void MapRenderer::drawAttribution(QPainter &p, const MapViewport &view)
 {
     p.save();
-    const QFont f = mapFont(6.5);
-    p.setFont(f);
-    const QFontMetricsF fm(f);
-    const double w = fm.horizontalAdvance(attribution()) + 8, h = fm.height() + 2;
-    const QRectF r(view.size().width() - w, view.size().height() - h, w, h);
+    p.setFont(mapFont(6.5));
+    const QRectF r = attributionRect(view);
     p.fillRect(r, QColor(255, 255, 255, 180));
     p.setPen(QColor(60, 60, 60));
     p.drawText(r, Qt::AlignCenter, attribution());

@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QRectF>
 
+#include <functional>
+#include <vector>
+
 // Draws a map view (on a widget, a picture or a printer page) and tells what lies under a
 // point of it. Pushpins stand on their place, waypoints are numbered flags on a pole beside
 // it, so a pushpin and a waypoint at one place are picked apart.
@@ -36,10 +39,21 @@ public:
     static QRectF pushpinRect(const QPointF &point, const QSizeF &symbolSize);
     static QRectF flagRect(const QPointF &point, int position);
     static QRectF poleRect(const QPointF &point);
+    // Where the scale bar and the attribution stand in a view.
+    static QRectF scaleBarRect(const MapViewport &view);
+    static QRectF attributionRect(const MapViewport &view);
+    // Where a town's name goes: right of its dot, or beside what covers that place; a null
+    // rectangle when every place is covered or taken by another name. covered gives what covers
+    // a rectangle (nullptr for nothing), taken whether another name is there.
+    static QRectF townLabelRect(const QPointF &point, const QSizeF &size,
+                                const std::function<const QRectF *(const QRectF &)> &covered,
+                                const std::function<bool(const QRectF &)> &taken);
 
 private:
     static void drawBase(QPainter &p, const MapViewport &view, const MapData &data);
-    static void drawTowns(QPainter &p, const MapViewport &view, const MapData &data);
+    static void drawTowns(QPainter &p, const MapViewport &view, const MapData &data,
+                          const std::vector<QRectF> &covered);
+    static double scaleBarKm(const MapViewport &view);
     static void drawRoute(QPainter &p, const MapViewport &view, const Map &map);
     static void drawShapes(QPainter &p, const MapViewport &view, const Map &map);
     static void drawWaypoints(QPainter &p, const MapViewport &view, const Map &map,

@@ -4,6 +4,7 @@
 
 #include "map/Gazetteer.h"
 #include "map/MapData.h"
+#include "map/MapaPomoc.h"
 
 #include <QtTest>
 
@@ -120,8 +121,11 @@ private slots:
         QTest::newRow("a handed-out name and a country")
             << QStringLiteral("Kraków, Polska,Poland") << QStringLiteral("Kraków, Polska");
         QTest::newRow("a regional name and a country")
-            << QStringLiteral("Osiek (Świętokrzyskie), Polska,Polska")
-            << QStringLiteral("Osiek (Świętokrzyskie), Polska");
+            << QStringLiteral("Osiek, Świętokrzyskie, Polska,Polska")
+            << QStringLiteral("Osiek, Świętokrzyskie, Polska");
+        QTest::newRow("a regional name written the older way")
+            << QStringLiteral("Osiek (Świętokrzyskie), Polska")
+            << QStringLiteral("Osiek, Świętokrzyskie, Polska");
     }
     void findsTownsInAnyCaseWithOrWithoutDiacritics()
     {
@@ -173,9 +177,11 @@ private slots:
         const QStringList all = names(shipped(), found);
         QCOMPARE(all.size(), QSet<QString>(all.begin(), all.end()).size()); // no name twice
         QCOMPARE(all.filter(QRegularExpression(QStringLiteral("^Osiek, Polska$"))).size(), 1);
-        QCOMPARE(all.filter(QStringLiteral("(")).size(), all.size() - 1);
+        // The others are told apart by a region, without "(" or "[".
+        QCOMPARE(all.filter(QRegularExpression(QStringLiteral("^Osiek, .+, Polska$"))).size(),
+                 all.size() - 1);
         for (const QString &n : all)
-            QVERIFY2(!n.contains(QLatin1Char('[')), qPrintable(n));
+            QVERIFY2(!n.contains(QLatin1Char('[')) && !n.contains(QLatin1Char('(')), qPrintable(n));
         // The plain name is the best-known Osiek: no other one is larger.
         const auto &plain = shipped().place(found.first());
         for (int i : found)
@@ -197,18 +203,17 @@ private slots:
         const QStringList all = names(g, g.find(QStringLiteral("Bystra Woda, Polska")));
         QCOMPARE(all.size(), 3);
         QCOMPARE(all[0], QStringLiteral("Bystra Woda, Polska"));
-        // The other two share the region and the district: a coordinate tag tells them apart.
-        QVERIFY2(all[1].startsWith(QStringLiteral("Bystra Woda (")) &&
-                     all[1].contains(QStringLiteral("49.99N 20.70E")),
-                 qPrintable(all[1]));
-        QVERIFY2(all[2].contains(QStringLiteral("50.30N 21.20E")), qPrintable(all[2]));
+        // The operator's places in the order read: the second takes the region, the third,
+        // in the same region, its district as well.
+        QCOMPARE(all[1], QStringLiteral("Bystra Woda, Małopolskie, Polska"));
+        QCOMPARE(all[2], QStringLiteral("Bystra Woda, Powiat brzeski, Małopolskie, Polska"));
         for (const QString &n : all) {
             const QVector<int> again = g.find(n);
             QVERIFY2(!again.isEmpty() && g.displayName(again.first()) == n, qPrintable(n));
         }
         // Where the region is enough, the region alone.
         const QStringList osieki = names(g, g.find(QStringLiteral("Osiek, Polska")));
-        QVERIFY(osieki.contains(QStringLiteral("Osiek (Świętokrzyskie), Polska")));
+        QVERIFY(osieki.contains(QStringLiteral("Osiek, Świętokrzyskie, Polska")));
     }
 
     void namesAreTheSameAfterARestart()
@@ -256,7 +261,7 @@ private slots:
         const QVector<int> found = shipped().find(QStringLiteral("Osiek, Świętokrzyskie"));
         QCOMPARE(found.size(), 1);
         QCOMPARE(shipped().displayName(found.first()),
-                 QStringLiteral("Osiek (Świętokrzyskie), Polska"));
+                 QStringLiteral("Osiek, Świętokrzyskie, Polska"));
         QVERIFY(shipped().find(QStringLiteral("Osiek, Bavaria")).isEmpty());
     }
 
@@ -275,6 +280,74 @@ private slots:
         QVERIFY(k >= 0);
         QCOMPARE(shipped().place(k).name, QStringLiteral("Kraków"));
         QCOMPARE(shipped().nearest(55.0, 3.0, 25), -1); // the North Sea
+    }
+
+    void aStoredNameFindsItsPlaceAfterAnOperatorFileAddsItsNamesake()
+    {
+        const QVector<int> before = shipped().find(QStringLiteral("Trzciana, Polska"));
+        QVERIFY(before.size() >= 2);
+        struct Stored {
+            QString name;
+            double lat, lon;
+        };
+        QList<Stored> stored;
+        for (int i : before)
+            stored << Stored{shipped().displayName(i), shipped().place(i).lat,
+                             shipped().place(i).lon};
+        // One line of the operator's: another Trzciana, larger than every shipped one, and one
+        // that lies on a shipped Trzciana (merged into it, with its larger population).
+        maptest::Sandbox box;
+        const QString folder = box.copyOfShippedData();
+        const QStringList lines{
+            maptest::dumpLine(9100001, QStringLiteral("Trzciana"), QString(), 53.50, 22.90,
+                              QStringLiteral("PPL"), QStringLiteral("PL"), QStringLiteral("80"),
+                              QString(), 90000),
+            maptest::dumpLine(9100002, QStringLiteral("Trzciana"), QString(), stored.last().lat,
+                              stored.last().lon, QStringLiteral("PPL"), QStringLiteral("PL"),
+                              QString(), QString(), 95000)};
+        QVERIFY(maptest::writeFile(QDir(folder).filePath(QStringLiteral("PL.txt")),
+                                   lines.join(QLatin1Char('\n')).toUtf8() + '\n'));
+        QString error;
+        const auto data = MapData::load(folder, &error);
+        QVERIFY2(data, qPrintable(error));
+        const Gazetteer &g = data->gazetteer();
+        QCOMPARE(g.find(QStringLiteral("Trzciana, Polska")).size(), before.size() + 1);
+        for (const Stored &s : stored) {
+            const QVector<int> found = g.find(s.name);
+            QVERIFY2(!found.isEmpty(), qPrintable(s.name));
+            QCOMPARE(g.displayName(found.first()), s.name);
+            QCOMPARE(g.place(found.first()).lat, s.lat);
+            QCOMPARE(g.place(found.first()).lon, s.lon);
+        }
+        // The operator's own Trzciana is told apart, and found again by its name.
+        const QVector<int> added = g.find(QStringLiteral("Trzciana, Polska"));
+        int own = -1;
+        for (int i : added)
+            if (std::abs(g.place(i).lat - 53.50) < 1e-6)
+                own = i;
+        QVERIFY(own >= g.shippedCount());
+        const QString ownName = g.displayName(own);
+        QVERIFY2(ownName != QStringLiteral("Trzciana, Polska") && !ownName.contains(QLatin1Char('(')),
+                 qPrintable(ownName));
+        QCOMPARE(g.find(ownName).first(), own);
+    }
+
+    void namesakesAreReachableAtTheStrictestPrecision_data()
+    {
+        QTest::addColumn<QString>("town");
+        QTest::newRow("Trzciana") << QStringLiteral("Trzciana,Polska");
+        QTest::newRow("Osiek") << QStringLiteral("Osiek,Polska");
+        QTest::newRow("Neustadt") << QStringLiteral("Neustadt,Niemcy");
+    }
+    void namesakesAreReachableAtTheStrictestPrecision()
+    {
+        QFETCH(QString, town);
+        const QVector<int> found = shipped().find(town);
+        QVERIFY(found.size() >= 2);
+        for (int i : found) {
+            const QString n = shipped().displayName(i);
+            QVERIFY2(nazwaPrzyjeta(n, 0), qPrintable(n));
+        }
     }
 
     void anOperatorFileAddsAVillage()
@@ -311,10 +384,10 @@ private slots:
                                     << QStringList{QStringLiteral("Bystra Woda, Polska"),
                                                    QStringLiteral("*"), QStringLiteral("*")};
         QTest::newRow("town and code") << QStringLiteral("Bystra Woda") << QStringLiteral("34-100")
-                                       << QStringList{QStringLiteral("49.99N 20.70E")};
+                                       << QStringList{QStringLiteral("Bystra Woda, Małopolskie, Polska")};
         QTest::newRow("code without hyphen")
             << QStringLiteral("bystra woda") << QStringLiteral("34100")
-            << QStringList{QStringLiteral("49.99N 20.70E")};
+            << QStringList{QStringLiteral("Bystra Woda, Małopolskie, Polska")};
         QTest::newRow("shipped town") << QStringLiteral("Osiek") << QStringLiteral("32-608")
                                       << QStringList{QStringLiteral("Osiek, Polska")};
         QTest::newRow("code alone") << QString() << QStringLiteral("33-999")

@@ -84,7 +84,7 @@ private:
         QVERIFY(custom);
         const MapLocation k = place(QStringLiteral("Kraków, Polska"));
         const MapLocation w = place(QStringLiteral("Warszawa, Polska"));
-        const MapLocation o = place(QStringLiteral("Osiek (Świętokrzyskie), Polska"));
+        const MapLocation o = place(QStringLiteral("Osiek, Świętokrzyskie, Polska"));
         QVERIFY(k.isValid() && w.isValid() && o.isValid());
         MapPushpin *a = map().AddPushpin(k);
         a->setNote(QStringLiteral("1 Kraków | (A) KR <&> \"1\""));
@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(back.count(QStringLiteral("<rtept ")), 3);
         QCOMPARE(back.count(QStringLiteral("<rte>")), 1);
         QVERIFY(back.contains(QStringLiteral("Paczka")));
-        QVERIFY(back.contains(QStringLiteral("Osiek (Świętokrzyskie), Polska")));
+        QVERIFY(back.contains(QStringLiteral("Osiek, Świętokrzyskie, Polska")));
         QVERIFY(back.contains(QStringLiteral("1 Kraków | (A) KR &lt;&amp;&gt;")));
         QVERIFY(back.contains(QStringLiteral("lat=\"52.229770\"")) ||
                 back.contains(QStringLiteral("lat=\"52.229770000\"")));

@@ -1,0 +1,401 @@
+#include "map/MapaForm.h"
+
+#include "core/CoreState.h"
+#include "core/Komunikat.h"
+#include "core/Settings.h"
+#include "core/Twips.h"
+#include "mainwindow/MainState.h"
+#include "map/MapControl.h"
+#include "map/MapState.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDrag>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QWindow>
+
+namespace map
+{
+
+namespace
+{
+
+// MP stands 30 twips in from the window's edges, as designed.
+constexpr int kMapLeft = 30;
+constexpr int kMapTop = 30;
+// The automatic panel collapsed to its two boxes and the "Start" and "Anuluj" buttons.
+constexpr int kPanelZwiniety = 1545;
+
+QFont czcionkaPaneli(bool mala = false)
+{
+    QFont f(mala ? QStringLiteral("MS Sans Serif") : QStringLiteral("Microsoft Sans Serif"));
+    f.setPointSizeF(mala ? 8.25 : 9.75);
+    return f;
+}
+
+QString folderMapy()
+{
+    return core::state().KatalogProgramu + QStringLiteral("/Mapa");
+}
+
+template <typename T> T *nazwany(T *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+// A switch button shaded from one colour number (blue in the high byte) to another.
+void cieniuj(QPushButton *b, int od, int doKoloru)
+{
+    auto kolor = [](int bgr) {
+        return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff).name();
+    };
+    b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #808080; background: "
+                                    "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }")
+                         .arg(kolor(od), kolor(doKoloru)));
+}
+
+} // namespace
+
+// ---- panels ----
+
+PanelMapy::PanelMapy(QWidget *parent, const QString &name) : QFrame(parent)
+{
+    setObjectName(name);
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
+    pal.setColor(QPalette::WindowText, pal.color(QPalette::HighlightedText));
+    setPalette(pal);
+    setFont(czcionkaPaneli());
+    hide();
+}
+
+void PanelMapy::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressPos = event->position().toPoint();
+    QFrame::mousePressEvent(event);
+}
+
+void PanelMapy::mouseMoveEvent(QMouseEvent *event)
+{
+    // Dragged by its background: the drop on the map moves it.
+    if (!(event->buttons() & Qt::LeftButton) ||
+        (event->position().toPoint() - m_pressPos).manhattanLength() <
+            QApplication::startDragDistance())
+        return;
+    auto *drag = new QDrag(this);
+    auto *mime = new QMimeData;
+    mime->setData(QLatin1String(MapControl::kPanelMimeType), objectName().toUtf8());
+    drag->setMimeData(mime);
+    drag->setPixmap(grab());
+    drag->setHotSpot(m_pressPos);
+    drag->exec(Qt::MoveAction);
+}
+
+// ---- window ----
+
+MapaForm::MapaForm(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MapaForm"));
+    setWindowTitle(QStringLiteral("Mapa Europy"));
+    // On top of the program's other windows, and shown without taking the focus.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    zbuduj();
+    mapState().okno = this;
+    // The form sees every key before the control that has the focus.
+    qApp->installEventFilter(this);
+}
+
+MapaForm::~MapaForm()
+{
+    qApp->removeEventFilter(this);
+}
+
+void MapaForm::zbuduj()
+{
+    m_obszar = new QWidget(this);
+    m_obszar->setObjectName(QStringLiteral("MapaObszar"));
+    setCentralWidget(m_obszar);
+    MP = nazwany(new MapControl(folderMapy(), m_obszar), "MP");
+    core::setTwipsGeometry(MP, kMapLeft, kMapTop, 6585, 5415);
+    connect(MP, &MapControl::DragDrop, this, &MapaForm::MP_DragDrop);
+    connect(MP, &MapControl::MapMouse, this, [this](int, int, int x, int y) {
+        MyszX = x;
+        MyszY = y;
+    });
+
+    zbudujPanelPlanowania();
+    zbudujPanelPrzydzialu();
+    zbudujPanelKolejnosci();
+    Image6 = nazwany(new QLabel(m_obszar), "Image6");
+    Image7 = nazwany(new QLabel(m_obszar), "Image7");
+    Image6->hide();
+    Image7->hide();
+    zbudujMenu();
+    resize(core::twipsSize(6765, 5565) + QSize(0, menuBar()->sizeHint().height()));
+}
+
+void MapaForm::zbudujPanelPlanowania()
+{
+    Picture3 = new PanelMapy(m_obszar, QStringLiteral("Picture3"));
+    core::setTwipsGeometry(Picture3, 990, 690, 3405, 5805);
+    XPButton7 = nazwany(new QPushButton(QStringLiteral("Przełącz na wskazywanie RĘCZNE"), Picture3),
+                        "XPButton7");
+    XPButton7->setFont(czcionkaPaneli(true));
+    cieniuj(XPButton7, 12632319, 16777215);
+    core::setTwipsGeometry(XPButton7, 60, 60, 3285, 330);
+    auto *pojazd = new QLabel(QStringLiteral("Pojazd:"), Picture3);
+    core::setTwipsGeometry(pojazd, 60, 480, 900, 285);
+    XPCombo1 = nazwany(new QComboBox(Picture3), "XPCombo1");
+    core::setTwipsGeometry(XPCombo1, 960, 450, 2385, 315);
+    auto *algorytm = new QLabel(QStringLiteral("Algorytm:"), Picture3);
+    core::setTwipsGeometry(algorytm, 60, 855, 900, 285);
+    XPCombo2 = nazwany(new QComboBox(Picture3), "XPCombo2");
+    core::setTwipsGeometry(XPCombo2, 960, 825, 2385, 315);
+    Command1 = nazwany(new QPushButton(QStringLiteral("Start"), Picture3), "Command1");
+    core::setTwipsGeometry(Command1, 480, 1170, 1125, 330);
+    Command2 = nazwany(new QPushButton(QStringLiteral("Anuluj"), Picture3), "Command2");
+    core::setTwipsGeometry(Command2, 1800, 1170, 1125, 330);
+    Grid1 = nazwany(new QTableWidget(Picture3), "Grid1");
+    Grid1->verticalHeader()->hide();
+    core::setTwipsGeometry(Grid1, 60, 1620, 3285, 3195);
+    Label3 = nazwany(new QLabel(Picture3), "Label3");
+    core::setTwipsGeometry(Label3, 60, 4860, 3285, 255);
+    Label4 = nazwany(new QLabel(Picture3), "Label4");
+    core::setTwipsGeometry(Label4, 60, 5130, 3285, 255);
+    XPButton3 = nazwany(new QToolButton(Picture3), "XPButton3");
+    XPButton3->setArrowType(Qt::UpArrow);
+    core::setTwipsGeometry(XPButton3, 60, 5400, 450, 345);
+    XPButton4 = nazwany(new QToolButton(Picture3), "XPButton4");
+    XPButton4->setArrowType(Qt::DownArrow);
+    core::setTwipsGeometry(XPButton4, 570, 5400, 450, 345);
+    XPButton5 = nazwany(new QPushButton(QStringLiteral("&Zapisz"), Picture3), "XPButton5");
+    core::setTwipsGeometry(XPButton5, 2145, 5400, 1200, 345);
+
+    // The boxes are pick-only: keys typed into them are discarded.
+    for (QComboBox *c : {XPCombo1, XPCombo2}) {
+        c->setEditable(false);
+        connect(c, &QComboBox::currentIndexChanged, this, &MapaForm::XPCombo_Change);
+    }
+    connect(XPButton7, &QPushButton::clicked, this, [this] {
+        TrybAutomatyczny = 0;
+        Picture3->hide();
+    });
+}
+
+void MapaForm::zbudujPanelPrzydzialu()
+{
+    Picture2 = new PanelMapy(m_obszar, QStringLiteral("Picture2"));
+    core::setTwipsGeometry(Picture2, 4470, 930, 2265, 2925);
+    Image2 = nazwany(new QLabel(Picture2), "Image2");
+    core::setTwipsGeometry(Image2, 60, 60, 360, 360);
+    Label2 = nazwany(new QLabel(QStringLiteral("Paczka"), Picture2), "Label2");
+    QFont pogrubiona = czcionkaPaneli();
+    pogrubiona.setBold(true);
+    Label2->setFont(pogrubiona);
+    Label2->setStyleSheet(QStringLiteral("color: #ff8000;"));
+    core::setTwipsGeometry(Label2, 480, 90, 1320, 285);
+    Image1 = nazwany(new QLabel(QStringLiteral("\u2715"), Picture2), "Image1");
+    Image1->setAlignment(Qt::AlignCenter);
+    core::setTwipsGeometry(Image1, 1920, 60, 285, 285);
+    XPList1 = nazwany(new QListWidget(Picture2), "XPList1");
+    core::setTwipsGeometry(XPList1, 60, 480, 2145, 1965);
+    XPButton6 = nazwany(new QPushButton(QStringLiteral("Przełącz na AUTOMAT"), Picture2),
+                        "XPButton6");
+    XPButton6->setFont(czcionkaPaneli(true));
+    cieniuj(XPButton6, 16777215, 12632319);
+    core::setTwipsGeometry(XPButton6, 60, 2520, 2145, 345);
+    connect(XPButton6, &QPushButton::clicked, this, [this] {
+        TrybAutomatyczny = 1;
+        Picture2->hide();
+    });
+}
+
+void MapaForm::zbudujPanelKolejnosci()
+{
+    Picture1 = new PanelMapy(m_obszar, QStringLiteral("Picture1"));
+    core::setTwipsGeometry(Picture1, 4980, 4050, 465, 1065);
+    Image3 = nazwany(new QLabel(QStringLiteral("\u2715"), Picture1), "Image3");
+    Image3->setAlignment(Qt::AlignCenter);
+    core::setTwipsGeometry(Image3, 90, 30, 285, 255);
+    XPButton1 = nazwany(new QToolButton(Picture1), "XPButton1");
+    XPButton1->setArrowType(Qt::UpArrow);
+    XPButton1->setToolTip(QStringLiteral("w górę"));
+    core::setTwipsGeometry(XPButton1, 45, 315, 375, 345);
+    XPButton2 = nazwany(new QToolButton(Picture1), "XPButton2");
+    XPButton2->setArrowType(Qt::DownArrow);
+    XPButton2->setToolTip(QStringLiteral("w dół"));
+    core::setTwipsGeometry(XPButton2, 45, 690, 375, 345);
+}
+
+void MapaForm::zbudujMenu()
+{
+    QMenu *plik = menuBar()->addMenu(QStringLiteral("Plik"));
+    plik->setObjectName(QStringLiteral("MenPlik"));
+    auto dodaj = [&](const char *name, const QString &text, void (MapaForm::*handler)()) {
+        QAction *a = plik->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    MenMapa = dodaj("MenMapa", QStringLiteral("Zapisz"), &MapaForm::MenMapa_Click);
+    MenZapiszJako = dodaj("MenZapiszJako", QStringLiteral("Zapisz jako"), &MapaForm::MenZapiszJako_Click);
+    plik->addSeparator()->setObjectName(QStringLiteral("nic1"));
+    MenExportGPX = dodaj("MenExportGPX", QStringLiteral("Export GPX"), &MapaForm::MenExportGPX_Click);
+    MenExportGPXJako =
+        dodaj("MenExportGPXJako", QStringLiteral("Export GPX jako"), &MapaForm::MenExportGPXJako_Click);
+    plik->addSeparator()->setObjectName(QStringLiteral("nic2"));
+    MenDrukuj = dodaj("MenDrukuj", QStringLiteral("Drukuj"), &MapaForm::MenDrukuj_Click);
+    plik->addSeparator()->setObjectName(QStringLiteral("nic3"));
+    MenPlikCzytaj = dodaj("MenPlikCzytaj", QStringLiteral("Wczytaj"), &MapaForm::MenPlikCzytaj_Click);
+}
+
+bool MapaForm::Form_Load()
+{
+    core::CoreState &s = core::state();
+    if (!MP->NewMap(MapControl::kEurope) || !MP->ShowToolbar(1) || !MP->ShowToolbar(2) ||
+        !MP->ShowToolbar(4)) {
+        s.WynikOK = 0;
+        return false;
+    }
+    MP->ActiveMap()->InitMap();
+    // The parcels' pushpin symbol: the last symbol of the map, which DodajPinezke gives to
+    // every pushpin that is not a person.
+    if (!MP->ActiveMap()->Symbols()->AddSymbol(s.KatalogProgramu + QStringLiteral("/P3.bmp")))
+        core::Komunikat(MP->LastError(), 2, 16);
+    s.WynikOK = -1;
+    TrybAutomatyczny =
+        mainwindow::liczbaZPoczatku(
+            core::readSetting(QStringLiteral("Baza"), QStringLiteral("Szukanie")).toString()) != 0
+            ? 1
+            : 0;
+    // Filling the box is no choice of the user's: the panel keeps its size.
+    const QSignalBlocker cicho(XPCombo2);
+    XPCombo2->clear();
+    XPCombo2->addItems({QStringLiteral("1. Wzdłuż trasy"), QStringLiteral("2. Okolica wzdłuż trasy"),
+                        QStringLiteral("3. Okolica"), QStringLiteral("4. Do najbliższego")});
+    XPCombo2->setCurrentIndex(-1);
+    return true;
+}
+
+void MapaForm::pokaz(const QRect &geometry, bool maximised)
+{
+    if (maximised) {
+        // The screen holding the rectangle, else the first one that is not the primary one;
+        // the window goes there before it is maximised, as some window systems ignore a
+        // position given to a maximised window.
+        const QList<QScreen *> ekrany = QGuiApplication::screens();
+        QScreen *cel = QGuiApplication::screenAt(geometry.center());
+        if (!cel || cel == QGuiApplication::primaryScreen())
+            for (QScreen *e : ekrany)
+                if (e != QGuiApplication::primaryScreen()) {
+                    cel = e;
+                    break;
+                }
+        if (!cel)
+            cel = QGuiApplication::primaryScreen();
+        if (cel) {
+            create();
+            if (windowHandle())
+                windowHandle()->setScreen(cel);
+            setGeometry(cel->availableGeometry());
+        }
+        showMaximized();
+    } else {
+        setGeometry(geometry);
+        show();
+    }
+}
+
+void MapaForm::ukryjPanelePinezek()
+{
+    Picture1->hide();
+    Picture2->hide();
+}
+
+void MapaForm::Form_Resize()
+{
+    if (isMinimized())
+        return;
+    // The map fills the window's area below the menu, 30 twips in from every edge.
+    const QSize obszar = m_obszar->size();
+    const int w = std::max(0, obszar.width() - 2 * core::twipsToPixels(kMapLeft));
+    const int h = std::max(0, obszar.height() - 2 * core::twipsToPixels(kMapTop));
+    MP->setGeometry(core::twipsToPixels(kMapLeft), core::twipsToPixels(kMapTop),
+                    std::max(w, MP->minimumWidth()), std::max(h, MP->minimumHeight()));
+}
+
+void MapaForm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void MapaForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        Form_Resize();
+}
+
+void MapaForm::closeEvent(QCloseEvent *event)
+{
+    // Only the program's end closes the map window; every other request leaves it as it is.
+    if (!mainwindow::mainState().Zamykanie) {
+        event->ignore();
+        return;
+    }
+    if (MP->isUsable())
+        MP->ActiveMap()->setMapFlag(true);
+    core::writeSetting(QStringLiteral("Baza"), QStringLiteral("Szukanie"),
+                       QString::number(TrybAutomatyczny));
+    event->accept();
+}
+
+bool MapaForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->window() == this &&
+            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            // Esc hides the panels; the key still goes on to the control that has the focus.
+            Picture3->hide();
+            Picture2->hide();
+            Picture1->hide();
+        }
+        if (watched == XPCombo1 || watched == XPCombo2)
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MapaForm::MP_DragDrop(QObject *source, int x, int y)
+{
+    for (PanelMapy *panel : {Picture1, Picture2, Picture3})
+        if (source == panel)
+            panel->move(MP->mapTo(m_obszar, QPoint(x, y)));
+}
+
+void MapaForm::XPCombo_Change()
+{
+    Picture3->resize(Picture3->width(), core::twipsToPixels(kPanelZwiniety));
+}
+
+} // namespace map

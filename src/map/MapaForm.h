@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QFrame>
+#include <QMainWindow>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+class QToolButton;
+
+// The map window "Mapa Europy": the map control MP for the whole run of the program, with three
+// floating panels over it (automatic planning Picture3, manual assignment Picture2, stop order
+// Picture1) and the menu "Plik" of map files. It stays on top without taking the focus, cannot
+// be closed while the program runs, and keeps the pointing mode (automatic or manual) between
+// runs. The main window loads, places, shows and unloads it.
+namespace map
+{
+
+class MapControl;
+
+// A panel over the map: no border, the system highlight colour, hidden at first; dragged by
+// the user and moved where it is dropped on the map.
+class PanelMapy : public QFrame
+{
+    Q_OBJECT
+public:
+    PanelMapy(QWidget *parent, const QString &name);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    QPoint m_pressPos;
+};
+
+class MapaForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MapaForm(QWidget *parent = nullptr);
+    ~MapaForm() override;
+
+    // Prepares the map (Europe, toolbars 1, 2 and 4) and the panels. False, with WynikOK 0, when
+    // the map cannot be made; WynikOK -1 otherwise. A pushpin picture that cannot be read is
+    // reported and leaves the map usable.
+    bool Form_Load();
+    // Places the window (outer rectangle in screen pixels; maximised: on the screen holding the
+    // rectangle, else on the first screen that is not the primary one) and shows it modeless,
+    // without activating it.
+    void pokaz(const QRect &geometry, bool maximised);
+
+    MapControl *MP;
+    PanelMapy *Picture3; // automatic planning
+    PanelMapy *Picture2; // manual assignment
+    PanelMapy *Picture1; // stop order
+    // Picture3
+    QComboBox *XPCombo1; // vehicle
+    QComboBox *XPCombo2; // method
+    QPushButton *Command1;
+    QPushButton *Command2;
+    QTableWidget *Grid1;
+    QLabel *Label3;
+    QLabel *Label4;
+    QToolButton *XPButton3;
+    QToolButton *XPButton4;
+    QPushButton *XPButton5;
+    QPushButton *XPButton7;
+    // Picture2
+    QLabel *Image2;
+    QLabel *Label2;
+    QLabel *Image1;
+    QListWidget *XPList1;
+    QPushButton *XPButton6;
+    // Picture1
+    QLabel *Image3;
+    QToolButton *XPButton1;
+    QToolButton *XPButton2;
+    // Pictures of the route list, never shown.
+    QLabel *Image6;
+    QLabel *Image7;
+    // Menu "Plik"
+    QAction *MenMapa;
+    QAction *MenZapiszJako;
+    QAction *MenExportGPX;
+    QAction *MenExportGPXJako;
+    QAction *MenDrukuj;
+    QAction *MenPlikCzytaj;
+
+    // 1: picking a booking opens automatic planning; 0: manual pointing.
+    int TrybAutomatyczny = 0;
+    // The pointer over the map in the control's pixels, as its mouse event last reported it.
+    int MyszX = 0;
+    int MyszY = 0;
+
+    // Hides the panels of the stop order and the manual assignment (the map helpers do it).
+    void ukryjPanelePinezek();
+
+    // Where "Drukuj" sends the map: empty for the system's default printer, else a PDF file.
+    void setPlikWydruku(const QString &path) { m_plikWydruku = path; }
+
+    void MenMapa_Click();
+    void MenZapiszJako_Click();
+    void MenExportGPX_Click();
+    void MenExportGPXJako_Click();
+    void MenDrukuj_Click();
+    void MenPlikCzytaj_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void zbuduj();
+    void zbudujPanelPlanowania();
+    void zbudujPanelPrzydzialu();
+    void zbudujPanelKolejnosci();
+    void zbudujMenu();
+    void Form_Resize();
+    void MP_DragDrop(QObject *source, int x, int y);
+    void XPCombo_Change();
+    void zapisz(bool gpx, bool podNazwa);
+
+    QWidget *m_obszar;
+    QString m_plikWydruku;
+};
+
+} // namespace map

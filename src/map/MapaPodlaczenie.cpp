@@ -1,0 +1,60 @@
+#include "map/MapaPodlaczenie.h"
+
+#include "core/CoreState.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/Rozszerzenia.h"
+#include "map/MapData.h"
+#include "map/MapState.h"
+#include "map/MapaForm.h"
+
+namespace map
+{
+
+bool zaladujOknoMapy()
+{
+    delete mapState().okno.data();
+    auto *okno = new MapaForm();
+    if (okno->Form_Load())
+        return true;
+    delete okno;
+    return false;
+}
+
+void zamknijOknoMapy()
+{
+    MapaForm *okno = mapState().okno;
+    if (okno && okno->close())
+        delete okno;
+}
+
+void podlaczMape()
+{
+    mainwindow::Rozszerzenia &r = mainwindow::rozszerzenia();
+    r.ChecForMapPoin = [] {
+        return MapData::isPresent(core::state().KatalogProgramu + QStringLiteral("/Mapa"));
+    };
+    r.MapaForm_Load = [](mainwindow::TransportForm &) { return zaladujOknoMapy(); };
+    r.MapaForm_Show = [](const QRect &geometry, bool maximised) {
+        if (MapaForm *okno = mapState().okno)
+            okno->pokaz(geometry, maximised);
+    };
+    r.MapaForm_Unload = [] { zamknijOknoMapy(); };
+
+    core::CoreState &s = core::state();
+    s.mapaWspoldzieliEkran = [] {
+        return !core::state().JestDrugiMonitor && mainwindow::mainState().MapaAktywna &&
+               mapState().okno;
+    };
+    s.pokazMape = [](bool widoczna) {
+        if (MapaForm *okno = mapState().okno)
+            okno->setVisible(widoczna);
+    };
+    s.zamknijMape = [] {
+        mainwindow::MainState &ms = mainwindow::mainState();
+        ms.Zamykanie = true;
+        if (ms.MapaAktywna && mainwindow::rozszerzenia().MapaForm_Unload)
+            mainwindow::rozszerzenia().MapaForm_Unload();
+    };
+}
+
+} // namespace map

@@ -6,6 +6,9 @@
 #include "dictionaries/RegionForm.h"
 #include "dictionaries/SamochodyForm.h"
 #include "dictionaries/WalutyForm.h"
+#include "load/KalendarzObciazen.h"
+#include "load/ObciazenieEtapow.h"
+#include "load/PojazdyZMiejscem.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/TransportForm.h"
@@ -81,6 +84,11 @@ void podlaczPodsystemy()
         if (dictionaries::pokazWalutyForm(&t))
             wczytajUstawienia();
     };
+
+    r.WypAutaEtapu = [](TransportForm &t, int etap) { load::WypAutaEtapu(t, etap); };
+    r.WypAuta = [](TransportForm &t, const QString &co, const QVariant &grupa, int kolOsob,
+                   int kolPaczek) { load::WypAuta(t, co, grupa, kolOsob, kolPaczek); };
+    r.ObciazenieTab_Load = [](TransportForm &t) { load::podlaczKalendarz(t); };
 
     r.HookMouseWheel = [](QWidget *w) { core::HookMouseWheel(w); };
     r.UnhookMouseWheel = [](QWidget *w) { core::UnhookMouseWheel(w); };

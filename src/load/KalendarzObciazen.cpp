@@ -134,6 +134,12 @@ KalendarzObciazen::Wynik KalendarzObciazen::oblicz()
     grid->setRowCount(0);
     grid->setRowCount(n + 2);
     grid->setColumnCount(kDni);
+    // A drivers view stopped for a newer calculation gives the places back as they were.
+    const QVector<QStringList> poprzednieMiejsca = ls.MiejscaKierowcow;
+    auto przerwij = [&] {
+        ls.MiejscaKierowcow = poprzednieMiejsca;
+        return Wynik::Przerwane;
+    };
     if (!pojazdy)
         ls.MiejscaKierowcow = QVector<QStringList>(n + 1, QStringList(kDni + 2));
 
@@ -184,7 +190,7 @@ KalendarzObciazen::Wynik KalendarzObciazen::oblicz()
             if (!pojazdy)
                 ls.MiejscaKierowcow[i][c] = w.komorka.miejsce;
             if (!obsluzZdarzenia())
-                return Wynik::Przerwane;
+                return przerwij();
         }
     }
 
@@ -214,7 +220,7 @@ KalendarzObciazen::Wynik KalendarzObciazen::oblicz()
             wpisz(grid, n + kierunek, c - 1, w.komorka);
         }
         if (!obsluzZdarzenia())
-            return Wynik::Przerwane;
+            return przerwij();
     }
 
     for (int c = 1; c <= kDni; ++c)

@@ -138,6 +138,13 @@ const QVector<IndexDef> &schemaIndexes()
          {QStringLiteral("IDP")}},
         {QStringLiteral("IX_Klienci_Nazwisko"), QStringLiteral("TS_Klienci"),
          {QStringLiteral("Nazwisko")}},
+        // The load calendar and the stage loads: a vehicle's bookings of a day, by leg.
+        {QStringLiteral("IX_Zgloszenia_DataA1"), QStringLiteral("TS_Zgloszenia"),
+         {QStringLiteral("Data"), QStringLiteral("A1")}},
+        {QStringLiteral("IX_Zgloszenia_DataA2"), QStringLiteral("TS_Zgloszenia"),
+         {QStringLiteral("Data"), QStringLiteral("A2")}},
+        {QStringLiteral("IX_Auto_Kierowca_Data"), QStringLiteral("TS_Auto_Kierowca"),
+         {QStringLiteral("Data"), QStringLiteral("IDK")}},
     };
     return indexes;
 }

@@ -56,10 +56,14 @@ bool kierunek(QSqlDatabase db, int idAuta, const QString &data, int tempKraj, in
               Kierunek &k, WynikKomorki &w)
 {
     QSqlQuery q(db);
+    // The bookings whose pick-up leg or drop-off leg is the vehicle, each once: the two legs as
+    // two halves, so that each half finds its rows through the index of its leg.
     if (!wykonaj(q,
                  QStringLiteral("SELECT Co,Ilosc,IloscDB,IloscZ FROM TS_Zgloszenia "
-                                "WHERE Data=? AND TempKraj=? AND (A1=? OR A2=?)"),
-                 {data, tempKraj, idAuta, idAuta}, w))
+                                "WHERE Data=? AND TempKraj=? AND A1=? "
+                                "UNION ALL SELECT Co,Ilosc,IloscDB,IloscZ FROM TS_Zgloszenia "
+                                "WHERE Data=? AND TempKraj=? AND A2=? AND (A1<>? OR A1 IS NULL)"),
+                 {data, tempKraj, idAuta, data, tempKraj, idAuta, idAuta}, w))
         return false;
     while (q.next()) {
         k.jest = true;

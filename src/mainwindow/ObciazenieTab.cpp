@@ -47,14 +47,16 @@ ObciazenieTab::ObciazenieTab(QWidget *parent) : QWidget(parent)
     P18 = utworzPanel(this, QStringLiteral("P18"));
     Label2.insert(21, utworzNapis(P18, QStringLiteral("Label2(21)"), QStringLiteral("OD dnia:"),
                                   60, 120, 1395));
-    XPText17 = utworzPoleTekstu(P18, QStringLiteral("XPText17"), QRectF(60, 390, 1000, 315), true);
+    XPText17 = utworzPoleTekstu(P18, QStringLiteral("XPText17"), QRectF(60, 390, 1065, 315), true);
     XPText17->setAlignment(Qt::AlignCenter);
+    // A whole date fits the narrow panel only without the box's inner margins.
+    XPText17->setTextMargins(0, 0, 0, 0);
     XPText17->setMaxLength(10);
     Image47 = new QToolButton(P18);
     Image47->setAutoRaise(true);
     Image47->setIcon(QIcon(ikonaKalendarza()));
     Image47->setToolTip(QStringLiteral("Wskaż datę OD"));
-    nazwij(Image47, QStringLiteral("Image47"), QRectF(1095, 360, 375, 375));
+    nazwij(Image47, QStringLiteral("Image47"), QRectF(1140, 360, 345, 375));
 
     XPOption4 = new QRadioButton(QStringLiteral("Pojazdy"), P18);
     nazwij(XPOption4, QStringLiteral("XPOption4"), QRectF(60, 1200, 1395, 315));
@@ -68,8 +70,9 @@ ObciazenieTab::ObciazenieTab(QWidget *parent) : QWidget(parent)
     }
     XPOption5->setChecked(true);
 
+    // "&Wyznacz obciążenie" on two lines: the panel is narrower than the caption.
     XPButton25 = utworzPrzycisk(P18, QStringLiteral("XPButton25"),
-                                QStringLiteral("&Wyznacz obciążenie"), QRectF(60, 2040, 1395, 555));
+                                QStringLiteral("&Wyznacz\nobciążenie"), QRectF(60, 2040, 1395, 555));
     XPButton25->setToolTip(QStringLiteral("Wyznacz obciążenia"));
 
     P19 = utworzPanel(this, QStringLiteral("P19"));

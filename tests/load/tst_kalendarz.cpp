@@ -62,6 +62,10 @@ void dodajDane()
     dodajZgl(db, {.co = "O", .ilosc = 1, .data = "2024-12-28", .a1 = X, .a2 = Y, .lp1 = 1,
                   .lp2 = 1, .miejscowosc1 = "Opole", .miejscowosc2 = "Dortmund",
                   .lokalizacja1 = "Opole", .lokalizacja2 = "Dortmund"});
+    // 29th: a drop-off leg on Y under a pick-up leg never written (Null).
+    MainWindowFixture::wykonaj(QStringLiteral(
+        "INSERT INTO TS_Zgloszenia (Co, Ilosc, IloscDB, IloscZ, Data, TempKraj, A1, A2, Kraj1) "
+        "VALUES ('O', 1, 0, 0, '2024-12-29', 0, NULL, ?, 1)"), {Y});
     // Last day: nobody's booking; the day after: outside the calendar.
     dodajZgl(db, {.co = "O", .ilosc = 4, .data = "2025-01-07"});
     dodajZgl(db, {.co = "O", .ilosc = 8, .data = "2025-01-08", .a1 = X, .a2 = X});
@@ -216,6 +220,8 @@ void TestKalendarz::widokPojazdow_data()
     QTest::newRow("change, pick-up leg") << 1 << 4 << "O = 1\nB = 0" << 7 << i30 << 1;
     QTest::newRow("change, drop-off leg") << 2 << 4 << "O = 1\nB = 0" << 7 << i30 << 1;
     QTest::newRow("unassigned") << 1 << 14 << "" << -1 << -1 << 0;
+    QTest::newRow("drop-off leg only") << 2 << 5 << "O = 1\nB = 0" << 7 << i30 << 1;
+    QTest::newRow("no leg on this one") << 1 << 5 << "" << -1 << -1 << 0;
 }
 
 void TestKalendarz::widokPojazdow()

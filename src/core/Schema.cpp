@@ -140,6 +140,13 @@ const QVector<IndexDef> &schemaIndexes()
          {QStringLiteral("Nazwisko")}},
         {QStringLiteral("IX_Klienci_DataLP"), QStringLiteral("TS_Klienci"),
          {QStringLiteral("DataLP")}},
+        // The load calendar and the stage loads: a vehicle's bookings of a day, by leg.
+        {QStringLiteral("IX_Zgloszenia_DataA1"), QStringLiteral("TS_Zgloszenia"),
+         {QStringLiteral("Data"), QStringLiteral("A1")}},
+        {QStringLiteral("IX_Zgloszenia_DataA2"), QStringLiteral("TS_Zgloszenia"),
+         {QStringLiteral("Data"), QStringLiteral("A2")}},
+        {QStringLiteral("IX_Auto_Kierowca_Data"), QStringLiteral("TS_Auto_Kierowca"),
+         {QStringLiteral("Data"), QStringLiteral("IDK")}},
     };
     return indexes;
 }

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <array>
+#include <optional>
 
 class QTableWidget;
 
@@ -23,8 +24,10 @@ namespace mainwindow
 struct Pojazd {
     int id = 0;      // column 0: ID of the TS_Auta row
     QString opis;    // column 1: "(" + Grupa + ") " + Rejestracja, or Rejestracja alone
-    int miejsca = 0; // column 2: seats O
-    int paczki = 0;  // column 3: parcel capacity P, in parcel units
+    // Columns 2 and 3: seats O and parcel capacity P in parcel units; empty when never entered
+    // (Null), which is not the same as 0: an empty capacity is never full and never has room.
+    std::optional<int> miejsca;
+    std::optional<int> paczki;
     // Columns 4 to 11, by stage 1 to 4 (index 0 to 3): persons and parcel units loaded.
     // Stage 1 is columns 4/5, stage 2 6/7, stage 3 8/9, stage 4 10/11.
     std::array<int, 4> osoby{};

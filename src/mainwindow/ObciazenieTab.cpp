@@ -3,17 +3,61 @@
 #include "mainwindow/Kontrolki.h"
 
 #include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace mainwindow
 {
+
+namespace
+{
+// A small wall calendar: the picture of the button that opens the date picker.
+QPixmap ikonaKalendarza()
+{
+    QPixmap pm(20, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QColor(60, 60, 60));
+    p.setBrush(Qt::white);
+    p.drawRect(1, 3, 17, 15);
+    p.setBrush(QColor(200, 30, 30));
+    p.drawRect(1, 3, 17, 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(90, 90, 90));
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c)
+            p.drawRect(3 + c * 4, 9 + r * 3, 2, 2);
+    }
+    p.setBrush(QColor(60, 60, 60));
+    p.drawRect(5, 1, 2, 4);
+    p.drawRect(12, 1, 2, 4);
+    return pm;
+}
+} // namespace
 
 ObciazenieTab::ObciazenieTab(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("T8"));
 
     P18 = utworzPanel(this, QStringLiteral("P18"));
+    Label2.insert(21, utworzNapis(P18, QStringLiteral("Label2(21)"), QStringLiteral("OD dnia:"),
+                                  60, 120, 1395));
+    XPText17 = utworzPoleTekstu(P18, QStringLiteral("XPText17"), QRectF(60, 390, 1065, 315), true);
+    XPText17->setAlignment(Qt::AlignCenter);
+    // A whole date fits the narrow panel only without the box's inner margins.
+    XPText17->setTextMargins(0, 0, 0, 0);
+    XPText17->setMaxLength(10);
+    Image47 = new QToolButton(P18);
+    Image47->setAutoRaise(true);
+    Image47->setIcon(QIcon(ikonaKalendarza()));
+    Image47->setToolTip(QStringLiteral("Wskaż datę OD"));
+    nazwij(Image47, QStringLiteral("Image47"), QRectF(1140, 360, 345, 375));
+
     XPOption4 = new QRadioButton(QStringLiteral("Pojazdy"), P18);
     nazwij(XPOption4, QStringLiteral("XPOption4"), QRectF(60, 1200, 1395, 315));
     XPOption5 = new QRadioButton(QStringLiteral("Kierowcy"), P18);
@@ -24,12 +68,19 @@ ObciazenieTab::ObciazenieTab(QWidget *parent) : QWidget(parent)
         pal.setColor(QPalette::WindowText, QColor(255, 255, 0));
         o->setPalette(pal);
     }
-    XPOption4->setChecked(true);
+    XPOption5->setChecked(true);
+
+    // "&Wyznacz obciążenie" on two lines: the panel is narrower than the caption.
+    XPButton25 = utworzPrzycisk(P18, QStringLiteral("XPButton25"),
+                                QStringLiteral("&Wyznacz\nobciążenie"), QRectF(60, 2040, 1395, 555));
+    XPButton25->setToolTip(QStringLiteral("Wyznacz obciążenia"));
 
     P19 = utworzPanel(this, QStringLiteral("P19"));
-    utworzNapis(P19, QStringLiteral("LabelObciazenie"), QStringLiteral("Obciążenie "), 90, 60);
+    Label2.insert(26, utworzNapis(P19, QStringLiteral("Label2(26)"), QStringLiteral("Obciążenie "),
+                                  90, 60));
     S17 = utworzRamke(this, QStringLiteral("S17"));
     Grid17 = utworzSiatke(this, QStringLiteral("Grid17"));
+    Grid17->hide();
     P20 = utworzPanel(this, QStringLiteral("P20"));
 }
 

@@ -7,6 +7,9 @@
 #include "dictionaries/SamochodyForm.h"
 #include "dictionaries/WalutyForm.h"
 #include "lists/Listy.h"
+#include "load/KalendarzObciazen.h"
+#include "load/ObciazenieEtapow.h"
+#include "load/PojazdyZMiejscem.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/TransportForm.h"
@@ -86,6 +89,10 @@ void podlaczPodsystemy()
 
     lists::podlaczListy(r);
     map::podlaczMape();
+    r.WypAutaEtapu = [](TransportForm &t, int etap) { load::WypAutaEtapu(t, etap); };
+    r.WypAuta = [](TransportForm &t, const QString &co, const QVariant &grupa, int kolOsob,
+                   int kolPaczek) { load::WypAuta(t, co, grupa, kolOsob, kolPaczek); };
+    r.ObciazenieTab_Load = [](TransportForm &t) { load::podlaczKalendarz(t); };
 
     r.HookMouseWheel = [](QWidget *w) { core::HookMouseWheel(w); };
     r.UnhookMouseWheel = [](QWidget *w) { core::UnhookMouseWheel(w); };

@@ -1,8 +1,9 @@
 #pragma once
 
 // Plugs the subsystems that exist into the main window's seams: the archive at load and close,
-// the dictionary windows of the top bar, the map, the mouse wheel. The program calls it once before the
-// main window is shown; tests of the whole program do the same.
+// the dictionary windows of the top bar, the first tab's lists, the map, the vehicle loads and the
+// load calendar, the mouse wheel. The program calls it once before the main window is shown;
+// tests of the whole program do the same.
 namespace mainwindow {
 
 void podlaczPodsystemy();

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -71,6 +72,18 @@ struct Rozszerzenia {
     std::function<void(TransportForm &)> WypGrid7;
     std::function<void(TransportForm &)> Grid7_Click;
 
+    // --- Vehicle capacity and load calendar -----------------------------------------------------
+    // The loads of stage 1 to 4 into the vehicle table and the stage's load grid (WypAuta5,
+    // WypAuta6, WypAuta12, WypAuta13).
+    std::function<void(TransportForm &, int etap)> WypAutaEtapu;
+    // The vehicles with room for the booking in hand (PotrzebneMiejsca, PotrzebnePaczki) into
+    // Combo1: the booking's Co and group letter (null for none), the stage's load columns.
+    std::function<void(TransportForm &, const QString &CoZgl, const QVariant &GrupaZgl,
+                       int KolOsob, int KolPaczek)>
+        WypAuta;
+    // Gives the load tab's controls their behaviour; run once by the main window's load.
+    std::function<void(TransportForm &)> ObciazenieTab_Load;
+
     // --- Map ------------------------------------------------------------------------------------
     // Whether the map can be used at all (its data files load).
     std::function<bool()> ChecForMapPoin;
@@ -82,6 +95,12 @@ struct Rozszerzenia {
     std::function<void(const QRect &geometry, bool maximised)> MapaForm_Show;
     // Unloads the map window; with Zamykanie set it saves its search mode and closes.
     std::function<void()> MapaForm_Unload;
+    // Puts a place on the map (a pushpin name, "[latitude longitude]" or a search text): with
+    // reset the pushpins and the route are cleared first, with goTo the map is centred on it;
+    // the note and the kind ("O": a person pushpin and a route waypoint) as the map takes them.
+    std::function<void(const QString &miejsce, bool reset, bool goTo, const QString &notatka,
+                       const QString &rodzaj)>
+        DodajPinezke;
 
     // --- Shared services ------------------------------------------------------------------------
     // Mouse-wheel paging of the main window's lists.

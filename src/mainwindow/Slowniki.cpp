@@ -79,8 +79,12 @@ Pojazd pojazdZRekordu(const QSqlRecord &r)
     const QVariant grupa = r.value(QStringLiteral("Grupa"));
     p.grupa = grupa.isNull() ? QVariant() : QVariant(grupa.toString());
     p.opis = opisPojazdu(tekst(r, QStringLiteral("Rejestracja")), p.grupa);
-    p.miejsca = r.value(QStringLiteral("O")).toInt();
-    p.paczki = r.value(QStringLiteral("P")).toInt();
+    const QVariant o = r.value(QStringLiteral("O"));
+    const QVariant pp = r.value(QStringLiteral("P"));
+    if (!o.isNull())
+        p.miejsca = o.toInt();
+    if (!pp.isNull())
+        p.paczki = pp.toInt();
     p.etykieta = p.opis;
     return p;
 }

@@ -340,6 +340,11 @@ void TransportForm::Form_Load()
         opcja->setAutoFillBackground(true);
     }
 
+    if (r.ObciazenieTab_Load && !m_obciazeniePodlaczone) {
+        r.ObciazenieTab_Load(*this);
+        m_obciazeniePodlaczone = true;
+    }
+
     if (r.HookMouseWheel)
         r.HookMouseWheel(this);
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
@@ -143,6 +144,12 @@ public:
     void VirtualGrid();
     void WypGrid7();
     void Grid7_Click();
+    // The stage loads of stages 1, 2, 3 and 4, and the vehicles with room into Combo1.
+    void WypAuta5();
+    void WypAuta6();
+    void WypAuta12();
+    void WypAuta13();
+    void WypAuta(const QString &CoZgl, const QVariant &GrupaZgl, int KolOsob, int KolPaczek);
 
 protected:
     bool event(QEvent *event) override;
@@ -168,6 +175,7 @@ private:
     QHash<QString, QWidget *> m_kontrolki; // the laid-out controls by name
     QList<QLabel *> m_panele;              // the four panels of the status bar
     bool m_zaladowane = false;
+    bool m_obciazeniePodlaczone = false;
     bool m_pierwszaAktywacja = false;
     bool m_aktywacjaZaplanowana = false;
     bool m_zamknieta = false;

@@ -339,4 +339,40 @@ void TransportForm::Grid7_Click()
         rozszerzenia().Grid7_Click(*this);
 }
 
+namespace
+{
+void wypAutaEtapu(TransportForm &t, int etap)
+{
+    if (rozszerzenia().WypAutaEtapu)
+        rozszerzenia().WypAutaEtapu(t, etap);
+}
+} // namespace
+
+void TransportForm::WypAuta5()
+{
+    wypAutaEtapu(*this, 1);
+}
+
+void TransportForm::WypAuta6()
+{
+    wypAutaEtapu(*this, 2);
+}
+
+void TransportForm::WypAuta12()
+{
+    wypAutaEtapu(*this, 3);
+}
+
+void TransportForm::WypAuta13()
+{
+    wypAutaEtapu(*this, 4);
+}
+
+void TransportForm::WypAuta(const QString &CoZgl, const QVariant &GrupaZgl, int KolOsob,
+                            int KolPaczek)
+{
+    if (rozszerzenia().WypAuta)
+        rozszerzenia().WypAuta(*this, CoZgl, GrupaZgl, KolOsob, KolPaczek);
+}
+
 } // namespace mainwindow

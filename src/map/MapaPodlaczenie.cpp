@@ -6,6 +6,7 @@
 #include "map/MapData.h"
 #include "map/MapState.h"
 #include "map/MapaForm.h"
+#include "map/MapaPomoc.h"
 
 namespace map
 {
@@ -39,6 +40,8 @@ void podlaczMape()
             okno->pokaz(geometry, maximised);
     };
     r.MapaForm_Unload = [] { zamknijOknoMapy(); };
+    r.DodajPinezke = [](const QString &miejsce, bool reset, bool idzDo, const QString &notatka,
+                        const QString &rodzaj) { DodajPinezke(miejsce, reset, idzDo, notatka, rodzaj); };
 
     core::CoreState &s = core::state();
     s.mapaWspoldzieliEkran = [] {

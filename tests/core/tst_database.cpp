@@ -317,8 +317,10 @@ private Q_SLOTS:
         QStringList names;
         while (q.next())
             names << q.value(0).toString();
-        QCOMPARE(names, (QStringList{"IX_Klienci_DataLP", "IX_Klienci_Nazwisko",
-                                     "IX_Zgloszenia_Data", "IX_Zgloszenia_IDP"}));
+        QCOMPARE(names, (QStringList{"IX_Auto_Kierowca_Data", "IX_Klienci_DataLP",
+                                     "IX_Klienci_Nazwisko", "IX_Zgloszenia_Data",
+                                     "IX_Zgloszenia_DataA1", "IX_Zgloszenia_DataA2",
+                                     "IX_Zgloszenia_IDP"}));
     }
 
     void encryptedFilesUseLargePages()

@@ -174,8 +174,8 @@ void TestDane::openInnePojazdy()
     QCOMPARE(p1.opis, QStringLiteral("KR 777"));
     QVERIFY(p1.grupa.isNull());
     QCOMPARE(p1.etykieta, p1.opis);
-    QCOMPARE(p1.miejsca, 5);
-    QCOMPARE(p1.paczki, 10);
+    QCOMPARE(p1.miejsca, std::optional<int>(5));
+    QCOMPARE(p1.paczki, std::optional<int>(10));
     const Pojazd &p2 = ms.TabAuta.at(2);
     QCOMPARE(p2.id, b);
     QCOMPARE(p2.opis, QStringLiteral("(B) WX 1234"));

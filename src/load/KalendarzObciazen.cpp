@@ -1,0 +1,271 @@
+#include "load/KalendarzObciazen.h"
+
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/Kalendarz.h"
+#include "core/Komunikat.h"
+#include "core/Twips.h"
+#include "core/Utils.h"
+#include "load/KomorkiKalendarza.h"
+#include "load/LoadState.h"
+#include "load/SiatkaZObrazkami.h"
+#include "mainwindow/Kontrolki.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/ObciazenieTab.h"
+#include "mainwindow/Rozszerzenia.h"
+#include "mainwindow/TransportForm.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace load
+{
+
+namespace
+{
+
+constexpr int kDni = 14;
+constexpr int kWysokoscWiersza = 600; // twips
+constexpr int kSzerokoscDnia = 1100;  // twips
+
+// Width in twips of a text in the main window's font, with one "W" more, as the calendar measures
+// its labels and driver cells; of a text of several lines its longest line counts.
+int szerokoscTekstu(const QString &tekst)
+{
+    const QFontMetrics fm(mainwindow::czcionkaOkna());
+    int najszersza = 0;
+    for (const QString &linia : tekst.split(QLatin1Char('\n')))
+        najszersza = qMax(najszersza, fm.horizontalAdvance(linia + QLatin1Char('W')));
+    return core::pixelsToTwips(najszersza);
+}
+
+// Writes a computed cell into the grid (table row and column).
+void wpisz(QTableWidget *grid, int row, int column, const KomorkaKalendarza &k)
+{
+    QTableWidgetItem *it = komorka(grid, row, column);
+    it->setText(k.tekst);
+    if (k.wyrownanie >= 0)
+        it->setTextAlignment(wyrownanieSiatki(k.wyrownanie));
+    if (k.obrazek) {
+        it->setData(RolaObrazka, mainwindow::obrazek(*k.obrazek));
+        it->setData(RolaWyrownaniaObrazka, int(wyrownanieSiatki(k.wyrownanieObrazka)));
+    } else {
+        it->setData(RolaObrazka, QVariant());
+        it->setData(RolaWyrownaniaObrazka, QVariant());
+    }
+    if (k.tlo.isValid())
+        it->setBackground(k.tlo);
+}
+
+} // namespace
+
+KalendarzObciazen::KalendarzObciazen(mainwindow::TransportForm &okno)
+    : QObject(okno.T8), m_okno(okno), m_tab(okno.T8)
+{
+    setObjectName(QStringLiteral("KalendarzObciazen"));
+    QTableWidget *grid = m_tab->Grid17;
+    grid->setItemDelegate(new KomorkaZObrazkiem(grid));
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setVisible(true);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->verticalHeader()->setHighlightSections(false);
+
+    connect(m_tab->XPButton25, &QPushButton::clicked, this, &KalendarzObciazen::XPButton25_Click);
+    connect(m_tab->XPOption4, &QRadioButton::clicked, this, &KalendarzObciazen::XPButton25_Click);
+    connect(m_tab->XPOption5, &QRadioButton::clicked, this, &KalendarzObciazen::XPButton25_Click);
+    connect(m_tab->Image47, &QToolButton::clicked, this, &KalendarzObciazen::Image47_Click);
+    connect(grid, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int column) { Grid17_DblClick(row + 1, column + 1); });
+}
+
+void KalendarzObciazen::XPButton25_Click()
+{
+    if (m_trwa) {
+        // The running calculation sees this at its next cell, stops, and this one runs.
+        m_ponownie = true;
+        return;
+    }
+    QPointer<KalendarzObciazen> zywy(this);
+    m_trwa = true;
+    do {
+        m_ponownie = false;
+        const Wynik w = oblicz();
+        if (!zywy)
+            return;
+        if (w == Wynik::Gotowe)
+            ++m_ukonczone;
+    } while (m_ponownie);
+    m_trwa = false;
+}
+
+bool KalendarzObciazen::obsluzZdarzenia()
+{
+    QPointer<KalendarzObciazen> zywy(this);
+    QCoreApplication::processEvents();
+    return zywy && !m_ponownie;
+}
+
+KalendarzObciazen::Wynik KalendarzObciazen::oblicz()
+{
+    QLineEdit *pole = m_tab->XPText17;
+    if (!core::CheckDate(pole, QStringLiteral("Niepoprawna data OBCIĄŻENIA OD - Popraw !")))
+        return Wynik::Gotowe;
+    const QDate start = core::dataZPola(pole->text());
+
+    QTableWidget *grid = m_tab->Grid17;
+    const mainwindow::MainState &ms = mainwindow::mainState();
+    LoadState &ls = loadState();
+    const bool pojazdy = m_tab->XPOption4->isChecked();
+    const int n = static_cast<int>(pojazdy ? ms.TabAuta.size() : ms.TabKierowcy.size());
+
+    grid->hide();
+    grid->setColumnCount(0);
+    grid->setRowCount(0);
+    grid->setRowCount(n + 2);
+    grid->setColumnCount(kDni);
+    // A drivers view stopped for a newer calculation gives the places back as they were.
+    const QVector<QStringList> poprzednieMiejsca = ls.MiejscaKierowcow;
+    auto przerwij = [&] {
+        ls.MiejscaKierowcow = poprzednieMiejsca;
+        return Wynik::Przerwane;
+    };
+    if (!pojazdy)
+        ls.MiejscaKierowcow = QVector<QStringList>(n + 1, QStringList(kDni + 2));
+
+    const int wysokosc = core::twipsToPixels(kWysokoscWiersza);
+    grid->verticalHeader()->setMinimumSectionSize(1);
+    grid->verticalHeader()->setDefaultSectionSize(wysokosc);
+    grid->horizontalHeader()->setFixedHeight(wysokosc);
+    QStringList daty;
+    for (int c = 0; c < kDni; ++c) {
+        daty << start.addDays(c).toString(core::state().FormatDaty);
+        grid->setColumnWidth(c, core::twipsToPixels(kSzerokoscDnia));
+        grid->setHorizontalHeaderItem(c, new QTableWidgetItem(daty.at(c)));
+    }
+    for (int r = 0; r < n + 2; ++r)
+        grid->setVerticalHeaderItem(r, new QTableWidgetItem(QString()));
+    grid->verticalHeader()->setFixedWidth(0);
+    grid->show();
+
+    const QSqlDatabase db = core::ConBaza();
+    auto blad = [this](const WynikKomorki &w) {
+        loadState().zapytaniaKalendarza += w.zapytania;
+        if (!w.blad)
+            return false;
+        core::Komunikat(tekstBleduBazy(QStringLiteral("Błąd podczas wyznaczania obciążenia"),
+                                       *w.blad),
+                        2);
+        return true;
+    };
+
+    int szerokoscEtykiet = 0;
+    for (int i = 1; i <= n; ++i) {
+        const QString etykieta = pojazdy ? ms.TabAuta.at(i - 1).opis : ms.TabKierowcy.at(i - 1).opis;
+        const int id = pojazdy ? ms.TabAuta.at(i - 1).id : ms.TabKierowcy.at(i - 1).id;
+        grid->verticalHeaderItem(i - 1)->setText(etykieta);
+        szerokoscEtykiet = qMax(szerokoscEtykiet, szerokoscTekstu(etykieta));
+        for (int c = 1; c <= kDni; ++c) {
+            WynikKomorki w;
+            if (pojazdy) {
+                // P2P as the record holds it when this cell is summed.
+                const QVariant p2p = mainwindow::ustawienie(QStringLiteral("P2P"));
+                w = komorkaPojazdu(db, id, daty.at(c - 1), p2p.isNull() ? 0 : p2p.toInt());
+            } else {
+                w = komorkaKierowcy(db, id, daty.at(c - 1));
+            }
+            if (blad(w))
+                return Wynik::Blad;
+            wpisz(grid, i - 1, c - 1, w.komorka);
+            if (!pojazdy)
+                ls.MiejscaKierowcow[i][c] = w.komorka.miejsce;
+            if (!obsluzZdarzenia())
+                return przerwij();
+        }
+    }
+
+    if (!pojazdy) {
+        for (int c = 1; c <= kDni; ++c) {
+            int szerokosc = kSzerokoscDnia;
+            for (int i = 1; i <= n; ++i) {
+                QTableWidgetItem *it = grid->item(i - 1, c - 1);
+                if (!it)
+                    continue;
+                if (!it->text().isEmpty())
+                    szerokosc = qMax(szerokosc, szerokoscTekstu(it->text()));
+                it->setTextAlignment(wyrownanieSiatki(3));
+            }
+            grid->setColumnWidth(c - 1, core::twipsToPixels(szerokosc));
+        }
+    }
+
+    const QBrush tloStale = grid->palette().brush(QPalette::Button);
+    for (int c = 1; c <= kDni; ++c) {
+        for (int kierunek = 0; kierunek <= 1; ++kierunek) {
+            const WynikKomorki w = sumaDnia(db, daty.at(c - 1), kierunek);
+            if (blad(w))
+                return Wynik::Blad;
+            QTableWidgetItem *it = komorka(grid, n + kierunek, c - 1);
+            it->setBackground(tloStale);
+            wpisz(grid, n + kierunek, c - 1, w.komorka);
+        }
+        if (!obsluzZdarzenia())
+            return przerwij();
+    }
+
+    for (int c = 1; c <= kDni; ++c)
+        grid->horizontalHeaderItem(c - 1)->setText(naglowekDnia(start.addDays(c - 1)));
+    grid->verticalHeader()->setFixedWidth(n > 0 ? core::twipsToPixels(szerokoscEtykiet) : 0);
+    return Wynik::Gotowe;
+}
+
+void KalendarzObciazen::Image47_Click()
+{
+    const QPoint okno = m_okno.frameGeometry().topLeft();
+    const QPoint miejsce(core::pixelsToTwips(okno.x()) + 1300, core::pixelsToTwips(okno.y()) + 2060);
+    const bool wybrana = core::WybierzDate(m_tab->XPText17, QStringLiteral("OD"), miejsce);
+    core::state().WynikOK = 0;
+    if (wybrana)
+        XPButton25_Click();
+}
+
+void KalendarzObciazen::Grid17_DblClick(int wiersz, int kolumna)
+{
+    if (!m_tab->XPOption5->isChecked())
+        return;
+    // The map window is the one that shows the place; without it nothing happens.
+    if (!mainwindow::mainState().MapaAktywna)
+        return;
+    const auto &miejsca = loadState().MiejscaKierowcow;
+    if (wiersz < 1 || wiersz >= miejsca.size() || kolumna < 1 || kolumna > kDni)
+        return;
+    const QString miejsce = miejsca.at(wiersz).value(kolumna);
+    if (miejsce.isEmpty())
+        return;
+    if (const auto &dodaj = mainwindow::rozszerzenia().DodajPinezke)
+        dodaj(miejsce, true, true, QString(), QStringLiteral("O"));
+}
+
+KalendarzObciazen *kalendarzObciazen(mainwindow::TransportForm &okno)
+{
+    return okno.T8->findChild<KalendarzObciazen *>(QStringLiteral("KalendarzObciazen"),
+                                                   Qt::FindDirectChildrenOnly);
+}
+
+void podlaczKalendarz(mainwindow::TransportForm &okno)
+{
+    if (!kalendarzObciazen(okno))
+        new KalendarzObciazen(okno);
+}
+
+} // namespace load

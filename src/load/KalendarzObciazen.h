@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+namespace mainwindow
+{
+class TransportForm;
+class ObciazenieTab;
+} // namespace mainwindow
+
+// The load tab's behaviour: the fourteen-day calendar Grid17 by vehicle or by driver from the
+// start date in XPText17, the date picker for it, and the driver cell's place on the map.
+namespace load
+{
+
+class KalendarzObciazen : public QObject
+{
+    Q_OBJECT
+public:
+    // Connects the tab's controls; the object lives as a child of the tab.
+    explicit KalendarzObciazen(mainwindow::TransportForm &okno);
+
+    // The calculation "Wyznacz obciążenie" in the view whose option is set. Asked for while
+    // another one fills the grid, it ends that one at its next cell and then runs, so the grid
+    // always holds one calculation.
+    void XPButton25_Click();
+    // The date picker for the start date; an accepted date starts the calculation.
+    void Image47_Click();
+    // Drivers view: the place of the driver's cell (calendar row and column, the header row and
+    // the label column counting as 0) on the map.
+    void Grid17_DblClick(int wiersz, int kolumna);
+
+    // Whole calculations finished in this run (a stopped one does not count).
+    int ukonczoneObliczenia() const { return m_ukonczone; }
+
+private:
+    enum class Wynik { Gotowe, Przerwane, Blad };
+    Wynik oblicz();
+    bool obsluzZdarzenia();
+
+    mainwindow::TransportForm &m_okno;
+    mainwindow::ObciazenieTab *m_tab;
+    bool m_trwa = false;
+    bool m_ponownie = false;
+    int m_ukonczone = 0;
+};
+
+// The calendar object of the main window's load tab, or nullptr before it was attached.
+KalendarzObciazen *kalendarzObciazen(mainwindow::TransportForm &okno);
+// Attaches the calendar to the main window's load tab (once).
+void podlaczKalendarz(mainwindow::TransportForm &okno);
+
+} // namespace load

@@ -1,0 +1,247 @@
+#include "load/ObciazenieEtapow.h"
+
+#include "core/Database.h"
+#include "core/Twips.h"
+#include "load/SiatkaZObrazkami.h"
+#include "mainwindow/Kontrolki.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/Obrazki.h"
+#include "mainwindow/PlanowanieTab.h"
+#include "mainwindow/TransportForm.h"
+
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidget>
+
+namespace load
+{
+
+using mainwindow::Pojazd;
+
+namespace
+{
+
+// The statements of the two legs; the column name is the program's own, never input.
+QString sqlOsob(const QString &kolumnaAuta)
+{
+    return QStringLiteral("SELECT SUM(Ilosc),SUM(IloscDB),SUM(IloscZ) FROM TS_Zgloszenia "
+                          "WHERE Co='O' AND %1=? AND Data=? AND TempKraj=?")
+        .arg(kolumnaAuta == QLatin1String("A2") ? QStringLiteral("A2") : QStringLiteral("A1"));
+}
+
+QString sqlPaczek(const QString &kolumnaAuta)
+{
+    return QStringLiteral("SELECT SUM(Ilosc),SUM(IloscDB) FROM TS_Zgloszenia "
+                          "WHERE Co='P' AND %1=? AND Data=? AND TempKraj=?")
+        .arg(kolumnaAuta == QLatin1String("A2") ? QStringLiteral("A2") : QStringLiteral("A1"));
+}
+
+// The first row of an aggregate, or false with the error.
+bool sumy(QSqlQuery &q, const QString &sql, const QVariantList &values, QString *blad)
+{
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        ok = q.exec() && q.next();
+    }
+    if (!ok && blad)
+        *blad = q.lastError().text();
+    return ok;
+}
+
+int liczba(const QVariant &v)
+{
+    return v.isNull() ? 0 : v.toInt();
+}
+
+QTableWidget *siatkaEtapu(mainwindow::TransportForm &t, int etap)
+{
+    switch (etap) {
+    case 2:
+        return t.T2->Grid6;
+    case 3:
+        return t.T2->Grid12;
+    case 4:
+        return t.T2->Grid13;
+    default:
+        return t.T2->Grid5;
+    }
+}
+
+} // namespace
+
+OpisEtapu opisEtapu(int etap)
+{
+    if (etap < 1 || etap > 4)
+        etap = 1;
+    OpisEtapu o;
+    o.etap = etap;
+    o.kolumnaAuta = etap % 2 == 1 ? QStringLiteral("A1") : QStringLiteral("A2");
+    o.tempKraj = etap <= 2 ? 0 : 1;
+    o.kolumnaOsob = 2 + 2 * etap;
+    o.kolumnaPaczek = 3 + 2 * etap;
+    return o;
+}
+
+UstawieniaJednostek ustawieniaJednostek()
+{
+    UstawieniaJednostek u;
+    u.bagazJakoPaczki = liczba(mainwindow::ustawienie(QStringLiteral("B2P"))) == 1;
+    u.zwierzetaJakoPaczki = liczba(mainwindow::ustawienie(QStringLiteral("Z2P"))) == 1;
+    u.paczkaDuza = liczba(mainwindow::ustawienie(QStringLiteral("P2P")));
+    return u;
+}
+
+std::optional<Ladunek> obliczLadunek(QSqlDatabase db, const OpisEtapu &etap, int idAuta,
+                                     const QString &data, const UstawieniaJednostek &u,
+                                     QString *blad)
+{
+    if (!db.isOpen()) {
+        if (blad)
+            *blad = QStringLiteral("no day database open");
+        return std::nullopt;
+    }
+    const QVariantList wartosci = {idAuta, data, etap.tempKraj};
+    Ladunek l;
+    {
+        QSqlQuery q(db);
+        if (!sumy(q, sqlOsob(etap.kolumnaAuta), wartosci, blad))
+            return std::nullopt;
+        l.osoby = liczba(q.value(0));
+        l.jednostki += u.bagazJakoPaczki ? liczba(q.value(1)) : 0;
+        l.jednostki += u.zwierzetaJakoPaczki ? liczba(q.value(2)) : 0;
+    }
+    {
+        QSqlQuery q(db);
+        if (!sumy(q, sqlPaczek(etap.kolumnaAuta), wartosci, blad))
+            return std::nullopt;
+        l.jednostki += liczba(q.value(0)) + u.paczkaDuza * liczba(q.value(1));
+    }
+    return l;
+}
+
+QColor kolorObciazenia(int ladunek, std::optional<int> pojemnosc)
+{
+    if (!pojemnosc)
+        return QColor();
+    if (ladunek == *pojemnosc)
+        return QColor(255, 255, 0);
+    if (ladunek > *pojemnosc)
+        return QColor(255, 0, 0);
+    return QColor();
+}
+
+void obliczObciazeniaEtapu(QVector<Pojazd> &pojazdy, QSqlDatabase db, const OpisEtapu &etap,
+                           const QString &data)
+{
+    const int k = etap.etap - 1;
+    for (Pojazd &p : pojazdy) {
+        // The settings are read afresh at every vehicle, as the record may change meanwhile.
+        const std::optional<Ladunek> l = obliczLadunek(db, etap, p.id, data, ustawieniaJednostek());
+        if (!l)
+            continue;
+        p.osoby[k] = l->osoby;
+        p.jednostki[k] = l->jednostki;
+    }
+}
+
+void wypelnijSiatkeObciazenia(QTableWidget *grid, const QVector<Pojazd> &pojazdy,
+                              const OpisEtapu &etap)
+{
+    if (!grid)
+        return;
+    uzyjNaglowkaZObrazkami(grid);
+    grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    const int gornyWiersz = grid->verticalScrollBar()->value();
+    const bool widoczna = !grid->isHidden();
+
+    const int n = static_cast<int>(pojazdy.size());
+    grid->setRowCount(0);
+    grid->setRowCount(n);
+    grid->setColumnCount(4);
+    grid->hide();
+    grid->setFont(mainwindow::czcionkaOkna());
+
+    const int k = etap.etap - 1;
+    const QBrush tloStale = grid->palette().brush(QPalette::Button);
+    for (int i = 0; i < n; ++i) {
+        const Pojazd &p = pojazdy.at(i);
+        QTableWidgetItem *lp = komorka(grid, i, 0);
+        lp->setText(QString::number(i + 1));
+        lp->setBackground(tloStale);
+        komorka(grid, i, 1)->setText(p.opis);
+        const int osoby = p.osoby[k];
+        const int jednostki = p.jednostki[k];
+        QTableWidgetItem *o = komorka(grid, i, 2);
+        o->setText(osoby > 0 ? QString::number(osoby) : QString());
+        QTableWidgetItem *j = komorka(grid, i, 3);
+        j->setText(jednostki > 0 ? QString::number(jednostki) : QString());
+        const QColor ko = kolorObciazenia(osoby, p.miejsca);
+        if (ko.isValid())
+            o->setBackground(ko);
+        const QColor kj = kolorObciazenia(jednostki, p.paczki);
+        if (kj.isValid())
+            j->setBackground(kj);
+        komorka(grid, i, 1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        o->setTextAlignment(Qt::AlignCenter);
+        j->setTextAlignment(Qt::AlignCenter);
+    }
+
+    const QStringList naglowki = {QStringLiteral("Lp"), QStringLiteral("Auto"), QString(),
+                                  QString()};
+    for (int c = 0; c < 4; ++c) {
+        auto *h = new QTableWidgetItem(naglowki.at(c));
+        if (c == 2)
+            h->setData(Qt::DecorationRole, mainwindow::obrazek(mainwindow::Obrazek::Image10));
+        else if (c == 3)
+            h->setData(Qt::DecorationRole, mainwindow::obrazek(mainwindow::Obrazek::Image11));
+        grid->setHorizontalHeaderItem(c, h);
+    }
+    grid->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const double szerokosc = mainwindow::geometriaTwips(grid).width();
+    grid->setColumnWidth(0, core::twipsToPixels(500));
+    grid->setColumnWidth(1, qMax(0, core::twipsToPixels(qRound(szerokosc - 1800))));
+    grid->setColumnWidth(2, core::twipsToPixels(500));
+    grid->setColumnWidth(3, core::twipsToPixels(500));
+
+    if (widoczna)
+        grid->show();
+    // The scroll range follows the new rows only once the view has laid them out.
+    QMetaObject::invokeMethod(grid, "updateGeometries");
+    grid->verticalScrollBar()->setValue(gornyWiersz);
+}
+
+void WypAutaEtapu(mainwindow::TransportForm &t, int etap)
+{
+    const OpisEtapu opis = opisEtapu(etap);
+    QLineEdit *pole = opis.etap <= 2 ? t.T2->XPText2 : t.T2->XPText12;
+    auto &pojazdy = mainwindow::mainState().TabAuta;
+    obliczObciazeniaEtapu(pojazdy, core::ConDzien(), opis, pole->text());
+    wypelnijSiatkeObciazenia(siatkaEtapu(t, opis.etap), pojazdy, opis);
+}
+
+void WypAuta5(mainwindow::TransportForm &t)
+{
+    WypAutaEtapu(t, 1);
+}
+
+void WypAuta6(mainwindow::TransportForm &t)
+{
+    WypAutaEtapu(t, 2);
+}
+
+void WypAuta12(mainwindow::TransportForm &t)
+{
+    WypAutaEtapu(t, 3);
+}
+
+void WypAuta13(mainwindow::TransportForm &t)
+{
+    WypAutaEtapu(t, 4);
+}
+
+} // namespace load

@@ -16,6 +16,9 @@
 #include <QSqlQuery>
 #include <QWidget>
 
+#include <filesystem>
+#include <system_error>
+
 namespace maintenance {
 
 namespace {
@@ -93,6 +96,19 @@ bool removeIfThere(const QString &path)
     return !QFile::exists(path) || QFile::remove(path);
 }
 
+// Creates an empty file that only its owner may read and write, before the database engine
+// fills it: the copy holds every client's data, and its journal takes the same rights.
+bool createOwnerOnly(const QString &path, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
 // Copies `file` into `folder` under its own name, replacing a file of that name; the old file
 // there goes only once the new one is complete.
 bool copyIntoFolder(const QString &file, const QString &folder, QString *error)
@@ -107,21 +123,14 @@ bool copyIntoFolder(const QString &file, const QString &folder, QString *error)
 
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
+    // The copy takes the rights of the file it copies: its owner's only.
     QFile source(file);
     if (!source.copy(part)) {
         *error = source.errorString();
         QFile::remove(part);
         return false;
     }
-    QFile old(target);
-    if (old.exists() && !old.remove()) {
-        *error = old.errorString();
-        QFile::remove(part);
-        return false;
-    }
-    QFile done(part);
-    if (!done.rename(target)) {
-        *error = done.errorString();
+    if (!replaceFile(part, target, error)) {
         QFile::remove(part);
         return false;
     }
@@ -193,7 +202,8 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
     BuildResult result;
     {
         QString error;
-        if (core::openDatabaseFile(kConKopia, part, core::hasloBazy(), true, true, &error))
+        if (createOwnerOnly(part, &error)
+            && core::openDatabaseFile(kConKopia, part, core::hasloBazy(), true, true, &error))
             result = fill(source, QSqlDatabase::database(kConKopia, false), mode,
                           mode == BuildMode::Package ? from : QString(),
                           mode == BuildMode::Package ? to : QString());
@@ -208,18 +218,32 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
         QFile::remove(part);
         return result;
     }
-    QFile old(path);
-    if (old.exists() && !old.remove()) {
-        QFile::remove(part);
-        return {false, old.errorString()};
-    }
-    QFile built(part);
-    if (!built.rename(path)) {
-        const QString error = built.errorString();
+    QString error;
+    if (!replaceFile(part, path, &error)) {
         QFile::remove(part);
         return {false, error};
     }
     return result;
+}
+
+bool replaceFile(const QString &from, const QString &to, QString *error)
+{
+    // One rename that replaces the target: at every moment the target is either the old file
+    // or the new one, never missing.
+    std::error_code ec;
+#ifdef Q_OS_WIN
+    std::filesystem::rename(std::filesystem::path(from.toStdWString()),
+                            std::filesystem::path(to.toStdWString()), ec);
+#else
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
+                            std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
+#endif
+    if (ec) {
+        if (error)
+            *error = QString::fromLocal8Bit(ec.message());
+        return false;
+    }
+    return true;
 }
 
 bool Archiwizuj(const QString &fileName, BuildMode mode, QWidget *owner)
@@ -238,22 +262,30 @@ bool Archiwizuj(const QString &fileName, BuildMode mode, QWidget *owner)
     if (mode != BuildMode::Archive)
         return true;
 
+    // The copy in the program folder is whole whatever follows; "Archiwizacja zakończona." is
+    // said only when nothing after it failed, and a failure is never followed by it.
+    bool allDone = true;
     const QString folder = WskazFolder(owner, QStringLiteral("Wskaż folder"));
     if (!folder.isEmpty()) {
         QString error;
-        if (!copyIntoFolder(path, folder, &error))
+        if (!copyIntoFolder(path, folder, &error)) {
+            allDone = false;
             core::Komunikat(QStringLiteral("Nie udało się skopiować archiwum do folderu ") + folder
                                 + QLatin1Char('.') + kCr
                                 + QStringLiteral("Kopia pozostała w folderze programu.") + kCr
                                 + QStringLiteral("Opis błędu: ") + error,
                             2, 16);
+        }
     }
     QString error;
-    if (!storeArchiveDate(core::today(), &error))
+    if (!storeArchiveDate(core::today(), &error)) {
+        allDone = false;
         core::Komunikat(QStringLiteral("Nie udało się zapisać daty archiwizacji.") + kCr
                             + QStringLiteral("Opis błędu: ") + error,
                         2, 16);
-    core::Komunikat(QStringLiteral("Archiwizacja zakończona."), 2, 64);
+    }
+    if (allDone)
+        core::Komunikat(QStringLiteral("Archiwizacja zakończona."), 2, 64);
     return true;
 }
 
@@ -273,21 +305,27 @@ void UsunStareKopie()
     const QString folder = core::state().KatalogProgramu;
     if (folder.isEmpty())
         return;
+    // A copy, or what an interrupted build of one left behind (".part", as large as the
+    // database and of no use).
     static const QRegularExpression copyName(
-        QStringLiteral("^Kopia_Kolvera_\\d{4}_\\d{2}_\\d{2}\\.db$"),
+        QStringLiteral("^Kopia_Kolvera_\\d{4}_\\d{2}_\\d{2}\\.db(\\.part)?$"),
         QRegularExpression::CaseInsensitiveOption);
-    const QDate oldest = core::today().addDays(-14);
+    const QDate today = core::today();
+    const QDate oldest = today.addDays(-14);
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
     for (const QFileInfo &file : files) {
         const QString name = file.fileName();
-        if (!copyName.match(name).hasMatch())
+        const QRegularExpressionMatch match = copyName.match(name);
+        if (!match.hasMatch())
             continue;
+        const bool leftover = !match.captured(1).isEmpty();
         QString datePart = name.mid(14, 10);
         datePart[4] = QLatin1Char('-');
         datePart[7] = QLatin1Char('-');
         const QDate date = QDate::fromString(datePart, QStringLiteral("yyyy-MM-dd"));
         // A name that does not hold a real date is not ours to judge; it stays.
-        if (date.isValid() && date < oldest)
+        // A leftover of an earlier day belongs to no build that may still run.
+        if (date.isValid() && (date < oldest || (leftover && date < today)))
             QFile::remove(file.absoluteFilePath());
     }
 }

@@ -1,0 +1,348 @@
+#include "BenchData.h"
+
+#include "core/Database.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cstdio>
+#include <random>
+
+namespace bench {
+
+namespace
+{
+
+const QString kConnection = QStringLiteral("BenchDataGenerator");
+
+// Surnames cover the letters the first tab's filters tell apart (Ą, Ć, Ł, Ó, Ś, Ż, Ź).
+const char *const kSurnames[] = {
+    "Nowak",     "Kowalski",   "Wiśniewski", "Wójcik",    "Kowalczyk", "Kamiński",
+    "Lewandowski", "Zieliński", "Szymański", "Woźniak",   "Dąbrowski", "Kozłowski",
+    "Jankowski", "Mazur",      "Kwiatkowski", "Krawczyk", "Piotrowski", "Grabowski",
+    "Nowakowski", "Pawłowski", "Michalski",  "Adamczyk",  "Dudek",     "Zając",
+    "Wieczorek", "Jabłoński",  "Król",       "Majewski",  "Olszewski", "Jaworski",
+    "Wróbel",    "Malinowski", "Pawlak",     "Witkowski", "Walczak",   "Stępień",
+    "Górski",    "Rutkowski",  "Michalak",   "Sikora",    "Ostrowski", "Baran",
+    "Duda",      "Szewczyk",   "Tomaszewski", "Pietrzak", "Marciniak", "Wróblewski",
+    "Zalewski",  "Jakubowski", "Jasiński",   "Zawadzki",  "Sadowski",  "Bąk",
+    "Chmielewski", "Włodarczyk", "Borkowski", "Czarnecki", "Sawicki",  "Sokołowski",
+    "Urbański",  "Kubiak",     "Maciejewski", "Szczepański", "Kucharski", "Wilk",
+    "Kalinowski", "Lis",       "Mazurek",    "Wysocki",   "Adamski",   "Kaźmierczak",
+    "Wasilewski", "Sobczak",   "Czerwiński", "Andrzejewski", "Cieślak", "Głowacki",
+    "Zakrzewski", "Kołodziej", "Sikorski",   "Krajewski", "Gajewski",  "Szymczak",
+    "Ławniczak", "Łukasik",    "Ćwik",       "Śliwa",     "Żak",       "Źrebiec",
+    "Ąbek",      "Ózef",       "Einstein",   "Fischer",   "Hoffmann",  "Ignaczak",
+    "Owczarek",  "Rogalski",   "Tracz",      "Ulma",      "Vogel",     "Yilmaz"};
+const char *const kFirstNames[] = {"Anna",  "Jan",    "Piotr", "Maria", "Krzysztof", "Katarzyna",
+                                   "Tomasz", "Agnieszka", "Łukasz", "Małgorzata", "Paweł",
+                                   "Ewa"};
+const char *const kTownsPl[] = {"Kraków", "Rzeszów", "Tarnów",    "Nowy Sącz", "Krosno",
+                                "Przemyśl", "Łódź",  "Dębica",    "Jasło",     "Sanok",
+                                "Mielec",  "Gorlice", "Bochnia",  "Brzesko",   "Łańcut"};
+const char *const kTownsAbroad[] = {"Berlin",   "Hamburg", "München",  "Köln",     "Frankfurt",
+                                    "Bruxelles", "Antwerpen", "Amsterdam", "Rotterdam",
+                                    "Paris",    "Lyon",    "Wien",     "Praha",    "London"};
+const char *const kCategories[] = {"", "Stały", "Firma", "Nowy", "VIP"};
+
+template <std::size_t N>
+QString pick(const char *const (&list)[N], std::mt19937 &rng)
+{
+    return QString::fromUtf8(list[std::uniform_int_distribution<std::size_t>(0, N - 1)(rng)]);
+}
+
+struct Exec {
+    QSqlDatabase db;
+    QString *error;
+    bool ok = true;
+
+    bool prepare(QSqlQuery &q, const QString &sql)
+    {
+        if (ok && !q.prepare(sql)) {
+            *error = sql + QStringLiteral(": ") + q.lastError().text();
+            ok = false;
+        }
+        return ok;
+    }
+    bool run(QSqlQuery &q)
+    {
+        if (ok && !q.exec()) {
+            *error = q.lastError().text();
+            ok = false;
+        }
+        return ok;
+    }
+    bool sql(const QString &text)
+    {
+        QSqlQuery q(db);
+        if (ok && !q.exec(text)) {
+            *error = text + QStringLiteral(": ") + q.lastError().text();
+            ok = false;
+        }
+        return ok;
+    }
+};
+
+bool fill(QSqlDatabase db, const BenchDataOptions &o, QString *error)
+{
+    std::mt19937 rng(20261212);
+    Exec x{db, error};
+    if (!x.sql(QStringLiteral("BEGIN")))
+        return false;
+
+    // Countries: 1 is the home country; four abroad, each with regions.
+    const QStringList countries{QStringLiteral("Polska"), QStringLiteral("Niemcy"),
+                                QStringLiteral("Belgia"), QStringLiteral("Holandia"),
+                                QStringLiteral("Anglia")};
+    const QStringList currencies{QStringLiteral("PLN"), QStringLiteral("EU"), QStringLiteral("EU"),
+                                 QStringLiteral("EU"), QStringLiteral("GBP")};
+    QSqlQuery q(db);
+    x.prepare(q, QStringLiteral("INSERT INTO TS_Kraj (ID, Kraj, PowrotPo, Waluta) VALUES (?,?,?,?)"));
+    for (int i = 0; i < countries.size() && x.ok; ++i) {
+        q.addBindValue(i + 1);
+        q.addBindValue(countries.at(i));
+        q.addBindValue(0);
+        q.addBindValue(currencies.at(i));
+        x.run(q);
+    }
+    const int regionsPerCountry = 6;
+    x.prepare(q, QStringLiteral("INSERT INTO TS_Region (IDP, Region, Cena, CenaEU, CenaP, CenaEUP, "
+                                "CenaN, CenaEUN, CenaZ, CenaEUZ) VALUES (?,?,?,?,?,?,?,?,?,?)"));
+    for (int c = 1; c <= countries.size() && x.ok; ++c)
+        for (int r = 1; r <= regionsPerCountry && x.ok; ++r) {
+            q.addBindValue(c);
+            q.addBindValue(QStringLiteral("Rejon %1-%2").arg(c).arg(r));
+            for (int k = 0; k < 8; ++k)
+                q.addBindValue(double(100 + 10 * r + k));
+            x.run(q);
+        }
+
+    x.prepare(q, QStringLiteral("INSERT INTO TS_Auta (Rejestracja, Grupa, O, P, A) VALUES (?,?,?,?,?)"));
+    for (int v = 1; v <= o.vehicles && x.ok; ++v) {
+        q.addBindValue(QStringLiteral("KR %1").arg(10000 + v * 37));
+        q.addBindValue(QString(QChar(u'A' + (v - 1) % 4)));
+        q.addBindValue(8 + v % 12);
+        q.addBindValue(20 + v % 30);
+        q.addBindValue(1);
+        x.run(q);
+    }
+    x.prepare(q, QStringLiteral("INSERT INTO TS_Kierowcy (Opis) VALUES (?)"));
+    for (int d = 1; d <= o.drivers && x.ok; ++d) {
+        q.addBindValue(QStringLiteral("Kierowca%1").arg(d));
+        x.run(q);
+    }
+    x.prepare(q, QStringLiteral("INSERT INTO TS_Auto_Kierowca (Data, IDA, IDK, Opis) VALUES (?,?,?,?)"));
+    if (o.drivers > 0)
+        for (int day = 0; day < o.days && x.ok; ++day) {
+            const QString date = o.firstDay.addDays(day).toString(Qt::ISODate);
+            for (int v = 1; v <= o.vehicles && x.ok; ++v) {
+                const int driver = (v + day) % o.drivers + 1;
+                q.addBindValue(date);
+                q.addBindValue(v);
+                q.addBindValue(driver);
+                q.addBindValue(QStringLiteral("Kierowca%1").arg(driver));
+                x.run(q);
+            }
+        }
+
+    x.prepare(q, QStringLiteral(
+                     "INSERT INTO TS_Klienci (Nazwisko, Imie, Kod, Miejscowosc, Ulica, Dom, "
+                     "Telefon1, Telefon2, Poczta, DataLP, NrLP, Kategoria, Staly, IDK, IDR, Uwagi, "
+                     "IDUni) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    std::uniform_int_distribution<int> dayOf(0, o.days - 1);
+    std::uniform_int_distribution<int> percent(0, 99);
+    for (int c = 1; c <= o.clients && x.ok; ++c) {
+        const bool home = percent(rng) < 70;
+        q.addBindValue(pick(kSurnames, rng));
+        q.addBindValue(pick(kFirstNames, rng));
+        q.addBindValue(QStringLiteral("%1-%2").arg(30 + c % 60, 2, 10, QLatin1Char('0'))
+                           .arg(c % 1000, 3, 10, QLatin1Char('0')));
+        q.addBindValue(home ? pick(kTownsPl, rng) : pick(kTownsAbroad, rng));
+        q.addBindValue(QStringLiteral("Długa"));
+        q.addBindValue(QString::number(1 + c % 120));
+        q.addBindValue(QStringLiteral("+48%1").arg(500000000 + c));
+        q.addBindValue(percent(rng) < 30 ? QVariant(QStringLiteral("+49%1").arg(1500000000 + c))
+                                         : QVariant(QMetaType(QMetaType::QString)));
+        q.addBindValue(QVariant(QMetaType(QMetaType::QString)));
+        q.addBindValue(o.firstDay.addDays(dayOf(rng)).toString(Qt::ISODate));
+        q.addBindValue(1 + c % 50);
+        q.addBindValue(pick(kCategories, rng));
+        q.addBindValue(c % 4 == 0 ? 1 : 0);
+        q.addBindValue(home ? 1 : 2 + c % 4);
+        q.addBindValue(1 + c % regionsPerCountry);
+        q.addBindValue(c % 10 == 0 ? QVariant(QStringLiteral("Uwagi klienta %1").arg(c))
+                                   : QVariant(QMetaType(QMetaType::QString)));
+        // One client in fifty comes from another installation (letter B).
+        q.addBindValue(QString::number(c) + QChar(c % 50 == 0 ? u'B' : u'A'));
+        x.run(q);
+    }
+
+    x.prepare(q, QStringLiteral(
+                     "INSERT INTO TS_Zgloszenia (IDP, IDK, Co, Ilosc, IloscDB, IloscZ, Data, LpZ, "
+                     "TempKraj, Lp1, Kraj1, Kod1, Miejscowosc1, Ulica1, Dom1, Lx1, Ly1, Rejon1, A1, "
+                     "Lp2, Kraj2, Kod2, Miejscowosc2, Ulica2, Dom2, Lx2, Ly2, Rejon2, A2, A, "
+                     "Nazwisko, Telefon, Zaplata, Koszt, KosztEU, Potwierdz, Przekaz, Uwagi, IDUni) "
+                     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    std::uniform_int_distribution<int> client(1, o.clients);
+    std::uniform_int_distribution<int> vehicle(1, std::max(1, o.vehicles));
+    std::uniform_int_distribution<int> stop(1, 20);
+    std::uniform_real_distribution<double> plLon(19.0, 23.0), plLat(49.3, 50.8);
+    std::uniform_real_distribution<double> abLon(2.0, 14.0), abLat(47.5, 53.5);
+    int dayPosition = 0;
+    int previousDay = -1;
+    for (int b = 0; b < o.bookings && x.ok; ++b) {
+        const int day = int(qint64(b) * o.days / o.bookings);
+        dayPosition = day == previousDay ? dayPosition + 1 : 1;
+        previousDay = day;
+        const bool outbound = percent(rng) < 55;
+        const bool parcel = percent(rng) < 25;
+        const int idp = client(rng);
+        const int abroad = 2 + percent(rng) % 4;
+        // Outbound: from Poland abroad; return: the other way.
+        const int kraj1 = outbound ? 1 : abroad;
+        const int kraj2 = outbound ? abroad : 1;
+        auto town = [&](int kraj) { return kraj == 1 ? pick(kTownsPl, rng) : pick(kTownsAbroad, rng); };
+        auto lon = [&](int kraj) { return kraj == 1 ? plLon(rng) : abLon(rng); };
+        auto lat = [&](int kraj) { return kraj == 1 ? plLat(rng) : abLat(rng); };
+        const bool leg1 = o.vehicles > 0 && percent(rng) < o.assignedPercent;
+        const bool leg2 = o.vehicles > 0 && percent(rng) < o.assignedPercent;
+        const int a1 = leg1 ? vehicle(rng) : 0;
+        const int a2 = leg2 ? (percent(rng) < 70 && a1 ? a1 : vehicle(rng)) : 0;
+        const int count = parcel ? 1 + percent(rng) % 3 : 1 + percent(rng) % 4;
+        const QVariant noText(QMetaType(QMetaType::QString));
+        const QVariant noInt(QMetaType(QMetaType::Int));
+
+        q.addBindValue(idp);
+        q.addBindValue(kraj1 == 1 ? kraj2 : kraj1);
+        q.addBindValue(parcel ? QStringLiteral("P") : QStringLiteral("O"));
+        q.addBindValue(count);
+        q.addBindValue(parcel ? 0 : percent(rng) % 3);
+        q.addBindValue(parcel ? 0 : (percent(rng) < 5 ? 1 : 0));
+        q.addBindValue(o.firstDay.addDays(day).toString(Qt::ISODate));
+        q.addBindValue(dayPosition);
+        q.addBindValue(outbound ? 0 : 1);
+        q.addBindValue(leg1 ? QVariant(stop(rng)) : noInt);
+        q.addBindValue(kraj1);
+        q.addBindValue(QStringLiteral("%1-100").arg(10 + kraj1 * 7));
+        q.addBindValue(town(kraj1));
+        q.addBindValue(QStringLiteral("Polna"));
+        q.addBindValue(QString::number(1 + b % 90));
+        q.addBindValue(lon(kraj1));
+        q.addBindValue(lat(kraj1));
+        q.addBindValue((kraj1 - 1) * regionsPerCountry + 1 + b % regionsPerCountry);
+        q.addBindValue(a1);
+        q.addBindValue(leg2 ? QVariant(stop(rng)) : noInt);
+        q.addBindValue(kraj2);
+        q.addBindValue(QStringLiteral("%1-200").arg(10 + kraj2 * 7));
+        q.addBindValue(town(kraj2));
+        q.addBindValue(QStringLiteral("Krótka"));
+        q.addBindValue(QString::number(1 + b % 70));
+        q.addBindValue(lon(kraj2));
+        q.addBindValue(lat(kraj2));
+        q.addBindValue((kraj2 - 1) * regionsPerCountry + 1 + (b / 7) % regionsPerCountry);
+        q.addBindValue(a2);
+        q.addBindValue(a1 || a2 ? QVariant(QString(QChar(u'A' + ((a2 ? a2 : a1) - 1) % 4))) : noText);
+        q.addBindValue(pick(kSurnames, rng));
+        q.addBindValue(QStringLiteral("+48%1").arg(600000000 + b % 1000000));
+        q.addBindValue(percent(rng) % 4);
+        q.addBindValue(double(150 + percent(rng) * 3));
+        q.addBindValue(double(40 + percent(rng)));
+        q.addBindValue(percent(rng) < 20 ? 1 : 0);
+        q.addBindValue(percent(rng) < 2 ? 1 : 0);
+        q.addBindValue(percent(rng) < 10 ? QVariant(QStringLiteral("Uwagi %1").arg(b)) : noText);
+        q.addBindValue(QStringLiteral("%1A").arg(b + 1));
+        x.run(q);
+    }
+    q.finish();
+    if (!x.ok) {
+        x.ok = true;
+        x.sql(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    return x.sql(QStringLiteral("COMMIT"));
+}
+
+QString cacheName(const BenchDataOptions &o)
+{
+    // The options and the schema decide the content; a change of either makes a new file.
+    const QString text = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|v1")
+                             .arg(o.clients)
+                             .arg(o.bookings)
+                             .arg(o.firstDay.toString(Qt::ISODate))
+                             .arg(o.days)
+                             .arg(o.vehicles)
+                             .arg(o.drivers)
+                             .arg(o.assignedPercent)
+                             .arg(o.key)
+                             .arg(core::wersjaSchematu());
+    return QStringLiteral("bench-%1.db").arg(QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(16)));
+}
+
+} // namespace
+
+bool generate(const QString &path, const BenchDataOptions &options, QString *error)
+{
+    QString dummy;
+    if (!error)
+        error = &dummy;
+    QFile::remove(path);
+    bool ok = core::openDatabaseFile(kConnection, path, options.key, true, false, error);
+    if (ok) {
+        QSqlDatabase db = QSqlDatabase::database(kConnection);
+        ok = core::CreateSchema(db);
+        if (!ok)
+            *error = QStringLiteral("schema could not be created");
+        ok = ok && fill(db, options, error);
+    }
+    core::closeConnection(kConnection);
+    if (!ok)
+        QFile::remove(path);
+    return ok;
+}
+
+bool preparedCopy(const QString &path, const BenchDataOptions &options, QString *error)
+{
+    QString dummy;
+    if (!error)
+        error = &dummy;
+    QString folder = qEnvironmentVariable("KOLVERA_BENCH_CACHE");
+    if (folder.isEmpty())
+        folder = QDir::current().filePath(QStringLiteral("bench-data"));
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("cannot make the cache folder ") + folder;
+        return false;
+    }
+    const QString cached = QDir(folder).filePath(cacheName(options));
+    if (!QFileInfo::exists(cached)) {
+        std::printf("Generating %d clients and %d bookings into %s ...\n", options.clients,
+                    options.bookings, qPrintable(cached));
+        std::fflush(stdout);
+        const QString part = cached + QStringLiteral(".part");
+        if (!generate(part, options, error))
+            return false;
+        if (!QFile::rename(part, cached)) {
+            *error = QStringLiteral("cannot move the generated file into the cache");
+            return false;
+        }
+    }
+    QFile::remove(path);
+    if (!QFile::copy(cached, path)) {
+        *error = QStringLiteral("cannot copy ") + cached + QStringLiteral(" to ") + path;
+        return false;
+    }
+    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+QDate middleDay(const BenchDataOptions &options)
+{
+    return options.firstDay.addDays(options.days / 2);
+}
+
+} // namespace bench

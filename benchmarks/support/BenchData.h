@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// A large database of the program's own schema for the benchmarks: clients, bookings spread
+// over a span of days, countries with regions, vehicles, drivers and their daily assignments.
+// The content depends only on the options (fixed random seed), so two runs measure the same
+// rows. Generating a million bookings takes a while, so the finished file is kept in a cache
+// folder and copied for each run.
+namespace bench {
+
+struct BenchDataOptions {
+    int clients = 100000;
+    int bookings = 1000000;
+    // Bookings fall on the days from firstDay on, `days` of them, evenly.
+    QDate firstDay = QDate(2024, 1, 1);
+    int days = 731;
+    int vehicles = 20;
+    int drivers = 20;
+    // Share of bookings (percent) that have a vehicle on each leg.
+    int assignedPercent = 40;
+    // SQLCipher key of the file; empty gives a plain SQLite file.
+    QString key;
+};
+
+// Creates the database at `path` (replacing a file there). Returns false with `error` set when
+// a step failed; the file is then removed.
+bool generate(const QString &path, const BenchDataOptions &options, QString *error);
+
+// A copy of the generated database for the options at `path`, made from the cache folder
+// (KOLVERA_BENCH_CACHE, else "bench-data" in the current folder), generating it there first
+// when the cache lacks it. Prints a line while generating.
+bool preparedCopy(const QString &path, const BenchDataOptions &options, QString *error);
+
+// The day that holds bookings in the middle of the span (a stable choice for "a day's list").
+QDate middleDay(const BenchDataOptions &options);
+
+} // namespace bench

@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/DialogHost.h"
 #include "core/Komunikat.h"
+#include "core/SqlCipherDriver.h"
 #include "maintenance/MaintenanceState.h"
 
 #include <QDir>
@@ -52,20 +53,105 @@ QString errorText(const QSqlError &e, const QString &fallback)
     return text.isEmpty() ? fallback : text;
 }
 
-BuildResult fill(QSqlDatabase source, QSqlDatabase target, BuildMode mode, const QString &from,
-                 const QString &to)
+BuildResult createTables(QSqlDatabase target)
 {
     core::Transaction tx(target);
     if (!tx.isActive())
         return {false, errorText(target.lastError(), QStringLiteral("Nie można rozpocząć zapisu."))};
-    if (!core::CreateSchema(target))
+    if (!core::CreateSchema(target) || !tx.commit())
         return {false, errorText(target.lastError(),
                                  QStringLiteral("Nie udało się utworzyć tabel w pliku."))};
+    return {true, QString()};
+}
+
+// The schema name under which the main database is attached to the new file's connection.
+const QString kSource = QStringLiteral("kolvera_zrodlo");
+
+// One value of a cipher setting as the engine reports it: a number or a name, nothing else.
+QString cipherValue(QSqlDatabase db, const QString &pragma)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("PRAGMA %1").arg(pragma)) || !q.next())
+        return QString();
+    const QString value = q.value(0).toString();
+    return plain.match(value).hasMatch() ? value : QString();
+}
+
+// Attaches the main database file to the connection of the new file, so that the engine copies
+// the tables itself. An encrypted file is read with the settings the new file was opened with
+// (the program writes all its files alike): the engine takes them for an attached file only
+// from its defaults, so these are set for the moment of the attach and put back afterwards.
+bool attachSource(QSqlDatabase source, QSqlDatabase target)
+{
+    if (source.driverName() != QLatin1String(core::kSqlCipherDriverName)
+        || target.driverName() != QLatin1String(core::kSqlCipherDriverName))
+        return false;
+    const QString path = source.databaseName();
+    if (!QFileInfo(path).isFile())
+        return false;
+
+    // The setting of the open file, and the default the engine gives an attached one.
+    static const QList<QPair<QString, QString>> settings = {
+        {QStringLiteral("cipher_page_size"), QStringLiteral("cipher_default_page_size")},
+        {QStringLiteral("kdf_iter"), QStringLiteral("cipher_default_kdf_iter")},
+        {QStringLiteral("cipher_use_hmac"), QStringLiteral("cipher_default_use_hmac")},
+        {QStringLiteral("cipher_kdf_algorithm"), QStringLiteral("cipher_default_kdf_algorithm")},
+        {QStringLiteral("cipher_hmac_algorithm"), QStringLiteral("cipher_default_hmac_algorithm")},
+        {QStringLiteral("cipher_plaintext_header_size"),
+         QStringLiteral("cipher_default_plaintext_header_size")},
+    };
+    QList<QPair<QString, QString>> restore;
+    for (const auto &[own, fallback] : settings) {
+        const QString value = cipherValue(target, own);
+        const QString before = cipherValue(target, fallback);
+        if (value.isEmpty() || before.isEmpty() || value == before)
+            continue;
+        QSqlQuery set(target);
+        if (set.exec(QStringLiteral("PRAGMA %1 = %2").arg(fallback, value)))
+            restore << qMakePair(fallback, before);
+    }
+
+    const core::CoreState &s = core::state();
+    const QStringList keys = s.BazaZHaslem ? QStringList{core::hasloBazy(), QString()}
+                                           : QStringList{QString(), core::hasloBazy()};
+    bool attached = false;
+    for (const QString &key : keys) {
+        QSqlQuery attach(target);
+        attach.prepare(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(kSource));
+        attach.addBindValue(path);
+        attach.addBindValue(key);
+        if (!attach.exec())
+            continue;
+        QSqlQuery check(target);
+        if (check.exec(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master").arg(kSource))
+            && check.next()) {
+            attached = true;
+            break;
+        }
+        check.finish();
+        QSqlQuery(target).exec(QStringLiteral("DETACH DATABASE %1").arg(kSource));
+    }
+
+    for (const auto &[pragma, value] : std::as_const(restore))
+        QSqlQuery(target).exec(QStringLiteral("PRAGMA %1 = %2").arg(pragma, value));
+    return attached;
+}
+
+BuildResult fill(QSqlDatabase source, QSqlDatabase target, BuildMode mode, const QString &from,
+                 const QString &to, bool inEngine)
+{
+    core::Transaction tx(target);
+    if (!tx.isActive())
+        return {false, errorText(target.lastError(), QStringLiteral("Nie można rozpocząć zapisu."))};
 
     const Condition bookings = packageCondition(from, to);
-    // The clients of the copied bookings, found by the same condition, so the main database is
-    // only read.
-    const Condition clients{QStringLiteral("ID IN (SELECT IDP FROM TS_Zgloszenia WHERE ")
+    // The clients of the copied bookings, found by the same condition in the main database,
+    // which is only read.
+    const QString bookingsTable = inEngine ? kSource + QStringLiteral(".TS_Zgloszenia")
+                                           : QStringLiteral("TS_Zgloszenia");
+    const Condition clients{QStringLiteral("ID IN (SELECT IDP FROM %1 WHERE ").arg(bookingsTable)
                                 + bookings.sql + QLatin1Char(')'),
                             bookings.values};
 
@@ -75,7 +161,9 @@ BuildResult fill(QSqlDatabase source, QSqlDatabase target, BuildMode mode, const
             where = bookings;
         else if (mode == BuildMode::Package && table == kClients)
             where = clients;
-        const CopyResult copied = KopiujTabele(source, target, table, where, false);
+        const CopyResult copied = inEngine
+                                      ? copyTableInEngine(target, kSource, table, where, false)
+                                      : KopiujTabele(source, target, table, where, false);
         if (!copied.ok)
             return {false, copied.error};
         if (mode == BuildMode::Package && table == kClients) {
@@ -203,12 +291,20 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
     {
         QString error;
         if (createOwnerOnly(part, &error)
-            && core::openDatabaseFile(kConKopia, part, core::hasloBazy(), true, true, &error))
-            result = fill(source, QSqlDatabase::database(kConKopia, false), mode,
-                          mode == BuildMode::Package ? from : QString(),
-                          mode == BuildMode::Package ? to : QString());
-        else
+            && core::openDatabaseFile(kConKopia, part, core::hasloBazy(), true, true, &error)) {
+            QSqlDatabase target = QSqlDatabase::database(kConKopia, false);
+            // The tables first, while the file is alone on its connection: a name it lacks
+            // must not be found in the attached main database instead.
+            result = createTables(target);
+            if (result.ok) {
+                // SQLite files are copied by the engine; another database row by row.
+                const bool inEngine = attachSource(source, target);
+                result = fill(source, target, mode, mode == BuildMode::Package ? from : QString(),
+                              mode == BuildMode::Package ? to : QString(), inEngine);
+            }
+        } else {
             result = {false, error};
+        }
     }
     core::closeConnection(kConKopia);
     if (ArchiveProgress *progress = maintenanceState().postep)

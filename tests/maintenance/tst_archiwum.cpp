@@ -394,6 +394,34 @@ private Q_SLOTS:
     }
 #endif
 
+    // A main database upgraded from an older program holds its columns in another order, and
+    // may hold columns the schema no longer has: the copy goes by column name.
+    void columnsMatchedByNameWhateverTheirOrder()
+    {
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 5));
+        QSqlQuery q(core::ConBaza());
+        QVERIFY(q.exec("DROP TABLE TS_Kierowcy"));
+        QVERIFY(q.exec("CREATE TABLE TS_Kierowcy (Stara TEXT, IDTemp INTEGER, Opis TEXT, "
+                       "ID INTEGER PRIMARY KEY AUTOINCREMENT)"));
+        QVERIFY(q.exec("INSERT INTO TS_Kierowcy (ID, Opis, Stara, IDTemp) VALUES "
+                       "(3, 'Jan', 'x', NULL), (7, NULL, 'y', 5)"));
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+        QSqlDatabase copy = openFile(env->path("Kopia_Kolvera_2020_03_05.db"));
+        QVERIFY(copy.isOpen());
+        QSqlQuery c(copy);
+        QVERIFY(c.exec("SELECT ID, Opis, IDTemp FROM TS_Kierowcy ORDER BY ID"));
+        QVERIFY(c.next());
+        QCOMPARE(c.value(0).toInt(), 3);
+        QCOMPARE(c.value(1).toString(), QStringLiteral("Jan"));
+        QVERIFY(c.value(2).isNull());
+        QVERIFY(c.next());
+        QCOMPARE(c.value(0).toInt(), 7);
+        QVERIFY(c.value(1).isNull());
+        QCOMPARE(c.value(2).toInt(), 5);
+        QVERIFY(!c.next());
+    }
+
     void secondArchiveOfTheDayReplacesTheFirst()
     {
         QVERIFY(openSeeded());

@@ -74,6 +74,8 @@ struct CoreState {
     // The placement of the small dialogs over the main window; the main window installs it.
     // Without it, with two monitors, or while TrybOkna is "UstawStart", a dialog is centred.
     std::function<void(QWidget *dialog)> UstawPozycjeOkna;
+    // The exchange-rates window's variant: over the lists panel of the third tab.
+    std::function<void(QWidget *dialog)> UstawPozycjeOknaWaluty;
 };
 
 CoreState &state();

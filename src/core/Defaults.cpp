@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Komunikat.h"
 
+#include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -122,6 +123,35 @@ void fillUniversalKeys(QSqlDatabase db, const QString &table, const QString &let
 
 } // namespace
 
+QStringList nullRepairStatements()
+{
+    // The tables in the order of their first repair, each with its columns in repair order.
+    QStringList tables;
+    QMap<QString, QList<const NullRepair *>> columns;
+    for (const NullRepair &r : kNullRepairs) {
+        const QString table = QString::fromLatin1(r.table);
+        if (!tables.contains(table))
+            tables << table;
+        columns[table] << &r;
+    }
+    // One statement per table: the bookings are read once at every start, not once per column.
+    // Each column keeps its value or takes the repair's where it is Null, as one statement per
+    // column would leave it.
+    QStringList out;
+    for (const QString &table : tables) {
+        QStringList sets;
+        QStringList nulls;
+        for (const NullRepair *r : columns.value(table)) {
+            const QString column = QString::fromLatin1(r->column);
+            sets << QStringLiteral("%1=COALESCE(%1,%2)").arg(column).arg(r->value);
+            nulls << column + QStringLiteral(" IS NULL");
+        }
+        out << QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                   .arg(table, sets.join(QLatin1Char(',')), nulls.join(QStringLiteral(" OR ")));
+    }
+    return out;
+}
+
 QString firstRunNotice()
 {
     const QChar cr(13);
@@ -225,11 +255,9 @@ void UstawDomyslne()
     }
 
     // 6: Null repairs.
-    for (const NullRepair &r : kNullRepairs) {
+    for (const QString &sql : nullRepairStatements()) {
         QSqlQuery q(db);
-        q.exec(QStringLiteral("UPDATE %1 SET %2=%3 WHERE %2 IS NULL")
-                   .arg(QString::fromLatin1(r.table), QString::fromLatin1(r.column))
-                   .arg(r.value));
+        q.exec(sql);
     }
 
     // 7: universal keys. Without a database letter the keys stay Null until one is set.

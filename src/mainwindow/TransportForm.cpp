@@ -136,6 +136,10 @@ TransportForm::TransportForm(QWidget *parent) : QWidget(parent)
         if (g_instancja)
             g_instancja->UstawPozycjeOkna(dialog);
     };
+    core::state().UstawPozycjeOknaWaluty = [](QWidget *dialog) {
+        if (g_instancja)
+            g_instancja->UstawPozycjeOknaWaluty(dialog);
+    };
     Form_Resize();
 }
 
@@ -145,6 +149,7 @@ TransportForm::~TransportForm()
     if (g_instancja == this) {
         g_instancja = nullptr;
         core::state().UstawPozycjeOkna = {};
+        core::state().UstawPozycjeOknaWaluty = {};
     }
 }
 

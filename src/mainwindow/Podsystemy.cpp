@@ -11,6 +11,8 @@
 #include "mainwindow/TransportForm.h"
 #include "maintenance/Archiwum.h"
 #include "maintenance/MaintenanceState.h"
+#include "mainwindow/KolejnoscTab.h"
+#include "printing/Drukarki.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -81,6 +83,8 @@ void podlaczPodsystemy()
         if (dictionaries::pokazWalutyForm(&t))
             wczytajUstawienia();
     };
+
+    r.Label4_Click = [](TransportForm &t, int Index) { printing::Label4_Click(*t.T3, Index); };
 
     r.HookMouseWheel = [](QWidget *w) { core::HookMouseWheel(w); };
     r.UnhookMouseWheel = [](QWidget *w) { core::UnhookMouseWheel(w); };

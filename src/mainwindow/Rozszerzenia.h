@@ -66,6 +66,11 @@ struct Rozszerzenia {
     std::function<void(TransportForm &)> WypGrid7;
     std::function<void(TransportForm &)> Grid7_Click;
 
+    // --- Printing -------------------------------------------------------------------------------
+    // A click on the printer link Label4(Index) of the print parameters: the printer choice of
+    // document type Index + 1.
+    std::function<void(TransportForm &, int Index)> Label4_Click;
+
     // --- Map ------------------------------------------------------------------------------------
     // Whether the map can be used at all (its data files load).
     std::function<bool()> ChecForMapPoin;

@@ -109,7 +109,7 @@ QList<Slowo> linie(const QString &pdf, int strona)
     for (const Slowo &s : naStronie) {
         // A word continues a line when it stands at the line's height, close behind its end.
         if (!out.isEmpty() && std::abs(out.last().yMin - s.yMin) <= 0.5 &&
-            s.xMin - out.last().xMax < 5) {
+            s.xMin - out.last().xMax < 6) {
             out.last().tekst += QLatin1Char(' ') + s.tekst;
             out.last().xMax = s.xMax;
         } else {

@@ -38,6 +38,7 @@ public:
         mainwindow::resetMainState();
         if (!env.openMainDatabase())
             qFatal("printing fixture: the main database could not be opened");
+        env.host().messages.clear(); // the first-run notice
         core::state().DaneFirmy.NazwaFirmy = QStringLiteral("Przewozy Nowak Sp. z o.o.");
         szwajcaria = core::insertRow(core::ConBaza(), QStringLiteral("TS_Kraj"),
                                      {QStringLiteral("Kraj"), QStringLiteral("Waluta")},

@@ -50,7 +50,7 @@ DrukarkaD::DrukarkaD(const QString &WybranaDrukarka, QWidget *parent)
 {
     setObjectName(QStringLiteral("DrukarkaD"));
     setWindowTitle(QStringLiteral("Wybór drukarki"));
-    setFixedSize(twipsSize(6945, 3450) - QSize(0, 25)); // the outer size less the title bar
+    setFixedSize(twipsSize(6945, 3450));
 
     Label1 = new QLabel(QStringLiteral("Wskaż, na której drukarce chcesz drukować"), this);
     Label1->setObjectName(QStringLiteral("Label1"));

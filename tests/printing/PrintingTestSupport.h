@@ -8,6 +8,7 @@
 
 #include "core/CoreState.h"
 #include "core/Database.h"
+#include "core/Defaults.h"
 #include "core/Schema.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Slowniki.h"
@@ -33,11 +34,19 @@ public:
     int szwajcaria = 0;       // CHF, added
     int auto1 = 0, auto2 = 0; // "(A) WA 1111" and "(B) WB 2222"
 
-    Fixture()
+    // naSerwerze: the main database on the test PostgreSQL server instead of a file.
+    explicit Fixture(bool naSerwerze = false)
     {
         mainwindow::resetMainState();
-        if (!env.openMainDatabase())
+        if (naSerwerze) {
+            if (!env.useServerDatabase(QStringLiteral("kolvera_druk")))
+                qFatal("printing fixture: no server database");
+            core::OpenBaza(0);
+            core::UpgradeBaza();
+            core::UstawDomyslne();
+        } else if (!env.openMainDatabase()) {
             qFatal("printing fixture: the main database could not be opened");
+        }
         env.host().messages.clear(); // the first-run notice
         core::state().DaneFirmy.NazwaFirmy = QStringLiteral("Przewozy Nowak Sp. z o.o.");
         szwajcaria = core::insertRow(core::ConBaza(), QStringLiteral("TS_Kraj"),

@@ -190,10 +190,20 @@ private Q_SLOTS:
         QCOMPARE(tekstW(l, 300, 870 + 2700), QStringLiteral("Piotr Wiśniewski"));
     }
 
-    // Bookings without a stop number come first, then by number, then by ID.
+    // Bookings without a stop number come first, then by number, then by ID, on every engine;
+    // the page reads every column, those whose names begin with a digit too.
+    void kolejnoscBezNumerow_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
+    }
     void kolejnoscBezNumerow()
     {
-        Fixture f;
+        QFETCH(bool, serwer);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test database server (scripts/test starts one)");
+        Fixture f(serwer);
         const int kl = f.klient("Jan", "Kowalski");
         const int b = f.zgloszenie({{"IDP", kl}, {"Lp1", 2}});
         const int a = f.zgloszenie({{"IDP", kl}, {"Lp1", QVariant()}});
@@ -209,6 +219,17 @@ private Q_SLOTS:
         while (q.next())
             ids << q.value(QStringLiteral("ID")).toInt();
         QCOMPARE(ids, (QList<int>{a, d, c, b}));
+
+        QVERIFY(Fixture::wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET \"1Telefon1\"=?, "
+                                                "\"2Telefon2\"=?, Koszt=? WHERE ID=?"),
+                                 {"+48111", "+49222", 149.5, a}));
+        ListaPrzewozowa lista(Fixture::parametry(), ObliczPlanStron(Fixture::parametry(), true));
+        QCOMPARE(lista.plan().StronyRazem, 1);
+        const auto l = cupstest::linie(wPdf(lista, {1}, f.env.path(QStringLiteral("k.pdf"))), 1);
+        QCOMPARE(tekstW(l, 300, 870), QStringLiteral("Jan Kowalski"));
+        QCOMPARE(tekstW(l, 4000, 870 + 630), QStringLiteral("+48111"));
+        QCOMPARE(tekstW(l, 7000, 870 + 630), QStringLiteral("+49222"));
+        QCOMPARE(tekstW(l, 300, 870 + 1050), QStringLiteral("150 [PLN] / 60 [EU] - U KIEROWCY"));
     }
 };
 

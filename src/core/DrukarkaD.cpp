@@ -45,8 +45,8 @@ bool WybierzDrukarke(QString &WybranaDrukarka)
 }
 
 DrukarkaD::DrukarkaD(const QString &WybranaDrukarka, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("DrukarkaD"));
     setWindowTitle(QStringLiteral("Wybór drukarki"));

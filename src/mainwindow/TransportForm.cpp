@@ -497,15 +497,16 @@ void TransportForm::resizeEvent(QResizeEvent *event)
 
 bool TransportForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    // A printer link is clicked when the left button is released over it.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto *mysz = static_cast<QMouseEvent *>(event);
         for (auto it = T3->Label4.cbegin(); it != T3->Label4.cend(); ++it) {
-            if (it.value() == watched && it.value()->rect().contains(
-                                             static_cast<QMouseEvent *>(event)->position().toPoint())) {
-                if (rozszerzenia().Label4_Click)
-                    rozszerzenia().Label4_Click(*this, it.key());
-                return true;
-            }
+            if (it.value() != watched || mysz->button() != Qt::LeftButton ||
+                !it.value()->rect().contains(mysz->position().toPoint()))
+                continue;
+            if (rozszerzenia().Label4_Click)
+                rozszerzenia().Label4_Click(*this, it.key());
+            return true;
         }
     }
     // The window sees its keys before its controls: Esc closes it, Enter presses the button that

@@ -22,9 +22,8 @@ struct Klepsydra {
 
 void bladDruku(const QString &opis)
 {
-    core::Komunikat(QStringLiteral("Błąd podczas drukowania listy przewozowej.\r\rOpis błędu: ") +
-                        opis,
-                    2, 16);
+    core::Komunikat(
+        QStringLiteral("Błąd podczas drukowania listy przewozowej.\r\rOpis błędu: ") + opis, 2, 16);
 }
 } // namespace
 

@@ -27,7 +27,8 @@ namespace
 {
 
 const QString kCzcionka = QStringLiteral("Arial CE");
-const QString kPauza = QStringLiteral("Strona wydrukowana.\r\rNaciśnij OK aby kontynuować drukowanie.");
+const QString kPauza =
+    QStringLiteral("Strona wydrukowana.\r\rNaciśnij OK aby kontynuować drukowanie.");
 
 QVariant pole(const QSqlRecord &r, const char *kolumna)
 {
@@ -143,8 +144,7 @@ struct ListaPrzewozowa::Rysownik {
     void pogrub(bool b) { cel.ustawPogrubienie(b); }
 };
 
-ListaPrzewozowa::ListaPrzewozowa(const ParametryListy &parametry, const PlanStron &plan,
-                                 Styl styl)
+ListaPrzewozowa::ListaPrzewozowa(const ParametryListy &parametry, const PlanStron &plan, Styl styl)
     : m_parametry(parametry), m_plan(plan), m_styl(styl)
 {
     const auto &tab = mainwindow::mainState().TabAuta;
@@ -270,7 +270,8 @@ WynikStrony ListaPrzewozowa::stronaEtapu(Rysownik &r, const Strona &s)
                     r.pisz(x, y, core::GetKraj(liczba(w, (QByteArray("Kraj") + n).constData())), 0,
                            bialo);
                     if (wydruk) {
-                        r.pisz(x, y + 210, c("Kod") + QLatin1Char(' ') + c("Miejscowosc"), 0, bialo);
+                        r.pisz(x, y + 210, c("Kod") + QLatin1Char(' ') + c("Miejscowosc"), 0,
+                               bialo);
                         r.pisz(x, y + 420, c("Ulica") + QLatin1Char(' ') + c("Dom"), 0, bialo);
                         r.pisz(x, y + 630, tel("Telefon1") + QLatin1Char(' ') + tel("Telefon2"), 0,
                                bialo);
@@ -391,7 +392,9 @@ WynikStrony ListaPrzewozowa::stronaObslugi(Rysownik &r, const Strona &s)
 
         const bool wyjazd = liczba(w, "TempKraj") == 0;
         const QByteArray n = wyjazd ? "2" : "1";
-        const auto c = [&](const char *nazwa) { return tekst(w, (QByteArray(nazwa) + n).constData()); };
+        const auto c = [&](const char *nazwa) {
+            return tekst(w, (QByteArray(nazwa) + n).constData());
+        };
         QString adres = trim({core::GetKraj(liczba(w, (QByteArray("Kraj") + n).constData())),
                               c("Kod"), c("Miejscowosc"), c("NrM"), c("Ulica"), c("Dom")});
         QString tel1, tel2;

@@ -147,8 +147,8 @@ PlanStron ObliczPlanStron(const ParametryListy &p, bool wydruk, QString *error)
             return PlanStron();
     }
     const std::array<int, 4> przelaczniki = auto_.drukuj;
-    return planStron(co, int(obsluga.size()), ms.KolejnoscStron,
-                     wydruk ? &przelaczniki : nullptr, p.stronyZ);
+    return planStron(co, int(obsluga.size()), ms.KolejnoscStron, wydruk ? &przelaczniki : nullptr,
+                     p.stronyZ);
 }
 
 } // namespace printing

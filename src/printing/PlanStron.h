@@ -19,12 +19,12 @@ namespace printing
 
 // What a passenger list is printed for, as the print run hands it over.
 struct ParametryListy {
-    int NrTa = 0;          // row of the vehicle table (1 to its count)
-    QString dataWyjazdu;   // the departure date of the planning tab (stages 1, 2, service order)
-    QString dataNaglowka;  // the date of the stop-order tab, printed in the heading of stages 1, 2
-    QString etykieta;      // the vehicle's label, printed in capitals at the top of every page
-    bool pauza = false;    // "Komunikat przed drukowaniem kolejnej strony"
-    bool stronyZ = true;   // "Dodaj stronę z kolejnością obsługi paczek"
+    int NrTa = 0;         // row of the vehicle table (1 to its count)
+    QString dataWyjazdu;  // the departure date of the planning tab (stages 1, 2, service order)
+    QString dataNaglowka; // the date of the stop-order tab, printed in the heading of stages 1, 2
+    QString etykieta;     // the vehicle's label, printed in capitals at the top of every page
+    bool pauza = false;   // "Komunikat przed drukowaniem kolejnej strony"
+    bool stronyZ = true;  // "Dodaj stronę z kolejnością obsługi paczek"
 };
 
 // The bookings a vehicle serves abroad: its drop-offs of the departure date (stage 2) and its

@@ -97,14 +97,27 @@ public:
     // values say otherwise. A value given as an invalid QVariant is written as Null.
     int zgloszenie(const QVariantMap &wartosci, QSqlDatabase db = core::ConBaza())
     {
-        QVariantMap w{{"Co", "O"},         {"Ilosc", 1},      {"IloscDB", 0},
-                      {"IloscZ", 0},       {"Data", kWyjazd}, {"TempKraj", 0},
-                      {"A1", auto1},       {"A2", 0},         {"Kraj1", 1},
-                      {"Kod1", "00-001"},  {"Miejscowosc1", "Warszawa"},
-                      {"Ulica1", "Prosta"}, {"Dom1", "1"},     {"Kraj2", niemcy},
-                      {"Kod2", "10115"},   {"Miejscowosc2", "Berlin"},
-                      {"Ulica2", "Hauptstraße"}, {"Dom2", "2"}, {"Zaplata", 0},
-                      {"Koszt", 250},      {"KosztEU", 60}};
+        QVariantMap w{{"Co", "O"},
+                      {"Ilosc", 1},
+                      {"IloscDB", 0},
+                      {"IloscZ", 0},
+                      {"Data", kWyjazd},
+                      {"TempKraj", 0},
+                      {"A1", auto1},
+                      {"A2", 0},
+                      {"Kraj1", 1},
+                      {"Kod1", "00-001"},
+                      {"Miejscowosc1", "Warszawa"},
+                      {"Ulica1", "Prosta"},
+                      {"Dom1", "1"},
+                      {"Kraj2", niemcy},
+                      {"Kod2", "10115"},
+                      {"Miejscowosc2", "Berlin"},
+                      {"Ulica2", "Hauptstraße"},
+                      {"Dom2", "2"},
+                      {"Zaplata", 0},
+                      {"Koszt", 250},
+                      {"KosztEU", 60}};
         for (auto it = wartosci.cbegin(); it != wartosci.cend(); ++it)
             w.insert(it.key(), it.value());
         QStringList kolumny;

@@ -1,8 +1,8 @@
 #include "PrintingTestSupport.h"
 
 #include "core/DrukarkaD.h"
-#include "printing/DrukujLista.h"
 #include "printing/Drukarki.h"
+#include "printing/DrukujLista.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -50,14 +50,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("podana");
         QTest::addColumn<QString>("zaznaczona");
-        QTest::newRow("empty: the first entry") << "" << "Alfa";
-        QTest::newRow("a printer") << "Omega" << "Omega";
+        QTest::newRow("empty: the first entry") << ""
+                                                << "Alfa";
+        QTest::newRow("a printer") << "Omega"
+                                   << "Omega";
         QTest::newRow("the default entry") << "Domyślna drukarka systemowa"
                                            << "Domyślna drukarka systemowa";
-        QTest::newRow("the link's own caption matches nothing")
-            << "domyślna drukarka systemowa" << "";
-        QTest::newRow("letter case counts") << "omega" << "";
-        QTest::newRow("a stale name") << "Gamma" << "";
+        QTest::newRow("the link's own caption matches nothing") << "domyślna drukarka systemowa"
+                                                                << "";
+        QTest::newRow("letter case counts") << "omega"
+                                            << "";
+        QTest::newRow("a stale name") << "Gamma"
+                                      << "";
     }
     void kolejnoscIZaznaczenie()
     {
@@ -76,13 +80,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("jak");
         QTest::addColumn<bool>("przyjeta");
         QTest::addColumn<QString>("nazwa");
-        QTest::newRow("Zapisz") << "biuro" << "zapisz" << true << "biuro";
-        QTest::newRow("Enter on Zapisz") << "Omega" << "enterZapisz" << true << "Omega";
-        QTest::newRow("double click") << "" << "dwuklik" << true << "Omega";
-        QTest::newRow("Anuluj") << "biuro" << "anuluj" << false << "";
-        QTest::newRow("Enter on Anuluj") << "biuro" << "enterAnuluj" << false << "";
-        QTest::newRow("Esc") << "biuro" << "esc" << false << "";
-        QTest::newRow("Zapisz with nothing selected") << "Gamma" << "zapisz" << false << "";
+        QTest::newRow("Zapisz") << "biuro"
+                                << "zapisz" << true << "biuro";
+        QTest::newRow("Enter on Zapisz") << "Omega"
+                                         << "enterZapisz" << true << "Omega";
+        QTest::newRow("double click") << ""
+                                      << "dwuklik" << true << "Omega";
+        QTest::newRow("Anuluj") << "biuro"
+                                << "anuluj" << false << "";
+        QTest::newRow("Enter on Anuluj") << "biuro"
+                                         << "enterAnuluj" << false << "";
+        QTest::newRow("Esc") << "biuro"
+                             << "esc" << false << "";
+        QTest::newRow("Zapisz with nothing selected") << "Gamma"
+                                                      << "zapisz" << false << "";
     }
     void zatwierdzenie()
     {

@@ -1,7 +1,7 @@
 #include "PrintingTestSupport.h"
 
-#include "printing/DrukujLista.h"
 #include "printing/Drukarki.h"
+#include "printing/DrukujLista.h"
 
 #include <QPageLayout>
 #include <QPrinter>
@@ -29,8 +29,7 @@ private:
         for (int i = 1; i <= 12; ++i)
             f->zgloszenie({{"IDP", m_klient}, {"Lp1", i}});
         for (int i = 1; i <= 3; ++i)
-            f->zgloszenie({{"IDP", m_klient}, {"A1", 0}, {"A2", f->auto1}, {"Lp", i},
-                           {"Lp2", i}});
+            f->zgloszenie({{"IDP", m_klient}, {"A1", 0}, {"A2", f->auto1}, {"Lp", i}, {"Lp2", i}});
         mainwindow::mainState().TabAuta[0].drukuj = {1, 0, 1, 1}; // stage 2 not printed
     }
 
@@ -54,11 +53,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("wartosc");
         QTest::addColumn<QString>("kolejka");
-        QTest::newRow("the second of three") << "biuro" << "biuro";
-        QTest::newRow("named") << "Omega" << "Omega";
-        QTest::newRow("empty: the default") << "" << "biuro";
-        QTest::newRow("stale: the default") << "Gamma" << "biuro";
-        QTest::newRow("letter case counts") << "omega" << "biuro";
+        QTest::newRow("the second of three") << "biuro"
+                                             << "biuro";
+        QTest::newRow("named") << "Omega"
+                               << "Omega";
+        QTest::newRow("empty: the default") << ""
+                                            << "biuro";
+        QTest::newRow("stale: the default") << "Gamma"
+                                            << "biuro";
+        QTest::newRow("letter case counts") << "omega"
+                                            << "biuro";
     }
     void kolejkaTypu()
     {
@@ -158,7 +162,8 @@ private Q_SLOTS:
         DrukujLista(Fixture::parametry());
         const auto zadania = noweZadania();
         QCOMPARE(zadania.size(), 1);
-        QPrinter drukarka(QPrinterInfo::printerInfo(QStringLiteral("Alfa")), QPrinter::HighResolution);
+        QPrinter drukarka(QPrinterInfo::printerInfo(QStringLiteral("Alfa")),
+                          QPrinter::HighResolution);
         const QPointF margines = drukarka.pageLayout().paintRect(QPageLayout::Point).topLeft();
         const auto l = cupstest::linie(zadania.first().plik, 1);
         QCOMPARE(tekstW(l, 0, 0, margines), QStringLiteral("(A) WA 1111"));
@@ -173,7 +178,9 @@ private Q_SLOTS:
     {
         f->zgloszenie({{"IDP", m_klient}, {"Lp1", 1}});
         for (int i = 1; i <= 43; ++i)
-            f->zgloszenie({{"IDP", m_klient}, {"A1", 0}, {"A2", f->auto1},
+            f->zgloszenie({{"IDP", m_klient},
+                           {"A1", 0},
+                           {"A2", f->auto1},
                            {"Lp", i <= 38 ? QVariant(i) : QVariant()},
                            {"Miejscowosc2", i <= 38 ? QStringLiteral("Miasto%1").arg(i)
                                                     : QStringLiteral("Bez%1").arg(i)}});
@@ -184,7 +191,8 @@ private Q_SLOTS:
         QCOMPARE(zadania.size(), 1);
         const QString plik = zadania.first().plik;
         QCOMPARE(cupstest::liczbaStron(plik), 3);
-        QPrinter drukarka(QPrinterInfo::printerInfo(QStringLiteral("biuro")), QPrinter::HighResolution);
+        QPrinter drukarka(QPrinterInfo::printerInfo(QStringLiteral("biuro")),
+                          QPrinter::HighResolution);
         const QPointF m = drukarka.pageLayout().paintRect(QPageLayout::Point).topLeft();
         const auto s2 = cupstest::linie(plik, 2);
         QVERIFY(tekstW(s2, 1500, 1000, m).contains(QStringLiteral("Bez39")));

@@ -35,12 +35,10 @@ private Q_SLOTS:
         using S = Strony;
         QTest::newRow("order 3 1 2 4")
             << QList<int>{3, 1, 2, 4} << QList<int>{12, 5, 0, 25} << 0 << QList<int>{1, 1, 1, 1}
-            << QList<int>{0, 2, 1, 3} << 0
-            << S{{1, 0}, {1, 10}, {2, 0}, {4, 0}, {4, 10}, {4, 20}};
+            << QList<int>{0, 2, 1, 3} << 0 << S{{1, 0}, {1, 10}, {2, 0}, {4, 0}, {4, 10}, {4, 20}};
         QTest::newRow("10 rows one page, 20 two, 21 three")
             << QList<int>{1, 2, 3, 4} << QList<int>{10, 20, 21, 0} << 0 << QList<int>{1, 1, 1, 1}
-            << QList<int>{1, 2, 3, 0} << 0
-            << S{{1, 0}, {2, 0}, {2, 10}, {3, 0}, {3, 10}, {3, 20}};
+            << QList<int>{1, 2, 3, 0} << 0 << S{{1, 0}, {2, 0}, {2, 10}, {3, 0}, {3, 10}, {3, 20}};
         QTest::newRow("40 service rows one page")
             << QList<int>{1, 2, 3, 4} << QList<int>{1, 0, 0, 0} << 40 << QList<int>{1, 1, 1, 1}
             << QList<int>{1, 0, 0, 0} << 1 << S{{1, 0}, {0, 0}};
@@ -83,7 +81,8 @@ private Q_SLOTS:
         std::array<int, 4> p{};
         for (int g = 0; g < przelaczniki.size(); ++g)
             p[g] = przelaczniki[g];
-        const PlanStron plan = planStron(co, obsluga, k, przelaczniki.isEmpty() ? nullptr : &p, true);
+        const PlanStron plan =
+            planStron(co, obsluga, k, przelaczniki.isEmpty() ? nullptr : &p, true);
 
         for (int g = 1; g <= 4; ++g)
             QCOMPARE(plan.StronyGrupy[g], grupy[g - 1]);
@@ -130,11 +129,18 @@ private Q_SLOTS:
         f.zgloszenie({{"IDP", kl}, {"TempKraj", 1}});
         // Stage 4 on the return date.
         for (int i = 1; i <= 3; ++i)
-            f.zgloszenie({{"IDP", kl}, {"Data", kPowrot}, {"TempKraj", 1}, {"A1", 0},
-                          {"A2", f.auto1}, {"Lp2", i}});
+            f.zgloszenie({{"IDP", kl},
+                          {"Data", kPowrot},
+                          {"TempKraj", 1},
+                          {"A1", 0},
+                          {"A2", f.auto1},
+                          {"Lp2", i}});
         // Service order: 38 numbered and 5 unnumbered drop-offs abroad of the departure date.
         for (int i = 1; i <= 43; ++i)
-            f.zgloszenie({{"IDP", kl}, {"A1", 0}, {"A2", f.auto1}, {"Lp2", i},
+            f.zgloszenie({{"IDP", kl},
+                          {"A1", 0},
+                          {"A2", f.auto1},
+                          {"Lp2", i},
                           {"Lp", i <= 38 ? QVariant(i) : QVariant()}});
 
         ParametryListy p = Fixture::parametry();

@@ -52,8 +52,8 @@ private:
     ListaPrzewozowa lista(ListaPrzewozowa::Styl styl = ListaPrzewozowa::Styl::Podglad,
                           bool wydruk = false)
     {
-        return ListaPrzewozowa(Fixture::parametry(),
-                               ObliczPlanStron(Fixture::parametry(), wydruk), styl);
+        return ListaPrzewozowa(Fixture::parametry(), ObliczPlanStron(Fixture::parametry(), wydruk),
+                               styl);
     }
     QList<cupstest::Slowo> pdf(ListaPrzewozowa &l, int strona)
     {
@@ -109,11 +109,12 @@ private Q_SLOTS:
         QCOMPARE(tekstW(s1, 0, 870).section(QLatin1Char(' '), 0, 0), QStringLiteral("1."));
         QCOMPARE(tekstW(s1, 0, 870 + 1350), QString()); // a parcel has no number
         QCOMPARE(tekstW(s1, 300, 870 + 1350), QStringLiteral("x2"));
-        QCOMPARE(tekstW(s1, 0, 870 + 2 * 1350).section(QLatin1Char(' '), 0, 0), QStringLiteral("2."));
+        QCOMPARE(tekstW(s1, 0, 870 + 2 * 1350).section(QLatin1Char(' '), 0, 0),
+                 QStringLiteral("2."));
         QCOMPARE(tekstW(s1, 300, 870), QStringLiteral("Jan Kowalski"));
         QCOMPARE(tekstW(s1, 300, 870 + 210), QStringLiteral("+48600100200"));
         QCOMPARE(tekstW(s1, 3600, 870), QStringLiteral("x1"));
-        QCOMPARE(tekstW(s1, 3600, 870 + 210), QStringLiteral("x1")); // extra luggage
+        QCOMPARE(tekstW(s1, 3600, 870 + 210), QStringLiteral("x1"));            // extra luggage
         QCOMPARE(tekstW(s1, 3600, 2 * 1350 + 870 + 420), QStringLiteral("x2")); // animals
         QCOMPARE(tekstW(s1, 4000, 870), QStringLiteral("Poland"));
         QCOMPARE(tekstW(s1, 4000, 870 + 210), QStringLiteral("00-001 Warszawa"));
@@ -138,18 +139,25 @@ private Q_SLOTS:
         QTest::addColumn<double>("koszt");
         QTest::addColumn<QString>("linia");
         QTest::newRow("the driver, abroad EU")
-            << "pl" << "de" << QVariant(0) << 250.0 << "250 [PLN] / 60 [EU] - U KIEROWCY";
+            << "pl"
+            << "de" << QVariant(0) << 250.0 << "250 [PLN] / 60 [EU] - U KIEROWCY";
         QTest::newRow("the stop country's currency")
-            << "pl" << "gb" << QVariant(2) << 250.0 << "250 [PLN] / 60 [GBP] - PRZY WYSIADANIU";
+            << "pl"
+            << "gb" << QVariant(2) << 250.0 << "250 [PLN] / 60 [GBP] - PRZY WYSIADANIU";
         QTest::newRow("the start country's currency first")
-            << "ch" << "de" << QVariant(3) << 250.0 << "250 [PLN] / 60 [CHF] -";
-        QTest::newRow("home both ways") << "pl" << "pl" << QVariant(0) << 250.0
-                                        << "250 [PLN] / 60 [PLN] - U KIEROWCY";
-        QTest::newRow("halves away from zero") << "pl" << "de" << QVariant(0) << 149.5
-                                               << "150 [PLN] / 60 [EU] - U KIEROWCY";
-        QTest::newRow("a country that is gone") << "xx" << "de" << QVariant(0) << 250.0
-                                                << "250 [PLN] / 60 [EU] - U KIEROWCY";
-        QTest::newRow("paid") << "pl" << "de" << QVariant(1) << 250.0 << "płatność UREGULOWANA";
+            << "ch"
+            << "de" << QVariant(3) << 250.0 << "250 [PLN] / 60 [CHF] -";
+        QTest::newRow("home both ways")
+            << "pl"
+            << "pl" << QVariant(0) << 250.0 << "250 [PLN] / 60 [PLN] - U KIEROWCY";
+        QTest::newRow("halves away from zero")
+            << "pl"
+            << "de" << QVariant(0) << 149.5 << "150 [PLN] / 60 [EU] - U KIEROWCY";
+        QTest::newRow("a country that is gone")
+            << "xx"
+            << "de" << QVariant(0) << 250.0 << "250 [PLN] / 60 [EU] - U KIEROWCY";
+        QTest::newRow("paid") << "pl"
+                              << "de" << QVariant(1) << 250.0 << "płatność UREGULOWANA";
     }
     void kwoty()
     {
@@ -158,11 +166,16 @@ private Q_SLOTS:
         QFETCH(QVariant, zaplata);
         QFETCH(double, koszt);
         QFETCH(QString, linia);
-        const QMap<QString, int> kraje{{"pl", 1}, {"de", f->niemcy}, {"gb", f->anglia},
-                                       {"ch", f->szwajcaria}, {"xx", 999}};
+        const QMap<QString, int> kraje{
+            {"pl", 1}, {"de", f->niemcy}, {"gb", f->anglia}, {"ch", f->szwajcaria}, {"xx", 999}};
         const int kl = f->klient("Jan", "Kowalski");
-        f->zgloszenie({{"IDP", kl}, {"Lp1", 1}, {"Kraj1", kraje[kraj1]}, {"Kraj2", kraje[kraj2]},
-                       {"Zaplata", zaplata}, {"Koszt", koszt}, {"KosztEU", 60}});
+        f->zgloszenie({{"IDP", kl},
+                       {"Lp1", 1},
+                       {"Kraj1", kraje[kraj1]},
+                       {"Kraj2", kraje[kraj2]},
+                       {"Zaplata", zaplata},
+                       {"Koszt", koszt},
+                       {"KosztEU", 60}});
         auto l = lista();
         QCOMPARE(tekstW(pdf(l, 1), 300, 870 + 1050), linia);
     }
@@ -203,7 +216,11 @@ private Q_SLOTS:
         for (int g = 1; g <= 4; ++g)
             ms.KolejnoscStron[g] = kolejnosc[g - 1];
         const int kl = f->klient("Jan", "Kowalski");
-        f->zgloszenie({{"IDP", kl}, {"Lp1", 1}, {"Lp2", 1}, {"A2", f->auto1}, {"Godzina", "06:30"},
+        f->zgloszenie({{"IDP", kl},
+                       {"Lp1", 1},
+                       {"Lp2", 1},
+                       {"A2", f->auto1},
+                       {"Godzina", "06:30"},
                        {"Potwierdz", 1}});
         auto l = lista();
         QCOMPARE(l.plan().StronyRazem, 3); // stages 1 and 2 and the service order
@@ -213,7 +230,8 @@ private Q_SLOTS:
             QCOMPARE(tekstW(pdf(l, s), 300, 870 + 630), oczekiwana ? "06:30" : "");
             // The tick at (-120, y + 570), 432 twips: on the preview image at zoom 1.
             const QImage img = l.obrazStrony(s, rozmiarStrony(1));
-            const QRect tick(qRound((1000 - 120) / 15.0), qRound((1000 + 870 + 570) / 15.0), 28, 28);
+            const QRect tick(qRound((1000 - 120) / 15.0), qRound((1000 + 870 + 570) / 15.0), 28,
+                             28);
             bool zielen = false;
             for (int y = tick.top(); y <= tick.bottom(); ++y)
                 for (int x = tick.left(); x <= tick.right(); ++x)
@@ -253,7 +271,8 @@ private Q_SLOTS:
         auto l = lista();
         const QSizeF a4(11906, 16838);
         const QImage img = l.obrazStrony(1, a4);
-        QCOMPARE(img.size(), QSize(qRound(a4.width() / 15 * zoom), qRound(a4.height() / 15 * zoom)));
+        QCOMPARE(img.size(),
+                 QSize(qRound(a4.width() / 15 * zoom), qRound(a4.height() / 15 * zoom)));
         const auto px = [zoom](double twips) { return int((1000 + twips) * zoom / 15.0); };
         // The rule at y 810 from x 0 to 10000, 30 twips (2 pixels at zoom 1) thick.
         int grubosc = 0;
@@ -289,13 +308,28 @@ private Q_SLOTS:
         const int kl = f->klient("Jan", "Kowalski", "+48600100200", "+48600300400");
         const int bezTelefonu = f->klient("Ewa", "Bez");
         for (int i = 1; i <= 39; ++i)
-            f->zgloszenie({{"IDP", kl}, {"A1", 0}, {"A2", f->auto1}, {"Lp2", i}, {"Lp", i},
+            f->zgloszenie({{"IDP", kl},
+                           {"A1", 0},
+                           {"A2", f->auto1},
+                           {"Lp2", i},
+                           {"Lp", i},
                            {"NrM2", QVariant()}});
         // Line 40: a parcel picked up abroad on the return date, 3 parcels and 1 large one.
-        f->zgloszenie({{"IDP", kl}, {"Co", "P"}, {"Ilosc", 3}, {"IloscDB", 1}, {"Data", kPowrot},
-                       {"TempKraj", 1}, {"A1", f->auto1}, {"Lp", 40}, {"Kraj1", f->anglia},
-                       {"Kod1", "SW1"}, {"Miejscowosc1", "London"}, {"Ulica1", "Baker St"},
-                       {"Dom1", "221"}, {"Telefon", "+44111"}, {"Telefon2", QVariant()}});
+        f->zgloszenie({{"IDP", kl},
+                       {"Co", "P"},
+                       {"Ilosc", 3},
+                       {"IloscDB", 1},
+                       {"Data", kPowrot},
+                       {"TempKraj", 1},
+                       {"A1", f->auto1},
+                       {"Lp", 40},
+                       {"Kraj1", f->anglia},
+                       {"Kod1", "SW1"},
+                       {"Miejscowosc1", "London"},
+                       {"Ulica1", "Baker St"},
+                       {"Dom1", "221"},
+                       {"Telefon", "+44111"},
+                       {"Telefon2", QVariant()}});
         // Line 41: a person whose client is gone.
         f->zgloszenie({{"IDP", 4711}, {"A1", 0}, {"A2", f->auto1}, {"Lp", 41}});
         Q_UNUSED(bezTelefonu);
@@ -351,8 +385,9 @@ private Q_SLOTS:
             // 3 of its 32 pixels in.
             QFont font(QStringLiteral("Liberation Sans"));
             font.setPointSizeF(10 * zoom);
-            const double szer = QFontMetricsF(font, &img).horizontalAdvance(
-                QStringLiteral("United Kingdom SW1 London Baker St 221 +44111"));
+            const double szer = QFontMetricsF(font, &img)
+                                    .horizontalAdvance(QStringLiteral(
+                                        "United Kingdom SW1 London Baker St 221 +44111"));
             const double oczekiwana = (1000 + 1500 + 150) * zoom / 15.0 + szer + 3 * 0.9 * zoom;
             QVERIFY2(std::abs(strzalka - oczekiwana) <= 2,
                      qPrintable(QStringLiteral("%1 %2").arg(strzalka).arg(oczekiwana)));

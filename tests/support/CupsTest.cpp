@@ -37,8 +37,8 @@ QList<Zadanie> zadania()
     // "Alfa-12   root   1024   date"
     static const QRegularExpression wiersz(QStringLiteral("^(\\S+)-(\\d+)\\s"));
     const QString tekst =
-        uruchom(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
-                                           QStringLiteral("-o")});
+        uruchom(QStringLiteral("lpstat"),
+                {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")});
     for (const QString &l : tekst.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const auto m = wiersz.match(l);
         if (!m.hasMatch())
@@ -49,7 +49,8 @@ QList<Zadanie> zadania()
         z.plik = QDir(spool).filePath(QStringLiteral("d%1-001").arg(z.id, 5, 10, QLatin1Char('0')));
         out.append(z);
     }
-    std::sort(out.begin(), out.end(), [](const Zadanie &a, const Zadanie &b) { return a.id < b.id; });
+    std::sort(out.begin(), out.end(),
+              [](const Zadanie &a, const Zadanie &b) { return a.id < b.id; });
     return out;
 }
 
@@ -71,11 +72,11 @@ QList<Zadanie> zadaniaPo(int id)
 QList<Slowo> slowa(const QString &pdf)
 {
     QList<Slowo> out;
-    const QString html = uruchom(QStringLiteral("pdftotext"),
-                                 {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    static const QRegularExpression re(QStringLiteral(
-        "<page |<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" "
-        "yMax=\"([-\\d.]+)\">([^<]*)</word>"));
+    const QString html =
+        uruchom(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression re(
+        QStringLiteral("<page |<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" "
+                       "yMax=\"([-\\d.]+)\">([^<]*)</word>"));
     int strona = 0;
     auto it = re.globalMatch(html);
     while (it.hasNext()) {

@@ -437,8 +437,13 @@ WynikStrony ListaPrzewozowa::PDT(int Rec, DokumentDrukarki &drukarka, bool samaS
     QPainter *p = drukarka.nowaStrona(&m_blad);
     if (!p)
         return WynikStrony::Blad;
+    // Paper always gets the page at zoom 1, whatever the preview shows.
+    double &zoom = core::state().SkalaWydruku;
+    const double zoomPodgladu = zoom;
+    zoom = 1.0;
     core::CelPaintera cel(p);
     const WynikStrony wynik = rysuj(Rec, cel);
+    zoom = zoomPodgladu;
     const bool ostatnia = samaStrona || Rec >= m_plan.StronyRazem;
     if ((ostatnia || m_parametry.pauza) && !drukarka.zakoncz(&m_blad))
         return WynikStrony::Blad;

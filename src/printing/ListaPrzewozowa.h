@@ -44,10 +44,10 @@ public:
     // Page Rec on a preview surface: cleared first, then drawn. Nothing at all when the plan has
     // no page.
     WynikStrony PDT(int Rec, QPainter &podglad);
-    // Page Rec on the printer. The job is ended after the list's last page, after a page
-    // printed alone (samaStrona), and with the pause option after every page, so each page
-    // reaches the spooler before the pause message; the message follows a stage page that is
-    // not the last.
+    // Page Rec on the printer, at zoom 1 (the preview's zoom is kept). The job is ended after the
+    // list's last page, after a page printed alone (samaStrona), and with the pause option after
+    // every page, so each page reaches the spooler before the pause message; the message follows a
+    // stage page that is not the last.
     WynikStrony PDT(int Rec, DokumentDrukarki &drukarka, bool samaStrona = false);
 
     // Draws page Rec on the target without clearing or ending anything.

@@ -1,5 +1,6 @@
 #include "PrintingTestSupport.h"
 
+#include "printing/DokumentDrukarki.h"
 #include "printing/Drukarki.h"
 #include "printing/DrukujLista.h"
 
@@ -170,6 +171,35 @@ private Q_SLOTS:
         QCOMPARE(tekstW(l, 300, 870 + 1050, margines),
                  QStringLiteral("150 [PLN] / 60 [EU] - U KIEROWCY"));
         QCOMPARE(tekstW(l, 0, 14340, margines), QStringLiteral("Przewozy Nowak Sp. z o.o."));
+    }
+
+    // A page printed alone from the preview: one job of one page at zoom 1, whatever the
+    // preview's zoom, which stays.
+    void stronaSama()
+    {
+        for (int i = 1; i <= 12; ++i)
+            f->zgloszenie({{"IDP", m_klient}, {"Lp1", i}});
+        core::state().SkalaWydruku = 2.0;
+        ListaPrzewozowa lista(Fixture::parametry(), ObliczPlanStron(Fixture::parametry(), false));
+        QCOMPARE(lista.plan().StronyRazem, 2);
+        {
+            DokumentDrukarki dokument(QStringLiteral("Omega"), QStringLiteral("Lista przewozowa"));
+            QCOMPARE(lista.PDT(2, dokument, true), WynikStrony::Narysowana);
+            QVERIFY(!dokument.otwarty());
+        }
+        QCOMPARE(core::state().SkalaWydruku, 2.0);
+        core::state().SkalaWydruku = 1.0;
+        const auto zadania = noweZadania();
+        QCOMPARE(zadania.size(), 1);
+        QCOMPARE(zadania.first().kolejka, QStringLiteral("Omega"));
+        QCOMPARE(cupstest::liczbaStron(zadania.first().plik), 1);
+        QPrinter drukarka(QPrinterInfo::printerInfo(QStringLiteral("Omega")),
+                          QPrinter::HighResolution);
+        const QPointF m = drukarka.pageLayout().paintRect(QPageLayout::Point).topLeft();
+        const auto l = cupstest::linie(zadania.first().plik, 1);
+        QCOMPARE(tekstW(l, 0, 0, m), QStringLiteral("(A) WA 1111"));
+        QCOMPARE(tekstW(l, 0, 870, m), QStringLiteral("11. Jan Kowalski")); // row 11
+        QVERIFY(f->env.host().messages.isEmpty());
     }
 
     // 38 bookings with a foreign order and 5 without: 43 lines on two service-order pages, the

@@ -74,6 +74,13 @@ struct DateResult {
     QDate date;
 };
 
+// The printer choice: accepted with the chosen entry's text (a printer's name, or the entry that
+// stands for the system's default printer); not accepted after cancel, Esc or the close box.
+struct PrinterResult {
+    bool accepted = false;
+    QString name;
+};
+
 class DialogHost {
 public:
     virtual ~DialogHost() = default;
@@ -94,6 +101,8 @@ public:
     // The options password prompt: the text typed, empty after Esc or the close box.
     virtual QString askPassword() = 0;
     virtual DateResult pickDate(const DateRequest &request) = 0;
+    // The printer choice over the installed printers, with the handed-in name preselected.
+    virtual PrinterResult choosePrinter(const QString &handedIn) = 0;
 };
 
 DialogHost &dialogHost();

@@ -10,12 +10,14 @@
 #include "load/KalendarzObciazen.h"
 #include "load/ObciazenieEtapow.h"
 #include "load/PojazdyZMiejscem.h"
+#include "mainwindow/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/TransportForm.h"
 #include "maintenance/Archiwum.h"
 #include "maintenance/MaintenanceState.h"
 #include "map/MapaPodlaczenie.h"
+#include "printing/Drukarki.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -93,6 +95,7 @@ void podlaczPodsystemy()
     r.WypAuta = [](TransportForm &t, const QString &co, const QVariant &grupa, int kolOsob,
                    int kolPaczek) { load::WypAuta(t, co, grupa, kolOsob, kolPaczek); };
     r.ObciazenieTab_Load = [](TransportForm &t) { load::podlaczKalendarz(t); };
+    r.Label4_Click = [](TransportForm &t, int Index) { printing::Label4_Click(*t.T3, Index); };
 
     r.HookMouseWheel = [](QWidget *w) { core::HookMouseWheel(w); };
     r.UnhookMouseWheel = [](QWidget *w) { core::UnhookMouseWheel(w); };

@@ -84,6 +84,11 @@ struct Rozszerzenia {
     // Gives the load tab's controls their behaviour; run once by the main window's load.
     std::function<void(TransportForm &)> ObciazenieTab_Load;
 
+    // --- Printing -------------------------------------------------------------------------------
+    // A click on the printer link Label4(Index) of the print parameters: the printer choice of
+    // document type Index + 1.
+    std::function<void(TransportForm &, int Index)> Label4_Click;
+
     // --- Map ------------------------------------------------------------------------------------
     // Whether the map can be used at all (its data files load).
     std::function<bool()> ChecForMapPoin;

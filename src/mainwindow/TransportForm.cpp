@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPrinterInfo>
 #include <QProgressBar>
@@ -220,6 +221,9 @@ void TransportForm::polaczZdarzenia()
     connect(T1->XPButton42, &QPushButton::clicked, this, &TransportForm::XPButton42_Click);
     connect(T1->XPButton37, &QPushButton::clicked, this, &TransportForm::XPButton37_Click);
     connect(T3->XPButton9, &QPushButton::clicked, this, &TransportForm::XPButton9_Click);
+    // The printer links are labels: their clicks come through the event filter.
+    for (QLabel *link : std::as_const(T3->Label4))
+        link->installEventFilter(this);
     connect(T1->XPText1, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (rozszerzenia().XPText1_Change)
             rozszerzenia().XPText1_Change(*this, text);
@@ -505,6 +509,18 @@ void TransportForm::resizeEvent(QResizeEvent *event)
 
 bool TransportForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // A printer link is clicked when the left button is released over it.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto *mysz = static_cast<QMouseEvent *>(event);
+        for (auto it = T3->Label4.cbegin(); it != T3->Label4.cend(); ++it) {
+            if (it.value() != watched || mysz->button() != Qt::LeftButton ||
+                !it.value()->rect().contains(mysz->position().toPoint()))
+                continue;
+            if (rozszerzenia().Label4_Click)
+                rozszerzenia().Label4_Click(*this, it.key());
+            return true;
+        }
+    }
     // The window sees its keys before its controls: Esc closes it, Enter presses the button that
     // has the focus.
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&

@@ -58,6 +58,12 @@ core::DateResult ScriptedDialogHost::pickDate(const core::DateRequest &request)
     return dateAnswers.isEmpty() ? core::DateResult{} : dateAnswers.dequeue();
 }
 
+core::PrinterResult ScriptedDialogHost::choosePrinter(const QString &handedIn)
+{
+    printerRequests.append(handedIn);
+    return printerAnswers.isEmpty() ? core::PrinterResult{} : printerAnswers.dequeue();
+}
+
 QStringList ScriptedDialogHost::messageTexts() const
 {
     QStringList out;

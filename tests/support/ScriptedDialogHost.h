@@ -19,6 +19,7 @@ public:
     core::OdbcResult editOdbc(const core::OdbcValues &values) override;
     QString askPassword() override;
     core::DateResult pickDate(const core::DateRequest &request) override;
+    core::PrinterResult choosePrinter(const QString &handedIn) override;
 
     // Answers, consumed in order.
     QQueue<core::MessageResult> messageAnswers;
@@ -33,6 +34,8 @@ public:
     QQueue<core::OdbcResult> odbcAnswers;
     QQueue<QString> passwordAnswers;
     QQueue<core::DateResult> dateAnswers;
+    // Empty: the printer choice is cancelled.
+    QQueue<core::PrinterResult> printerAnswers;
     // Runs while the connection window is "open" (e.g. to change what the next open meets).
     std::function<void(const core::OdbcValues &)> onOdbc;
 
@@ -47,6 +50,7 @@ public:
     QList<core::OdbcValues> odbcRequests;
     int passwordRequests = 0;
     QList<core::DateRequest> dateRequests;
+    QStringList printerRequests; // the name handed in at each showing
 
     QStringList messageTexts() const;
 };

@@ -57,6 +57,7 @@ public:
     core::OdbcResult editOdbc(const core::OdbcValues &) override { return {}; }
     QString askPassword() override { return {}; }
     core::DateResult pickDate(const core::DateRequest &) override { return {}; }
+    core::PrinterResult choosePrinter(const QString &) override { return {}; }
 };
 
 // The progress of the archive copy goes nowhere, but goes.

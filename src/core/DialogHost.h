@@ -94,6 +94,9 @@ public:
     // The options password prompt: the text typed, empty after Esc or the close box.
     virtual QString askPassword() = 0;
     virtual DateResult pickDate(const DateRequest &request) = 0;
+    // Shows a modeless edit window (client card, booking window) in front and returns at once;
+    // the window reports its own closing. The scripted host also records it.
+    virtual void showEditWindow(QWidget *window);
 };
 
 DialogHost &dialogHost();

@@ -77,3 +77,9 @@ ScopedScriptedHost::~ScopedScriptedHost()
 {
     core::setDialogHost(nullptr);
 }
+
+void ScriptedDialogHost::showEditWindow(QWidget *window)
+{
+    editWindows.append(window);
+    core::DialogHost::showEditWindow(window);
+}

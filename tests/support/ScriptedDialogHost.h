@@ -3,7 +3,9 @@
 #include "core/DialogHost.h"
 
 #include <QList>
+#include <QPointer>
 #include <QQueue>
+#include <QWidget>
 
 #include <functional>
 
@@ -19,6 +21,7 @@ public:
     core::OdbcResult editOdbc(const core::OdbcValues &values) override;
     QString askPassword() override;
     core::DateResult pickDate(const core::DateRequest &request) override;
+    void showEditWindow(QWidget *window) override;
 
     // Answers, consumed in order.
     QQueue<core::MessageResult> messageAnswers;
@@ -47,6 +50,8 @@ public:
     QList<core::OdbcValues> odbcRequests;
     int passwordRequests = 0;
     QList<core::DateRequest> dateRequests;
+    // The edit windows shown, in order (a window that has gone since is null).
+    QList<QPointer<QWidget>> editWindows;
 
     QStringList messageTexts() const;
 };

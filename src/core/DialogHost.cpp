@@ -2,6 +2,8 @@
 
 #include "core/WidgetDialogHost.h"
 
+#include <QWidget>
+
 namespace core
 {
 
@@ -20,6 +22,15 @@ DialogHost &dialogHost()
     if (!host)
         host = std::make_unique<WidgetDialogHost>();
     return *host;
+}
+
+void DialogHost::showEditWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void setDialogHost(std::unique_ptr<DialogHost> host)

@@ -103,6 +103,9 @@ public:
     virtual DateResult pickDate(const DateRequest &request) = 0;
     // The printer choice over the installed printers, with the handed-in name preselected.
     virtual PrinterResult choosePrinter(const QString &handedIn) = 0;
+    // Shows a modeless edit window (client card, booking window) in front and returns at once;
+    // the window reports its own closing. The scripted host also records it.
+    virtual void showEditWindow(QWidget *window);
 };
 
 DialogHost &dialogHost();

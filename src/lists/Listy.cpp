@@ -13,6 +13,7 @@
 #include "lists/Filtry.h"
 #include "lists/Modele.h"
 #include "lists/Obrazki.h"
+#include "lists/Polecenia.h"
 #include "mainwindow/KlienciTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
@@ -581,6 +582,7 @@ void podlaczListy(mainwindow::Rozszerzenia &r)
         if (Listy *l = listy(t))
             l->XPText1_Change(tekst);
     };
+    podlaczPolecenia(r);
 }
 
 } // namespace lists

@@ -2,7 +2,9 @@
 
 #include "core/Clock.h"
 #include "core/CoreState.h"
+#include "core/DialogHost.h"
 #include "core/Komunikat.h"
+#include "core/OknoEdycyjne.h"
 #include "core/Settings.h"
 #include "core/Twips.h"
 #include "core/Utils.h"
@@ -432,13 +434,37 @@ void TransportForm::Form_Activate()
     // A disabled window cannot become active: an edit window is still open.
     if (!m_zaladowane || m_zamknieta || !isEnabled())
         return;
-    core::CoreState &s = core::state();
     if (!m_pierwszaAktywacja) {
         m_pierwszaAktywacja = true;
         WypGrid1(0);
     }
+}
 
-    const QString tryb = s.TrybOkna;
+void TransportForm::pokazOknoEdycji(core::OknoEdycyjne *okno, const QString &tryb)
+{
+    if (!okno)
+        return;
+    connect(okno, &core::OknoEdycyjne::zamknieto, this, &TransportForm::OknoEdycjiZamkniete);
+    setEnabled(false);
+    core::state().TrybOkna = tryb;
+    core::dialogHost().showEditWindow(okno);
+}
+
+void TransportForm::OknoEdycjiZamkniete(const QString &tryb)
+{
+    setEnabled(true);
+    if (isVisible())
+        activateWindow();
+    // The refresh follows the closing, not the activation: activation also follows every
+    // message box, which must not refresh the lists.
+    QTimer::singleShot(0, this, [this, tryb] { odswiezPoOknieEdycji(tryb); });
+}
+
+void TransportForm::odswiezPoOknieEdycji(const QString &tryb)
+{
+    if (m_zamknieta)
+        return;
+    core::CoreState &s = core::state();
     if (tryb == kNowyKlient || tryb == kPoprawKlient) {
         const bool nowy = tryb == kNowyKlient;
         WypGrid1(0);
@@ -448,15 +474,12 @@ void TransportForm::Form_Activate()
             FindOsoba(s.ZwrotnyTekst);
         }
         Grid1_Click();
-        if (!nowy) {
-            s.TrybOkna.clear();
-        } else {
+        // The word is consumed before the new-booking command runs, so that a refusal of that
+        // command (fewer than two countries) is shown once; an opened booking window sets its
+        // own word.
+        s.TrybOkna.clear();
+        if (nowy)
             XPButton4_Click();
-            // A refused new booking leaves the mode word; it is dropped so that the next
-            // activation does not refuse again without the user doing anything.
-            if (s.TrybOkna == kNowyKlient)
-                s.TrybOkna.clear();
-        }
     } else if (tryb == kNowyWyjazd || tryb == kPoprawWyjazd) {
         s.TrybOkna.clear();
         if (stan.TrybDnia)
@@ -472,7 +495,9 @@ void TransportForm::Timer1_Timer()
     if (nazwa.isEmpty())
         return;
     for (QWidget *okno : QApplication::topLevelWidgets()) {
-        if (okno != this && okno->objectName() == nazwa && okno->isVisible()) {
+        const auto *edycja = qobject_cast<core::OknoEdycyjne *>(okno);
+        const bool to = okno->objectName() == nazwa || (edycja && edycja->nazwaOkna() == nazwa);
+        if (okno != this && to && okno->isVisible()) {
             okno->raise();
             return;
         }

@@ -83,3 +83,9 @@ ScopedScriptedHost::~ScopedScriptedHost()
 {
     core::setDialogHost(nullptr);
 }
+
+void ScriptedDialogHost::showEditWindow(QWidget *window)
+{
+    editWindows.append(window);
+    core::DialogHost::showEditWindow(window);
+}

@@ -3,7 +3,9 @@
 #include "core/DialogHost.h"
 
 #include <QList>
+#include <QPointer>
 #include <QQueue>
+#include <QWidget>
 
 #include <functional>
 
@@ -20,6 +22,7 @@ public:
     QString askPassword() override;
     core::DateResult pickDate(const core::DateRequest &request) override;
     core::PrinterResult choosePrinter(const QString &handedIn) override;
+    void showEditWindow(QWidget *window) override;
 
     // Answers, consumed in order.
     QQueue<core::MessageResult> messageAnswers;
@@ -51,6 +54,8 @@ public:
     int passwordRequests = 0;
     QList<core::DateRequest> dateRequests;
     QStringList printerRequests; // the name handed in at each showing
+    // The edit windows shown, in order (a window that has gone since is null).
+    QList<QPointer<QWidget>> editWindows;
 
     QStringList messageTexts() const;
 };

@@ -12,6 +12,7 @@
 #include "mainwindow/TransportForm.h"
 #include "maintenance/Archiwum.h"
 #include "maintenance/MaintenanceState.h"
+#include "reports/Raporty.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -84,6 +85,7 @@ void podlaczPodsystemy()
     };
 
     lists::podlaczListy(r);
+    reports::podlaczRaporty(r);
 
     r.HookMouseWheel = [](QWidget *w) { core::HookMouseWheel(w); };
     r.UnhookMouseWheel = [](QWidget *w) { core::UnhookMouseWheel(w); };

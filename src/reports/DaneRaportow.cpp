@@ -319,12 +319,14 @@ WynikWplaty zarejestrujWplate(QSqlDatabase db, int idZgloszenia, BladBazy *b)
 
 Zapytanie zapytanieKuriera(core::Dialect dialect, const FiltrKuriera &f)
 {
+    // Every text is at least the empty text: the second condition says again that the number is
+    // there, in a form that lets SQLite read only the orders' part of the NrZP index.
     Zapytanie z;
     z.sql = QStringLiteral(
         "SELECT z.ID, z.DataZP, z.DzienZP, z.NrZP, k.ID AS KlientID, k.Nazwisko AS KlientNazwisko, "
         "k.Imie AS KlientImie, z.Kod1, z.Miejscowosc1, z.Ulica1, z.Dom1, z.Nazwisko, z.Kod2, "
         "z.Miejscowosc2, z.Ulica2, z.Dom2 FROM TS_Zgloszenia z "
-        "LEFT JOIN TS_Klienci k ON k.ID = z.IDP WHERE z.NrZP IS NOT NULL");
+        "LEFT JOIN TS_Klienci k ON k.ID = z.IDP WHERE z.NrZP IS NOT NULL AND z.NrZP >= ''");
     dodajGranice(z, QStringLiteral("z.DataZP"), f.zlecenieOd, f.zlecenieDo);
     dodajGranice(z, QStringLiteral("z.DzienZP"), f.dostawaOd, f.dostawaDo);
     if (!f.numer.isEmpty()) {

@@ -73,19 +73,19 @@ KurierSzukaj::KurierSzukaj(mainwindow::TransportForm *okno)
     const QString tipOd = QStringLiteral("Wskaż datę złożenia zlecenia");
     const QString tipDo = QStringLiteral("Wskaż datę realizacji zlecenia");
     napisW(XPFrame8, QStringLiteral("Data zlecenia od:"), 120, 300);
-    XPText1 = poleW(XPFrame8, QStringLiteral("XPText1"), 1560, 270, 1035);
-    Image9 = ikona(QStringLiteral("Image9"), 2610, 255, tipOd);
-    napisW(XPFrame8, QStringLiteral("do:"), 3030, 300);
-    XPText2 = poleW(XPFrame8, QStringLiteral("XPText2"), 3360, 270, 1035);
-    Image10 = ikona(QStringLiteral("Image10"), 4410, 255, tipDo);
+    XPText1 = poleW(XPFrame8, QStringLiteral("XPText1"), 1800, 270, 1035);
+    Image9 = ikona(QStringLiteral("Image9"), 2850, 255, tipOd);
+    napisW(XPFrame8, QStringLiteral("do:"), 3240, 300);
+    XPText2 = poleW(XPFrame8, QStringLiteral("XPText2"), 3570, 270, 1035);
+    Image10 = ikona(QStringLiteral("Image10"), 4620, 255, tipDo);
     napisW(XPFrame8, QStringLiteral("Data dostawy od:"), 120, 660);
-    XPText3 = poleW(XPFrame8, QStringLiteral("XPText3"), 1560, 630, 1035);
-    Image2 = ikona(QStringLiteral("Image2"), 2610, 615, tipOd);
-    napisW(XPFrame8, QStringLiteral("do:"), 3030, 660);
-    XPText4 = poleW(XPFrame8, QStringLiteral("XPText4"), 3360, 630, 1035);
-    Image1 = ikona(QStringLiteral("Image1"), 4410, 615, tipDo);
+    XPText3 = poleW(XPFrame8, QStringLiteral("XPText3"), 1800, 630, 1035);
+    Image2 = ikona(QStringLiteral("Image2"), 2850, 615, tipOd);
+    napisW(XPFrame8, QStringLiteral("do:"), 3240, 660);
+    XPText4 = poleW(XPFrame8, QStringLiteral("XPText4"), 3570, 630, 1035);
+    Image1 = ikona(QStringLiteral("Image1"), 4620, 615, tipDo);
     napisW(XPFrame8, QStringLiteral("Numer zlecenia:"), 120, 1020);
-    XPText5 = poleW(XPFrame8, QStringLiteral("XPText5"), 1560, 870 + 120, 2835);
+    XPText5 = poleW(XPFrame8, QStringLiteral("XPText5"), 1800, 990, 2835);
     for (QLineEdit *e : {XPText1, XPText2, XPText3, XPText4}) {
         e->setMaxLength(10);
         e->setAlignment(Qt::AlignCenter);
@@ -97,7 +97,7 @@ KurierSzukaj::KurierSzukaj(mainwindow::TransportForm *okno)
     XPButton37->setToolTip(QStringLiteral("Szukaj przesyłek kurierskich"));
     XPButton37->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     XPButton37->setAutoDefault(false);
-    core::setTwipsGeometry(XPButton37, 5040, 180, 975, 975);
+    core::setTwipsGeometry(XPButton37, 5070, 180, 975, 975);
 
     S1 = ramka(this, QStringLiteral("S1"));
     core::setTwipsGeometry(S1, 60, 1350, 6165, 3465);
@@ -107,8 +107,9 @@ KurierSzukaj::KurierSzukaj(mainwindow::TransportForm *okno)
     m->ustawStalaKolumne(true);
     m->ustawTytuly({QStringLiteral("Lp"), QStringLiteral("Zgłoszono dnia"),
                     QStringLiteral("Dostawa na dzień"), QStringLiteral("Numer zlecenia")});
-    m->ustawWyrownanieTytulu(1, Qt::AlignHCenter);
-    m->ustawWyrownanieTytulu(2, Qt::AlignHCenter);
+    // The two date titles are centred and take two lines of the high title row.
+    m->ustawWyrownanieTytulu(1, int(Qt::AlignHCenter) | Qt::TextWordWrap);
+    m->ustawWyrownanieTytulu(2, int(Qt::AlignHCenter) | Qt::TextWordWrap);
     m->ustawWyrownanie(3, Qt::AlignLeft);
     Grid1->horizontalHeader()->show();
     Grid1->horizontalHeader()->setFixedHeight(core::twipsToPixels(500));
@@ -155,12 +156,12 @@ QGroupBox *KurierSzukaj::ramkaAdresu(const QString &name, const QString &caption
     QGroupBox *g = ramkaZTytulem(this, name, caption);
     core::setTwipsGeometry(g, 60, top, 6165, 1335);
     napisW(g, QStringLiteral("Nazwisko imię:"), 120, 300);
-    pola[0] = poleW(g, nazwy.at(0), 1800, 270, 4215);
+    pola[0] = poleW(g, nazwy.at(0), 1980, 270, 4035);
     napisW(g, QStringLiteral("Kod, miejscowość:"), 120, 630);
-    pola[1] = poleW(g, nazwy.at(1), 1800, 600, 1035);
-    pola[2] = poleW(g, nazwy.at(2), 2880, 600, 3135);
+    pola[1] = poleW(g, nazwy.at(1), 1980, 600, 1035);
+    pola[2] = poleW(g, nazwy.at(2), 3060, 600, 2955);
     napisW(g, QStringLiteral("Ulica, numer domu:"), 120, 960);
-    pola[3] = poleW(g, nazwy.at(3), 1800, 930, 3135);
+    pola[3] = poleW(g, nazwy.at(3), 1980, 930, 2955);
     pola[4] = poleW(g, nazwy.at(4), 4980, 930, 1035);
     for (int i = 0; i < 5; ++i)
         pola[i]->setReadOnly(true);

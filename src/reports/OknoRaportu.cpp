@@ -113,6 +113,9 @@ QLineEdit *OknoRaportu::poleDaty(const QString &name, int left, int top, bool re
     QLineEdit *e = pole(name, left, top, 1035);
     e->setAlignment(Qt::AlignCenter);
     e->setMaxLength(10);
+    // A whole date fits the box.
+    e->setFont(mainwindow::czcionkaOkna(8.25));
+    e->setTextMargins(0, 0, 0, 0);
     e->setReadOnly(readOnly);
     return e;
 }

@@ -1,6 +1,7 @@
 #include "reports/SiatkaRaportu.h"
 
 #include "core/Twips.h"
+#include "mainwindow/Kontrolki.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -73,7 +74,7 @@ QVariant ModelRaportu::headerData(int section, Qt::Orientation o, int role) cons
     if (role == Qt::DisplayRole)
         return m_tytuly.value(section);
     if (role == Qt::TextAlignmentRole && m_wyrownanieTytulu.contains(section))
-        return QVariant::fromValue(m_wyrownanieTytulu.value(section) | Qt::AlignVCenter);
+        return m_wyrownanieTytulu.value(section) | int(Qt::AlignVCenter);
     return {};
 }
 
@@ -82,6 +83,9 @@ SiatkaRaportu::SiatkaRaportu(QWidget *parent, const QString &name, int kolumny)
 {
     setObjectName(name);
     setModel(m_model);
+    // The grids' small font, as in the main window's lists.
+    setFont(mainwindow::czcionkaOkna(8.25));
+    horizontalHeader()->setFont(mainwindow::czcionkaOkna(8.25));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The highlight is the program's: a click moves the current cell, the row's range follows.
     setSelectionMode(QAbstractItemView::NoSelection);

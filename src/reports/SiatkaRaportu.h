@@ -34,7 +34,8 @@ public:
     bool stalaKolumna() const { return m_stalaKolumna; }
     // Columns whose cells (and title) are centred or aligned left; others keep the default.
     void ustawWyrownanie(int kolumna, Qt::Alignment a) { m_wyrownanie[kolumna] = a; }
-    void ustawWyrownanieTytulu(int kolumna, Qt::Alignment a) { m_wyrownanieTytulu[kolumna] = a; }
+    // Title flags may add Qt::TextWordWrap, so that a title takes two lines of a high title row.
+    void ustawWyrownanieTytulu(int kolumna, int flagi) { m_wyrownanieTytulu[kolumna] = flagi; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -47,7 +48,7 @@ private:
     QVector<WierszRaportu> m_wiersze;
     bool m_stalaKolumna = false;
     QHash<int, Qt::Alignment> m_wyrownanie;
-    QHash<int, Qt::Alignment> m_wyrownanieTytulu;
+    QHash<int, int> m_wyrownanieTytulu;
 };
 
 class SiatkaRaportu : public QTableView

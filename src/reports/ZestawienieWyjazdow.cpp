@@ -107,17 +107,17 @@ void ZestawienieWyjazdow::resizeEvent(QResizeEvent *event)
 
 void ZestawienieWyjazdow::ulozZakladki()
 {
-    // Each tab: the frame fills the page above the search box, the grid fills the frame.
+    // Each tab: the frame fills the page above the search box, the grid fills the frame. The
+    // pages are measured from the tab control, whose size is fixed: a page that was never shown
+    // has no size of its own yet.
+    const QRect tab = core::rectToTwips(QRect(QPoint(), SSTab1->size()));
+    const int pasek = core::pixelsToTwips(SSTab1->tabBar()->sizeHint().height());
+    const int szerokosc = tab.width() - 60;
+    const int wysokosc = tab.height() - pasek - 375 - 90;
     for (int t = 0; t < 2; ++t) {
-        QWidget *strona = SSTab1->widget(t);
-        QFrame *r = t == 0 ? S1 : S2;
-        SiatkaRaportu *g = t == 0 ? Grid1 : Grid2;
-        QLineEdit *s = t == 0 ? XPText3 : XPText4;
-        const QRect p = core::rectToTwips(strona->rect());
-        const int wysokosc = p.height() - 375 - 60;
-        core::setTwipsGeometry(r, 30, 30, p.width() - 60, wysokosc);
-        core::setTwipsGeometry(g, 45, 45, p.width() - 90, wysokosc - 30);
-        core::setTwipsGeometry(s, 30, 30 + wysokosc + 30, 3645, 315);
+        core::setTwipsGeometry(t == 0 ? S1 : S2, 30, 30, szerokosc, wysokosc);
+        core::setTwipsGeometry(t == 0 ? Grid1 : Grid2, 45, 45, szerokosc - 30, wysokosc - 30);
+        core::setTwipsGeometry(t == 0 ? XPText3 : XPText4, 30, 30 + wysokosc + 30, 3645, 315);
     }
 }
 

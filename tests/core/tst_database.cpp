@@ -318,7 +318,7 @@ private Q_SLOTS:
         while (q.next())
             names << q.value(0).toString();
         QCOMPARE(names, (QStringList{"IX_Klienci_DataLP", "IX_Klienci_Nazwisko",
-                                     "IX_Zgloszenia_Data", "IX_Zgloszenia_IDP"}));
+                                     "IX_Zgloszenia_Data", "IX_Zgloszenia_IDP", "IX_Zgloszenia_NrZP"}));
     }
 
     void encryptedFilesUseLargePages()

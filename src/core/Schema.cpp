@@ -136,6 +136,9 @@ const QVector<IndexDef> &schemaIndexes()
          {QStringLiteral("Data")}},
         {QStringLiteral("IX_Zgloszenia_IDP"), QStringLiteral("TS_Zgloszenia"),
          {QStringLiteral("IDP")}},
+        // The courier search lists the few bookings with an order number.
+        {QStringLiteral("IX_Zgloszenia_NrZP"), QStringLiteral("TS_Zgloszenia"),
+         {QStringLiteral("NrZP")}},
         {QStringLiteral("IX_Klienci_Nazwisko"), QStringLiteral("TS_Klienci"),
          {QStringLiteral("Nazwisko")}},
         {QStringLiteral("IX_Klienci_DataLP"), QStringLiteral("TS_Klienci"),

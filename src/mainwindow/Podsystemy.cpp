@@ -18,6 +18,7 @@
 #include "maintenance/MaintenanceState.h"
 #include "map/MapaPodlaczenie.h"
 #include "printing/Drukarki.h"
+#include "reports/Raporty.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -96,6 +97,7 @@ void podlaczPodsystemy()
                    int kolPaczek) { load::WypAuta(t, co, grupa, kolOsob, kolPaczek); };
     r.ObciazenieTab_Load = [](TransportForm &t) { load::podlaczKalendarz(t); };
     r.Label4_Click = [](TransportForm &t, int Index) { printing::Label4_Click(*t.T3, Index); };
+    reports::podlaczRaporty(r);
 
     r.HookMouseWheel = [](QWidget *w) { core::HookMouseWheel(w); };
     r.UnhookMouseWheel = [](QWidget *w) { core::UnhookMouseWheel(w); };

@@ -320,7 +320,7 @@ private Q_SLOTS:
         QCOMPARE(names, (QStringList{"IX_Auto_Kierowca_Data", "IX_Klienci_DataLP",
                                      "IX_Klienci_Nazwisko", "IX_Zgloszenia_Data",
                                      "IX_Zgloszenia_DataA1", "IX_Zgloszenia_DataA2",
-                                     "IX_Zgloszenia_IDP"}));
+                                     "IX_Zgloszenia_IDP", "IX_Zgloszenia_NrZP"}));
     }
 
     void encryptedFilesUseLargePages()

@@ -2,6 +2,8 @@
 
 #include "core/WidgetDialogHost.h"
 
+#include <QDialog>
+
 namespace core
 {
 
@@ -13,6 +15,11 @@ std::unique_ptr<DialogHost> &zainstalowany()
     return host;
 }
 } // namespace
+
+bool DialogHost::showDialog(QDialog &dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
+}
 
 DialogHost &dialogHost()
 {

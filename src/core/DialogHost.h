@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QDialog;
 class QWidget;
 
 // Every modal interaction of the program goes through one dialog host. The program installs the
@@ -94,6 +95,10 @@ public:
     // The options password prompt: the text typed, empty after Esc or the close box.
     virtual QString askPassword() = 0;
     virtual DateResult pickDate(const DateRequest &request) = 0;
+    // A small modal dialog built by its caller (confirmation, hand-over, ...): shown until it
+    // closes itself; true when it was accepted. The caller then reads its controls. By default
+    // the dialog runs its own modal loop.
+    virtual bool showDialog(QDialog &dialog);
 };
 
 DialogHost &dialogHost();

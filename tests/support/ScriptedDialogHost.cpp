@@ -1,5 +1,6 @@
 #include "ScriptedDialogHost.h"
 
+#include <QDialog>
 #include <QtGlobal>
 
 core::MessageResult ScriptedDialogHost::showMessage(const core::MessageRequest &request)
@@ -56,6 +57,17 @@ core::DateResult ScriptedDialogHost::pickDate(const core::DateRequest &request)
 {
     dateRequests.append(request);
     return dateAnswers.isEmpty() ? core::DateResult{} : dateAnswers.dequeue();
+}
+
+bool ScriptedDialogHost::showDialog(QDialog &dialog)
+{
+    dialogRequests.append(dialog.objectName());
+    dialog.setResult(QDialog::Rejected);
+    if (!dialogScripts.isEmpty())
+        dialogScripts.dequeue()(dialog);
+    else
+        dialog.reject();
+    return dialog.result() == QDialog::Accepted;
 }
 
 QStringList ScriptedDialogHost::messageTexts() const

@@ -19,6 +19,10 @@ public:
     core::OdbcResult editOdbc(const core::OdbcValues &values) override;
     QString askPassword() override;
     core::DateResult pickDate(const core::DateRequest &request) override;
+    // Runs the next dialog script on the dialog as if it were open (set its controls, click its
+    // buttons, press its keys), then reports whether the dialog ended accepted. Without a script
+    // the dialog is left with Esc.
+    bool showDialog(QDialog &dialog) override;
 
     // Answers, consumed in order.
     QQueue<core::MessageResult> messageAnswers;
@@ -33,6 +37,7 @@ public:
     QQueue<core::OdbcResult> odbcAnswers;
     QQueue<QString> passwordAnswers;
     QQueue<core::DateResult> dateAnswers;
+    QQueue<std::function<void(QDialog &)>> dialogScripts;
     // Runs while the connection window is "open" (e.g. to change what the next open meets).
     std::function<void(const core::OdbcValues &)> onOdbc;
 
@@ -47,6 +52,7 @@ public:
     QList<core::OdbcValues> odbcRequests;
     int passwordRequests = 0;
     QList<core::DateRequest> dateRequests;
+    QStringList dialogRequests; // the objectName of each dialog shown
 
     QStringList messageTexts() const;
 };

@@ -2,8 +2,10 @@
 
 #include "core/CoreState.h"
 #include "core/DialogHost.h"
+#include "mainwindow/Kontrolki.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 
 namespace lists
@@ -28,13 +30,29 @@ bool MalyDialog::pokaz()
     return przyjety;
 }
 
+QLabel *MalyDialog::napis(const QString &name, const QString &text, const QRectF &twips)
+{
+    auto *l = new QLabel(text, this);
+    umiesc(l, name, twips);
+    return l;
+}
+
+void MalyDialog::umiesc(QWidget *w, const QString &name, const QRectF &twips)
+{
+    w->setObjectName(name);
+    mainwindow::ustawGeometrieTwips(w, twips);
+}
+
 void MalyDialog::ustawPrzyciskZapisu(QPushButton *przycisk)
 {
     przycisk->setDefault(true);
     connect(przycisk, &QPushButton::clicked, this, [this] { zapisz(); });
-    // The keys reach the dialog before the focused control.
-    for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
+    // The keys reach the dialog before the focused control; an open drop-down list keeps its
+    // own Enter and Esc (they choose and close the list).
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w->window() == this)
+            w->installEventFilter(this);
+    }
 }
 
 void MalyDialog::zapisz()

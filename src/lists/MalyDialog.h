@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 
 // The common shape of the first tab's small modal dialogs: a fixed tool window outside the task
@@ -21,6 +22,11 @@ public:
     bool pokaz();
 
 protected:
+    // Names the control and places it (twips); the main window's design table is not consulted,
+    // its controls share these names.
+    static void umiesc(QWidget *w, const QString &name, const QRectF &twips);
+    // A caption in the dialog's own colours (the main window's captions are yellow on blue).
+    QLabel *napis(const QString &name, const QString &text, const QRectF &twips);
     // The accepting button: Enter anywhere in the dialog runs it.
     void ustawPrzyciskZapisu(QPushButton *przycisk);
     // "Zapisz": accepts unless a subclass finds its controls wrong.

@@ -32,15 +32,16 @@ PotwierdzForm::PotwierdzForm(QWidget *parent)
 {
     XPCheck1 = new QCheckBox(QStringLiteral("Zgłoszenie potwierdzono:"), this);
     XPCheck1->setLayoutDirection(Qt::RightToLeft); // the label before its box
-    mainwindow::nazwij(XPCheck1, QStringLiteral("XPCheck1"), QRectF(120, 120, 2700, 315));
-    Label1 = mainwindow::utworzNapis(this, QStringLiteral("Label1"),
-                                     QStringLiteral("Wyjazd o godzinie:"), 120, 555, 1800);
-    XPText1 = mainwindow::utworzPoleTekstu(this, QStringLiteral("XPText1"),
-                                           QRectF(1980, 510, 840, 315));
+    umiesc(XPCheck1, QStringLiteral("XPCheck1"), QRectF(120, 120, 2700, 315));
+    Label1 = napis(QStringLiteral("Label1"), QStringLiteral("Wyjazd o godzinie:"),
+                   QRectF(120, 540, 1800, 255));
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    XPText1 = new QLineEdit(this);
+    umiesc(XPText1, QStringLiteral("XPText1"), QRectF(1980, 510, 840, 315));
     XPText1->setMaxLength(5);
     XPText1->setAlignment(Qt::AlignCenter);
-    Command1 = mainwindow::utworzPrzycisk(this, QStringLiteral("Command1"),
-                                          QStringLiteral("Zapisz"), QRectF(1500, 990, 1320, 435));
+    Command1 = new QPushButton(QStringLiteral("Zapisz"), this);
+    umiesc(Command1, QStringLiteral("Command1"), QRectF(1500, 990, 1320, 435));
     for (QWidget *w : {static_cast<QWidget *>(XPCheck1), static_cast<QWidget *>(Label1),
                        static_cast<QWidget *>(XPText1), static_cast<QWidget *>(Command1)})
         w->setFont(mainwindow::czcionkaOkna(8.25));

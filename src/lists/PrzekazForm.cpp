@@ -14,14 +14,12 @@ namespace lists
 PrzekazForm::PrzekazForm(QWidget *parent)
     : MalyDialog(parent, QStringLiteral("PrzekazForm"), QStringLiteral("Przekazanie wyjazdu"))
 {
-    Label1 = mainwindow::utworzNapis(this, QStringLiteral("Label1"),
-                                     QStringLiteral("Przekaż realizację wyjazdu do:"), 120, 120,
-                                     3000);
-    XPCombo1 = mainwindow::utworzCombo(this, QStringLiteral("XPCombo1"),
-                                       QRectF(120, 390, 3000, 315));
-    XPCombo1->setEditable(false);
-    Command1 = mainwindow::utworzPrzycisk(this, QStringLiteral("Command1"),
-                                          QStringLiteral("Zapisz"), QRectF(1800, 870, 1320, 435));
+    Label1 = napis(QStringLiteral("Label1"), QStringLiteral("Przekaż realizację wyjazdu do:"),
+                   QRectF(120, 120, 3000, 255));
+    XPCombo1 = new QComboBox(this);
+    umiesc(XPCombo1, QStringLiteral("XPCombo1"), QRectF(120, 390, 3000, 315));
+    Command1 = new QPushButton(QStringLiteral("Zapisz"), this);
+    umiesc(Command1, QStringLiteral("Command1"), QRectF(1800, 870, 1320, 435));
     for (QWidget *w : {static_cast<QWidget *>(Label1), static_cast<QWidget *>(XPCombo1),
                        static_cast<QWidget *>(Command1)})
         w->setFont(mainwindow::czcionkaOkna(8.25));

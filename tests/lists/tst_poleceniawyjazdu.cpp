@@ -136,6 +136,15 @@ public:
     int nowak = 0, wx = 0, ab = 0, pierwsze = 0, drugie = 0;
 };
 
+// Every control of the dialog lies inside it.
+void kontrolkiWOknie(const QDialog &d)
+{
+    for (const QWidget *w : d.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isWindow())
+            QVERIFY2(d.rect().contains(w->geometry()), qPrintable(w->objectName()));
+    }
+}
+
 // Makes every write of a booking fail, as a locked or broken table would.
 void zablokujZapis()
 {
@@ -181,6 +190,8 @@ private slots:
         // Reopened: the dialog shows what is stored. Unticking keeps the time apart.
         o.f.env.host().dialogScripts.enqueue([](QDialog &d) {
             auto &okno = dynamic_cast<PotwierdzForm &>(d);
+            kontrolkiWOknie(d);
+            QCOMPARE(okno.Label1->text(), QStringLiteral("Wyjazd o godzinie:"));
             QVERIFY(okno.XPCheck1->isChecked());
             QCOMPARE(okno.XPText1->text(), QStringLiteral("07:30"));
             okno.XPCheck1->setChecked(false);
@@ -261,6 +272,8 @@ private slots:
         int wybrana = -1;
         o.f.env.host().dialogScripts.enqueue([&](QDialog &d) {
             auto &okno = dynamic_cast<PrzekazForm &>(d);
+            kontrolkiWOknie(d);
+            QCOMPARE(okno.windowTitle(), QStringLiteral("Przekazanie wyjazdu"));
             for (int i = 0; i < okno.XPCombo1->count(); ++i)
                 pozycje << okno.XPCombo1->itemText(i);
             wybrana = okno.XPCombo1->currentIndex();

@@ -1,11 +1,17 @@
 // The decisions of the commands on a booking, without a window: the departure time as typed,
-// the clipboard text of a booking, the currency of its amount.
+// the clipboard text of a booking, the currency of its amount; and their reads and writes on the
+// PostgreSQL test server.
 
+#include "ListyTestSupport.h"
+#include "TestEnvironment.h"
+
+#include "core/CoreState.h"
 #include "lists/DaneWyjazdu.h"
 #include "lists/PotwierdzForm.h"
 
 #include <QLocale>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace lists;
@@ -245,6 +251,69 @@ private slots:
         QFETCH(QString, waluta);
         const QVector<QSqlRecord> kraje{kraj(1, "PLN"), kraj(2, "EU"), kraj(6, "GBP")};
         QCOMPARE(walutaWyjazdu(kraj1, kraj2, kraje), waluta);
+    }
+
+    void serwer()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no PostgreSQL test server (scripts/test starts one)");
+        TestEnvironment env;
+        QVERIFY(env.useServerDatabase(QStringLiteral("kolvera_lists_wyjazdy")));
+        core::OpenBaza(0);
+        QCOMPARE(core::state().WynikOK, -1);
+        core::UpgradeBaza();
+        QSqlDatabase db = core::ConBaza();
+        const auto wstaw = [&](const QString &tabela, const QStringList &k, const QVariantList &v) {
+            return core::insertRow(db, tabela, k, v);
+        };
+        const int polska = wstaw("TS_Kraj", {"Kraj", "Waluta"}, {"Polska", "PLN"});
+        const int anglia = wstaw("TS_Kraj", {"Kraj", "Waluta"}, {"Anglia", "GBP"});
+        const int auto1 = wstaw("TS_Auta", {"Rejestracja", "A"}, {"ŻY 5", 0});
+        wstaw("TS_Auta", {"Rejestracja", "A"}, {"LU 3", 1});
+        wstaw("TS_Auta", {"Rejestracja", "A"}, {nul(), 1});
+        const int klient = listytest::dodajKlienta(db, "O'Brien", "Sean", "+48888");
+        const int id = wstaw("TS_Zgloszenia",
+                             {"IDP", "Data", "Co", "Ilosc", "Kraj1", "Miejscowosc1", "1Telefon1",
+                              "Kraj2", "Miejscowosc2", "Zaplata", "Koszt", "KosztEU", "A1", "A2",
+                              "Lp1", "Lp2"},
+                             {klient, "2024-05-10", "O", 1, anglia, "London", "+44 20", polska,
+                              "Łódź", 0, 300.0, 70.0, 3, 4, 5, 6});
+
+        QStringList auta;
+        QVERIFY(rejestracjeAut(db, auta).ok);
+        QCOMPARE(auta, (QStringList{"LU 3", "ŻY 5"}));
+
+        QVERIFY(zapiszPotwierdzenie(db, id, true, "07:30").ok);
+        QVERIFY(zapiszPrzekazanie(db, id, "ŻY 5").ok);
+        StanWyjazdu stan;
+        QVERIFY(czytajStanWyjazdu(db, id, stan).ok);
+        QVERIFY(stan.jest && stan.potwierdzone && stan.przekazane);
+        QCOMPARE(stan.godzina, QStringLiteral("07:30"));
+        QCOMPARE(stan.a1, auto1);
+
+        const QVector<QSqlRecord> kraje{kraj(polska, "PLN"), kraj(anglia, "GBP")};
+        WyjazdDoSchowka wyjazd;
+        bool jest = false;
+        QVERIFY(wczytajWyjazd(db, id, kraje, wyjazd, &jest).ok);
+        QVERIFY(jest);
+        QCOMPARE(tekstWyjazdu(wyjazd),
+                 linie({"O'Brien Sean +48888", "Wyjazd w dniu: 2024-05-10 o godzinie: 07:30",
+                        "Liczba osób: 1", "", "Wyjazd z: Anglia London +44 20",
+                        "Dojazd do: Polska Łódź", "", "Pobrać kwotę: 300,00 [PLN] lub 70,00 [GBP]",
+                        ""}));
+
+        // Withdrawn: both legs unassigned.
+        QVERIFY(zapiszPotwierdzenie(db, id, false, QString()).ok);
+        QVERIFY(zapiszPrzekazanie(db, id, QString()).ok);
+        QVERIFY(czytajStanWyjazdu(db, id, stan).ok);
+        QVERIFY(!stan.potwierdzone && !stan.przekazane && stan.godzina.isEmpty());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT A1, A2, Lp1, Lp2, Godzina FROM TS_Zgloszenia")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt() + q.value(1).toInt(), 0);
+        QVERIFY(q.value(2).isNull() && q.value(3).isNull() && q.value(4).isNull());
+        QVERIFY(wczytajWyjazd(db, id + 1, kraje, wyjazd, &jest).ok);
+        QVERIFY(!jest);
     }
 };
 

@@ -429,11 +429,17 @@ private Q_SLOTS:
         QSqlQuery(ConBaza()).exec("PRAGMA busy_timeout = 100");
         QSqlQuery busy(ConBaza());
         {
-            // Another program writes: even a read of ours meets the lock and fails.
+            // Another program writes for longer than we wait: our write fails on the lock, and
+            // a transaction of ours fails at its start, not halfway through.
             std::promise<bool> held;
-            std::thread other = holdLock(plikBazy(), hasloBazy(), "BEGIN EXCLUSIVE", 400, held);
+            std::thread other = holdLock(plikBazy(), hasloBazy(), "BEGIN IMMEDIATE", 600, held);
             QVERIFY(held.get_future().get());
-            QVERIFY(!busy.exec("SELECT ID FROM TS_Kierowcy"));
+            QVERIFY(!busy.exec("INSERT INTO TS_Kierowcy (Opis) VALUES ('busy')"));
+            {
+                Transaction early(ConBaza());
+                QVERIFY(!early.isActive());
+                QVERIFY(!early.error().isEmpty());
+            }
             other.join();
         }
         // The failed statement (still held by its query object) does not stay "in progress".

@@ -2,6 +2,7 @@
 
 #include "core/CoreState.h"
 #include "core/Komunikat.h"
+#include "core/OdbcDriver.h"
 #include "core/Settings.h"
 #include "core/SqlCipherDriver.h"
 #include "core/UstawSQL.h"
@@ -129,7 +130,9 @@ bool openDatabaseFile(const QString &connectionName, const QString &path, const 
 bool openOdbc(const QString &connectionName, const QString &connectionText, QString *error)
 {
     closeConnection(connectionName);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
+    registerOdbcDriver();
+    QSqlDatabase db =
+        QSqlDatabase::addDatabase(QString::fromLatin1(kOdbcDriverName), connectionName);
     db.setDatabaseName(connectionText);
     if (db.open())
         return true;

@@ -1,5 +1,6 @@
 #include "core/Schema.h"
 
+#include "core/OdbcDriver.h"
 #include "core/SqlCipherDriver.h"
 
 #include <QSqlDriver>
@@ -173,7 +174,9 @@ Dialect dialectOf(const QSqlDatabase &db)
         return result;
     const QVariant h = db.driver()->handle();
     // Qt's ODBC driver hands out its connection handle (a SQLHANDLE, which is a void pointer).
-    if (h.isValid() && db.driverName() == QLatin1String("QODBC")
+    if (h.isValid()
+        && (db.driverName() == QLatin1String("QODBC")
+            || db.driverName() == QLatin1String(kOdbcDriverName))
         && (qstrcmp(h.typeName(), "SQLHANDLE") == 0 || qstrcmp(h.typeName(), "void*") == 0)) {
         SQLHANDLE hdbc = *static_cast<const SQLHANDLE *>(h.data());
         SQLCHAR name[256] = {0};

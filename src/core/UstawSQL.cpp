@@ -3,6 +3,7 @@
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Komunikat.h"
+#include "core/OdbcDriver.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
 #include "core/Utils.h"
@@ -58,7 +59,9 @@ public:
     Wynik polaczSerwer(const QString &connectionText) override
     {
         closeConnection(kSerwer);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), kSerwer);
+        registerOdbcDriver();
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QString::fromLatin1(kOdbcDriverName), kSerwer);
         db.setDatabaseName(connectionText);
         if (db.open())
             return {};

@@ -16,6 +16,8 @@
 #include "maintenance/Archiwum.h"
 #include "maintenance/MaintenanceState.h"
 #include "map/MapaPodlaczenie.h"
+#include "planning/ListyEtapow.h"
+#include "routes/BazaDnia.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -93,6 +95,15 @@ void podlaczPodsystemy()
     r.WypAuta = [](TransportForm &t, const QString &co, const QVariant &grupa, int kolOsob,
                    int kolPaczek) { load::WypAuta(t, co, grupa, kolOsob, kolPaczek); };
     r.ObciazenieTab_Load = [](TransportForm &t) { load::podlaczKalendarz(t); };
+    planning::podlaczPlanowanie(r);
+    r.OpenDzien = [](TransportForm &t, const QString &wyjazd, const QString &powrot,
+                     QString *blad) {
+        routes::WynikDnia w;
+        zPostepem(&t, [&] { w = routes::OpenDzien(wyjazd, powrot); });
+        if (blad)
+            *blad = w.blad;
+        return w.ok;
+    };
 
     r.HookMouseWheel = [](QWidget *w) { core::HookMouseWheel(w); };
     r.UnhookMouseWheel = [](QWidget *w) { core::UnhookMouseWheel(w); };

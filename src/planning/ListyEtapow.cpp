@@ -117,14 +117,14 @@ void ListyEtapow::zbudujKontrolki()
     for (QLineEdit *pole : {m_t2.XPText2, m_t2.XPText12}) {
         pole->setAlignment(Qt::AlignCenter);
         pole->setMaxLength(10);
-        mainwindow::ustawGeometrieTwips(pole, QRectF(60, 390, 1020, 315));
+        mainwindow::ustawGeometrieTwips(pole, QRectF(60, 390, 1110, 315));
     }
     Image7 = mainwindow::utworzIkone(m_t2.P5, QStringLiteral("Image7"),
                                      QStyle::SP_FileDialogDetailedView, QStringLiteral("Wskaż datę"),
-                                     QRectF(1110, 390, 345, 315));
+                                     QRectF(1185, 390, 285, 315));
     Image8 = mainwindow::utworzIkone(m_t2.P21, QStringLiteral("Image8"),
                                      QStyle::SP_FileDialogDetailedView, QStringLiteral("Wskaż datę"),
-                                     QRectF(1110, 390, 345, 315));
+                                     QRectF(1185, 390, 285, 315));
     auto suma = [](QWidget *pasek, const QString &nazwa) {
         QLineEdit *e = mainwindow::utworzPoleTekstu(pasek, nazwa, QRectF(2300, 30, 600, 315), true);
         e->setAlignment(Qt::AlignCenter);
@@ -143,6 +143,8 @@ void ListyEtapow::ustawSiatke(Lista &l, int e)
     g->setItemDelegate(new lists::RysowanieKomorek(g));
     load::uzyjNaglowkaZObrazkami(g);
     g->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // The columns are sized to the list's width; the picker stands over the last one.
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     g->verticalHeader()->setMinimumSectionSize(1);
     g->verticalHeader()->setDefaultSectionSize(px(kWysokoscPickera));
@@ -170,8 +172,12 @@ void ListyEtapow::ustawSiatke(Lista &l, int e)
                                            mainwindow::Obrazek::Image28};
     for (int c = 0; c < 7; ++c) {
         auto *h = new QTableWidgetItem(naglowki.at(c));
+        // The pictures fit the header row, which is as high as the picker.
+        const int bok = px(kWysokoscPickera) - 2;
         if (c >= 2 && c <= 4)
-            h->setData(Qt::DecorationRole, mainwindow::obrazek(obrazki[c - 2]));
+            h->setData(Qt::DecorationRole,
+                       mainwindow::obrazek(obrazki[c - 2])
+                           .scaled(bok, bok, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         g->setHorizontalHeaderItem(c, h);
     }
     g->hide();
@@ -420,7 +426,9 @@ void ListyEtapow::umiescPicker(int nr, int wiersz)
     const Lista &l = m_listy[nr];
     const QRect komorka = l.grid->visualRect(l.grid->model()->index(wiersz - 1, 6));
     const QPoint lg = l.grid->viewport()->mapTo(l.picker->parentWidget(), komorka.topLeft());
-    l.picker->setGeometry(lg.x(), lg.y(), px(kSzerokoscPickera), px(kWysokoscPickera));
+    // Never over the list's scroll bar.
+    const int szerokosc = qMin(px(kSzerokoscPickera), l.grid->viewport()->width() - komorka.left());
+    l.picker->setGeometry(lg.x(), lg.y(), qMax(1, szerokosc), px(kWysokoscPickera));
     l.picker->raise();
 }
 

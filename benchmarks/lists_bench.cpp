@@ -52,51 +52,18 @@ private:
     QWidget *m_widget;
 };
 
-constexpr int kPowtorzenia = 5;
-
-// The median time in milliseconds of runs of the work (one run before, unmeasured).
-double mediana(const std::function<int()> &praca, int *wiersze)
-{
-    *wiersze = praca();
-    std::vector<double> czasy;
-    for (int i = 0; i < kPowtorzenia; ++i) {
-        QElapsedTimer t;
-        t.start();
-        praca();
-        czasy.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(czasy.begin(), czasy.end());
-    return czasy[czasy.size() / 2];
-}
-
-// The statement run and read to the end, every column of every row taken.
+// The statement read to the end.
 int surowe(const lists::Zapytanie &z)
 {
-    QSqlQuery q(core::ConBaza());
-    q.setForwardOnly(true);
-    q.prepare(z.sql);
-    for (const QVariant &v : z.wartosci)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        std::fprintf(stderr, "query failed: %s\n", qPrintable(q.lastError().text()));
-        return 0;
-    }
-    int n = 0;
-    const int kolumny = q.record().count();
-    while (q.next()) {
-        for (int c = 0; c < kolumny; ++c)
-            (void)q.value(c);
-        ++n;
-    }
-    return n;
+    return bench::readToEnd(z.sql, z.wartosci);
 }
 
 void wiersz(const char *nazwa, const std::function<int()> &wypelnienie,
             const lists::Zapytanie &zapytanie)
 {
     int w1 = 0, w2 = 0;
-    const double fill = mediana(wypelnienie, &w1);
-    const double raw = mediana([&] { return surowe(zapytanie); }, &w2);
+    const double fill = bench::medianMs(wypelnienie, &w1);
+    const double raw = bench::medianMs([&] { return surowe(zapytanie); }, &w2);
     std::printf("%-28s %8d rows  fill %8.1f ms  raw query %8.1f ms  ratio %5.2f\n", nazwa, w1, fill,
                 raw, raw > 0 ? fill / raw : 0.0);
     if (w1 != w2)
@@ -108,25 +75,10 @@ void wiersz(const char *nazwa, const std::function<int()> &wypelnienie,
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    core::registerSqlCipherDriver();
-
     bench::BenchDataOptions options;
-    options.key = QStringLiteral("bench-key");
-    if (argc > 1)
-        options.clients = QByteArray(argv[1]).toInt();
-    if (argc > 2)
-        options.bookings = QByteArray(argv[2]).toInt();
-
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Kolvera.db"));
-    QString error;
-    if (!bench::preparedCopy(path, options, &error) ||
-        !core::openDatabaseFile(core::kConBaza, path, options.key, false, false, &error)) {
-        std::fprintf(stderr, "failed: %s\n", qPrintable(error));
+    if (!bench::openMainCopy(argc, argv, dir.path(), options))
         return 1;
-    }
-    core::AddMissingIndexes(core::ConBaza());
     mainwindow::wczytajUstawienia();
     mainwindow::wczytajKraje();
 
@@ -138,7 +90,6 @@ int main(int argc, char *argv[])
     lists::Listy *l = lists::Listy::z(okno);
     mainwindow::KlienciTab *t1 = okno.T1;
     const core::Dialect d = core::dialectOf(core::ConBaza());
-    std::printf("%d clients, %d bookings, encrypted file\n", options.clients, options.bookings);
 
     const int wszystko = lists::kPrzyciskWszystko;
     wiersz("client list \"Wszystko\"",

@@ -1,17 +1,23 @@
 #include "BenchData.h"
 
 #include "core/Database.h"
+#include "core/SqlCipherDriver.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 namespace bench {
 
@@ -343,6 +349,66 @@ bool preparedCopy(const QString &path, const BenchDataOptions &options, QString 
 QDate middleDay(const BenchDataOptions &options)
 {
     return options.firstDay.addDays(options.days / 2);
+}
+
+} // namespace bench
+
+namespace bench {
+
+bool openMainCopy(int argc, char *argv[], const QString &folder, BenchDataOptions &options)
+{
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    core::registerSqlCipherDriver();
+    options.key = QStringLiteral("bench-key");
+    if (argc > 1)
+        options.clients = QByteArray(argv[1]).toInt();
+    if (argc > 2)
+        options.bookings = QByteArray(argv[2]).toInt();
+    const QString path = folder + QStringLiteral("/Kolvera.db");
+    QString error;
+    if (!preparedCopy(path, options, &error) ||
+        !core::openDatabaseFile(core::kConBaza, path, options.key, false, false, &error)) {
+        std::fprintf(stderr, "failed: %s\n", qPrintable(error));
+        return false;
+    }
+    core::AddMissingIndexes(core::ConBaza());
+    std::printf("%d clients, %d bookings, encrypted file\n", options.clients, options.bookings);
+    return true;
+}
+
+double medianMs(const std::function<int()> &work, int *rows)
+{
+    *rows = work();
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+int readToEnd(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(core::ConBaza());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        std::fprintf(stderr, "query failed: %s\n", qPrintable(q.lastError().text()));
+        return 0;
+    }
+    int n = 0;
+    const int columns = q.record().count();
+    while (q.next()) {
+        for (int c = 0; c < columns; ++c)
+            (void)q.value(c);
+        ++n;
+    }
+    return n;
 }
 
 } // namespace bench

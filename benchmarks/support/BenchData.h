@@ -2,6 +2,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
+
+#include <functional>
 
 // A large database of the program's own schema for the benchmarks: clients, bookings spread
 // over a span of days, countries with regions, vehicles, drivers and their daily assignments.
@@ -35,5 +38,18 @@ bool preparedCopy(const QString &path, const BenchDataOptions &options, QString 
 
 // The day that holds bookings in the middle of the span (a stable choice for "a day's list").
 QDate middleDay(const BenchDataOptions &options);
+
+// What every window benchmark does first: the program's locale and database driver, the options from the command line ([clients]
+// [bookings], encrypted file), a prepared copy in `folder`, opened as the main connection with
+// the schema's indexes, and a line saying what was opened. False (with a message) on failure.
+bool openMainCopy(int argc, char *argv[], const QString &folder, BenchDataOptions &options);
+
+// The median time in milliseconds of five runs of the work, after one unmeasured run whose
+// result (a row count) goes to *rows.
+double medianMs(const std::function<int()> &work, int *rows);
+
+// A statement run on the main connection and read to the end, every column of every row taken:
+// the raw cost beside which a window's fill is measured. The number of rows (0 on failure).
+int readToEnd(const QString &sql, const QVariantList &values);
 
 } // namespace bench

@@ -63,6 +63,9 @@ struct CoreState {
     // Window protocol.
     QString TrybOkna;
     QString OknoEdycji;
+    // Slots handed to the edit windows: 2 booking kind (-1 new, 0 persons, 1 parcels), 3 client
+    // status, 4 Rejon1, 5 Rejon2, 6 Zaplata, 7 TempKraj.
+    std::array<int, 8> WyboryList{};
 
     // The message dialog hides the map window while it is open when both share one screen;
     // the map subsystem installs these when its window exists.
@@ -74,6 +77,8 @@ struct CoreState {
     // The placement of the small dialogs over the main window; the main window installs it.
     // Without it, with two monitors, or while TrybOkna is "UstawStart", a dialog is centred.
     std::function<void(QWidget *dialog)> UstawPozycjeOkna;
+    // The exchange-rates window's variant: over the lists panel of the third tab.
+    std::function<void(QWidget *dialog)> UstawPozycjeOknaWaluty;
 };
 
 CoreState &state();

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Komunikat.h"
 
+#include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -91,6 +92,15 @@ const DefaultCountry kCountries[] = {
     {"United Kingdom", "GBP", "Cała Anglia"},
 };
 
+// A write of several rows that did not reach the file is said, so that the user does not take
+// the defaults for stored.
+void reportWriteFailure(const QString &error)
+{
+    Komunikat(QStringLiteral("Nie zapisano wartości domyślnych.") + QChar(13)
+                  + QStringLiteral("Opis błędu: ") + error,
+              2);
+}
+
 bool tableIsEmpty(QSqlDatabase db, const QString &table)
 {
     QSqlQuery q(db);
@@ -117,10 +127,68 @@ void fillUniversalKeys(QSqlDatabase db, const QString &table, const QString &let
         u.addBindValue(id);
         u.exec();
     }
-    tx.commit();
+    u.finish();
+    if (!tx.commit())
+        reportWriteFailure(tx.error());
+}
+
+// The home country is ID 1 whatever the table's counter says: every price and currency decision
+// takes ID 1 for it. On a table that held rows before, the counter has moved on, so the row is
+// moved back to 1 (the table is otherwise empty, so 1 is free). Gives the ID the row has.
+int homeCountryAtOne(QSqlDatabase db, int id, const DefaultCountry &home)
+{
+    if (id <= 0 || id == 1)
+        return id;
+    QSqlQuery q(db);
+    if (dialectOf(db) == Dialect::SqlServer) {
+        // An identity column cannot be updated there: the row is written again under ID 1.
+        q.prepare(QStringLiteral("DELETE FROM TS_Kraj WHERE ID=?"));
+        q.addBindValue(id);
+        if (!q.exec())
+            return id;
+        q.exec(QStringLiteral("SET IDENTITY_INSERT TS_Kraj ON"));
+        q.prepare(QStringLiteral("INSERT INTO TS_Kraj (ID, Kraj, Waluta) VALUES (1, ?, ?)"));
+        q.addBindValue(QString::fromUtf8(home.kraj));
+        q.addBindValue(QString::fromUtf8(home.waluta));
+        const bool ok = q.exec();
+        q.exec(QStringLiteral("SET IDENTITY_INSERT TS_Kraj OFF"));
+        return ok ? 1 : 0;
+    }
+    q.prepare(QStringLiteral("UPDATE TS_Kraj SET ID=1 WHERE ID=?"));
+    q.addBindValue(id);
+    return q.exec() && q.numRowsAffected() == 1 ? 1 : id;
 }
 
 } // namespace
+
+QStringList nullRepairStatements()
+{
+    // The tables in the order of their first repair, each with its columns in repair order.
+    QStringList tables;
+    QMap<QString, QList<const NullRepair *>> columns;
+    for (const NullRepair &r : kNullRepairs) {
+        const QString table = QString::fromLatin1(r.table);
+        if (!tables.contains(table))
+            tables << table;
+        columns[table] << &r;
+    }
+    // One statement per table: the bookings are read once at every start, not once per column.
+    // Each column keeps its value or takes the repair's where it is Null, as one statement per
+    // column would leave it.
+    QStringList out;
+    for (const QString &table : tables) {
+        QStringList sets;
+        QStringList nulls;
+        for (const NullRepair *r : columns.value(table)) {
+            const QString column = QString::fromLatin1(r->column);
+            sets << QStringLiteral("%1=COALESCE(%1,%2)").arg(column).arg(r->value);
+            nulls << column + QStringLiteral(" IS NULL");
+        }
+        out << QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                   .arg(table, sets.join(QLatin1Char(',')), nulls.join(QStringLiteral(" OR ")));
+    }
+    return out;
+}
 
 QString firstRunNotice()
 {
@@ -212,24 +280,25 @@ void UstawDomyslne()
     if (tableIsEmpty(db, QStringLiteral("TS_Kraj"))) {
         Transaction tx(db);
         for (const DefaultCountry &c : kCountries) {
+            int id = insertRow(db, QStringLiteral("TS_Kraj"),
+                               {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+                               {QString::fromUtf8(c.kraj), QString::fromUtf8(c.waluta)});
+            if (&c == &kCountries[0])
+                id = homeCountryAtOne(db, id, c);
             // The region names its country by the ID the country actually received.
-            const int id = insertRow(db, QStringLiteral("TS_Kraj"),
-                                     {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
-                                     {QString::fromUtf8(c.kraj), QString::fromUtf8(c.waluta)});
             if (id > 0)
                 insertRow(db, QStringLiteral("TS_Region"),
                           {QStringLiteral("IDP"), QStringLiteral("Region")},
                           {id, QString::fromUtf8(c.region)});
         }
-        tx.commit();
+        if (!tx.commit())
+            reportWriteFailure(tx.error());
     }
 
     // 6: Null repairs.
-    for (const NullRepair &r : kNullRepairs) {
+    for (const QString &sql : nullRepairStatements()) {
         QSqlQuery q(db);
-        q.exec(QStringLiteral("UPDATE %1 SET %2=%3 WHERE %2 IS NULL")
-                   .arg(QString::fromLatin1(r.table), QString::fromLatin1(r.column))
-                   .arg(r.value));
+        q.exec(sql);
     }
 
     // 7: universal keys. Without a database letter the keys stay Null until one is set.

@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The first-run defaults and the fills of every later start.
@@ -19,6 +20,10 @@ void UstawDomyslne();
 // (Ng1 holds no value) every first-run value, otherwise the later-start value of each column
 // that is Null.
 QList<QPair<QString, QVariant>> settingsDefaults(const QSqlRecord &row, const QDateTime &now);
+
+// The Null repairs of every start: one UPDATE per table, setting each of its repaired columns
+// that is Null to 0 (the vehicles' active flag A to 1), in the order of the tables' first repair.
+QStringList nullRepairStatements();
 
 // The text of the first-run notice.
 QString firstRunNotice();

@@ -2,6 +2,9 @@
 
 #include "core/WidgetDialogHost.h"
 
+#include <QDialog>
+#include <QWidget>
+
 namespace core
 {
 
@@ -14,12 +17,26 @@ std::unique_ptr<DialogHost> &zainstalowany()
 }
 } // namespace
 
+bool DialogHost::showDialog(QDialog &dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
+}
+
 DialogHost &dialogHost()
 {
     auto &host = zainstalowany();
     if (!host)
         host = std::make_unique<WidgetDialogHost>();
     return *host;
+}
+
+void DialogHost::showEditWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void setDialogHost(std::unique_ptr<DialogHost> host)

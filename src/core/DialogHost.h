@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QDialog;
 class QWidget;
 
 // Every modal interaction of the program goes through one dialog host. The program installs the
@@ -74,6 +75,13 @@ struct DateResult {
     QDate date;
 };
 
+// The printer choice: accepted with the chosen entry's text (a printer's name, or the entry that
+// stands for the system's default printer); not accepted after cancel, Esc or the close box.
+struct PrinterResult {
+    bool accepted = false;
+    QString name;
+};
+
 class DialogHost {
 public:
     virtual ~DialogHost() = default;
@@ -94,6 +102,15 @@ public:
     // The options password prompt: the text typed, empty after Esc or the close box.
     virtual QString askPassword() = 0;
     virtual DateResult pickDate(const DateRequest &request) = 0;
+    // The printer choice over the installed printers, with the handed-in name preselected.
+    virtual PrinterResult choosePrinter(const QString &handedIn) = 0;
+    // Shows a modeless edit window (client card, booking window) in front and returns at once;
+    // the window reports its own closing. The scripted host also records it.
+    virtual void showEditWindow(QWidget *window);
+    // A small modal dialog built by its caller (confirmation, hand-over, ...): shown until it
+    // closes itself; true when it was accepted. The caller then reads its controls. By default
+    // the dialog runs its own modal loop.
+    virtual bool showDialog(QDialog &dialog);
 };
 
 DialogHost &dialogHost();

@@ -11,6 +11,21 @@
 namespace core
 {
 
+QString rodzinaCzcionkiDruku(const QString &name)
+{
+    const QString n = name.trimmed().toLower();
+    if (n == QLatin1String("arial") || n == QLatin1String("arial ce") ||
+        n == QLatin1String("ms sans serif") || n == QLatin1String("microsoft sans serif"))
+        return QStringLiteral("Liberation Sans");
+    if (n == QLatin1String("times new roman"))
+        return QStringLiteral("Liberation Serif");
+    if (n == QLatin1String("courier new"))
+        return QStringLiteral("Liberation Mono");
+    if (n == QLatin1String("comic sans ms"))
+        return QStringLiteral("DejaVu Sans");
+    return name;
+}
+
 CelPaintera::CelPaintera(QPainter *painter) : m_painter(painter)
 {
     if (m_painter && m_painter->device()) {
@@ -21,6 +36,79 @@ CelPaintera::CelPaintera(QPainter *painter) : m_painter(painter)
         m_dpiX = 96;
     if (m_dpiY <= 0)
         m_dpiY = 96;
+}
+
+void CelPaintera::ustawSkale(double scaleLeft, double scaleTop)
+{
+    m_skala = QPointF(scaleLeft, scaleTop);
+}
+
+void CelPaintera::ustawCzcionke(const QString &name, double points, bool bold)
+{
+    if (!m_painter)
+        return;
+    QFont f(rodzinaCzcionkiDruku(name));
+    if (points > 0)
+        f.setPointSizeF(points);
+    f.setBold(bold);
+    m_painter->setFont(f);
+}
+
+void CelPaintera::ustawRozmiarCzcionki(double points)
+{
+    if (!m_painter || !(points > 0))
+        return;
+    QFont f = m_painter->font();
+    f.setPointSizeF(points);
+    m_painter->setFont(f);
+}
+
+void CelPaintera::ustawPogrubienie(bool bold)
+{
+    if (!m_painter)
+        return;
+    QFont f = m_painter->font();
+    f.setBold(bold);
+    m_painter->setFont(f);
+}
+
+void CelPaintera::ustawGruboscLinii(double twips)
+{
+    m_gruboscLinii = twips;
+}
+
+void CelPaintera::linia(QPointF from, QPointF to, const QColor &color)
+{
+    if (!m_painter)
+        return;
+    QPen pen(color);
+    pen.setWidthF(qMax(0.0, m_gruboscLinii) * m_dpiX / 1440.0);
+    pen.setCapStyle(Qt::FlatCap);
+    m_painter->save();
+    m_painter->setPen(pen);
+    m_painter->drawLine(QPointF(naUrzadzenieX(from.x()), naUrzadzenieY(from.y())),
+                        QPointF(naUrzadzenieX(to.x()), naUrzadzenieY(to.y())));
+    m_painter->restore();
+}
+
+void CelPaintera::obraz(const QImage &picture, const QRectF &twips)
+{
+    if (!m_painter || picture.isNull())
+        return;
+    const QRectF r(QPointF(naUrzadzenieX(twips.left()), naUrzadzenieY(twips.top())),
+                   QPointF(naUrzadzenieX(twips.right()), naUrzadzenieY(twips.bottom())));
+    m_painter->save();
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    m_painter->drawImage(r, picture);
+    m_painter->restore();
+}
+
+void CelPaintera::wyczysc()
+{
+    if (!m_painter || !m_painter->device())
+        return;
+    const QPaintDevice *d = m_painter->device();
+    m_painter->fillRect(QRectF(0, 0, d->width(), d->height()), Qt::white);
 }
 
 double CelPaintera::TextWidth(const QString &text)

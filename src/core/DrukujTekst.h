@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -26,13 +27,35 @@ public:
     virtual void Print(const QString &text) = 0;
 };
 
-// A QPainter on a printer, an image or a widget. Positions in twips go to the device by its
-// resolution (1440 twips an inch); the painter's font, chosen by the caller, is measured on the
-// device. The print position starts at the page's top-left corner.
+// The font family that stands on this system for a font name of the printed pages: "Arial",
+// "Arial CE" and the sans-serif screen fonts become Liberation Sans, "Times New Roman" Liberation
+// Serif, "Courier New" Liberation Mono; other names stay.
+QString rodzinaCzcionkiDruku(const QString &name);
+
+// A QPainter on a printer, an image or a widget: the one drawing target of printed pages and
+// their previews. Positions in twips go to the device by its resolution (1440 twips an inch);
+// the scale origin says where the point (0, 0) lies (scale left and top: the page coordinate at
+// the device's top-left corner, 0 by default). The painter's font is measured on the device.
+// The print position starts at the point (0, 0).
 class CelPaintera : public CelWydruku
 {
 public:
     explicit CelPaintera(QPainter *painter);
+
+    // The page coordinates (twips) at the device's top-left corner: -1000 puts the point (0, 0)
+    // 1000 twips right of and below it.
+    void ustawSkale(double scaleLeft, double scaleTop);
+    // Font by name (see rodzinaCzcionkiDruku), size in points and weight.
+    void ustawCzcionke(const QString &name, double points, bool bold);
+    void ustawRozmiarCzcionki(double points);
+    void ustawPogrubienie(bool bold);
+    // Width of the lines drawn next, in twips.
+    void ustawGruboscLinii(double twips);
+    void linia(QPointF from, QPointF to, const QColor &color = Qt::black);
+    // The picture scaled into the rectangle (twips: top-left corner and size).
+    void obraz(const QImage &picture, const QRectF &twips);
+    // Fills the whole device white (the preview surface before a page).
+    void wyczysc();
 
     double TextWidth(const QString &text) override;
     double TextHeight(const QString &text) override;
@@ -41,14 +64,18 @@ public:
     void wypelnij(const QRectF &twips, const QColor &color) override;
     void Print(const QString &text) override;
 
+    QPainter *painter() const { return m_painter; }
+
 private:
-    double naUrzadzenieX(double twips) const { return twips * m_dpiX / 1440.0; }
-    double naUrzadzenieY(double twips) const { return twips * m_dpiY / 1440.0; }
+    double naUrzadzenieX(double twips) const { return (twips - m_skala.x()) * m_dpiX / 1440.0; }
+    double naUrzadzenieY(double twips) const { return (twips - m_skala.y()) * m_dpiY / 1440.0; }
 
     QPainter *m_painter;
     double m_dpiX = 96;
     double m_dpiY = 96;
     QPointF m_pozycja;
+    QPointF m_skala;
+    double m_gruboscLinii = 15;
 };
 
 // Prints one line of text at a page position (twips) times state().SkalaWydruku. align: 0 the

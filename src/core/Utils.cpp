@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QTime>
 
+#include <cmath>
 #include <optional>
 
 namespace core
@@ -183,8 +184,10 @@ QString tekstPola(const QWidget *ctl)
 bool czyLiczba(const QString &text)
 {
     bool ok = false;
-    QLocale().toDouble(text.trimmed(), &ok);
-    return ok;
+    const double d = QLocale().toDouble(text.trimmed(), &ok);
+    // "inf" and "nan" read as doubles, but no box means them, and nothing can be stored or
+    // computed from them.
+    return ok && std::isfinite(d);
 }
 
 bool czyData(const QString &text)

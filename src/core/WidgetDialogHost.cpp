@@ -1,6 +1,7 @@
 #include "core/WidgetDialogHost.h"
 
 #include "core/CoreState.h"
+#include "core/DrukarkaD.h"
 #include "core/HasloForm.h"
 #include "core/JakaBaza.h"
 #include "core/Kalendarz.h"
@@ -116,6 +117,18 @@ DateResult WidgetDialogHost::pickDate(const DateRequest &request)
         okno.MonthView1->setSelectedDate(request.date);
     const bool wybrana = okno.exec() == QDialog::Accepted;
     return {wybrana, okno.MonthView1->selectedDate()};
+}
+
+} // namespace core
+
+namespace core
+{
+
+PrinterResult WidgetDialogHost::choosePrinter(const QString &handedIn)
+{
+    DrukarkaD okno(handedIn);
+    okno.exec();
+    return okno.wynik();
 }
 
 } // namespace core

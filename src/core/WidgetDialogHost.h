@@ -19,6 +19,7 @@ public:
     OdbcResult editOdbc(const OdbcValues &values) override;
     QString askPassword() override;
     DateResult pickDate(const DateRequest &request) override;
+    PrinterResult choosePrinter(const QString &handedIn) override;
 };
 
 } // namespace core

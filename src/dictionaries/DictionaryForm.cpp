@@ -5,6 +5,7 @@
 #include "core/Komunikat.h"
 #include "core/Twips.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -344,16 +345,32 @@ void DictionaryForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+bool DictionaryForm::klawiszZnaku(const QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace)
+        return true;
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
 bool DictionaryForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || watched == this)
         return QDialog::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent *>(event)->key();
+    const auto *keyEvent = static_cast<QKeyEvent *>(event);
+    const int key = keyEvent->key();
     if (key == Qt::Key_Escape) {
+        // Esc in a drop-down list (or while one is open) closes the list only; the edit stays.
+        // The list may already have closed itself by the time the key arrives.
+        const auto *widget = qobject_cast<const QWidget *>(watched);
+        if (QApplication::activePopupWidget()
+            || (widget && widget->window()->windowType() == Qt::Popup))
+            return QDialog::eventFilter(watched, event);
         reject();
         return true;
     }
-    if (klawisz(watched, key))
+    if (klawisz(watched, keyEvent))
         return true;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (watched == Command1) {

@@ -72,12 +72,16 @@ protected:
     virtual QString pytanieUsuniecia() const = 0;
     virtual WynikZapisu usunRekord(int id) = 0;
     // A key reaching `watched` before the window's own handling; true when it was used up.
-    virtual bool klawisz(QObject *watched, int key)
+    virtual bool klawisz(QObject *watched, const QKeyEvent *event)
     {
         Q_UNUSED(watched);
-        Q_UNUSED(key);
+        Q_UNUSED(event);
         return false;
     }
+    // Whether the key types into a box: a character (the blank included), Enter or Backspace.
+    // A pick-only box drops these; navigation keys (arrows, Page Up/Down, Home, End, F4,
+    // Alt+Down) open and move its list as in any combo box.
+    static bool klawiszZnaku(const QKeyEvent *event);
     // A double-click on a data row; the default enters edit mode.
     virtual void Grid1_DblClick(int row, int column);
 

@@ -134,11 +134,10 @@ WynikZapisu KrajForm::usunRekord(int id)
     return usunKraj(id);
 }
 
-bool KrajForm::klawisz(QObject *watched, int key)
+bool KrajForm::klawisz(QObject *watched, const QKeyEvent *event)
 {
-    Q_UNUSED(key);
-    // The currency is only picked from the list: every key is dropped, Enter included.
-    return watched == XPCombo1;
+    // The currency is only picked from the list: typed characters are dropped, Enter included.
+    return watched == XPCombo1 && klawiszZnaku(event);
 }
 
 bool pokazKrajForm(QWidget *parent)

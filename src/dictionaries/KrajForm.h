@@ -31,7 +31,7 @@ protected:
     void poZapisie() override;
     QString pytanieUsuniecia() const override;
     WynikZapisu usunRekord(int id) override;
-    bool klawisz(QObject *watched, int key) override;
+    bool klawisz(QObject *watched, const QKeyEvent *event) override;
 };
 
 // Opens the countries window modally over `parent`. True when a country was added, changed or

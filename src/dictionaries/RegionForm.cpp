@@ -162,10 +162,16 @@ void RegionForm::przedWypelnieniem()
 
 void RegionForm::poWypelnieniu()
 {
-    Grid1->setColumnWidth(0, core::twipsToPixels(390));
-    Grid1->setColumnWidth(1, core::twipsToPixels(kSzerokoscNazwy - 15));
+    // Each column stands exactly over its edit box and under its caption: the design's width
+    // less 15 twips leaves room for a grid line drawn beside the column, while here the line
+    // is inside it, so a column takes its box's whole width. Widths come from the boxes' edges
+    // in pixels, so rounding cannot add up along the row.
+    const int poczatek = Grid1->x() + Grid1->frameWidth();
+    const auto lewa = [](int twips) { return core::twipsToPixels(twips); };
+    Grid1->setColumnWidth(0, lewa(kLewaNazwy) - poczatek);
+    Grid1->setColumnWidth(1, lewa(lewaCeny(0)) - lewa(kLewaNazwy));
     for (int i = 0; i < 8; ++i)
-        Grid1->setColumnWidth(i + 2, core::twipsToPixels(kSzerokoscCeny - 15));
+        Grid1->setColumnWidth(i + 2, lewa(lewaCeny(i + 1)) - lewa(lewaCeny(i)));
     for (int i = 0; i < 8; ++i)
         if (i % 2 == 1)
             Label2.at(6 + i)->setText(m_waluta);
@@ -223,11 +229,10 @@ WynikZapisu RegionForm::usunRekord(int id)
     return usunRegion(id);
 }
 
-bool RegionForm::klawisz(QObject *watched, int key)
+bool RegionForm::klawisz(QObject *watched, const QKeyEvent *event)
 {
-    Q_UNUSED(key);
-    // The country is only picked from the list.
-    return watched == XPCombo1;
+    // The country is only picked from the list: typed characters are dropped.
+    return watched == XPCombo1 && klawiszZnaku(event);
 }
 
 bool krajeZdefiniowane()

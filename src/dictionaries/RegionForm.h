@@ -45,7 +45,7 @@ protected:
     void Zapisz() override;
     QString pytanieUsuniecia() const override;
     WynikZapisu usunRekord(int id) override;
-    bool klawisz(QObject *watched, int key) override;
+    bool klawisz(QObject *watched, const QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

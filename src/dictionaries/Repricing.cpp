@@ -133,12 +133,17 @@ bool poprawnyKurs(double kurs)
     return std::isfinite(kurs) && kurs > 0;
 }
 
+QString komunikatKursuNiedodatniego()
+{
+    return QStringLiteral("Kurs waluty musi być większy od zera.");
+}
+
 WynikPrzeliczenia Przelicz(QSqlDatabase db, const KursyWalut &kursy, const QDate &dzis,
                            const std::function<void(int)> &postep)
 {
     WynikPrzeliczenia w;
     if (!poprawnyKurs(kursy.EU) || !poprawnyKurs(kursy.GBP) || !poprawnyKurs(kursy.CHF)) {
-        w.blad = QStringLiteral("Kurs waluty musi być większy od zera.");
+        w.blad = komunikatKursuNiedodatniego();
         return w;
     }
 

@@ -54,6 +54,8 @@ struct WynikPrzeliczenia {
 
 // Whether a rate may be used: above zero.
 bool poprawnyKurs(double kurs);
+// What is said of a rate that is not: "Kurs waluty musi być większy od zera."
+QString komunikatKursuNiedodatniego();
 
 // Runs the re-pricing on `db` for bookings dated `dzis` or later. postep(percent) is called
 // after each booking (0..100), for a progress bar. A rate not above zero, or any failed

@@ -27,7 +27,8 @@ namespace dictionaries
 namespace
 {
 
-// A rate box: a number at all first (the common check), then above zero, with the box's message.
+// A rate box: a number at all first (the common check, with the box's message), then above
+// zero, which the re-pricing divides by.
 std::optional<double> kursZPola(QLineEdit *pole, const QString &komunikat)
 {
     if (!core::CheckNumber(pole, komunikat))
@@ -36,7 +37,7 @@ std::optional<double> kursZPola(QLineEdit *pole, const QString &komunikat)
     if (kurs && poprawnyKurs(*kurs))
         return kurs;
     core::dialogHost().beep();
-    core::Komunikat(komunikat, 2, 0);
+    core::Komunikat(komunikatKursuNiedodatniego(), 2, 0);
     pole->setFocus();
     return std::nullopt;
 }
@@ -183,16 +184,13 @@ WalutyForm::WalutyForm(QWidget *parent)
 void WalutyForm::ustawPozycje()
 {
     // Over the lists of the main window's third tab, unless the windows open centred.
-    QWidget *t6 = parentWidget()
-                      ? parentWidget()->window()->findChild<QWidget *>(QStringLiteral("T6"))
-                      : nullptr;
-    if (t6 && !core::state().JestDrugiMonitor) {
-        const QPoint p = t6->mapToGlobal(QPoint(0, 0));
-        move(p.x() + core::twipsToPixels(90), p.y() + core::twipsToPixels(1400));
+    const core::CoreState &s = core::state();
+    if (s.UstawPozycjeOknaWaluty && !s.JestDrugiMonitor) {
+        s.UstawPozycjeOknaWaluty(this);
         return;
     }
     if (QScreen *ekran = QGuiApplication::primaryScreen()) {
-        const QRect g = ekran->availableGeometry();
+        const QRect g = ekran->geometry();
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
     }
 }

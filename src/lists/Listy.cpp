@@ -13,6 +13,8 @@
 #include "lists/Filtry.h"
 #include "lists/Modele.h"
 #include "lists/Obrazki.h"
+#include "lists/Polecenia.h"
+#include "lists/PoleceniaWyjazdu.h"
 #include "mainwindow/KlienciTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
@@ -560,6 +562,8 @@ void podlaczListy(mainwindow::Rozszerzenia &r)
     r.ZbudujKlienciTab = [](TransportForm &t) {
         if (!Listy::z(t))
             new Listy(t);
+        if (!PoleceniaWyjazdu::z(t))
+            new PoleceniaWyjazdu(t, *Listy::z(t));
     };
     r.WypGrid1 = [listy](TransportForm &t, int Lewy) {
         if (Listy *l = listy(t))
@@ -581,6 +585,7 @@ void podlaczListy(mainwindow::Rozszerzenia &r)
         if (Listy *l = listy(t))
             l->XPText1_Change(tekst);
     };
+    podlaczPolecenia(r);
 }
 
 } // namespace lists

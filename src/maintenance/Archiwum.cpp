@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/DialogHost.h"
 #include "core/Komunikat.h"
+#include "core/SqlCipherDriver.h"
 #include "maintenance/MaintenanceState.h"
 
 #include <QDir>
@@ -15,6 +16,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QWidget>
+
+#include <filesystem>
+#include <system_error>
 
 namespace maintenance {
 
@@ -49,20 +53,105 @@ QString errorText(const QSqlError &e, const QString &fallback)
     return text.isEmpty() ? fallback : text;
 }
 
-BuildResult fill(QSqlDatabase source, QSqlDatabase target, BuildMode mode, const QString &from,
-                 const QString &to)
+BuildResult createTables(QSqlDatabase target)
 {
     core::Transaction tx(target);
     if (!tx.isActive())
         return {false, errorText(target.lastError(), QStringLiteral("Nie można rozpocząć zapisu."))};
-    if (!core::CreateSchema(target))
+    if (!core::CreateSchema(target) || !tx.commit())
         return {false, errorText(target.lastError(),
                                  QStringLiteral("Nie udało się utworzyć tabel w pliku."))};
+    return {true, QString()};
+}
+
+// The schema name under which the main database is attached to the new file's connection.
+const QString kSource = QStringLiteral("kolvera_zrodlo");
+
+// One value of a cipher setting as the engine reports it: a number or a name, nothing else.
+QString cipherValue(QSqlDatabase db, const QString &pragma)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("PRAGMA %1").arg(pragma)) || !q.next())
+        return QString();
+    const QString value = q.value(0).toString();
+    return plain.match(value).hasMatch() ? value : QString();
+}
+
+// Attaches the main database file to the connection of the new file, so that the engine copies
+// the tables itself. An encrypted file is read with the settings the new file was opened with
+// (the program writes all its files alike): the engine takes them for an attached file only
+// from its defaults, so these are set for the moment of the attach and put back afterwards.
+bool attachSource(QSqlDatabase source, QSqlDatabase target)
+{
+    if (source.driverName() != QLatin1String(core::kSqlCipherDriverName)
+        || target.driverName() != QLatin1String(core::kSqlCipherDriverName))
+        return false;
+    const QString path = source.databaseName();
+    if (!QFileInfo(path).isFile())
+        return false;
+
+    // The setting of the open file, and the default the engine gives an attached one.
+    static const QList<QPair<QString, QString>> settings = {
+        {QStringLiteral("cipher_page_size"), QStringLiteral("cipher_default_page_size")},
+        {QStringLiteral("kdf_iter"), QStringLiteral("cipher_default_kdf_iter")},
+        {QStringLiteral("cipher_use_hmac"), QStringLiteral("cipher_default_use_hmac")},
+        {QStringLiteral("cipher_kdf_algorithm"), QStringLiteral("cipher_default_kdf_algorithm")},
+        {QStringLiteral("cipher_hmac_algorithm"), QStringLiteral("cipher_default_hmac_algorithm")},
+        {QStringLiteral("cipher_plaintext_header_size"),
+         QStringLiteral("cipher_default_plaintext_header_size")},
+    };
+    QList<QPair<QString, QString>> restore;
+    for (const auto &[own, fallback] : settings) {
+        const QString value = cipherValue(target, own);
+        const QString before = cipherValue(target, fallback);
+        if (value.isEmpty() || before.isEmpty() || value == before)
+            continue;
+        QSqlQuery set(target);
+        if (set.exec(QStringLiteral("PRAGMA %1 = %2").arg(fallback, value)))
+            restore << qMakePair(fallback, before);
+    }
+
+    const core::CoreState &s = core::state();
+    const QStringList keys = s.BazaZHaslem ? QStringList{core::hasloBazy(), QString()}
+                                           : QStringList{QString(), core::hasloBazy()};
+    bool attached = false;
+    for (const QString &key : keys) {
+        QSqlQuery attach(target);
+        attach.prepare(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(kSource));
+        attach.addBindValue(path);
+        attach.addBindValue(key);
+        if (!attach.exec())
+            continue;
+        QSqlQuery check(target);
+        if (check.exec(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master").arg(kSource))
+            && check.next()) {
+            attached = true;
+            break;
+        }
+        check.finish();
+        QSqlQuery(target).exec(QStringLiteral("DETACH DATABASE %1").arg(kSource));
+    }
+
+    for (const auto &[pragma, value] : std::as_const(restore))
+        QSqlQuery(target).exec(QStringLiteral("PRAGMA %1 = %2").arg(pragma, value));
+    return attached;
+}
+
+BuildResult fill(QSqlDatabase source, QSqlDatabase target, BuildMode mode, const QString &from,
+                 const QString &to, bool inEngine)
+{
+    core::Transaction tx(target);
+    if (!tx.isActive())
+        return {false, errorText(target.lastError(), QStringLiteral("Nie można rozpocząć zapisu."))};
 
     const Condition bookings = packageCondition(from, to);
-    // The clients of the copied bookings, found by the same condition, so the main database is
-    // only read.
-    const Condition clients{QStringLiteral("ID IN (SELECT IDP FROM TS_Zgloszenia WHERE ")
+    // The clients of the copied bookings, found by the same condition in the main database,
+    // which is only read.
+    const QString bookingsTable = inEngine ? kSource + QStringLiteral(".TS_Zgloszenia")
+                                           : QStringLiteral("TS_Zgloszenia");
+    const Condition clients{QStringLiteral("ID IN (SELECT IDP FROM %1 WHERE ").arg(bookingsTable)
                                 + bookings.sql + QLatin1Char(')'),
                             bookings.values};
 
@@ -72,7 +161,9 @@ BuildResult fill(QSqlDatabase source, QSqlDatabase target, BuildMode mode, const
             where = bookings;
         else if (mode == BuildMode::Package && table == kClients)
             where = clients;
-        const CopyResult copied = KopiujTabele(source, target, table, where, false);
+        const CopyResult copied = inEngine
+                                      ? copyTableInEngine(target, kSource, table, where, false)
+                                      : KopiujTabele(source, target, table, where, false);
         if (!copied.ok)
             return {false, copied.error};
         if (mode == BuildMode::Package && table == kClients) {
@@ -93,6 +184,19 @@ bool removeIfThere(const QString &path)
     return !QFile::exists(path) || QFile::remove(path);
 }
 
+// Creates an empty file that only its owner may read and write, before the database engine
+// fills it: the copy holds every client's data, and its journal takes the same rights.
+bool createOwnerOnly(const QString &path, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
 // Copies `file` into `folder` under its own name, replacing a file of that name; the old file
 // there goes only once the new one is complete.
 bool copyIntoFolder(const QString &file, const QString &folder, QString *error)
@@ -107,21 +211,14 @@ bool copyIntoFolder(const QString &file, const QString &folder, QString *error)
 
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
+    // The copy takes the rights of the file it copies: its owner's only.
     QFile source(file);
     if (!source.copy(part)) {
         *error = source.errorString();
         QFile::remove(part);
         return false;
     }
-    QFile old(target);
-    if (old.exists() && !old.remove()) {
-        *error = old.errorString();
-        QFile::remove(part);
-        return false;
-    }
-    QFile done(part);
-    if (!done.rename(target)) {
-        *error = done.errorString();
+    if (!replaceFile(part, target, error)) {
         QFile::remove(part);
         return false;
     }
@@ -193,12 +290,21 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
     BuildResult result;
     {
         QString error;
-        if (core::openDatabaseFile(kConKopia, part, core::hasloBazy(), true, true, &error))
-            result = fill(source, QSqlDatabase::database(kConKopia, false), mode,
-                          mode == BuildMode::Package ? from : QString(),
-                          mode == BuildMode::Package ? to : QString());
-        else
+        if (createOwnerOnly(part, &error)
+            && core::openDatabaseFile(kConKopia, part, core::hasloBazy(), true, true, &error)) {
+            QSqlDatabase target = QSqlDatabase::database(kConKopia, false);
+            // The tables first, while the file is alone on its connection: a name it lacks
+            // must not be found in the attached main database instead.
+            result = createTables(target);
+            if (result.ok) {
+                // SQLite files are copied by the engine; another database row by row.
+                const bool inEngine = attachSource(source, target);
+                result = fill(source, target, mode, mode == BuildMode::Package ? from : QString(),
+                              mode == BuildMode::Package ? to : QString(), inEngine);
+            }
+        } else {
             result = {false, error};
+        }
     }
     core::closeConnection(kConKopia);
     if (ArchiveProgress *progress = maintenanceState().postep)
@@ -208,18 +314,32 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
         QFile::remove(part);
         return result;
     }
-    QFile old(path);
-    if (old.exists() && !old.remove()) {
-        QFile::remove(part);
-        return {false, old.errorString()};
-    }
-    QFile built(part);
-    if (!built.rename(path)) {
-        const QString error = built.errorString();
+    QString error;
+    if (!replaceFile(part, path, &error)) {
         QFile::remove(part);
         return {false, error};
     }
     return result;
+}
+
+bool replaceFile(const QString &from, const QString &to, QString *error)
+{
+    // One rename that replaces the target: at every moment the target is either the old file
+    // or the new one, never missing.
+    std::error_code ec;
+#ifdef Q_OS_WIN
+    std::filesystem::rename(std::filesystem::path(from.toStdWString()),
+                            std::filesystem::path(to.toStdWString()), ec);
+#else
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
+                            std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
+#endif
+    if (ec) {
+        if (error)
+            *error = QString::fromLocal8Bit(ec.message());
+        return false;
+    }
+    return true;
 }
 
 bool Archiwizuj(const QString &fileName, BuildMode mode, QWidget *owner)
@@ -238,22 +358,30 @@ bool Archiwizuj(const QString &fileName, BuildMode mode, QWidget *owner)
     if (mode != BuildMode::Archive)
         return true;
 
+    // The copy in the program folder is whole whatever follows; "Archiwizacja zakończona." is
+    // said only when nothing after it failed, and a failure is never followed by it.
+    bool allDone = true;
     const QString folder = WskazFolder(owner, QStringLiteral("Wskaż folder"));
     if (!folder.isEmpty()) {
         QString error;
-        if (!copyIntoFolder(path, folder, &error))
+        if (!copyIntoFolder(path, folder, &error)) {
+            allDone = false;
             core::Komunikat(QStringLiteral("Nie udało się skopiować archiwum do folderu ") + folder
                                 + QLatin1Char('.') + kCr
                                 + QStringLiteral("Kopia pozostała w folderze programu.") + kCr
                                 + QStringLiteral("Opis błędu: ") + error,
                             2, 16);
+        }
     }
     QString error;
-    if (!storeArchiveDate(core::today(), &error))
+    if (!storeArchiveDate(core::today(), &error)) {
+        allDone = false;
         core::Komunikat(QStringLiteral("Nie udało się zapisać daty archiwizacji.") + kCr
                             + QStringLiteral("Opis błędu: ") + error,
                         2, 16);
-    core::Komunikat(QStringLiteral("Archiwizacja zakończona."), 2, 64);
+    }
+    if (allDone)
+        core::Komunikat(QStringLiteral("Archiwizacja zakończona."), 2, 64);
     return true;
 }
 
@@ -273,21 +401,27 @@ void UsunStareKopie()
     const QString folder = core::state().KatalogProgramu;
     if (folder.isEmpty())
         return;
+    // A copy, or what an interrupted build of one left behind (".part", as large as the
+    // database and of no use).
     static const QRegularExpression copyName(
-        QStringLiteral("^Kopia_Kolvera_\\d{4}_\\d{2}_\\d{2}\\.db$"),
+        QStringLiteral("^Kopia_Kolvera_\\d{4}_\\d{2}_\\d{2}\\.db(\\.part)?$"),
         QRegularExpression::CaseInsensitiveOption);
-    const QDate oldest = core::today().addDays(-14);
+    const QDate today = core::today();
+    const QDate oldest = today.addDays(-14);
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
     for (const QFileInfo &file : files) {
         const QString name = file.fileName();
-        if (!copyName.match(name).hasMatch())
+        const QRegularExpressionMatch match = copyName.match(name);
+        if (!match.hasMatch())
             continue;
+        const bool leftover = !match.captured(1).isEmpty();
         QString datePart = name.mid(14, 10);
         datePart[4] = QLatin1Char('-');
         datePart[7] = QLatin1Char('-');
         const QDate date = QDate::fromString(datePart, QStringLiteral("yyyy-MM-dd"));
         // A name that does not hold a real date is not ours to judge; it stays.
-        if (date.isValid() && date < oldest)
+        // A leftover of an earlier day belongs to no build that may still run.
+        if (date.isValid() && (date < oldest || (leftover && date < today)))
             QFile::remove(file.absoluteFilePath());
     }
 }

@@ -38,9 +38,14 @@ struct BuildResult {
 BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &from = QString(),
                           const QString &to = QString());
 
+// Moves `from` to `to` in one rename that replaces a file at `to`: no moment without either.
+// Both must be on one file system (the new file is always made beside its place).
+bool replaceFile(const QString &from, const QString &to, QString *error = nullptr);
+
 // Builds KatalogProgramu + "/" + fileName (today's archive name when fileName is empty).
 // Archive mode then asks for a folder ("Wskaż folder", owned by `owner`), copies the file there,
-// stores today in DataArch and shows "Archiwizacja zakończona."; package mode takes its bounds
+// stores today in DataArch and shows "Archiwizacja zakończona." (not after a failure of the
+// folder copy or of the date, which are shown instead); package mode takes its bounds
 // from maintenanceState(). A failed build is shown with the error icon and the error text.
 // Returns whether the file was built.
 bool Archiwizuj(const QString &fileName, BuildMode mode, QWidget *owner = nullptr);
@@ -50,7 +55,8 @@ bool Archiwizuj(const QString &fileName, BuildMode mode, QWidget *owner = nullpt
 QString WskazFolder(QWidget *owner, const QString &title);
 
 // Deletes the archive copies in the program folder whose date lies more than 14 days before
-// today. Only files named exactly like an archive copy are considered; errors are ignored.
+// today, and the ".part" files that interrupted builds of earlier days left. Only files named
+// exactly like an archive copy (or its ".part") are considered; errors are ignored.
 void UsunStareKopie();
 
 // An archive from a window (the settings button, the main window's closing offer): the window

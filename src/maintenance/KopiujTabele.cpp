@@ -218,4 +218,125 @@ CopyResult KopiujTabele(QSqlDatabase source, QSqlDatabase target, const QString 
     return result;
 }
 
+namespace {
+
+// The column names of a table as a query on `db` sees them.
+bool columnNames(QSqlDatabase db, const QString &qualified, QStringList *names, QString *error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(qualified))) {
+        *error = failure(q);
+        return false;
+    }
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        *names << rec.fieldName(i);
+    return true;
+}
+
+} // namespace
+
+CopyResult copyTableInEngine(QSqlDatabase target, const QString &source, const QString &table,
+                             const Condition &where, bool keepId)
+{
+    CopyResult result;
+    const int index = core::schemaIndexOf(table);
+    if (index < 0) {
+        result.error = QStringLiteral("Nieznana tabela: %1").arg(table);
+        return result;
+    }
+    // Identifiers come from the schema; the schema name of the source from the caller.
+    const QString name = core::schemaTables().at(index).name;
+    const QString from = source + QLatin1Char('.') + name;
+    const bool newIds = name == kBookings && !keepId;
+
+    ArchiveProgress *progress = maintenanceState().postep;
+    if (progress)
+        progress->setStatus(name.mid(3));
+
+    QStringList targetNames;
+    QStringList sourceNames;
+    if (!columnNames(target, QStringLiteral("main.") + name, &targetNames, &result.error)
+        || !columnNames(target, from, &sourceNames, &result.error))
+        return result;
+    QHash<QString, QString> targetByLower;
+    for (const QString &n : std::as_const(targetNames))
+        targetByLower.insert(n.toLower(), n);
+    QStringList into;
+    QStringList select;
+    for (const QString &n : std::as_const(sourceNames)) {
+        const QString lower = n.toLower();
+        if (lower == QLatin1String("id") && newIds)
+            continue;
+        const auto it = targetByLower.constFind(lower);
+        if (it == targetByLower.constEnd())
+            continue;
+        into << core::ident(*it);
+        select << core::ident(n);
+    }
+
+    // Rows without an ID are read (counted) but not copied.
+    const QString condition =
+        where.sql.isEmpty() ? QString() : QStringLiteral(" AND (") + where.sql + QLatin1Char(')');
+    QSqlQuery span(target);
+    span.setForwardOnly(true);
+    if (!span.prepare(QStringLiteral("SELECT COUNT(*), MIN(ID), MAX(ID) FROM %1 WHERE 1=1%2")
+                          .arg(from, condition))) {
+        result.error = failure(span);
+        return result;
+    }
+    bindAll(span, where.values);
+    if (!span.exec() || !span.next()) {
+        result.error = failure(span);
+        return result;
+    }
+    const qint64 total = span.value(0).toLongLong();
+    const qint64 first = span.value(1).toLongLong();
+    const qint64 last = span.value(2).toLongLong();
+    const bool noIds = span.value(1).isNull();
+    span.finish();
+
+    ProgressBar bar(progress);
+    if (total == 0 || noIds) {
+        result.read = total;
+        result.ok = true;
+        return result;
+    }
+
+    // About a thousand rows a chunk, judged by the density of the IDs.
+    constexpr qint64 kRowsPerChunk = 1000;
+    const qint64 width = last - first + 1;
+    const qint64 step = qMax<qint64>(1, width / qMax<qint64>(1, total / kRowsPerChunk));
+
+    QSqlQuery insert(target);
+    if (!insert.prepare(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4 "
+                                       "WHERE ID>=? AND ID<=?%5 ORDER BY ID")
+                            .arg(name, into.join(QLatin1Char(',')),
+                                 select.join(QLatin1Char(',')), from, condition))) {
+        result.error = failure(insert);
+        return result;
+    }
+    qint64 copied = 0;
+    for (qint64 low = first; low <= last;) {
+        const qint64 high = last - low < step ? last : low + step - 1;
+        insert.addBindValue(low);
+        insert.addBindValue(high);
+        bindAll(insert, where.values);
+        if (!insert.exec()) {
+            result.error = failure(insert);
+            return result;
+        }
+        copied += qMax(0, insert.numRowsAffected());
+        bar.set(progressPercent(copied, total));
+        QCoreApplication::processEvents();
+        if (high == last)
+            break;
+        low = high + 1;
+    }
+    result.read = total;
+    result.ok = true;
+    return result;
+}
+
 } // namespace maintenance

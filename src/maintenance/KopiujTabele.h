@@ -35,6 +35,16 @@ struct CopyResult {
 CopyResult KopiujTabele(QSqlDatabase source, QSqlDatabase target, const QString &table,
                         const Condition &where = {}, bool keepId = false);
 
+// The same copy done inside the database engine, for SQLite files: `target` is the connection
+// of the new file, on which the source database is attached under the schema name `source`.
+// The rules are those of KopiujTabele (ascending IDs, columns matched by name, a Null stays Null
+// since SQLite files have no column defaults, the bookings renumbered unless keepId), but the
+// rows go over in chunks of IDs, one statement each, instead of one statement per row; the
+// progress and the event loop run after each chunk. `where` refers to the table's own columns
+// without a schema name.
+CopyResult copyTableInEngine(QSqlDatabase target, const QString &source, const QString &table,
+                             const Condition &where = {}, bool keepId = false);
+
 // The progress position after `read` of `total` rows: read * 100 / total rounded to the nearest
 // whole number, halves to the even one; 0 when there is nothing to copy, at most 100.
 int progressPercent(qint64 read, qint64 total);

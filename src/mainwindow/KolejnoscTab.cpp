@@ -108,6 +108,7 @@ KolejnoscTab::KolejnoscTab(QWidget *parent) : QWidget(parent)
         QPalette pal = drukarka->palette();
         pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
         drukarka->setPalette(pal);
+        drukarka->setCursor(Qt::PointingHandCursor);
         nazwij(drukarka, QStringLiteral("Label4(%1)").arg(k), QRectF(2580, top + 30, 5400, 255));
         Label4.insert(k, drukarka);
     }

@@ -31,6 +31,15 @@ void resetMainState()
     instance() = MainState();
 }
 
+QString WyborPrzystankow::sql() const
+{
+    const QString a = noga == 2 ? QStringLiteral("A2") : QStringLiteral("A1");
+    const QString lp = noga == 2 ? QStringLiteral("Lp2") : QStringLiteral("Lp1");
+    return QStringLiteral("SELECT * FROM TS_Zgloszenia WHERE Data=? AND %1=? AND TempKraj=? "
+                          "ORDER BY CASE WHEN %2 IS NULL THEN 0 ELSE 1 END, %2, ID")
+        .arg(a, lp);
+}
+
 Pojazd *pojazdWgId(int id)
 {
     for (Pojazd &p : mainState().TabAuta) {

@@ -47,11 +47,25 @@ struct Kierowca {
     QString opis;
 };
 
+// The selection of a stop list: the bookings of one date on one leg of one vehicle in one
+// direction, in stop order. Kept as values; the statement is built from them with bound values.
+// Bookings without a stop number come first, then by stop number, then by ID, on every engine.
+struct WyborPrzystankow {
+    QString data;      // "yyyy-mm-dd"
+    int noga = 1;      // 1: pick-up leg A1 ordered by Lp1; 2: drop-off leg A2 ordered by Lp2
+    int idAuta = 0;    // the vehicle's ID
+    int tempKraj = 0;  // 0 outbound, 1 return
+
+    QString sql() const;
+    QVariantList wartosci() const { return {data, idAuta, tempKraj}; }
+    bool operator==(const WyborPrzystankow &) const = default;
+};
+
 // The working values of one stage of the printed and published lists. The stage table is
 // addressed by stage k (1 to 4) and column; the flat slot of a column c is 5 * c + k.
 struct Etap {
     QString naglowek;          // column 1, slot 5 + k: heading Ng1 to Ng4
-    QString zapytanie;         // column 2, slot 10 + k: statement text of the stop list
+    WyborPrzystankow wybor;    // column 2, slot 10 + k: the selection of the stop list
     int liczbaPrzystankow = 0; // column 3, slot 15 + k: number of stops of the stop list
     QString tekstPrzesiadki;   // column 4, slot 20 + k: Przes1 (stages 1, 3) or Przes2 (2, 4)
     int drugaNoga = 0;         // column 5, slot 25 + k: 2 ("A2") for stages 1, 3; 1 ("A1") for 2, 4
@@ -82,6 +96,9 @@ struct MainState {
     int PotrzebneMiejsca = 0; // quantities of the booking clicked in a stage list
     int PotrzebnePaczki = 0;
     bool TrybDopisani = false; // the client list shows the clients entered on a chosen day
+    // Set whenever a passenger list or labels start a page; the print run clears it before each
+    // vehicle and asks whether to go on only when it is set.
+    bool Wydrukowano = false;
 
     bool MapaAktywna = false; // the map window is usable
     bool Zamykanie = false;   // the program is closing; only now may the map window unload

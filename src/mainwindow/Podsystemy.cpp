@@ -10,6 +10,7 @@
 #include "load/KalendarzObciazen.h"
 #include "load/ObciazenieEtapow.h"
 #include "load/PojazdyZMiejscem.h"
+#include "mainwindow/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/TransportForm.h"
@@ -18,6 +19,8 @@
 #include "map/MapaPodlaczenie.h"
 #include "planning/ListyEtapow.h"
 #include "routes/BazaDnia.h"
+#include "printing/Drukarki.h"
+#include "reports/Raporty.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -104,6 +107,8 @@ void podlaczPodsystemy()
             *blad = w.blad;
         return w.ok;
     };
+    r.Label4_Click = [](TransportForm &t, int Index) { printing::Label4_Click(*t.T3, Index); };
+    reports::podlaczRaporty(r);
 
     r.HookMouseWheel = [](QWidget *w) { core::HookMouseWheel(w); };
     r.UnhookMouseWheel = [](QWidget *w) { core::UnhookMouseWheel(w); };

@@ -8,6 +8,11 @@
 
 class QWidget;
 
+namespace core
+{
+class OknoEdycyjne;
+}
+
 // The places where other subsystems plug into the main window. The main window calls each of
 // these at its moment (load, tab change, a top-bar command, the closing); a subsystem installs
 // its procedure when it is built, and the program wires them before the main window is shown.
@@ -56,6 +61,16 @@ struct Rozszerzenia {
     // "&Popraw" of the client part and of the booking part: the edit commands.
     std::function<void(TransportForm &)> XPButton2_Click;
     std::function<void(TransportForm &)> XPButton5_Click;
+    // --- Booking window ---------------------------------------------------------------------------
+    // Loads the booking window for the client, filled for a new booking (idZgloszenia 0) or from
+    // the booking; the window is not shown yet (the caller shows it by the window protocol).
+    // nullptr when it could not be loaded.
+    std::function<core::OknoEdycyjne *(TransportForm &, int idKlienta, int idZgloszenia)>
+        ZgloszenieForm;
+    // --- Day-list printing -------------------------------------------------------------------------
+    // The print preview of the day list over the bookings now listed, modal. While it is not
+    // installed the first tab's two print commands stay disabled.
+    std::function<void(TransportForm &)> DrukListaWyjazd;
     // The change handler of the client search box XPText1.
     std::function<void(TransportForm &, const QString &text)> XPText1_Change;
 
@@ -92,6 +107,11 @@ struct Rozszerzenia {
         WypAuta;
     // Gives the load tab's controls their behaviour; run once by the main window's load.
     std::function<void(TransportForm &)> ObciazenieTab_Load;
+
+    // --- Printing -------------------------------------------------------------------------------
+    // A click on the printer link Label4(Index) of the print parameters: the printer choice of
+    // document type Index + 1.
+    std::function<void(TransportForm &, int Index)> Label4_Click;
 
     // --- Map ------------------------------------------------------------------------------------
     // Whether the map can be used at all (its data files load).

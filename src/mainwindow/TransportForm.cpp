@@ -2,7 +2,9 @@
 
 #include "core/Clock.h"
 #include "core/CoreState.h"
+#include "core/DialogHost.h"
 #include "core/Komunikat.h"
+#include "core/OknoEdycyjne.h"
 #include "core/Settings.h"
 #include "core/Twips.h"
 #include "core/Utils.h"
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPrinterInfo>
 #include <QProgressBar>
@@ -138,6 +141,10 @@ TransportForm::TransportForm(QWidget *parent) : QWidget(parent)
         if (g_instancja)
             g_instancja->UstawPozycjeOkna(dialog);
     };
+    core::state().UstawPozycjeOknaWaluty = [](QWidget *dialog) {
+        if (g_instancja)
+            g_instancja->UstawPozycjeOknaWaluty(dialog);
+    };
     Form_Resize();
 }
 
@@ -147,6 +154,7 @@ TransportForm::~TransportForm()
     if (g_instancja == this) {
         g_instancja = nullptr;
         core::state().UstawPozycjeOkna = {};
+        core::state().UstawPozycjeOknaWaluty = {};
     }
 }
 
@@ -217,6 +225,9 @@ void TransportForm::polaczZdarzenia()
     connect(T1->XPButton42, &QPushButton::clicked, this, &TransportForm::XPButton42_Click);
     connect(T1->XPButton37, &QPushButton::clicked, this, &TransportForm::XPButton37_Click);
     connect(T3->XPButton9, &QPushButton::clicked, this, &TransportForm::XPButton9_Click);
+    // The printer links are labels: their clicks come through the event filter.
+    for (QLabel *link : std::as_const(T3->Label4))
+        link->installEventFilter(this);
     connect(T1->XPText1, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (rozszerzenia().XPText1_Change)
             rozszerzenia().XPText1_Change(*this, text);
@@ -425,13 +436,37 @@ void TransportForm::Form_Activate()
     // A disabled window cannot become active: an edit window is still open.
     if (!m_zaladowane || m_zamknieta || !isEnabled())
         return;
-    core::CoreState &s = core::state();
     if (!m_pierwszaAktywacja) {
         m_pierwszaAktywacja = true;
         WypGrid1(0);
     }
+}
 
-    const QString tryb = s.TrybOkna;
+void TransportForm::pokazOknoEdycji(core::OknoEdycyjne *okno, const QString &tryb)
+{
+    if (!okno)
+        return;
+    connect(okno, &core::OknoEdycyjne::zamknieto, this, &TransportForm::OknoEdycjiZamkniete);
+    setEnabled(false);
+    core::state().TrybOkna = tryb;
+    core::dialogHost().showEditWindow(okno);
+}
+
+void TransportForm::OknoEdycjiZamkniete(const QString &tryb)
+{
+    setEnabled(true);
+    if (isVisible())
+        activateWindow();
+    // The refresh follows the closing, not the activation: activation also follows every
+    // message box, which must not refresh the lists.
+    QTimer::singleShot(0, this, [this, tryb] { odswiezPoOknieEdycji(tryb); });
+}
+
+void TransportForm::odswiezPoOknieEdycji(const QString &tryb)
+{
+    if (m_zamknieta)
+        return;
+    core::CoreState &s = core::state();
     if (tryb == kNowyKlient || tryb == kPoprawKlient) {
         const bool nowy = tryb == kNowyKlient;
         WypGrid1(0);
@@ -441,15 +476,12 @@ void TransportForm::Form_Activate()
             FindOsoba(s.ZwrotnyTekst);
         }
         Grid1_Click();
-        if (!nowy) {
-            s.TrybOkna.clear();
-        } else {
+        // The word is consumed before the new-booking command runs, so that a refusal of that
+        // command (fewer than two countries) is shown once; an opened booking window sets its
+        // own word.
+        s.TrybOkna.clear();
+        if (nowy)
             XPButton4_Click();
-            // A refused new booking leaves the mode word; it is dropped so that the next
-            // activation does not refuse again without the user doing anything.
-            if (s.TrybOkna == kNowyKlient)
-                s.TrybOkna.clear();
-        }
     } else if (tryb == kNowyWyjazd || tryb == kPoprawWyjazd) {
         s.TrybOkna.clear();
         if (stan.TrybDnia)
@@ -465,7 +497,9 @@ void TransportForm::Timer1_Timer()
     if (nazwa.isEmpty())
         return;
     for (QWidget *okno : QApplication::topLevelWidgets()) {
-        if (okno != this && okno->objectName() == nazwa && okno->isVisible()) {
+        const auto *edycja = qobject_cast<core::OknoEdycyjne *>(okno);
+        const bool to = okno->objectName() == nazwa || (edycja && edycja->nazwaOkna() == nazwa);
+        if (okno != this && to && okno->isVisible()) {
             okno->raise();
             return;
         }
@@ -502,6 +536,18 @@ void TransportForm::resizeEvent(QResizeEvent *event)
 
 bool TransportForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // A printer link is clicked when the left button is released over it.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto *mysz = static_cast<QMouseEvent *>(event);
+        for (auto it = T3->Label4.cbegin(); it != T3->Label4.cend(); ++it) {
+            if (it.value() != watched || mysz->button() != Qt::LeftButton ||
+                !it.value()->rect().contains(mysz->position().toPoint()))
+                continue;
+            if (rozszerzenia().Label4_Click)
+                rozszerzenia().Label4_Click(*this, it.key());
+            return true;
+        }
+    }
     // The window sees its keys before its controls: Esc closes it, Enter presses the button that
     // has the focus.
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&

@@ -19,6 +19,11 @@ class QComboBox;
 class QFrame;
 class QTimer;
 
+namespace core
+{
+class OknoEdycyjne;
+}
+
 namespace mainwindow
 {
 
@@ -99,9 +104,17 @@ public:
     // --- Life of the window ---------------------------------------------------------------------
     // The load sequence; runs once, before the window is first shown.
     void Form_Load();
-    // What the window does each time it becomes active: the first time it fills the client list;
-    // then it consumes the mode word an edit window left behind.
+    // What the window does each time it becomes active: the first time it fills the client list.
+    // The mode word an edit window leaves behind is consumed when that window reports its
+    // closing (OknoEdycjiZamkniete).
     void Form_Activate();
+    // Opens an edit window by the protocol: the main window disabled,
+    // TrybOkna set to the mode word, the window shown modeless; its closing brings
+    // OknoEdycjiZamkniete.
+    void pokazOknoEdycji(core::OknoEdycyjne *okno, const QString &tryb);
+    // An edit window has closed leaving the mode word: the main window is enabled again and,
+    // once the closing is over, refreshes what the word names (nothing for an empty word).
+    void OknoEdycjiZamkniete(const QString &tryb);
     // Lays the window out for its current size (runs on every resize).
     void Form_Resize();
     // The reload of dictionaries and settings; false when a query failed (what was loaded
@@ -173,6 +186,7 @@ private:
     void komunikatStartowy();
     void wczytajDrukarki();
     void Timer1_Timer();
+    void odswiezPoOknieEdycji(const QString &tryb);
 
     QHash<QString, QWidget *> m_kontrolki; // the laid-out controls by name
     QList<QLabel *> m_panele;              // the four panels of the status bar

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -62,8 +63,10 @@ WebTab::WebTab(QWidget *parent) : QWidget(parent)
     Label5.insert(2, autoNapis);
     XPCombo1 = utworzCombo(this, QStringLiteral("XPCombo1"), QRectF());
     XPCombo1->installEventFilter(this);
-    // Enter is seen here once: the line edit passes it on to the box, which hands it back.
+    // Enter is seen here once, on the line edit (which passes it on to the box); the box's loss
+    // of focus is seen on the box, which hands it to the line edit.
     XPText13->lineEdit()->installEventFilter(this);
+    XPText13->installEventFilter(this);
 
     RT1 = new QWidget(this);
     nazwij(RT1, QStringLiteral("RT1"));
@@ -80,6 +83,8 @@ WebTab::WebTab(QWidget *parent) : QWidget(parent)
     connect(Image42, &QToolButton::clicked, this, &WebTab::Image42_Click);
     connect(Image9, &QToolButton::clicked, this, &WebTab::Image9_Click);
     connect(XPText13, &QComboBox::activated, this, [this] {
+        if (m_konczenieEdycji)
+            return;
         if (!XPText13->currentText().isEmpty())
             XPButton28_Click();
     });
@@ -97,11 +102,26 @@ bool WebTab::eventFilter(QObject *watched, QEvent *event)
         if (!key->text().isEmpty() && key->text().at(0).isPrint())
             return true;
     }
-    // Enter in the address box goes to the address; the key itself goes on unchanged.
-    if (watched == XPText13->lineEdit() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !XPText13->currentText().isEmpty())
-            XPButton28_Click();
+    if (watched == XPText13->lineEdit() || watched == XPText13) {
+        // When typing ends (Enter, or the focus leaves the box, also for the browser that a
+        // page just opened) the box picks the item that matches the typed text and reports it
+        // as chosen from the list. Only a real choice from the list opens a page: Enter has
+        // opened it already, and leaving the box opens nothing.
+        const auto konczyEdycje = [&](bool otworz) {
+            const QScopedValueRollback<bool> wEdycji(m_konczenieEdycji, true);
+            if (otworz)
+                XPButton28_Click();
+            static_cast<QObject *>(watched)->event(event);
+            return true;
+        };
+        if (event->type() == QEvent::KeyPress && watched == XPText13->lineEdit()) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            // Enter goes to the address; the key itself goes on unchanged.
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return konczyEdycje(!XPText13->currentText().isEmpty());
+        } else if (event->type() == QEvent::FocusOut) {
+            return konczyEdycje(false);
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -64,6 +64,8 @@ private:
     std::unique_ptr<WebView> m_widok;
     std::array<QString, 11> m_sponsorzy; // slots 1 to 10; slot 0 is not used
     int m_pozycja = 0;
+    // The address box is ending an edit: a choice it reports meanwhile was not made in its list.
+    bool m_konczenieEdycji = false;
 };
 
 // The favourites deletion question.

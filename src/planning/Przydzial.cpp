@@ -47,22 +47,16 @@ bool nastepnyPrzystanek(const Etap &e, int idAuta, const QString &data, int *num
         return false;
     }
     // The leg's columns are the program's own names, never input.
-    QSqlQuery q(dzien);
-    q.setForwardOnly(true);
-    bool ok = q.prepare(QStringLiteral("SELECT MAX(%1) FROM TS_Zgloszenia WHERE %2=? AND Data=? "
-                                       "AND TempKraj=?")
-                            .arg(e.kolumnaLp, e.kolumnaAuta));
-    if (ok) {
-        q.addBindValue(idAuta);
-        q.addBindValue(data);
-        q.addBindValue(e.tempKraj);
-        ok = q.exec() && q.next();
-    }
-    if (!ok) {
-        *blad = tekstBledu(q);
+    const std::optional<int> n =
+        core::NextNrW(e.kolumnaLp, QStringLiteral("TS_Zgloszenia"),
+                      QStringLiteral("%1=? AND Data=? AND TempKraj=?").arg(e.kolumnaAuta),
+                      {idAuta, data, e.tempKraj});
+    if (!n) {
+        const QString t = dzien.lastError().text().trimmed();
+        *blad = t.isEmpty() ? QStringLiteral("Nie można odczytać numeru przystanku.") : t;
         return false;
     }
-    *numer = q.value(0).isNull() ? 1 : q.value(0).toInt() + 1;
+    *numer = *n;
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace core;
 
 class DefaultsTest : public QObject {
@@ -151,6 +153,56 @@ private Q_SLOTS:
         QCOMPARE(count("TS_Region"), 0);
     }
 
+    void emptiedCountryTableGetsHomeCountryAtOne()
+    {
+        QVERIFY(env->openMainDatabase(true));
+        // Emptied by the user: the table's counter stands at 6, so plain inserts would start at 7.
+        exec("DELETE FROM TS_Region");
+        exec("DELETE FROM TS_Kraj");
+        UstawDomyslne();
+        QSqlQuery q(ConBaza());
+        QVERIFY(q.exec("SELECT ID, Kraj FROM TS_Kraj ORDER BY ID"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("Poland"));
+        // Every region names the ID its own country received.
+        QVERIFY(q.exec("SELECT k.Kraj, r.Region FROM TS_Region r JOIN TS_Kraj k ON k.ID = r.IDP "
+                       "ORDER BY r.ID"));
+        QStringList pairs;
+        while (q.next())
+            pairs << q.value(0).toString() + '/' + q.value(1).toString();
+        QCOMPARE(pairs, (QStringList{"Poland/Cała Polska", "Germany/Całe Niemcy",
+                                     "Netherlands/Cała Holandia", "Belgium/Cała Belgia",
+                                     "Luxembourg/Cały Luksemburg", "United Kingdom/Cała Anglia"}));
+        // New countries continue after the old counter, never on 1 again.
+        QVERIFY(insertRow(ConBaza(), "TS_Kraj", {"Kraj"}, {"Austria"}) > 6);
+    }
+
+    void failedCommitOfTheCountriesIsReported()
+    {
+        QVERIFY(env->openMainDatabase(false));
+        exec("PRAGMA busy_timeout = 100");
+        // Another connection reads the file while the countries are committed.
+        QVERIFY(openDatabaseFile("reader", plikBazy(), hasloBazy(), false));
+        {
+            QSqlQuery r(QSqlDatabase::database("reader", false));
+            QVERIFY(r.exec("SELECT ID FROM TS_Ustawienia"));
+            QVERIFY(r.next());
+            UstawDomyslne();
+        }
+        closeConnection("reader");
+        const QStringList texts = env->host().messageTexts();
+        QVERIFY(std::any_of(texts.begin(), texts.end(), [](const QString &t) {
+            return t.startsWith("Nie zapisano wartości domyślnych.\rOpis błędu: ")
+                   && t.size() > 48;
+        }));
+        // Nothing half-written stays behind, and the connection is not left in a transaction.
+        QCOMPARE(count("TS_Kraj"), 0);
+        QCOMPARE(count("TS_Region"), 0);
+        UstawDomyslne();
+        QCOMPARE(count("TS_Kraj"), 6);
+    }
+
     void nullRepairs()
     {
         QVERIFY(env->openMainDatabase(true));
@@ -171,6 +223,65 @@ private Q_SLOTS:
         QVERIFY(q.exec("SELECT Cena, CenaP FROM TS_Region WHERE Region='x'") && q.next());
         QCOMPARE(q.value(0).toDouble(), 12.5);
         QCOMPARE(q.value(1).toDouble(), 0.0);
+    }
+
+    // The repairs run as one statement per table (the bookings are scanned once, not six
+    // times) and leave every row as the seventeen one-column statements leave it.
+    void nullRepairsAsOneStatementPerTable()
+    {
+        QVERIFY(env->openMainDatabase(true));
+        const QList<QPair<QString, QStringList>> repaired = {
+            {"TS_Zgloszenia", {"IloscDB", "IloscZ", "IDK", "Potwierdz", "Przekaz", "Rabat"}},
+            {"TS_Region",
+             {"Cena", "CenaEU", "CenaP", "CenaEUP", "CenaN", "CenaEUN", "CenaZ", "CenaEUZ"}},
+            {"TS_Auta", {"A"}},
+            {"TS_Ustawienia", {"KursEU", "KursFB"}}};
+        // Every pattern of Null and non-Null over a table's columns, up to 64 rows a table.
+        for (const auto &[table, columns] : repaired) {
+            const int patterns = 1 << qMin(int(columns.size()), 6);
+            for (int p = 0; p < patterns; ++p) {
+                QStringList values;
+                for (int c = 0; c < columns.size(); ++c)
+                    values << ((p >> (c % 6)) & 1 ? QString::number(c + 2) + ".5"
+                                                  : QStringLiteral("NULL"));
+                exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(table, columns.join(','), values.join(',')));
+            }
+            exec(QStringLiteral("CREATE TABLE ref_%1 AS SELECT * FROM %1").arg(table));
+        }
+        // The repairs one column at a time, in their order, on the copies.
+        const QList<QPair<QString, QString>> order = {
+            {"TS_Zgloszenia", "IloscDB"}, {"TS_Zgloszenia", "IloscZ"}, {"TS_Ustawienia", "KursEU"},
+            {"TS_Ustawienia", "KursFB"},  {"TS_Zgloszenia", "IDK"},    {"TS_Zgloszenia", "Potwierdz"},
+            {"TS_Zgloszenia", "Przekaz"}, {"TS_Region", "Cena"},       {"TS_Region", "CenaEU"},
+            {"TS_Region", "CenaP"},       {"TS_Region", "CenaEUP"},    {"TS_Region", "CenaN"},
+            {"TS_Region", "CenaEUN"},     {"TS_Region", "CenaZ"},      {"TS_Region", "CenaEUZ"},
+            {"TS_Auta", "A"},             {"TS_Zgloszenia", "Rabat"}};
+        for (const auto &[table, column] : order)
+            exec(QStringLiteral("UPDATE ref_%1 SET %2=%3 WHERE %2 IS NULL")
+                     .arg(table, column, column == "A" ? "1" : "0"));
+
+        const QStringList statements = nullRepairStatements();
+        QCOMPARE(statements.size(), repaired.size());
+        UstawDomyslne();
+
+        for (const auto &[table, columns] : repaired) {
+            QSqlQuery a(ConBaza());
+            QSqlQuery b(ConBaza());
+            QVERIFY(a.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(table)));
+            QVERIFY(b.exec(QStringLiteral("SELECT * FROM ref_%1 ORDER BY ID").arg(table)));
+            int rows = 0;
+            while (a.next()) {
+                QVERIFY(b.next());
+                ++rows;
+                for (const QString &c : columns) {
+                    QVERIFY2(!a.value(c).isNull(), qPrintable(table + "." + c));
+                    QCOMPARE(a.value(c).toDouble(), b.value(c).toDouble());
+                }
+            }
+            QVERIFY(!b.next());
+            QVERIFY(rows >= 2);
+        }
     }
 
     void universalKeysUseTheDatabaseLetter()

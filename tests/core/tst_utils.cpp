@@ -118,6 +118,15 @@ void TestUtils::validators_data()
                                    << "" << false;
     QTest::newRow("number: digits and letters") << "number"
                                                 << "12zł" << false;
+    // Not a number of any box: a fare of "inf" would be stored as nothing anyone typed.
+    QTest::newRow("number: infinity") << "number"
+                                      << "inf" << false;
+    QTest::newRow("number: negative infinity") << "number"
+                                               << "-inf" << false;
+    QTest::newRow("number: not a number") << "number"
+                                          << "nan" << false;
+    QTest::newRow("number: too large for a double") << "number"
+                                                    << "1e999" << false;
 
     QTest::newRow("date: yyyy-mm-dd") << "date"
                                       << "2024-01-15" << true;

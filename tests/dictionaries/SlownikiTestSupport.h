@@ -66,4 +66,17 @@ inline bool wykonaj(const QString &sql, const QVariantList &values = {})
     return q.exec();
 }
 
+// Makes every transaction on the main connection that runs `operation` ("UPDATE", "DELETE")
+// on `table` fail at its commit: the change leaves a reference that a deferred foreign key
+// refuses only then.
+inline bool zablokujZatwierdzanie(const QString &table, const QString &operation)
+{
+    return wykonaj(QStringLiteral("PRAGMA foreign_keys = ON")) &&
+           wykonaj(QStringLiteral("CREATE TABLE blokada (x INTEGER REFERENCES TS_Kraj(ID) "
+                                  "DEFERRABLE INITIALLY DEFERRED)")) &&
+           wykonaj(QStringLiteral("CREATE TRIGGER blokada_%1 AFTER %2 ON %1 BEGIN "
+                                  "INSERT INTO blokada VALUES (-1); END")
+                       .arg(table, operation));
+}
+
 } // namespace slownikitest

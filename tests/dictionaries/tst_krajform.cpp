@@ -10,6 +10,8 @@
 #include "core/Schema.h"
 #include "dictionaries/KrajForm.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +26,9 @@ namespace
 const QString kNie = QStringLiteral("Nieprawidłowe hasło - brak dostępu do opcji!");
 const QString kPytanie1 = QStringLiteral("Czy jesteś pewien że usunąć wskazany kraj ?");
 const QString kPytanie2 = QStringLiteral("Program gotowy do usunięcia danych - Kontynuować ?");
+const QString kBladZapisu = QStringLiteral("Nie udało się zapisać zmian w bazie danych.\r");
+const QString kBrakWiersza =
+    QStringLiteral("Wskazany wiersz nie istnieje - mógł zostać usunięty.");
 } // namespace
 
 class KrajFormTest : public QObject
@@ -162,10 +167,10 @@ private Q_SLOTS:
         QVERIFY(host().beeps >= 1);
         host().messages.clear();
         wpisz(QStringLiteral("Austria"));
-        // The currency is only picked: typed keys, Enter included, change nothing.
+        // The currency is only picked: typed characters, Enter included, change nothing.
         QTest::keyClicks(form->XPCombo1, QStringLiteral("GBP"));
-        QTest::keyClick(form->XPCombo1, Qt::Key_Down);
         QTest::keyClick(form->XPCombo1, Qt::Key_Return);
+        QTest::keyClick(form->XPCombo1, Qt::Key_Space);
         QCOMPARE(form->XPCombo1->currentIndex(), -1);
         QCOMPARE(krajow(), 6);
         zapisz();
@@ -268,6 +273,63 @@ private Q_SLOTS:
         QCOMPARE(ile(QStringLiteral("SELECT COUNT(*) FROM TS_Kraj WHERE Kraj='Niemcy'")), 0);
     }
 
+    // A keyboard user picks the currency as in any combo box: the arrows move through the list,
+    // F4 and Alt+Down open it; only typed characters are dropped.
+    void currencyPickedWithTheKeyboard()
+    {
+        otworz();
+        wpisz(QStringLiteral("Austria"));
+        form->XPCombo1->setFocus();
+        QTest::keyClick(form->XPCombo1, Qt::Key_Down);
+        QCOMPARE(form->XPCombo1->currentText(), QStringLiteral("EU"));
+        QTest::keyClick(form->XPCombo1, Qt::Key_Down);
+        QCOMPARE(form->XPCombo1->currentText(), QStringLiteral("GBP"));
+        QTest::keyClick(form->XPCombo1, Qt::Key_Up);
+        QCOMPARE(form->XPCombo1->currentText(), QStringLiteral("EU"));
+        QTest::keyClicks(form->XPCombo1, QStringLiteral("C"));
+        QCOMPARE(form->XPCombo1->currentText(), QStringLiteral("EU"));
+        for (const auto &[key, modifiers] :
+             {std::pair{Qt::Key_F4, Qt::NoModifier}, std::pair{Qt::Key_Down, Qt::AltModifier}}) {
+            QTest::keyClick(form->XPCombo1, key, modifiers);
+            QTRY_VERIFY(form->XPCombo1->view()->isVisible());
+            form->XPCombo1->hidePopup();
+            QTRY_VERIFY(!form->XPCombo1->view()->isVisible());
+        }
+        zapisz();
+        QCOMPARE(host().messageTexts(), QStringList());
+        QCOMPARE(ile(QStringLiteral("SELECT COUNT(*) FROM TS_Kraj WHERE Kraj='Austria' AND "
+                                    "Waluta='EU'")),
+                 1);
+    }
+
+    // Esc in an open drop-down list closes the list only; the window and its edit stay.
+    void escClosesAnOpenListOnly_data()
+    {
+        QTest::addColumn<bool>("waluta");
+        QTest::newRow("currency box") << true;
+        QTest::newRow("name box") << false;
+    }
+    void escClosesAnOpenListOnly()
+    {
+        QFETCH(bool, waluta);
+        otworz();
+        dwuklikKomorki(form->Grid1, wiersz(form->Grid1, QStringLiteral("Germany")));
+        wpisz(QStringLiteral("Niemcy"));
+        QComboBox *box = waluta ? form->XPCombo1 : form->XPText1;
+        box->showPopup();
+        QTRY_VERIFY(box->view()->isVisible());
+        QWidget *popup = QApplication::activePopupWidget();
+        QVERIFY(popup);
+        QTest::keyClick(box->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!box->view()->isVisible());
+        QVERIFY(form->isVisible());
+        QVERIFY(form->trybEdycji());
+        QCOMPARE(form->XPText1->currentText(), QStringLiteral("Niemcy"));
+        // With the list closed, Esc closes the window as before.
+        QTest::keyClick(form->XPText1->lineEdit(), Qt::Key_Escape);
+        QVERIFY(!form->isVisible());
+    }
+
     void escFromTheCurrencyBoxCloses()
     {
         otworz();
@@ -314,6 +376,51 @@ private Q_SLOTS:
         otworz();
         wpisz(QString(60, QLatin1Char('x')), 0);
         QCOMPARE(form->XPText1->currentText().size(), 50);
+    }
+
+    // A save or delete whose row has gone meanwhile (another operator, another window) touches
+    // no row: that is reported, and nothing is taken as saved.
+    void vanishedRowIsReported()
+    {
+        otworz();
+        dwuklikKomorki(form->Grid1, wiersz(form->Grid1, QStringLiteral("Germany")));
+        QVERIFY(wykonaj(QStringLiteral("DELETE FROM TS_Kraj WHERE Kraj='Germany'")));
+        wpisz(QStringLiteral("Niemcy"), 0);
+        zapisz();
+        QCOMPARE(host().messageTexts(), QStringList{kBladZapisu + kBrakWiersza});
+        QCOMPARE(host().messages.first().icon, 16);
+        QVERIFY(form->trybEdycji());
+        QVERIFY(!form->zmieniono());
+        QCOMPARE(ile(QStringLiteral("SELECT COUNT(*) FROM TS_Kraj WHERE Kraj='Niemcy'")), 0);
+
+        host().messages.clear();
+        form->close();
+        otworz();
+        QVERIFY(wykonaj(QStringLiteral("DELETE FROM TS_Kraj WHERE Kraj='Belgium'")));
+        host().answerYes();
+        host().answerYes();
+        usun(QStringLiteral("Belgium"));
+        QCOMPARE(host().messageTexts(),
+                 (QStringList{kPytanie1, kPytanie2, kBladZapisu + kBrakWiersza}));
+        QVERIFY(!form->zmieniono());
+        // The country's regions stay with it: both go or neither does.
+        QCOMPARE(ile(QStringLiteral("SELECT COUNT(*) FROM TS_Region WHERE IDP=4")), 1);
+    }
+
+    // A write whose commit fails is reported with the database's reason, and the window does
+    // not take it as done.
+    void failedCommitIsReported()
+    {
+        QVERIFY(zablokujZatwierdzanie(QStringLiteral("TS_Region"), QStringLiteral("DELETE")));
+        otworz();
+        host().answerYes();
+        host().answerYes();
+        usun(QStringLiteral("Germany"));
+        QCOMPARE(host().messages.size(), 3);
+        QVERIFY(host().messages.at(2).text.startsWith(kBladZapisu));
+        QVERIFY(host().messages.at(2).text.contains(QStringLiteral("FOREIGN KEY")));
+        QVERIFY(!form->zmieniono());
+        QVERIFY(wiersz(form->Grid1, QStringLiteral("Germany")) >= 0);
     }
 
     // Deleting.

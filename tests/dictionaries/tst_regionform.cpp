@@ -8,6 +8,7 @@
 #include "core/Schema.h"
 #include "dictionaries/RegionForm.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,10 +90,46 @@ private Q_SLOTS:
         QCOMPARE(form->Grid1->item(0, 1)->text(), QStringLiteral("Cała Belgia"));
         // The first-run regions hold 0 fares.
         QCOMPARE(form->Grid1->item(0, 2)->text(), QStringLiteral("0,00"));
-        // Typed keys do not change the country.
+        // Typed characters do not change the country.
         QTest::keyClicks(form->XPCombo1, QStringLiteral("U"));
-        QTest::keyClick(form->XPCombo1, Qt::Key_Down);
         QCOMPARE(form->XPCombo1->currentText(), QStringLiteral("Belgium"));
+    }
+
+    // Every grid column lies exactly under its caption and over its edit box, the last one as
+    // much as the first.
+    void columnsAlignWithCaptionsAndBoxes()
+    {
+        otworz(QStringLiteral("Germany"));
+        QVERIFY(form->Grid1->isVisible());
+        const auto lewaKolumny = [&](int c) {
+            return form->Grid1->viewport()
+                ->mapTo(form.get(), QPoint(form->Grid1->columnViewportPosition(c), 0))
+                .x();
+        };
+        QCOMPARE(lewaKolumny(1), form->XPText1->x());
+        QCOMPARE(lewaKolumny(1), form->Label2.at(1)->x());
+        for (int i = 0; i < 8; ++i) {
+            QCOMPARE(lewaKolumny(i + 2), form->ceny[size_t(i)]->x());
+            QCOMPARE(form->Grid1->columnWidth(i + 2), form->ceny[size_t(i)]->width());
+            QCOMPARE(lewaKolumny(i + 2), form->Label2.at(6 + i)->x());
+        }
+    }
+
+    // The arrows choose the next country as in any combo box, and its regions are listed.
+    void countryChosenWithTheKeyboard()
+    {
+        otworz();
+        form->XPCombo1->setFocus();
+        QTest::keyClick(form->XPCombo1, Qt::Key_Down);
+        QCOMPARE(form->XPCombo1->currentText(), QStringLiteral("Germany"));
+        QCOMPARE(form->idKraju(), 2);
+        QCOMPARE(form->Grid1->item(0, 1)->text(), QStringLiteral("Całe Niemcy"));
+        QTest::keyClick(form->XPCombo1, Qt::Key_F4);
+        QTRY_VERIFY(form->XPCombo1->view()->isVisible());
+        // Esc closes the open list only.
+        QTest::keyClick(form->XPCombo1->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!form->XPCombo1->view()->isVisible());
+        QVERIFY(form->isVisible());
     }
 
     void faresWithDecimalCommaStoredAsNumbers()
@@ -183,6 +220,30 @@ private Q_SLOTS:
         zapisz();
         QCOMPARE(host().messageTexts(), QStringList{komunikat});
         QVERIFY(form->ceny[size_t(zly)]->hasFocus());
+        QCOMPARE(regionow(6), 1);
+    }
+
+    // A fare that reads as infinity or "not a number" is no fare: the box's message, nothing
+    // stored (it used to be stored as 0 without a word).
+    void nonFiniteFareRefused_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("inf") << QStringLiteral("inf");
+        QTest::newRow("-inf") << QStringLiteral("-inf");
+        QTest::newRow("nan") << QStringLiteral("nan");
+    }
+    void nonFiniteFareRefused()
+    {
+        QFETCH(QString, tekst);
+        otworz(QStringLiteral("United Kingdom"));
+        QStringList ceny = poprawneCeny();
+        ceny[2] = tekst;
+        wpisz(QStringLiteral("Londyn"), ceny);
+        zapisz();
+        QCOMPARE(
+            host().messageTexts(),
+            QStringList{QStringLiteral("CENA [PLN] przewozu PACZKI nie jest liczbą - Popraw!")});
+        QVERIFY(form->ceny[2]->hasFocus());
         QCOMPARE(regionow(6), 1);
     }
 

@@ -345,14 +345,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("komunikat");
         QTest::newRow("EU empty") << 0 << ""
                                   << "Aktualny kurs EU nie jest liczbą - Popraw!";
-        QTest::newRow("EU zero") << 0 << "0"
-                                 << "Aktualny kurs EU nie jest liczbą - Popraw!";
+        QTest::newRow("EU infinite") << 0 << "inf"
+                                     << "Aktualny kurs EU nie jest liczbą - Popraw!";
         QTest::newRow("GBP text") << 1 << "abc"
                                   << "Aktualny kurs GBP nie jest liczbą - Popraw!";
+        // A number, but not a rate: said as it is.
+        QTest::newRow("EU zero") << 0 << "0"
+                                 << "Kurs waluty musi być większy od zera.";
         QTest::newRow("GBP zero") << 1 << "0,00"
-                                  << "Aktualny kurs GBP nie jest liczbą - Popraw!";
+                                  << "Kurs waluty musi być większy od zera.";
         QTest::newRow("CHF negative") << 2 << "-4"
-                                      << "Aktualny kurs CHF nie jest liczbą - Popraw!";
+                                      << "Kurs waluty musi być większy od zera.";
     }
     void windowRefusesBadRates()
     {
@@ -383,6 +386,12 @@ private Q_SLOTS:
         eu.setText(QStringLiteral("4,00"));
         gbp.setText(QStringLiteral("0"));
         chf.setText(QStringLiteral("4,00"));
+        QVERIFY(!przeliczZPol(&eu, &gbp, &chf, komunikatyUstawien(), nullptr));
+        QCOMPARE(host().messageTexts(),
+                 QStringList{QStringLiteral("Kurs waluty musi być większy od zera.")});
+        QVERIFY(gbp.hasFocus() || !gbp.isVisible());
+        host().messages.clear();
+        gbp.setText(QStringLiteral("x"));
         QVERIFY(!przeliczZPol(&eu, &gbp, &chf, komunikatyUstawien(), nullptr));
         QCOMPARE(host().messageTexts(),
                  QStringList{QStringLiteral("Koszt GBP nie jest liczbą - Popraw!")});

@@ -16,6 +16,11 @@
 #include <QWidget>
 #include <QtTest>
 
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
 using namespace archivetest;
 using namespace maintenance;
 
@@ -147,10 +152,14 @@ private Q_SLOTS:
                                   "Kopia_Kolvera_2020_03_01_moja.db", // renamed by the user
                                   "Kopia_Kolvera_2020_13_45.db",      // no date
                                   "Kopia_Kolvera_2020_03_01.txt",
-                                  "Kopia_Kolvera_2020_03_01.db.part",
+                                  // today's build may still be running
+                                  "Kopia_Kolvera_2020_03_20.db.part",
+                                  "Kopia_Kolvera_2020_03_01.db.part.x",
                                   "Kolvera.db"};
+        // Leftovers of interrupted builds go from the next day on, however recent.
         const QStringList go = {"Kopia_Kolvera_2020_03_05.db", "Kopia_Kolvera_2019_12_31.db",
-                                "kopia_kolvera_2020_02_01.DB"};
+                                "kopia_kolvera_2020_02_01.DB", "Kopia_Kolvera_2020_03_01.db.part",
+                                "Kopia_Kolvera_2020_03_19.db.part"};
         for (const QString &name : stay + go) {
             QFile f(env->path(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -313,12 +322,104 @@ private Q_SLOTS:
         fixDate(QDate(2020, 3, 5));
         env->host().folderAnswers.enqueue(env->path("no/such/folder"));
         QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
-        QCOMPARE(env->host().messages.size(), 2);
+        QVERIFY(!env->host().messages.isEmpty());
         QVERIFY(env->host().messages.at(0).icon < 32);
         QVERIFY(env->host().messages.at(0).text.contains("Kopia pozostała w folderze programu."));
-        QCOMPARE(env->host().messages.at(1).text, QStringLiteral("Archiwizacja zakończona."));
+        // The failure is the last word: no success message after it.
+        QCOMPARE(env->host().messages.size(), 1);
         QVERIFY(QFile::exists(env->path("Kopia_Kolvera_2020_03_05.db")));
         QCOMPARE(setting("DataArch"), QStringLiteral("2020-03-05"));
+    }
+
+    // The copies hold every client's data: only their owner may read them, from the moment
+    // they exist (the archive in both folders, and a data package).
+    void filesAreTheOwnersOnly()
+    {
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 5));
+        QTemporaryDir target;
+        env->host().folderAnswers.enqueue(target.path());
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+        QVERIFY(QDir(env->dir()).mkpath("Paczka"));
+        QVERIFY(Archiwizuj("Paczka/PaczkaDanych.db", BuildMode::Package));
+        const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        for (const QString &path : {env->path("Kopia_Kolvera_2020_03_05.db"),
+                                    target.filePath("Kopia_Kolvera_2020_03_05.db"),
+                                    env->path("Paczka/PaczkaDanych.db")}) {
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+            QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                     ownerOnly);
+        }
+    }
+
+#ifdef Q_OS_LINUX
+    // A copy of the day that is rebuilt, or a file of that name in the chosen folder, is replaced
+    // by one rename: the old file is never deleted first, so an interruption leaves the old or
+    // the new file, never none.
+    void replacingNeverLeavesTheNameEmpty()
+    {
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 5));
+        QTemporaryDir target;
+        const QString name = "Kopia_Kolvera_2020_03_05.db";
+        env->host().folderAnswers.enqueue(target.path());
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+        QVERIFY(QFile::exists(env->path(name)) && QFile::exists(target.filePath(name)));
+
+        const int watch = inotify_init1(IN_NONBLOCK);
+        QVERIFY(watch >= 0);
+        QVERIFY(inotify_add_watch(watch, QFile::encodeName(env->dir()).constData(), IN_DELETE) >= 0);
+        QVERIFY(inotify_add_watch(watch, QFile::encodeName(target.path()).constData(), IN_DELETE)
+                >= 0);
+        env->host().folderAnswers.enqueue(target.path());
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+        QStringList deleted;
+        alignas(inotify_event) char buffer[8192];
+        for (;;) {
+            const ssize_t n = read(watch, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            for (ssize_t i = 0; i < n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(buffer + i);
+                if (e->len > 0)
+                    deleted << QString::fromLocal8Bit(e->name);
+                i += ssize_t(sizeof(inotify_event)) + e->len;
+            }
+        }
+        close(watch);
+        QVERIFY2(!deleted.contains(name), qPrintable(deleted.join(", ")));
+        QSqlDatabase copy = openFile(target.filePath(name));
+        QVERIFY(copy.isOpen());
+        QCOMPARE(dump(copy, "TS_Zgloszenia").size(), 5);
+    }
+#endif
+
+    // A main database upgraded from an older program holds its columns in another order, and
+    // may hold columns the schema no longer has: the copy goes by column name.
+    void columnsMatchedByNameWhateverTheirOrder()
+    {
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 5));
+        QSqlQuery q(core::ConBaza());
+        QVERIFY(q.exec("DROP TABLE TS_Kierowcy"));
+        QVERIFY(q.exec("CREATE TABLE TS_Kierowcy (Stara TEXT, IDTemp INTEGER, Opis TEXT, "
+                       "ID INTEGER PRIMARY KEY AUTOINCREMENT)"));
+        QVERIFY(q.exec("INSERT INTO TS_Kierowcy (ID, Opis, Stara, IDTemp) VALUES "
+                       "(3, 'Jan', 'x', NULL), (7, NULL, 'y', 5)"));
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+        QSqlDatabase copy = openFile(env->path("Kopia_Kolvera_2020_03_05.db"));
+        QVERIFY(copy.isOpen());
+        QSqlQuery c(copy);
+        QVERIFY(c.exec("SELECT ID, Opis, IDTemp FROM TS_Kierowcy ORDER BY ID"));
+        QVERIFY(c.next());
+        QCOMPARE(c.value(0).toInt(), 3);
+        QCOMPARE(c.value(1).toString(), QStringLiteral("Jan"));
+        QVERIFY(c.value(2).isNull());
+        QVERIFY(c.next());
+        QCOMPARE(c.value(0).toInt(), 7);
+        QVERIFY(c.value(1).isNull());
+        QCOMPARE(c.value(2).toInt(), 5);
+        QVERIFY(!c.next());
     }
 
     void secondArchiveOfTheDayReplacesTheFirst()

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void loadPurgesOldCopies();
     void topBarOpensTheDictionaryWindows_data();
     void topBarOpensTheDictionaryWindows();
+    void repricingRefreshesTheSettingsInMemory();
 };
 
 void TestPodsystemy::closingWritesTheArchiveCopy()
@@ -117,6 +119,39 @@ void TestPodsystemy::topBarOpensTheDictionaryWindows()
     closer.stop();
     QCOMPARE(shown, window);
     QVERIFY(w.isEnabled());
+}
+
+// The re-pricing stores new rates in the settings record; the main window's copy of that record
+// (which the booking window prices from) follows at once.
+void TestPodsystemy::repricingRefreshesTheSettingsInMemory()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    podlaczPodsystemy();
+    rozszerzenia().ZakonczProgram = [] {};
+    TransportForm w;
+    w.Form_Load();
+    w.show();
+    QCOMPARE(ustawienie(QStringLiteral("EU")).toDouble(), 4.0);
+    f.env.host().messages.clear();
+
+    bool przeliczone = false;
+    QTimer kursy;
+    QObject::connect(&kursy, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != QLatin1String("WalutyForm") || przeliczone)
+            return;
+        przeliczone = true;
+        modal->findChild<QLineEdit *>(QStringLiteral("XPText6"))->setText(QStringLiteral("4,50"));
+        modal->findChild<QAbstractButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    kursy.start(50);
+    w.findChild<QAbstractButton *>(QStringLiteral("XPButton51"))->click();
+    kursy.stop();
+    QVERIFY(przeliczone);
+    QCOMPARE(f.env.host().messages.size(), 1);
+    QCOMPARE(f.env.host().messages.first().icon, 64);
+    QCOMPARE(ustawienie(QStringLiteral("EU")).toDouble(), 4.5);
 }
 
 QTEST_MAIN(TestPodsystemy)

@@ -5,6 +5,7 @@
 
 #include "core/HasloForm.h"
 #include "core/Twips.h"
+#include "dictionaries/WalutyForm.h"
 #include "mainwindow/KlienciTab.h"
 #include "mainwindow/KolejnoscTab.h"
 #include "mainwindow/Kontrolki.h"
@@ -42,6 +43,7 @@ private slots:
     void ustawieniaBezHasla();
     void panelBoczny();
     void pozycjaOkna();
+    void pozycjaOknaWalut();
 };
 
 void TestPolecenia::zakladkiBezPojazdow_data()
@@ -345,6 +347,33 @@ void TestPolecenia::pozycjaOkna()
     dialog.move(0, 0);
     w.UstawPozycjeOkna(&dialog);
     QCOMPARE(dialog.pos(), srodek);
+}
+
+// The exchange-rates window stands over the lists panel T6 of the third tab: main window +
+// SSTab1 + T6 + (90, 1400) twips, without the offset of the tab's page itself.
+void TestPolecenia::pozycjaOknaWalut()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    TransportForm w;
+    w.move(100, 50);
+    w.resize(1000, 800);
+    w.Form_Resize();
+    core::state().JestDrugiMonitor = false;
+    const QRectF t6 = geometriaTwips(w.T3->T6);
+    {
+        dictionaries::WalutyForm okno(&w);
+        QCOMPARE(okno.pos(),
+                 w.frameGeometry().topLeft() +
+                     QPoint(core::twipsToPixels(qRound(30 + t6.left() + 90)),
+                            core::twipsToPixels(qRound(510 + t6.top() + 1400))));
+    }
+    // Centred, as every dialog, with two monitors.
+    core::state().JestDrugiMonitor = true;
+    dictionaries::WalutyForm okno(&w);
+    const QRect ekran = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(okno.pos(), QPoint(ekran.x() + (ekran.width() - okno.width()) / 2,
+                                ekran.y() + (ekran.height() - okno.height()) / 2));
 }
 
 QTEST_MAIN(TestPolecenia)

@@ -5,6 +5,7 @@
 
 #include "core/Clock.h"
 #include "core/HasloForm.h"
+#include "core/OknoEdycyjne.h"
 #include "core/Twips.h"
 #include "mainwindow/KlienciTab.h"
 #include "mainwindow/KolejnoscTab.h"
@@ -39,39 +40,29 @@ const QString kBrakMonitora = QStringLiteral(
     "Nie wykryto drugiego monitora.\r\rPraca z KolveraMap na jednym monitorze jest mało wydajna.");
 
 // A modeless edit window as the client card and the booking window behave towards the main
-// window: opened while the main window is disabled; on unload it clears OknoEdycji and enables
-// the main window again.
-class OknoEdycji : public QWidget
+// window: opened by the window protocol while the main window is disabled; on unload it clears
+// OknoEdycji and reports its closing with the mode word. It deletes itself when it unloads.
+class OknoEdycji : public core::OknoEdycyjne
 {
 public:
-    OknoEdycji(const QString &name, TransportForm &main) : m_main(main)
+    OknoEdycji(const QString &name, TransportForm &main, const QString &tryb)
+        : core::OknoEdycyjne(name)
     {
         setObjectName(name);
-        core::state().OknoEdycji = name;
-        m_main.setEnabled(false);
-        show();
+        main.pokazOknoEdycji(this, tryb);
     }
     void zapisz(const QString &zwrotny = QString())
     {
         if (!zwrotny.isEmpty())
             core::state().ZwrotnyTekst = zwrotny;
-        zamknij();
+        zamknijOkno();
     }
     void anuluj()
     {
         core::state().TrybOkna.clear();
         core::state().WynikOK = 0;
-        zamknij();
+        zamknijOkno();
     }
-
-private:
-    void zamknij()
-    {
-        hide();
-        core::state().OknoEdycji.clear();
-        m_main.setEnabled(true);
-    }
-    TransportForm &m_main;
 };
 
 QByteArray jednopikselowyGif()
@@ -364,12 +355,13 @@ void TestTransportForm::nowyKlientKonczyNowymWyjazdem()
     QVERIFY(f.env.openMainDatabase());
     Zapis z;
     z.instaluj();
-    std::unique_ptr<OknoEdycji> wyjazd;
+    QPointer<OknoEdycji> wyjazd;
     TransportForm w;
     rozszerzenia().XPButton4_Click = [&](TransportForm &main) {
         z.wywolania << QStringLiteral("XPButton4_Click");
-        core::state().TrybOkna = QStringLiteral("NowyWyjazd");
-        wyjazd = std::make_unique<OknoEdycji>(QStringLiteral("ZgloszenieForm"), main);
+        // The mode word was consumed before the new-booking command ran.
+        QCOMPARE(core::state().TrybOkna, QString());
+        wyjazd = new OknoEdycji(QStringLiteral("Wyjazd"), main, QStringLiteral("NowyWyjazd"));
     };
     w.Form_Load();
     w.Form_Activate();
@@ -377,12 +369,14 @@ void TestTransportForm::nowyKlientKonczyNowymWyjazdem()
     z.wywolania.clear();
 
     // "Nowy" of the client part opens the client card; its save leaves the name behind.
-    core::state().TrybOkna = QStringLiteral("NowyKlient");
-    OknoEdycji karta(QStringLiteral("KlientForm"), w);
+    auto *karta = new OknoEdycji(QStringLiteral("Klient"), w, QStringLiteral("NowyKlient"));
+    QCOMPARE(core::state().TrybOkna, QStringLiteral("NowyKlient"));
     QVERIFY(!w.isEnabled());
-    karta.zapisz(QStringLiteral("Nowak Jan"));
+    QTest::qWait(1);
+    QCOMPARE(core::state().OknoEdycji, QStringLiteral("Klient"));
+    karta->zapisz(QStringLiteral("Nowak Jan"));
     QVERIFY(w.isEnabled());
-    QCoreApplication::processEvents();
+    QTest::qWait(1);
 
     QCOMPARE(z.wywolania,
              (QStringList{QStringLiteral("WypGrid1(0)"), QStringLiteral("XPText1_Change(N)"),
@@ -392,12 +386,12 @@ void TestTransportForm::nowyKlientKonczyNowymWyjazdem()
     QCOMPARE(core::state().TrybOkna, QStringLiteral("NowyWyjazd"));
     QVERIFY(!w.isEnabled());
     QVERIFY(wyjazd);
-    QCOMPARE(core::state().OknoEdycji, QStringLiteral("ZgloszenieForm"));
+    QCOMPARE(core::state().OknoEdycji, QStringLiteral("Wyjazd"));
 
     // The booking is saved: the bookings of the client are listed again, the mode word consumed.
     z.wywolania.clear();
     wyjazd->zapisz();
-    QCoreApplication::processEvents();
+    QTest::qWait(1);
     QCOMPARE(z.wywolania, QStringList{QStringLiteral("Grid1_Click")});
     QCOMPARE(core::state().TrybOkna, QString());
 }
@@ -408,22 +402,24 @@ void TestTransportForm::nowyKlientOdmowaWyjazdu()
     QVERIFY(f.env.openMainDatabase());
     Zapis z;
     z.instaluj();
-    // The new-booking command refuses (no countries): the mode word stays as it was.
+    // The new-booking command refuses (no countries) and opens nothing.
     rozszerzenia().XPButton4_Click = [&z](TransportForm &) {
         z.wywolania << QStringLiteral("odmowa");
     };
     TransportForm w;
     w.Form_Load();
     w.Form_Activate();
-    core::state().TrybOkna = QStringLiteral("NowyKlient");
-    core::state().ZwrotnyTekst = QStringLiteral("Kowalska Anna");
+    auto *karta = new OknoEdycji(QStringLiteral("Klient"), w, QStringLiteral("NowyKlient"));
     z.wywolania.clear();
-    w.Form_Activate();
+    karta->zapisz(QStringLiteral("Kowalska Anna"));
+    QTest::qWait(1);
     QCOMPARE(z.wywolania.count(QStringLiteral("odmowa")), 1);
     QCOMPARE(core::state().TrybOkna, QString());
-    // The next activation does not refuse again.
+    // The activations that follow (the refusal's message box closing) do not refuse again.
     z.wywolania.clear();
     w.Form_Activate();
+    w.activateWindow();
+    QTest::qWait(1);
     QVERIFY(z.wywolania.isEmpty());
 }
 
@@ -437,11 +433,10 @@ void TestTransportForm::poprawKlient()
     w.Form_Load();
     w.Form_Activate();
     z.wywolania.clear();
-    core::state().TrybOkna = QStringLiteral("PoprawKlient");
     core::state().ZwrotnyTekst = QStringLiteral("Nowak Jan");
-    OknoEdycji karta(QStringLiteral("KlientForm"), w);
-    karta.zapisz();
-    QCoreApplication::processEvents();
+    auto *karta = new OknoEdycji(QStringLiteral("Klient"), w, QStringLiteral("PoprawKlient"));
+    karta->zapisz();
+    QTest::qWait(1);
     QCOMPARE(z.wywolania,
              (QStringList{QStringLiteral("WypGrid1(0)"), QStringLiteral("Grid1_Click")}));
     QCOMPARE(core::state().TrybOkna, QString());
@@ -477,10 +472,9 @@ void TestTransportForm::poprawWyjazd()
     z.wywolania.clear();
     w.stan.TrybDnia = trybDnia;
     mainState().TrybDopisani = trybDopisani;
-    core::state().TrybOkna = tryb;
-    OknoEdycji okno(QStringLiteral("ZgloszenieForm"), w);
-    okno.zapisz();
-    QCoreApplication::processEvents();
+    auto *okno = new OknoEdycji(QStringLiteral("Wyjazd"), w, tryb);
+    okno->zapisz();
+    QTest::qWait(1);
     QCOMPARE(z.wywolania, QStringList{odswiezenie});
     QCOMPARE(core::state().TrybOkna, QString());
 }
@@ -495,13 +489,12 @@ void TestTransportForm::anulowanieNicNieOdswieza()
     w.Form_Load();
     w.Form_Activate();
     z.wywolania.clear();
-    core::state().TrybOkna = QStringLiteral("NowyKlient");
-    OknoEdycji karta(QStringLiteral("KlientForm"), w);
+    auto *karta = new OknoEdycji(QStringLiteral("Klient"), w, QStringLiteral("NowyKlient"));
     // While the edit window is open the disabled main window does nothing.
     w.Form_Activate();
     QVERIFY(z.wywolania.isEmpty());
-    karta.anuluj();
-    QCoreApplication::processEvents();
+    karta->anuluj();
+    QTest::qWait(1);
     QVERIFY(z.wywolania.isEmpty());
     QCOMPARE(core::state().TrybOkna, QString());
     QCOMPARE(core::state().OknoEdycji, QString());

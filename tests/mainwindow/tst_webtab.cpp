@@ -65,6 +65,37 @@ void TestWebTab::idzDoAdresu()
     t.XPText13->setCurrentIndex(1);
     emit t.XPText13->activated(1);
     QCOMPARE(f.nawigacje.last(), QStringLiteral("www.ulubiona.test"));
+
+    // Enter on a favourite's text opens the page once, though the box also takes the text as
+    // a choice from its list; a later choice from the list still opens at once.
+    f.nawigacje.clear();
+    t.XPText13->setCurrentIndex(0);
+    t.XPText13->setEditText(QStringLiteral("www.ulubiona.test"));
+    t.XPText13->lineEdit()->setFocus();
+    QTest::keyClick(t.XPText13->lineEdit(), Qt::Key_Return);
+    QCOMPARE(f.nawigacje, QStringList{QStringLiteral("www.ulubiona.test")});
+    t.XPText13->setCurrentIndex(0);
+    emit t.XPText13->activated(0);
+    QCOMPARE(f.nawigacje.size(), 2);
+    // Enter on a text the list does not hold, then a choice from the list: one page each.
+    t.XPText13->setEditText(QStringLiteral("inna.test"));
+    QTest::keyClick(t.XPText13->lineEdit(), Qt::Key_Return);
+    t.XPText13->setCurrentIndex(1);
+    emit t.XPText13->activated(1);
+    QCOMPARE(f.nawigacje.mid(2), (QStringList{QStringLiteral("inna.test"),
+                                              QStringLiteral("www.ulubiona.test")}));
+
+    // Typing a favourite's address and leaving the box opens nothing.
+    f.nawigacje.clear();
+    QLineEdit inne(&t);
+    inne.show();
+    t.XPText13->setCurrentIndex(0);
+    t.XPText13->lineEdit()->setFocus();
+    QTRY_VERIFY(t.XPText13->lineEdit()->hasFocus());
+    t.XPText13->setEditText(QStringLiteral("www.ulubiona.test"));
+    inne.setFocus();
+    QTRY_VERIFY(inne.hasFocus());
+    QVERIFY(f.nawigacje.isEmpty());
 }
 
 void TestWebTab::pustyAdresNicNieRobi()

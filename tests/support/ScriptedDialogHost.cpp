@@ -1,5 +1,6 @@
 #include "ScriptedDialogHost.h"
 
+#include <QDialog>
 #include <QtGlobal>
 
 core::MessageResult ScriptedDialogHost::showMessage(const core::MessageRequest &request)
@@ -58,6 +59,23 @@ core::DateResult ScriptedDialogHost::pickDate(const core::DateRequest &request)
     return dateAnswers.isEmpty() ? core::DateResult{} : dateAnswers.dequeue();
 }
 
+core::PrinterResult ScriptedDialogHost::choosePrinter(const QString &handedIn)
+{
+    printerRequests.append(handedIn);
+    return printerAnswers.isEmpty() ? core::PrinterResult{} : printerAnswers.dequeue();
+}
+
+bool ScriptedDialogHost::showDialog(QDialog &dialog)
+{
+    dialogRequests.append(dialog.objectName());
+    dialog.setResult(QDialog::Rejected);
+    if (!dialogScripts.isEmpty())
+        dialogScripts.dequeue()(dialog);
+    else
+        dialog.reject();
+    return dialog.result() == QDialog::Accepted;
+}
+
 QStringList ScriptedDialogHost::messageTexts() const
 {
     QStringList out;
@@ -76,4 +94,10 @@ ScopedScriptedHost::ScopedScriptedHost()
 ScopedScriptedHost::~ScopedScriptedHost()
 {
     core::setDialogHost(nullptr);
+}
+
+void ScriptedDialogHost::showEditWindow(QWidget *window)
+{
+    editWindows.append(window);
+    core::DialogHost::showEditWindow(window);
 }

@@ -3,7 +3,9 @@
 #include "core/DialogHost.h"
 
 #include <QList>
+#include <QPointer>
 #include <QQueue>
+#include <QWidget>
 
 #include <functional>
 
@@ -19,6 +21,12 @@ public:
     core::OdbcResult editOdbc(const core::OdbcValues &values) override;
     QString askPassword() override;
     core::DateResult pickDate(const core::DateRequest &request) override;
+    core::PrinterResult choosePrinter(const QString &handedIn) override;
+    void showEditWindow(QWidget *window) override;
+    // Runs the next dialog script on the dialog as if it were open (set its controls, click its
+    // buttons, press its keys), then reports whether the dialog ended accepted. Without a script
+    // the dialog is left with Esc.
+    bool showDialog(QDialog &dialog) override;
 
     // Answers, consumed in order.
     QQueue<core::MessageResult> messageAnswers;
@@ -33,6 +41,9 @@ public:
     QQueue<core::OdbcResult> odbcAnswers;
     QQueue<QString> passwordAnswers;
     QQueue<core::DateResult> dateAnswers;
+    // Empty: the printer choice is cancelled.
+    QQueue<core::PrinterResult> printerAnswers;
+    QQueue<std::function<void(QDialog &)>> dialogScripts;
     // Runs while the connection window is "open" (e.g. to change what the next open meets).
     std::function<void(const core::OdbcValues &)> onOdbc;
 
@@ -47,6 +58,10 @@ public:
     QList<core::OdbcValues> odbcRequests;
     int passwordRequests = 0;
     QList<core::DateRequest> dateRequests;
+    QStringList printerRequests; // the name handed in at each showing
+    // The edit windows shown, in order (a window that has gone since is null).
+    QList<QPointer<QWidget>> editWindows;
+    QStringList dialogRequests; // the objectName of each dialog shown
 
     QStringList messageTexts() const;
 };

@@ -1,0 +1,241 @@
+// Two figures on the large database (100,000 clients, 1,000,000 bookings, encrypted with the
+// database password), each beside its baseline, measured in one run:
+//
+// - start-up to the main window (the start-up sequence with its first-run repairs, the main
+//   window's load and its showing) on the large database, against the same on an empty one;
+// - the archive copy of the large database, against the engine's own copy of the same file
+//   (sqlcipher_export into a new encrypted file).
+//
+//   QT_QPA_PLATFORM=offscreen <build>/bench_startup_archive_bench [clients] [bookings]
+//
+// The generated database is kept in the benchmarks' cache folder (see BenchData.h). Start-up is
+// measured without the embedded browser, whose start does not depend on the database; each
+// figure is the median of three runs after one run that warms the file cache.
+#include "BenchData.h"
+
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/DialogHost.h"
+#include "core/Settings.h"
+#include "core/SqlCipherDriver.h"
+#include "core/Startup.h"
+#include "maintenance/Archiwum.h"
+#include "maintenance/MaintenanceState.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/Podsystemy.h"
+#include "mainwindow/Rozszerzenia.h"
+#include "mainwindow/TransportForm.h"
+#include "mainwindow/WebView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace
+{
+
+// Answers every dialog at once, as a user who wants nothing: no question is answered "TAK".
+class SilentHost : public core::DialogHost
+{
+public:
+    core::MessageResult showMessage(const core::MessageRequest &) override { return {}; }
+    QString openFile(const core::FileRequest &) override { return {}; }
+    QString chooseFolder(const core::FileRequest &) override { return {}; }
+    void beep() override {}
+    core::DatabaseTypeResult chooseDatabaseType(int) override { return {}; }
+    core::OdbcResult editOdbc(const core::OdbcValues &) override { return {}; }
+    QString askPassword() override { return {}; }
+    core::DateResult pickDate(const core::DateRequest &) override { return {}; }
+    core::PrinterResult choosePrinter(const QString &) override { return {}; }
+};
+
+// The progress of the archive copy goes nowhere, but goes.
+class CountingProgress : public maintenance::ArchiveProgress
+{
+public:
+    void setVisible(bool) override {}
+    void setValue(int) override { ++values; }
+    void setStatus(const QString &) override {}
+    long values = 0;
+};
+
+double median(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return ms.empty() ? 0 : ms[ms.size() / 2];
+}
+
+// One warm-up run, then the median of three.
+double measure(const std::function<double()> &run)
+{
+    run();
+    std::vector<double> ms;
+    for (int i = 0; i < 3; ++i)
+        ms.push_back(run());
+    return median(ms);
+}
+
+double msSince(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The program's start in `folder` up to its main window shown; the window is then taken down
+// without the closing question.
+double startup(const QString &folder)
+{
+    qputenv("KOLVERA_KATALOG", QFile::encodeName(folder));
+    core::resetState();
+    mainwindow::resetMainState();
+    mainwindow::resetRozszerzenia();
+    mainwindow::podlaczPodsystemy();
+    mainwindow::setWebViewFactory({});
+    core::UslugiStartu uslugi;
+    uslugi.pokazOknoGlowne = [] {
+        auto *okno = new mainwindow::TransportForm;
+        okno->Form_Load();
+        okno->showMaximized();
+    };
+    QElapsedTimer t;
+    t.start();
+    const core::WynikStartu wynik = core::Main(QString(), uslugi);
+    QCoreApplication::processEvents();
+    const double ms = msSince(t);
+    if (wynik != core::WynikStartu::OknoGlowne)
+        std::fprintf(stderr, "start-up in %s did not reach the main window\n", qPrintable(folder));
+    delete mainwindow::TransportForm::instancja();
+    core::closeConnection(core::kConBaza);
+    core::closeConnection(core::kConDzien);
+    return ms;
+}
+
+double archiveCopy(const QString &folder, CountingProgress *progress)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("Kopia_bench.db"));
+    maintenance::maintenanceState().postep = progress;
+    QElapsedTimer t;
+    t.start();
+    const maintenance::BuildResult r =
+        maintenance::buildCopyFile(path, maintenance::BuildMode::WholeCopy);
+    const double ms = msSince(t);
+    maintenance::maintenanceState().postep = nullptr;
+    if (!r.ok)
+        std::fprintf(stderr, "archive copy failed: %s\n", qPrintable(r.error));
+    QFile::remove(path);
+    return ms;
+}
+
+// The engine's own copy of the whole file into a new file under the same password and page
+// size.
+double engineExport(const QString &source, const QString &key)
+{
+    const QString connection = QStringLiteral("bench_export");
+    const QString target = source + QStringLiteral(".export");
+    QFile::remove(target);
+    double ms = 0;
+    // Opened as for a new file: the attached export target is created through it.
+    if (!core::openDatabaseFile(connection, source, key, true)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(source));
+        return 0;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA cipher_default_page_size = 4096"));
+        QElapsedTimer t;
+        t.start();
+        q.prepare(QStringLiteral("ATTACH DATABASE ? AS kopia KEY ?"));
+        q.addBindValue(target);
+        q.addBindValue(key);
+        bool ok = q.exec();
+        ok = ok && q.exec(QStringLiteral("SELECT sqlcipher_export('kopia')"));
+        ok = ok && q.exec(QStringLiteral("DETACH DATABASE kopia"));
+        ms = msSince(t);
+        if (!ok)
+            std::fprintf(stderr, "sqlcipher_export failed: %s\n", qPrintable(q.lastError().text()));
+        q.exec(QStringLiteral("PRAGMA cipher_default_page_size = 1024"));
+    }
+    core::closeConnection(connection);
+    QFile::remove(target);
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Kolvera"));
+    QApplication::setApplicationName(QStringLiteral("Kolvera"));
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    QStandardPaths::setTestModeEnabled(true);
+    core::registerSqlCipherDriver();
+
+    QTemporaryDir work;
+    if (!work.isValid())
+        return 1;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.filePath("settings"));
+    // A local database file, and no notice of the missing map or monitor.
+    core::writeSetting(QStringLiteral("Baza"), QStringLiteral("TypBazy"), QStringLiteral("1"));
+    core::writeSetting(QStringLiteral("Baza"), QStringLiteral("Kom1"), QStringLiteral("1"));
+    core::setDialogHost(std::make_unique<SilentHost>());
+
+    bench::BenchDataOptions options;
+    if (argc > 1)
+        options.clients = QByteArray(argv[1]).toInt();
+    if (argc > 2)
+        options.bookings = QByteArray(argv[2]).toInt();
+    options.key = core::hasloBazy();
+
+    const QString empty = work.filePath(QStringLiteral("pusta"));
+    const QString large = work.filePath(QStringLiteral("duza"));
+    QDir().mkpath(empty);
+    QDir().mkpath(large);
+    const QString largeFile = QDir(large).filePath(QStringLiteral("Kolvera.db"));
+    QString error;
+    if (!bench::preparedCopy(largeFile, options, &error)) {
+        std::fprintf(stderr, "no benchmark database: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("database: %d clients, %d bookings, encrypted\n", options.clients,
+                options.bookings);
+
+    // The empty database is made by its first start, outside the measure.
+    startup(empty);
+    const double startEmpty = measure([&] { return startup(empty); });
+    const double startLarge = measure([&] { return startup(large); });
+    std::printf("start-up to the main window: %8.0f ms (empty database %8.0f ms, %.2fx)\n",
+                startLarge, startEmpty, startEmpty > 0 ? startLarge / startEmpty : 0.0);
+
+    // The archive copy reads the main database as the program has it open.
+    qputenv("KOLVERA_KATALOG", QFile::encodeName(large));
+    core::resetState();
+    core::state().TypBazy = 1;
+    core::state().KatalogProgramu = large;
+    core::state().KatalogDanych = large;
+    core::OpenBaza(0);
+    if (!core::ConBaza().isOpen()) {
+        std::fprintf(stderr, "cannot open the large database\n");
+        return 1;
+    }
+    CountingProgress progress;
+    const double copy = measure([&] { return archiveCopy(large, &progress); });
+    core::closeConnection(core::kConBaza);
+    const double engine = measure([&] { return engineExport(largeFile, options.key); });
+    std::printf("archive copy:                %8.0f ms (sqlcipher_export %8.0f ms, %.2fx; "
+                "%ld progress steps in all runs)\n",
+                copy, engine, engine > 0 ? copy / engine : 0.0, progress.values);
+    return 0;
+}

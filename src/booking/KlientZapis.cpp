@@ -1,0 +1,177 @@
+#include "booking/KlientZapis.h"
+
+#include "core/Database.h"
+#include "core/Lookups.h"
+#include "core/Utils.h"
+
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace booking
+{
+
+namespace
+{
+
+QVariant tekstLubNull(const QString &t)
+{
+    return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
+}
+
+lists::BladBazy blad(const QSqlError &e)
+{
+    const QString n = e.nativeErrorCode();
+    return {false, n.isEmpty() ? QStringLiteral("0") : n, e.text()};
+}
+
+} // namespace
+
+QString NormalizujTelefon(const QString &tekst)
+{
+    const QString cyfry = core::TylkoCyfry(tekst);
+    if (cyfry.size() == 9)
+        return QStringLiteral("+48") + cyfry;
+    if (cyfry.size() > 9)
+        return QLatin1Char('+') + cyfry;
+    return cyfry;
+}
+
+std::optional<BladKlienta> sprawdzKlienta(const PolaKlienta &p, bool mapaAktywna)
+{
+    if (p.nazwisko.isEmpty())
+        return BladKlienta{PoleKlienta::Nazwisko,
+                           QStringLiteral("Nie wprowadzono NAZWISKA - Popraw!")};
+    if (p.miejscowosc.isEmpty())
+        return BladKlienta{PoleKlienta::Miejscowosc,
+                           QStringLiteral("Nie wprowadzono NAZWY MIEJSCOWOŚCI - Popraw!")};
+    if (mapaAktywna && !p.wybranaLokalizacja)
+        return BladKlienta{PoleKlienta::Lokalizacja,
+                           QStringLiteral("Nie wskazano lokalizacji - Popraw!")};
+    if (p.region.isEmpty())
+        return BladKlienta{PoleKlienta::Region, QStringLiteral("Nie wprowadzono REJONU - Popraw!")};
+    if (p.telefon1.isEmpty())
+        return BladKlienta{PoleKlienta::Telefon1,
+                           QStringLiteral("Nie wprowadzono NUMERU TELEFONU - Popraw!")};
+    if (p.status.isEmpty())
+        return BladKlienta{PoleKlienta::Status,
+                           QStringLiteral("Nie wprowadzono STATUSU - Popraw!")};
+    return std::nullopt;
+}
+
+lists::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszLokalizacje,
+                              int idk, int idr, const QString &literaBazy, int &id)
+{
+    QStringList kolumny{QStringLiteral("Nazwisko"), QStringLiteral("Imie"),
+                        QStringLiteral("Kod"),      QStringLiteral("Miejscowosc"),
+                        QStringLiteral("NrM"),      QStringLiteral("Ulica"),
+                        QStringLiteral("Dom")};
+    QVariantList wartosci{p.nazwisko,           tekstLubNull(p.imie),  tekstLubNull(p.kod),
+                          p.miejscowosc,        tekstLubNull(p.nrM),   tekstLubNull(p.ulica),
+                          tekstLubNull(p.dom)};
+    if (zapiszLokalizacje) {
+        kolumny << QStringLiteral("Lokalizacja");
+        wartosci << tekstLubNull(p.lokalizacja);
+    }
+    kolumny << QStringLiteral("Telefon1") << QStringLiteral("Telefon2") << QStringLiteral("Poczta")
+            << QStringLiteral("Staly") << QStringLiteral("Kategoria") << QStringLiteral("IDK")
+            << QStringLiteral("IDR");
+    // A main phone without digits passes the check and is stored as the empty text.
+    wartosci << p.telefon1 << tekstLubNull(p.telefon2) << tekstLubNull(p.poczta) << p.staly
+             << tekstLubNull(p.kategoria) << idk << idr;
+
+    core::Transaction t(db);
+    if (!t.isActive())
+        return blad(db.lastError());
+    int idWiersza = id;
+    QSqlQuery q(db);
+    if (idWiersza <= 0) {
+        QString bladWstawienia;
+        idWiersza = core::insertRow(db, QStringLiteral("TS_Klienci"), kolumny, wartosci,
+                                    &bladWstawienia);
+        if (idWiersza <= 0) {
+            lists::BladBazy b = blad(db.lastError());
+            if (!bladWstawienia.isEmpty())
+                b.opis = bladWstawienia;
+            b.ok = false;
+            return b;
+        }
+        if (!q.prepare(QStringLiteral("UPDATE TS_Klienci SET IDUni=? WHERE ID=?")))
+            return blad(q.lastError());
+        q.addBindValue(QString::number(idWiersza) + literaBazy);
+        q.addBindValue(idWiersza);
+    } else {
+        QStringList przypisania;
+        for (const QString &k : std::as_const(kolumny))
+            przypisania << k + QStringLiteral("=?");
+        przypisania << QStringLiteral("IDUni=?");
+        if (!q.prepare(QStringLiteral("UPDATE TS_Klienci SET ") +
+                       przypisania.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID=?")))
+            return blad(q.lastError());
+        for (const QVariant &v : std::as_const(wartosci))
+            q.addBindValue(v);
+        q.addBindValue(QString::number(idWiersza) + literaBazy);
+        q.addBindValue(idWiersza);
+    }
+    if (!q.exec())
+        return blad(q.lastError());
+    if (!t.commit())
+        return blad(db.lastError());
+    id = idWiersza;
+    return {};
+}
+
+std::optional<WlascicielTelefonu> wlascicielTelefonu(QSqlDatabase db, const QString &numer,
+                                                     int pominiety, lists::BladBazy *b)
+{
+    if (b)
+        *b = {};
+    QString sql = QStringLiteral(
+        "SELECT Nazwisko, Imie, Staly FROM TS_Klienci WHERE (Telefon1 LIKE ? OR Telefon2 LIKE ?)");
+    if (pominiety > 0)
+        sql += QStringLiteral(" AND ID <> ?");
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const QString wzor = QLatin1Char('%') + numer + QLatin1Char('%');
+    if (!q.prepare(sql)) {
+        if (b)
+            *b = blad(q.lastError());
+        return std::nullopt;
+    }
+    q.addBindValue(wzor);
+    q.addBindValue(wzor);
+    if (pominiety > 0)
+        q.addBindValue(pominiety);
+    if (!q.exec()) {
+        if (b)
+            *b = blad(q.lastError());
+        return std::nullopt;
+    }
+    if (!q.next())
+        return std::nullopt;
+    auto tekst = [](const QVariant &v) { return v.isNull() ? QString() : v.toString(); };
+    return WlascicielTelefonu{tekst(q.value(0)), tekst(q.value(1)), q.value(2).toInt()};
+}
+
+QString blokTelefonu(const WlascicielTelefonu &w)
+{
+    return QString(QChar(13)) + QChar(13) + w.nazwisko + QLatin1Char(' ') + w.imie +
+           QStringLiteral("    status: ") + core::StatusTekst(w.staly);
+}
+
+std::optional<QString> miejscowoscZMiejsca(const QString &miejsce)
+{
+    const qsizetype przecinek = miejsce.indexOf(QLatin1Char(','));
+    if (przecinek < 0)
+        return std::nullopt;
+    return miejsce.left(przecinek);
+}
+
+QString miejsceZeWspolrzednymi(const QString &nazwa, double szerokosc, double dlugosc)
+{
+    const QLocale l;
+    return nazwa + QStringLiteral(", [") + l.toString(szerokosc, 'f', 5) + QLatin1Char(' ') +
+           l.toString(dlugosc, 'f', 5) + QLatin1Char(']');
+}
+
+} // namespace booking

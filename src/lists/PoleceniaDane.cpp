@@ -1,0 +1,112 @@
+#include "lists/PoleceniaDane.h"
+
+#include "core/Database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace lists
+{
+
+namespace
+{
+
+BladBazy blad(const QSqlError &e)
+{
+    const QString n = e.nativeErrorCode();
+    return {false, n.isEmpty() ? QStringLiteral("0") : n, e.text()};
+}
+
+// Runs one statement with its values; the error as a value.
+BladBazy wykonaj(QSqlDatabase db, const QString &sql, const QVariantList &wartosci)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        return blad(q.lastError());
+    for (const QVariant &v : wartosci)
+        q.addBindValue(v);
+    if (!q.exec())
+        return blad(q.lastError());
+    return {};
+}
+
+} // namespace
+
+BladBazy usunKlienta(QSqlDatabase db, int idKlienta)
+{
+    core::Transaction t(db);
+    if (!t.isActive())
+        return blad(db.lastError());
+    BladBazy b =
+        wykonaj(db, QStringLiteral("DELETE FROM TS_Zgloszenia WHERE IDP=?"), {idKlienta});
+    if (!b.ok)
+        return b;
+    b = wykonaj(db, QStringLiteral("DELETE FROM TS_Klienci WHERE ID=?"), {idKlienta});
+    if (!b.ok)
+        return b;
+    if (!t.commit())
+        return blad(db.lastError());
+    return {};
+}
+
+BladBazy usunZgloszenie(QSqlDatabase db, int idZgloszenia)
+{
+    return wykonaj(db, QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"), {idZgloszenia});
+}
+
+BladBazy oznaczOstatnieZgloszenia(QSqlDatabase db, const QVector<int> &klienci)
+{
+    core::Transaction t(db);
+    if (!t.isActive())
+        return blad(db.lastError());
+    // Only the rows that hold a mark are rewritten: the same result as clearing the whole table.
+    BladBazy b = wykonaj(db, QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=0 WHERE IDTemp<>0"),
+                         {});
+    if (!b.ok)
+        return b;
+    QSqlQuery ostatnie(db);
+    ostatnie.setForwardOnly(true);
+    if (!ostatnie.prepare(QStringLiteral("SELECT MAX(ID) FROM TS_Zgloszenia WHERE IDP=?")))
+        return blad(ostatnie.lastError());
+    for (const int id : klienci) {
+        if (id <= 0)
+            continue;
+        ostatnie.addBindValue(id);
+        if (!ostatnie.exec())
+            return blad(ostatnie.lastError());
+        const QVariant najwyzsze = ostatnie.next() ? ostatnie.value(0) : QVariant();
+        ostatnie.finish();
+        if (najwyzsze.isNull())
+            continue;
+        b = wykonaj(db, QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=? WHERE ID=?"),
+                    {id, najwyzsze.toInt()});
+        if (!b.ok)
+            return b;
+    }
+    if (!t.commit())
+        return blad(db.lastError());
+    return {};
+}
+
+BladBazy wyboryZgloszenia(QSqlDatabase db, int idZgloszenia, WyboryZgloszenia &w)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral(
+            "SELECT IDP, Co, Rejon1, Rejon2, Zaplata, TempKraj FROM TS_Zgloszenia WHERE ID=?")))
+        return blad(q.lastError());
+    q.addBindValue(idZgloszenia);
+    if (!q.exec())
+        return blad(q.lastError());
+    if (!q.next())
+        return {false, QStringLiteral("0"), QStringLiteral("Nie znaleziono zgłoszenia.")};
+    w.idp = q.value(0).toInt();
+    w.rodzaj = q.value(1).toString() == QLatin1String("O") ? 0 : 1;
+    w.rejon1 = q.value(2).toInt();
+    w.rejon2 = q.value(3).toInt();
+    w.zaplata = q.value(4).toInt();
+    w.tempKraj = q.value(5).toInt();
+    return {};
+}
+
+} // namespace lists

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "printing/PlanStron.h"
+
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+
+class QPainter;
+
+namespace core
+{
+class CelPaintera;
+}
+
+namespace printing
+{
+
+class DokumentDrukarki;
+
+// What drawing a page came to.
+enum class WynikStrony {
+    Narysowana,
+    BezWierszy, // a service-order page whose selection holds no row: only the frame was drawn
+    Blad,       // a query or the printer failed; the text says why
+};
+
+// The pages of one vehicle's passenger list: the page frame (margin, font, the vehicle's label
+// at the top), the stage pages and the service-order pages, drawn by one renderer on any
+// drawing target at the zoom state().SkalaWydruku (1.0 on the printer).
+class ListaPrzewozowa
+{
+public:
+    // The page layouts: the preview's (and what the preview prints), or the passenger list that
+    // the print run sends straight to the printer, with its own few differences.
+    enum class Styl { Podglad, Wydruk };
+
+    ListaPrzewozowa(const ParametryListy &parametry, const PlanStron &plan,
+                    Styl styl = Styl::Podglad);
+
+    const PlanStron &plan() const { return m_plan; }
+    QString blad() const { return m_blad; }
+
+    // Page Rec on a preview surface: cleared first, then drawn. Nothing at all when the plan has
+    // no page.
+    WynikStrony PDT(int Rec, QPainter &podglad);
+    // Page Rec on the printer, at zoom 1 (the preview's zoom is kept). The job is ended after the
+    // list's last page, after a page printed alone (samaStrona), and with the pause option after
+    // every page, so each page reaches the spooler before the pause message; the message follows a
+    // stage page that is not the last.
+    WynikStrony PDT(int Rec, DokumentDrukarki &drukarka, bool samaStrona = false);
+
+    // Draws page Rec on the target without clearing or ending anything.
+    WynikStrony rysuj(int Rec, core::CelPaintera &cel);
+
+    // A preview image of page Rec: the page at 96 dpi times the zoom, white, with the page drawn.
+    QImage obrazStrony(int Rec, const QSizeF &stronaTwips);
+
+private:
+    struct Rysownik;
+    WynikStrony stronaEtapu(Rysownik &r, const Strona &s);
+    WynikStrony stronaObslugi(Rysownik &r, const Strona &s);
+
+    ParametryListy m_parametry;
+    PlanStron m_plan;
+    Styl m_styl;
+    int m_idAuta = 0;
+    QString m_dataPowrotu;
+    QString m_blad;
+};
+
+// The size of the pages of a document type's printer (twips, portrait); A4 without a printer.
+QSizeF rozmiarStrony(int typ);
+
+} // namespace printing

@@ -1,0 +1,211 @@
+#pragma once
+
+// Shared fixture of the printing tests: a main database with the first-run defaults, the
+// vehicles of the list, clients and bookings written straight into the files, and the main
+// window's in-memory tables loaded from them the way its load does.
+
+#include "TestEnvironment.h"
+
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/Defaults.h"
+#include "core/Schema.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/Slowniki.h"
+#include "printing/PlanStron.h"
+
+#include <QSqlQuery>
+#include <QVariantMap>
+#include <QtTest>
+
+namespace printingtest
+{
+
+inline const QString kWyjazd = QStringLiteral("2026-03-02");
+inline const QString kPowrot = QStringLiteral("2026-03-09");
+
+class Fixture
+{
+public:
+    TestEnvironment env;
+    int kraj1 = 1;            // Poland, PLN
+    int niemcy = 2;           // EU
+    int anglia = 6;           // GBP
+    int szwajcaria = 0;       // CHF, added
+    int auto1 = 0, auto2 = 0; // "(A) WA 1111" and "(B) WB 2222"
+
+    // naSerwerze: the main database on the test PostgreSQL server instead of a file.
+    explicit Fixture(bool naSerwerze = false)
+    {
+        mainwindow::resetMainState();
+        if (naSerwerze) {
+            if (!env.useServerDatabase(QStringLiteral("kolvera_druk")))
+                qFatal("printing fixture: no server database");
+            core::OpenBaza(0);
+            core::UpgradeBaza();
+            core::UstawDomyslne();
+        } else if (!env.openMainDatabase()) {
+            qFatal("printing fixture: the main database could not be opened");
+        }
+        env.host().messages.clear(); // the first-run notice
+        core::state().DaneFirmy.NazwaFirmy = QStringLiteral("Przewozy Nowak Sp. z o.o.");
+        szwajcaria = core::insertRow(core::ConBaza(), QStringLiteral("TS_Kraj"),
+                                     {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+                                     {QStringLiteral("Switzerland"), QStringLiteral("CHF")});
+        auto1 = dodajAuto(QStringLiteral("WA 1111"), QStringLiteral("A"));
+        auto2 = dodajAuto(QStringLiteral("WB 2222"), QStringLiteral("B"));
+        zaladuj();
+    }
+    ~Fixture() { mainwindow::resetMainState(); }
+
+    static int dodajAuto(const QString &plate, const QString &grupa)
+    {
+        return core::insertRow(core::ConBaza(), QStringLiteral("TS_Auta"),
+                               {QStringLiteral("Rejestracja"), QStringLiteral("Grupa"),
+                                QStringLiteral("O"), QStringLiteral("P"), QStringLiteral("A")},
+                               {plate, grupa, 8, 20, 1});
+    }
+
+    // The dictionaries, the vehicle table and the settings as the main window loads them; the
+    // first vehicle returns on kPowrot and has every print switch on.
+    void zaladuj()
+    {
+        const auto d = mainwindow::wczytajSlowniki(core::state().DaneFirmy);
+        if (!d.kompletne())
+            qFatal("printing fixture: %s", qPrintable(d.blad));
+        auto &ms = mainwindow::mainState();
+        mainwindow::przepiszUstawieniaEtapow(ms.RsUstawienia);
+        for (auto &p : ms.TabAuta) {
+            p.dataPowrotu = kPowrot;
+            p.drukuj = {1, 1, 1, 1};
+        }
+    }
+
+    int klient(const QString &imie, const QString &nazwisko, const QVariant &tel1 = QVariant(),
+               const QVariant &tel2 = QVariant())
+    {
+        const auto tekst = [](const QVariant &v) {
+            return v.isNull() ? QVariant(QMetaType(QMetaType::QString)) : v;
+        };
+        return core::insertRow(core::ConBaza(), QStringLiteral("TS_Klienci"),
+                               {QStringLiteral("Imie"), QStringLiteral("Nazwisko"),
+                                QStringLiteral("Telefon1"), QStringLiteral("Telefon2")},
+                               {imie, nazwisko, tekst(tel1), tekst(tel2)});
+    }
+
+    // A booking: a person on the first vehicle's stage 1 of the departure date unless the
+    // values say otherwise. A value given as an invalid QVariant is written as Null.
+    int zgloszenie(const QVariantMap &wartosci, QSqlDatabase db = core::ConBaza())
+    {
+        QVariantMap w{{"Co", "O"},
+                      {"Ilosc", 1},
+                      {"IloscDB", 0},
+                      {"IloscZ", 0},
+                      {"Data", kWyjazd},
+                      {"TempKraj", 0},
+                      {"A1", auto1},
+                      {"A2", 0},
+                      {"Kraj1", 1},
+                      {"Kod1", "00-001"},
+                      {"Miejscowosc1", "Warszawa"},
+                      {"Ulica1", "Prosta"},
+                      {"Dom1", "1"},
+                      {"Kraj2", niemcy},
+                      {"Kod2", "10115"},
+                      {"Miejscowosc2", "Berlin"},
+                      {"Ulica2", "Hauptstraße"},
+                      {"Dom2", "2"},
+                      {"Zaplata", 0},
+                      {"Koszt", 250},
+                      {"KosztEU", 60}};
+        for (auto it = wartosci.cbegin(); it != wartosci.cend(); ++it)
+            w.insert(it.key(), it.value());
+        QStringList kolumny;
+        QVariantList v;
+        for (auto it = w.cbegin(); it != w.cend(); ++it) {
+            kolumny << it.key();
+            v << (it.value().isValid() ? it.value() : QVariant(QMetaType(QMetaType::QString)));
+        }
+        QString blad;
+        const int id = core::insertRow(db, QStringLiteral("TS_Zgloszenia"), kolumny, v, &blad);
+        if (id <= 0)
+            qFatal("printing fixture: booking not written: %s", qPrintable(blad));
+        return id;
+    }
+
+    static bool wykonaj(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery q(core::ConBaza());
+        q.prepare(sql);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        return q.exec();
+    }
+
+    // The list of vehicle row 1, as the print run hands it over.
+    static printing::ParametryListy parametry(int NrTa = 1)
+    {
+        printing::ParametryListy p;
+        p.NrTa = NrTa;
+        p.dataWyjazdu = kWyjazd;
+        p.dataNaglowka = kWyjazd;
+        p.etykieta = mainwindow::mainState().TabAuta.value(NrTa - 1).etykieta;
+        return p;
+    }
+};
+
+} // namespace printingtest
+
+#include "CupsTest.h"
+#include "core/DrukujTekst.h"
+#include "printing/ListaPrzewozowa.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace printingtest
+{
+
+// Draws the pages on an A4 PDF file without margins, so the page's point (0, 0) lies 1000 twips
+// (50 points) right of and below the sheet's corner.
+inline QString wPdf(printing::ListaPrzewozowa &lista, const QList<int> &strony, const QString &plik)
+{
+    QPdfWriter w(plik);
+    w.setPageSize(QPageSize(QPageSize::A4));
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    w.setResolution(1200);
+    QPainter p(&w);
+    bool pierwsza = true;
+    for (int s : strony) {
+        if (!pierwsza)
+            w.newPage();
+        pierwsza = false;
+        core::CelPaintera cel(&p);
+        lista.rysuj(s, cel);
+    }
+    p.end();
+    return plik;
+}
+
+// A line of a PDF page at a page position (twips from the point (0, 0), margin offset in
+// points): the first line whose first word starts within a point of x and y.
+inline const cupstest::Slowo *linia(const QList<cupstest::Slowo> &linie, double x, double y,
+                                    QPointF margines = QPointF())
+{
+    const double px = margines.x() + (1000 + x) / 20.0;
+    const double py = margines.y() + (1000 + y) / 20.0;
+    for (const auto &l : linie)
+        if (std::abs(l.xMin - px) <= 1.0 && std::abs(l.yMin - py) <= 1.0)
+            return &l;
+    return nullptr;
+}
+
+// The text at a position, empty when nothing starts there.
+inline QString tekstW(const QList<cupstest::Slowo> &linie, double x, double y,
+                      QPointF margines = QPointF())
+{
+    const auto *l = linia(linie, x, y, margines);
+    return l ? l->tekst : QString();
+}
+
+} // namespace printingtest

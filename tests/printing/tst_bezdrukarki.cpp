@@ -1,0 +1,66 @@
+#include "PrintingTestSupport.h"
+
+#include "core/DrukarkaD.h"
+#include "printing/Drukarki.h"
+#include "printing/DrukujLista.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+
+using namespace printing;
+using namespace printingtest;
+
+// No print scheduler reachable: the program points at a socket where none listens.
+class BezDrukarkiTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(QPrinterInfo::availablePrinterNames().isEmpty()); }
+
+    // Nothing is sent and a message says so, whatever the stored value.
+    void listaBezDrukarki_data()
+    {
+        QTest::addColumn<QString>("wartosc");
+        QTest::newRow("empty") << "";
+        QTest::newRow("a name") << "Omega";
+    }
+    void listaBezDrukarki()
+    {
+        QFETCH(QString, wartosc);
+        Fixture f;
+        const int kl = f.klient("Jan", "Kowalski");
+        f.zgloszenie({{"IDP", kl}, {"Lp1", 1}});
+        mainwindow::mainState().DrukarkaDomyslna1 = wartosc;
+        QCOMPARE(drukarkaTypu(1), QString());
+        DrukujLista(Fixture::parametry());
+        QCOMPARE(f.env.host().messageTexts(),
+                 QStringList{"Nie znaleziono żadnej drukarki - Przerywam!"});
+        QCOMPARE(f.env.host().messages.first().icon, 16);
+        QVERIFY(!mainwindow::mainState().Wydrukowano);
+    }
+
+    // The choice offers the default entry alone, preselected for an empty name.
+    void wyborBezDrukarek()
+    {
+        core::DrukarkaD d(QString{});
+        QCOMPARE(d.List1->count(), 1);
+        QCOMPARE(d.List1->item(0)->text(), QStringLiteral("Domyślna drukarka systemowa"));
+        QCOMPARE(d.List1->selectedItems().size(), 1);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Before the printing support reads its server.
+    QTemporaryDir nikt;
+    qputenv("CUPS_SERVER", nikt.filePath(QStringLiteral("cups.sock")).toLocal8Bit());
+    QApplication app(argc, argv);
+    BezDrukarkiTest t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_bezdrukarki.moc"

@@ -1,0 +1,130 @@
+#include "CupsTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+
+#include <algorithm>
+#include <cmath>
+
+namespace cupstest
+{
+
+namespace
+{
+QString uruchom(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+} // namespace
+
+bool dostepny()
+{
+    return !qEnvironmentVariableIsEmpty("CUPS_SERVER") &&
+           !qEnvironmentVariableIsEmpty("KOLVERA_TEST_CUPS_SPOOL");
+}
+
+QList<Zadanie> zadania()
+{
+    QList<Zadanie> out;
+    const QString spool = qEnvironmentVariable("KOLVERA_TEST_CUPS_SPOOL");
+    // "Alfa-12   root   1024   date"
+    static const QRegularExpression wiersz(QStringLiteral("^(\\S+)-(\\d+)\\s"));
+    const QString tekst =
+        uruchom(QStringLiteral("lpstat"),
+                {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")});
+    for (const QString &l : tekst.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const auto m = wiersz.match(l);
+        if (!m.hasMatch())
+            continue;
+        Zadanie z;
+        z.kolejka = m.captured(1);
+        z.id = m.captured(2).toInt();
+        z.plik = QDir(spool).filePath(QStringLiteral("d%1-001").arg(z.id, 5, 10, QLatin1Char('0')));
+        out.append(z);
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Zadanie &a, const Zadanie &b) { return a.id < b.id; });
+    return out;
+}
+
+int ostatnieZadanie()
+{
+    const QList<Zadanie> z = zadania();
+    return z.isEmpty() ? 0 : z.last().id;
+}
+
+QList<Zadanie> zadaniaPo(int id)
+{
+    QList<Zadanie> out;
+    for (const Zadanie &z : zadania())
+        if (z.id > id)
+            out.append(z);
+    return out;
+}
+
+QList<Slowo> slowa(const QString &pdf)
+{
+    QList<Slowo> out;
+    const QString html =
+        uruchom(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression re(
+        QStringLiteral("<page |<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" "
+                       "yMax=\"([-\\d.]+)\">([^<]*)</word>"));
+    int strona = 0;
+    auto it = re.globalMatch(html);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++strona;
+            continue;
+        }
+        Slowo s;
+        s.strona = strona;
+        s.xMin = m.captured(1).toDouble();
+        s.yMin = m.captured(2).toDouble();
+        s.xMax = m.captured(3).toDouble();
+        s.yMax = m.captured(4).toDouble();
+        s.tekst = QTextDocumentFragment::fromHtml(m.captured(5)).toPlainText();
+        out.append(s);
+    }
+    return out;
+}
+
+QList<Slowo> linie(const QString &pdf, int strona)
+{
+    QList<Slowo> naStronie;
+    for (const Slowo &s : slowa(pdf))
+        if (s.strona == strona)
+            naStronie.append(s);
+    std::sort(naStronie.begin(), naStronie.end(), [](const Slowo &a, const Slowo &b) {
+        return std::abs(a.yMin - b.yMin) > 0.5 ? a.yMin < b.yMin : a.xMin < b.xMin;
+    });
+    QList<Slowo> out;
+    for (const Slowo &s : naStronie) {
+        // A word continues a line when it stands at the line's height, close behind its end.
+        if (!out.isEmpty() && std::abs(out.last().yMin - s.yMin) <= 0.5 &&
+            s.xMin - out.last().xMax < 6) {
+            out.last().tekst += QLatin1Char(' ') + s.tekst;
+            out.last().xMax = s.xMax;
+        } else {
+            out.append(s);
+        }
+    }
+    return out;
+}
+
+int liczbaStron(const QString &pdf)
+{
+    static const QRegularExpression re(QStringLiteral("Pages:\\s+(\\d+)"));
+    const auto m = re.match(uruchom(QStringLiteral("pdfinfo"), {pdf}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+} // namespace cupstest

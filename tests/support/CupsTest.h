@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The throwaway CUPS scheduler that scripts/test starts (scripts/cups-test-server): its queues
+// "Alfa", "biuro" (the default) and "Omega" keep every job's file in the spool folder. Printing
+// tests read what was sent there with poppler's pdftotext and pdfinfo.
+namespace cupstest
+{
+
+struct Zadanie {
+    int id = 0;
+    QString kolejka;
+    QString plik; // the job's document in the spool folder
+};
+
+// Whether the scheduler is there (CUPS_SERVER and KOLVERA_TEST_CUPS_SPOOL set).
+bool dostepny();
+// Every job the scheduler knows, in the order of their IDs.
+QList<Zadanie> zadania();
+// The highest job ID so far (0 when none); the jobs of a test are those above it.
+int ostatnieZadanie();
+QList<Zadanie> zadaniaPo(int id);
+
+// One word of a PDF page as pdftotext -bbox gives it, in points from the page's top-left.
+struct Slowo {
+    int strona = 0; // from 1
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    QString tekst;
+};
+QList<Slowo> slowa(const QString &pdf);
+// The words of a page grouped into lines (same top within half a point), each line's words
+// joined with single blanks, left to right; with the first word's position.
+QList<Slowo> linie(const QString &pdf, int strona);
+int liczbaStron(const QString &pdf);
+
+} // namespace cupstest

@@ -357,14 +357,21 @@ void MapRenderer::drawRoute(QPainter &p, const MapViewport &view, const Map &map
     if (!route->IsCalculated() || route->Waypoints()->Count() < 2)
         return;
     // Leg by leg, opaque, with flat ends: a translucent or round-ended wide line, or one
-    // polyline that crosses itself, costs many times more to fill.
+    // polyline that crosses itself, costs many times more to fill. A road leg has many points;
+    // those within a pixel of the last one drawn add nothing.
     std::vector<QLineF> legs;
-    QPointF last;
-    for (const MapWaypoint *w : route->Waypoints()->items()) {
-        const QPointF pt = view.toPixel(w->Location().Latitude(), w->Location().Longitude());
-        if (w != route->Waypoints()->items().front())
+    for (const std::vector<GeoPoint> &path : route->legPaths()) {
+        if (path.empty())
+            continue;
+        QPointF last = view.toPixel(path.front().lat, path.front().lon);
+        for (size_t i = 1; i < path.size(); ++i) {
+            const QPointF pt = view.toPixel(path[i].lat, path[i].lon);
+            if (i + 1 < path.size() && std::abs(pt.x() - last.x()) < 1 &&
+                std::abs(pt.y() - last.y()) < 1)
+                continue;
             legs.emplace_back(last, pt);
-        last = pt;
+            last = pt;
+        }
     }
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);

@@ -8,6 +8,7 @@
 #include "map/GeoMath.h"
 #include "map/Map.h"
 #include "map/MapaPomoc.h"
+#include "map/MapRenderer.h"
 #include "map/RoadNetwork.h"
 
 #include <QProgressDialog>
@@ -193,6 +194,9 @@ private slots:
         QCOMPARE(route->legPaths().size(), size_t(2));
         QVERIFY(passesNear(route->legPaths()[0], E)); // drawn along the roads
         QVERIFY(!passesNear(route->legPaths()[1], E));
+        // The road data is named in the map's corner while a route follows the roads.
+        QVERIFY(MapRenderer::routeFollowsRoads(m));
+        QVERIFY(MapRenderer::attribution(true).endsWith(QStringLiteral("Drogi: © OpenStreetMap")));
 
         // A stop off the roads: that leg is estimated and the route says so.
         route->Waypoints()->AddWaypoint(m.LocationAt(Away.lat, Away.lon));
@@ -206,6 +210,7 @@ private slots:
         route->ClearRoute();
         QVERIFY(route->legPaths().empty());
         QVERIFY(!route->IsEstimate());
+        QVERIFY(!MapRenderer::routeFollowsRoads(m));
     }
 
     void withoutAnExtractTheRouteIsAnEstimate()

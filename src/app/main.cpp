@@ -1,5 +1,6 @@
 #include "core/SqlCipherDriver.h"
 #include "core/Startup.h"
+#include "core/TlumaczeniaQt.h"
 #include "mainwindow/Podsystemy.h"
 #include "mainwindow/TransportForm.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Kolvera"));
     QApplication::setApplicationName(QStringLiteral("Kolvera"));
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    core::zaladujTlumaczeniaQt(&app);
     core::registerSqlCipherDriver();
 
     // The whole argument text as one string, as the start-up reads it.

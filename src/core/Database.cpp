@@ -2,8 +2,10 @@
 
 #include "core/CoreState.h"
 #include "core/Komunikat.h"
+#include "core/OdbcDriver.h"
 #include "core/Settings.h"
 #include "core/SqlCipherDriver.h"
+#include "core/UstawSQL.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +58,17 @@ bool indexExists(QSqlDatabase db, const IndexDef &index)
     return q.exec() && q.next();
 }
 
+// Makes the empty file with owner-only rights before the engine writes to it, so that no other
+// user can open it in between; a file already there (of zero length) is narrowed the same way.
+bool createOwnerOnly(const QString &path)
+{
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+    QFile f(path);
+    if (f.exists())
+        return f.setPermissions(owner);
+    return f.open(QIODevice::WriteOnly | QIODevice::NewOnly, owner);
+}
+
 } // namespace
 
 QSqlDatabase ConBaza()
@@ -70,8 +83,11 @@ QSqlDatabase ConDzien()
 
 QString hasloBazy()
 {
-    return readSetting(QStringLiteral("Baza"), QStringLiteral("HasloBazy"), kDefaultHasloBazy)
-        .toString();
+    // An empty setting would make new files without a key: it means the default, like a
+    // missing one.
+    const QString haslo =
+        readSetting(QStringLiteral("Baza"), QStringLiteral("HasloBazy")).toString();
+    return haslo.isEmpty() ? kDefaultHasloBazy : haslo;
 }
 
 QString plikBazy()
@@ -114,7 +130,9 @@ bool openDatabaseFile(const QString &connectionName, const QString &path, const 
 bool openOdbc(const QString &connectionName, const QString &connectionText, QString *error)
 {
     closeConnection(connectionName);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
+    registerOdbcDriver();
+    QSqlDatabase db =
+        QSqlDatabase::addDatabase(QString::fromLatin1(kOdbcDriverName), connectionName);
     db.setDatabaseName(connectionText);
     if (db.open())
         return true;
@@ -164,18 +182,31 @@ void OpenBaza(int exclusive)
     if (s.TypBazy == 1) {
         const QString path = plikBazy();
         const QString key = hasloBazy();
-        if (!QFile::exists(path)) {
-            // A new main file is protected by the database password from its first byte.
-            QString error;
-            if (openDatabaseFile(kConBaza, path, key, true, false, &error))
+        bool created = true;
+        if (!databaseFileExists(path)) {
+            // A new main file is protected by the database password from its first byte, and
+            // readable by its owner only (the folder may be shared).
+            createOwnerOnly(path);
+            created = openDatabaseFile(kConBaza, path, key, true, false);
+            if (created) {
                 closeConnection(kConBaza);
+                QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            }
         }
-        ok = openDatabaseFile(kConBaza, path, QString(), false, exclusive != 0);
-        if (!ok) {
-            ok = openDatabaseFile(kConBaza, path, key, false, exclusive != 0);
-            if (ok)
-                s.BazaZHaslem = -1;
+        // When the file could not be made, its error stays on ConBaza for the start-up to
+        // show; opening it again would only report a missing file.
+        if (created) {
+            ok = openDatabaseFile(kConBaza, path, QString(), false, exclusive != 0);
+            if (!ok) {
+                ok = openDatabaseFile(kConBaza, path, key, false, exclusive != 0);
+                if (ok)
+                    s.BazaZHaslem = -1;
+            }
         }
+    } else if (!bladDlugosciODBC(wartosciODBC()).isEmpty()) {
+        // Never handed to the driver manager, which would end the program; the server set-up
+        // tells the user which value is too long.
+        ok = false;
     } else {
         ok = openOdbc(kConBaza, serverConnectionText());
     }
@@ -389,6 +420,8 @@ void UpgradeBaza()
 Transaction::Transaction(QSqlDatabase db) : m_db(db)
 {
     m_active = m_db.transaction();
+    if (!m_active)
+        m_error = m_db.lastError().text();
 }
 
 Transaction::~Transaction()
@@ -401,8 +434,17 @@ bool Transaction::commit()
 {
     if (!m_active)
         return false;
+    if (m_db.commit()) {
+        m_active = false;
+        return true;
+    }
+    // A failed COMMIT (a busy lock) leaves the transaction open on the engine: every later
+    // write would join it and be lost at the close. It is rolled back here, and the caller
+    // learns that nothing was written.
+    m_error = m_db.lastError().text();
+    m_db.rollback();
     m_active = false;
-    return m_db.commit();
+    return false;
 }
 
 void Transaction::rollback()

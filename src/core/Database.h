@@ -84,12 +84,16 @@ public:
     Transaction &operator=(const Transaction &) = delete;
 
     bool isActive() const { return m_active; }
+    // True when everything was written. A commit that fails rolls the whole transaction back
+    // and returns false; error() then says why.
     bool commit();
     void rollback();
+    QString error() const { return m_error; }
 
 private:
     QSqlDatabase m_db;
     bool m_active = false;
+    QString m_error;
 };
 
 } // namespace core

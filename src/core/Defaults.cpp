@@ -92,6 +92,15 @@ const DefaultCountry kCountries[] = {
     {"United Kingdom", "GBP", "Cała Anglia"},
 };
 
+// A write of several rows that did not reach the file is said, so that the user does not take
+// the defaults for stored.
+void reportWriteFailure(const QString &error)
+{
+    Komunikat(QStringLiteral("Nie zapisano wartości domyślnych.") + QChar(13)
+                  + QStringLiteral("Opis błędu: ") + error,
+              2);
+}
+
 bool tableIsEmpty(QSqlDatabase db, const QString &table)
 {
     QSqlQuery q(db);
@@ -118,7 +127,36 @@ void fillUniversalKeys(QSqlDatabase db, const QString &table, const QString &let
         u.addBindValue(id);
         u.exec();
     }
-    tx.commit();
+    u.finish();
+    if (!tx.commit())
+        reportWriteFailure(tx.error());
+}
+
+// The home country is ID 1 whatever the table's counter says: every price and currency decision
+// takes ID 1 for it. On a table that held rows before, the counter has moved on, so the row is
+// moved back to 1 (the table is otherwise empty, so 1 is free). Gives the ID the row has.
+int homeCountryAtOne(QSqlDatabase db, int id, const DefaultCountry &home)
+{
+    if (id <= 0 || id == 1)
+        return id;
+    QSqlQuery q(db);
+    if (dialectOf(db) == Dialect::SqlServer) {
+        // An identity column cannot be updated there: the row is written again under ID 1.
+        q.prepare(QStringLiteral("DELETE FROM TS_Kraj WHERE ID=?"));
+        q.addBindValue(id);
+        if (!q.exec())
+            return id;
+        q.exec(QStringLiteral("SET IDENTITY_INSERT TS_Kraj ON"));
+        q.prepare(QStringLiteral("INSERT INTO TS_Kraj (ID, Kraj, Waluta) VALUES (1, ?, ?)"));
+        q.addBindValue(QString::fromUtf8(home.kraj));
+        q.addBindValue(QString::fromUtf8(home.waluta));
+        const bool ok = q.exec();
+        q.exec(QStringLiteral("SET IDENTITY_INSERT TS_Kraj OFF"));
+        return ok ? 1 : 0;
+    }
+    q.prepare(QStringLiteral("UPDATE TS_Kraj SET ID=1 WHERE ID=?"));
+    q.addBindValue(id);
+    return q.exec() && q.numRowsAffected() == 1 ? 1 : id;
 }
 
 } // namespace
@@ -242,16 +280,19 @@ void UstawDomyslne()
     if (tableIsEmpty(db, QStringLiteral("TS_Kraj"))) {
         Transaction tx(db);
         for (const DefaultCountry &c : kCountries) {
+            int id = insertRow(db, QStringLiteral("TS_Kraj"),
+                               {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+                               {QString::fromUtf8(c.kraj), QString::fromUtf8(c.waluta)});
+            if (&c == &kCountries[0])
+                id = homeCountryAtOne(db, id, c);
             // The region names its country by the ID the country actually received.
-            const int id = insertRow(db, QStringLiteral("TS_Kraj"),
-                                     {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
-                                     {QString::fromUtf8(c.kraj), QString::fromUtf8(c.waluta)});
             if (id > 0)
                 insertRow(db, QStringLiteral("TS_Region"),
                           {QStringLiteral("IDP"), QStringLiteral("Region")},
                           {id, QString::fromUtf8(c.region)});
         }
-        tx.commit();
+        if (!tx.commit())
+            reportWriteFailure(tx.error());
     }
 
     // 6: Null repairs.

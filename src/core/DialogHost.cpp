@@ -2,6 +2,7 @@
 
 #include "core/WidgetDialogHost.h"
 
+#include <QDialog>
 #include <QWidget>
 
 namespace core
@@ -15,6 +16,11 @@ std::unique_ptr<DialogHost> &zainstalowany()
     return host;
 }
 } // namespace
+
+bool DialogHost::showDialog(QDialog &dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
+}
 
 DialogHost &dialogHost()
 {

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QDialog;
 class QWidget;
 
 // Every modal interaction of the program goes through one dialog host. The program installs the
@@ -106,6 +107,10 @@ public:
     // Shows a modeless edit window (client card, booking window) in front and returns at once;
     // the window reports its own closing. The scripted host also records it.
     virtual void showEditWindow(QWidget *window);
+    // A small modal dialog built by its caller (confirmation, hand-over, ...): shown until it
+    // closes itself; true when it was accepted. The caller then reads its controls. By default
+    // the dialog runs its own modal loop.
+    virtual bool showDialog(QDialog &dialog);
 };
 
 DialogHost &dialogHost();

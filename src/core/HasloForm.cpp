@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/DialogHost.h"
 #include "core/Komunikat.h"
+#include "core/PoleHasla.h"
 #include "core/Twips.h"
 
 #include <QGuiApplication>
@@ -211,7 +212,7 @@ HasloForm::HasloForm(QWidget *parent)
 
     XPText1 = new QLineEdit(this);
     XPText1->setObjectName(QStringLiteral("XPText1"));
-    XPText1->setEchoMode(QLineEdit::Password);
+    ustawPoleHasla(XPText1);
     setTwipsGeometry(XPText1, 840, 60, 2205, 345);
 
     XPButton1 = new QPushButton(QStringLiteral("Dalej>>"), this);

@@ -176,38 +176,42 @@ QString GetKierowca(int id)
     return text(q.value(0));
 }
 
-int nextNumber(QSqlDatabase db, const QString &column, const QString &table,
-               const QString &condition, const QVariantList &values)
+std::optional<int> nextNumber(QSqlDatabase db, const QString &column, const QString &table,
+                              const QString &condition, const QVariantList &values)
 {
     QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(ident(column), table);
     if (!condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + condition;
     QSqlQuery q;
-    if (!firstRow(q, db, sql, values) || q.value(0).isNull())
+    // An aggregate always gives one row: no row means the query failed.
+    if (!firstRow(q, db, sql, values))
+        return std::nullopt;
+    if (q.value(0).isNull())
         return 1;
     return q.value(0).toInt() + 1;
 }
 
-int NextNr(const QString &column, const QString &table, const QString &condition,
-           const QVariantList &values)
+std::optional<int> NextNr(const QString &column, const QString &table, const QString &condition,
+                          const QVariantList &values)
 {
     return nextNumber(ConBaza(), column, table, condition, values);
 }
 
-int NextNrW(const QString &column, const QString &table, const QString &condition,
-            const QVariantList &values)
+std::optional<int> NextNrW(const QString &column, const QString &table,
+                           const QString &condition, const QVariantList &values)
 {
     return nextNumber(ConDzien(), column, table, condition, values);
 }
 
-int IleRekordow(const QString &table, const QString &condition, const QVariantList &values)
+std::optional<int> IleRekordow(const QString &table, const QString &condition,
+                               const QVariantList &values)
 {
     QString sql = QStringLiteral("SELECT COUNT(ID) FROM %1").arg(table);
     if (!condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + condition;
     QSqlQuery q;
     if (!firstRow(q, ConBaza(), sql, values))
-        return 0;
+        return std::nullopt;
     return q.value(0).toInt();
 }
 

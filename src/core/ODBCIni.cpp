@@ -1,6 +1,8 @@
 #include "core/ODBCIni.h"
 
 #include "core/Database.h"
+#include "core/Komunikat.h"
+#include "core/PoleHasla.h"
 #include "core/Twips.h"
 #include "core/UstawSQL.h"
 #include "core/Utils.h"
@@ -186,6 +188,10 @@ TestPolaczenia sprawdzPolaczenie(const OdbcValues &values)
     TestPolaczenia t;
     const QString tekst = tekstTestuPolaczenia(values);
     t.wyslany = zamaskujHaslo(tekst);
+    if (const QString blad = bladDlugosciODBC(values); !blad.isEmpty()) {
+        t.odpowiedz = blad;
+        return t;
+    }
 
     Srodowisko env;
     if (env.uchwyt() == SQL_NULL_HENV)
@@ -259,7 +265,7 @@ ODBCIni::ODBCIni(QWidget *parent)
     txtServer = pole("txtServer", 570, 2985);
     txtUID = pole("txtUID", 900, 1455);
     txtPWD = pole("txtPWD", 1230, 1455);
-    txtPWD->setEchoMode(QLineEdit::Password);
+    ustawPoleHasla(txtPWD);
 
     auto przycisk = [this](const char *nazwa, const QString &tekst, int l) {
         auto *b = new QPushButton(tekst, XPFrame1);
@@ -344,7 +350,18 @@ void ODBCIni::cmdOK_Click()
         return;
     if (!CheckText(txtServer, QStringLiteral("Nie wskazano serwera SQL - Przerywam !")))
         return;
+    if (!wartosciMieszczaSie())
+        return;
     accept();
+}
+
+bool ODBCIni::wartosciMieszczaSie()
+{
+    const QString blad = bladDlugosciODBC(GetODBC());
+    if (blad.isEmpty())
+        return true;
+    Komunikat(blad, 2);
+    return false;
 }
 
 void ODBCIni::cmdCancel_Click()
@@ -361,6 +378,9 @@ void ODBCIni::Command1_Click()
 {
     const OdbcValues v = GetODBC();
     if (v.driver.isEmpty() || v.server.isEmpty())
+        return;
+    // The test connects at once: an over-long value would end the program there.
+    if (!wartosciMieszczaSie())
         return;
     const TestPolaczenia t = m_test ? m_test(v) : TestPolaczenia{};
     Text1[0]->setPlainText(t.wyslany);

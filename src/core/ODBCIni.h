@@ -74,6 +74,8 @@ private:
     void cmdOK_Click();
     void cmdCancel_Click();
     void Command1_Click();
+    // False, with the message shown, when a value is longer than the driver manager takes.
+    bool wartosciMieszczaSie();
 
     std::function<TestPolaczenia(const OdbcValues &)> m_test;
     int m_ostatniPrzycisk = 0;

@@ -1,8 +1,8 @@
 #include "core/Schema.h"
 
+#include "core/OdbcDriver.h"
 #include "core/SqlCipherDriver.h"
 
-#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -97,12 +97,6 @@ QVector<TableDef> buildTables()
     return t;
 }
 
-QHash<QString, Dialect> &dialectCache()
-{
-    static QHash<QString, Dialect> cache;
-    return cache;
-}
-
 } // namespace
 
 const QVector<TableDef> &schemaTables()
@@ -184,14 +178,17 @@ Dialect dialectOf(const QSqlDatabase &db)
 {
     if (db.driverName() == QLatin1String(kSqlCipherDriverName))
         return Dialect::SQLite;
-    const QString key = db.connectionName();
-    if (auto it = dialectCache().constFind(key); it != dialectCache().constEnd())
-        return *it;
-
+    // Asked of the open connection every time, never remembered by its name: one name may be
+    // opened on SQL Server first and on PostgreSQL next (the server set-up tries one driver
+    // after another), and a closed connection has no answer to give.
     Dialect result = Dialect::SqlServer;
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!db.isOpen() || !db.driver())
+        return result;
+    const QVariant h = db.driver()->handle();
     // Qt's ODBC driver hands out its connection handle (a SQLHANDLE, which is a void pointer).
-    if (h.isValid() && db.driverName() == QLatin1String("QODBC")
+    if (h.isValid()
+        && (db.driverName() == QLatin1String("QODBC")
+            || db.driverName() == QLatin1String(kOdbcDriverName))
         && (qstrcmp(h.typeName(), "SQLHANDLE") == 0 || qstrcmp(h.typeName(), "void*") == 0)) {
         SQLHANDLE hdbc = *static_cast<const SQLHANDLE *>(h.data());
         SQLCHAR name[256] = {0};
@@ -203,7 +200,6 @@ Dialect dialectOf(const QSqlDatabase &db)
             else if (dbms.contains(QLatin1String("SQLite"), Qt::CaseInsensitive))
                 result = Dialect::SQLite;
         }
-        dialectCache().insert(key, result);
     }
     return result;
 }

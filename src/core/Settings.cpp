@@ -5,6 +5,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace core {
 
 namespace {
@@ -19,9 +23,26 @@ QString fullKey(const QString &section, const QString &key)
 {
     return section + QLatin1Char('/') + key;
 }
+// While it lives, new files are made readable by their owner only: the store is created
+// owner-only, never world-readable first and narrowed afterwards. (Nothing on Windows, where the
+// store is the registry.)
+class OwnerOnlyFiles {
+public:
+#ifdef Q_OS_UNIX
+    OwnerOnlyFiles() : m_old(::umask(S_IRWXG | S_IRWXO)) {}
+    ~OwnerOnlyFiles() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+#endif
+};
+
 void finish(QSettings &s)
 {
-    s.sync();
+    {
+        const OwnerOnlyFiles guard;
+        s.sync();
+    }
     // The store may hold the server password: owner-only, like a key file. (On Windows the
     // registry has no file and this does nothing.)
     if (QFile::exists(s.fileName()))

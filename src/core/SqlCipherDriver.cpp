@@ -5,12 +5,15 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QStringList>
+
+#include <cstring>
 
 namespace core {
 
@@ -49,7 +52,21 @@ QMetaType typeOfDeclared(const char *declType, int storageType)
     }
 }
 
+const char *const kCipherSettings[] = {
+    "PRAGMA cipher_page_size = 4096",
+    "PRAGMA kdf_iter = 64000",
+    "PRAGMA cipher_kdf_algorithm = PBKDF2_HMAC_SHA1",
+    "PRAGMA cipher_use_hmac = ON",
+    "PRAGMA cipher_hmac_algorithm = HMAC_SHA1",
+};
+
 } // namespace
+
+bool databaseFileExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && (!info.isFile() || info.size() > 0);
+}
 
 void registerSqlCipherDriver()
 {
@@ -115,7 +132,9 @@ bool SqlCipherDriver::open(const QString &dbName, const QString &, const QString
             exclusive = true;
     }
 
-    const bool existed = QFileInfo::exists(dbName);
+    // A zero-length file (what a crash or a full disk leaves) holds no database: it is taken as
+    // missing, so that a new one gets its key from the first byte instead of opening keyless.
+    const bool existed = databaseFileExists(dbName);
     if (!existed && !create) {
         setLastError(QSqlError(QStringLiteral("Nie znaleziono pliku bazy danych."), dbName,
                                QSqlError::ConnectionError));
@@ -127,9 +146,16 @@ bool SqlCipherDriver::open(const QString &dbName, const QString &, const QString
     if (create)
         flags |= SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(dbName.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
-        setLastError(
-            QSqlError(QStringLiteral("Nie można otworzyć bazy danych."), engineError(m_db),
-                      QSqlError::ConnectionError));
+        // The system's reason (a read-only folder, a missing one) and the path: without them the
+        // user cannot tell what to mend.
+        QString cause = engineError(m_db);
+        if (const int err = m_db ? sqlite3_system_errno(m_db) : 0)
+            cause += QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(err))
+                     + QLatin1Char(')');
+        cause += QStringLiteral(": ") + QDir::toNativeSeparators(dbName);
+        setLastError(QSqlError(existed ? QStringLiteral("Nie można otworzyć bazy danych.")
+                                       : QStringLiteral("Nie można utworzyć pliku bazy danych."),
+                               cause, QSqlError::ConnectionError));
         sqlite3_close(m_db);
         m_db = nullptr;
         setOpenError(true);
@@ -143,9 +169,16 @@ bool SqlCipherDriver::open(const QString &dbName, const QString &, const QString
     if (!password.isEmpty()) {
         const QByteArray key = password.toUtf8();
         ok = sqlite3_key(m_db, key.constData(), key.size()) == SQLITE_OK;
-        // Every keyed file of the program uses 4 KiB pages; the setting must be repeated on
-        // each open, since the page size of an encrypted file cannot be read from it.
-        ok = ok && execSimple(QStringLiteral("PRAGMA cipher_page_size = 4096"), &error);
+        // None of the cipher settings can be read from an encrypted file, and their defaults
+        // differ between library versions (SQLCipher 4 changed the rounds and the hashes), so
+        // every one the file depends on is named on each open: 4 KiB pages and the rest as
+        // SQLCipher 3 writes them. A library that lacks a setting (3.x has no algorithm
+        // choice, its only one is the one named) ignores it.
+        for (const char *pragma : kCipherSettings) {
+            if (!ok)
+                break;
+            ok = execSimple(QString::fromLatin1(pragma), &error);
+        }
     } else if (!existed) {
         ok = execSimple(QStringLiteral("PRAGMA page_size = 4096"), &error);
     }
@@ -201,7 +234,10 @@ QSqlResult *SqlCipherDriver::createResult() const
 bool SqlCipherDriver::beginTransaction()
 {
     QString error;
-    if (!isOpen() || !execSimple(QStringLiteral("BEGIN"), &error)) {
+    // IMMEDIATE takes the write lock at the start, where the busy wait applies; a deferred
+    // transaction that reads first and then writes could only fail with "database is locked"
+    // halfway through.
+    if (!isOpen() || !execSimple(QStringLiteral("BEGIN IMMEDIATE"), &error)) {
         setLastError(QSqlError(QStringLiteral("Nie można rozpocząć transakcji."), error,
                                QSqlError::TransactionError));
         return false;
@@ -393,6 +429,18 @@ bool SqlCipherResult::prepare(const QString &query)
 bool SqlCipherResult::exec()
 {
     if (!statementValid()) {
+        // Say why: the caller shows this text, and an empty one tells the user nothing.
+        if (!db())
+            setLastError(QSqlError(QStringLiteral("Brak połączenia z bazą danych."), QString(),
+                                   QSqlError::ConnectionError));
+        else if (m_stmt)
+            setLastError(QSqlError(
+                QStringLiteral("Połączenie z bazą danych zostało zamknięte po przygotowaniu "
+                               "zapytania."),
+                QString(), QSqlError::ConnectionError));
+        else
+            setLastError(QSqlError(QStringLiteral("Zapytanie nie zostało przygotowane."),
+                                   QString(), QSqlError::StatementError));
         m_stmt = nullptr;
         return false;
     }
@@ -515,6 +563,9 @@ bool SqlCipherResult::step()
         return true;
     }
     setStatementError(QStringLiteral("Nie można wykonać zapytania."));
+    // A statement left unreset after an error (a busy lock above all) keeps counting as in
+    // progress, and the COMMIT that follows fails with "SQL statements in progress".
+    sqlite3_reset(m_stmt);
     m_atEnd = true;
     return false;
 }

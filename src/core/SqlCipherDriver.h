@@ -13,11 +13,17 @@ struct sqlite3_stmt;
 //
 // The password given to QSqlDatabase::open (or setPassword) is the file's key; an empty password
 // opens a plain SQLite file. A key that does not fit fails at open, not at the first query.
+// Every cipher setting of the file is fixed by the driver (not left to the library's defaults),
+// so that files open alike with SQLCipher 3 and 4.
 // Connect options (";"-separated): "CREATE" creates a missing file (without it a missing file
 // fails to open), "EXCLUSIVE" keeps the file locked while the connection is open.
 namespace core {
 
 inline constexpr const char *kSqlCipherDriverName = "KSQLCIPHER";
+
+// Whether a database file is there: a zero-length file counts as missing, since it holds no
+// database and would open with any key or none.
+bool databaseFileExists(const QString &path);
 
 // Registers the driver under kSqlCipherDriverName; safe to call more than once.
 void registerSqlCipherDriver();

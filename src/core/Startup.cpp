@@ -94,8 +94,13 @@ WynikStartu Main(const QString &commandLine, const UslugiStartu &uslugi)
     s.KatalogDanych = s.KatalogProgramu;
     const QString dokumenty = uslugi.specialFolder ? uslugi.specialFolder(5) : GetSpecialFolder(5);
     s.KatalogRoboczy = dokumenty + QStringLiteral("/Kolvera");
-    if (!QFileInfo::exists(s.KatalogRoboczy))
-        QDir().mkdir(s.KatalogRoboczy);
+    // The whole path: a desktop without a documents folder is common, and without the working
+    // folder no day database can be written. A file standing in its place is left alone.
+    if (!QFileInfo::exists(s.KatalogRoboczy) && !QDir().mkpath(s.KatalogRoboczy))
+        Komunikat(QStringLiteral("Nie można utworzyć folderu roboczego:") + QChar(13)
+                      + QDir::toNativeSeparators(s.KatalogRoboczy) + QChar(13)
+                      + QStringLiteral("Bazy dnia nie będą zapisywane."),
+                  2);
     s.FormatDaty = QStringLiteral("yyyy-MM-dd");
     s.DaneFirmy = wczytajDaneFirmy();
 

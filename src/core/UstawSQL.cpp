@@ -3,6 +3,7 @@
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Komunikat.h"
+#include "core/OdbcDriver.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
 #include "core/Utils.h"
@@ -58,7 +59,9 @@ public:
     Wynik polaczSerwer(const QString &connectionText) override
     {
         closeConnection(kSerwer);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), kSerwer);
+        registerOdbcDriver();
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QString::fromLatin1(kOdbcDriverName), kSerwer);
         db.setDatabaseName(connectionText);
         if (db.open())
             return {};
@@ -214,6 +217,25 @@ QString tekstPolaczeniaSerwera()
     return text;
 }
 
+QString bladDlugosciODBC(const OdbcValues &values)
+{
+    const std::pair<QString, QString> pola[] = {
+        {QStringLiteral("Sterownik ODBC"), values.driver},
+        {QStringLiteral("Nazwa serwera"), values.server},
+        {QStringLiteral("Użytkownik"), values.uid},
+        {QStringLiteral("Hasło"), values.pwd},
+    };
+    for (const auto &[nazwa, wartosc] : pola) {
+        // As the value goes into the connection text, braces included.
+        if (odbcValue(wartosc).size() > kNajdluzszaWartoscODBC)
+            return QStringLiteral("Wartość pola \"%1\" jest za długa (%2 znaków, najwyżej %3).")
+                .arg(nazwa)
+                .arg(odbcValue(wartosc).size())
+                .arg(kNajdluzszaWartoscODBC);
+    }
+    return QString();
+}
+
 bool TestSQLBaza(LacznikSQL &lacznik)
 {
     return lacznik.otworzBaze(serverConnectionText());
@@ -221,6 +243,12 @@ bool TestSQLBaza(LacznikSQL &lacznik)
 
 bool CreateSQLBaza(LacznikSQL &lacznik)
 {
+    // Checked before any connection: an over-long value would end the program inside the
+    // driver manager, at every start, until the stored values were mended by hand.
+    if (const QString blad = bladDlugosciODBC(wartosciODBC()); !blad.isEmpty()) {
+        Komunikat(QStringLiteral("Nie mogę podłączyć się do SQL Server.") + QChar(13) + blad, 2);
+        return false;
+    }
     LacznikSQL::Wynik w = lacznik.polaczSerwer(tekstPolaczeniaSerwera());
     if (!w.ok) {
         lacznik.rozlacz();

@@ -56,6 +56,13 @@ bool sterownikPostgreSQL(const QString &driver);
 // "DRIVER=..;Server=..;UID=..;PWD=.." from state(), each value through odbcValue().
 QString tekstPolaczeniaSerwera();
 
+// The longest value the ODBC driver manager takes: unixODBC copies the driver name into a buffer
+// of 1,000 characters unchecked and ends the whole program when it is longer. Every connection
+// value is held to it before any connection is tried.
+inline constexpr int kNajdluzszaWartoscODBC = 1000;
+// Empty when every value fits; otherwise the message that names the first that does not.
+QString bladDlugosciODBC(const OdbcValues &values);
+
 bool TestSQLBaza(LacznikSQL &lacznik);
 bool CreateSQLBaza(LacznikSQL &lacznik);
 

@@ -140,8 +140,8 @@ public:
         if (w->window() != m_window)
             return false;
         auto *wheel = static_cast<QWheelEvent *>(event);
-        const int rotation = wheel->angleDelta().y();
-        if (rotation == 0)
+        const int delta = wheel->angleDelta().y();
+        if (delta == 0)
             return false;
         const QPoint p = wheel->globalPosition().toPoint();
         bool nadSiatka = false;
@@ -151,13 +151,24 @@ public:
         }
         if (!nadSiatka)
             return false;
-        MouseWheel(m_window, int(wheel->modifiers()), rotation, p.x(), p.y());
+        // A touchpad or a fine wheel sends fractions of a notch: they add up, and each whole
+        // notch (120) scrolls one page. A turn the other way starts the count again.
+        if ((m_reszta > 0 && delta < 0) || (m_reszta < 0 && delta > 0))
+            m_reszta = 0;
+        m_reszta += delta;
+        const int rotation = delta > 0 ? kZabkoKola : -kZabkoKola;
+        while (m_reszta >= kZabkoKola || m_reszta <= -kZabkoKola) {
+            MouseWheel(m_window, int(wheel->modifiers()), rotation, p.x(), p.y());
+            m_reszta -= rotation;
+        }
         // The grid's own scrolling would move it again.
         return true;
     }
 
 private:
+    static constexpr int kZabkoKola = 120; // one notch of the wheel
     QWidget *m_window;
+    int m_reszta = 0; // the part of a notch not yet scrolled
 };
 
 HakKola *hakOkna(QWidget *window)

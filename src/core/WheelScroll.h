@@ -8,8 +8,8 @@ class QAbstractItemView;
 class QTableView;
 class QWidget;
 
-// The mouse wheel on the grids of the main window: one wheel step moves the grid under the
-// pointer by one page, whatever the step's size and the keys held.
+// The mouse wheel on the grids of the main window: each whole notch of the wheel moves the grid
+// under the pointer by one page, whatever the keys held; fractions of a notch add up.
 namespace core
 {
 

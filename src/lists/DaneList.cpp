@@ -229,6 +229,16 @@ QPair<QVariant, QVariant> pozycjePrzesuniecia(const QVariant &wybrana, const QVa
     return {przesun(wybrana, -krok), przesun(sasiednia, krok)};
 }
 
+bool wykonajZapytanie(QSqlQuery &q, const Zapytanie &z)
+{
+    return wykonaj(q, z);
+}
+
+BladBazy bladZapytania(const QSqlError &e)
+{
+    return blad(e);
+}
+
 QString tekstBledu(const BladBazy &b)
 {
     return QStringLiteral("Numer błędu: ") + b.numer + QChar(13) + QStringLiteral("Opis błędu: ") +

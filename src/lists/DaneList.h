@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -87,6 +89,11 @@ BladBazy zapiszPozycje(QSqlDatabase db, const QVector<QPair<int, QVariant>> &poz
 // step towards each other (a swap when they are consecutive); Null stays Null.
 QPair<QVariant, QVariant> pozycjePrzesuniecia(const QVariant &wybrana, const QVariant &sasiednia,
                                               bool wGore);
+
+// Prepares the statement, binds its values and runs it forward-only.
+bool wykonajZapytanie(QSqlQuery &q, const Zapytanie &z);
+// The error of a failed statement as a result.
+BladBazy bladZapytania(const QSqlError &e);
 
 // The database error as the program shows it.
 QString tekstBledu(const BladBazy &b);

@@ -14,6 +14,7 @@
 #include "lists/Modele.h"
 #include "lists/Obrazki.h"
 #include "lists/Polecenia.h"
+#include "lists/PoleceniaWyjazdu.h"
 #include "mainwindow/KlienciTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
@@ -561,6 +562,8 @@ void podlaczListy(mainwindow::Rozszerzenia &r)
     r.ZbudujKlienciTab = [](TransportForm &t) {
         if (!Listy::z(t))
             new Listy(t);
+        if (!PoleceniaWyjazdu::z(t))
+            new PoleceniaWyjazdu(t, *Listy::z(t));
     };
     r.WypGrid1 = [listy](TransportForm &t, int Lewy) {
         if (Listy *l = listy(t))

@@ -123,6 +123,32 @@ void ModelZgloszen::ustawUwagi(int wiersz, const QVariant &uwagi)
         m_wiersze[wiersz].uwagi = uwagi;
 }
 
+void ModelZgloszen::ustawPotwierdzenie(int wiersz, bool potwierdzone, const QString &godzina)
+{
+    if (wiersz < 0 || wiersz >= m_wiersze.size())
+        return;
+    m_wiersze[wiersz].potwierdzone = potwierdzone;
+    m_wiersze[wiersz].godzina = godzina;
+    emit dataChanged(index(wiersz, 6), index(wiersz, 7));
+}
+
+void ModelZgloszen::ustawPrzekazanie(int wiersz, bool przekazane)
+{
+    if (wiersz < 0 || wiersz >= m_wiersze.size())
+        return;
+    m_wiersze[wiersz].przekazane = przekazane;
+    emit dataChanged(index(wiersz, 0), index(wiersz, 0));
+}
+
+int ModelZgloszen::wierszZgloszenia(int id) const
+{
+    for (int r = 0; r < m_wiersze.size(); ++r) {
+        if (m_wiersze.at(r).id == id)
+            return r;
+    }
+    return -1;
+}
+
 int ModelZgloszen::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_wiersze.size());

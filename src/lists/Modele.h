@@ -47,6 +47,11 @@ public:
     const QVector<Zgloszenie> &wiersze() const { return m_wiersze; }
     void ustawPozycje(int wiersz, const QVariant &lpz);
     void ustawUwagi(int wiersz, const QVariant &uwagi);
+    // The cells of a stored confirmation ("P" and "Godz") and of a hand-over ("Lp").
+    void ustawPotwierdzenie(int wiersz, bool potwierdzone, const QString &godzina);
+    void ustawPrzekazanie(int wiersz, bool przekazane);
+    // The row showing the booking, -1 when none does.
+    int wierszZgloszenia(int id) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -17,6 +17,7 @@
 #include "mainwindow/TransportForm.h"
 #include "maintenance/Archiwum.h"
 #include "maintenance/MaintenanceState.h"
+#include "maintenance/UstawieniaForm.h"
 #include "map/MapaPodlaczenie.h"
 #include "printing/Drukarki.h"
 #include "reports/Raporty.h"
@@ -78,6 +79,10 @@ void podlaczPodsystemy()
         zPostepem(owner, [owner] {
             maintenance::Archiwizuj(QString(), maintenance::BuildMode::Archive, owner);
         });
+    };
+    // The maintenance commands of the settings window show their progress in the main window.
+    r.UstawieniaForm = [](TransportForm &t) {
+        zPostepem(&t, [&t] { maintenance::pokazUstawieniaForm(&t); });
     };
 
     // The main window refreshes what each window may have changed after it closes.

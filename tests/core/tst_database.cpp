@@ -3,10 +3,19 @@
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Schema.h"
+#include "core/Settings.h"
 
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+
+#include <atomic>
+#include <future>
+#include <thread>
 
 using namespace core;
 
@@ -31,6 +40,44 @@ private:
         QSqlQuery q(ConBaza());
         q.exec(QStringLiteral("SELECT Wersja FROM TS_Ustawienia ORDER BY ID"));
         return q.next() ? q.value(0).toString() : QStringLiteral("<no row>");
+    }
+
+    static QStringList driversOf(QSqlDatabase db)
+    {
+        QSqlQuery q(db);
+        q.exec("SELECT Opis FROM TS_Kierowcy ORDER BY ID");
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+
+    // A raw engine statement on a connection of the test's own (no driver in between).
+    static int rawExec(sqlite3 *db, const char *sql)
+    {
+        return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    }
+
+    // Another program on the same file, in a thread of its own: it takes the lock that `begin`
+    // takes, tells when it holds it, and keeps it for `holdMs`.
+    static std::thread holdLock(const QString &path, const QString &key, const char *begin,
+                                int holdMs, std::promise<bool> &held)
+    {
+        return std::thread([path, key, begin, holdMs, &held] {
+            sqlite3 *db = nullptr;
+            bool ok = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+                                      nullptr) == SQLITE_OK;
+            const QByteArray k = key.toUtf8();
+            ok = ok && sqlite3_key(db, k.constData(), int(k.size())) == SQLITE_OK;
+            ok = ok && rawExec(db, "PRAGMA cipher_page_size = 4096") == SQLITE_OK;
+            ok = ok && rawExec(db, begin) == SQLITE_OK;
+            // A read lock is only taken by reading.
+            ok = ok && rawExec(db, "SELECT count(*) FROM TS_Kierowcy") == SQLITE_OK;
+            held.set_value(ok);
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            rawExec(db, "COMMIT");
+            sqlite3_close(db);
+        });
     }
 
 private Q_SLOTS:
@@ -350,6 +397,191 @@ private Q_SLOTS:
         while (q.next())
             all << q.value(0).toString();
         QCOMPARE(all, QStringList{"kept"});
+    }
+
+    void failedCommitRollsBack()
+    {
+        QVERIFY(env->openMainDatabase(false));
+        QSqlQuery(ConBaza()).exec("PRAGMA busy_timeout = 100");
+        QVERIFY(openDatabaseFile("reader", plikBazy(), hasloBazy(), false));
+        {
+            // The reader holds its read lock for as long as its statement is open.
+            QSqlQuery r(QSqlDatabase::database("reader", false));
+            QVERIFY(r.exec("SELECT ID FROM TS_Ustawienia") && r.next());
+            Transaction tx(ConBaza());
+            QVERIFY(tx.isActive());
+            QVERIFY(insertRow(ConBaza(), "TS_Kierowcy", {"Opis"}, {"lost"}) > 0);
+            QVERIFY(!tx.commit());
+            QVERIFY(!tx.error().isEmpty());
+            QVERIFY(!tx.isActive());
+        }
+        closeConnection("reader");
+        // The connection is out of the transaction: a later write is stored, not lost at the
+        // close.
+        QVERIFY(insertRow(ConBaza(), "TS_Kierowcy", {"Opis"}, {"later"}) > 0);
+        closeConnection(kConBaza);
+        QVERIFY(openDatabaseFile("check", plikBazy(), hasloBazy(), false));
+        QCOMPARE(driversOf(QSqlDatabase::database("check", false)), QStringList{"later"});
+        closeConnection("check");
+    }
+
+    void failedStepDoesNotBlockTheCommit()
+    {
+        QVERIFY(env->openMainDatabase(false));
+        QSqlQuery(ConBaza()).exec("PRAGMA busy_timeout = 100");
+        QSqlQuery busy(ConBaza());
+        {
+            // Another program writes for longer than we wait: our write fails on the lock, and
+            // a transaction of ours fails at its start, not halfway through.
+            std::promise<bool> held;
+            std::thread other = holdLock(plikBazy(), hasloBazy(), "BEGIN IMMEDIATE", 600, held);
+            QVERIFY(held.get_future().get());
+            QVERIFY(!busy.exec("INSERT INTO TS_Kierowcy (Opis) VALUES ('busy')"));
+            {
+                Transaction early(ConBaza());
+                QVERIFY(!early.isActive());
+                QVERIFY(!early.error().isEmpty());
+            }
+            other.join();
+        }
+        // The failed statement (still held by its query object) does not stay "in progress".
+        Transaction tx(ConBaza());
+        QVERIFY(insertRow(ConBaza(), "TS_Kierowcy", {"Opis"}, {"kept"}) > 0);
+        QVERIFY2(tx.commit(), qPrintable(tx.error()));
+        QCOMPARE(driversOf(ConBaza()), QStringList{"kept"});
+    }
+
+    void writeWaitsForAnotherConnectionsRead_data()
+    {
+        QTest::addColumn<QByteArray>("begin");
+        QTest::newRow("a read") << QByteArray("BEGIN");
+        QTest::newRow("a write") << QByteArray("BEGIN IMMEDIATE");
+    }
+    void writeWaitsForAnotherConnectionsRead()
+    {
+        QFETCH(QByteArray, begin);
+        QVERIFY(env->openMainDatabase(false));
+        std::promise<bool> held;
+        std::thread other = holdLock(plikBazy(), hasloBazy(), begin.constData(), 300, held);
+        QVERIFY(held.get_future().get());
+        // The busy wait: the write waits until the other connection lets go, then succeeds.
+        QElapsedTimer t;
+        t.start();
+        Transaction tx(ConBaza());
+        const int id = insertRow(ConBaza(), "TS_Kierowcy", {"Opis"}, {"waited"});
+        const bool committed = tx.commit();
+        other.join();
+        QVERIFY2(id > 0 && committed, qPrintable(tx.error()));
+        QVERIFY(t.elapsed() >= 150);
+        QCOMPARE(driversOf(ConBaza()), QStringList{"waited"});
+    }
+
+    void statementOfAClosedConnectionSaysWhy()
+    {
+        QVERIFY(env->openMainDatabase(false));
+        QSqlQuery q(ConBaza());
+        QVERIFY(q.prepare("SELECT ID FROM TS_Kierowcy WHERE ID=?"));
+        q.addBindValue(1);
+        ConBaza().close();
+        QVERIFY(!q.exec());
+        QVERIFY(!q.lastError().text().trimmed().isEmpty());
+        // Closed and opened again: the old statement is gone with the old connection.
+        QVERIFY(ConBaza().open(QString(), hasloBazy()));
+        q.addBindValue(1);
+        QVERIFY(!q.exec());
+        QVERIFY(!q.lastError().text().trimmed().isEmpty());
+    }
+
+    void cipherSettingsArePinned()
+    {
+        QVERIFY(env->openMainDatabase(false));
+        insertRow(ConBaza(), "TS_Kierowcy", {"Opis"}, {"old"});
+        closeConnection(kConBaza);
+
+        // A library whose defaults differ (as SQLCipher 4's do: more rounds, other hashes)
+        // still opens the file, since the driver names every setting the file was written with.
+        sqlite3 *defaults = nullptr;
+        QCOMPARE(sqlite3_open(":memory:", &defaults), SQLITE_OK);
+        const char *newer[] = {
+            "PRAGMA cipher_default_kdf_iter = 256000",
+            "PRAGMA cipher_default_page_size = 1024",
+            "PRAGMA cipher_default_use_hmac = OFF",
+            "PRAGMA cipher_default_kdf_algorithm = PBKDF2_HMAC_SHA512",
+            "PRAGMA cipher_default_hmac_algorithm = HMAC_SHA512",
+        };
+        for (const char *sql : newer)
+            rawExec(defaults, sql);
+        const bool opened = openDatabaseFile("probe", plikBazy(), hasloBazy(), false);
+        QStringList rows;
+        if (opened)
+            rows = driversOf(QSqlDatabase::database("probe", false));
+        closeConnection("probe");
+        const char *older[] = {
+            "PRAGMA cipher_default_kdf_iter = 64000",
+            "PRAGMA cipher_default_page_size = 1024",
+            "PRAGMA cipher_default_use_hmac = ON",
+            "PRAGMA cipher_default_kdf_algorithm = PBKDF2_HMAC_SHA1",
+            "PRAGMA cipher_default_hmac_algorithm = HMAC_SHA1",
+        };
+        for (const char *sql : older)
+            rawExec(defaults, sql);
+        sqlite3_close(defaults);
+        QVERIFY(opened);
+        QCOMPARE(rows, QStringList{"old"});
+    }
+
+    void emptyFileBecomesAnEncryptedDatabase_data()
+    {
+        QTest::addColumn<bool>("emptyFile");
+        QTest::addColumn<bool>("emptySetting");
+        QTest::newRow("zero-length file") << true << false;
+        QTest::newRow("empty password setting") << false << true;
+    }
+    void emptyFileBecomesAnEncryptedDatabase()
+    {
+        QFETCH(bool, emptyFile);
+        QFETCH(bool, emptySetting);
+        if (emptyFile) {
+            QFile f(plikBazy());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        if (emptySetting)
+            writeSetting("Baza", "HasloBazy", QString());
+        QCOMPARE(hasloBazy(), QStringLiteral("Mx7rTq2bWnZ"));
+        QVERIFY(env->openMainDatabase(false));
+        QCOMPARE(state().BazaZHaslem, -1);
+        closeConnection(kConBaza);
+        QVERIFY(QFileInfo(plikBazy()).size() > 0);
+        QVERIFY(!openDatabaseFile("probe", plikBazy(), QString(), false));
+        QVERIFY(openDatabaseFile("probe", plikBazy(), "Mx7rTq2bWnZ", false));
+        closeConnection("probe");
+    }
+
+    void mainFileIsReadableByItsOwnerOnly()
+    {
+        QVERIFY(env->openMainDatabase(false));
+        QCOMPARE(QFileInfo(plikBazy()).permissions()
+                     & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
+                        | QFile::WriteOther),
+                 QFile::Permissions());
+        QVERIFY(QFileInfo(plikBazy()).permissions().testFlag(QFile::ReadOwner));
+    }
+
+    void fileThatCannotBeCreatedSaysWhy()
+    {
+        // A file where the folder should be: the database cannot be made in it (root can
+        // write into any folder, so a read-only one would prove nothing here).
+        QFile blocker(env->path("plik"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        state().KatalogDanych = env->path("plik/dane");
+        state().TypBazy = 1;
+        OpenBaza(0);
+        QCOMPARE(state().WynikOK, 0);
+        const QString text = ConBaza().lastError().text();
+        QVERIFY2(!text.contains("Nie znaleziono pliku bazy danych."), qPrintable(text));
+        QVERIFY2(text.contains("Nie można utworzyć pliku bazy danych."), qPrintable(text));
+        QVERIFY2(text.contains("plik/dane/Kolvera.db"), qPrintable(text));
     }
 
     void oneStatementPerQuery()

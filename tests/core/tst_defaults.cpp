@@ -11,6 +11,8 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace core;
 
 class DefaultsTest : public QObject {
@@ -149,6 +151,56 @@ private Q_SLOTS:
         QCOMPARE(count("TS_Kierowcy"), 1);
         // Countries present but no regions: no region is created.
         QCOMPARE(count("TS_Region"), 0);
+    }
+
+    void emptiedCountryTableGetsHomeCountryAtOne()
+    {
+        QVERIFY(env->openMainDatabase(true));
+        // Emptied by the user: the table's counter stands at 6, so plain inserts would start at 7.
+        exec("DELETE FROM TS_Region");
+        exec("DELETE FROM TS_Kraj");
+        UstawDomyslne();
+        QSqlQuery q(ConBaza());
+        QVERIFY(q.exec("SELECT ID, Kraj FROM TS_Kraj ORDER BY ID"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("Poland"));
+        // Every region names the ID its own country received.
+        QVERIFY(q.exec("SELECT k.Kraj, r.Region FROM TS_Region r JOIN TS_Kraj k ON k.ID = r.IDP "
+                       "ORDER BY r.ID"));
+        QStringList pairs;
+        while (q.next())
+            pairs << q.value(0).toString() + '/' + q.value(1).toString();
+        QCOMPARE(pairs, (QStringList{"Poland/Cała Polska", "Germany/Całe Niemcy",
+                                     "Netherlands/Cała Holandia", "Belgium/Cała Belgia",
+                                     "Luxembourg/Cały Luksemburg", "United Kingdom/Cała Anglia"}));
+        // New countries continue after the old counter, never on 1 again.
+        QVERIFY(insertRow(ConBaza(), "TS_Kraj", {"Kraj"}, {"Austria"}) > 6);
+    }
+
+    void failedCommitOfTheCountriesIsReported()
+    {
+        QVERIFY(env->openMainDatabase(false));
+        exec("PRAGMA busy_timeout = 100");
+        // Another connection reads the file while the countries are committed.
+        QVERIFY(openDatabaseFile("reader", plikBazy(), hasloBazy(), false));
+        {
+            QSqlQuery r(QSqlDatabase::database("reader", false));
+            QVERIFY(r.exec("SELECT ID FROM TS_Ustawienia"));
+            QVERIFY(r.next());
+            UstawDomyslne();
+        }
+        closeConnection("reader");
+        const QStringList texts = env->host().messageTexts();
+        QVERIFY(std::any_of(texts.begin(), texts.end(), [](const QString &t) {
+            return t.startsWith("Nie zapisano wartości domyślnych.\rOpis błędu: ")
+                   && t.size() > 48;
+        }));
+        // Nothing half-written stays behind, and the connection is not left in a transaction.
+        QCOMPARE(count("TS_Kraj"), 0);
+        QCOMPARE(count("TS_Region"), 0);
+        UstawDomyslne();
+        QCOMPARE(count("TS_Kraj"), 6);
     }
 
     void nullRepairs()

@@ -204,6 +204,8 @@ private Q_SLOTS:
             QCOMPARE(okno.windowTitle(), QStringLiteral("Wprowadź hasło"));
             QCOMPARE(okno.XPText1->echoMode(), QLineEdit::Password);
             QTest::keyClicks(okno.XPText1, "Tajne 1");
+            // One "*" a character, whatever the platform's style would show.
+            QCOMPARE(okno.XPText1->displayText(), QStringLiteral("*******"));
             QTest::keyClick(okno.XPText1, Qt::Key_Return);
             QVERIFY(!okno.isVisible());
             QCOMPARE(okno.haslo(), QStringLiteral("Tajne 1"));

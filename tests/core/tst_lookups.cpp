@@ -156,6 +156,17 @@ private Q_SLOTS:
         QCOMPARE(NextNr("\"1Telefon1\"", "TS_Zgloszenia"), 1);
     }
 
+    void countersTellFailureApart()
+    {
+        // A missing column or a closed connection is no number: the caller writes nothing.
+        QCOMPARE(NextNr("NoSuchColumn", "TS_Zgloszenia"), std::optional<int>());
+        QCOMPARE(IleRekordow("TS_NoSuchTable"), std::optional<int>());
+        QCOMPARE(NextNrW("Lp1", "TS_Zgloszenia"), std::optional<int>()); // day database closed
+        ConBaza().close();
+        QCOMPARE(NextNr("LpZ", "TS_Zgloszenia"), std::optional<int>());
+        QCOMPARE(IleRekordow("TS_Zgloszenia"), std::optional<int>());
+    }
+
     void dayDatabaseCounter()
     {
         QVERIFY(openDatabaseFile(kConDzien, env->path("2024-01-01.db"), QString(), true));

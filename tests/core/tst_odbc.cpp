@@ -377,6 +377,9 @@ private Q_SLOTS:
         QCOMPARE(okno.width(), twipsToPixels(4515));
         QCOMPARE(okno.ostatniPrzycisk(), 0);
         QCOMPARE(okno.txtPWD->echoMode(), QLineEdit::Password);
+        okno.txtPWD->setText("abc");
+        QCOMPARE(okno.txtPWD->displayText(), QStringLiteral("***"));
+        okno.txtPWD->clear();
         QVERIFY(!(okno.windowFlags() & Qt::WindowCloseButtonHint));
         for (int i = 0; i < okno.cboDrivers->count(); ++i)
             QCOMPARE(okno.cboDrivers->itemText(i), sterownikiODBC().at(i));
@@ -477,6 +480,56 @@ private Q_SLOTS:
         QCOMPARE(okno.width(), twipsToPixels(4515));
     }
 
+    void overLongValuesAreRefusedBeforeAnyConnection_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::newRow("driver") << 0;
+        QTest::newRow("server") << 1;
+        QTest::newRow("login") << 2;
+        QTest::newRow("password") << 3;
+    }
+    void overLongValuesAreRefusedBeforeAnyConnection()
+    {
+        QFETCH(int, field);
+        OdbcValues v{"PostgreSQL Unicode", "srv", "sa", "pw"};
+        QString *pola[] = {&v.driver, &v.server, &v.uid, &v.pwd};
+        *pola[field] = QString(kNajdluzszaWartoscODBC, QLatin1Char('x'));
+        QVERIFY(bladDlugosciODBC(v).isEmpty());
+        *pola[field] += QLatin1Char('x');
+        QVERIFY(!bladDlugosciODBC(v).isEmpty());
+
+        // Stored so, at start: the message, then the window; the driver manager (which would
+        // end the process on the long driver name) is never reached.
+        storeInSettings(v);
+        env->host().odbcAnswers.enqueue({false, v});
+        env->host().answerYes(); // "&OK" to the message
+        env->host().answerYes(); // then gives up
+        auto lacznik = lacznikODBC();
+        QVERIFY(!UstawSQL(QString(), *lacznik));
+        QVERIFY(env->host().messages.first().text.contains(bladDlugosciODBC(v)));
+        QCOMPARE(env->host().odbcRequests.size(), 1);
+        // OpenBaza does not hand it on either.
+        ustawWartosciODBC(v);
+        state().TypBazy = 2;
+        OpenBaza(0);
+        QCOMPARE(state().WynikOK, 0);
+
+        // Typed into the window: "&Sprawdź" and "&Uruchom" say so and connect nowhere.
+        env->host().messages.clear();
+        ODBCIni okno;
+        okno.PutODBC(v);
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        okno.Command1->click();
+        QCOMPARE(env->host().messageTexts(), QStringList{bladDlugosciODBC(v)});
+        QVERIFY(okno.Text1[1]->toPlainText().isEmpty());
+        okno.cmdOK->click();
+        QVERIFY(okno.isVisible());
+        QCOMPARE(env->host().messages.size(), 2);
+        // The connection test itself refuses it too.
+        QCOMPARE(sprawdzPolaczenie(v).odpowiedz, bladDlugosciODBC(v));
+    }
+
     // Against the PostgreSQL server of the test script.
 
     void realServerCreatesTheDatabase()
@@ -568,6 +621,39 @@ private Q_SLOTS:
         t = sprawdzPolaczenie(v);
         QVERIFY(!t.aktywne);
         QVERIFY(!t.odpowiedz.isEmpty());
+    }
+
+    void realServerReplyHidesThePassword()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        // Letters and digits only: the driver writes such a password back as it stands (the
+        // test server's own would come back encoded and prove nothing).
+        const QString haslo = QStringLiteral("Tajne12345Xyz");
+        const OdbcValues serwer = testServer();
+        {
+            QVERIFY(openOdbc("admin", tekstTestuPolaczenia(serwer)));
+            QSqlQuery q(QSqlDatabase::database("admin", false));
+            q.exec("DROP ROLE IF EXISTS kolvera_maska");
+            QVERIFY(q.exec("CREATE ROLE kolvera_maska LOGIN PASSWORD '" + haslo + "'"));
+        }
+        closeConnection("admin");
+        OdbcValues v = serwer;
+        v.uid = "kolvera_maska";
+        v.pwd = haslo;
+        const TestPolaczenia t = sprawdzPolaczenie(v);
+        QVERIFY2(t.aktywne, qPrintable(t.odpowiedz));
+        QVERIFY2(t.odpowiedz.contains("PWD=********", Qt::CaseInsensitive), qPrintable(t.odpowiedz));
+        QVERIFY(!t.odpowiedz.contains(haslo));
+        QVERIFY(!t.wyslany.contains(haslo));
+
+        ODBCIni okno;
+        okno.ustawTest(sprawdzPolaczenie);
+        okno.PutODBC(v);
+        okno.Command1->click();
+        QVERIFY(!okno.Text1[1]->toPlainText().isEmpty());
+        QVERIFY(!okno.Text1[1]->toPlainText().contains(haslo));
+        QVERIFY(!okno.Text1[0]->toPlainText().contains(haslo));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/Lookups.h"
 #include "core/Schema.h"
 
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
@@ -116,6 +117,58 @@ private Q_SLOTS:
             insertRow(ConBaza(), "TS_Kierowcy", {"Opis"}, {"gone"});
         }
         QCOMPARE(IleRekordow("TS_Kierowcy", "Opis=?", {"gone"}), 0);
+    }
+
+    void emptiedCountryTableGetsHomeCountryAtOne()
+    {
+        OpenBaza(0);
+        UpgradeBaza();
+        UstawDomyslne();
+        QSqlQuery q(ConBaza());
+        QVERIFY(q.exec("DELETE FROM TS_Region"));
+        QVERIFY(q.exec("DELETE FROM TS_Kraj"));
+        UstawDomyslne();
+        QCOMPARE(GetKraj(1), QStringLiteral("Poland"));
+        QVERIFY(q.exec("SELECT k.Kraj FROM TS_Region r JOIN TS_Kraj k ON k.ID = r.IDP "
+                       "ORDER BY r.ID"));
+        QStringList owners;
+        while (q.next())
+            owners << q.value(0).toString();
+        QCOMPARE(owners, (QStringList{"Poland", "Germany", "Netherlands", "Belgium", "Luxembourg",
+                                      "United Kingdom"}));
+        // The server's own counter is not disturbed: the next country gets a free ID.
+        QVERIFY(insertRow(ConBaza(), "TS_Kraj", {"Kraj"}, {"Austria"}) > 1);
+    }
+
+    void dialectIsDecidedAtEachOpen()
+    {
+        // A driver that is not there first (the name is never opened), then the real server,
+        // on the same connection name.
+        const QString name = QStringLiteral("kolvera_dialect");
+        QVERIFY(!openOdbc(name, QStringLiteral("DRIVER={No Such Driver};SERVER=x;")));
+        QCOMPARE(dialectOf(QSqlDatabase::database(name, false)), Dialect::SqlServer);
+        QVERIFY(openOdbc(name, serverConnectionText()));
+        QCOMPARE(dialectOf(QSqlDatabase::database(name, false)), Dialect::PostgreSQL);
+        closeConnection(name);
+    }
+
+    void realColumnsComeBackAsNumbers()
+    {
+        OpenBaza(0);
+        UpgradeBaza();
+        UstawDomyslne();
+        QSqlQuery q(ConBaza());
+        QVERIFY(q.exec("SELECT MasaP, EU, P2P FROM TS_Ustawienia ORDER BY ID") && q.next());
+        QCOMPARE(q.value(0).typeId(), QMetaType::Double);
+        QCOMPARE(q.value(0).toDouble(), 30.0);
+        QCOMPARE(q.value(1).typeId(), QMetaType::Double);
+        QCOMPARE(q.value(1).toDouble(), 4.0);
+        // Shown through the locale like any number, with a decimal comma.
+        QVERIFY(q.exec("UPDATE TS_Ustawienia SET MasaP=12.5"));
+        QVERIFY(q.exec("SELECT MasaP FROM TS_Ustawienia") && q.next());
+        QCOMPARE(QLocale().toString(q.value(0).toDouble()), QStringLiteral("12,5"));
+        QCOMPARE(q.value(0).toString(), QStringLiteral("12.5"));
+        QCOMPARE(q.record().field(0).metaType().id(), int(QMetaType::Double));
     }
 
     void wrongPasswordFailsToOpen()

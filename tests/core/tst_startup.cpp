@@ -6,6 +6,7 @@
 #include "core/ProcessLauncher.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "core/TlumaczeniaQt.h"
 #include "core/UstawSQL.h"
 
 #include <QComboBox>
@@ -15,6 +16,10 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace core;
 
@@ -271,6 +276,54 @@ private Q_SLOTS:
         // Already there: nothing happens.
         Main(QString(), uslugi());
         QVERIFY(QFileInfo(folder).isDir());
+    }
+
+    void workingFolderIsMadeWithTheWholePath()
+    {
+        writeSetting("Baza", "TypBazy", "1");
+        // No documents folder at all, as on many Linux desktops.
+        UslugiStartu u = uslugi();
+        u.specialFolder = [this](int) { return env->path("dom/Dokumenty"); };
+        QCOMPARE(Main(QString(), u), WynikStartu::BezOknaGlownego);
+        QVERIFY(QFileInfo(env->path("dom/Dokumenty/Kolvera")).isDir());
+        QVERIFY(!env->host().messageTexts().join('|').contains("folderu roboczego"));
+    }
+
+    void workingFolderThatCannotBeMadeIsReported()
+    {
+        writeSetting("Baza", "TypBazy", "1");
+        QFile f(env->path("plik"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        UslugiStartu u = uslugi();
+        u.specialFolder = [this](int) { return env->path("plik/Dokumenty"); };
+        QCOMPARE(Main(QString(), u), WynikStartu::BezOknaGlownego);
+        const QStringList texts = env->host().messageTexts();
+        QVERIFY(!texts.isEmpty());
+        QVERIFY(texts.first().startsWith("Nie można utworzyć folderu roboczego:"));
+        QVERIFY(texts.first().contains(env->path("plik/Dokumenty/Kolvera")));
+    }
+
+    void qtTextsArePolish()
+    {
+        QVERIFY(zaladujTlumaczeniaQt(QCoreApplication::instance()));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"),
+                 QStringLiteral("Szukaj w:"));
+        QVERIFY(QCoreApplication::translate("QLineEdit", "&Undo") != QLatin1String("&Undo"));
+    }
+
+    void settingsFileIsOwnerOnlyFromTheStart()
+    {
+#ifdef Q_OS_UNIX
+        // Whatever the process's mask, the store is made owner-only, and the mask is given back.
+        const mode_t before = ::umask(0);
+        writeSetting("Baza", "TypBazy", "1");
+        const mode_t after = ::umask(before);
+        QCOMPARE(after, mode_t(0));
+        QSettings s(QStringLiteral("Kolvera"), QStringLiteral("Kolvera"));
+        QCOMPARE(QFileInfo(s.fileName()).permissions() & 0x0FFF,
+                 QFile::Permissions(QFile::ReadUser | QFile::WriteUser));
+#endif
     }
 
     void fileInPlaceOfTheWorkingFolderIsLeftAlone()

@@ -143,6 +143,31 @@ private Q_SLOTS:
         UnhookMouseWheel(&o.window);
     }
 
+    void fractionsOfANotchAddUp()
+    {
+        Okno o(100);
+        QVERIFY(QTest::qWaitForWindowExposed(&o.window));
+        HookMouseWheel(&o.window);
+        const int page = o.lastVisibleRow() - 1;
+        // A touchpad: four quarters of a notch make one page, not four.
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(sendWheel(o.grid->viewport(), o.overGrid(), -30));
+            QCOMPARE(o.topRow(), 1);
+        }
+        QVERIFY(sendWheel(o.grid->viewport(), o.overGrid(), -30));
+        QCOMPARE(o.topRow(), 1 + page);
+        // Two notches in one event: two pages.
+        QVERIFY(sendWheel(o.grid->viewport(), o.overGrid(), -240));
+        QCOMPARE(o.topRow(), 1 + 3 * page);
+        // A part turned one way does not count toward the other.
+        QVERIFY(sendWheel(o.grid->viewport(), o.overGrid(), -60));
+        QVERIFY(sendWheel(o.grid->viewport(), o.overGrid(), 90));
+        QCOMPARE(o.topRow(), 1 + 3 * page);
+        QVERIFY(sendWheel(o.grid->viewport(), o.overGrid(), 30));
+        QCOMPARE(o.topRow(), 1 + 2 * page);
+        UnhookMouseWheel(&o.window);
+    }
+
     void shortGridDoesNotScroll()
     {
         Okno o(5);

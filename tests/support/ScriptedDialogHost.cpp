@@ -1,5 +1,6 @@
 #include "ScriptedDialogHost.h"
 
+#include <QDialog>
 #include <QtGlobal>
 
 core::MessageResult ScriptedDialogHost::showMessage(const core::MessageRequest &request)
@@ -62,6 +63,17 @@ core::PrinterResult ScriptedDialogHost::choosePrinter(const QString &handedIn)
 {
     printerRequests.append(handedIn);
     return printerAnswers.isEmpty() ? core::PrinterResult{} : printerAnswers.dequeue();
+}
+
+bool ScriptedDialogHost::showDialog(QDialog &dialog)
+{
+    dialogRequests.append(dialog.objectName());
+    dialog.setResult(QDialog::Rejected);
+    if (!dialogScripts.isEmpty())
+        dialogScripts.dequeue()(dialog);
+    else
+        dialog.reject();
+    return dialog.result() == QDialog::Accepted;
 }
 
 QStringList ScriptedDialogHost::messageTexts() const

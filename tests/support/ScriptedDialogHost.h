@@ -23,6 +23,10 @@ public:
     core::DateResult pickDate(const core::DateRequest &request) override;
     core::PrinterResult choosePrinter(const QString &handedIn) override;
     void showEditWindow(QWidget *window) override;
+    // Runs the next dialog script on the dialog as if it were open (set its controls, click its
+    // buttons, press its keys), then reports whether the dialog ended accepted. Without a script
+    // the dialog is left with Esc.
+    bool showDialog(QDialog &dialog) override;
 
     // Answers, consumed in order.
     QQueue<core::MessageResult> messageAnswers;
@@ -39,6 +43,7 @@ public:
     QQueue<core::DateResult> dateAnswers;
     // Empty: the printer choice is cancelled.
     QQueue<core::PrinterResult> printerAnswers;
+    QQueue<std::function<void(QDialog &)>> dialogScripts;
     // Runs while the connection window is "open" (e.g. to change what the next open meets).
     std::function<void(const core::OdbcValues &)> onOdbc;
 
@@ -56,6 +61,7 @@ public:
     QStringList printerRequests; // the name handed in at each showing
     // The edit windows shown, in order (a window that has gone since is null).
     QList<QPointer<QWidget>> editWindows;
+    QStringList dialogRequests; // the objectName of each dialog shown
 
     QStringList messageTexts() const;
 };

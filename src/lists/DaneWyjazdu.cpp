@@ -1,0 +1,250 @@
+#include "lists/DaneWyjazdu.h"
+
+#include "core/Lookups.h"
+#include "core/Schema.h"
+#include "core/Warunek.h"
+
+#include <QLocale>
+
+namespace lists
+{
+
+namespace
+{
+
+const QStringList kKolumnyWyjazdu = {
+    QStringLiteral("IDP"),          QStringLiteral("Data"),      QStringLiteral("Godzina"),
+    QStringLiteral("Co"),           QStringLiteral("Ilosc"),     QStringLiteral("IloscDB"),
+    QStringLiteral("IloscZ"),       QStringLiteral("Kraj1"),     QStringLiteral("Kod1"),
+    QStringLiteral("Miejscowosc1"), QStringLiteral("NrM1"),      QStringLiteral("Ulica1"),
+    QStringLiteral("Dom1"),         QStringLiteral("1Telefon1"), QStringLiteral("1Telefon2"),
+    QStringLiteral("Lokalizacja1"), QStringLiteral("Kraj2"),     QStringLiteral("Kod2"),
+    QStringLiteral("Miejscowosc2"), QStringLiteral("NrM2"),      QStringLiteral("Ulica2"),
+    QStringLiteral("Dom2"),         QStringLiteral("2Telefon1"), QStringLiteral("2Telefon2"),
+    QStringLiteral("Lokalizacja2"), QStringLiteral("Zaplata"),   QStringLiteral("Koszt"),
+    QStringLiteral("KosztEU"),      QStringLiteral("Uwagi")};
+const QStringList kKolumnyKlienta = {QStringLiteral("Nazwisko"), QStringLiteral("Imie"),
+                                     QStringLiteral("Telefon1"), QStringLiteral("Telefon2"),
+                                     QStringLiteral("Poczta")};
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString lista(const QStringList &kolumny)
+{
+    QStringList c;
+    for (const QString &k : kolumny)
+        c << core::ident(k);
+    return c.join(QStringLiteral(", "));
+}
+
+// One row of the columns into a hash by name; false when there is no row.
+BladBazy wiersz(QSqlDatabase db, const QString &tabela, const QStringList &kolumny, int id,
+                QHash<QString, QVariant> &wynik, bool *jest)
+{
+    wynik.clear();
+    *jest = false;
+    QSqlQuery q(db);
+    if (!wykonajZapytanie(q, {QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?")
+                                  .arg(lista(kolumny), tabela),
+                              {id}}))
+        return bladZapytania(q.lastError());
+    if (!q.next())
+        return q.lastError().isValid() ? bladZapytania(q.lastError()) : BladBazy{};
+    for (int i = 0; i < kolumny.size(); ++i)
+        wynik.insert(kolumny.at(i), q.value(i));
+    *jest = true;
+    return {};
+}
+
+QString tekst(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString liczba(const QVariant &v)
+{
+    return v.isNull() ? QString() : QString::number(v.toLongLong());
+}
+
+QString kwota(const QVariant &v)
+{
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(v.toDouble(), 'f', 2);
+}
+
+// "Wyjazd z: " / "Dojazd do: ": the country and every filled part of the side.
+QString strona(const QString &naglowek, const QString &kraj, const WyjazdDoSchowka &w,
+               QChar nr)
+{
+    QString s = naglowek + kraj;
+    const QString n(nr);
+    for (const QString &kolumna :
+         {QStringLiteral("Kod") + n, QStringLiteral("Miejscowosc") + n, QStringLiteral("NrM") + n,
+          QStringLiteral("Ulica") + n, QStringLiteral("Dom") + n, n + QStringLiteral("Telefon1"),
+          n + QStringLiteral("Telefon2")}) {
+        const QString v = tekst(w.zgloszenie.value(kolumna));
+        if (!v.isEmpty())
+            s += QLatin1Char(' ') + v;
+    }
+    const QString lokalizacja = tekst(w.zgloszenie.value(QStringLiteral("Lokalizacja") + n));
+    if (!lokalizacja.isEmpty())
+        s += QStringLiteral(" (") + lokalizacja + QLatin1Char(')');
+    return s + kCrLf;
+}
+
+} // namespace
+
+BladBazy czytajStanWyjazdu(QSqlDatabase db, int id, StanWyjazdu &stan)
+{
+    stan = {};
+    QHash<QString, QVariant> w;
+    const BladBazy b = wiersz(db, QStringLiteral("TS_Zgloszenia"),
+                              {QStringLiteral("Potwierdz"), QStringLiteral("Godzina"),
+                               QStringLiteral("Przekaz"), QStringLiteral("A1")},
+                              id, w, &stan.jest);
+    if (!b.ok || !stan.jest)
+        return b;
+    stan.potwierdzone = w.value(QStringLiteral("Potwierdz")).toInt() != 0;
+    stan.godzina = tekst(w.value(QStringLiteral("Godzina")));
+    stan.przekazane = w.value(QStringLiteral("Przekaz")).toInt() == 1;
+    stan.a1 = w.value(QStringLiteral("A1")).toInt();
+    return {};
+}
+
+BladBazy zapiszPotwierdzenie(QSqlDatabase db, int id, bool potwierdzone, const QString &godzina)
+{
+    const QVariant czas =
+        godzina.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(godzina);
+    QSqlQuery q(db);
+    if (!wykonajZapytanie(
+            q, {QStringLiteral("UPDATE TS_Zgloszenia SET Potwierdz = ?, Godzina = ? WHERE ID = ?"),
+                {potwierdzone ? 1 : 0, czas, id}}))
+        return bladZapytania(q.lastError());
+    return {};
+}
+
+BladBazy rejestracjeAut(QSqlDatabase db, QStringList &wynik)
+{
+    wynik.clear();
+    QSqlQuery q(db);
+    const QString porzadek =
+        core::porzadekPolski(core::dialectOf(db), QStringLiteral("Rejestracja"));
+    if (!wykonajZapytanie(q, {QStringLiteral("SELECT Rejestracja FROM TS_Auta "
+                                             "WHERE Rejestracja IS NOT NULL ORDER BY ") +
+                                  porzadek,
+                              {}}))
+        return bladZapytania(q.lastError());
+    while (q.next())
+        wynik << q.value(0).toString();
+    if (q.lastError().isValid())
+        return bladZapytania(q.lastError());
+    return {};
+}
+
+BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja)
+{
+    QSqlQuery q(db);
+    if (rejestracja.isEmpty()) {
+        if (!wykonajZapytanie(q, {QStringLiteral("UPDATE TS_Zgloszenia SET Przekaz = 0, A1 = 0, "
+                                                 "A2 = 0, Lp1 = NULL, Lp2 = NULL WHERE ID = ?"),
+                                  {id}}))
+            return bladZapytania(q.lastError());
+        return {};
+    }
+    int idAuta = 0;
+    if (!wykonajZapytanie(
+            q, {QStringLiteral("SELECT ID FROM TS_Auta WHERE Rejestracja = ? ORDER BY ID"),
+                {rejestracja}}))
+        return bladZapytania(q.lastError());
+    if (q.next())
+        idAuta = q.value(0).toInt();
+    else if (q.lastError().isValid())
+        return bladZapytania(q.lastError());
+    QSqlQuery u(db);
+    if (!wykonajZapytanie(
+            u, {QStringLiteral("UPDATE TS_Zgloszenia SET Przekaz = 1, A1 = ?, A2 = ? WHERE ID = ?"),
+                {idAuta, idAuta, id}}))
+        return bladZapytania(u.lastError());
+    return {};
+}
+
+QString walutaWyjazdu(int kraj1, int kraj2, const QVector<QSqlRecord> &kraje)
+{
+    const int kraj = kraj1 != 1 ? kraj1 : kraj2;
+    for (const QSqlRecord &r : kraje) {
+        if (r.value(QStringLiteral("ID")).toInt() == kraj)
+            return tekst(r.value(QStringLiteral("Waluta")));
+    }
+    return {};
+}
+
+BladBazy wczytajWyjazd(QSqlDatabase db, int id, const QVector<QSqlRecord> &kraje,
+                       WyjazdDoSchowka &wyjazd, bool *jest)
+{
+    wyjazd = {};
+    BladBazy b = wiersz(db, QStringLiteral("TS_Zgloszenia"), kKolumnyWyjazdu, id,
+                        wyjazd.zgloszenie, jest);
+    if (!b.ok || !*jest)
+        return b;
+    bool klient = false;
+    b = wiersz(db, QStringLiteral("TS_Klienci"), kKolumnyKlienta,
+               wyjazd.zgloszenie.value(QStringLiteral("IDP")).toInt(), wyjazd.klient, &klient);
+    if (!b.ok)
+        return b;
+    const int kraj1 = wyjazd.zgloszenie.value(QStringLiteral("Kraj1")).toInt();
+    const int kraj2 = wyjazd.zgloszenie.value(QStringLiteral("Kraj2")).toInt();
+    wyjazd.kraj1 = core::GetKraj(kraj1);
+    wyjazd.kraj2 = core::GetKraj(kraj2);
+    wyjazd.waluta = walutaWyjazdu(kraj1, kraj2, kraje);
+    return {};
+}
+
+QString tekstWyjazdu(const WyjazdDoSchowka &w)
+{
+    const auto &z = w.zgloszenie;
+    const auto &k = w.klient;
+    QString s = tekst(k.value(QStringLiteral("Nazwisko"))) + QLatin1Char(' ') +
+                tekst(k.value(QStringLiteral("Imie"))) + QLatin1Char(' ') +
+                tekst(k.value(QStringLiteral("Telefon1")));
+    for (const QString &kolumna : {QStringLiteral("Telefon2"), QStringLiteral("Poczta")}) {
+        const QVariant v = k.value(kolumna);
+        if (!v.isNull())
+            s += QLatin1Char(' ') + v.toString();
+    }
+    s += kCrLf;
+
+    s += QStringLiteral("Wyjazd w dniu: ") + tekst(z.value(QStringLiteral("Data")));
+    const QVariant godzina = z.value(QStringLiteral("Godzina"));
+    if (!godzina.isNull())
+        s += QStringLiteral(" o godzinie: ") + godzina.toString();
+    s += kCrLf;
+
+    if (tekst(z.value(QStringLiteral("Co"))) == QLatin1String("O")) {
+        s += QStringLiteral("Liczba osób: ") + liczba(z.value(QStringLiteral("Ilosc"))) + kCrLf;
+        const QVariant bagaz = z.value(QStringLiteral("IloscDB"));
+        if (bagaz.toInt() > 0)
+            s += QStringLiteral("Dodatkowy bagaż: ") + liczba(bagaz) + kCrLf;
+        const QVariant zwierzeta = z.value(QStringLiteral("IloscZ"));
+        if (zwierzeta.toInt() > 0)
+            s += QStringLiteral("Zwierzęta: ") + liczba(zwierzeta) + kCrLf;
+    } else {
+        s += QStringLiteral("Liczba paczek :") + liczba(z.value(QStringLiteral("Ilosc"))) + kCrLf;
+    }
+    s += kCrLf;
+
+    s += strona(QStringLiteral("Wyjazd z: "), w.kraj1, w, QLatin1Char('1'));
+    s += strona(QStringLiteral("Dojazd do: "), w.kraj2, w, QLatin1Char('2'));
+
+    const QVariant zaplata = z.value(QStringLiteral("Zaplata"));
+    if (!zaplata.isNull() && zaplata.toInt() == 0)
+        s += kCrLf + QStringLiteral("Pobrać kwotę: ") + kwota(z.value(QStringLiteral("Koszt"))) +
+             QStringLiteral(" [PLN] lub ") + kwota(z.value(QStringLiteral("KosztEU"))) +
+             QStringLiteral(" [") + w.waluta + QStringLiteral("]") + kCrLf;
+
+    const QVariant uwagi = z.value(QStringLiteral("Uwagi"));
+    if (!uwagi.isNull())
+        s += kCrLf + QStringLiteral("Uwagi: ") + uwagi.toString();
+    return s;
+}
+
+} // namespace lists

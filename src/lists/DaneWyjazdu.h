@@ -1,0 +1,58 @@
+#pragma once
+
+#include "lists/DaneList.h"
+
+#include <QHash>
+#include <QSqlRecord>
+#include <QStringList>
+
+// The reads and writes of the commands on the chosen booking: its confirmation with the
+// departure time, its hand-over to another carrier, and what its clipboard text is made of.
+namespace lists
+{
+
+// What the confirmation and the hand-over dialogs start from.
+struct StanWyjazdu {
+    bool jest = false; // the booking row exists
+    bool potwierdzone = false;
+    QString godzina; // empty for Null
+    bool przekazane = false; // Przekaz is 1
+    int a1 = 0;
+};
+BladBazy czytajStanWyjazdu(QSqlDatabase db, int id, StanWyjazdu &stan);
+
+// Potwierdz 1 or 0 and Godzina (Null for an empty time) of the booking.
+BladBazy zapiszPotwierdzenie(QSqlDatabase db, int id, bool potwierdzone, const QString &godzina);
+
+// The designations of all vehicles, active or not, in Polish order; Null designations left out.
+BladBazy rejestracjeAut(QSqlDatabase db, QStringList &wynik);
+
+// Hands the booking over to the vehicle of the designation, which then serves both legs
+// (Przekaz 1, A1 and A2 its ID, 0 when no vehicle has it); the stop numbers stay. An empty
+// designation withdraws the hand-over: Przekaz 0 and both legs unassigned (vehicle 0, stop
+// number Null).
+BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja);
+
+// The booking as its clipboard text reads it.
+struct WyjazdDoSchowka {
+    QHash<QString, QVariant> zgloszenie; // columns of TS_Zgloszenia by name
+    QHash<QString, QVariant> klient;     // columns of TS_Klienci; empty when the row is missing
+    QString kraj1;                       // country names of the two sides, empty for none
+    QString kraj2;
+    QString waluta; // currency of the amount's foreign side, empty when unknown
+};
+
+// Reads the booking, its client, its country names (GetKraj) and the currency of its foreign
+// side from the countries in memory. *jest is false when no booking has the ID.
+BladBazy wczytajWyjazd(QSqlDatabase db, int id, const QVector<QSqlRecord> &kraje,
+                       WyjazdDoSchowka &wyjazd, bool *jest);
+
+// The currency of the amount: that of the start country unless it is the home country (ID 1),
+// else that of the stop country; empty when the country is not in the list.
+QString walutaWyjazdu(int kraj1, int kraj2, const QVector<QSqlRecord> &kraje);
+
+// The text put on the clipboard: lines ended by CR LF; the notes line, when present, last and
+// without a line end.
+QString tekstWyjazdu(const WyjazdDoSchowka &w);
+
+} // namespace lists

@@ -1,0 +1,173 @@
+#include "lists/PoleceniaWyjazdu.h"
+
+#include "core/Database.h"
+#include "core/Komunikat.h"
+#include "core/Lookups.h"
+#include "lists/DaneWyjazdu.h"
+#include "lists/Listy.h"
+#include "lists/Modele.h"
+#include "lists/PotwierdzForm.h"
+#include "lists/PrzekazForm.h"
+#include "mainwindow/KlienciTab.h"
+#include "mainwindow/Kontrolki.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/TransportForm.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+
+namespace lists
+{
+
+namespace
+{
+void pokazBlad(const BladBazy &b)
+{
+    core::Komunikat(tekstBledu(b), 0, 16);
+}
+} // namespace
+
+PoleceniaWyjazdu::PoleceniaWyjazdu(mainwindow::TransportForm &okno, Listy &listy)
+    : QObject(okno.T1), m_okno(okno), m_listy(listy)
+{
+    setObjectName(QStringLiteral("PoleceniaWyjazdu"));
+    QWidget *p1 = okno.T1->P1;
+    // In the booking commands of the side panel, under "Usuń" and over "Wyjazdy w dniu".
+    XPButton49 = mainwindow::utworzPrzycisk(p1, QStringLiteral("XPButton49"),
+                                            QStringLiteral("&Potwierdź"),
+                                            QRectF(60, 5280, 1425, 555));
+    XPButton49->setToolTip(QStringLiteral("Potwierdź wyjazd"));
+    XPButton50 = mainwindow::utworzPrzycisk(p1, QStringLiteral("XPButton50"),
+                                            QStringLiteral("   P&rzekaż"),
+                                            QRectF(60, 5850, 1425, 555));
+    XPButton50->setToolTip(QStringLiteral("Przekaż klienta innemu przewoźnikowi"));
+    for (QPushButton *b : {XPButton49, XPButton50})
+        b->setFont(mainwindow::czcionkaOkna(9.75, true));
+    connect(XPButton49, &QPushButton::clicked, this, &PoleceniaWyjazdu::XPButton49_Click);
+    connect(XPButton50, &QPushButton::clicked, this, &PoleceniaWyjazdu::XPButton50_Click);
+    okno.T1->Picture7->setCursor(Qt::PointingHandCursor);
+    okno.T1->Picture7->installEventFilter(this);
+}
+
+PoleceniaWyjazdu *PoleceniaWyjazdu::z(mainwindow::TransportForm &okno)
+{
+    return okno.T1 ? okno.T1->findChild<PoleceniaWyjazdu *>(QStringLiteral("PoleceniaWyjazdu"),
+                                                            Qt::FindDirectChildrenOnly)
+                   : nullptr;
+}
+
+bool PoleceniaWyjazdu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_okno.T1->Picture7 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        Picture7_Click();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+int PoleceniaWyjazdu::biezaceZgloszenie() const
+{
+    // A hidden grid shows no booking, whatever was chosen before it was emptied.
+    if (m_okno.T1->Grid2->isHidden())
+        return 0;
+    return m_listy.biezaceZgloszenie();
+}
+
+// --- Confirmation ----------------------------------------------------------------------------
+
+void PoleceniaWyjazdu::XPButton49_Click()
+{
+    const int id = biezaceZgloszenie();
+    StanWyjazdu stan;
+    if (id > 0) {
+        const BladBazy b = czytajStanWyjazdu(core::ConBaza(), id, stan);
+        if (!b.ok) {
+            pokazBlad(b);
+            return;
+        }
+    }
+    PotwierdzForm okno(&m_okno);
+    okno.XPCheck1->setChecked(stan.potwierdzone);
+    okno.XPText1->setText(stan.godzina);
+    if (!okno.pokaz() || !stan.jest)
+        return;
+
+    const bool potwierdzone = okno.XPCheck1->isChecked();
+    const QString godzina = okno.XPText1->text();
+    const BladBazy b = zapiszPotwierdzenie(core::ConBaza(), id, potwierdzone, godzina);
+    if (!b.ok) {
+        // Not stored: the grid keeps what the database holds.
+        pokazBlad(b);
+        return;
+    }
+    ModelZgloszen *model = m_listy.modelZgloszen();
+    model->ustawPotwierdzenie(model->wierszZgloszenia(id), potwierdzone, godzina);
+    m_listy.Grid2_Click();
+}
+
+// --- Hand-over -------------------------------------------------------------------------------
+
+void PoleceniaWyjazdu::XPButton50_Click()
+{
+    const int id = biezaceZgloszenie();
+    StanWyjazdu stan;
+    QStringList auta;
+    BladBazy b = rejestracjeAut(core::ConBaza(), auta);
+    if (b.ok && id > 0)
+        b = czytajStanWyjazdu(core::ConBaza(), id, stan);
+    if (!b.ok) {
+        pokazBlad(b);
+        return;
+    }
+    PrzekazForm okno(&m_okno);
+    okno.wypelnij(auta);
+    if (stan.przekazane)
+        okno.wybierz(core::GetAuto(stan.a1));
+    if (!okno.pokaz() || !stan.jest)
+        return;
+
+    const QString rejestracja = okno.wybrana();
+    // The empty choice withdraws a hand-over; on a booking not handed over it changes nothing.
+    if (rejestracja.isEmpty() && !stan.przekazane)
+        return;
+    b = zapiszPrzekazanie(core::ConBaza(), id, rejestracja);
+    if (!b.ok) {
+        pokazBlad(b);
+        return;
+    }
+    ModelZgloszen *model = m_listy.modelZgloszen();
+    model->ustawPrzekazanie(model->wierszZgloszenia(id), !rejestracja.isEmpty());
+    m_listy.Grid2_Click();
+}
+
+// --- Copy to the clipboard -------------------------------------------------------------------
+
+void PoleceniaWyjazdu::Picture7_Click()
+{
+    const int id = biezaceZgloszenie();
+    if (id <= 0)
+        return;
+    WyjazdDoSchowka wyjazd;
+    bool jest = false;
+    const BladBazy b =
+        wczytajWyjazd(core::ConBaza(), id, mainwindow::mainState().RsKraje, wyjazd, &jest);
+    if (!b.ok) {
+        pokazBlad(b);
+        return;
+    }
+    if (!jest)
+        return;
+    QClipboard *schowek = QGuiApplication::clipboard();
+    schowek->clear();
+    schowek->setText(tekstWyjazdu(wyjazd));
+    core::Komunikat(QStringLiteral("Wyjazd skopiowany do schowka."), 2, 64);
+}
+
+} // namespace lists

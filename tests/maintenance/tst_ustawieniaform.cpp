@@ -1,0 +1,632 @@
+// The settings window: its load, the availability of its buttons and its placement, the page
+// lists, "Zapisz" with its checks and its write, "Anuluj " and Esc, "Przelicz", the change of the
+// database type and the archive.
+
+#include "UstawieniaTestSupport.h"
+
+#include "core/Defaults.h"
+#include "core/HasloForm.h"
+#include "core/Settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+using namespace maintenance;
+using namespace ustawieniatest;
+
+namespace
+{
+
+class ZapisanyStart : public core::ProcessLauncher
+{
+public:
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        ++starts;
+        this->program = program;
+        this->arguments = arguments;
+        return true;
+    }
+    int starts = 0;
+    QString program;
+    QStringList arguments;
+};
+
+const QString kPytanieAnuluj =
+    QStringLiteral("Podstawowe parametry pracy programu nie są zapisane.\rBez tych wartości "
+                   "program nie może prawidłowo pracować.\r\rCzy zakończyć działanie programu !");
+
+QStringList pokazane(const UstawieniaForm &f)
+{
+    QStringList s;
+    for (QComboBox *c : f.XPCombo2)
+        s << c->currentText();
+    return s;
+}
+
+// The stored Nr1 to Nr4.
+QList<int> numery()
+{
+    QList<int> n;
+    for (int k = 1; k <= 4; ++k)
+        n << zapisane(QStringLiteral("Nr%1").arg(k)).toInt();
+    return n;
+}
+
+QString pole(UstawieniaForm &f, const QString &name)
+{
+    auto *e = f.findChild<QLineEdit *>(name);
+    return e ? e->text() : QStringLiteral("<none>");
+}
+
+void wpisz(UstawieniaForm &f, const QString &name, const QString &text)
+{
+    auto *e = f.findChild<QLineEdit *>(name);
+    QVERIFY2(e, qPrintable(name));
+    e->setText(text);
+}
+
+} // namespace
+
+class UstawieniaFormTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Fixture> fx;
+
+    void zapisz() { QTest::mouseClick(fx->form->Command1, Qt::LeftButton); }
+
+private Q_SLOTS:
+    void init()
+    {
+        fx = std::make_unique<Fixture>();
+        QVERIFY(fx->otworzBaze());
+    }
+    void cleanup() { fx.reset(); }
+
+    void loadFillsTheBoxes()
+    {
+        core::state().WersjaProgramu = QStringLiteral("02.040.077");
+        UstawieniaForm &f = fx->otworz();
+        QCOMPARE(f.windowTitle(), QStringLiteral("Ustawienia programu"));
+        QCOMPARE(f.Label1.value(0)->text(), QStringLiteral("Wersja 02.040.077"));
+        QCOMPARE(f.XPCombo1->count(), 3);
+        QCOMPARE(f.XPCombo1->itemText(1), QStringLiteral("Miejscowość + Administracja"));
+        QCOMPARE(f.XPCombo1->currentIndex(), 0);
+        QCOMPARE(pole(f, "XPText5"), QStringLiteral("A"));
+        QCOMPARE(pole(f, "XPText13(0)"), QStringLiteral("Etap 1 - wyjazd z Polski"));
+        QCOMPARE(pole(f, "XPText13(3)"), QStringLiteral("Etap 4 - powrót do Polski"));
+        QCOMPARE(pole(f, "XPText13(4)"), QStringLiteral("Kolejność za granicą"));
+        QCOMPARE(pole(f, "XPText13(5)"), QStringLiteral("Przesiadka do: "));
+        QCOMPARE(pole(f, "XPText13(6)"), QStringLiteral("Przesiadka z: "));
+        QCOMPARE(pokazane(f), (QStringList{"1", "2", "3", "4"}));
+        QVERIFY(!f.XPCheck2->isChecked());
+        for (QCheckBox *c : {f.XPCheck3, f.XPCheck4, f.XPCheck1, f.XPCheck5})
+            QVERIFY(c->isChecked());
+        QCOMPARE(pole(f, "XPText11"), QStringLiteral("30"));
+        QCOMPARE(pole(f, "XPText2"), QStringLiteral("1"));
+        QCOMPARE(pole(f, "XPText1"), QStringLiteral("30"));
+        QCOMPARE(pole(f, "XPText17"), QStringLiteral("2"));
+        QCOMPARE(pole(f, "XPText6"), QStringLiteral("4,00"));
+        QCOMPARE(pole(f, "XPText7"), QStringLiteral("6,00"));
+        QCOMPARE(pole(f, "XPText8"), QStringLiteral("4,00"));
+        QCOMPARE(pole(f, "XPText9"), QString());
+        QCOMPARE(f.XPText9->placeholderText(), QString());
+        QCOMPARE(f.XPText9->echoMode(), QLineEdit::Password);
+        QCOMPARE(pole(f, "XPText12"), QString());
+        QCOMPARE(f.XPText13[0]->maxLength(), 30);
+        QCOMPARE(f.XPText13[5]->maxLength(), 15);
+        QCOMPARE(f.XPText5->maxLength(), 1);
+        QCOMPARE(f.XPText9->maxLength(), 10);
+        QVERIFY(fx->host().messages.isEmpty());
+    }
+
+    void nullsLeaveTheirBoxesEmpty()
+    {
+        QVERIFY(ustaw("MasaP", QVariant(QMetaType(QMetaType::Double))));
+        QVERIFY(ustaw("P2P", QVariant(QMetaType(QMetaType::Int))));
+        QVERIFY(ustaw("EU", 4.5));
+        QVERIFY(core::ustawHasloOpcji(QStringLiteral("Tajne")));
+        UstawieniaForm &f = fx->otworz();
+        QCOMPARE(pole(f, "XPText1"), QString());
+        QCOMPARE(pole(f, "XPText17"), QString());
+        QCOMPARE(pole(f, "XPText6"), QStringLiteral("4,50"));
+        // A set password is shown by dots, never by its text.
+        QCOMPARE(pole(f, "XPText9"), QString());
+        QVERIFY(!f.XPText9->placeholderText().isEmpty());
+    }
+
+    void availability_data()
+    {
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<int>("bazaZHaslem");
+        QTest::addColumn<bool>("mapa");
+        QTest::addColumn<bool>("pierwszy");
+        QTest::newRow("file without password") << 1 << 0 << false << false;
+        QTest::newRow("file with password") << 1 << -1 << false << false;
+        QTest::newRow("server") << 2 << 0 << false << false;
+        QTest::newRow("map") << 1 << -1 << true << false;
+        QTest::newRow("first run") << 1 << 0 << false << true;
+        QTest::newRow("server, map, first run") << 2 << 0 << true << true;
+    }
+    void availability()
+    {
+        QFETCH(int, typ);
+        QFETCH(int, bazaZHaslem);
+        QFETCH(bool, mapa);
+        QFETCH(bool, pierwszy);
+        core::state().TypBazy = typ;
+        core::state().BazaZHaslem = bazaZHaslem;
+        mainwindow::mainState().MapaAktywna = mapa;
+        core::state().TrybOkna = pierwszy ? QStringLiteral("UstawStart") : QString();
+        UstawieniaForm &f = fx->otworz();
+        QCOMPARE(f.XPButton5->isEnabled(), typ == 1);
+        QCOMPARE(f.XPButton6->isEnabled(), typ == 1);
+        QCOMPARE(f.XPButton7->isVisible(), typ == 1 && bazaZHaslem == 0);
+        for (QPushButton *b : {f.XPButton1, f.XPButton2, f.XPButton4})
+            QCOMPARE(b->isEnabled(), !pierwszy);
+        QCOMPARE(f.Frame1->isEnabled(), mapa);
+        QCOMPARE(f.XPCombo3->count(),
+                 mapa ? int(mainwindow::mainState().RsKraje.size()) : 0);
+        for (QPushButton *b : {f.XPButton3, f.XPButton8, f.XPButton9, f.XPButton10, f.XPButton11,
+                               f.Command1, f.Command2})
+            QVERIFY(b->isEnabled() && b->isVisible());
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<bool>("pierwszy");
+        QTest::addColumn<bool>("dwaMonitory");
+        QTest::addColumn<bool>("srodek");
+        QTest::newRow("over the main window") << false << false << false;
+        QTest::newRow("first run") << true << false << true;
+        QTest::newRow("two monitors") << false << true << true;
+    }
+    void placement()
+    {
+        QFETCH(bool, pierwszy);
+        QFETCH(bool, dwaMonitory);
+        QFETCH(bool, srodek);
+        // The main window's placement rule, as it installs it.
+        core::state().UstawPozycjeOkna = [](QWidget *w) { w->move(123, 45); };
+        core::state().JestDrugiMonitor = dwaMonitory;
+        core::state().TrybOkna = pierwszy ? QStringLiteral("UstawStart") : QString();
+        UstawieniaForm f;
+        const QRect ekran = QGuiApplication::primaryScreen()->geometry();
+        const QSize rozmiar = f.frameGeometry().size();
+        const QPoint oczekiwane =
+            srodek ? QPoint(ekran.x() + (ekran.width() - rozmiar.width()) / 2,
+                            ekran.y() + (ekran.height() - rozmiar.height()) / 2)
+                   : QPoint(123, 45);
+        QCOMPARE(f.pos(), oczekiwane);
+    }
+
+    void storedPageOrderIsShownAsPositionsAndSavedBack()
+    {
+        for (int k = 1; k <= 4; ++k)
+            QVERIFY(ustaw(QStringLiteral("Nr%1").arg(k), QList<int>{2, 3, 1, 4}.at(k - 1)));
+        QVERIFY(fx->wczytaj());
+        UstawieniaForm &f = fx->otworz();
+        // Stage 1 is printed at position 3, stage 2 at position 1, stage 3 at position 2.
+        QCOMPARE(pokazane(f), (QStringList{"3", "1", "2", "4"}));
+        zapisz();
+        QVERIFY(!f.isVisible());
+        QCOMPARE(numery(), (QList<int>{2, 3, 1, 4}));
+    }
+
+    void pickingAPageExchangesItWithTheListThatHeldIt()
+    {
+        UstawieniaForm &f = fx->otworz();
+        f.XPCombo2[0]->setCurrentIndex(2);
+        emit f.XPCombo2[0]->activated(2);
+        QCOMPARE(pokazane(f), (QStringList{"3", "2", "1", "4"}));
+        emit f.XPCombo2[0]->activated(2);
+        QCOMPARE(pokazane(f), (QStringList{"3", "2", "1", "4"}));
+        // A rotation: stage 1 on page 2, stage 2 on page 3, stage 3 on page 1.
+        f.XPCombo2[0]->setCurrentIndex(1);
+        emit f.XPCombo2[0]->activated(1);
+        f.XPCombo2[1]->setCurrentIndex(2);
+        emit f.XPCombo2[1]->activated(2);
+        QCOMPARE(pokazane(f), (QStringList{"2", "3", "1", "4"}));
+        zapisz();
+        // Position 1 prints stage 3, position 2 stage 1, position 3 stage 2.
+        QCOMPARE(numery(), (QList<int>{3, 1, 2, 4}));
+    }
+
+    void aRepeatedLoadListsEachEntryOnce()
+    {
+        mainwindow::mainState().MapaAktywna = true;
+        UstawieniaForm &f = fx->otworz();
+        f.Form_Load();
+        f.Form_Load();
+        QCOMPARE(f.XPCombo1->count(), 3);
+        for (QComboBox *c : f.XPCombo2)
+            QCOMPARE(c->count(), 4);
+        QCOMPARE(f.XPCombo3->count(), int(mainwindow::mainState().RsKraje.size()));
+        QVERIFY(f.XPCombo3->count() >= 2);
+    }
+
+    void theListsTakeNoTyping()
+    {
+        UstawieniaForm &f = fx->otworz();
+        f.XPCombo1->setFocus();
+        QTest::keyClicks(f.XPCombo1, QStringLiteral("Mx"));
+        QCOMPARE(f.XPCombo1->currentIndex(), 0);
+        QTest::keyClicks(f.XPCombo2[0], QStringLiteral("3"));
+        QCOMPARE(pokazane(f), (QStringList{"1", "2", "3", "4"}));
+        // A precision picked and then cancelled leaves the record as it was.
+        f.XPCombo1->setCurrentIndex(2);
+        emit f.XPCombo1->activated(2);
+        QCOMPARE(f.precyzja(), 2);
+        QTest::mouseClick(f.Command2, Qt::LeftButton);
+        QCOMPARE(zapisane("MapPoint").toInt(), 0);
+    }
+
+    void saveChecks_data()
+    {
+        QTest::addColumn<QStringList>("boxes"); // pairs of a box and its text
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const QString naglowek = QStringLiteral("Nie wprowadzono nagłówka wydruku - Popraw!");
+        const QString interwal =
+            QStringLiteral("INTERWAŁ WYMUSZONEJ ARCHIWIZACJI nie jest liczbą - Popraw!");
+        const QString powrot = QStringLiteral("POWRÓT PO nie jest liczbą - Popraw!");
+        const QString masa =
+            QStringLiteral("Nie wprowadzono CIĘŻARU PACZKI w cenie podstawowej - Popraw!");
+        const QString przelicznik =
+            QStringLiteral("Nie wprowadzono PRZELICZNIKA DUŻEJ PACZKI - Popraw!");
+        QTest::newRow("letter and stage-3 heading empty")
+            << QStringList{"XPText5", "", "XPText13(2)", ""}
+            << QStringLiteral("Nie wprowadzono identyfikatora bazy - Popraw!") << "XPText5";
+        for (int k = 0; k < 5; ++k)
+            QTest::addRow("heading %d empty", k)
+                << QStringList{QStringLiteral("XPText13(%1)").arg(k), "", "XPText11", "abc"}
+                << naglowek << QStringLiteral("XPText13(%1)").arg(k);
+        QTest::newRow("Przes1 empty")
+            << QStringList{"XPText13(5)", "", "XPText13(6)", ""}
+            << QStringLiteral("Nie wprowadzono opisu przesiadki DO - Popraw!") << "XPText13(5)";
+        QTest::newRow("Przes2 empty")
+            << QStringList{"XPText13(6)", "", "XPText11", ""}
+            << QStringLiteral("Nie wprowadzono opisu przesiadki Z - Popraw!") << "XPText13(6)";
+        QTest::newRow("interval abc, return abc")
+            << QStringList{"XPText11", "abc", "XPText2", "abc"} << interwal << "XPText11";
+        QTest::newRow("return abc") << QStringList{"XPText2", "abc"} << powrot << "XPText2";
+        QTest::newRow("weight empty") << QStringList{"XPText1", ""} << masa << "XPText1";
+        QTest::newRow("factor empty") << QStringList{"XPText17", ""} << przelicznik << "XPText17";
+        QTest::newRow("EU x") << QStringList{"XPText6", "x", "XPText8", ""}
+                              << QStringLiteral("Koszt EU nie jest liczbą - Popraw!") << "XPText6";
+        QTest::newRow("GBP empty") << QStringList{"XPText7", ""}
+                                   << QStringLiteral("Koszt GBP nie jest liczbą - Popraw!")
+                                   << "XPText7";
+        QTest::newRow("CHF 4.5") << QStringList{"XPText8", "4.5"}
+                                 << QStringLiteral("Koszt CHF nie jest liczbą - Popraw!")
+                                 << "XPText8";
+        // Numbers that the column or their meaning do not take.
+        // (The boxes take two characters: a hundred days cannot be typed.)
+        QTest::newRow("interval ,5") << QStringList{"XPText11", ",5"} << interwal << "XPText11";
+        QTest::newRow("return -1") << QStringList{"XPText2", "-1"} << powrot << "XPText2";
+        QTest::newRow("weight -1") << QStringList{"XPText1", "-1"} << masa << "XPText1";
+        QTest::newRow("factor -2") << QStringList{"XPText17", "-2"} << przelicznik << "XPText17";
+        QTest::newRow("EU 0") << QStringList{"XPText6", "0"}
+                              << QStringLiteral("Koszt EU nie jest liczbą - Popraw!") << "XPText6";
+        QTest::newRow("GBP -3") << QStringList{"XPText7", "-3"}
+                                << QStringLiteral("Koszt GBP nie jest liczbą - Popraw!")
+                                << "XPText7";
+        QTest::newRow("CHF 9e99") << QStringList{"XPText8", "9e99"}
+                                  << QStringLiteral("Koszt CHF nie jest liczbą - Popraw!")
+                                  << "XPText8";
+    }
+    void saveChecks()
+    {
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        UstawieniaForm &f = fx->otworz();
+        wpisz(f, "XPText13(1)", QStringLiteral("Zmieniony"));
+        for (int i = 0; i + 1 < boxes.size(); i += 2)
+            wpisz(f, boxes[i], boxes[i + 1]);
+        f.Command1->setFocus();
+        zapisz();
+        QCOMPARE(fx->host().messageTexts(), QStringList{message});
+        QCOMPARE(fx->host().messages.first().alignment, 2);
+        QVERIFY(fx->host().beeps >= 1);
+        QCOMPARE(fokus(), focus);
+        QVERIFY(f.isVisible());
+        QCOMPARE(zapisane("Ng2").toString(), QStringLiteral("Etap 2 - dojazd do Celu"));
+    }
+
+    void savedValuesAndNumberForms()
+    {
+        UstawieniaForm &f = fx->otworz();
+        wpisz(f, "XPText5", QStringLiteral("B"));
+        wpisz(f, "XPText13(0)", QStringLiteral(" "));
+        wpisz(f, "XPText13(4)", QStringLiteral("Paczki za granicą"));
+        wpisz(f, "XPText13(5)", QStringLiteral("Do: "));
+        wpisz(f, "XPText11", QStringLiteral("14"));
+        wpisz(f, "XPText2", QStringLiteral("3"));
+        wpisz(f, "XPText1", QStringLiteral("2,5"));
+        wpisz(f, "XPText17", QStringLiteral("2,5"));
+        wpisz(f, "XPText6", QStringLiteral("4,50"));
+        wpisz(f, "XPText7", QStringLiteral("6"));
+        wpisz(f, "XPText8", QStringLiteral("4"));
+        f.XPCheck2->setChecked(true);
+        f.XPCheck4->setChecked(false);
+        f.XPCombo1->setCurrentIndex(1);
+        emit f.XPCombo1->activated(1);
+        const QVariant dataArch = zapisane("DataArch");
+        zapisz();
+        QVERIFY(fx->host().messages.isEmpty());
+        QVERIFY(!f.isVisible());
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(zapisane("IDUni").toString(), QStringLiteral("B"));
+        QCOMPARE(zapisane("Ng1").toString(), QStringLiteral(" "));
+        QCOMPARE(zapisane("NgZ").toString(), QStringLiteral("Paczki za granicą"));
+        QCOMPARE(zapisane("Przes1").toString(), QStringLiteral("Do: "));
+        QCOMPARE(zapisane("InterArch").toInt(), 14);
+        QCOMPARE(zapisane("DniPo").toInt(), 3);
+        QCOMPARE(zapisane("MasaP").toDouble(), 2.5);
+        QCOMPARE(zapisane("P2P").toInt(), 2);
+        QCOMPARE(zapisane("EU").toDouble(), 4.5);
+        QCOMPARE(zapisane("GBP").toDouble(), 6.0);
+        QCOMPARE(zapisane("CHF").toDouble(), 4.0);
+        QCOMPARE(zapisane("Rozbij").toInt(), 1);
+        QCOMPARE(zapisane("KP").toInt(), 0);
+        QCOMPARE(zapisane("KO").toInt(), 1);
+        QCOMPARE(zapisane("MapPoint").toInt(), 1);
+        // Untouched: the other columns and the options password.
+        QCOMPARE(zapisane("DataArch"), dataArch);
+        QVERIFY(zapisane("HasloHash").isNull());
+        QVERIFY(zapisane("Password").isNull());
+    }
+
+    void aFailingWriteKeepsTheWindowOpen_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<bool>("password");
+        QTest::newRow("the row") << QStringLiteral(
+                                        "CREATE TRIGGER blokada BEFORE UPDATE ON TS_Ustawienia "
+                                        "BEGIN SELECT RAISE(ABORT, 'zapis zablokowany'); END")
+                                 << false;
+        // The row is written, the password is not: neither stays.
+        QTest::newRow("the password")
+            << QStringLiteral("CREATE TRIGGER blokada BEFORE UPDATE OF HasloHash ON TS_Ustawienia "
+                              "BEGIN SELECT RAISE(ABORT, 'zapis zablokowany'); END")
+            << true;
+    }
+    void aFailingWriteKeepsTheWindowOpen()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(bool, password);
+        UstawieniaForm &f = fx->otworz();
+        QVERIFY(wykonaj(trigger));
+        wpisz(f, "XPText13(1)", QStringLiteral("Zmieniony"));
+        if (password) {
+            f.XPText9->setFocus();
+            QTest::keyClicks(f.XPText9, QStringLiteral("Nowe"));
+        }
+        zapisz();
+        QCOMPARE(fx->host().messages.size(), 1);
+        QVERIFY(fx->host().messages.first().text.startsWith(
+            QStringLiteral("Nie udało się zapisać ustawień.\r")));
+        if (!password)
+            QVERIFY(fx->host().messages.first().text.contains(QStringLiteral("zapis zablokowany")));
+        QCOMPARE(fx->host().messages.first().icon, 16);
+        QVERIFY(f.isVisible());
+        QCOMPARE(pole(f, "XPText13(1)"), QStringLiteral("Zmieniony"));
+        QCOMPARE(zapisane("Ng2").toString(), QStringLiteral("Etap 2 - dojazd do Celu"));
+        QVERIFY(zapisane("HasloHash").isNull());
+
+        // Once the database takes it again, the same window saves.
+        QVERIFY(wykonaj(QStringLiteral("DROP TRIGGER blokada")));
+        fx->host().messages.clear();
+        zapisz();
+        QVERIFY(fx->host().messages.isEmpty());
+        QVERIFY(!f.isVisible());
+        QCOMPARE(zapisane("Ng2").toString(), QStringLiteral("Zmieniony"));
+        QCOMPARE(zapisane("HasloHash").isNull(), !password);
+    }
+
+    void cancel_data()
+    {
+        QTest::addColumn<bool>("masaNull");
+        QTest::addColumn<bool>("esc");
+        QTest::addColumn<bool>("tak");
+        QTest::newRow("set, Anuluj") << false << false << false;
+        QTest::newRow("set, Esc") << false << true << false;
+        QTest::newRow("Null, Anuluj, NIE") << true << false << false;
+        QTest::newRow("Null, Anuluj, TAK") << true << false << true;
+        QTest::newRow("Null, Esc, NIE") << true << true << false;
+        QTest::newRow("Null, Esc, TAK") << true << true << true;
+    }
+    void cancel()
+    {
+        QFETCH(bool, masaNull);
+        QFETCH(bool, esc);
+        QFETCH(bool, tak);
+        if (masaNull) {
+            QVERIFY(ustaw("MasaP", QVariant(QMetaType(QMetaType::Double))));
+            QVERIFY(fx->wczytaj());
+        }
+        UstawieniaForm &f = fx->otworz();
+        wpisz(f, "XPText13(1)", QStringLiteral("Zmieniony"));
+        wpisz(f, "XPText1", QStringLiteral("25"));
+        if (tak)
+            fx->host().answerYes();
+        else
+            fx->host().answerNo();
+        if (esc) {
+            f.XPText13[1]->setFocus();
+            QTest::keyClick(f.XPText13[1], Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(f.Command2, Qt::LeftButton);
+        }
+        if (masaNull) {
+            QCOMPARE(fx->host().messageTexts(), QStringList{kPytanieAnuluj});
+            QCOMPARE(fx->host().messages.first().icon, 16);
+            QVERIFY(fx->host().messages.first().question);
+            QCOMPARE(fx->konce, tak ? 1 : 0);
+            if (!tak)
+                QVERIFY(f.isVisible());
+        } else {
+            QVERIFY(fx->host().messages.isEmpty());
+            QVERIFY(!f.isVisible());
+            QCOMPARE(fx->konce, 0);
+        }
+        // Nothing is written.
+        QCOMPARE(zapisane("Ng2").toString(), QStringLiteral("Etap 2 - dojazd do Celu"));
+        QCOMPARE(zapisane("MasaP").isNull(), masaNull);
+    }
+
+    void theCloseBoxUnloadsAtOnce()
+    {
+        QVERIFY(ustaw("MasaP", QVariant(QMetaType(QMetaType::Double))));
+        QVERIFY(fx->wczytaj());
+        UstawieniaForm &f = fx->otworz();
+        f.close();
+        QVERIFY(!f.isVisible());
+        QVERIFY(fx->host().messages.isEmpty());
+        QCOMPARE(fx->konce, 0);
+    }
+
+    void przeliczThenAnulujKeepsTheRates()
+    {
+        UstawieniaForm &f = fx->otworz();
+        wpisz(f, "XPText6", QStringLiteral("5,00"));
+        wpisz(f, "XPText7", QStringLiteral("7,25"));
+        wpisz(f, "XPText8", QStringLiteral("3"));
+        wpisz(f, "XPText13(1)", QStringLiteral("Zmieniony"));
+        QTest::mouseClick(f.XPButton10, Qt::LeftButton);
+        QCOMPARE(fx->host().messages.size(), 1);
+        QVERIFY(fx->host().messages.first().text.startsWith(
+            QStringLiteral("Przeliczanie kosztów wyjazdów w walutach obcych zakończone.\rOd dnia ")));
+        QVERIFY(f.isVisible());
+        QTest::mouseClick(f.Command2, Qt::LeftButton);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(zapisane("EU").toDouble(), 5.0);
+        QCOMPARE(zapisane("GBP").toDouble(), 7.25);
+        QCOMPARE(zapisane("CHF").toDouble(), 3.0);
+        QCOMPARE(mainwindow::ustawienie(QStringLiteral("GBP")).toDouble(), 7.25);
+        QCOMPARE(zapisane("Ng2").toString(), QStringLiteral("Etap 2 - dojazd do Celu"));
+    }
+
+    void przeliczRefusesARateOfZero()
+    {
+        UstawieniaForm &f = fx->otworz();
+        wpisz(f, "XPText7", QStringLiteral("0"));
+        f.XPButton10->setFocus();
+        QTest::keyClick(f.XPButton10, Qt::Key_Return);
+        // A zero rate is a number, so the message says what is wrong with it.
+        QCOMPARE(fx->host().messageTexts(),
+                 QStringList{QStringLiteral("Kurs waluty musi być większy od zera.")});
+        QCOMPARE(fokus(), QStringLiteral("XPText7"));
+        QCOMPARE(zapisane("GBP").toDouble(), 6.0);
+    }
+
+    void changeOfTheDatabaseType_data()
+    {
+        QTest::addColumn<bool>("tak");
+        QTest::newRow("TAK") << true;
+        QTest::newRow("NIE") << false;
+    }
+    void changeOfTheDatabaseType()
+    {
+        QFETCH(bool, tak);
+        core::writeSetting(QStringLiteral("Baza"), QStringLiteral("TypBazy"), QStringLiteral("1"));
+        auto launcher = std::make_unique<ZapisanyStart>();
+        ZapisanyStart *start = launcher.get();
+        core::setProcessLauncher(std::move(launcher));
+        UstawieniaForm &f = fx->otworz();
+        if (tak)
+            fx->host().answerYes();
+        else
+            fx->host().answerNo();
+        f.XPButton2->setFocus();
+        QTest::keyClick(f.XPButton2, Qt::Key_Return);
+        QCOMPARE(fx->host().messageTexts(),
+                 QStringList{QStringLiteral("Aby zakończyć działanie opcji, konieczne jest ponowne "
+                                            "uruchomienie programu.\r\rCzy wykonać restart "
+                                            "programu teraz?")});
+        QCOMPARE(core::readSetting(QStringLiteral("Baza"), QStringLiteral("TypBazy")).toString(),
+                 QStringLiteral("0"));
+        QCOMPARE(start->starts, tak ? 1 : 0);
+        QCOMPARE(fx->konce, tak ? 1 : 0);
+        if (tak)
+            QCOMPARE(start->arguments,
+                     (QStringList{QStringLiteral("/updaterestart"),
+                                  QString::number(QCoreApplication::applicationPid())}));
+    }
+
+    void archiveFromTheWindow()
+    {
+        UstawieniaForm &f = fx->otworz();
+        bool wylaczone = false;
+        fx->host().onMessage = [&](const core::MessageRequest &) { wylaczone = !f.isEnabled(); };
+        QTest::mouseClick(f.XPButton4, Qt::LeftButton);
+        QVERIFY(wylaczone);
+        QVERIFY(f.isEnabled());
+        QVERIFY(f.isVisible());
+        QCOMPARE(fx->host().messageTexts(), QStringList{QStringLiteral("Archiwizacja zakończona.")});
+        QVERIFY(!QDir(fx->env.dir())
+                     .entryList({QStringLiteral("Kopia_Kolvera_*.db")}, QDir::Files)
+                     .isEmpty());
+    }
+
+    void saveOnTheServerDatabase()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        fx.reset();
+        fx = std::make_unique<Fixture>();
+        QVERIFY(fx->env.useServerDatabase(QStringLiteral("kolvera_ustawienia")));
+        core::OpenBaza(0);
+        QCOMPARE(core::state().WynikOK, -1);
+        core::UpgradeBaza();
+        core::UstawDomyslne();
+        for (int k = 1; k <= 4; ++k)
+            QVERIFY(ustaw(QStringLiteral("Nr%1").arg(k), QList<int>{2, 3, 1, 4}.at(k - 1)));
+        QVERIFY(fx->wczytaj());
+        UstawieniaForm &f = fx->otworz();
+        QCOMPARE(pole(f, "XPText6"), QStringLiteral("4,00"));
+        QCOMPARE(pokazane(f), (QStringList{"3", "1", "2", "4"}));
+        wpisz(f, "XPText13(2)", QStringLiteral("Powrót z Niemiec"));
+        wpisz(f, "XPText13(6)", QStringLiteral("Z auta: "));
+        wpisz(f, "XPText1", QStringLiteral("2,5"));
+        wpisz(f, "XPText17", QStringLiteral("2,5"));
+        wpisz(f, "XPText6", QStringLiteral("4,50"));
+        wpisz(f, "XPText2", QStringLiteral("2"));
+        f.XPCheck5->setChecked(false);
+        f.XPText9->setFocus();
+        QTest::keyClicks(f.XPText9, QStringLiteral("Tajne"));
+        zapisz();
+        QVERIFY(fx->host().messages.isEmpty());
+        QVERIFY(!f.isVisible());
+        QCOMPARE(zapisane("Ng3").toString(), QStringLiteral("Powrót z Niemiec"));
+        QCOMPARE(zapisane("Przes2").toString(), QStringLiteral("Z auta: "));
+        QCOMPARE(zapisane("MasaP").toDouble(), 2.5);
+        QCOMPARE(zapisane("P2P").toInt(), 2);
+        QCOMPARE(zapisane("EU").toDouble(), 4.5);
+        QCOMPARE(zapisane("DniPo").toInt(), 2);
+        QCOMPARE(zapisane("Z2P").toInt(), 0);
+        QCOMPARE(numery(), (QList<int>{2, 3, 1, 4}));
+        QVERIFY(zapisane("Password").isNull());
+        // The password asked in a new run.
+        core::state().OpcjeOdblokowane = false;
+        fx->host().passwordAnswers.enqueue(QStringLiteral("Tajne"));
+        QVERIFY(core::SprawdzHasloOpcji());
+        QCOMPARE(fx->host().passwordRequests, 1);
+    }
+};
+
+QTEST_MAIN(UstawieniaFormTest)
+#include "tst_ustawieniaform.moc"

@@ -202,12 +202,14 @@ lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector
                                       nazwy;
         for (int k = 0; k < z.liczba; ++k) {
             // The next day-list position of the date, counting the rows of this save.
-            const int lpZ = core::nextNumber(db, QStringLiteral("LpZ"),
-                                             QStringLiteral("TS_Zgloszenia"),
-                                             QStringLiteral("Data=?"), {data});
+            const std::optional<int> lpZ = core::nextNumber(
+                db, QStringLiteral("LpZ"), QStringLiteral("TS_Zgloszenia"), QStringLiteral("Data=?"),
+                {data});
+            if (!lpZ)
+                return blad(db.lastError(), QStringLiteral("Nie można odczytać pozycji LpZ."));
             QString opis;
             const int id = core::insertRow(db, QStringLiteral("TS_Zgloszenia"), noweNazwy,
-                                           QVariantList{0, 0, z.idKlienta, lpZ, 0} + wartosci,
+                                           QVariantList{0, 0, z.idKlienta, *lpZ, 0} + wartosci,
                                            &opis);
             if (id <= 0)
                 return blad(db.lastError(), opis);
@@ -216,10 +218,13 @@ lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector
                 return blad(q.lastError());
             zapisane << id;
         }
-        const int nrLP = core::nextNumber(db, QStringLiteral("NrLP"), QStringLiteral("TS_Klienci"),
-                                          QStringLiteral("DataLP=?"), {z.dzis});
+        const std::optional<int> nrLP =
+            core::nextNumber(db, QStringLiteral("NrLP"), QStringLiteral("TS_Klienci"),
+                             QStringLiteral("DataLP=?"), {z.dzis});
+        if (!nrLP)
+            return blad(db.lastError(), QStringLiteral("Nie można odczytać numeru NrLP."));
         if (!wykonaj(q, QStringLiteral("UPDATE TS_Klienci SET DataLP=?, NrLP=? WHERE ID=?"),
-                     {z.dzis, nrLP, z.idKlienta}))
+                     {z.dzis, *nrLP, z.idKlienta}))
             return blad(q.lastError());
     }
     if (!t.commit())

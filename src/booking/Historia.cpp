@@ -125,6 +125,7 @@ Historia::Historia(QWidget *parent)
     Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1->setWordWrap(false);
+    Grid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
     Grid1->horizontalHeader()->setHighlightSections(false);
     const QRect s = core::rectToTwips(S1->geometry());
     core::setTwipsGeometry(Grid1, s.x() + 15, s.y() + 15, s.width() - 30, s.height() - 30);

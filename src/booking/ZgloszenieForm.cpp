@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -63,6 +64,14 @@ QLabel *podpis(QWidget *parent, const QString &name, const QString &text, int ri
 {
     auto *l = umiesc(new QLabel(text, parent), name, right - 45 - width, top, width, 315);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A caption wider than its room is written smaller rather than cut off.
+    QFont f = l->font();
+    while (f.pointSizeF() > 7 && QFontMetrics(f).horizontalAdvance(text) > l->width()) {
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+        l->setFont(f);
+    }
+    // Under the icons and boxes it stands beside, so that they take the clicks.
+    l->lower();
     return l;
 }
 

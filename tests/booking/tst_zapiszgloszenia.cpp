@@ -7,6 +7,11 @@
 #include "booking/ZapisZgloszenia.h"
 
 #include "TestEnvironment.h"
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/Schema.h"
+
+#include <QSqlQuery>
 
 #include <QtTest>
 
@@ -50,6 +55,7 @@ private slots:
     void pytania();
 
     void historiaBezPowtorzen();
+    void zapisIHistoriaNaSerwerze();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -422,6 +428,87 @@ void TestZapisZgloszenia::historiaBezPowtorzen()
                                     QStringLiteral("4"), QStringLiteral("6")}));
     QCOMPARE(numery, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                   QStringLiteral("4"), QStringLiteral("5")}));
+}
+
+// --- Server database -------------------------------------------------------------------------
+
+void TestZapisZgloszenia::zapisIHistoriaNaSerwerze()
+{
+    if (!TestEnvironment::serverAvailable())
+        QSKIP("no test server");
+    QVERIFY(m_env->useServerDatabase(QStringLiteral("kolvera_booking_zapis")));
+    core::OpenBaza(0);
+    QCOMPARE(core::state().WynikOK, -1);
+    core::UpgradeBaza();
+    QSqlDatabase db = core::ConBaza();
+    QCOMPARE(core::dialectOf(db), core::Dialect::PostgreSQL);
+    const int kraj = core::insertRow(db, QStringLiteral("TS_Kraj"),
+                                     {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+                                     {QStringLiteral("Polska"), QStringLiteral("PLN")});
+    const int klient = core::insertRow(db, QStringLiteral("TS_Klienci"), {QStringLiteral("Nazwisko")},
+                                       {QStringLiteral("Kowalski")});
+    QVERIFY(kraj > 0 && klient > 0);
+    ZapisWierszy z;
+    z.idKlienta = klient;
+    z.liczba = 3;
+    z.literaBazy = QStringLiteral("A");
+    z.dzis = QStringLiteral("2027-01-15");
+    z.kolumny = {{QStringLiteral("Co"), QStringLiteral("O")},
+                 {QStringLiteral("Ilosc"), 1},
+                 {QStringLiteral("Data"), QStringLiteral("2027-02-01")},
+                 {QStringLiteral("Kraj1"), kraj},
+                 {QStringLiteral("Miejscowosc1"), QStringLiteral("Kraków")},
+                 {QStringLiteral("1Telefon1"), QStringLiteral("+48111")},
+                 {QStringLiteral("Kraj2"), kraj},
+                 {QStringLiteral("Miejscowosc2"), QStringLiteral("Warszawa")},
+                 {QStringLiteral("Lx1"), QVariant(QMetaType(QMetaType::Double))},
+                 {QStringLiteral("Koszt"), 380.0}};
+    QVector<int> ids;
+    const lists::BladBazy b = zapiszZgloszenia(db, z, &ids);
+    QVERIFY2(b.ok, qPrintable(b.opis));
+    QCOMPARE(ids.size(), 3);
+    QSqlQuery q(db);
+    QVERIFY(q.exec(QStringLiteral("SELECT ID, LpZ, IDUni, \"1Telefon1\", A1, Potwierdz FROM "
+                                  "TS_Zgloszenia ORDER BY ID")));
+    QList<int> pozycje;
+    while (q.next()) {
+        pozycje << q.value(1).toInt();
+        QCOMPARE(q.value(2).toString(), q.value(0).toString() + QLatin1Char('A'));
+        QCOMPARE(q.value(3).toString(), QStringLiteral("+48111"));
+        QCOMPARE(q.value(4).toInt(), 0);
+        QCOMPARE(q.value(5).toInt(), 0);
+    }
+    QCOMPARE(pozycje, (QList<int>{1, 2, 3}));
+    QVERIFY(q.exec(QStringLiteral("SELECT DataLP, NrLP FROM TS_Klienci")) && q.next());
+    QCOMPARE(q.value(0).toString(), z.dzis);
+    QCOMPARE(q.value(1).toInt(), 1);
+
+    // An edit changes its columns and key, nothing of the planning.
+    QVERIFY(q.exec(QStringLiteral("UPDATE TS_Zgloszenia SET Lp1=4, IDUni='9B'")));
+    ZapisWierszy e = z;
+    e.idZgloszenia = ids.at(1);
+    e.kolumny = {{QStringLiteral("Miejscowosc1"), QStringLiteral("Wieliczka")}};
+    QVERIFY(zapiszZgloszenia(db, e).ok);
+    QVERIFY(q.exec(QStringLiteral("SELECT Miejscowosc1, Lp1, IDUni, LpZ FROM TS_Zgloszenia WHERE "
+                                  "ID=%1")
+                       .arg(ids.at(1))) &&
+            q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("Wieliczka"));
+    QCOMPARE(q.value(1).toInt(), 4);
+    QCOMPARE(q.value(2).toString(), QString::number(ids.at(1)) + QLatin1Char('A'));
+    QCOMPARE(q.value(3).toInt(), 2);
+
+    // The history reads both sides.
+    lists::BladBazy h;
+    const QVector<WierszHistorii> historia = historiaKlienta(db, klient, &h);
+    QVERIFY2(h.ok, qPrintable(h.opis));
+    QStringList miasta;
+    for (const WierszHistorii &w : historia)
+        miasta << w[3];
+    QCOMPARE(miasta, (QStringList{QStringLiteral("Kraków"), QStringLiteral("Wieliczka"),
+                                  QStringLiteral("Warszawa")}));
+    QCOMPARE(historia.first()[1], QStringLiteral("Polska"));
+    QCOMPARE(historia.first()[9], QStringLiteral("+48111"));
 }
 
 QTEST_MAIN(TestZapisZgloszenia)

@@ -494,7 +494,8 @@ void TransportForm::odswiezPoOknieEdycji(const QString &tryb)
 void TransportForm::Timer1_Timer()
 {
     const QString nazwa = core::state().OknoEdycji;
-    if (nazwa.isEmpty())
+    // A modal dialog of the edit window (the address history, a message) stays above it.
+    if (nazwa.isEmpty() || QApplication::activeModalWidget())
         return;
     for (QWidget *okno : QApplication::topLevelWidgets()) {
         const auto *edycja = qobject_cast<core::OknoEdycyjne *>(okno);

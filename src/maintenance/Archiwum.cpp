@@ -167,6 +167,12 @@ BuildResult fill(QSqlDatabase source, QSqlDatabase target, BuildMode mode, const
                                       : KopiujTabele(source, target, table, where, false);
         if (!copied.ok)
             return {false, copied.error};
+        // A package travels to another installation: the options password stays at home.
+        if (mode == BuildMode::Package && table == QLatin1String("TS_Ustawienia")) {
+            QSqlQuery clear(target);
+            if (!clear.exec(QStringLiteral("UPDATE TS_Ustawienia SET HasloHash=NULL, Password=NULL")))
+                return {false, errorText(clear.lastError(), QStringLiteral("UPDATE TS_Ustawienia"))};
+        }
         if (mode == BuildMode::Package && table == kClients) {
             QSqlQuery mark(target);
             mark.prepare(QStringLiteral("UPDATE TS_Klienci SET IDTemp=?"));

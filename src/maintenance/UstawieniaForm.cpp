@@ -159,6 +159,9 @@ UstawieniaForm::UstawieniaForm(QWidget *parent)
     connect(Command2, &QPushButton::clicked, this, &UstawieniaForm::Command2_Click);
     connect(XPButton2, &QPushButton::clicked, this, &UstawieniaForm::XPButton2_Click);
     connect(XPButton4, &QPushButton::clicked, this, &UstawieniaForm::XPButton4_Click);
+    connect(XPButton3, &QPushButton::clicked, this, &UstawieniaForm::XPButton3_Click);
+    connect(XPButton8, &QPushButton::clicked, this, &UstawieniaForm::XPButton8_Click);
+    connect(XPButton9, &QPushButton::clicked, this, &UstawieniaForm::XPButton9_Click);
     connect(XPButton10, &QPushButton::clicked, this, &UstawieniaForm::XPButton10_Click);
     connect(XPCombo1, &QComboBox::activated, this, &UstawieniaForm::XPCombo1_Click);
     for (int k = 0; k < 4; ++k)

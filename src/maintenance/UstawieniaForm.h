@@ -94,6 +94,9 @@ public:
     void Command2_Click();   // "Anuluj " and Esc
     void XPButton2_Click();  // change of the database type
     void XPButton4_Click();  // archive copy
+    void XPButton3_Click();  // restore from an archive copy (Odzyskaj.cpp)
+    void XPButton8_Click();  // data package export (Paczki.cpp)
+    void XPButton9_Click();  // data package import (Paczki.cpp)
     void XPButton10_Click(); // "Przelicz"
     void XPCombo1_Click(int index);
     void XPCombo2_Click(int k, int index);

@@ -204,34 +204,6 @@ bool createOwnerOnly(const QString &path, QString *error)
     return true;
 }
 
-// Copies `file` into `folder` under its own name, replacing a file of that name; the old file
-// there goes only once the new one is complete.
-bool copyIntoFolder(const QString &file, const QString &folder, QString *error)
-{
-    const QString target = QDir(folder).filePath(QFileInfo(file).fileName());
-    const QFileInfo targetInfo(target);
-    // The program folder itself chosen: the copy is already there, and replacing it would
-    // delete it.
-    if (targetInfo.exists()
-        && targetInfo.canonicalFilePath() == QFileInfo(file).canonicalFilePath())
-        return true;
-
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    // The copy takes the rights of the file it copies: its owner's only.
-    QFile source(file);
-    if (!source.copy(part)) {
-        *error = source.errorString();
-        QFile::remove(part);
-        return false;
-    }
-    if (!replaceFile(part, target, error)) {
-        QFile::remove(part);
-        return false;
-    }
-    return true;
-}
-
 bool storeArchiveDate(const QDate &date, QString *error)
 {
     QSqlDatabase db = core::ConBaza();
@@ -347,6 +319,38 @@ bool replaceFile(const QString &from, const QString &to, QString *error)
         return false;
     }
     return true;
+}
+
+bool copyFileWhole(const QString &from, const QString &to, QString *error)
+{
+    const QString part = to + QStringLiteral(".part");
+    QFile::remove(part);
+    // The copy takes the rights of the file it copies: its owner's only.
+    QFile source(from);
+    if (!source.copy(part)) {
+        if (error)
+            *error = source.errorString();
+        QFile::remove(part);
+        return false;
+    }
+    if (!replaceFile(part, to, error)) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
+
+bool copyIntoFolder(const QString &file, const QString &folder, QString *error)
+{
+    const QString target = QDir(folder).filePath(QFileInfo(file).fileName());
+    const QFileInfo targetInfo(target);
+    // The program folder itself chosen: the copy is already there, and replacing it would
+    // delete it.
+    if (targetInfo.exists()
+        && targetInfo.canonicalFilePath() == QFileInfo(file).canonicalFilePath())
+        return true;
+
+    return copyFileWhole(file, target, error);
 }
 
 bool Archiwizuj(const QString &fileName, BuildMode mode, QWidget *owner)

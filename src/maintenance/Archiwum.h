@@ -53,6 +53,14 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
 // Both must be on one file system (the new file is always made beside its place).
 bool replaceFile(const QString &from, const QString &to, QString *error = nullptr);
 
+// Copies `from` to `to` under the name `to` + ".part" beside it and renames the copy into place:
+// a file at `to` stays whole until the copy is complete, and no part is left after a failure.
+bool copyFileWhole(const QString &from, const QString &to, QString *error = nullptr);
+
+// Copies `file` into `folder` under its own name in the same way (copyFileWhole). The folder
+// that holds the file already leaves it as it is.
+bool copyIntoFolder(const QString &file, const QString &folder, QString *error = nullptr);
+
 // Builds KatalogProgramu + "/" + fileName (today's archive name when fileName is empty).
 // Archive mode then asks for a folder ("Wskaż folder", owned by `owner`), copies the file there,
 // stores today in DataArch and shows "Archiwizacja zakończona." (not after a failure of the

@@ -174,6 +174,7 @@ UstawieniaForm::UstawieniaForm(QWidget *parent)
         if (row >= 0)
             XPList1_Click();
     });
+    polaczPlikBazy();
     // Once the password box is edited, the dots that stand for a stored password go.
     connect(XPText9, &QLineEdit::textEdited, this,
             [this] { XPText9->setPlaceholderText(QString()); });

@@ -101,6 +101,13 @@ public:
     void XPCombo1_Click(int index);
     void XPCombo2_Click(int k, int index);
 
+    // The database file and the bookings (UstawieniaPlikBazy.cpp).
+    void XPButton5_Click();  // export of the database file
+    void XPButton6_Click();  // import of a database file
+    void XPButton7_Click();  // securing with the database password
+    void XPButton11_Click(); // cleaning of the booking history
+    void Label2_DblClick();  // re-index of the bookings
+
     void XPCombo3_Click(); // country chosen
     void Image1_Click();   // the search of the transfer point
     void Image2_Click();   // clear the frame
@@ -121,6 +128,7 @@ private:
     void budujLewaKolumne();
     void budujZakladke();
     void budujPrzesiadke(QWidget *strona);
+    void polaczPlikBazy();
     void ustawPozycje();
     void wypelnijPola();
     bool sprawdzLiczbe(QLineEdit *pole, const QString &komunikat, bool zakresOk);

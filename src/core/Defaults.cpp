@@ -174,7 +174,8 @@ QStringList nullRepairStatements()
     }
     // One statement per table: the bookings are read once at every start, not once per column.
     // Each column keeps its value or takes the repair's where it is Null, as one statement per
-    // column would leave it.
+    // column would leave it. The rows are found by a sub-query over the repaired columns alone,
+    // which the engine answers from the index that holds just them (IX_Zgloszenia_Naprawa).
     QStringList out;
     for (const QString &table : tables) {
         QStringList sets;
@@ -184,7 +185,7 @@ QStringList nullRepairStatements()
             sets << QStringLiteral("%1=COALESCE(%1,%2)").arg(column).arg(r->value);
             nulls << column + QStringLiteral(" IS NULL");
         }
-        out << QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+        out << QStringLiteral("UPDATE %1 SET %2 WHERE ID IN (SELECT ID FROM %1 WHERE %3)")
                    .arg(table, sets.join(QLatin1Char(',')), nulls.join(QStringLiteral(" OR ")));
     }
     return out;

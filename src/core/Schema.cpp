@@ -144,6 +144,17 @@ const QVector<IndexDef> &schemaIndexes()
          {QStringLiteral("Data"), QStringLiteral("A2")}},
         {QStringLiteral("IX_Auto_Kierowca_Data"), QStringLiteral("TS_Auto_Kierowca"),
          {QStringLiteral("Data"), QStringLiteral("IDK")}},
+        // Every start looks for rows still without a universal key; with the index that is a
+        // look-up instead of a read of the whole table.
+        {QStringLiteral("IX_Klienci_IDUni"), QStringLiteral("TS_Klienci"),
+         {QStringLiteral("IDUni")}},
+        {QStringLiteral("IX_Zgloszenia_IDUni"), QStringLiteral("TS_Zgloszenia"),
+         {QStringLiteral("IDUni")}},
+        // Every start also repairs the bookings' empty counts and marks: this index holds just
+        // those columns, so finding the rows to repair reads it instead of the whole table.
+        {QStringLiteral("IX_Zgloszenia_Naprawa"), QStringLiteral("TS_Zgloszenia"),
+         {QStringLiteral("IloscDB"), QStringLiteral("IloscZ"), QStringLiteral("IDK"),
+          QStringLiteral("Potwierdz"), QStringLiteral("Przekaz"), QStringLiteral("Rabat")}},
     };
     return indexes;
 }

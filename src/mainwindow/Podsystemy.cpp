@@ -18,6 +18,8 @@
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/UstawieniaForm.h"
 #include "map/MapaPodlaczenie.h"
+#include "planning/ListyEtapow.h"
+#include "routes/BazaDnia.h"
 #include "printing/Drukarki.h"
 #include "reports/Raporty.h"
 
@@ -101,6 +103,15 @@ void podlaczPodsystemy()
     r.WypAuta = [](TransportForm &t, const QString &co, const QVariant &grupa, int kolOsob,
                    int kolPaczek) { load::WypAuta(t, co, grupa, kolOsob, kolPaczek); };
     r.ObciazenieTab_Load = [](TransportForm &t) { load::podlaczKalendarz(t); };
+    planning::podlaczPlanowanie(r);
+    r.OpenDzien = [](TransportForm &t, const QString &wyjazd, const QString &powrot,
+                     QString *blad) {
+        routes::WynikDnia w;
+        zPostepem(&t, [&] { w = routes::OpenDzien(wyjazd, powrot); });
+        if (blad)
+            *blad = w.blad;
+        return w.ok;
+    };
     r.Label4_Click = [](TransportForm &t, int Index) { printing::Label4_Click(*t.T3, Index); };
     reports::podlaczRaporty(r);
 

@@ -75,6 +75,10 @@ struct Rozszerzenia {
     std::function<void(TransportForm &, const QString &text)> XPText1_Change;
 
     // --- Stage planning (second tab) ------------------------------------------------------------
+    // Builds the planning tab's own controls into the page T2 and wires its lists (construction).
+    std::function<void(TransportForm &)> ZbudujPlanowanieTab;
+    // Entering the planning or stop-order tab from another tab, before the tab's own entry.
+    std::function<void(TransportForm &)> WejscieNaPlanowanie;
     std::function<void(TransportForm &)> WypGrid3;
     std::function<void(TransportForm &)> WypGrid4;
     std::function<void(TransportForm &)> WypGrid10;
@@ -84,6 +88,11 @@ struct Rozszerzenia {
     std::function<QString(TransportForm &, int Auto)> FindNextData;
 
     // --- Stop order (third tab) -----------------------------------------------------------------
+    // Builds the day database of the departure and return dates, showing its progress in the
+    // main window; false with the error text when it failed.
+    std::function<bool(TransportForm &, const QString &dataWyjazdu, const QString &dataPowrotu,
+                       QString *blad)>
+        OpenDzien;
     std::function<void(TransportForm &)> WypGrid7;
     std::function<void(TransportForm &)> Grid7_Click;
 

@@ -134,6 +134,8 @@ TransportForm::TransportForm(QWidget *parent) : QWidget(parent)
     polaczZdarzenia();
     if (rozszerzenia().ZbudujKlienciTab)
         rozszerzenia().ZbudujKlienciTab(*this);
+    if (rozszerzenia().ZbudujPlanowanieTab)
+        rozszerzenia().ZbudujPlanowanieTab(*this);
     qApp->installEventFilter(this);
     core::state().UstawPozycjeOkna = [](QWidget *dialog) {
         if (g_instancja)

@@ -179,6 +179,8 @@ private:
     void zaplanujAktywacje();
     void wypelnijListy(const DaneSlownikow &dane);
     void ustawNaglowkiEtapow();
+    // Column 20 of every vehicle: its next return date.
+    void wypelnijDatyPowrotu();
     void oknoSlownika(const std::function<void(TransportForm &)> &okno);
     bool ofertaArchiwum() const;
     void komunikatStartowy();

@@ -169,6 +169,9 @@ void TransportForm::XPButton34_Click()
     WypGrid4();
     WypGrid10();
     WypGrid11();
+    // The return loads are read on each vehicle's next return date, which the reload cleared.
+    if (core::czyData(T2->XPText2->text()))
+        wypelnijDatyPowrotu();
     VirtualGrid();
     WypGrid7();
 }
@@ -185,7 +188,6 @@ void TransportForm::XPButton51_Click()
 
 void TransportForm::SSTab1_Click(int previousTab)
 {
-    Q_UNUSED(previousTab);
     MainState &ms = mainState();
     ms.GridMapy = nullptr;
     const int tab = SSTab1->currentIndex();
@@ -197,6 +199,9 @@ void TransportForm::SSTab1_Click(int previousTab)
             SSTab1->setCurrentIndex(0);
             return;
         }
+        // Bookings may have changed on the other tabs: the day database is built again.
+        if (previousTab != 1 && previousTab != 2 && rozszerzenia().WejscieNaPlanowanie)
+            rozszerzenia().WejscieNaPlanowanie(*this);
         if (tab == 1) {
             if (T2->SSTab2->currentIndex() == 1) {
                 WypGrid10();
@@ -210,10 +215,7 @@ void TransportForm::SSTab1_Click(int previousTab)
         if (T3->Picture2->isHidden())
             XPButton9_Click();
         if (core::czyData(T2->XPText2->text())) {
-            if (const auto &znajdz = rozszerzenia().FindNextData) {
-                for (Pojazd &p : ms.TabAuta)
-                    p.dataPowrotu = znajdz(*this, p.id);
-            }
+            wypelnijDatyPowrotu();
             VirtualGrid();
             WypGrid7();
         }
@@ -221,6 +223,14 @@ void TransportForm::SSTab1_Click(int previousTab)
     }
     if (tab == 0)
         Grid1_Click();
+}
+
+void TransportForm::wypelnijDatyPowrotu()
+{
+    if (const auto &znajdz = rozszerzenia().FindNextData) {
+        for (Pojazd &p : mainState().TabAuta)
+            p.dataPowrotu = znajdz(*this, p.id);
+    }
 }
 
 void TransportForm::SSTab2_Click(int previousTab)

@@ -284,6 +284,32 @@ private Q_SLOTS:
         }
     }
 
+    // The repairs and the key fill run at every start: on a large file they must find their rows
+    // through indexes, not by reading every booking.
+    void startRepairsReadIndexesNotTheBookings()
+    {
+        QVERIFY(env->openMainDatabase(true));
+        auto plan = [](const QString &sql) {
+            QSqlQuery q(ConBaza());
+            QString out;
+            if (q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
+                while (q.next())
+                    out += q.value(3).toString() + QLatin1Char('\n');
+            return out;
+        };
+        QString bookings;
+        for (const QString &sql : nullRepairStatements())
+            if (sql.startsWith(QStringLiteral("UPDATE TS_Zgloszenia ")))
+                bookings = sql;
+        QVERIFY(!bookings.isEmpty());
+        const QString repair = plan(bookings);
+        QVERIFY2(repair.contains(QStringLiteral("COVERING INDEX IX_Zgloszenia_Naprawa")),
+                 qPrintable(repair));
+        QVERIFY2(!repair.contains(QStringLiteral("SCAN TS_Zgloszenia\n")), qPrintable(repair));
+        const QString keys = plan(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE IDUni IS NULL"));
+        QVERIFY2(keys.contains(QStringLiteral("IX_Zgloszenia_IDUni")), qPrintable(keys));
+    }
+
     void universalKeysUseTheDatabaseLetter()
     {
         QVERIFY(env->openMainDatabase(true));

@@ -526,8 +526,9 @@ private Q_SLOTS:
         wpisz(f, "XPText7", QStringLiteral("0"));
         f.XPButton10->setFocus();
         QTest::keyClick(f.XPButton10, Qt::Key_Return);
+        // A zero rate is a number, so the message says what is wrong with it.
         QCOMPARE(fx->host().messageTexts(),
-                 QStringList{QStringLiteral("Koszt GBP nie jest liczbą - Popraw!")});
+                 QStringList{QStringLiteral("Kurs waluty musi być większy od zera.")});
         QCOMPARE(fokus(), QStringLiteral("XPText7"));
         QCOMPARE(zapisane("GBP").toDouble(), 6.0);
     }

@@ -1,0 +1,231 @@
+// Stage planning on a large encrypted database: a page of the planning tab (its two stage
+// lists with their load grids and the first offer), the build of the day database and the
+// whole date-change refresh, each beside a baseline on the same engine in the same process.
+//
+//   <build>/bench_planning_bench [clients] [bookings]
+//
+// The database (100,000 clients and 1,000,000 bookings by default, 20 active vehicles) comes
+// from the shared generator's cache (KOLVERA_BENCH_CACHE, else ./bench-data). Every booking of
+// the middle day and of its return day gets a vehicle and a stop number on both legs first.
+#include "BenchData.h"
+
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "mainwindow/KolejnoscTab.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/PlanowanieTab.h"
+#include "mainwindow/Podsystemy.h"
+#include "mainwindow/Rozszerzenia.h"
+#include "mainwindow/TransportForm.h"
+#include "mainwindow/WebView.h"
+#include "mainwindow/ZakladkiSS.h"
+#include "planning/ListyEtapow.h"
+#include "planning/Odswiezanie.h"
+#include "routes/BazaDnia.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace
+{
+
+class PustyWidok : public mainwindow::WebView
+{
+public:
+    explicit PustyWidok(QWidget *parent) : m_widget(new QWidget(parent)) {}
+    void navigate(const QString &) override {}
+    QWidget *widget() override { return m_widget; }
+
+private:
+    QWidget *m_widget;
+};
+
+bool wykonaj(QSqlDatabase db, const QString &sql, const QVariantList &wartosci = {})
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &v : wartosci)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        std::fprintf(stderr, "failed: %s\n", qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+int czytaj(QSqlDatabase db, const QString &sql, const QVariantList &wartosci)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QVariant &v : wartosci)
+        q.addBindValue(v);
+    if (!q.exec())
+        return 0;
+    int n = 0;
+    const int kolumny = q.record().count();
+    while (q.next()) {
+        ++n;
+        for (int c = 0; c < kolumny; ++c)
+            q.value(c);
+    }
+    return n;
+}
+
+void linia(const char *co, double ms, const char *baza, double msBazy, int wiersze)
+{
+    std::printf("  %-34s %8.1f ms   %-30s %8.1f ms   ratio %.2f   (%d rows)\n", co, ms, baza,
+                msBazy, ms / msBazy, wiersze);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    bench::BenchDataOptions options;
+    if (!bench::openMainCopy(argc, argv, dir.path(), options))
+        return 1;
+    QSqlDatabase baza = core::ConBaza();
+    core::state().KatalogRoboczy = QDir(dir.path()).filePath(QStringLiteral("Kolvera"));
+
+    const QDate dzien = bench::middleDay(options);
+    const QString D = dzien.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString R = dzien.addDays(7).toString(QStringLiteral("yyyy-MM-dd"));
+    // Both legs of every booking of the two days on one of the vehicles, numbered by ID.
+    {
+        QVector<int> auta;
+        QSqlQuery q(baza);
+        q.exec(QStringLiteral("SELECT ID FROM TS_Auta WHERE A=1 ORDER BY ID"));
+        while (q.next())
+            auta << q.value(0).toInt();
+        if (auta.isEmpty()) {
+            std::fprintf(stderr, "no active vehicles\n");
+            return 1;
+        }
+        QVector<int> id;
+        q.prepare(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE Data=? OR Data=? ORDER BY ID"));
+        q.addBindValue(D);
+        q.addBindValue(R);
+        q.exec();
+        while (q.next())
+            id << q.value(0).toInt();
+        core::Transaction tx(baza);
+        for (int i = 0; i < id.size(); ++i) {
+            const int a1 = auta.at(i % auta.size());
+            const int a2 = auta.at((i / 3) % auta.size());
+            wykonaj(baza,
+                    QStringLiteral("UPDATE TS_Zgloszenia SET A1=?, Lp1=?, A2=?, Lp2=? WHERE ID=?"),
+                    {a1, i / auta.size() + 1, a2, i / auta.size() + 1, id.at(i)});
+        }
+        wykonaj(baza, QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7"));
+        tx.commit();
+    }
+
+    mainwindow::setWebViewFactory(
+        [](QWidget *parent) { return std::make_unique<PustyWidok>(parent); });
+    mainwindow::podlaczPodsystemy();
+    // The first tab's client list is not what is measured here beyond its share of the refresh.
+    mainwindow::TransportForm okno;
+    okno.resize(1600, 1000);
+    okno.show();
+    QApplication::processEvents();
+    okno.OpenInne();
+    okno.SSTab1->setCurrentIndex(1);
+    okno.T2->XPText2->setText(D);
+    okno.T2->XPText12->setText(R);
+    okno.T3->XPText7->setText(D);
+    if (!routes::OpenDzien(D, R).ok) {
+        std::fprintf(stderr, "day database failed\n");
+        return 1;
+    }
+    planning::ListyEtapow *l = planning::ListyEtapow::z(okno);
+
+    std::printf("Stage planning, departure %s, return %s, %d active vehicles\n", qPrintable(D),
+                qPrintable(R), int(mainwindow::mainState().TabAuta.size()));
+
+    // A page: the stage 1 and stage 2 lists, each with its load grid and the first offer.
+    int wierszeStrony = 0;
+    const double strona = bench::medianMs(
+        [&] {
+            okno.WypGrid3();
+            okno.WypGrid4();
+            return int(l->wiersze(1).size() + l->wiersze(2).size());
+        },
+        &wierszeStrony);
+    const QString klienci = QStringLiteral(
+        "SELECT z.*, k.Nazwisko, k.Imie FROM TS_Zgloszenia z LEFT JOIN TS_Klienci k ON "
+        "k.ID=z.IDP WHERE z.Data=? AND z.TempKraj=0 ORDER BY z.LpZ, z.ID");
+    int w = 0;
+    const double surowaStrona = bench::medianMs(
+        [&] {
+            int n = czytaj(baza, klienci, {D}) + czytaj(baza, klienci, {D});
+            for (const QString &leg : {QStringLiteral("A1"), QStringLiteral("A2")})
+                for (const QString &co : {QStringLiteral("O"), QStringLiteral("P")})
+                    czytaj(core::ConDzien(),
+                           QStringLiteral("SELECT %1, SUM(Ilosc), SUM(IloscDB), SUM(IloscZ) FROM "
+                                          "TS_Zgloszenia WHERE Co=? AND Data=? AND TempKraj=0 "
+                                          "GROUP BY %1")
+                               .arg(leg),
+                           {co, D});
+            return n;
+        },
+        &w);
+    linia("page: two lists, loads, offer", strona, "raw: rows with names, loads", surowaStrona,
+          wierszeStrony);
+
+    // The day database build against SQLite's own copy into an attached file.
+    int wierszeDnia = 0;
+    const double budowa = bench::medianMs(
+        [&] {
+            routes::OpenDzien(D, R);
+            QSqlQuery q(core::ConDzien());
+            q.exec(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia"));
+            return q.next() ? q.value(0).toInt() : 0;
+        },
+        &wierszeDnia);
+    // On a connection of its own opened as for a new file, so that ATTACH may create the target.
+    const QString kopia = QDir(dir.path()).filePath(QStringLiteral("kopia.db"));
+    const QString polaczenie = QStringLiteral("bench_kopia");
+    core::openDatabaseFile(polaczenie, QDir(dir.path()).filePath(QStringLiteral("Kolvera.db")),
+                           options.key, true);
+    QSqlDatabase silnikDb = QSqlDatabase::database(polaczenie, false);
+    const double silnik = bench::medianMs(
+        [&] {
+            QFile::remove(kopia);
+            wykonaj(silnikDb, QStringLiteral("ATTACH DATABASE ? AS kopia KEY ''"), {kopia});
+            wykonaj(silnikDb,
+                    QStringLiteral("CREATE TABLE kopia.TS_Zgloszenia AS SELECT * FROM "
+                                   "main.TS_Zgloszenia WHERE Data=? OR Data=? ORDER BY ID"),
+                    {D, R});
+            wykonaj(silnikDb, QStringLiteral("DETACH DATABASE kopia"));
+            return 0;
+        },
+        &w);
+    linia("day database build", budowa, "engine: copy into attached file", silnik, wierszeDnia);
+
+    // The whole refresh (its baseline: the build alone).
+    const double odswiezenie = bench::medianMs(
+        [&] {
+            planning::OdswiezPoZmianieDat(okno);
+            return 0;
+        },
+        &w);
+    linia("whole date-change refresh", odswiezenie, "day database build", budowa, wierszeDnia);
+    okno.hide();
+    silnikDb = QSqlDatabase();
+    core::closeConnection(polaczenie);
+    core::closeConnection(core::kConDzien);
+    core::closeConnection(core::kConBaza);
+    return 0;
+}

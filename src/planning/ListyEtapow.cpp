@@ -1,0 +1,675 @@
+#include "planning/ListyEtapow.h"
+
+#include "core/CoreState.h"
+#include "core/Kalendarz.h"
+#include "core/Komunikat.h"
+#include "core/Twips.h"
+#include "core/Utils.h"
+#include "lists/Modele.h"
+#include "load/SiatkaZObrazkami.h"
+#include "mainwindow/KolejnoscTab.h"
+#include "mainwindow/Kontrolki.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/Obrazki.h"
+#include "mainwindow/PlanowanieTab.h"
+#include "mainwindow/Rozszerzenia.h"
+#include "mainwindow/TransportForm.h"
+#include "map/MapState.h"
+#include "map/MapaPomoc.h"
+#include "planning/Odswiezanie.h"
+#include "planning/Przydzial.h"
+#include "routes/RoutesState.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace planning
+{
+
+namespace
+{
+
+// The picker's height; every row of a list, the header row included, is as high.
+constexpr double kWysokoscPickera = 315;
+constexpr double kSzerokoscPickera = 2000;
+const QColor kZielony(0, 128, 0);
+const QColor kPrzekazany(255, 100, 100);
+const QChar kCr(13);
+
+int px(double twips)
+{
+    return core::twipsToPixels(qRound(twips));
+}
+
+QString tekstKomorki(const QTableWidget *g, int wiersz, int kolumna)
+{
+    const QTableWidgetItem *i = g->item(wiersz, kolumna);
+    return i ? i->text() : QString();
+}
+
+} // namespace
+
+ListyEtapow::ListyEtapow(mainwindow::TransportForm &okno)
+    : QObject(okno.T2), m_okno(okno), m_t2(*okno.T2)
+{
+    setObjectName(QStringLiteral("ListyEtapow"));
+    m_listy[1].grid = m_t2.Grid3;
+    m_listy[1].picker = m_t2.XPCombo7;
+    m_listy[1].obciazenie = m_t2.Grid5;
+    m_listy[2].grid = m_t2.Grid4;
+    m_listy[2].picker = m_t2.XPCombo8;
+    m_listy[2].obciazenie = m_t2.Grid6;
+    m_listy[3].grid = m_t2.Grid10;
+    m_listy[3].picker = m_t2.XPCombo22;
+    m_listy[3].obciazenie = m_t2.Grid12;
+    m_listy[4].grid = m_t2.Grid11;
+    m_listy[4].picker = m_t2.XPCombo21;
+    m_listy[4].obciazenie = m_t2.Grid13;
+    zbudujKontrolki();
+    m_listy[1].suma = XPText3;
+    m_listy[3].suma = XPText6;
+    for (int e = 1; e <= 4; ++e) {
+        ustawSiatke(m_listy[e], e);
+        polaczZdarzenia(e);
+    }
+}
+
+ListyEtapow *ListyEtapow::z(mainwindow::TransportForm &okno)
+{
+    return okno.T2 ? okno.T2->findChild<ListyEtapow *>(QStringLiteral("ListyEtapow"),
+                                                       Qt::FindDirectChildrenOnly)
+                   : nullptr;
+}
+
+QTableWidget *ListyEtapow::lista(int e) const
+{
+    return m_listy[etap(e).nr].grid;
+}
+
+QComboBox *ListyEtapow::picker(int e) const
+{
+    return m_listy[etap(e).nr].picker;
+}
+
+QTableWidget *ListyEtapow::siatkaObciazenia(int e) const
+{
+    return m_listy[etap(e).nr].obciazenie;
+}
+
+const QVector<WierszEtapu> &ListyEtapow::wiersze(int e) const
+{
+    return m_listy[etap(e).nr].wiersze;
+}
+
+// --- Construction ----------------------------------------------------------------------------
+
+void ListyEtapow::zbudujKontrolki()
+{
+    // The date boxes give room to their calendar icons.
+    for (QLineEdit *pole : {m_t2.XPText2, m_t2.XPText12}) {
+        pole->setAlignment(Qt::AlignCenter);
+        pole->setMaxLength(10);
+        mainwindow::ustawGeometrieTwips(pole, QRectF(60, 390, 1110, 315));
+    }
+    Image7 = mainwindow::utworzIkone(m_t2.P5, QStringLiteral("Image7"),
+                                     QStyle::SP_FileDialogDetailedView, QStringLiteral("Wskaż datę"),
+                                     QRectF(1185, 390, 285, 315));
+    Image8 = mainwindow::utworzIkone(m_t2.P21, QStringLiteral("Image8"),
+                                     QStyle::SP_FileDialogDetailedView, QStringLiteral("Wskaż datę"),
+                                     QRectF(1185, 390, 285, 315));
+    auto suma = [](QWidget *pasek, const QString &nazwa) {
+        QLineEdit *e = mainwindow::utworzPoleTekstu(pasek, nazwa, QRectF(2300, 30, 600, 315), true);
+        e->setAlignment(Qt::AlignCenter);
+        return e;
+    };
+    XPText3 = suma(m_t2.P7, QStringLiteral("XPText3"));
+    XPText6 = suma(m_t2.P14, QStringLiteral("XPText6"));
+    connect(Image7, &QToolButton::clicked, this, &ListyEtapow::Image7_Click);
+    connect(Image8, &QToolButton::clicked, this, &ListyEtapow::Image8_Click);
+}
+
+void ListyEtapow::ustawSiatke(Lista &l, int e)
+{
+    Q_UNUSED(e);
+    QTableWidget *g = l.grid;
+    g->setItemDelegate(new lists::RysowanieKomorek(g));
+    load::uzyjNaglowkaZObrazkami(g);
+    g->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // The columns are sized to the list's width; the picker stands over the last one.
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    g->verticalHeader()->setMinimumSectionSize(1);
+    g->verticalHeader()->setDefaultSectionSize(px(kWysokoscPickera));
+    QHeaderView *naglowek = g->horizontalHeader();
+    naglowek->setMinimumSectionSize(0);
+    naglowek->setHighlightSections(false);
+    naglowek->setSectionsClickable(false);
+    naglowek->setFixedHeight(px(kWysokoscPickera));
+    g->setFont(mainwindow::czcionkaOkna(8.25));
+    naglowek->setFont(mainwindow::czcionkaOkna(8.25));
+    g->setWordWrap(false);
+    g->setTabKeyNavigation(false);
+    QPalette pal = g->palette();
+    for (auto grupa : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(grupa, QPalette::Highlight, kZielony);
+        pal.setColor(grupa, QPalette::HighlightedText, Qt::white);
+    }
+    g->setPalette(pal);
+    g->setColumnCount(7);
+    const QStringList naglowki = {QStringLiteral("Lp"), QStringLiteral("Kto"), QString(),
+                                  QString(), QString(), QStringLiteral("Lokalizacja"),
+                                  QStringLiteral("Auto")};
+    const mainwindow::Obrazek obrazki[] = {mainwindow::Obrazek::Image10,
+                                           mainwindow::Obrazek::Image11,
+                                           mainwindow::Obrazek::Image28};
+    for (int c = 0; c < 7; ++c) {
+        auto *h = new QTableWidgetItem(naglowki.at(c));
+        // The pictures fit the header row, which is as high as the picker.
+        const int bok = px(kWysokoscPickera) - 2;
+        if (c >= 2 && c <= 4)
+            h->setData(Qt::DecorationRole,
+                       mainwindow::obrazek(obrazki[c - 2])
+                           .scaled(bok, bok, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        g->setHorizontalHeaderItem(c, h);
+    }
+    g->hide();
+
+    // The picker: one bar with the selected row; chosen from, never typed into. Its text may be
+    // a bare registration that is none of its entries, so it is an edit box nobody can type in.
+    QComboBox *p = l.picker;
+    p->setEditable(true);
+    p->setInsertPolicy(QComboBox::NoInsert);
+    p->lineEdit()->setReadOnly(true);
+    p->setFont(mainwindow::czcionkaOkna(9.75));
+    QPalette pp = p->palette();
+    for (auto grupa : {QPalette::Active, QPalette::Inactive}) {
+        for (auto rola : {QPalette::Base, QPalette::Button, QPalette::Window})
+            pp.setColor(grupa, rola, kZielony);
+        for (auto rola : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+            pp.setColor(grupa, rola, pp.color(grupa, QPalette::HighlightedText));
+    }
+    p->setPalette(pp);
+    p->lineEdit()->setPalette(pp);
+    p->installEventFilter(this);
+    p->lineEdit()->installEventFilter(this);
+    p->hide();
+}
+
+void ListyEtapow::polaczZdarzenia(int e)
+{
+    Lista &l = m_listy[e];
+    l.grid->viewport()->installEventFilter(this);
+    // One selection per user action: a move of the current row (keys, a press on another row)
+    // runs it once; the release of a press that moved the row does not run it again.
+    connect(l.grid, &QTableWidget::currentCellChanged, this,
+            [this, e](int wiersz, int, int poprzedni, int) {
+                Lista &l = m_listy[e];
+                if (m_wstrzymane > 0 || wiersz < 0 || wiersz == poprzedni)
+                    return;
+                if (l.nacisk)
+                    l.juzWybrano = true;
+                Grid_Click(e);
+            });
+    connect(l.grid, &QTableWidget::cellClicked, this, [this, e](int, int) {
+        Lista &l = m_listy[e];
+        const bool juz = l.juzWybrano;
+        l.nacisk = false;
+        l.juzWybrano = false;
+        if (!juz && m_wstrzymane == 0)
+            Grid_Click(e);
+    });
+    connect(l.grid, &QTableWidget::cellDoubleClicked, this, [this, e](int, int) {
+        Grid_DblClick(e);
+    });
+    connect(l.grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this, e](int) { Grid_Scroll(e); });
+    connect(l.picker, &QComboBox::activated, this,
+            [this, e](int i) { XPCombo_Click(e, m_listy[e].picker->itemText(i)); });
+}
+
+bool ListyEtapow::eventFilter(QObject *watched, QEvent *event)
+{
+    for (int e = 1; e <= 4; ++e) {
+        Lista &l = m_listy[e];
+        if (watched == l.grid->viewport() && event->type() == QEvent::MouseButtonPress) {
+            l.nacisk = true;
+            l.juzWybrano = false;
+        } else if (watched == l.picker || watched == l.picker->lineEdit()) {
+            if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)
+                return true;
+            if (watched == l.picker->lineEdit() && event->type() == QEvent::MouseButtonPress) {
+                l.picker->showPopup();
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// --- Values of the window -------------------------------------------------------------------
+
+int &ListyEtapow::zapamietanyWiersz(int e)
+{
+    mainwindow::StanOkna &s = m_okno.stan;
+    switch (e) {
+    case 2:
+        return s.WierszEtapu2;
+    case 3:
+        return s.WierszEtapu3;
+    case 4:
+        return s.WierszEtapu4;
+    default:
+        return s.WierszEtapu1;
+    }
+}
+
+QString ListyEtapow::dataEtapu(int e) const
+{
+    return (e <= 2 ? m_t2.XPText2 : m_t2.XPText12)->text();
+}
+
+// --- Filling ---------------------------------------------------------------------------------
+
+void ListyEtapow::wypiszWiersz(QTableWidget *g, int wiersz, const WierszEtapu &w)
+{
+    const KomorkiWiersza k = komorki(w, mainwindow::mainState().MapaAktywna);
+    auto *lp = new QTableWidgetItem(QString::number(wiersz + 1));
+    lp->setData(lists::kRolaId, w.id);
+    if (k.przekazany)
+        lp->setBackground(kPrzekazany);
+    g->setItem(wiersz, 0, lp);
+    const QString teksty[] = {k.kto, k.osoby, k.paczki, k.zwierzeta, k.miejsce, k.pojazd};
+    for (int c = 1; c <= 6; ++c) {
+        auto *i = new QTableWidgetItem(teksty[c - 1]);
+        i->setTextAlignment(c >= 2 && c <= 4 ? Qt::AlignCenter
+                                             : Qt::AlignLeft | Qt::AlignVCenter);
+        g->setItem(wiersz, c, i);
+    }
+}
+
+void ListyEtapow::WypGrid(int nr)
+{
+    const Etap e = etap(nr);
+    Lista &l = m_listy[e.nr];
+    QTableWidget *g = l.grid;
+    ++m_wstrzymane;
+    g->hide();
+    l.picker->hide();
+    g->setRowCount(0);
+    g->setColumnCount(7);
+
+    const core::Warunek &filtr = e.tempKraj == 0 ? m_okno.stan.FiltrWyjazdu
+                                                 : m_okno.stan.FiltrPowrotu;
+    QString blad;
+    if (!wczytajWiersze(zapytanieListy(e, dataEtapu(e.nr), filtr), l.wiersze, &blad))
+        core::Komunikat(QStringLiteral("Nie udało się wczytać listy etapu %1.").arg(e.nr) + kCr +
+                            QStringLiteral("Opis błędu: ") + blad,
+                        2, 16);
+    if (l.wiersze.isEmpty()) {
+        l.obciazenie->hide();
+        for (QWidget *w : {static_cast<QWidget *>(m_okno.T3->Grid7),
+                           static_cast<QWidget *>(m_okno.T3->Grid8),
+                           static_cast<QWidget *>(m_okno.T3->Grid9)})
+            w->hide();
+        --m_wstrzymane;
+        return;
+    }
+
+    g->setUpdatesEnabled(false);
+    const int n = int(l.wiersze.size());
+    g->setRowCount(n);
+    for (int i = 0; i < n; ++i)
+        wypiszWiersz(g, i, l.wiersze.at(i));
+
+    const double w = szerokoscW(mainwindow::geometriaTwips(g).width());
+    const double kwadrat = core::pixelsToTwips(g->horizontalHeader()->height());
+    const double szerokosci[] = {500, w, kwadrat, kwadrat, kwadrat, 2 * w, kSzerokoscPickera};
+    for (int c = 0; c < 7; ++c)
+        g->setColumnWidth(c, px(szerokosci[c]));
+    if (e.zSuma) {
+        ulozFiltry(e.nr, w, kwadrat);
+        l.suma->setText(QString::number(suma(l.wiersze)));
+    }
+    g->verticalHeader()->setDefaultSectionSize(px(kWysokoscPickera));
+    g->horizontalHeader()->setFixedHeight(px(kWysokoscPickera));
+
+    switch (e.nr) {
+    case 1:
+        m_okno.WypAuta5();
+        break;
+    case 2:
+        m_okno.WypAuta6();
+        break;
+    case 3:
+        m_okno.WypAuta12();
+        break;
+    default:
+        m_okno.WypAuta13();
+        break;
+    }
+    l.obciazenie->show();
+    g->setUpdatesEnabled(true);
+    g->show();
+    ustawBiezacy(e.nr, 1);
+    g->scrollToTop();
+    --m_wstrzymane;
+    Grid_Click(e.nr);
+}
+
+void ListyEtapow::ulozFiltry(int nr, double w, double kwadrat)
+{
+    const bool wyjazd = nr == 1;
+    QLineEdit *suma = wyjazd ? XPText3 : XPText6;
+    QComboBox *kraj = wyjazd ? m_t2.XPCombo3 : m_t2.XPCombo13;
+    QComboBox *region = wyjazd ? m_t2.XPCombo4 : m_t2.XPCombo14;
+    QComboBox *grupa = wyjazd ? m_t2.XPCombo23 : m_t2.XPCombo25;
+    QComboBox *dol = wyjazd ? m_t2.XPCombo6 : m_t2.XPCombo16;
+    QComboBox *gora = wyjazd ? m_t2.XPCombo9 : m_t2.XPCombo10;
+    QComboBox *rodzaj = wyjazd ? m_t2.XPCombo5 : m_t2.XPCombo15;
+    // The group filter buttons and the panel of the filter buttons, once they are built.
+    auto kontrolka = [this](const QString &nazwa) { return m_t2.findChild<QWidget *>(nazwa); };
+    QWidget *przyciskGora = kontrolka(QStringLiteral("XPButton40(%1)").arg(wyjazd ? 0 : 2));
+    QWidget *przyciskDol = kontrolka(QStringLiteral("XPButton40(%1)").arg(wyjazd ? 1 : 3));
+    QWidget *panel = kontrolka(wyjazd ? QStringLiteral("Picture1") : QStringLiteral("Picture4"));
+
+    auto szer = [](QWidget *k) { return k ? mainwindow::geometriaTwips(k).width() : 0.0; };
+    const UkladFiltrow u = ukladFiltrow(w, kwadrat, szer(suma), szer(grupa), szer(przyciskGora),
+                                        szer(rodzaj));
+    auto poloz = [](QWidget *k, double lewa, double szerokosc = -1) {
+        if (!k)
+            return;
+        QRectF r = mainwindow::geometriaTwips(k);
+        r.moveLeft(lewa);
+        if (szerokosc >= 0)
+            r.setWidth(szerokosc);
+        mainwindow::ustawGeometrieTwips(k, r);
+    };
+    poloz(suma, u.suma);
+    poloz(kraj, u.kraj, u.szerokoscKraju);
+    poloz(region, u.region, u.szerokoscKraju);
+    poloz(grupa, u.grupa);
+    poloz(dol, u.pojazd, u.szerokoscPojazdu);
+    poloz(gora, u.pojazd, u.szerokoscPojazdu);
+    poloz(przyciskGora, u.przycisk);
+    poloz(przyciskDol, u.przycisk);
+    poloz(panel, u.panel);
+    poloz(rodzaj, u.rodzaj);
+}
+
+// --- Selecting a row -------------------------------------------------------------------------
+
+void ListyEtapow::ustawBiezacy(int nr, int wiersz)
+{
+    QTableWidget *g = m_listy[nr].grid;
+    ++m_wstrzymane;
+    g->setCurrentCell(wiersz - 1, 1);
+    --m_wstrzymane;
+}
+
+bool ListyEtapow::wWidoku(int nr, int wiersz) const
+{
+    const QTableWidget *g = m_listy[nr].grid;
+    const QRect r = g->visualRect(g->model()->index(wiersz - 1, 1));
+    return r.isValid() && g->viewport()->rect().contains(r);
+}
+
+void ListyEtapow::umiescPicker(int nr, int wiersz)
+{
+    const Lista &l = m_listy[nr];
+    const QRect komorka = l.grid->visualRect(l.grid->model()->index(wiersz - 1, 6));
+    const QPoint lg = l.grid->viewport()->mapTo(l.picker->parentWidget(), komorka.topLeft());
+    // Never over the list's scroll bar.
+    const int szerokosc = qMin(px(kSzerokoscPickera), l.grid->viewport()->width() - komorka.left());
+    l.picker->setGeometry(lg.x(), lg.y(), qMax(1, szerokosc), px(kWysokoscPickera));
+    l.picker->raise();
+}
+
+void ListyEtapow::Grid_Click(int nr)
+{
+    const Etap e = etap(nr);
+    Lista &l = m_listy[e.nr];
+    QTableWidget *g = l.grid;
+    if (l.wiersze.isEmpty())
+        return;
+    const int r = qBound(1, g->currentRow() + 1, int(l.wiersze.size()));
+    zapamietanyWiersz(e.nr) = r;
+    const WierszEtapu w = l.wiersze.at(r - 1);
+    ustawBiezacy(e.nr, r);
+    if (!wWidoku(e.nr, r)) {
+        ++m_wstrzymane;
+        g->scrollTo(g->model()->index(r - 1, 1), QAbstractItemView::PositionAtTop);
+        --m_wstrzymane;
+    }
+
+    Lista &p = m_listy[e.partner];
+    // The stage 3 list leads its partner only while the stage 4 list is shown.
+    const bool zPartnerem = (e.nr != 3 || !p.grid->isHidden()) && r <= p.wiersze.size();
+    auto partner = [&] {
+        if (zPartnerem && p.grid->currentRow() + 1 != r) {
+            ustawBiezacy(e.partner, r);
+            Grid_Click(e.partner);
+        }
+    };
+    const mainwindow::MainState &ms = mainwindow::mainState();
+    auto mapa = [&] {
+        if (ms.MapaAktywna && map::mapState().TrybMapy == e.nr)
+            map::PokazNaMapie(w.lokalizacja, true, 5, false);
+    };
+
+    if (w.przekaz == 1) {
+        l.picker->hide();
+        partner();
+        mapa();
+        return;
+    }
+    const Potrzeby potrzebne =
+        potrzeby(w, mainwindow::liczbaZPoczatku(mainwindow::ustawienie(QStringLiteral("P2P"))
+                                                    .toString()));
+    mainwindow::mainState().PotrzebneMiejsca = potrzebne.miejsca;
+    mainwindow::mainState().PotrzebnePaczki = potrzebne.paczki;
+    umiescPicker(e.nr, r);
+    l.picker->show();
+    if (!p.grid->isHidden())
+        p.picker->show();
+    m_okno.WypAuta(w.co, w.grupa, e.kolumnaOsob, e.kolumnaPaczek);
+    core::KopiujCombo(l.picker, m_okno.Combo1);
+    const QString pojazd = tekstKomorki(g, r - 1, 6);
+    l.picker->setEditText(pojazd);
+    partner();
+    if (!pojazd.isEmpty())
+        przewinObciazenie(e.nr, pojazd);
+    mapa();
+}
+
+void ListyEtapow::Grid_DblClick(int nr)
+{
+    map::mapState().PodwojneKlikniecie = true;
+    Grid_Click(nr);
+    map::mapState().PodwojneKlikniecie = false;
+}
+
+void ListyEtapow::Grid_Scroll(int nr)
+{
+    Lista &l = m_listy[etap(nr).nr];
+    if (m_wstrzymane > 0 || l.wiersze.isEmpty() || l.grid->isHidden())
+        return;
+    const int r = l.grid->currentRow() + 1;
+    if (r < 1 || r > l.wiersze.size())
+        return;
+    // A handed-over booking keeps its picker hidden, scrolled or not.
+    const bool pokaz = wWidoku(nr, r) && l.wiersze.at(r - 1).przekaz != 1;
+    if (pokaz)
+        umiescPicker(nr, r);
+    l.picker->setVisible(pokaz);
+}
+
+void ListyEtapow::przewinObciazenie(int nr, const QString &rejestracja)
+{
+    QTableWidget *o = m_listy[nr].obciazenie;
+    QStringList etykiety;
+    for (int i = 0; i < o->rowCount(); ++i)
+        etykiety << tekstKomorki(o, i, 1);
+    const int i = wierszPojazdu(etykiety, rejestracja);
+    if (i < 0)
+        return;
+    const QRect r = o->visualRect(o->model()->index(i, 1));
+    if (!r.isValid() || !o->viewport()->rect().contains(r))
+        o->scrollTo(o->model()->index(i, 1), QAbstractItemView::PositionAtTop);
+}
+
+// --- Assigning -------------------------------------------------------------------------------
+
+void ListyEtapow::odczytajPonownie(int nr, int id, bool zKomorkami)
+{
+    Lista &l = m_listy[nr];
+    QVector<WierszEtapu> odczytane;
+    QString blad;
+    if (!wczytajWiersze(zapytanieWiersza(etap(nr), id), odczytane, &blad) || odczytane.isEmpty())
+        return;
+    for (int i = 0; i < l.wiersze.size(); ++i) {
+        if (l.wiersze.at(i).id != id)
+            continue;
+        l.wiersze[i] = odczytane.first();
+        if (zKomorkami)
+            wypiszWiersz(l.grid, i, l.wiersze.at(i));
+    }
+}
+
+void ListyEtapow::XPCombo_Click(int nr, const QString &wpis)
+{
+    const Etap e = etap(nr);
+    Lista &l = m_listy[e.nr];
+    const int r = l.grid->currentRow() + 1;
+    if (r < 1 || r > l.wiersze.size())
+        return;
+    const WierszEtapu w = l.wiersze.at(r - 1);
+    if (QTableWidgetItem *k = l.grid->item(r - 1, 6))
+        k->setText(rejestracjaZWpisu(wpis));
+
+    const WynikPrzydzialu wynik = przydzielPojazd(e, w.id, wpis, dataEtapu(e.nr));
+    if (!wynik.blad.isEmpty())
+        core::Komunikat(QStringLiteral("Nie udało się zapisać pojazdu etapu %1.").arg(e.nr) + kCr +
+                            QStringLiteral("Opis błędu: ") + wynik.blad,
+                        2, 16);
+    // The row chosen in shows what is stored; the partner's rows keep their cells but address
+    // their bookings by ID with the values now stored.
+    odczytajPonownie(e.nr, w.id, true);
+    odczytajPonownie(e.partner, w.id, false);
+    if (wynik.zapisano && wpis.isEmpty() && mainwindow::mainState().MapaAktywna &&
+        map::mapState().TrybMapy == e.nr && mainwindow::rozszerzenia().DodajPinezke)
+        mainwindow::rozszerzenia().DodajPinezke(w.lokalizacja, false, true,
+                                                tekstKomorki(l.grid, r - 1, 0), w.co);
+    switch (e.nr) {
+    case 1:
+        m_okno.WypAuta5();
+        break;
+    case 2:
+        m_okno.WypAuta6();
+        break;
+    case 3:
+        m_okno.WypAuta12();
+        break;
+    default:
+        m_okno.WypAuta13();
+        break;
+    }
+    Grid_Click(e.nr);
+}
+
+// --- Planning dates --------------------------------------------------------------------------
+
+namespace
+{
+
+QPoint miejsceKalendarza(const QWidget &okno)
+{
+    const QPoint lg = okno.frameGeometry().topLeft();
+    return {core::pixelsToTwips(lg.x()) + 1300, core::pixelsToTwips(lg.y()) + 2330};
+}
+
+// After a picker closes: the map's pushpins go and the accepted flag is reset.
+void zamknijKalendarz()
+{
+    if (mainwindow::mainState().MapaAktywna)
+        map::CzyscPinezki();
+    core::state().WynikOK = 0;
+}
+
+bool innaParaDat(const QString &wyjazd, const QString &powrot)
+{
+    const routes::RoutesState &rs = routes::routesState();
+    return wyjazd != rs.DataWyjazdu || powrot != rs.DataPowrotu;
+}
+
+} // namespace
+
+void ListyEtapow::Image7_Click()
+{
+    if (core::WybierzDate(m_t2.XPText2, QStringLiteral("Wyjazd"), miejsceKalendarza(m_okno))) {
+        map::mapState().TrybMapy = 0;
+        const QString wyjazd = m_t2.XPText2->text();
+        m_okno.T3->XPText7->setText(wyjazd);
+        const int dni = mainwindow::liczbaZPoczatku(
+            mainwindow::ustawienie(QStringLiteral("DniPo")).toString());
+        const QDate d = QDate::fromString(wyjazd, QStringLiteral("yyyy-MM-dd"));
+        m_t2.XPText12->setText(d.addDays(dni).toString(QStringLiteral("yyyy-MM-dd")));
+        if (innaParaDat(wyjazd, m_t2.XPText12->text()))
+            OdswiezPoZmianieDat(m_okno);
+    }
+    zamknijKalendarz();
+}
+
+void ListyEtapow::Image8_Click()
+{
+    // The picker works on a copy, so that a refused date never reaches the box.
+    QLineEdit wybor;
+    wybor.setText(m_t2.XPText12->text());
+    if (core::WybierzDate(&wybor, QStringLiteral("Powrót"), miejsceKalendarza(m_okno))) {
+        const QString powrot = wybor.text();
+        const QString wyjazd = m_t2.XPText2->text();
+        if (wyjazd.isEmpty() || powrot < wyjazd) {
+            core::Komunikat(QStringLiteral("POWRÓT z trasy nie może nastąpić przed WYJAZDEM !"), 2,
+                            16);
+        } else {
+            map::mapState().TrybMapy = 0;
+            m_t2.XPText12->setText(powrot);
+            if (innaParaDat(wyjazd, powrot))
+                OdswiezPoZmianieDat(m_okno);
+        }
+    }
+    zamknijKalendarz();
+}
+
+// --- Seams -----------------------------------------------------------------------------------
+
+void podlaczPlanowanie(mainwindow::Rozszerzenia &r)
+{
+    using mainwindow::TransportForm;
+    r.ZbudujPlanowanieTab = [](TransportForm &t) {
+        if (!ListyEtapow::z(t))
+            new ListyEtapow(t);
+    };
+    auto wypelnij = [](int nr) {
+        return [nr](TransportForm &t) {
+            if (ListyEtapow *l = ListyEtapow::z(t))
+                l->WypGrid(nr);
+        };
+    };
+    r.WypGrid3 = wypelnij(1);
+    r.WypGrid4 = wypelnij(2);
+    r.WypGrid10 = wypelnij(3);
+    r.WypGrid11 = wypelnij(4);
+    r.VirtualGrid = [](TransportForm &t) { VirtualGrid(t); };
+    r.FindNextData = [](TransportForm &t, int id) { return FindNextData(t, id); };
+    r.WejscieNaPlanowanie = [](TransportForm &t) { OdswiezDzien(t); };
+}
+
+} // namespace planning

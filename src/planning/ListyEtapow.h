@@ -1,0 +1,99 @@
+#pragma once
+
+#include "planning/EtapyPlanowania.h"
+
+#include <QObject>
+#include <QVector>
+
+#include <array>
+
+class QComboBox;
+class QLineEdit;
+class QTableWidget;
+class QToolButton;
+
+namespace mainwindow
+{
+class PlanowanieTab;
+class TransportForm;
+struct Rozszerzenia;
+} // namespace mainwindow
+
+// The planning tab "Wyjazdy + Powroty": the four stage lists with their totals and filter rows,
+// the floating vehicle picker over each list's current row, the assignment of a vehicle on a
+// stage, and the two planning dates. Built into the main window's page T2, one per main window.
+namespace planning
+{
+
+class ListyEtapow : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ListyEtapow(mainwindow::TransportForm &okno);
+
+    // The stage lists of a main window; nullptr when none were built.
+    static ListyEtapow *z(mainwindow::TransportForm &okno);
+
+    // --- Controls built here (the lists, pickers and filter boxes are the page's) ------------
+    QToolButton *Image7; // departure date picker, beside XPText2
+    QToolButton *Image8; // return date picker, beside XPText12
+    QLineEdit *XPText3;  // total of the stage 1 list
+    QLineEdit *XPText6;  // total of the stage 3 list
+
+    // The parts of stage 1 to 4.
+    QTableWidget *lista(int etap) const;
+    QComboBox *picker(int etap) const;
+    QTableWidget *siatkaObciazenia(int etap) const;
+    // The rows the list of a stage shows, in grid order (row k of the grid is element k - 1).
+    const QVector<WierszEtapu> &wiersze(int etap) const;
+
+    // WypGrid3, WypGrid4, WypGrid10, WypGrid11.
+    void WypGrid(int etap);
+    // Grid3_Click and its twins: selects the list's current row (1 when none).
+    void Grid_Click(int etap);
+    void Grid_DblClick(int etap);
+    // Keeps the picker on the current row after a scroll.
+    void Grid_Scroll(int etap);
+    // XPCombo7_Click and its twins: the entry `wpis` was chosen in the stage's picker.
+    void XPCombo_Click(int etap, const QString &wpis);
+
+    void Image7_Click();
+    void Image8_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Lista {
+        QTableWidget *grid = nullptr;
+        QComboBox *picker = nullptr;
+        QTableWidget *obciazenie = nullptr;
+        QLineEdit *suma = nullptr;
+        QVector<WierszEtapu> wiersze;
+        bool nacisk = false;      // a mouse press on the list is in progress
+        bool juzWybrano = false;  // that press already moved the current row
+    };
+
+    void zbudujKontrolki();
+    void ustawSiatke(Lista &l, int etap);
+    void polaczZdarzenia(int etap);
+    int &zapamietanyWiersz(int etap);
+    QString dataEtapu(int etap) const;
+    void wypiszWiersz(QTableWidget *g, int wiersz, const WierszEtapu &w);
+    void ustawBiezacy(int etap, int wiersz);
+    bool wWidoku(int etap, int wiersz) const;
+    void umiescPicker(int etap, int wiersz);
+    void ulozFiltry(int etap, double w, double kwadrat);
+    void przewinObciazenie(int etap, const QString &rejestracja);
+    void odczytajPonownie(int etap, int id, bool zKomorkami);
+
+    mainwindow::TransportForm &m_okno;
+    mainwindow::PlanowanieTab &m_t2;
+    std::array<Lista, 5> m_listy; // index 1 to 4
+    int m_wstrzymane = 0;         // the program itself moves a list's current row
+};
+
+// Plugs the stage planning into the main window's seams.
+void podlaczPlanowanie(mainwindow::Rozszerzenia &r);
+
+} // namespace planning

@@ -1,0 +1,152 @@
+#include "planning/Odswiezanie.h"
+
+#include "core/Database.h"
+#include "core/Komunikat.h"
+#include "core/Utils.h"
+#include "load/ObciazenieEtapow.h"
+#include "mainwindow/KolejnoscTab.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/PlanowanieTab.h"
+#include "mainwindow/Rozszerzenia.h"
+#include "mainwindow/TransportForm.h"
+#include "routes/BazaDnia.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSqlQuery>
+
+namespace planning
+{
+
+namespace
+{
+
+const QChar kCr(13);
+
+// Disables the main window and shows the hourglass for as long as it lives.
+class Zajety
+{
+public:
+    explicit Zajety(QWidget *okno) : m_okno(okno)
+    {
+        m_okno->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~Zajety()
+    {
+        QApplication::restoreOverrideCursor();
+        if (m_okno)
+            m_okno->setEnabled(true);
+    }
+    Zajety(const Zajety &) = delete;
+    Zajety &operator=(const Zajety &) = delete;
+
+private:
+    QPointer<QWidget> m_okno;
+};
+
+void zbudujDzien(mainwindow::TransportForm &t)
+{
+    const QString wyjazd = t.T2->XPText2->text();
+    const QString powrot = t.T2->XPText12->text();
+    QString blad;
+    const auto &open = mainwindow::rozszerzenia().OpenDzien;
+    bool ok = false;
+    if (open) {
+        ok = open(t, wyjazd, powrot, &blad);
+    } else {
+        const routes::WynikDnia w = routes::OpenDzien(wyjazd, powrot);
+        ok = w.ok;
+        blad = w.blad;
+    }
+    if (!ok)
+        core::Komunikat(QStringLiteral("Nie udało się utworzyć bazy dnia %1.").arg(wyjazd) + kCr +
+                            QStringLiteral("Opis błędu: ") + blad,
+                        2, 16);
+}
+
+} // namespace
+
+void OdswiezPoZmianieDat(mainwindow::TransportForm &t)
+{
+    Zajety zajety(&t);
+    zbudujDzien(t);
+    t.OpenInne();
+    t.WypGrid1(0);
+    ZeroAut();
+    t.WypGrid3();
+    t.WypGrid4();
+    t.WypGrid10();
+    t.WypGrid11();
+    WypelnijDatyPowrotu(t);
+    t.VirtualGrid();
+    t.WypGrid7();
+}
+
+void OdswiezDzien(mainwindow::TransportForm &t)
+{
+    if (!core::czyData(t.T2->XPText2->text()))
+        return;
+    Zajety zajety(&t);
+    zbudujDzien(t);
+    t.WypAuta5();
+    t.WypAuta6();
+    t.WypAuta12();
+    t.WypAuta13();
+}
+
+void WypelnijDatyPowrotu(mainwindow::TransportForm &t)
+{
+    for (mainwindow::Pojazd &p : mainwindow::mainState().TabAuta)
+        p.dataPowrotu = FindNextData(t, p.id);
+}
+
+void ZeroAut()
+{
+    for (mainwindow::Pojazd &p : mainwindow::mainState().TabAuta) {
+        p.osoby.fill(0);
+        p.jednostki.fill(0);
+        p.drukuj.fill(0);
+    }
+}
+
+QString FindNextData(mainwindow::TransportForm &t, int Auto)
+{
+    QSqlDatabase dzien = core::ConDzien();
+    if (!dzien.isOpen())
+        return QString();
+    QSqlQuery q(dzien);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT MIN(Data) FROM TS_Zgloszenia WHERE Data>=? AND "
+                             "(A1=? OR A2=?) AND TempKraj=1"));
+    q.addBindValue(t.T3->XPText7->text());
+    q.addBindValue(Auto);
+    q.addBindValue(Auto);
+    if (!q.exec() || !q.next() || q.value(0).isNull())
+        return QString();
+    return q.value(0).toString();
+}
+
+void VirtualGrid(mainwindow::TransportForm &t)
+{
+    Q_UNUSED(t);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const load::OpisEtapu etap3 = load::opisEtapu(3);
+    const load::OpisEtapu etap4 = load::opisEtapu(4);
+    for (mainwindow::Pojazd &p : mainwindow::mainState().TabAuta) {
+        const load::UstawieniaJednostek u = load::ustawieniaJednostek();
+        const auto l3 = load::obliczLadunek(core::ConDzien(), etap3, p.id, p.dataPowrotu, u);
+        const auto l4 = l3 ? load::obliczLadunek(core::ConDzien(), etap4, p.id, p.dataPowrotu, u)
+                           : std::nullopt;
+        if (!l4)
+            break;
+        p.osoby[2] = l3->osoby;
+        p.jednostki[2] = l3->jednostki;
+        p.osoby[3] = l4->osoby;
+        p.jednostki[3] = l4->jednostki;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace planning

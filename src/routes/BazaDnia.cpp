@@ -1,0 +1,208 @@
+#include "routes/BazaDnia.h"
+
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/Schema.h"
+#include "maintenance/Archiwum.h"
+#include "maintenance/KopiujTabele.h"
+#include "maintenance/MaintenanceState.h"
+#include "routes/RoutesState.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace routes
+{
+
+namespace
+{
+
+const QString kTabela = QStringLiteral("TS_Zgloszenia");
+// The builder's own connection: never the main one, never the open day database.
+const QString kConBudowy = QStringLiteral("ConKopiaDnia");
+
+QString tekstBledu(const QSqlError &e, const QString &zastepczy)
+{
+    const QString t = e.text().trimmed();
+    return t.isEmpty() ? zastepczy : t;
+}
+
+bool nazwaPlikuDnia(const QString &nazwa)
+{
+    static const QRegularExpression wzor(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}\\.db$"));
+    return wzor.match(nazwa).hasMatch();
+}
+
+WynikDnia wypelnij(QSqlDatabase zrodlo, QSqlDatabase cel, const QString &d1, const QString &d2)
+{
+    // The table goes in first, while the file is alone on its connection; the file is still
+    // under its temporary name, so a failure after this leaves nothing anyone reads.
+    const int indeks = core::schemaIndexOf(kTabela);
+    if (!core::CreateTable(cel, kTabela) || !core::AddMissingFields(cel, kTabela, indeks))
+        return {false, tekstBledu(cel.lastError(),
+                                  QStringLiteral("Nie udało się utworzyć tabeli w pliku."))};
+    // A main database in a file is copied by the engine; a server database row by row.
+    const bool wSilniku = maintenance::attachSource(zrodlo, cel);
+    core::Transaction tx(cel);
+    if (!tx.isActive())
+        return {false, tekstBledu(cel.lastError(), QStringLiteral("Nie można rozpocząć zapisu."))};
+    const maintenance::Condition warunek{QStringLiteral("Data=? OR Data=?"), {d1, d2}};
+    const maintenance::CopyResult kopia =
+        wSilniku ? maintenance::copyTableInEngine(cel, maintenance::kSchematZrodla, kTabela,
+                                                  warunek, true)
+                 : maintenance::KopiujTabele(zrodlo, cel, kTabela, warunek, true);
+    if (!kopia.ok)
+        return {false, kopia.error};
+    // The indexes come after the rows: building them once is cheaper than keeping them up.
+    if (!core::AddMissingIndexes(cel))
+        return {false, tekstBledu(cel.lastError(), QStringLiteral("CREATE INDEX"))};
+    if (!tx.commit())
+        return {false, tekstBledu(cel.lastError(), QStringLiteral("Nie udało się zapisać pliku."))};
+    return {true, QString()};
+}
+
+void usunInneDni(const QString &katalog, const QString &zostaje)
+{
+    const QFileInfoList pliki = QDir(katalog).entryInfoList(QDir::Files);
+    for (const QFileInfo &plik : pliki) {
+        if (plik.fileName() != zostaje && nazwaPlikuDnia(plik.fileName()))
+            QFile::remove(plik.absoluteFilePath());
+    }
+}
+
+} // namespace
+
+QString plikDnia(const QString &dataWyjazdu)
+{
+    const QDate d = QDate::fromString(dataWyjazdu, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid() || d.toString(QStringLiteral("yyyy-MM-dd")) != dataWyjazdu)
+        return QString();
+    const QString katalog = core::state().KatalogRoboczy;
+    if (katalog.isEmpty())
+        return QString();
+    return QDir(katalog).filePath(dataWyjazdu + QStringLiteral(".db"));
+}
+
+WynikDnia OpenDzien(const QString &dataWyjazdu, const QString &dataPowrotu)
+{
+    core::closeConnection(core::kConDzien);
+    RoutesState &rs = routesState();
+    rs.DataWyjazdu.clear();
+    rs.DataPowrotu.clear();
+
+    const QString sciezka = plikDnia(dataWyjazdu);
+    if (sciezka.isEmpty())
+        return {false, QStringLiteral("Nieprawidłowa data wyjazdu: \"%1\".").arg(dataWyjazdu)};
+    QSqlDatabase zrodlo = core::ConBaza();
+    if (!zrodlo.isOpen())
+        return {false, QStringLiteral("Baza danych nie jest otwarta.")};
+    const QString katalog = QFileInfo(sciezka).absolutePath();
+    if (!QDir().mkpath(katalog))
+        return {false, QStringLiteral("Nie można utworzyć folderu %1.").arg(katalog)};
+    // The file of this date goes first: whatever happens next, no stale copy stays readable.
+    QFile stary(sciezka);
+    if (stary.exists() && !stary.remove())
+        return {false, stary.errorString()};
+    const QString czesc = sciezka + QStringLiteral(".part");
+    QFile::remove(czesc);
+
+    WynikDnia wynik;
+    {
+        QString blad;
+        if (core::openDatabaseFile(kConBudowy, czesc, QString(), true, true, &blad))
+            wynik = wypelnij(zrodlo, QSqlDatabase::database(kConBudowy, false), dataWyjazdu,
+                             dataPowrotu);
+        else
+            wynik = {false, blad};
+    }
+    core::closeConnection(kConBudowy);
+    if (maintenance::ArchiveProgress *postep = maintenance::maintenanceState().postep)
+        postep->setStatus(QString());
+
+    if (!wynik.ok) {
+        QFile::remove(czesc);
+        return wynik;
+    }
+    QFile zbudowany(czesc);
+    if (!zbudowany.rename(sciezka)) {
+        const QString blad = zbudowany.errorString();
+        QFile::remove(czesc);
+        return {false, blad};
+    }
+    QString blad;
+    if (!core::openDatabaseFile(core::kConDzien, sciezka, QString(), false, false, &blad)) {
+        core::closeConnection(core::kConDzien);
+        QFile::remove(sciezka);
+        return {false, blad};
+    }
+    rs.DataWyjazdu = dataWyjazdu;
+    rs.DataPowrotu = dataPowrotu;
+    usunInneDni(katalog, QFileInfo(sciezka).fileName());
+    return {true, QString()};
+}
+
+WynikDnia OdswiezWierszDnia(int id)
+{
+    QSqlDatabase dzien = core::ConDzien();
+    if (!dzien.isOpen())
+        return {false, QStringLiteral("Baza dnia nie jest otwarta.")};
+    QSqlQuery z(core::ConBaza());
+    z.setForwardOnly(true);
+    if (!z.prepare(QStringLiteral("SELECT * FROM TS_Zgloszenia WHERE ID=?")))
+        return {false, tekstBledu(z.lastError(), kTabela)};
+    z.addBindValue(id);
+    if (!z.exec())
+        return {false, tekstBledu(z.lastError(), kTabela)};
+
+    // The day table's columns by the schema's spelling; a server may name them in lower case.
+    QStringList kolumny;
+    QVariantList wartosci;
+    bool jest = z.next();
+    if (jest) {
+        const QSqlRecord rekord = z.record();
+        QVariantList wszystkie;
+        for (int i = 0; i < rekord.count(); ++i)
+            wszystkie << z.value(i);
+        QStringList nazwy{QStringLiteral("ID")};
+        for (const core::ColumnDef &c : core::schemaColumns(core::schemaIndexOf(kTabela)))
+            nazwy << c.name;
+        nazwy << QStringLiteral("IDTemp");
+        for (const QString &n : nazwy) {
+            const int i = rekord.indexOf(n);
+            // A Null value is left out, so the column keeps its default (as the build does).
+            if (i >= 0 && !wszystkie.at(i).isNull()) {
+                kolumny << n;
+                wartosci << wszystkie.at(i);
+            }
+        }
+        const QString data = wszystkie.value(rekord.indexOf(QStringLiteral("Data"))).toString();
+        const RoutesState &rs = routesState();
+        jest = data == rs.DataWyjazdu || data == rs.DataPowrotu;
+    }
+    z.finish();
+
+    core::Transaction tx(dzien);
+    if (!tx.isActive())
+        return {false, tekstBledu(dzien.lastError(), kTabela)};
+    QSqlQuery usun(dzien);
+    usun.prepare(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"));
+    usun.addBindValue(id);
+    if (!usun.exec())
+        return {false, tekstBledu(usun.lastError(), kTabela)};
+    if (jest) {
+        QString blad;
+        if (core::insertRow(dzien, kTabela, kolumny, wartosci, &blad) <= 0)
+            return {false, blad.isEmpty() ? kTabela : blad};
+    }
+    if (!tx.commit())
+        return {false, tekstBledu(dzien.lastError(), kTabela)};
+    return {true, QString()};
+}
+
+} // namespace routes

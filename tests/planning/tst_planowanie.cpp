@@ -1,0 +1,712 @@
+// Stage planning: the cells and totals of the stage lists, what a booking needs of a vehicle,
+// the pickers, the stop numbers of an assignment, the return-run loads, the planning dates, the
+// day database following the main one, and the failures of a write.
+
+#include "PlanowanieTestSupport.h"
+
+#include "core/Clock.h"
+#include "core/Defaults.h"
+#include "core/Twips.h"
+#include "mainwindow/KolejnoscTab.h"
+#include "planning/EtapyPlanowania.h"
+#include "planning/Odswiezanie.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest>
+
+using namespace mainwindow;
+using planning::WierszEtapu;
+
+namespace
+{
+const QDate dD(2025, 3, 10);
+const QDate dR(2025, 3, 17);
+const QString D = QStringLiteral("2025-03-10");
+const QString R = QStringLiteral("2025-03-17");
+
+WierszEtapu wiersz(const QString &co, const QVariant &il, const QVariant &db, const QVariant &z)
+{
+    WierszEtapu w;
+    w.co = co;
+    w.ilosc = il;
+    w.iloscDB = db;
+    w.iloscZ = z;
+    return w;
+}
+
+QStringList pozycje(QComboBox *c)
+{
+    QStringList l;
+    for (int i = 0; i < c->count(); ++i)
+        l << c->itemText(i);
+    return l;
+}
+} // namespace
+
+class TestPlanowanie : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void komorki_data();
+    void komorki();
+    void sumaIMiejsce();
+    void potrzeby_data();
+    void potrzeby();
+    void szerokosci_data();
+    void szerokosci();
+    void listyWOknie();
+    void przekazanaBezPickera();
+    void przystanki_data();
+    void przystanki();
+    void virtualGrid_data();
+    void virtualGrid();
+    void daty();
+    void datyOdrzucone();
+    void swiezoscPoWejsciu();
+    void przydzialDodajeBrakujacy();
+    void filtrPartneraNiePrzekierowuje();
+    void nieudanyZapis_data();
+    void nieudanyZapis();
+    void pojazdUsunietyNicNieZapisuje();
+    void poUstawieniach();
+    void serwerPostgres();
+};
+
+// --- Cells and totals -------------------------------------------------------------------------
+
+void TestPlanowanie::komorki_data()
+{
+    QTest::addColumn<QString>("co");
+    QTest::addColumn<QVariant>("il");
+    QTest::addColumn<QVariant>("db");
+    QTest::addColumn<QVariant>("z");
+    QTest::addColumn<QStringList>("oczekiwane"); // columns 2, 3, 4
+    QTest::newRow("persons 2, luggage 0, animal 1") << "O" << QVariant(2) << QVariant(0)
+                                                    << QVariant(1) << QStringList{"2", "", "1"};
+    QTest::newRow("persons with luggage") << "O" << QVariant(1) << QVariant(3) << QVariant(0)
+                                          << QStringList{"1", "3", ""};
+    QTest::newRow("persons, empty count") << "O" << QVariant() << QVariant() << QVariant()
+                                          << QStringList{"", "", ""};
+    QTest::newRow("parcels 3 + large 2") << "P" << QVariant(3) << QVariant(2) << QVariant(4)
+                                         << QStringList{"", "5", ""};
+    QTest::newRow("large parcels alone") << "P" << QVariant(0) << QVariant(2) << QVariant()
+                                         << QStringList{"", "2", ""};
+    QTest::newRow("no parcels") << "P" << QVariant(0) << QVariant(0) << QVariant()
+                                << QStringList{"", "", ""};
+    QTest::newRow("other kind is parcels") << "X" << QVariant(1) << QVariant() << QVariant()
+                                           << QStringList{"", "1", ""};
+}
+
+void TestPlanowanie::komorki()
+{
+    QFETCH(QString, co);
+    QFETCH(QVariant, il);
+    QFETCH(QVariant, db);
+    QFETCH(QVariant, z);
+    QFETCH(QStringList, oczekiwane);
+    const planning::KomorkiWiersza k = planning::komorki(wiersz(co, il, db, z), false);
+    QCOMPARE((QStringList{k.osoby, k.paczki, k.zwierzeta}), oczekiwane);
+}
+
+void TestPlanowanie::sumaIMiejsce()
+{
+    QVector<WierszEtapu> w = {wiersz("O", 3, 0, 0), wiersz("O", 1, 2, 0), wiersz("P", 4, 1, 0),
+                              wiersz("O", QVariant(), 0, 0)};
+    QCOMPARE(planning::suma(w), 8);
+    WierszEtapu a = w.at(0);
+    a.kraj = QStringLiteral("Niemcy");
+    a.miejscowosc = QStringLiteral("Berlin");
+    a.lokalizacja = QString();
+    a.rejestracja = QStringLiteral("KR 1");
+    a.przekaz = 1;
+    QCOMPARE(planning::komorki(a, false).miejsce, QStringLiteral("Niemcy, Berlin"));
+    QCOMPARE(planning::komorki(a, true).miejsce, QString());
+    QCOMPARE(planning::komorki(a, false).pojazd, QStringLiteral("KR 1"));
+    QVERIFY(planning::komorki(a, false).przekazany);
+}
+
+void TestPlanowanie::potrzeby_data()
+{
+    QTest::addColumn<QString>("co");
+    QTest::addColumn<QVariant>("il");
+    QTest::addColumn<QVariant>("db");
+    QTest::addColumn<QVariant>("z");
+    QTest::addColumn<int>("p2p");
+    QTest::addColumn<int>("miejsca");
+    QTest::addColumn<int>("paczki");
+    QTest::newRow("2 persons, luggage 1, animal 1") << "O" << QVariant(2) << QVariant(1)
+                                                    << QVariant(1) << 2 << 2 << 2;
+    QTest::newRow("3 parcels, 2 large, P2P 2") << "P" << QVariant(3) << QVariant(2) << QVariant()
+                                               << 2 << 3 << 4;
+    QTest::newRow("empty counts count 0") << "O" << QVariant() << QVariant() << QVariant() << 2
+                                          << 0 << 0;
+    QTest::newRow("parcels, P2P 0") << "P" << QVariant(1) << QVariant(5) << QVariant(3) << 0 << 1
+                                    << 0;
+}
+
+void TestPlanowanie::potrzeby()
+{
+    QFETCH(QString, co);
+    QFETCH(QVariant, il);
+    QFETCH(QVariant, db);
+    QFETCH(QVariant, z);
+    QFETCH(int, p2p);
+    QFETCH(int, miejsca);
+    QFETCH(int, paczki);
+    const planning::Potrzeby p = planning::potrzeby(wiersz(co, il, db, z), p2p);
+    QCOMPARE(p.miejsca, miejsca);
+    QCOMPARE(p.paczki, paczki);
+}
+
+void TestPlanowanie::szerokosci_data()
+{
+    QTest::addColumn<double>("lista");
+    QTest::addColumn<double>("w");
+    QTest::newRow("narrow") << 8000.0 << 1500.0;
+    QTest::newRow("edge") << 8220.0 << 1500.0;
+    QTest::newRow("wide") << 12720.0 << 3000.0;
+}
+
+void TestPlanowanie::szerokosci()
+{
+    QFETCH(double, lista);
+    QFETCH(double, w);
+    QCOMPARE(planning::szerokoscW(lista), w);
+    const planning::UkladFiltrow u = planning::ukladFiltrow(w, 315, 600, 750, 300, 1200);
+    // The total ends over the animals column; country and region cover the place column; the
+    // group and vehicle boxes together cover the vehicle column.
+    QCOMPARE(u.suma + 600, 500 + w + 3 * 315 + 15);
+    QCOMPARE(u.region + w - u.kraj, 2 * w);
+    QCOMPARE(u.pojazd + u.szerokoscPojazdu - u.grupa, 2000.0);
+    QCOMPARE(u.rodzaj, u.suma - 1200);
+    QCOMPARE(u.panel, u.przycisk + 330);
+}
+
+// --- The lists in the window ------------------------------------------------------------------
+
+void TestPlanowanie::listyWOknie()
+{
+    PlanFixture f;
+    QVERIFY(f.otworz());
+    const int k1 = PlanFixture::klient("Nowak", "Jan");
+    const int k2 = PlanFixture::klient("Ząbek", "Ewa");
+    // Day-list order: no position first, then by position.
+    const int b2 = f.zgl({{"IDP", k1}, {"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 3},
+                          {"LpZ", 2}, {"A1", f.kr1}, {"A2", 0}, {"Kraj1", 1}, {"Miejscowosc1", "Kraków"},
+                          {"Kraj2", 1}, {"Miejscowosc2", "Berlin"}});
+    const int b1 = f.zgl({{"IDP", k2}, {"Data", D}, {"TempKraj", 0}, {"Co", "P"}, {"Ilosc", 4},
+                          {"IloscDB", 1}, {"Kraj1", 1}, {"Miejscowosc1", "Tarnów"}});
+    const int b3 = f.zgl({{"IDP", 99999}, {"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 1},
+                          {"LpZ", 1}, {"A2", f.kr2}});
+    // Another direction and another date stay out.
+    f.zgl({{"IDP", k1}, {"Data", D}, {"TempKraj", 1}, {"Co", "O"}, {"Ilosc", 5}});
+    f.zgl({{"IDP", k1}, {"Data", "2025-03-11"}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 6}});
+    Q_UNUSED(b3);
+
+    f.t->SSTab1->setCurrentIndex(1);
+    f.wyjazd(dD);
+    QTableWidget *g3 = f.l().lista(1);
+    QTableWidget *g4 = f.l().lista(2);
+    QCOMPARE(g3->rowCount(), 3);
+    QCOMPARE(g4->rowCount(), 3);
+    QCOMPARE(f.l().wiersze(1).at(0).id, b1);
+    QCOMPARE(f.l().wiersze(1).at(2).id, b2);
+    QCOMPARE(f.l().wiersze(2).at(0).id, b1);
+    QCOMPARE(PlanFixture::komorka(g3, 1, 1), QStringLiteral("Ząbek Ewa"));
+    QCOMPARE(PlanFixture::komorka(g3, 1, 3), QStringLiteral("5"));
+    QCOMPARE(PlanFixture::komorka(g3, 2, 1), QString()); // no client with that IDP
+    QCOMPARE(PlanFixture::komorka(g3, 3, 6), QStringLiteral("KR 1"));
+    QCOMPARE(PlanFixture::komorka(g4, 3, 6), QString()); // vehicle 0
+    QCOMPARE(PlanFixture::komorka(g4, 2, 6), QStringLiteral("KR 2"));
+    QCOMPARE(PlanFixture::komorka(g3, 3, 5).section(", ", 1), QStringLiteral("Kraków"));
+    QCOMPARE(PlanFixture::komorka(g4, 3, 5).section(", ", 1), QStringLiteral("Berlin"));
+    QCOMPARE(f.l().XPText3->text(), QStringLiteral("8"));
+    // Every row as high as the picker.
+    QCOMPARE(g3->rowHeight(0), f.l().picker(1)->height());
+    QCOMPARE(g3->horizontalHeader()->height(), f.l().picker(1)->height());
+
+    // Row 1 selected; both pickers shown, each with its own stage's offer.
+    QCOMPARE(g3->currentRow(), 0);
+    QVERIFY(f.l().picker(1)->isVisible());
+    QVERIFY(f.l().picker(2)->isVisible());
+    QCOMPARE(pozycje(f.l().picker(1)), (QStringList{"", "(A) KR 1", "(B) KR 2", "WX 3"}));
+
+    // Selecting row 3 of stage 2 moves stage 1 there; the picker shows the bare plate and the
+    // booking's group comes first.
+    f.kliknij(2, 3);
+    QCOMPARE(g3->currentRow(), 2);
+    QCOMPARE(f.t->stan.WierszEtapu1, 3);
+    QCOMPARE(f.l().picker(1)->currentText(), QStringLiteral("KR 1"));
+    QCOMPARE(f.l().picker(2)->currentText(), QString());
+    QCOMPARE(f.l().picker(1)->y(),
+             g3->viewport()->mapTo(g3->parentWidget(), g3->visualRect(g3->model()->index(2, 6)).topLeft()).y());
+    QCOMPARE(mainState().PotrzebneMiejsca, 3);
+
+    // Typing in a picker changes nothing.
+    QTest::keyClick(f.l().picker(1), Qt::Key_Down);
+    QTest::keyClicks(f.l().picker(1)->lineEdit(), "WX");
+    QCOMPARE(f.l().picker(1)->currentText(), QStringLiteral("KR 1"));
+    QCOMPARE(PlanFixture::glowna("A1", b2).toInt(), f.kr1);
+
+    // Empty lists: hidden with their load grid and picker; the total keeps its text.
+    f.wyjazd(QDate(2025, 5, 1));
+    QVERIFY(g3->isHidden());
+    QVERIFY(f.l().siatkaObciazenia(1)->isHidden());
+    QVERIFY(f.l().picker(1)->isHidden());
+    QCOMPARE(f.l().XPText3->text(), QStringLiteral("8"));
+}
+
+void TestPlanowanie::przekazanaBezPickera()
+{
+    PlanFixture f;
+    QVERIFY(f.otworz());
+    const int k = PlanFixture::klient("A", "B");
+    f.zgl({{"IDP", k}, {"Data", R}, {"TempKraj", 1}, {"Co", "O"}, {"Ilosc", 1}, {"LpZ", 1}});
+    f.zgl({{"IDP", k}, {"Data", R}, {"TempKraj", 1}, {"Co", "O"}, {"Ilosc", 1}, {"LpZ", 2},
+           {"Przekaz", 1}});
+    f.t->SSTab1->setCurrentIndex(1);
+    f.t->T2->SSTab2->setCurrentIndex(1);
+    f.wyjazd(dD.addDays(0));
+    f.powrot(dR);
+    QTableWidget *g10 = f.l().lista(3);
+    QCOMPARE(g10->rowCount(), 2);
+    QCOMPARE(g10->item(1, 0)->background().color(), QColor(255, 100, 100));
+    QVERIFY(!g10->item(0, 0)->background().color().isValid() ||
+            g10->item(0, 0)->background().style() == Qt::NoBrush);
+    QCOMPARE(g10->item(1, 1)->background().style(), Qt::NoBrush);
+    QVERIFY(f.l().picker(3)->isVisible());
+    f.kliknij(3, 2);
+    QVERIFY(f.l().picker(3)->isHidden());
+    QVERIFY(f.l().picker(4)->isHidden());
+    QCOMPARE(f.l().lista(4)->currentRow(), 1);
+    // A scroll does not bring it back over a handed-over booking.
+    f.l().Grid_Scroll(3);
+    QVERIFY(f.l().picker(3)->isHidden());
+    f.kliknij(4, 1);
+    QCOMPARE(g10->currentRow(), 0);
+    QVERIFY(f.l().picker(3)->isVisible());
+}
+
+// --- Stop numbers -----------------------------------------------------------------------------
+
+void TestPlanowanie::przystanki_data()
+{
+    // Each step: stage, booking (index into the bookings a, b, c), entry chosen. Expected: the
+    // vehicle and stop number of the step's leg after it, "vehicle/number" ("0/-" unassigned).
+    QTest::addColumn<QStringList>("kroki");
+    QTest::addColumn<QStringList>("oczekiwane");
+    QTest::newRow("first 1, next 2") << QStringList{"1 a (A) KR 1", "1 b (A) KR 1"}
+                                     << QStringList{"KR1/1", "KR1/2"};
+    QTest::newRow("the same vehicle again goes to the end")
+        << QStringList{"1 a (A) KR 1", "1 b (A) KR 1", "1 a (A) KR 1"}
+        << QStringList{"KR1/1", "KR1/2", "KR1/3"};
+    QTest::newRow("the other leg and direction do not count")
+        << QStringList{"1 a (A) KR 1", "2 a (A) KR 1", "4 c (A) KR 1", "3 c (A) KR 1",
+                       "1 b (A) KR 1"}
+        << QStringList{"KR1/1", "KR1/1", "KR1/1", "KR1/1", "KR1/2"};
+    QTest::newRow("taken away") << QStringList{"1 a (B) KR 2", "1 a  ", "1 b (B) KR 2"}
+                                << QStringList{"KR2/1", "0/-", "KR2/1"};
+    QTest::newRow("taken away when none") << QStringList{"2 b  "} << QStringList{"0/-"};
+    QTest::newRow("stage 1 and 2 of one row") << QStringList{"1 b (A) KR 1", "2 b WX 3"}
+                                              << QStringList{"KR1/1", "WX3/1"};
+}
+
+void TestPlanowanie::przystanki()
+{
+    QFETCH(QStringList, kroki);
+    QFETCH(QStringList, oczekiwane);
+    PlanFixture f;
+    QVERIFY(f.otworz());
+    const int k = PlanFixture::klient("K", "L");
+    QMap<QString, int> id;
+    id["a"] = f.zgl({{"IDP", k}, {"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 1}, {"LpZ", 1}});
+    id["b"] = f.zgl({{"IDP", k}, {"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 1}, {"LpZ", 2}});
+    id["c"] = f.zgl({{"IDP", k}, {"Data", R}, {"TempKraj", 1}, {"Co", "O"}, {"Ilosc", 1}, {"LpZ", 1}});
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7")));
+    QVERIFY(wczytajUstawienia());
+    f.t->SSTab1->setCurrentIndex(1);
+    f.wyjazd(dD);
+    QCOMPARE(f.t->T2->XPText12->text(), R);
+    const QMap<int, QString> nazwy = {{f.kr1, "KR1"}, {f.kr2, "KR2"}, {f.wx3, "WX3"}};
+    for (int i = 0; i < kroki.size(); ++i) {
+        const int etap = kroki.at(i).left(1).toInt();
+        const QString kto = kroki.at(i).mid(2, 1);
+        const QString wpis = kroki.at(i).mid(4).trimmed();
+        if (etap >= 3)
+            f.t->T2->SSTab2->setCurrentIndex(1);
+        else
+            f.t->T2->SSTab2->setCurrentIndex(0);
+        const int wiersz = kto == "b" ? 2 : 1;
+        f.kliknij(etap, wiersz);
+        QCOMPARE(f.l().wiersze(etap).at(wiersz - 1).id, id[kto]);
+        f.wybierz(etap, wpis);
+        const planning::Etap e = planning::etap(etap);
+        const QVariant v = PlanFixture::glowna(e.kolumnaAuta, id[kto]);
+        const QVariant n = PlanFixture::glowna(e.kolumnaLp, id[kto]);
+        const QString stan = (v.toInt() == 0 ? QStringLiteral("0") : nazwy.value(v.toInt())) +
+                             QLatin1Char('/') + (n.isNull() ? QStringLiteral("-") : n.toString());
+        QCOMPARE(stan, oczekiwane.at(i));
+        // The day database follows the main one, and the row shows what is stored.
+        QCOMPARE(PlanFixture::dzienna(e.kolumnaAuta, id[kto]).toInt(), v.toInt());
+        QCOMPARE(PlanFixture::dzienna(e.kolumnaLp, id[kto]), n);
+        QCOMPARE(PlanFixture::komorka(f.l().lista(etap), wiersz, 6),
+                 v.toInt() == 0 ? QString() : planning::rejestracjaZWpisu(wpis));
+        QCOMPARE(f.l().picker(etap)->currentText(),
+                 v.toInt() == 0 ? QString() : planning::rejestracjaZWpisu(wpis));
+    }
+    QVERIFY(f.env.host().messages.isEmpty());
+}
+
+// --- Return-run loads -------------------------------------------------------------------------
+
+void TestPlanowanie::virtualGrid_data()
+{
+    QTest::addColumn<int>("b2p");
+    QTest::addColumn<int>("z2p");
+    QTest::addColumn<QString>("data");   // column 20 of KR 1
+    QTest::addColumn<QList<int>>("kr1"); // columns 8 to 11 of KR 1
+    QTest::newRow("luggage and animals count") << 1 << 1 << R << QList<int>{3, 2 + 1 + 5, 1, 2 * 2};
+    QTest::newRow("neither counts") << 0 << 0 << R << QList<int>{3, 5, 1, 4};
+}
+
+void TestPlanowanie::virtualGrid()
+{
+    QFETCH(int, b2p);
+    QFETCH(int, z2p);
+    QFETCH(QString, data);
+    QFETCH(QList<int>, kr1);
+    PlanFixture f;
+    QVERIFY(f.otworz());
+    QVERIFY(MainWindowFixture::wykonaj(
+        QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7, B2P=?, Z2P=?, P2P=2"), {b2p, z2p}));
+    QVERIFY(wczytajUstawienia());
+    // KR 1: picks up 3 persons (2 luggage, 1 animal) and 5 parcels abroad, delivers 1 person and
+    // 2 large parcels at home on the return date; a return booking of another date is not in
+    // the day database. KR 2 has no return booking.
+    f.zgl({{"Data", R}, {"TempKraj", 1}, {"Co", "O"}, {"Ilosc", 3}, {"IloscDB", 2}, {"IloscZ", 1},
+           {"A1", f.kr1}, {"A2", f.wx3}});
+    f.zgl({{"Data", R}, {"TempKraj", 1}, {"Co", "P"}, {"Ilosc", 5}, {"A1", f.kr1}});
+    f.zgl({{"Data", R}, {"TempKraj", 1}, {"Co", "O"}, {"Ilosc", 1}, {"A2", f.kr1}, {"A1", f.wx3}});
+    f.zgl({{"Data", R}, {"TempKraj", 1}, {"Co", "P"}, {"IloscDB", 2}, {"A2", f.kr1}});
+    f.zgl({{"Data", "2025-03-20"}, {"TempKraj", 1}, {"Co", "O"}, {"Ilosc", 9}, {"A1", f.kr2}});
+    f.wyjazd(dD);
+    const Pojazd *p1 = pojazdWgId(f.kr1);
+    const Pojazd *p2 = pojazdWgId(f.kr2);
+    QCOMPARE(p1->dataPowrotu, data);
+    QCOMPARE(p2->dataPowrotu, QString());
+    QCOMPARE((QList<int>{p1->osoby[2], p1->jednostki[2], p1->osoby[3], p1->jednostki[3]}), kr1);
+    QCOMPARE((QList<int>{p2->osoby[2], p2->jednostki[2], p2->osoby[3], p2->jednostki[3]}),
+             (QList<int>{0, 0, 0, 0}));
+    // Twice in a row gives the same figures.
+    planning::VirtualGrid(*f.t);
+    QCOMPARE((QList<int>{p1->osoby[2], p1->jednostki[2], p1->osoby[3], p1->jednostki[3]}), kr1);
+    // A return booking on the departure date itself counts: the search starts at that date.
+    f.zgl({{"Data", D}, {"TempKraj", 1}, {"Co", "O"}, {"Ilosc", 1}, {"A1", f.kr2}});
+    f.t->SSTab1->setCurrentIndex(0);
+    f.t->SSTab1->setCurrentIndex(2);
+    QCOMPARE(pojazdWgId(f.kr2)->dataPowrotu, D);
+    QCOMPARE(pojazdWgId(f.kr2)->osoby[2], 1);
+    // ZeroAut clears loads and switches.
+    pojazdWgId(f.kr1)->drukuj = {1, 1, 1, 1};
+    planning::ZeroAut();
+    QCOMPARE(pojazdWgId(f.kr1)->osoby[2], 0);
+    QCOMPARE(pojazdWgId(f.kr1)->drukuj[3], 0);
+}
+
+// --- Dates ------------------------------------------------------------------------------------
+
+void TestPlanowanie::daty()
+{
+    PlanFixture f;
+    QVERIFY(f.otworz());
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7")));
+    QVERIFY(wczytajUstawienia());
+    const int a = f.zgl({{"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 1}});
+    const int c = f.zgl({{"Data", "2025-03-12"}, {"TempKraj", 1}, {"Co", "O"}, {"Ilosc", 1}});
+    f.t->SSTab1->setCurrentIndex(1);
+
+    f.wyjazd(dD);
+    QCOMPARE(f.t->T2->XPText2->text(), D);
+    QCOMPARE(f.t->T2->XPText12->text(), R);
+    QCOMPARE(f.t->T3->XPText7->text(), D);
+    QCOMPARE(routes::routesState().DataPowrotu, R);
+    QVERIFY(f.t->isEnabled());
+    // The picker opened on today while the box was empty.
+    QCOMPARE(f.env.host().dateRequests.last().date, core::today());
+    QCOMPARE(f.env.host().dateRequests.last().caption, QStringLiteral("Wyjazd"));
+
+    // Another return date rebuilds for the new pair; a return on the departure day is allowed.
+    f.powrot(QDate(2025, 3, 12));
+    QCOMPARE(f.t->T2->XPText12->text(), QStringLiteral("2025-03-12"));
+    QCOMPARE(routes::routesState().DataPowrotu, QStringLiteral("2025-03-12"));
+    QVERIFY(PlanFixture::wDniu(c));
+    // A planning change made on the day database stays while nothing is rebuilt ...
+    QVERIFY(f.l().lista(1)->rowCount() == 1);
+    f.kliknij(1, 1);
+    f.wybierz(1, "(A) KR 1");
+    QCOMPARE(PlanFixture::dzienna("Lp1", a).toInt(), 1);
+    // ... and re-picking the departure date after another return date rebuilds for the default
+    // pair, so stop numbers start from what the main database holds.
+    f.wyjazd(dD);
+    QCOMPARE(f.t->T2->XPText12->text(), R);
+    QCOMPARE(routes::routesState().DataPowrotu, R);
+    QVERIFY(!PlanFixture::wDniu(c));
+    QCOMPARE(PlanFixture::dzienna("Lp1", a).toInt(), 1);
+    // The same pair again: no rebuild (the day file stays the very same file).
+    const QString plik = QDir(core::state().KatalogRoboczy).filePath(D + ".db");
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET Lp1=7 WHERE ID=?"),
+                                       {a}));
+    f.wyjazd(dD);
+    QCOMPARE(PlanFixture::dzienna("Lp1", a).toInt(), 1);
+    QVERIFY(QFileInfo::exists(plik));
+    f.powrot(dD);
+    QCOMPARE(f.t->T2->XPText12->text(), D);
+    QCOMPARE(PlanFixture::dzienna("Lp1", a).toInt(), 7);
+    QCOMPARE(f.env.host().dateRequests.last().caption, QStringLiteral("Powrót"));
+}
+
+void TestPlanowanie::datyOdrzucone()
+{
+    PlanFixture f;
+    QVERIFY(f.otworz());
+    f.t->SSTab1->setCurrentIndex(1);
+    // No departure date: every return date is refused.
+    f.powrot(dR);
+    QCOMPARE(f.t->T2->XPText12->text(), QString());
+    QCOMPARE(f.env.host().messageTexts().last(),
+             QStringLiteral("POWRÓT z trasy nie może nastąpić przed WYJAZDEM !"));
+    QVERIFY(!core::ConDzien().isOpen());
+    QVERIFY(!QDir(core::state().KatalogRoboczy).exists() ||
+            QDir(core::state().KatalogRoboczy).entryList(QDir::Files).isEmpty());
+
+    f.wyjazd(dD);
+    const QString powrot = f.t->T2->XPText12->text();
+    f.env.host().messages.clear();
+    // Before the departure: refused, nothing changes.
+    f.powrot(dD.addDays(-1));
+    QCOMPARE(f.t->T2->XPText12->text(), powrot);
+    QCOMPARE(f.env.host().messages.size(), 1);
+    // Esc changes nothing and runs no refresh.
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("DELETE FROM TS_Ustawienia")));
+    f.wyjazd(QDate());
+    f.powrot(QDate());
+    QCOMPARE(f.t->T2->XPText2->text(), D);
+    QCOMPARE(f.t->T2->XPText12->text(), powrot);
+    QCOMPARE(routes::routesState().DataWyjazdu, D);
+    QCOMPARE(core::state().WynikOK, 0);
+}
+
+// --- The day database follows the main one ----------------------------------------------------
+
+void TestPlanowanie::swiezoscPoWejsciu()
+{
+    PlanFixture f;
+    QVERIFY(f.otworz());
+    const int a = f.zgl({{"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 1}});
+    const int b = f.zgl({{"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 1}});
+    f.t->SSTab1->setCurrentIndex(1);
+    f.wyjazd(dD);
+    QVERIFY(PlanFixture::wDniu(a) && PlanFixture::wDniu(b));
+    // Changed elsewhere while the planning tab is not shown.
+    f.t->SSTab1->setCurrentIndex(0);
+    const int nowy = f.zgl({{"Data", D}, {"TempKraj", 0}, {"Co", "P"}, {"Ilosc", 2},
+                            {"A1", f.kr2}});
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET Ilosc=4, A1=? "
+                                                      "WHERE ID=?"),
+                                       {f.kr2, a}));
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"),
+                                       {b}));
+    QVERIFY(!PlanFixture::wDniu(nowy));
+    f.t->SSTab1->setCurrentIndex(1);
+    QVERIFY(PlanFixture::wDniu(nowy));
+    QVERIFY(!PlanFixture::wDniu(b));
+    QCOMPARE(PlanFixture::dzienna("Ilosc", a).toInt(), 4);
+    // The stage loads count the changes.
+    QCOMPARE(pojazdWgId(f.kr2)->osoby[0], 4);
+    QCOMPARE(pojazdWgId(f.kr2)->jednostki[0], 2);
+    QCOMPARE(f.l().lista(1)->rowCount(), 2);
+}
+
+void TestPlanowanie::przydzialDodajeBrakujacy()
+{
+    PlanFixture f;
+    QVERIFY(f.otworz());
+    f.zgl({{"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 1}, {"A1", f.kr1}, {"Lp1", 1}});
+    f.t->SSTab1->setCurrentIndex(1);
+    f.wyjazd(dD);
+    // Added after the build, shown by a refill of the list without a rebuild.
+    const int nowy = f.zgl({{"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 2}, {"LpZ", 9}});
+    f.t->WypGrid3();
+    QCOMPARE(f.l().lista(1)->rowCount(), 2);
+    QVERIFY(!PlanFixture::wDniu(nowy));
+    f.kliknij(1, 2);
+    f.wybierz(1, "(A) KR 1");
+    QVERIFY(PlanFixture::wDniu(nowy));
+    QCOMPARE(PlanFixture::dzienna("Lp1", nowy).toInt(), 2);
+    QCOMPARE(PlanFixture::dzienna("A", nowy).toString(), QStringLiteral("A"));
+    QCOMPARE(pojazdWgId(f.kr1)->osoby[0], 3);
+    // A vehicle without a group leaves A Null in both databases.
+    f.wybierz(1, "WX 3");
+    QVERIFY(PlanFixture::glowna("A", nowy).isNull());
+    QVERIFY(PlanFixture::dzienna("A", nowy).isNull());
+    // Taking the vehicle away keeps the group letter.
+    f.wybierz(1, "(B) KR 2");
+    f.wybierz(1, "");
+    QCOMPARE(PlanFixture::glowna("A", nowy).toString(), QStringLiteral("B"));
+    QCOMPARE(PlanFixture::glowna("A1", nowy).toInt(), 0);
+    QCOMPARE(pojazdWgId(f.kr2)->osoby[0], 0);
+}
+
+void TestPlanowanie::filtrPartneraNiePrzekierowuje()
+{
+    PlanFixture f;
+    QVERIFY(f.otworz());
+    const int a = f.zgl({{"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 1}, {"LpZ", 1},
+                         {"A1", f.kr1}, {"Lp1", 1}});
+    const int b = f.zgl({{"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 1}, {"LpZ", 2},
+                         {"A1", f.kr1}, {"Lp1", 2}});
+    f.t->SSTab1->setCurrentIndex(1);
+    f.wyjazd(dD);
+    // The outbound run filtered on the stage 1 vehicle.
+    f.t->stan.FiltrWyjazdu = {QStringLiteral("A1=?"), {f.kr1}};
+    f.t->WypGrid3();
+    f.t->WypGrid4();
+    QCOMPARE(f.l().lista(2)->rowCount(), 2);
+    // Row 1 leaves the filter on stage 1; the stage 2 row 1 still means the same booking.
+    f.kliknij(1, 1);
+    f.wybierz(1, "(B) KR 2");
+    QCOMPARE(PlanFixture::glowna("A1", a).toInt(), f.kr2);
+    QCOMPARE(f.l().wiersze(2).at(0).id, a);
+    QCOMPARE(f.l().wiersze(2).at(0).grupa.toString(), QStringLiteral("B"));
+    f.kliknij(2, 1);
+    // The partner's offer follows the group just given.
+    QCOMPARE(f.l().picker(2)->itemText(1), QStringLiteral("(B) KR 2"));
+    f.wybierz(2, "WX 3");
+    QCOMPARE(PlanFixture::glowna("A2", a).toInt(), f.wx3);
+    QVERIFY(PlanFixture::glowna("A2", b).isNull() || PlanFixture::glowna("A2", b).toInt() == 0);
+}
+
+void TestPlanowanie::nieudanyZapis_data()
+{
+    QTest::addColumn<bool>("bezDnia"); // the day database is gone, else the main write fails
+    QTest::newRow("main database refuses") << false;
+    QTest::newRow("stop number cannot be read") << true;
+}
+
+void TestPlanowanie::nieudanyZapis()
+{
+    QFETCH(bool, bezDnia);
+    PlanFixture f;
+    QVERIFY(f.otworz());
+    const int a = f.zgl({{"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 1}, {"A1", f.kr1},
+                         {"Lp1", 1}, {"A", "A"}});
+    f.t->SSTab1->setCurrentIndex(1);
+    f.wyjazd(dD);
+    f.env.host().messages.clear();
+    if (bezDnia)
+        core::closeConnection(core::kConDzien);
+    else
+        QVERIFY(MainWindowFixture::wykonaj(
+            QStringLiteral("CREATE TRIGGER zablokuj BEFORE UPDATE ON TS_Zgloszenia BEGIN "
+                           "SELECT RAISE(ABORT, 'zapis zablokowany'); END")));
+    f.kliknij(1, 1);
+    f.wybierz(1, "(B) KR 2");
+    QCOMPARE(f.env.host().messages.size(), 1);
+    if (!bezDnia)
+        QVERIFY(f.env.host().messageTexts().first().contains("zapis zablokowany"));
+    QCOMPARE(f.env.host().messages.first().icon, 16);
+    QCOMPARE(PlanFixture::glowna("A1", a).toInt(), f.kr1);
+    QCOMPARE(PlanFixture::glowna("Lp1", a).toInt(), 1);
+    QCOMPARE(PlanFixture::glowna("A", a).toString(), QStringLiteral("A"));
+    if (!bezDnia) {
+        QCOMPARE(PlanFixture::dzienna("A1", a).toInt(), f.kr1);
+        QCOMPARE(PlanFixture::dzienna("Lp1", a).toInt(), 1);
+    }
+    // The row and its picker show what is stored.
+    QCOMPARE(PlanFixture::komorka(f.l().lista(1), 1, 6), QStringLiteral("KR 1"));
+    QCOMPARE(f.l().picker(1)->currentText(), QStringLiteral("KR 1"));
+    // Taking away fails the same way.
+    f.wybierz(1, "");
+    QCOMPARE(PlanFixture::glowna("A1", a).toInt(), bezDnia ? 0 : f.kr1);
+}
+
+void TestPlanowanie::pojazdUsunietyNicNieZapisuje()
+{
+    PlanFixture f;
+    QVERIFY(f.otworz());
+    const int a = f.zgl({{"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 1}});
+    f.t->SSTab1->setCurrentIndex(1);
+    f.wyjazd(dD);
+    f.kliknij(1, 1);
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("DELETE FROM TS_Auta WHERE ID=?"),
+                                       {f.kr2}));
+    f.wybierz(1, "(B) KR 2");
+    QCOMPARE(PlanFixture::glowna("A1", a).toInt(), 0);
+    QVERIFY(PlanFixture::glowna("Lp1", a).isNull());
+    QVERIFY(PlanFixture::glowna("A", a).isNull());
+    QCOMPARE(PlanFixture::komorka(f.l().lista(1), 1, 6), QString());
+}
+
+void TestPlanowanie::poUstawieniach()
+{
+    PlanFixture f;
+    QVERIFY(f.otworz());
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7")));
+    QVERIFY(wczytajUstawienia());
+    f.zgl({{"Data", R}, {"TempKraj", 1}, {"Co", "O"}, {"Ilosc", 3}, {"A2", f.kr1}});
+    f.t->SSTab1->setCurrentIndex(1);
+    f.wyjazd(dD);
+    QCOMPARE(pojazdWgId(f.kr1)->osoby[3], 3);
+    core::state().OpcjeOdblokowane = true;
+    rozszerzenia().UstawieniaForm = [](TransportForm &) {};
+    f.t->XPButton34_Click();
+    QCOMPARE(pojazdWgId(f.kr1)->dataPowrotu, R);
+    QCOMPARE(pojazdWgId(f.kr1)->osoby[3], 3);
+}
+
+void TestPlanowanie::serwerPostgres()
+{
+    if (!TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server");
+    PlanFixture f;
+    QVERIFY(f.env.useServerDatabase(QStringLiteral("kolvera_planowanie")));
+    core::OpenBaza(0);
+    QVERIFY(core::state().WynikOK != 0);
+    core::UpgradeBaza();
+    core::UstawDomyslne();
+    f.env.host().messages.clear();
+    f.kr1 = MainWindowFixture::dodajAuto(QStringLiteral("KR 1"), QStringLiteral("A"), 20, 20);
+    mainwindow::podlaczPodsystemy();
+    f.t = std::make_unique<TransportForm>();
+    f.t->show();
+    QVERIFY(f.t->OpenInne());
+    const int k = PlanFixture::klient("Łukasz", "Ąę");
+    const int a = f.zgl({{"IDP", k}, {"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 2},
+                         {"LpZ", 5}});
+    const int b = f.zgl({{"IDP", k}, {"Data", D}, {"TempKraj", 0}, {"Co", "P"}, {"Ilosc", 1}});
+    f.zgl({{"IDP", k}, {"Data", R}, {"TempKraj", 1}, {"Co", "O"}, {"Ilosc", 1}});
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7")));
+    QVERIFY(wczytajUstawienia());
+    f.t->SSTab1->setCurrentIndex(1);
+    f.wyjazd(dD);
+    QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join("|")));
+    QVERIFY(PlanFixture::wDniu(a) && PlanFixture::wDniu(b));
+    QCOMPARE(PlanFixture::dzienna("Ilosc", a).toInt(), 2);
+    // Null positions first on the server too.
+    QCOMPARE(f.l().lista(1)->rowCount(), 2);
+    QCOMPARE(f.l().wiersze(1).at(0).id, b);
+    QCOMPARE(PlanFixture::komorka(f.l().lista(1), 2, 1), QStringLiteral("Łukasz Ąę"));
+    f.kliknij(1, 2);
+    f.wybierz(1, "(A) KR 1");
+    QCOMPARE(PlanFixture::glowna("A1", a).toInt(), f.kr1);
+    QCOMPARE(PlanFixture::glowna("Lp1", a).toInt(), 1);
+    QCOMPARE(PlanFixture::glowna("A", a).toString().trimmed(), QStringLiteral("A"));
+    QCOMPARE(PlanFixture::dzienna("Lp1", a).toInt(), 1);
+    QCOMPARE(pojazdWgId(f.kr1)->osoby[0], 2);
+    QCOMPARE(f.l().picker(1)->currentText(), QStringLiteral("KR 1"));
+}
+
+QTEST_MAIN(TestPlanowanie)
+#include "tst_planowanie.moc"

@@ -1,0 +1,207 @@
+// The day database: its build from the main database, a failed build, the files of other dates,
+// and the day row that follows its main row.
+
+#include "../mainwindow/MainWindowTestSupport.h"
+
+#include "maintenance/MaintenanceState.h"
+#include "routes/BazaDnia.h"
+#include "routes/RoutesState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace
+{
+const QString D = QStringLiteral("2025-03-10");
+const QString R = QStringLiteral("2025-03-17");
+
+QVariant nullInt()
+{
+    return QVariant(QMetaType(QMetaType::Int));
+}
+
+int dodaj(const QString &data, int tempKraj, const QVariant &lp1 = nullInt(),
+          const QVariant &a2 = nullInt())
+{
+    return core::insertRow(core::ConBaza(), QStringLiteral("TS_Zgloszenia"),
+                           {"Data", "TempKraj", "Co", "Ilosc", "A1", "Lp1", "A2"},
+                           {data, tempKraj, "O", 2, 3, lp1, a2});
+}
+
+// The rows of the day database: ID -> the record.
+QMap<int, QSqlRecord> wierszeDnia()
+{
+    QMap<int, QSqlRecord> w;
+    QSqlQuery q(core::ConDzien());
+    q.exec(QStringLiteral("SELECT * FROM TS_Zgloszenia ORDER BY ID"));
+    while (q.next())
+        w.insert(q.value(0).toInt(), q.record());
+    return w;
+}
+
+// Closes the builder's connection in the middle of the copy, as a failing disk would end it.
+class PrzerwanaKopia : public maintenance::ArchiveProgress
+{
+public:
+    void setVisible(bool) override {}
+    void setStatus(const QString &) override {}
+    // The builder's connection goes at the first progress report, in the middle of the build
+    // whether the rows go over one by one or in one chunk inside the engine.
+    void setValue(int) override
+    {
+        QSqlDatabase::database(QStringLiteral("ConKopiaDnia"), false).close();
+    }
+};
+} // namespace
+
+class TestBazaDnia : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { routes::resetRoutesState(); }
+
+    void kopiujeWierszeRazZIdINullami_data();
+    void kopiujeWierszeRazZIdINullami();
+    void nieudanaBudowaNieZostawiaPliku();
+    void inneDniUsuniete();
+    void nieprawidlowaDataOdrzucona();
+    void wierszDniaIdzieZaGlownym();
+};
+
+void TestBazaDnia::kopiujeWierszeRazZIdINullami_data()
+{
+    QTest::addColumn<QString>("powrot");
+    QTest::newRow("d1 = d2") << D;
+    QTest::newRow("d1 < d2") << R;
+}
+
+void TestBazaDnia::kopiujeWierszeRazZIdINullami()
+{
+    QFETCH(QString, powrot);
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    const int a = dodaj(D, 0, 4);
+    const int inny = dodaj(QStringLiteral("2025-03-11"), 0);
+    // A gap in the IDs: the copy keeps them.
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"),
+                                       {inny}));
+    const int b = dodaj(D, 1, nullInt(), 7);
+    const int c = dodaj(R, 1);
+
+    const routes::WynikDnia w = routes::OpenDzien(D, powrot);
+    QVERIFY2(w.ok, qPrintable(w.blad));
+    QVERIFY(core::ConDzien().isOpen());
+    QCOMPARE(routes::routesState().DataWyjazdu, D);
+    QCOMPARE(routes::routesState().DataPowrotu, powrot);
+    QVERIFY(QFile::exists(QDir(core::state().KatalogRoboczy).filePath(D + ".db")));
+    QVERIFY(!QFile::exists(QDir(core::state().KatalogRoboczy).filePath(D + ".db.part")));
+
+    const QMap<int, QSqlRecord> dzien = wierszeDnia();
+    const QList<int> oczekiwane = powrot == D ? QList<int>{a, b} : QList<int>{a, b, c};
+    QCOMPARE(dzien.keys(), oczekiwane);
+    QCOMPARE(dzien.value(a).value("Lp1").toInt(), 4);
+    QVERIFY(dzien.value(a).value("A2").isNull());
+    QVERIFY(dzien.value(b).value("Lp1").isNull());
+    QCOMPARE(dzien.value(b).value("A2").toInt(), 7);
+    // The day table has the main table's columns in its order.
+    QSqlQuery m(core::ConBaza());
+    m.exec(QStringLiteral("SELECT * FROM TS_Zgloszenia WHERE 1=0"));
+    QCOMPARE(dzien.value(a).count(), m.record().count());
+    for (int i = 0; i < m.record().count(); ++i)
+        QCOMPARE(dzien.value(a).fieldName(i), m.record().fieldName(i));
+}
+
+void TestBazaDnia::nieudanaBudowaNieZostawiaPliku()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    for (int i = 0; i < 10; ++i)
+        dodaj(D, 0);
+    // An earlier good build of the date: a failed one must not leave it readable.
+    QVERIFY(routes::OpenDzien(D, R).ok);
+    PrzerwanaKopia przerwa;
+    maintenance::maintenanceState().postep = &przerwa;
+    const routes::WynikDnia w = routes::OpenDzien(D, R);
+    maintenance::maintenanceState().postep = nullptr;
+
+    QVERIFY(!w.ok);
+    QVERIFY(!w.blad.isEmpty());
+    QVERIFY(!core::ConDzien().isOpen());
+    QVERIFY(routes::routesState().DataWyjazdu.isEmpty());
+    QCOMPARE(QDir(core::state().KatalogRoboczy).entryList(QDir::Files), QStringList());
+    // The main connection works on.
+    QCOMPARE(MainWindowFixture::wartosc(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia"))
+                 .toInt(),
+             10);
+    // And the next build succeeds.
+    QVERIFY(routes::OpenDzien(D, R).ok);
+    QCOMPARE(wierszeDnia().size(), 10);
+}
+
+void TestBazaDnia::inneDniUsuniete()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    dodaj(D, 0);
+    const QDir katalog(core::state().KatalogRoboczy);
+    QVERIFY(routes::OpenDzien(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-08")).ok);
+    QFile obcy(katalog.filePath(QStringLiteral("notatki.db")));
+    QVERIFY(obcy.open(QIODevice::WriteOnly));
+    obcy.close();
+    QVERIFY(routes::OpenDzien(D, R).ok);
+    QStringList pliki = katalog.entryList(QDir::Files);
+    pliki.sort();
+    QCOMPARE(pliki, (QStringList{D + ".db", QStringLiteral("notatki.db")}));
+    QCOMPARE(wierszeDnia().size(), 1);
+}
+
+void TestBazaDnia::nieprawidlowaDataOdrzucona()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    for (const QString &zla : {QString(), QStringLiteral("../x"), QStringLiteral("2025-3-1"),
+                               QStringLiteral("2025-02-30")}) {
+        const routes::WynikDnia w = routes::OpenDzien(zla, R);
+        QVERIFY(!w.ok);
+        QVERIFY(!core::ConDzien().isOpen());
+    }
+    QVERIFY(!QDir(core::state().KatalogRoboczy).exists() ||
+            QDir(core::state().KatalogRoboczy).entryList(QDir::Files).isEmpty());
+}
+
+void TestBazaDnia::wierszDniaIdzieZaGlownym()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    const int a = dodaj(D, 0);
+    const int usuwany = dodaj(D, 0);
+    QVERIFY(routes::OpenDzien(D, R).ok);
+    const int nowy = dodaj(R, 1, 2);
+    const int innyDzien = dodaj(QStringLiteral("2025-04-01"), 0);
+    QVERIFY(MainWindowFixture::wykonaj(
+        QStringLiteral("UPDATE TS_Zgloszenia SET A1=9, Lp1=5 WHERE ID=?"), {a}));
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"),
+                                       {usuwany}));
+    for (int id : {a, usuwany, nowy, innyDzien})
+        QVERIFY(routes::OdswiezWierszDnia(id).ok);
+    const QMap<int, QSqlRecord> dzien = wierszeDnia();
+    QCOMPARE(dzien.keys(), (QList<int>{a, nowy}));
+    QCOMPARE(dzien.value(a).value("A1").toInt(), 9);
+    QCOMPARE(dzien.value(a).value("Lp1").toInt(), 5);
+    QCOMPARE(dzien.value(nowy).value("Lp1").toInt(), 2);
+    // A booking moved to another date leaves the day database.
+    QVERIFY(MainWindowFixture::wykonaj(
+        QStringLiteral("UPDATE TS_Zgloszenia SET Data=? WHERE ID=?"), {"2025-04-02", a}));
+    QVERIFY(routes::OdswiezWierszDnia(a).ok);
+    QCOMPARE(wierszeDnia().keys(), (QList<int>{nowy}));
+    // Without a day database there is nothing to follow.
+    core::closeConnection(core::kConDzien);
+    QVERIFY(!routes::OdswiezWierszDnia(a).ok);
+}
+
+QTEST_MAIN(TestBazaDnia)
+#include "tst_bazadnia.moc"

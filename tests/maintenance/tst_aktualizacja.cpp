@@ -636,6 +636,17 @@ private slots:
         sprawdzNietkniety();
     }
 
+    void downloadNameTakenChangesNothing()
+    {
+        // A folder where the download must go: the write fails, for root as for anyone.
+        QVERIFY(QDir().mkpath(m_katalog + QStringLiteral("/Kolvera_down/cos")));
+        serwujNowa("2.100.0");
+        Aktualizuj(nullptr, parametry());
+        QCOMPARE(komunikaty(), QStringList{przerwano(QStringLiteral("3"))});
+        sprawdzNietkniety();
+        QVERIFY(QFileInfo(m_katalog + QStringLiteral("/Kolvera_down/cos")).isDir());
+    }
+
     // --- From the settings window
     // ------------------------------------------------------------------
 

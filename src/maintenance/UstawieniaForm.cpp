@@ -11,6 +11,7 @@
 #include "dictionaries/WalutyForm.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Slowniki.h"
+#include "maintenance/Aktualizacja.h"
 #include "maintenance/Archiwum.h"
 
 #include <QCheckBox>
@@ -157,6 +158,8 @@ UstawieniaForm::UstawieniaForm(QWidget *parent)
 
     connect(Command1, &QPushButton::clicked, this, &UstawieniaForm::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &UstawieniaForm::Command2_Click);
+    connect(XPButton1, &QPushButton::clicked, this,
+            [this] { Aktualizuj(this, parametryAktualizacji()); });
     connect(XPButton2, &QPushButton::clicked, this, &UstawieniaForm::XPButton2_Click);
     connect(XPButton4, &QPushButton::clicked, this, &UstawieniaForm::XPButton4_Click);
     connect(XPButton3, &QPushButton::clicked, this, &UstawieniaForm::XPButton3_Click);

@@ -605,6 +605,10 @@ void zamknijKalendarz()
 
 bool innaParaDat(const QString &wyjazd, const QString &powrot)
 {
+    // A file operation of the settings window (import, securing, re-index, cleaning) changed
+    // the bookings under the day file: it counts as built for no dates.
+    if (core::state().BazaDniaNieaktualna)
+        return true;
     const routes::RoutesState &rs = routes::routesState();
     return wyjazd != rs.DataWyjazdu || powrot != rs.DataPowrotu;
 }

@@ -363,10 +363,12 @@ void TestZgloszenieAdresy::wyznaczTrase()
     o.host().messages.clear();
     z->XPButton1->click();
     QVERIFY(o.host().messages.isEmpty());
-    // The map's road estimate, rounded up to the next ten kilometres.
+    // The map's road figure, rounded up to the next ten kilometres; without a road network in
+    // the map folder it is an estimate and says so.
     const QString km = z->XPText26->text();
     QCOMPARE(km, map::ObliczOdleglosc(kKrakow, kWarszawa));
-    const int n = QString(km).remove(QLatin1Char(' ')).toInt();
+    QVERIFY2(km.startsWith(QStringLiteral("ok. ")), qPrintable(km));
+    const int n = km.mid(4).remove(QLatin1Char(' ')).toInt();
     QVERIFY2(n > 250 && n < 450 && n % 10 == 0, qPrintable(km));
 }
 

@@ -10,9 +10,9 @@ namespace planning
 struct Etap;
 
 struct WynikCzyszczenia {
-    bool ok = false;       // the main database was written (nothing was when false)
+    bool ok = false;           // the main database was written (nothing was when false)
     QVector<int> wyczyszczone; // the bookings cleared
-    QString blad;          // the database's error when something failed
+    QString blad;              // the database's error when something failed
 };
 
 // Gives the stage's leg of every booking of `ids` that is not handed to another carrier

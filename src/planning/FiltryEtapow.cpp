@@ -22,8 +22,7 @@ QString tekstWartosci(const QVariant &v)
 }
 
 // The clause with its comparisons rendered by `porownanie`.
-template <typename F>
-QString zlozKlauzule(const Klauzula &k, F porownanie)
+template <typename F> QString zlozKlauzule(const Klauzula &k, F porownanie)
 {
     QStringList czesci;
     for (const Porownanie &p : k.lub)
@@ -112,10 +111,11 @@ FiltrEtapu filtrPola(PoleFiltru pole, const WartoscPola &w, bool rowne)
 
 std::optional<FiltrEtapu> filtrPoPrzelaczeniu(const PolaBiegu &p, bool powrot, bool rowne)
 {
-    const std::pair<PoleFiltru, const WartoscPola *> kolejnosc[] = {
-        {PoleFiltru::Rodzaj, &p.rodzaj}, {PoleFiltru::Kraj, &p.kraj},
-        {PoleFiltru::Region, &p.region}, {PoleFiltru::Auto2, &p.auto2},
-        {PoleFiltru::Auto1, &p.auto1}};
+    const std::pair<PoleFiltru, const WartoscPola *> kolejnosc[] = {{PoleFiltru::Rodzaj, &p.rodzaj},
+                                                                    {PoleFiltru::Kraj, &p.kraj},
+                                                                    {PoleFiltru::Region, &p.region},
+                                                                    {PoleFiltru::Auto2, &p.auto2},
+                                                                    {PoleFiltru::Auto1, &p.auto1}};
     for (const auto &[pole, w] : kolejnosc) {
         // The stage 3 vehicle box is in no order.
         if (powrot && pole == PoleFiltru::Auto1)
@@ -130,9 +130,10 @@ FiltrEtapu filtrLaczony(const PolaBiegu &p, bool powrot, bool rowne)
 {
     FiltrEtapu f;
     f.klauzule << jedna(QStringLiteral("ID"), QStringLiteral(">"), 0);
-    const std::pair<PoleFiltru, const WartoscPola *> kolejnosc[] = {
-        {PoleFiltru::Rodzaj, &p.rodzaj}, {PoleFiltru::Kraj, &p.kraj},
-        {PoleFiltru::Region, &p.region}, {PoleFiltru::Grupa, &p.grupa}};
+    const std::pair<PoleFiltru, const WartoscPola *> kolejnosc[] = {{PoleFiltru::Rodzaj, &p.rodzaj},
+                                                                    {PoleFiltru::Kraj, &p.kraj},
+                                                                    {PoleFiltru::Region, &p.region},
+                                                                    {PoleFiltru::Grupa, &p.grupa}};
     for (const auto &[pole, w] : kolejnosc) {
         if (!w->pusta())
             f.klauzule << *klauzulaPola(pole, *w, rowne);
@@ -144,8 +145,7 @@ FiltrEtapu filtrLaczony(const PolaBiegu &p, bool powrot, bool rowne)
             f.klauzule << *klauzulaPola(PoleFiltru::Auto1, p.auto1, rowne);
     } else if (!p.auto2.pusta()) {
         // The stage 4 vehicle box finds the bookings the vehicle serves on either leg.
-        f.klauzule << obieStrony(QStringLiteral("A1"), QStringLiteral("A2"), op(rowne),
-                                 p.auto2.id);
+        f.klauzule << obieStrony(QStringLiteral("A1"), QStringLiteral("A2"), op(rowne), p.auto2.id);
     }
     return f;
 }

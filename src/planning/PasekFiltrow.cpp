@@ -95,8 +95,6 @@ PasekFiltrow::PasekFiltrow(mainwindow::TransportForm &okno)
     setObjectName(QStringLiteral("PasekFiltrow"));
     zbudujKontrolki();
     polaczPola();
-    m_filtr[0] = {};
-    m_filtr[1] = {};
 }
 
 PasekFiltrow *PasekFiltrow::z(mainwindow::TransportForm &okno)
@@ -125,8 +123,8 @@ void PasekFiltrow::zbudujKontrolki()
     XPButton19 = przycisk(Picture1, QStringLiteral("XPButton19"), Image20(), zmien, kBok + 30);
     XPButton38 = przycisk(Picture1, QStringLiteral("XPButton38"), laczony, zmien, 2 * kBok + 60);
     Picture4 = panel(m_t2.P14, QStringLiteral("Picture4"));
-    Image23 = przycisk(Picture4, QStringLiteral("Image23"), usun,
-                       QStringLiteral("Usuń filtrowanie"), 0);
+    Image23 =
+        przycisk(Picture4, QStringLiteral("Image23"), usun, QStringLiteral("Usuń filtrowanie"), 0);
     XPButton20 = przycisk(Picture4, QStringLiteral("XPButton20"), Image20(), zmien, kBok + 30);
     XPButton39 = przycisk(Picture4, QStringLiteral("XPButton39"), laczony, zmien, 2 * kBok + 60);
 
@@ -137,6 +135,7 @@ void PasekFiltrow::zbudujKontrolki()
         const QRectF r = mainwindow::geometriaTwips(obok[i]);
         XPButton40[i] = przycisk(paski[i], QStringLiteral("XPButton40(%1)").arg(i), grupa,
                                  QString(), r.right() + 30);
+        // Level with its vehicle box; the lists' fill moves it along the bar.
         mainwindow::ustawGeometrieTwips(XPButton40[i], QRectF(r.right() + 30, r.top(), kBok, kBok));
         connect(XPButton40[i], &QToolButton::clicked, this, [this, i] { XPButton40_Click(i); });
     }
@@ -281,8 +280,8 @@ void PasekFiltrow::CzyscCombo(QComboBox *Ob)
 {
     const QString tekst = Ob ? Ob->currentText() : QString();
     map::mapState().TrybMapy = 0;
-    for (QComboBox *c : {m_t2.XPCombo3, m_t2.XPCombo4, m_t2.XPCombo5, m_t2.XPCombo6,
-                         m_t2.XPCombo9, m_t2.XPCombo23})
+    for (QComboBox *c : {m_t2.XPCombo3, m_t2.XPCombo4, m_t2.XPCombo5, m_t2.XPCombo6, m_t2.XPCombo9,
+                         m_t2.XPCombo23})
         c->setCurrentIndex(-1);
     if (Ob)
         ustawTekst(Ob, tekst);
@@ -292,8 +291,8 @@ void PasekFiltrow::CzyscComboP(QComboBox *Ob)
 {
     const QString tekst = Ob ? Ob->currentText() : QString();
     map::mapState().TrybMapy = 0;
-    for (QComboBox *c : {m_t2.XPCombo13, m_t2.XPCombo14, m_t2.XPCombo15, m_t2.XPCombo16,
-                         m_t2.XPCombo25})
+    for (QComboBox *c :
+         {m_t2.XPCombo13, m_t2.XPCombo14, m_t2.XPCombo15, m_t2.XPCombo16, m_t2.XPCombo25})
         c->setCurrentIndex(-1);
     if (Ob)
         ustawTekst(Ob, tekst);
@@ -316,9 +315,8 @@ void PasekFiltrow::XPButton40_Click(int Index)
                 ids << p.id;
         }
         const bool powrot = Index >= 2;
-        ustawFiltr(powrot, filtrGrupowy(Index % 2 == 0 ? QStringLiteral("A1")
-                                                       : QStringLiteral("A2"),
-                                        ids));
+        ustawFiltr(powrot,
+                   filtrGrupowy(Index % 2 == 0 ? QStringLiteral("A1") : QStringLiteral("A2"), ids));
     }
 }
 
@@ -336,8 +334,8 @@ void PasekFiltrow::SiatkaObciazenia_DblClick(int etap, int wiersz)
         CzyscCombo(l->picker(etap));
     const QTableWidgetItem *k = l->siatkaObciazenia(etap)->item(wiersz, 1);
     const int id = core::FindAuto(k ? k->text() : QString());
-    ustawFiltr(powrot, filtrPojazdu(etap % 2 == 1 ? QStringLiteral("A1") : QStringLiteral("A2"),
-                                    id));
+    ustawFiltr(powrot,
+               filtrPojazdu(etap % 2 == 1 ? QStringLiteral("A1") : QStringLiteral("A2"), id));
 }
 
 void PasekFiltrow::Grid12_Click(int wiersz)

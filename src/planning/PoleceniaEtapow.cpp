@@ -36,8 +36,7 @@ QFrame *panelEtapu(mainwindow::TransportForm &t, int etap)
 
 } // namespace
 
-PoleceniaEtapow::PoleceniaEtapow(mainwindow::TransportForm &okno)
-    : QObject(okno.T2), m_okno(okno)
+PoleceniaEtapow::PoleceniaEtapow(mainwindow::TransportForm &okno) : QObject(okno.T2), m_okno(okno)
 {
     setObjectName(QStringLiteral("PoleceniaEtapow"));
     auto przycisk = [this](int etap, const QString &nazwa, const QString &napis, double gora) {
@@ -127,8 +126,8 @@ void PoleceniaEtapow::SzukajEtap(int nr)
                 continue;
             }
             // The note begins with the row number, which links the pushpin to its row.
-            QString notatka = QLatin1Char(' ') + QString::number(numer) + QLatin1Char(' ') +
-                              w.miejscowosc;
+            QString notatka =
+                QLatin1Char(' ') + QString::number(numer) + QLatin1Char(' ') + w.miejscowosc;
             if (!w.auto_.isNull())
                 notatka += separator + w.rejestracja;
             const map::Pinezka p = map::DodajPinezke(w.lokalizacja, false, true, notatka, w.co);
@@ -175,10 +174,11 @@ void PoleceniaEtapow::CzyscEtap(int nr)
                             QStringLiteral("Opis błędu: ") + wynik.blad,
                         2, 16);
     else if (!wynik.blad.isEmpty())
-        core::Komunikat(QStringLiteral("Etap %1 wyczyszczono, ale nie udało się uaktualnić bazy dnia.")
-                                .arg(e.nr) +
-                            kCr + QStringLiteral("Opis błędu: ") + wynik.blad,
-                        2, 16);
+        core::Komunikat(
+            QStringLiteral("Etap %1 wyczyszczono, ale nie udało się uaktualnić bazy dnia.")
+                    .arg(e.nr) +
+                kCr + QStringLiteral("Opis błędu: ") + wynik.blad,
+            2, 16);
     l->WypGrid(e.nr);
 }
 

@@ -13,6 +13,7 @@
 
 #include "PlanowanieTestSupport.h"
 
+#include "core/Defaults.h"
 #include "planning/PasekFiltrow.h"
 
 #include <QMap>
@@ -29,9 +30,10 @@ public:
     static inline const QString D = QStringLiteral("2025-03-10");
     static inline const QString R = QStringLiteral("2025-03-17");
 
-    bool przygotuj()
+    // serwer: the main database on the PostgreSQL test server.
+    bool przygotuj(const QString &serwer = QString())
     {
-        if (!otworz())
+        if (serwer.isEmpty() ? !otworz() : !otworzSerwer(serwer))
             return false;
         de = core::insertRow(core::ConBaza(), QStringLiteral("TS_Kraj"), {QStringLiteral("Kraj")},
                              {QStringLiteral("Niemcy")});
@@ -69,6 +71,18 @@ public:
         wyjazd(dD);
         powrot(dR);
         return l().wiersze(1).size() == 3 && l().wiersze(3).size() == 2;
+    }
+
+    bool otworzSerwer(const QString &baza)
+    {
+        if (!env.useServerDatabase(baza))
+            return false;
+        core::OpenBaza(0);
+        if (core::state().WynikOK == 0)
+            return false;
+        core::UpgradeBaza();
+        core::UstawDomyslne();
+        return oknoZPojazdami();
     }
 
     static int region(int kraj, const QString &nazwa)

@@ -19,6 +19,7 @@ private slots:
     void etap2WObuBazach();
     void nicNieZmienia_data();
     void nicNieZmienia();
+    void serwerPostgres();
 };
 
 namespace
@@ -182,6 +183,28 @@ void TestCzyszczenie::nicNieZmienia()
         QVERIFY(m.text.contains(QStringLiteral("zapis zablokowany")));
     } else {
         QCOMPARE(f.env.host().messages.size(), przypadek == "nie1" ? 1 : 2);
+    }
+}
+
+void TestCzyszczenie::serwerPostgres()
+{
+    if (!TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server");
+    FiltryFixture f;
+    QVERIFY(f.przygotuj(QStringLiteral("kolvera_czyszczenie")));
+    const int a = idLitery(f, "a"), b = idLitery(f, "b"), c = idLitery(f, "c");
+    QVERIFY(MainWindowFixture::wykonaj("UPDATE TS_Zgloszenia SET Przekaz=NULL WHERE ID=?", {a}));
+    QVERIFY(MainWindowFixture::wykonaj("UPDATE TS_Zgloszenia SET Przekaz=1 WHERE ID=?", {c}));
+    numeruj(f);
+    f.env.host().messages.clear();
+    f.env.host().answerYes();
+    f.env.host().answerYes();
+    polecenia(f).XPButton13->click();
+    QCOMPARE(f.env.host().messages.size(), 2);
+    for (bool dzien : {false, true}) {
+        QCOMPARE(noga(a, 1, dzien), QStringLiteral("0/-"));
+        QCOMPARE(noga(b, 1, dzien), QStringLiteral("0/-"));
+        QCOMPARE(noga(c, 1, dzien), QStringLiteral("%1/%2").arg(f.wx3).arg(c));
     }
 }
 

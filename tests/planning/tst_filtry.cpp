@@ -34,6 +34,7 @@ private slots:
     void grupowyPustyIAnuluj();
     void siatkaObciazenia_data();
     void siatkaObciazenia();
+    void serwerPostgres();
 };
 
 // --- Conditions as values ----------------------------------------------------------------------
@@ -491,6 +492,30 @@ void TestFiltry::siatkaObciazenia()
     // XPCombo10 is not among the return boxes emptied.
     QCOMPARE(f.pole(powrot ? "XPCombo10" : "XPCombo9")->currentText(),
              powrot ? QStringLiteral("WX 3") : QString());
+}
+
+// --- The server ----------------------------------------------------------------------------------
+
+void TestFiltry::serwerPostgres()
+{
+    if (!TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server");
+    FiltryFixture f;
+    QVERIFY(f.przygotuj(QStringLiteral("kolvera_filtry")));
+    QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join("|")));
+    f.wybierz(f.pole("XPCombo23"), "");
+    QCOMPARE(f.pokazane(1), QStringLiteral("b"));
+    f.t->stan.WarunekFiltru = false;
+    f.wybierz(f.pole("XPCombo23"), "A");
+    QCOMPARE(f.pokazane(1), QStringLiteral("c"));
+    f.t->stan.WarunekFiltru = true;
+    f.wybierz(f.pole("XPCombo23"), "");
+    f.wybierz(f.pole("XPCombo5"), "Osoba");
+    f.wybierz(f.pole("XPCombo4"), "Centrum@%rat");
+    f.p().XPButton38_Click();
+    QCOMPARE(f.p().filtr(false).tekst(), f.podstaw("ID>0 And Co='O' And (Rejon1=%rat OR Rejon2=%rat)"));
+    QCOMPARE(f.pokazane(1), QStringLiteral("c"));
+    QVERIFY(f.env.host().messages.isEmpty());
 }
 
 QTEST_MAIN(TestFiltry)

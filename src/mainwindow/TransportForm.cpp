@@ -307,8 +307,11 @@ void TransportForm::Form_Load()
     ms.TrybDopisani = false;
 
     const QStringList rodzaje = {QStringLiteral("Osoba"), QStringLiteral("Paczka")};
-    T2->XPCombo5->addItems(rodzaje);
-    T2->XPCombo15->addItems(rodzaje);
+    // The type boxes show no type until one is chosen (they have no empty entry).
+    for (QComboBox *c : {T2->XPCombo5, T2->XPCombo15}) {
+        c->addItems(rodzaje);
+        c->setCurrentIndex(-1);
+    }
 
     OpenInne();
 

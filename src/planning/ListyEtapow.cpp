@@ -17,6 +17,8 @@
 #include "map/MapState.h"
 #include "map/MapaPomoc.h"
 #include "planning/Odswiezanie.h"
+#include "planning/PasekFiltrow.h"
+#include "planning/PoleceniaEtapow.h"
 #include "planning/Przydzial.h"
 #include "routes/RoutesState.h"
 
@@ -658,8 +660,11 @@ void podlaczPlanowanie(mainwindow::Rozszerzenia &r)
 {
     using mainwindow::TransportForm;
     r.ZbudujPlanowanieTab = [](TransportForm &t) {
-        if (!ListyEtapow::z(t))
+        if (!ListyEtapow::z(t)) {
             new ListyEtapow(t);
+            new PasekFiltrow(t);
+            new PoleceniaEtapow(t);
+        }
     };
     auto wypelnij = [](int nr) {
         return [nr](TransportForm &t) {

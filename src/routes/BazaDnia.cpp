@@ -3,7 +3,6 @@
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Schema.h"
-#include "maintenance/Archiwum.h"
 #include "maintenance/KopiujTabele.h"
 #include "maintenance/MaintenanceState.h"
 #include "routes/RoutesState.h"
@@ -41,22 +40,15 @@ bool nazwaPlikuDnia(const QString &nazwa)
 
 WynikDnia wypelnij(QSqlDatabase zrodlo, QSqlDatabase cel, const QString &d1, const QString &d2)
 {
-    // The table goes in first, while the file is alone on its connection; the file is still
-    // under its temporary name, so a failure after this leaves nothing anyone reads.
+    core::Transaction tx(cel);
+    if (!tx.isActive())
+        return {false, tekstBledu(cel.lastError(), QStringLiteral("Nie można rozpocząć zapisu."))};
     const int indeks = core::schemaIndexOf(kTabela);
     if (!core::CreateTable(cel, kTabela) || !core::AddMissingFields(cel, kTabela, indeks))
         return {false, tekstBledu(cel.lastError(),
                                   QStringLiteral("Nie udało się utworzyć tabeli w pliku."))};
-    // A main database in a file is copied by the engine; a server database row by row.
-    const bool wSilniku = maintenance::attachSource(zrodlo, cel);
-    core::Transaction tx(cel);
-    if (!tx.isActive())
-        return {false, tekstBledu(cel.lastError(), QStringLiteral("Nie można rozpocząć zapisu."))};
-    const maintenance::Condition warunek{QStringLiteral("Data=? OR Data=?"), {d1, d2}};
-    const maintenance::CopyResult kopia =
-        wSilniku ? maintenance::copyTableInEngine(cel, maintenance::kSchematZrodla, kTabela,
-                                                  warunek, true)
-                 : maintenance::KopiujTabele(zrodlo, cel, kTabela, warunek, true);
+    const maintenance::CopyResult kopia = maintenance::KopiujTabele(
+        zrodlo, cel, kTabela, {QStringLiteral("Data=? OR Data=?"), {d1, d2}}, true);
     if (!kopia.ok)
         return {false, kopia.error};
     // The indexes come after the rows: building them once is cheaper than keeping them up.

@@ -20,6 +20,7 @@
 #include "map/MapaPodlaczenie.h"
 #include "planning/ListyEtapow.h"
 #include "routes/BazaDnia.h"
+#include "routes/PojazdyDniaTab.h"
 #include "printing/Drukarki.h"
 #include "reports/Raporty.h"
 
@@ -112,6 +113,7 @@ void podlaczPodsystemy()
             *blad = w.blad;
         return w.ok;
     };
+    routes::podlaczKolejnosc(r);
     r.Label4_Click = [](TransportForm &t, int Index) { printing::Label4_Click(*t.T3, Index); };
     reports::podlaczRaporty(r);
 

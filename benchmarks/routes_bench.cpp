@@ -157,8 +157,17 @@ int main(int argc, char *argv[])
             u.addBindValue(id.at(i));
             u.exec();
         }
-        QSqlQuery(baza).exec(QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7"));
-        tx.commit();
+        // A settings record as saved once, so that the main window does not send the run to
+        // the settings window first.
+        QSqlQuery ustawienia(baza);
+        if (!ustawienia.exec(QStringLiteral("INSERT INTO TS_Ustawienia (DniPo) SELECT 7 WHERE NOT "
+                                            "EXISTS (SELECT 1 FROM TS_Ustawienia)")) ||
+            !ustawienia.exec(
+                QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7, MasaP=COALESCE(MasaP, 1)")))
+            std::fprintf(stderr, "settings: %s\n", qPrintable(ustawienia.lastError().text()));
+        q.finish();
+        if (!tx.commit())
+            std::fprintf(stderr, "commit: %s\n", qPrintable(tx.error()));
     }
 
     mainwindow::setWebViewFactory(

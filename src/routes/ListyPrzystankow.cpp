@@ -166,9 +166,8 @@ void ListyPrzystankow::wybierzWiersz(int etap, int wiersz)
     --m_wstrzymane;
 }
 
-void ListyPrzystankow::zmierz(const Przystanek &p)
+void ListyPrzystankow::zmierz(const QFontMetrics &fm, const Przystanek &p)
 {
-    const QFontMetrics fm = m_okno.fontMetrics();
     const QString teksty[] = {p.kto, p.kraj, p.miejscowosc, p.ulica};
     for (int i = 0; i < 4; ++i) {
         const double w = core::pixelsToTwips(fm.horizontalAdvance(teksty[i] + QLatin1Char('W')));
@@ -182,8 +181,11 @@ void ListyPrzystankow::GridKolej()
                     double(core::pixelsToTwips(
                         m_okno.fontMetrics().horizontalAdvance(QStringLiteral("MiejscowośćW")))),
                     0};
+    QHash<int, QString> klienci;
+    m_klienci = &klienci;
     for (int e = 1; e <= 4; ++e)
         WypGrid(e);
+    m_klienci = nullptr;
     ustawNaglowki();
 }
 
@@ -228,7 +230,7 @@ void ListyPrzystankow::WypGrid(int etap)
     if (idAuta <= 0 || !core::ConDzien().isOpen())
         return;
     QString blad;
-    if (!wczytajPrzystanki(e.wybor, &l.przystanki, &blad)) {
+    if (!wczytajPrzystanki(e.wybor, &l.przystanki, &blad, m_klienci)) {
         l.przystanki.clear();
         core::Komunikat(QStringLiteral("Nie udało się odczytać przystanków etapu %1.").arg(o.etap) +
                             kCr + QStringLiteral("Opis błędu: ") + blad,
@@ -245,19 +247,21 @@ void ListyPrzystankow::WypGrid(int etap)
     ++m_wstrzymane;
     const int n = int(l.przystanki.size());
     g->setRowCount(n);
-    const int wysokosc = g->verticalHeader()->defaultSectionSize();
-    const int bok = qMax(8, wysokosc - 4);
-    const QPixmap osoba = mainwindow::obrazek(mainwindow::Obrazek::Image10)
-                              .scaled(bok, bok, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const QPixmap paczka = mainwindow::obrazek(mainwindow::Obrazek::Image11)
-                               .scaled(bok, bok, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const int bok = qMax(8, g->verticalHeader()->defaultSectionSize() - 4);
+    if (m_osoba.height() != bok) {
+        m_osoba = mainwindow::obrazek(mainwindow::Obrazek::Image10)
+                      .scaled(bok, bok, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        m_paczka = mainwindow::obrazek(mainwindow::Obrazek::Image11)
+                       .scaled(bok, bok, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    const QFontMetrics fm = m_okno.fontMetrics();
     for (int k = 1; k <= n; ++k) {
         const Przystanek &p = l.przystanki.at(k - 1);
-        zmierz(p);
+        zmierz(fm, p);
         g->setItem(k - 1, 0, komorka(QString::number(k)));
         g->setItem(k - 1, 1, komorka(p.kto));
         QTableWidgetItem *co = komorka(QString());
-        co->setData(load::RolaObrazka, p.co == QLatin1String("O") ? osoba : paczka);
+        co->setData(load::RolaObrazka, p.co == QLatin1String("O") ? m_osoba : m_paczka);
         co->setData(load::RolaWyrownaniaObrazka, int(Qt::AlignCenter));
         g->setItem(k - 1, 2, co);
         g->setItem(k - 1, 3, komorka(p.ilosc.isNull() ? QString() : p.ilosc.toString()));

@@ -2,7 +2,10 @@
 
 #include "routes/Przystanki.h"
 
+#include <QFontMetrics>
+#include <QHash>
 #include <QObject>
+#include <QPixmap>
 #include <QVector>
 
 #include <array>
@@ -64,7 +67,7 @@ private:
     int &zapamietanyWiersz(int etap);
     QString dataListy(int etap) const;
     void wybierzWiersz(int etap, int wiersz);
-    void zmierz(const Przystanek &p);
+    void zmierz(const QFontMetrics &fm, const Przystanek &p);
     void ustawNaglowki();
     void przesun(int etap, int kierunek);
     bool zapisz(int etap, const QVector<Zmiana> &zmiany);
@@ -75,6 +78,10 @@ private:
     // four lists.
     std::array<double, 4> m_szerokosci{};
     int m_wstrzymane = 0; // the program itself moves a list's current row
+    // While GridKolej fills the four lists: the client names already read, so that a client of
+    // several lists is read once.
+    QHash<int, QString> *m_klienci = nullptr;
+    QPixmap m_osoba, m_paczka; // the pictures of column 2 at the rows' size
 };
 
 } // namespace routes

@@ -331,7 +331,10 @@ void PojazdyDniaTab::WypGrid7()
         return mainwindow::obrazek(o).scaled(bok, bok, Qt::KeepAspectRatio,
                                              Qt::SmoothTransformation);
     };
-    const QPixmap dwa = obraz(mainwindow::Obrazek::Image37);
+    // The number shares its narrow cell with the picture, which is drawn smaller.
+    const QPixmap dwa = mainwindow::obrazek(mainwindow::Obrazek::Image37)
+                            .scaled(bok * 2 / 3, bok * 2 / 3, Qt::KeepAspectRatio,
+                                    Qt::SmoothTransformation);
     const QPixmap wylaczony = obraz(mainwindow::Obrazek::Image2);
     const QPixmap wlaczony = obraz(mainwindow::Obrazek::Image21);
     const Qt::Alignment srodek = Qt::AlignCenter;

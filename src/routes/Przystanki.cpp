@@ -111,7 +111,7 @@ mainwindow::WyborPrzystankow wyborListy(int etap, int idAuta, const QString &dat
 }
 
 bool wczytajPrzystanki(const mainwindow::WyborPrzystankow &w, QVector<Przystanek> *lista,
-                       QString *blad)
+                       QString *blad, QHash<int, QString> *znane)
 {
     lista->clear();
     QSqlQuery q(core::ConDzien());
@@ -155,14 +155,15 @@ bool wczytajPrzystanki(const mainwindow::WyborPrzystankow &w, QVector<Przystanek
         lista->append(p);
         const int klient = q.value(iIdp).toInt();
         idp << klient;
-        if (klient > 0)
+        if (klient > 0 && !(znane && znane->contains(klient)))
             ids.insert(klient);
     }
     if (q.lastError().isValid()) {
         *blad = tekstBledu(q.lastError(), QStringLiteral("TS_Zgloszenia"));
         return false;
     }
-    QHash<int, QString> nazwy;
+    QHash<int, QString> wlasne;
+    QHash<int, QString> &nazwy = znane ? *znane : wlasne;
     if (!klienci(ids, &nazwy, blad))
         return false;
     for (int i = 0; i < lista->size(); ++i)

@@ -2,6 +2,7 @@
 
 #include "mainwindow/MainState.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -47,8 +48,10 @@ struct Przystanek {
 // Reads the stops of a selection from the day database, with the clients' names from the main
 // database and the countries' names from the dictionary cache. False with the error when a read
 // failed.
+// `znane`, when given, holds client names read before (by client ID): only the others are read,
+// and they are added to it.
 bool wczytajPrzystanki(const mainwindow::WyborPrzystankow &w, QVector<Przystanek> *lista,
-                       QString *blad);
+                       QString *blad, QHash<int, QString> *znane = nullptr);
 
 // A new stop number of one booking.
 struct Zmiana {

@@ -118,6 +118,38 @@ QPixmap zaznaczone()
     return pm;
 }
 
+// Small check boxes at the given top-left corners, the first one ticked.
+QPixmap pola(const QList<QPointF> &rogi)
+{
+    QPixmap pm = pustyObrazek();
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double bok = rogi.size() > 2 ? 11 : 12;
+    for (int i = 0; i < rogi.size(); ++i) {
+        const QPointF r = rogi.at(i);
+        p.setPen(QPen(kKontur, 1.2));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(r, QSizeF(bok, bok)));
+        if (i == 0) {
+            p.setPen(QPen(kZielony, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            p.drawPolyline(QPolygonF({r + QPointF(2, 6), r + QPointF(5, 9), r + QPointF(10, 2)}));
+        }
+    }
+    return pm;
+}
+
+QPixmap puste()
+{
+    QPixmap pm = pustyObrazek();
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kKontur, 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(5, 5, 22, 22));
+    return pm;
+}
+
 QPixmap baza()
 {
     // The word reads from top to bottom, one letter under another.
@@ -177,6 +209,14 @@ QPixmap zawrot()
 QPixmap narysuj(Obrazek ktory)
 {
     switch (ktory) {
+    case Obrazek::Image2:
+        return puste();
+    case Obrazek::Image37:
+        return pola({QPointF(10, 3), QPointF(10, 17)});
+    case Obrazek::Image40:
+        return pola({QPointF(3, 10), QPointF(17, 10)});
+    case Obrazek::Image41:
+        return pola({QPointF(3, 3), QPointF(18, 3), QPointF(3, 18), QPointF(18, 18)});
     case Obrazek::Image10:
         return osoba();
     case Obrazek::Image11:

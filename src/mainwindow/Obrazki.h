@@ -9,6 +9,7 @@ namespace mainwindow
 {
 
 enum class Obrazek {
+    Image2,  // an empty check box
     Image10, // a person
     Image11, // a parcel box
     Image21, // a ticked check box
@@ -18,6 +19,9 @@ enum class Obrazek {
     Image31, // green arrow down and left: return
     Image32, // red cross: outbound and return on the same day
     Image33, // green arrow pointing back: return leg
+    Image37, // two check boxes one above the other
+    Image40, // two check boxes side by side
+    Image41, // four check boxes in a square
 };
 
 // The picture at its design size: 32 x 32 pixels (480 twips), Image25 10 x 38 pixels. Drawn once

@@ -21,6 +21,7 @@
 #include "map/MapaPodlaczenie.h"
 #include "planning/ListyEtapow.h"
 #include "routes/BazaDnia.h"
+#include "routes/PojazdyDniaTab.h"
 #include "printing/Drukarki.h"
 #include "reports/Raporty.h"
 
@@ -114,6 +115,7 @@ void podlaczPodsystemy()
             *blad = w.blad;
         return w.ok;
     };
+    routes::podlaczKolejnosc(r);
     r.Label4_Click = [](TransportForm &t, int Index) { printing::Label4_Click(*t.T3, Index); };
     reports::podlaczRaporty(r);
 

@@ -93,6 +93,9 @@ struct Rozszerzenia {
     std::function<bool(TransportForm &, const QString &dataWyjazdu, const QString &dataPowrotu,
                        QString *blad)>
         OpenDzien;
+    // Builds the stop-order tab's own controls into the page T3 and wires its lists
+    // (construction).
+    std::function<void(TransportForm &)> ZbudujKolejnoscTab;
     std::function<void(TransportForm &)> WypGrid7;
     std::function<void(TransportForm &)> Grid7_Click;
 

@@ -136,6 +136,8 @@ TransportForm::TransportForm(QWidget *parent) : QWidget(parent)
         rozszerzenia().ZbudujKlienciTab(*this);
     if (rozszerzenia().ZbudujPlanowanieTab)
         rozszerzenia().ZbudujPlanowanieTab(*this);
+    if (rozszerzenia().ZbudujKolejnoscTab)
+        rozszerzenia().ZbudujKolejnoscTab(*this);
     qApp->installEventFilter(this);
     core::state().UstawPozycjeOkna = [](QWidget *dialog) {
         if (g_instancja)

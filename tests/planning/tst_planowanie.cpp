@@ -442,10 +442,11 @@ void TestPlanowanie::daty()
     QCOMPARE(f.t->T2->XPText12->text(), QStringLiteral("2025-03-12"));
     QCOMPARE(routes::routesState().DataPowrotu, QStringLiteral("2025-03-12"));
     QVERIFY(PlanFixture::wDniu(c));
-    // A planning change made on the day database stays while nothing is rebuilt ...
+    // A planning change made on the day database stays while nothing is rebuilt ... (on a
+    // vehicle other than the stop-order tab's current one, whose stop lists renumber)
     QVERIFY(f.l().lista(1)->rowCount() == 1);
     f.kliknij(1, 1);
-    f.wybierz(1, "(A) KR 1");
+    f.wybierz(1, "(B) KR 2");
     QCOMPARE(PlanFixture::dzienna("Lp1", a).toInt(), 1);
     // ... and re-picking the departure date after another return date rebuilds for the default
     // pair, so stop numbers start from what the main database holds.

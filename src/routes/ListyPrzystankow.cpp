@@ -1,0 +1,379 @@
+#include "routes/ListyPrzystankow.h"
+
+#include "core/Database.h"
+#include "core/Komunikat.h"
+#include "core/Twips.h"
+#include "load/SiatkaZObrazkami.h"
+#include "mainwindow/KolejnoscTab.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/Obrazki.h"
+#include "mainwindow/PlanowanieTab.h"
+#include "mainwindow/TransportForm.h"
+#include "map/MapState.h"
+#include "map/MapaPomoc.h"
+#include "routes/RoutesState.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace routes
+{
+
+namespace
+{
+
+const QChar kCr(13);
+const QColor kZielony(0, 128, 0);
+constexpr double kLp = 500;
+constexpr double kCo = 350;
+constexpr double kIlosc = 525;
+
+int px(double twips)
+{
+    return core::twipsToPixels(qRound(twips));
+}
+
+QTableWidgetItem *komorka(const QString &tekst, Qt::Alignment wyrownanie = Qt::AlignLeft |
+                                                                          Qt::AlignVCenter)
+{
+    auto *k = new QTableWidgetItem(tekst);
+    k->setTextAlignment(wyrownanie);
+    return k;
+}
+
+} // namespace
+
+ListyPrzystankow::ListyPrzystankow(mainwindow::TransportForm &okno)
+    : QObject(okno.T3), m_okno(okno)
+{
+    setObjectName(QStringLiteral("ListyPrzystankow"));
+    mainwindow::KolejnoscTab &t3 = *okno.T3;
+    m_listy[1].grid = t3.Grid8;
+    m_listy[2].grid = t3.Grid9;
+    m_listy[3].grid = t3.Grid15;
+    m_listy[4].grid = t3.Grid16;
+    for (int e = 1; e <= 4; ++e)
+        ustawSiatke(m_listy[e].grid, e);
+
+    struct Pasek {
+        int etap;
+        QPushButton *numeruj;
+        QToolButton *wyzej;
+        QToolButton *nizej;
+    };
+    const Pasek paski[] = {{1, t3.XPButton52, t3.Image12, t3.Image14},
+                           {2, t3.XPButton53, t3.Image15, t3.Image16},
+                           {3, t3.XPButton54, t3.Image35, t3.Image36},
+                           {4, t3.XPButton55, t3.Image38, t3.Image39}};
+    for (const Pasek &p : paski) {
+        const int e = p.etap;
+        connect(p.numeruj, &QPushButton::clicked, this, [this, e] { Numeruj(e); });
+        connect(p.wyzej, &QToolButton::clicked, this, [this, e] { Wyzej(e); });
+        connect(p.nizej, &QToolButton::clicked, this, [this, e] { Nizej(e); });
+    }
+}
+
+ListyPrzystankow *ListyPrzystankow::z(mainwindow::TransportForm &okno)
+{
+    return okno.T3 ? okno.T3->findChild<ListyPrzystankow *>(QStringLiteral("ListyPrzystankow"),
+                                                            Qt::FindDirectChildrenOnly)
+                   : nullptr;
+}
+
+QTableWidget *ListyPrzystankow::lista(int etap) const
+{
+    return m_listy[opisListy(etap).etap].grid;
+}
+
+const QVector<Przystanek> &ListyPrzystankow::przystanki(int etap) const
+{
+    return m_listy[opisListy(etap).etap].przystanki;
+}
+
+int ListyPrzystankow::biezacy(int etap) const
+{
+    const int e = opisListy(etap).etap;
+    if (m_listy[e].przystanki.isEmpty())
+        return -1;
+    const mainwindow::StanOkna &s = m_okno.stan;
+    const int r = e == 1 ? s.WierszPrzystanku1
+                         : e == 2 ? s.WierszPrzystanku2 : e == 3 ? s.WierszPrzystanku3
+                                                                 : s.WierszPrzystanku4;
+    return qBound(0, r - 1, int(m_listy[e].przystanki.size()) - 1);
+}
+
+int &ListyPrzystankow::zapamietanyWiersz(int etap)
+{
+    mainwindow::StanOkna &s = m_okno.stan;
+    switch (etap) {
+    case 2:
+        return s.WierszPrzystanku2;
+    case 3:
+        return s.WierszPrzystanku3;
+    case 4:
+        return s.WierszPrzystanku4;
+    default:
+        return s.WierszPrzystanku1;
+    }
+}
+
+void ListyPrzystankow::ustawSiatke(QTableWidget *g, int etap)
+{
+    g->setColumnCount(7);
+    g->setHorizontalHeaderLabels({QStringLiteral("Lp"), QStringLiteral("Kto"),
+                                  QStringLiteral("Co"), QStringLiteral("Ilość"),
+                                  QStringLiteral("Kraj"), QStringLiteral("Miejscowość"),
+                                  QStringLiteral("Ulica")});
+    g->verticalHeader()->hide();
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    g->setSelectionBehavior(QAbstractItemView::SelectItems);
+    g->setItemDelegateForColumn(2, new load::KomorkaZObrazkiem(g));
+    QPalette pal = g->palette();
+    pal.setColor(QPalette::Highlight, kZielony);
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, kZielony);
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
+    g->setPalette(pal);
+    g->hide();
+    g->viewport()->installEventFilter(this);
+    // Keys move the current row as a click does.
+    connect(g, &QTableWidget::currentCellChanged, this,
+            [this, etap](int wiersz, int, int poprzedni, int) {
+                if (m_wstrzymane == 0 && wiersz >= 0 && wiersz != poprzedni)
+                    Grid_Click(etap);
+            });
+}
+
+QString ListyPrzystankow::dataListy(int etap) const
+{
+    if (etap <= 2)
+        return m_okno.T2->XPText2->text();
+    const mainwindow::Pojazd *p = mainwindow::pojazdWgId(routesState().IDAutaPowrot);
+    return p ? p->dataPowrotu : QString();
+}
+
+void ListyPrzystankow::wybierzWiersz(int etap, int wiersz)
+{
+    QTableWidget *g = m_listy[etap].grid;
+    ++m_wstrzymane;
+    g->setCurrentCell(wiersz - 1, 1, QItemSelectionModel::NoUpdate);
+    --m_wstrzymane;
+}
+
+void ListyPrzystankow::zmierz(const QFontMetrics &fm, const Przystanek &p)
+{
+    const QString teksty[] = {p.kto, p.kraj, p.miejscowosc, p.ulica};
+    for (int i = 0; i < 4; ++i) {
+        const double w = core::pixelsToTwips(fm.horizontalAdvance(teksty[i] + QLatin1Char('W')));
+        m_szerokosci[i] = qMax(m_szerokosci[i], w);
+    }
+}
+
+void ListyPrzystankow::GridKolej()
+{
+    m_szerokosci = {0, 0,
+                    double(core::pixelsToTwips(
+                        m_okno.fontMetrics().horizontalAdvance(QStringLiteral("MiejscowośćW")))),
+                    0};
+    QHash<int, QString> klienci;
+    m_klienci = &klienci;
+    for (int e = 1; e <= 4; ++e)
+        WypGrid(e);
+    m_klienci = nullptr;
+    ustawNaglowki();
+}
+
+void ListyPrzystankow::ustawNaglowki()
+{
+    const double szerokosci[] = {kLp,           m_szerokosci[0], kCo,           kIlosc,
+                                 m_szerokosci[1], m_szerokosci[2], m_szerokosci[3]};
+    for (int e = 1; e <= 4; ++e) {
+        QTableWidget *g = m_listy[e].grid;
+        for (int c = 0; c < 7; ++c)
+            g->setColumnWidth(c, px(szerokosci[c]));
+    }
+}
+
+bool ListyPrzystankow::zapisz(int etap, const QVector<Zmiana> &zmiany)
+{
+    const WynikZapisu w = zapiszNumery(opisListy(etap).kolumnaLp, zmiany);
+    if (!w.ok)
+        core::Komunikat(QStringLiteral("Nie udało się zapisać kolejności przystanków etapu %1.")
+                                .arg(etap) +
+                            kCr + QStringLiteral("Opis błędu: ") + w.blad,
+                        2, 16);
+    return w.ok;
+}
+
+void ListyPrzystankow::WypGrid(int etap)
+{
+    const OpisListy o = opisListy(etap);
+    Lista &l = m_listy[o.etap];
+    QTableWidget *g = l.grid;
+    g->hide();
+    ++m_wstrzymane;
+    g->setRowCount(0);
+    --m_wstrzymane;
+    mainwindow::Etap &e = mainwindow::mainState().TabEtapy[o.etap];
+    e.liczbaPrzystankow = 0;
+    const RoutesState &rs = routesState();
+    const int idAuta = o.etap <= 2 ? rs.IDAutaWyjazd : rs.IDAutaPowrot;
+    e.wybor = wyborListy(o.etap, idAuta, dataListy(o.etap));
+    l.przystanki.clear();
+    // Before the first date of the run there is no day database and nothing to list.
+    if (idAuta <= 0 || !core::ConDzien().isOpen())
+        return;
+    QString blad;
+    if (!wczytajPrzystanki(e.wybor, &l.przystanki, &blad, m_klienci)) {
+        l.przystanki.clear();
+        core::Komunikat(QStringLiteral("Nie udało się odczytać przystanków etapu %1.").arg(o.etap) +
+                            kCr + QStringLiteral("Opis błędu: ") + blad,
+                        2, 16);
+        return;
+    }
+    if (l.przystanki.isEmpty())
+        return;
+    const QVector<Zmiana> zmiany = numeracjaWyswietlenia(l.przystanki);
+    if (!zmiany.isEmpty() && zapisz(o.etap, zmiany))
+        zastosuj(l.przystanki, zmiany);
+
+    g->setUpdatesEnabled(false);
+    ++m_wstrzymane;
+    const int n = int(l.przystanki.size());
+    g->setRowCount(n);
+    const int bok = qMax(8, g->verticalHeader()->defaultSectionSize() - 4);
+    if (m_osoba.height() != bok) {
+        m_osoba = mainwindow::obrazek(mainwindow::Obrazek::Image10)
+                      .scaled(bok, bok, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        m_paczka = mainwindow::obrazek(mainwindow::Obrazek::Image11)
+                       .scaled(bok, bok, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    const QFontMetrics fm = m_okno.fontMetrics();
+    for (int k = 1; k <= n; ++k) {
+        const Przystanek &p = l.przystanki.at(k - 1);
+        zmierz(fm, p);
+        g->setItem(k - 1, 0, komorka(QString::number(k)));
+        g->setItem(k - 1, 1, komorka(p.kto));
+        QTableWidgetItem *co = komorka(QString());
+        co->setData(load::RolaObrazka, p.co == QLatin1String("O") ? m_osoba : m_paczka);
+        co->setData(load::RolaWyrownaniaObrazka, int(Qt::AlignCenter));
+        g->setItem(k - 1, 2, co);
+        g->setItem(k - 1, 3, komorka(p.ilosc.isNull() ? QString() : p.ilosc.toString()));
+        g->setItem(k - 1, 4, komorka(p.kraj));
+        g->setItem(k - 1, 5, komorka(p.miejscowosc));
+        g->setItem(k - 1, 6, komorka(p.ulica));
+    }
+    --m_wstrzymane;
+    e.liczbaPrzystankow = n;
+    g->setUpdatesEnabled(true);
+    g->show();
+    wybierzWiersz(o.etap, qMin(zapamietanyWiersz(o.etap), n));
+    Grid_Click(o.etap);
+}
+
+void ListyPrzystankow::Grid_Click(int etap)
+{
+    const OpisListy o = opisListy(etap);
+    Lista &l = m_listy[o.etap];
+    QTableWidget *g = l.grid;
+    const int n = int(l.przystanki.size());
+    if (n == 0)
+        return;
+    const int r = qBound(1, g->currentRow() + 1, n);
+    zapamietanyWiersz(o.etap) = r;
+    ++m_wstrzymane;
+    g->clearSelection();
+    g->setCurrentCell(r - 1, 1, QItemSelectionModel::NoUpdate);
+    g->setRangeSelected(QTableWidgetSelectionRange(r - 1, 1, r - 1, 6), true);
+    --m_wstrzymane;
+    const QRect komorka = g->visualRect(g->model()->index(r - 1, 1));
+    if (!komorka.isValid() || !g->viewport()->rect().contains(komorka))
+        g->scrollTo(g->model()->index(r - 1, 1), QAbstractItemView::PositionAtTop);
+    if (mainwindow::mainState().MapaAktywna && map::mapState().TrybMapy == o.trybMapy)
+        map::PokazNaMapie(l.przystanki.at(r - 1).lokalizacja, true, 5, false);
+}
+
+void ListyPrzystankow::Grid_DblClick(int etap)
+{
+    map::mapState().PodwojneKlikniecie = true;
+    Grid_Click(etap);
+    map::mapState().PodwojneKlikniecie = false;
+}
+
+void ListyPrzystankow::Wyzej(int etap)
+{
+    przesun(etap, -1);
+}
+
+void ListyPrzystankow::Nizej(int etap)
+{
+    przesun(etap, 1);
+}
+
+void ListyPrzystankow::przesun(int etap, int kierunek)
+{
+    const OpisListy o = opisListy(etap);
+    Lista &l = m_listy[o.etap];
+    if (l.grid->isHidden())
+        return;
+    Grid_Click(o.etap);
+    const int r = zapamietanyWiersz(o.etap);
+    const auto zmiany = przesuniecie(l.przystanki, r - 1, kierunek);
+    if (!zmiany || !zapisz(o.etap, *zmiany))
+        return;
+    WypGrid(o.etap);
+    const int n = int(l.przystanki.size());
+    if (n == 0)
+        return;
+    zapamietanyWiersz(o.etap) = qBound(1, r + kierunek, n);
+    wybierzWiersz(o.etap, zapamietanyWiersz(o.etap));
+    Grid_Click(o.etap);
+}
+
+void ListyPrzystankow::Numeruj(int etap)
+{
+    const OpisListy o = opisListy(etap);
+    Lista &l = m_listy[o.etap];
+    if (l.przystanki.isEmpty())
+        return;
+    if (!zapisz(o.etap, numeracjaKolejna(l.przystanki)))
+        return;
+    WypGrid(o.etap);
+    if (l.przystanki.isEmpty())
+        return;
+    zapamietanyWiersz(o.etap) = 1;
+    wybierzWiersz(o.etap, 1);
+    Grid_Click(o.etap);
+}
+
+bool ListyPrzystankow::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool nacisk = event->type() == QEvent::MouseButtonPress;
+    const bool podwojne = event->type() == QEvent::MouseButtonDblClick;
+    if (nacisk || podwojne) {
+        for (int e = 1; e <= 4; ++e) {
+            QTableWidget *g = m_listy[e].grid;
+            if (watched != g->viewport())
+                continue;
+            auto *m = static_cast<QMouseEvent *>(event);
+            const QModelIndex i = g->indexAt(m->position().toPoint());
+            if (m->button() != Qt::LeftButton || !i.isValid())
+                return true;
+            wybierzWiersz(e, i.row() + 1);
+            if (podwojne)
+                Grid_DblClick(e);
+            else
+                Grid_Click(e);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace routes

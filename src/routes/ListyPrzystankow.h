@@ -1,0 +1,87 @@
+#pragma once
+
+#include "routes/Przystanki.h"
+
+#include <QFontMetrics>
+#include <QHash>
+#include <QObject>
+#include <QPixmap>
+#include <QVector>
+
+#include <array>
+
+class QTableWidget;
+
+namespace mainwindow
+{
+class TransportForm;
+}
+
+// The four stop lists of the current vehicle on the stop-order tab ("Kolejność + Wydruki"):
+// Grid8 (stage 1), Grid9 (2), Grid15 (3) and Grid16 (4), read from the day database, with the
+// up, down and "1 2 3" commands of their bars. Each fill numbers its stops 1 to n in list order
+// in both databases, and keeps, in TabEtapy, the list's selection and stop count for the
+// printing. One per main window, built into the page T3.
+namespace routes
+{
+
+class ListyPrzystankow : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ListyPrzystankow(mainwindow::TransportForm &okno);
+
+    // The stop lists of a main window; nullptr when none were built.
+    static ListyPrzystankow *z(mainwindow::TransportForm &okno);
+
+    QTableWidget *lista(int etap) const;
+    // The stops of a stage's list in list order (grid row k is element k - 1).
+    const QVector<Przystanek> &przystanki(int etap) const;
+    // The current stop of a list (the stop last selected), from 0; -1 for an empty list.
+    int biezacy(int etap) const;
+
+    // All four lists of the current vehicle (IDAutaWyjazd, IDAutaPowrot), with the headers and
+    // the shared column widths.
+    void GridKolej();
+    // WypGrid8, WypGrid9, WypGrid15, WypGrid16: one list refilled and its row selected again.
+    void WypGrid(int etap);
+    // Grid8_Click and its twins: the grid's current row becomes the current stop.
+    void Grid_Click(int etap);
+    void Grid_DblClick(int etap);
+
+    // The commands of the bars: up, down and "1 2 3".
+    void Wyzej(int etap);
+    void Nizej(int etap);
+    void Numeruj(int etap);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Lista {
+        QTableWidget *grid = nullptr;
+        QVector<Przystanek> przystanki;
+    };
+
+    void ustawSiatke(QTableWidget *g, int etap);
+    int &zapamietanyWiersz(int etap);
+    QString dataListy(int etap) const;
+    void wybierzWiersz(int etap, int wiersz);
+    void zmierz(const QFontMetrics &fm, const Przystanek &p);
+    void ustawNaglowki();
+    void przesun(int etap, int kierunek);
+    bool zapisz(int etap, const QVector<Zmiana> &zmiany);
+
+    mainwindow::TransportForm &m_okno;
+    std::array<Lista, 5> m_listy; // index 1 to 4
+    // The measured widths of "Kto", "Kraj", "Miejscowość" and "Ulica" (twips), shared by the
+    // four lists.
+    std::array<double, 4> m_szerokosci{};
+    int m_wstrzymane = 0; // the program itself moves a list's current row
+    // While GridKolej fills the four lists: the client names already read, so that a client of
+    // several lists is read once.
+    QHash<int, QString> *m_klienci = nullptr;
+    QPixmap m_osoba, m_paczka; // the pictures of column 2 at the rows' size
+};
+
+} // namespace routes

@@ -1,0 +1,213 @@
+#include "routes/PojazdyDnia.h"
+
+#include "core/Database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace routes
+{
+
+namespace
+{
+
+const QString kTabela = QStringLiteral("TS_Auto_Kierowca");
+
+QString tekstBledu(const QSqlError &e, const QString &zastepczy)
+{
+    const QString t = e.text().trimmed();
+    return t.isEmpty() ? zastepczy : t;
+}
+
+int przeciw(int wartosc)
+{
+    return wartosc == 0 ? 1 : 0;
+}
+
+// The first value of a statement; no value with the error set when it failed, an invalid
+// value when there is no row.
+std::optional<QVariant> pierwsza(const QString &sql, const QVariantList &wartosci, QString *blad)
+{
+    QSqlQuery q(core::ConBaza());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        *blad = tekstBledu(q.lastError(), sql);
+        return std::nullopt;
+    }
+    for (const QVariant &v : wartosci)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        *blad = tekstBledu(q.lastError(), sql);
+        return std::nullopt;
+    }
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool wykonaj(const QString &sql, const QVariantList &wartosci, QString *blad)
+{
+    QSqlQuery q(core::ConBaza());
+    if (!q.prepare(sql)) {
+        *blad = tekstBledu(q.lastError(), sql);
+        return false;
+    }
+    for (const QVariant &v : wartosci)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        *blad = tekstBledu(q.lastError(), sql);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+KolorLadunku kolorLadunku(int ladunek, const std::optional<int> &pojemnosc)
+{
+    if (!pojemnosc)
+        return KolorLadunku::Zwykly;
+    if (ladunek == *pojemnosc)
+        return KolorLadunku::Pelny;
+    return ladunek > *pojemnosc ? KolorLadunku::Przeladowany : KolorLadunku::Zwykly;
+}
+
+bool naciskPrzelacza(int wiersz, int kolumna)
+{
+    return kolumna == 0 || wiersz <= 1 || kolumna >= 11;
+}
+
+Skutek akcjaPrzelacznika(QVector<mainwindow::Pojazd> &tab, int wiersz, int kolumna)
+{
+    if (kolumna < 0 || kolumna > 14 || wiersz < 0)
+        return Skutek::Nic;
+    if (wiersz <= 1) {
+        if (tab.isEmpty() || (kolumna >= 1 && kolumna <= 10))
+            return Skutek::Odswiez;
+        if (kolumna == 0) {
+            const int v = przeciw(tab.first().drukuj[0]);
+            for (mainwindow::Pojazd &p : tab)
+                p.drukuj.fill(v);
+        } else {
+            const int s = kolumna - 11;
+            const int v = przeciw(tab.first().drukuj[s]);
+            for (mainwindow::Pojazd &p : tab)
+                p.drukuj[s] = v;
+        }
+        return Skutek::Odswiez;
+    }
+    const int i = wiersz - 2;
+    if (i >= tab.size())
+        return Skutek::Nic;
+    mainwindow::Pojazd &p = tab[i];
+    if (kolumna == 0) {
+        p.drukuj.fill(przeciw(p.drukuj[0]));
+        return Skutek::Odswiez;
+    }
+    if (kolumna >= 11) {
+        int &s = p.drukuj[kolumna - 11];
+        s = s == 1 ? 0 : 1;
+        return Skutek::Odswiez;
+    }
+    return kolumna == 1 ? Skutek::Kierowca : Skutek::Nic;
+}
+
+bool wczytajKierowcowDnia(const QString &data, QHash<int, KierowcaDnia> *wynik, QString *blad)
+{
+    wynik->clear();
+    QSqlQuery q(core::ConBaza());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT a.IDA, a.IDK, a.Opis, k.Opis FROM TS_Auto_Kierowca a "
+                                  "LEFT JOIN TS_Kierowcy k ON k.ID=a.IDK WHERE a.Data=? "
+                                  "ORDER BY a.ID"))) {
+        *blad = tekstBledu(q.lastError(), kTabela);
+        return false;
+    }
+    q.addBindValue(data);
+    if (!q.exec()) {
+        *blad = tekstBledu(q.lastError(), kTabela);
+        return false;
+    }
+    while (q.next()) {
+        const int ida = q.value(0).toInt();
+        if (wynik->contains(ida))
+            continue;
+        KierowcaDnia k;
+        // A driver reference of 0 is no driver, as Null is.
+        k.zKierowca = !q.value(1).isNull() && q.value(1).toInt() > 0;
+        k.opis = q.value(2).isNull() ? QString() : q.value(2).toString();
+        k.kierowca = q.value(3).isNull() ? QString() : q.value(3).toString();
+        wynik->insert(ida, k);
+    }
+    if (q.lastError().isValid()) {
+        *blad = tekstBledu(q.lastError(), kTabela);
+        return false;
+    }
+    return true;
+}
+
+QString etykietaDnia(const KierowcaDnia &k)
+{
+    return k.zKierowca ? k.opis + QLatin1Char(' ') + k.kierowca : QString();
+}
+
+QString tekstPojazdu(const KierowcaDnia &k, const QString &etykietaPojazdu)
+{
+    return k.zKierowca ? k.opis + QStringLiteral(" | ") + k.kierowca : etykietaPojazdu;
+}
+
+Wypelnienie wypelnienieZKomorki(const QString &komorka)
+{
+    const int kreska = komorka.indexOf(QLatin1Char('|'));
+    if (kreska < 0)
+        return {komorka, QString()};
+    return {komorka.left(kreska).trimmed(), komorka.mid(kreska + 1).trimmed()};
+}
+
+WynikKierowcy zapiszKierowce(const QString &data, int idAuta, const QString &kierowca,
+                             const QString &opis, const QString &opisWstepny,
+                             const QString &etykietaPojazdu)
+{
+    WynikKierowcy w;
+    int idKierowcy = 0;
+    if (!kierowca.isEmpty()) {
+        const auto id = pierwsza(
+            QStringLiteral("SELECT ID FROM TS_Kierowcy WHERE Opis=? ORDER BY ID"), {kierowca},
+            &w.blad);
+        if (!id)
+            return {false, w.blad, {}, {}};
+        idKierowcy = id->isValid() ? id->toInt() : 0;
+    }
+    const auto wiersz = pierwsza(
+        QStringLiteral("SELECT ID FROM TS_Auto_Kierowca WHERE Data=? AND IDA=? ORDER BY ID"),
+        {data, idAuta}, &w.blad);
+    if (!wiersz)
+        return {false, w.blad, {}, {}};
+
+    if (idKierowcy > 0) {
+        const QString etykieta = (opis.isEmpty() ? opisWstepny : opis).left(kDlugoscOpisu);
+        const bool ok =
+            wiersz->isValid()
+                ? wykonaj(QStringLiteral("UPDATE TS_Auto_Kierowca SET IDK=?, Opis=? WHERE ID=?"),
+                          {idKierowcy, etykieta, wiersz->toInt()}, &w.blad)
+                : core::insertRow(core::ConBaza(), kTabela,
+                                  {QStringLiteral("Data"), QStringLiteral("IDA"),
+                                   QStringLiteral("IDK"), QStringLiteral("Opis")},
+                                  {data, idAuta, idKierowcy, etykieta}, &w.blad) > 0;
+        if (!ok)
+            return {false, w.blad.isEmpty() ? kTabela : w.blad, {}, {}};
+        w.etykietaDnia = etykieta + QLatin1Char(' ') + kierowca;
+        w.komorka = etykieta + QStringLiteral(" | ") + kierowca;
+        return w;
+    }
+    if (wiersz->isValid()) {
+        const QVariant brak(QMetaType(QMetaType::Int));
+        const QVariant brakTekstu(QMetaType(QMetaType::QString));
+        if (!wykonaj(QStringLiteral("UPDATE TS_Auto_Kierowca SET IDK=?, Opis=? WHERE ID=?"),
+                     {brak, brakTekstu, wiersz->toInt()}, &w.blad))
+            return {false, w.blad, {}, {}};
+    }
+    w.etykietaDnia.clear();
+    w.komorka = etykietaPojazdu;
+    return w;
+}
+
+} // namespace routes

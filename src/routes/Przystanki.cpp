@@ -1,0 +1,231 @@
+#include "routes/Przystanki.h"
+
+#include "core/Database.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace routes
+{
+
+namespace
+{
+
+QString tekstBledu(const QSqlError &e, const QString &zastepczy)
+{
+    const QString t = e.text().trimmed();
+    return t.isEmpty() ? zastepczy : t;
+}
+
+QString tekst(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+// The country names of the dictionary cache by ID.
+QHash<int, QString> kraje()
+{
+    QHash<int, QString> k;
+    for (const QSqlRecord &r : std::as_const(mainwindow::mainState().RsKraje))
+        k.insert(r.value(QStringLiteral("ID")).toInt(), tekst(r.value(QStringLiteral("Kraj"))));
+    return k;
+}
+
+// "Nazwisko Imie" of the clients with the given IDs, from the main database in one statement.
+bool klienci(const QSet<int> &ids, QHash<int, QString> *nazwy, QString *blad)
+{
+    if (ids.isEmpty())
+        return true;
+    QStringList znaki;
+    QVariantList wartosci;
+    for (int id : ids) {
+        znaki << QStringLiteral("?");
+        wartosci << id;
+    }
+    QSqlQuery q(core::ConBaza());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT ID, Nazwisko, Imie FROM TS_Klienci WHERE ID IN (%1)")
+                       .arg(znaki.join(QLatin1Char(','))))) {
+        *blad = tekstBledu(q.lastError(), QStringLiteral("TS_Klienci"));
+        return false;
+    }
+    for (const QVariant &v : std::as_const(wartosci))
+        q.addBindValue(v);
+    if (!q.exec()) {
+        *blad = tekstBledu(q.lastError(), QStringLiteral("TS_Klienci"));
+        return false;
+    }
+    while (q.next())
+        nazwy->insert(q.value(0).toInt(), tekst(q.value(1)) + QLatin1Char(' ') + tekst(q.value(2)));
+    return true;
+}
+
+WynikZapisu zapiszW(QSqlDatabase db, const QString &kolumnaLp, const QVector<Zmiana> &zmiany)
+{
+    core::Transaction tx(db);
+    if (!tx.isActive())
+        return {false, tekstBledu(db.lastError(), QStringLiteral("TS_Zgloszenia"))};
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET %1=? WHERE ID=?").arg(kolumnaLp)))
+        return {false, tekstBledu(q.lastError(), QStringLiteral("TS_Zgloszenia"))};
+    for (const Zmiana &z : zmiany) {
+        q.addBindValue(z.lp);
+        q.addBindValue(z.id);
+        if (!q.exec())
+            return {false, tekstBledu(q.lastError(), QStringLiteral("TS_Zgloszenia"))};
+    }
+    if (!tx.commit())
+        return {false, tx.error().isEmpty() ? tekstBledu(db.lastError(), QStringLiteral("COMMIT"))
+                                            : tx.error()};
+    return {};
+}
+
+} // namespace
+
+OpisListy opisListy(int etap)
+{
+    switch (etap) {
+    case 2:
+        return {2, 2, 0, QStringLiteral("Lp2"), 7};
+    case 3:
+        return {3, 1, 1, QStringLiteral("Lp1"), 6};
+    case 4:
+        return {4, 2, 1, QStringLiteral("Lp2"), 8};
+    default:
+        return {1, 1, 0, QStringLiteral("Lp1"), 5};
+    }
+}
+
+mainwindow::WyborPrzystankow wyborListy(int etap, int idAuta, const QString &data)
+{
+    const OpisListy o = opisListy(etap);
+    mainwindow::WyborPrzystankow w;
+    w.data = data;
+    w.noga = o.noga;
+    w.idAuta = idAuta;
+    w.tempKraj = o.tempKraj;
+    return w;
+}
+
+bool wczytajPrzystanki(const mainwindow::WyborPrzystankow &w, QVector<Przystanek> *lista,
+                       QString *blad, QHash<int, QString> *znane)
+{
+    lista->clear();
+    QSqlQuery q(core::ConDzien());
+    q.setForwardOnly(true);
+    if (!q.prepare(w.sql())) {
+        *blad = tekstBledu(q.lastError(), QStringLiteral("TS_Zgloszenia"));
+        return false;
+    }
+    for (const QVariant &v : w.wartosci())
+        q.addBindValue(v);
+    if (!q.exec()) {
+        *blad = tekstBledu(q.lastError(), QStringLiteral("TS_Zgloszenia"));
+        return false;
+    }
+    const QString s = QString::number(w.noga);
+    const QSqlRecord r = q.record();
+    const int iId = r.indexOf(QStringLiteral("ID"));
+    const int iLp = r.indexOf(w.noga == 2 ? QStringLiteral("Lp2") : QStringLiteral("Lp1"));
+    const int iIdp = r.indexOf(QStringLiteral("IDP"));
+    const int iCo = r.indexOf(QStringLiteral("Co"));
+    const int iIlosc = r.indexOf(QStringLiteral("Ilosc"));
+    const int iKraj = r.indexOf(QStringLiteral("Kraj") + s);
+    const int iMiejscowosc = r.indexOf(QStringLiteral("Miejscowosc") + s);
+    const int iUlica = r.indexOf(QStringLiteral("Ulica") + s);
+    const int iDom = r.indexOf(QStringLiteral("Dom") + s);
+    const int iLokalizacja = r.indexOf(QStringLiteral("Lokalizacja") + s);
+    const QHash<int, QString> nazwyKrajow = kraje();
+    QVector<int> idp;
+    QSet<int> ids;
+    while (q.next()) {
+        Przystanek p;
+        p.id = q.value(iId).toInt();
+        p.lp = q.value(iLp);
+        p.co = tekst(q.value(iCo));
+        p.ilosc = q.value(iIlosc);
+        const QVariant kraj = q.value(iKraj);
+        p.kraj = kraj.isNull() ? QString() : nazwyKrajow.value(kraj.toInt());
+        p.miejscowosc = tekst(q.value(iMiejscowosc));
+        p.ulica = tekst(q.value(iUlica)) + QLatin1Char(' ') + tekst(q.value(iDom));
+        p.lokalizacja = tekst(q.value(iLokalizacja));
+        lista->append(p);
+        const int klient = q.value(iIdp).toInt();
+        idp << klient;
+        if (klient > 0 && !(znane && znane->contains(klient)))
+            ids.insert(klient);
+    }
+    if (q.lastError().isValid()) {
+        *blad = tekstBledu(q.lastError(), QStringLiteral("TS_Zgloszenia"));
+        return false;
+    }
+    QHash<int, QString> wlasne;
+    QHash<int, QString> &nazwy = znane ? *znane : wlasne;
+    if (!klienci(ids, &nazwy, blad))
+        return false;
+    for (int i = 0; i < lista->size(); ++i)
+        (*lista)[i].kto = nazwy.value(idp.at(i));
+    return true;
+}
+
+QVector<Zmiana> numeracjaWyswietlenia(const QVector<Przystanek> &lista)
+{
+    QVector<Zmiana> z;
+    for (int k = 1; k <= lista.size(); ++k) {
+        const Przystanek &p = lista.at(k - 1);
+        if (!p.lp.isNull() && p.lp.toInt() != k)
+            z.append({p.id, k});
+    }
+    return z;
+}
+
+std::optional<QVector<Zmiana>> przesuniecie(const QVector<Przystanek> &lista, int i, int kierunek)
+{
+    const int j = i + (kierunek < 0 ? -1 : 1);
+    if (i < 0 || i >= lista.size() || j < 0 || j >= lista.size())
+        return std::nullopt;
+    const Przystanek &a = lista.at(i);
+    const Przystanek &b = lista.at(j);
+    if (a.lp.isNull() || b.lp.isNull())
+        return std::nullopt;
+    if (kierunek < 0 && a.lp.toInt() <= 1)
+        return std::nullopt;
+    const int d = kierunek < 0 ? -1 : 1;
+    return QVector<Zmiana>{{a.id, a.lp.toInt() + d}, {b.id, b.lp.toInt() - d}};
+}
+
+QVector<Zmiana> numeracjaKolejna(const QVector<Przystanek> &lista)
+{
+    QVector<Zmiana> z;
+    for (int k = 1; k <= lista.size(); ++k)
+        z.append({lista.at(k - 1).id, k});
+    return z;
+}
+
+WynikZapisu zapiszNumery(const QString &kolumnaLp, const QVector<Zmiana> &zmiany)
+{
+    if (zmiany.isEmpty())
+        return {};
+    // Only the two stop-number columns are ever written here.
+    if (kolumnaLp != QLatin1String("Lp1") && kolumnaLp != QLatin1String("Lp2"))
+        return {false, kolumnaLp};
+    const WynikZapisu glowna = zapiszW(core::ConBaza(), kolumnaLp, zmiany);
+    if (!glowna.ok)
+        return glowna;
+    return zapiszW(core::ConDzien(), kolumnaLp, zmiany);
+}
+
+void zastosuj(QVector<Przystanek> &lista, const QVector<Zmiana> &zmiany)
+{
+    for (const Zmiana &z : zmiany) {
+        for (Przystanek &p : lista) {
+            if (p.id == z.id)
+                p.lp = z.lp;
+        }
+    }
+}
+
+} // namespace routes

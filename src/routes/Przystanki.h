@@ -1,0 +1,85 @@
+#pragma once
+
+#include "mainwindow/MainState.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <optional>
+
+// The stop lists of a vehicle apart from any window: which bookings a stage's list holds, the
+// numbers a display, a move and "1 2 3" give them, and the writes that keep the main database
+// and the day database in step. Every change of a stop number goes to the main database first,
+// in one transaction, and the day database follows in one transaction of its own; when the main
+// write fails nothing is written anywhere.
+namespace routes
+{
+
+// What tells the four stop lists apart.
+struct OpisListy {
+    int etap = 1;      // 1 to 4
+    int noga = 1;      // 1: pick-up leg A1 with Lp1 (stages 1, 3); 2: drop-off leg A2 with Lp2
+    int tempKraj = 0;  // 0 outbound (stages 1, 2), 1 return (3, 4)
+    QString kolumnaLp; // "Lp1" or "Lp2"
+    int trybMapy = 5;  // the map mode while the map shows this list: 5, 7, 6, 8
+};
+// Stage 1 to 4; anything else is taken as stage 1.
+OpisListy opisListy(int etap);
+
+// The selection of the stage's list of vehicle `idAuta` on `data` (the departure date for
+// stages 1 and 2, the vehicle's return date for 3 and 4).
+mainwindow::WyborPrzystankow wyborListy(int etap, int idAuta, const QString &data);
+
+// One stop as the list shows it.
+struct Przystanek {
+    int id = 0;
+    QVariant lp;          // the stop number of the list's leg; Null for none
+    QString kto;          // "Nazwisko Imie"; empty when no client has the IDP
+    QString co;           // "O" persons, anything else parcels
+    QVariant ilosc;
+    QString kraj;         // the name of the leg's country; empty for none
+    QString miejscowosc;
+    QString ulica;        // street, a blank, house number
+    QString lokalizacja;  // the leg's place on the map
+};
+
+// Reads the stops of a selection from the day database, with the clients' names from the main
+// database and the countries' names from the dictionary cache. False with the error when a read
+// failed.
+// `znane`, when given, holds client names read before (by client ID): only the others are read,
+// and they are added to it.
+bool wczytajPrzystanki(const mainwindow::WyborPrzystankow &w, QVector<Przystanek> *lista,
+                       QString *blad, QHash<int, QString> *znane = nullptr);
+
+// A new stop number of one booking.
+struct Zmiana {
+    int id = 0;
+    QVariant lp; // never Null
+    bool operator==(const Zmiana &) const = default;
+};
+
+// The numbers a display gives: the stop in position k (from 1) gets k where its number differs;
+// a stop without a number keeps none and still takes its position.
+QVector<Zmiana> numeracjaWyswietlenia(const QVector<Przystanek> &lista);
+// Moving stop `i` (from 0) one place up (kierunek -1) or down (+1): the two neighbours exchange
+// places, each getting its own number minus or plus 1. None when the move is blocked: the first
+// stop up, the last down, a stop number not above 1 going up, or either number empty.
+std::optional<QVector<Zmiana>> przesuniecie(const QVector<Przystanek> &lista, int i,
+                                            int kierunek);
+// "1 2 3": every stop gets its position, numbered or not.
+QVector<Zmiana> numeracjaKolejna(const QVector<Przystanek> &lista);
+
+struct WynikZapisu {
+    bool ok = true;
+    QString blad; // the database's error when !ok
+};
+// Writes the numbers into column `kolumnaLp` of the main database (one transaction), then of the
+// day database (one transaction). A failure on the main database leaves both as they were.
+WynikZapisu zapiszNumery(const QString &kolumnaLp, const QVector<Zmiana> &zmiany);
+
+// Applies written numbers to the rows in memory.
+void zastosuj(QVector<Przystanek> &lista, const QVector<Zmiana> &zmiany);
+
+} // namespace routes

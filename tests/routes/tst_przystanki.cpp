@@ -1,0 +1,379 @@
+// Stop lists of a vehicle and their moves: the numbers a display, a move and "1 2 3" give, the
+// four lists of the current vehicle in the window, both databases kept in step, a failed write
+// that changes nothing, and the same against the PostgreSQL test server.
+
+#include "KolejnoscTestSupport.h"
+
+#include "core/Defaults.h"
+#include "routes/Przystanki.h"
+
+#include <QtTest>
+
+using namespace mainwindow;
+using routes::Przystanek;
+using routes::Zmiana;
+
+namespace
+{
+
+QVector<Przystanek> lista(const QVariantList &numery)
+{
+    QVector<Przystanek> l;
+    for (int i = 0; i < numery.size(); ++i) {
+        Przystanek p;
+        p.id = 100 + i;
+        p.lp = numery.at(i);
+        l << p;
+    }
+    return l;
+}
+
+QString opis(const QVector<Zmiana> &z)
+{
+    QStringList s;
+    for (const Zmiana &x : z)
+        s << QStringLiteral("%1=%2").arg(x.id).arg(x.lp.toInt());
+    return s.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestPrzystanki : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void numeracjaWyswietlenia_data();
+    void numeracjaWyswietlenia();
+    void przesuniecie_data();
+    void przesuniecie();
+    void listyNumerowaneWObuBazach();
+    void pustyNumerZostaje();
+    void etapy34ZDatyPojazdu();
+    void zapamietanyWierszPonadListe();
+    void wszystkiePuste();
+    void wyzejTrzeciegoZPieciu();
+    void skrajneNicNieZapisuja();
+    void numerujEtap2TylkoLp2();
+    void bladDrugiegoZapisu();
+    void serwerPostgres();
+};
+
+// --- Numbers as values -----------------------------------------------------------------------
+
+void TestPrzystanki::numeracjaWyswietlenia_data()
+{
+    QTest::addColumn<QVariantList>("numery");
+    QTest::addColumn<QString>("zmiany");
+    const QVariant n = nullInt();
+    QTest::newRow("2 5 9") << QVariantList{2, 5, 9} << "100=1 101=2 102=3";
+    QTest::newRow("already 1 2 3") << QVariantList{1, 2, 3} << "";
+    QTest::newRow("null first keeps null") << QVariantList{n, 4, 7} << "101=2 102=3";
+    QTest::newRow("two equal numbers") << QVariantList{3, 3} << "100=1 101=2";
+    QTest::newRow("empty") << QVariantList{} << "";
+}
+
+void TestPrzystanki::numeracjaWyswietlenia()
+{
+    QFETCH(QVariantList, numery);
+    QFETCH(QString, zmiany);
+    QCOMPARE(opis(routes::numeracjaWyswietlenia(lista(numery))), zmiany);
+}
+
+void TestPrzystanki::przesuniecie_data()
+{
+    QTest::addColumn<QVariantList>("numery");
+    QTest::addColumn<int>("i");
+    QTest::addColumn<int>("kierunek");
+    QTest::addColumn<QString>("zmiany"); // "-" when blocked
+    const QVariant n = nullInt();
+    QTest::newRow("third of five up") << QVariantList{1, 2, 3, 4, 5} << 2 << -1 << "102=2 101=3";
+    QTest::newRow("third of five down") << QVariantList{1, 2, 3, 4, 5} << 2 << 1 << "102=4 103=3";
+    QTest::newRow("first up") << QVariantList{1, 2} << 0 << -1 << "-";
+    QTest::newRow("last down") << QVariantList{1, 2} << 1 << 1 << "-";
+    QTest::newRow("one stop up") << QVariantList{1} << 0 << -1 << "-";
+    QTest::newRow("null neighbour above") << QVariantList{n, 2, 3} << 1 << -1 << "-";
+    QTest::newRow("null stop down") << QVariantList{n, 2, 3} << 0 << 1 << "-";
+    QTest::newRow("number 1 not first") << QVariantList{n, 1} << 1 << -1 << "-";
+    QTest::newRow("own numbers, not copied") << QVariantList{5, 9} << 1 << -1 << "101=8 100=6";
+}
+
+void TestPrzystanki::przesuniecie()
+{
+    QFETCH(QVariantList, numery);
+    QFETCH(int, i);
+    QFETCH(int, kierunek);
+    QFETCH(QString, zmiany);
+    const auto z = routes::przesuniecie(lista(numery), i, kierunek);
+    QCOMPARE(z ? opis(*z) : QStringLiteral("-"), zmiany);
+}
+
+// --- The lists in the window -----------------------------------------------------------------
+
+void TestPrzystanki::listyNumerowaneWObuBazach()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const int k = PlanFixture::klient("Nowak", "Jan");
+    const int a = f.stop(k, f.D, 0, 1, f.kr1, 9, "Kraków");
+    const int b = f.stop(k, f.D, 0, 1, f.kr1, 2, "Tarnów");
+    const int c = f.stop(k, f.D, 0, 1, f.kr1, 5, "Bochnia");
+    f.data(f.dD);
+    QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join("|")));
+    QCOMPARE(routes::routesState().IDAutaWyjazd, f.kr1);
+    QTableWidget *g = f.ls().lista(1);
+    QVERIFY(!g->isHidden());
+    QCOMPARE(g->rowCount(), 3);
+    QCOMPARE(PlanFixture::komorka(g, 1, 5), QStringLiteral("Tarnów"));
+    QCOMPARE(PlanFixture::komorka(g, 2, 5), QStringLiteral("Bochnia"));
+    QCOMPARE(PlanFixture::komorka(g, 3, 5), QStringLiteral("Kraków"));
+    QCOMPARE(PlanFixture::komorka(g, 3, 0), QStringLiteral("3"));
+    QCOMPARE(PlanFixture::komorka(g, 1, 1), QStringLiteral("Nowak Jan"));
+    const QVariantList oczekiwane{3, 1, 2};
+    QCOMPARE(KolejnoscFixture::numery("Lp1", {a, b, c}, true), oczekiwane);
+    // The main database holds the list's order as well, so that a new stop (4) comes last.
+    QCOMPARE(KolejnoscFixture::numery("Lp1", {a, b, c}, false), oczekiwane);
+    const mainwindow::Etap &e = mainState().TabEtapy[1];
+    QCOMPARE(e.liczbaPrzystankow, 3);
+    QCOMPARE(e.wybor, (WyborPrzystankow{f.D, 1, f.kr1, 0}));
+}
+
+void TestPrzystanki::pustyNumerZostaje()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const int k = PlanFixture::klient("Nowak", "Jan");
+    const int a = f.stop(k, f.D, 0, 2, f.kr1, 4);
+    const int b = f.stop(k, f.D, 0, 2, f.kr1, nullInt());
+    const int c = f.stop(k, f.D, 0, 2, f.kr1, 8);
+    f.data(f.dD);
+    QTableWidget *g = f.ls().lista(2);
+    QCOMPARE(g->rowCount(), 3);
+    QCOMPARE(f.ls().przystanki(2).at(0).id, b);
+    QCOMPARE(PlanFixture::komorka(g, 1, 0), QStringLiteral("1"));
+    for (bool dzien : {true, false}) {
+        const QVariantList n = KolejnoscFixture::numery("Lp2", {b, a, c}, dzien);
+        QVERIFY(n.at(0).isNull());
+        QCOMPARE(n.at(1).toInt(), 2);
+        QCOMPARE(n.at(2).toInt(), 3);
+    }
+}
+
+void TestPrzystanki::etapy34ZDatyPojazdu()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const int k = PlanFixture::klient("Nowak", "Jan");
+    // A return booking on the departure day: the vehicle's return date is that day, not the
+    // return date box (departure + 7).
+    const int a = f.stop(k, f.D, 1, 1, f.kr1, 1);
+    const int b = f.stop(k, f.D, 1, 2, f.kr1, 1);
+    const int c = f.stop(k, f.R, 1, 1, f.kr1, 2);
+    f.data(f.dD);
+    QCOMPARE(f.t->T2->XPText12->text(), f.R);
+    QCOMPARE(pojazdWgId(f.kr1)->dataPowrotu, f.D);
+    QCOMPARE(f.ls().przystanki(3).size(), 1);
+    QCOMPARE(f.ls().przystanki(3).at(0).id, a);
+    QCOMPARE(f.ls().przystanki(4).size(), 1);
+    QCOMPARE(f.ls().przystanki(4).at(0).id, b);
+    QCOMPARE(mainState().TabEtapy[3].wybor.data, f.D);
+    QCOMPARE(PlanFixture::glowna("Lp1", c).toInt(), 2);
+}
+
+void TestPrzystanki::zapamietanyWierszPonadListe()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const int k = PlanFixture::klient("Nowak", "Jan");
+    QVector<int> ids;
+    for (int i = 1; i <= 4; ++i)
+        ids << f.stop(k, f.D, 0, 1, f.kr1, i);
+    f.t->stan.WierszPrzystanku1 = 7;
+    f.data(f.dD);
+    QCOMPARE(f.ls().lista(1)->currentRow(), 3);
+    QCOMPARE(f.t->stan.WierszPrzystanku1, 4);
+    QCOMPARE(f.ls().biezacy(1), 3);
+    QCOMPARE(f.ls().przystanki(1).at(3).id, ids.at(3));
+}
+
+void TestPrzystanki::wszystkiePuste()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const int k = PlanFixture::klient("Nowak", "Jan");
+    f.stop(k, f.D, 0, 1, f.kr2, 1); // another vehicle's stop
+    f.data(f.dD);
+    QCOMPARE(routes::routesState().IDAutaWyjazd, f.kr1);
+    for (int e = 1; e <= 4; ++e) {
+        QVERIFY(f.ls().lista(e)->isHidden());
+        QCOMPARE(f.ls().lista(e)->rowCount(), 0);
+        QCOMPARE(mainState().TabEtapy[e].liczbaPrzystankow, 0);
+        QCOMPARE(f.ls().biezacy(e), -1);
+    }
+    // The next vehicle shows its stop.
+    QTest::mouseClick(f.p().XPButton11, Qt::LeftButton);
+    QCOMPARE(routes::routesState().IDAutaWyjazd, f.kr2);
+    QCOMPARE(mainState().TabEtapy[1].liczbaPrzystankow, 1);
+    QVERIFY(!f.ls().lista(1)->isHidden());
+}
+
+// --- Moves -----------------------------------------------------------------------------------
+
+void TestPrzystanki::wyzejTrzeciegoZPieciu()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const int k = PlanFixture::klient("Nowak", "Jan");
+    QVector<int> ids;
+    for (int i = 1; i <= 5; ++i)
+        ids << f.stop(k, f.D, 0, 1, f.kr1, i);
+    f.data(f.dD);
+    QTableWidget *g = f.ls().lista(1);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->model()->index(2, 1)).center());
+    QCOMPARE(f.t->stan.WierszPrzystanku1, 3);
+    QTest::mouseClick(f.t->T3->Image12, Qt::LeftButton);
+    QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join("|")));
+    for (bool dzien : {true, false})
+        QCOMPARE(KolejnoscFixture::numery("Lp1", ids, dzien), (QVariantList{1, 3, 2, 4, 5}));
+    QCOMPARE(f.t->stan.WierszPrzystanku1, 2);
+    QCOMPARE(g->currentRow(), 1);
+    QCOMPARE(f.ls().przystanki(1).at(f.ls().biezacy(1)).id, ids.at(2));
+    QVERIFY(g->item(1, 3)->isSelected());
+    // And down again: back where it was, the selection with it.
+    QTest::mouseClick(f.t->T3->Image14, Qt::LeftButton);
+    for (bool dzien : {true, false})
+        QCOMPARE(KolejnoscFixture::numery("Lp1", ids, dzien), (QVariantList{1, 2, 3, 4, 5}));
+    QCOMPARE(f.ls().przystanki(1).at(f.ls().biezacy(1)).id, ids.at(2));
+}
+
+void TestPrzystanki::skrajneNicNieZapisuja()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const int k = PlanFixture::klient("Nowak", "Jan");
+    const int a = f.stop(k, f.D, 0, 1, f.kr1, nullInt());
+    const int b = f.stop(k, f.D, 0, 1, f.kr1, 2);
+    const int c = f.stop(k, f.D, 0, 1, f.kr1, 3);
+    f.data(f.dD);
+    const QVector<int> ids{a, b, c};
+    const QVariantList glowna = KolejnoscFixture::numery("Lp1", ids, false);
+    const QVariantList dzienna = KolejnoscFixture::numery("Lp1", ids, true);
+    QTableWidget *g = f.ls().lista(1);
+    auto klik = [&](int wiersz) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(wiersz - 1, 1)).center());
+    };
+    klik(1);
+    QTest::mouseClick(f.t->T3->Image12, Qt::LeftButton); // first up
+    QTest::mouseClick(f.t->T3->Image14, Qt::LeftButton); // a Null stop down
+    klik(2);
+    QTest::mouseClick(f.t->T3->Image12, Qt::LeftButton); // up past a Null neighbour
+    QCOMPARE(f.t->stan.WierszPrzystanku1, 2);
+    klik(3);
+    QTest::mouseClick(f.t->T3->Image14, Qt::LeftButton); // last down
+    QCOMPARE(f.t->stan.WierszPrzystanku1, 3);
+    QCOMPARE(KolejnoscFixture::numery("Lp1", ids, false), glowna);
+    QCOMPARE(KolejnoscFixture::numery("Lp1", ids, true), dzienna);
+    QVERIFY(f.env.host().messages.isEmpty());
+    // "1 2 3" numbers the Null stop too, in both databases.
+    QTest::mouseClick(f.t->T3->XPButton52, Qt::LeftButton);
+    for (bool dzien : {true, false})
+        QCOMPARE(KolejnoscFixture::numery("Lp1", ids, dzien), (QVariantList{1, 2, 3}));
+    QCOMPARE(f.t->stan.WierszPrzystanku1, 1);
+}
+
+void TestPrzystanki::numerujEtap2TylkoLp2()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const int k = PlanFixture::klient("Nowak", "Jan");
+    const int a = f.zgl({{"IDP", k}, {"Data", f.D}, {"TempKraj", 0}, {"Co", "O"}, {"A1", f.kr2},
+                         {"Lp1", 7}, {"A2", f.kr1}, {"Lp2", nullInt()}});
+    const int b = f.zgl({{"IDP", k}, {"Data", f.D}, {"TempKraj", 0}, {"Co", "P"}, {"A1", f.kr2},
+                         {"Lp1", 9}, {"A2", f.kr1}, {"Lp2", 4}});
+    f.data(f.dD);
+    QCOMPARE(f.ls().przystanki(2).size(), 2);
+    QTest::mouseClick(f.t->T3->XPButton53, Qt::LeftButton);
+    for (bool dzien : {true, false}) {
+        QCOMPARE(KolejnoscFixture::numery("Lp2", {a, b}, dzien), (QVariantList{1, 2}));
+        QCOMPARE(KolejnoscFixture::numery("Lp1", {a, b}, dzien), (QVariantList{7, 9}));
+    }
+}
+
+void TestPrzystanki::bladDrugiegoZapisu()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const int k = PlanFixture::klient("Nowak", "Jan");
+    QVector<int> ids;
+    for (int i = 1; i <= 3; ++i)
+        ids << f.stop(k, f.D, 0, 1, f.kr1, i);
+    f.data(f.dD);
+    // The second write of the move (the stop above) fails on the main database.
+    QVERIFY(MainWindowFixture::wykonaj(
+        QStringLiteral("CREATE TRIGGER awaria BEFORE UPDATE OF Lp1 ON TS_Zgloszenia WHEN "
+                       "NEW.ID=%1 BEGIN SELECT RAISE(ABORT, 'zapis wstrzymany'); END")
+            .arg(ids.at(1))));
+    QTableWidget *g = f.ls().lista(1);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->model()->index(2, 1)).center());
+    QTest::mouseClick(f.t->T3->Image12, Qt::LeftButton);
+    QCOMPARE(f.env.host().messages.size(), 1);
+    QVERIFY(f.env.host().messages.first().text.contains(QStringLiteral("zapis wstrzymany")));
+    for (bool dzien : {true, false})
+        QCOMPARE(KolejnoscFixture::numery("Lp1", ids, dzien), (QVariantList{1, 2, 3}));
+    QCOMPARE(f.t->stan.WierszPrzystanku1, 3);
+    QCOMPARE(PlanFixture::komorka(g, 3, 0), QStringLiteral("3"));
+}
+
+void TestPrzystanki::serwerPostgres()
+{
+    if (!TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server");
+    KolejnoscFixture f;
+    QVERIFY(f.env.useServerDatabase(QStringLiteral("kolvera_przystanki")));
+    core::OpenBaza(0);
+    QVERIFY(core::state().WynikOK != 0);
+    core::UpgradeBaza();
+    core::UstawDomyslne();
+    f.env.host().messages.clear();
+    f.kr1 = MainWindowFixture::dodajAuto(QStringLiteral("KR 1"), QStringLiteral("A"), 20, 20);
+    mainwindow::podlaczPodsystemy();
+    f.t = std::make_unique<TransportForm>();
+    f.t->show();
+    QVERIFY(f.t->OpenInne());
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7")));
+    QVERIFY(wczytajUstawienia());
+    f.t->SSTab1->setCurrentIndex(2);
+    const int k = PlanFixture::klient("Łukasz", "Ąę");
+    const int a = f.stop(k, f.D, 0, 1, f.kr1, 9);
+    const int b = f.stop(k, f.D, 0, 1, f.kr1, nullInt());
+    const int c = f.stop(k, f.D, 0, 1, f.kr1, 5);
+    f.data(f.dD);
+    QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join("|")));
+    QCOMPARE(f.ls().przystanki(1).size(), 3);
+    QCOMPARE(f.ls().przystanki(1).at(0).id, b);
+    QCOMPARE(PlanFixture::komorka(f.ls().lista(1), 2, 1), QStringLiteral("Łukasz Ąę"));
+    const QVector<int> ids{b, c, a};
+    for (bool dzien : {true, false}) {
+        const QVariantList n = KolejnoscFixture::numery("Lp1", ids, dzien);
+        QVERIFY(n.at(0).isNull());
+        QCOMPARE(n.at(1).toInt(), 2);
+        QCOMPARE(n.at(2).toInt(), 3);
+    }
+    // The last stop one place up.
+    QTableWidget *g = f.ls().lista(1);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->model()->index(2, 1)).center());
+    QTest::mouseClick(f.t->T3->Image12, Qt::LeftButton);
+    QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join("|")));
+    for (bool dzien : {true, false}) {
+        QCOMPARE(KolejnoscFixture::numery("Lp1", {a}, dzien).at(0).toInt(), 2);
+        QCOMPARE(KolejnoscFixture::numery("Lp1", {c}, dzien).at(0).toInt(), 3);
+    }
+    QCOMPARE(f.ls().przystanki(1).at(f.ls().biezacy(1)).id, a);
+}
+
+QTEST_MAIN(TestPrzystanki)
+#include "tst_przystanki.moc"

@@ -105,6 +105,11 @@ void TestCzyszczenie::etap2WObuBazach()
     QVERIFY(f.przygotuj());
     numeruj(f);
     const int a = idLitery(f, "a"), c = idLitery(f, "c");
+    const int d = idLitery(f, "d");
+    // The return leg as the stop order shows and stores it (the current vehicle's stops are
+    // renumbered on display).
+    const QString powrotD = noga(d, 2, false);
+    QVERIFY2(powrotD.startsWith(QStringLiteral("%1/").arg(f.kr1)), qPrintable(powrotD));
     f.env.host().answerYes();
     f.env.host().answerYes();
     polecenia(f).XPButton14->click();
@@ -119,8 +124,7 @@ void TestCzyszczenie::etap2WObuBazach()
     // The stage 2 loads follow at once.
     QCOMPARE(mainwindow::pojazdWgId(f.kr1)->osoby[1], 0);
     // The return run is untouched; stage 4 clears only return bookings.
-    const int d = idLitery(f, "d");
-    QCOMPARE(noga(d, 2, false), QStringLiteral("%1/%2").arg(f.kr1).arg(d + 10));
+    QCOMPARE(noga(d, 2, false), powrotD);
     f.t->T2->SSTab2->setCurrentIndex(1);
     f.env.host().answerYes();
     f.env.host().answerYes();

@@ -23,6 +23,7 @@
 #include "routes/BazaDnia.h"
 #include "routes/PojazdyDniaTab.h"
 #include "printing/Drukarki.h"
+#include "printing/PanelWydruku.h"
 #include "reports/Raporty.h"
 
 #include <QPointer>
@@ -117,6 +118,7 @@ void podlaczPodsystemy()
     };
     routes::podlaczKolejnosc(r);
     r.Label4_Click = [](TransportForm &t, int Index) { printing::Label4_Click(*t.T3, Index); };
+    printing::podlaczDrukowanie(r);
     reports::podlaczRaporty(r);
 
     r.HookMouseWheel = [](QWidget *w) { core::HookMouseWheel(w); };

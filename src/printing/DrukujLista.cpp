@@ -20,29 +20,30 @@ struct Klepsydra {
     ~Klepsydra() { QGuiApplication::restoreOverrideCursor(); }
 };
 
-void bladDruku(const QString &opis)
+void bladDruku(const QString &drukarka, const QString &opis)
 {
-    core::Komunikat(
-        QStringLiteral("Błąd podczas drukowania listy przewozowej.\r\rOpis błędu: ") + opis, 2, 16);
+    core::Komunikat(QStringLiteral("Błąd podczas drukowania listy przewozowej na drukarce ") +
+                        drukarka + QStringLiteral(".\r\rOpis błędu: ") + opis,
+                    2, 16);
 }
 } // namespace
 
-void DrukujLista(const ParametryListy &parametry)
+bool DrukujLista(const ParametryListy &parametry)
 {
     core::state().SkalaWydruku = 1.0;
+    const QString drukarka = drukarkaTypu(1);
     QString blad;
     const PlanStron plan = ObliczPlanStron(parametry, true, &blad);
     if (!blad.isEmpty()) {
-        bladDruku(blad);
-        return;
+        bladDruku(drukarka, blad);
+        return false;
     }
     if (plan.StronyRazem == 0)
-        return;
+        return true;
 
-    const QString drukarka = drukarkaTypu(1);
     if (drukarka.isEmpty()) {
         core::Komunikat(QStringLiteral("Nie znaleziono żadnej drukarki - Przerywam!"), 2, 16);
-        return;
+        return false;
     }
 
     Klepsydra klepsydra;
@@ -55,12 +56,15 @@ void DrukujLista(const ParametryListy &parametry)
             break; // the service-order rows are gone: the list ends with this page
         if (wynik == WynikStrony::Blad) {
             dokument.zakoncz();
-            bladDruku(lista.blad());
-            return;
+            bladDruku(drukarka, lista.blad());
+            return false;
         }
     }
-    if (!dokument.zakoncz(&blad))
-        bladDruku(blad);
+    if (!dokument.zakoncz(&blad)) {
+        bladDruku(drukarka, blad);
+        return false;
+    }
+    return true;
 }
 
 } // namespace printing

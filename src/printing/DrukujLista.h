@@ -10,7 +10,7 @@ namespace printing
 // the print run's page layout. Sets mainState().Wydrukowano whenever a page is started. A list
 // without pages sends nothing. No printer at all, or a failing printer or query: a message, and
 // what was printed up to there is sent. With the pause option every page is its own print job,
-// sent before the pause message.
-void DrukujLista(const ParametryListy &parametry);
+// sent before the pause message. False when the list could not be printed (the message came).
+bool DrukujLista(const ParametryListy &parametry);
 
 } // namespace printing

@@ -9,6 +9,7 @@
 #include "printing/DokumentDrukarki.h"
 #include "printing/Drukarki.h"
 #include "printing/Obrazki.h"
+#include "printing/PolaDruku.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -23,103 +24,14 @@
 namespace printing
 {
 
+using namespace druk;
+
 namespace
 {
 
 const QString kCzcionka = QStringLiteral("Arial CE");
 const QString kPauza =
     QStringLiteral("Strona wydrukowana.\r\rNaciśnij OK aby kontynuować drukowanie.");
-
-QVariant pole(const QSqlRecord &r, const char *kolumna)
-{
-    return r.value(QLatin1String(kolumna));
-}
-
-QString tekst(const QSqlRecord &r, const char *kolumna)
-{
-    const QVariant v = pole(r, kolumna);
-    return v.isNull() ? QString() : v.toString();
-}
-
-int liczba(const QSqlRecord &r, const char *kolumna)
-{
-    return pole(r, kolumna).toInt();
-}
-
-// Blanks (only blanks) off both ends, as the page texts are trimmed.
-QString obetnij(const QString &t)
-{
-    qsizetype a = 0;
-    qsizetype b = t.size();
-    while (a < b && t.at(a) == QLatin1Char(' '))
-        ++a;
-    while (b > a && t.at(b - 1) == QLatin1Char(' '))
-        --b;
-    return t.mid(a, b - a);
-}
-
-// The values joined with one blank between each two, then trimmed.
-QString trim(const QStringList &czesci)
-{
-    return obetnij(czesci.join(QLatin1Char(' ')));
-}
-
-// A number with the pattern "0": rounded to a whole number, halves away from zero; a missing
-// value prints as empty text.
-QString formatZero(const QVariant &v)
-{
-    if (v.isNull())
-        return QString();
-    const double r = std::round(v.toDouble());
-    return QString::number(r == 0 ? 0.0 : r, 'f', 0);
-}
-
-bool wiersze(const QString &sql, const QVariantList &wartosci, QVector<QSqlRecord> *out,
-             QString *error)
-{
-    QSqlQuery q(core::ConBaza());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        *error = q.lastError().text();
-        return false;
-    }
-    for (const QVariant &v : wartosci)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        *error = q.lastError().text();
-        return false;
-    }
-    while (q.next())
-        out->append(q.record());
-    return true;
-}
-
-// The client's row; an empty record when it is gone (or the query failed).
-QSqlRecord klient(const QVariant &idp)
-{
-    QSqlQuery q(core::ConBaza());
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT * FROM TS_Klienci WHERE ID=?")))
-        return QSqlRecord();
-    q.addBindValue(idp.isNull() ? QVariant(0) : idp);
-    if (!q.exec() || !q.next())
-        return QSqlRecord();
-    return q.record();
-}
-
-// The currency of the booking's foreign country: that of the start country unless it is the
-// home country (1), else that of the stop country; "EU" when the country is not found.
-QString waluta(const QSqlRecord &r)
-{
-    const int kraj = liczba(r, "Kraj1") != 1 ? liczba(r, "Kraj1") : liczba(r, "Kraj2");
-    for (const QSqlRecord &k : mainwindow::mainState().RsKraje) {
-        if (k.value(QStringLiteral("ID")).toInt() == kraj) {
-            const QVariant w = k.value(QStringLiteral("Waluta"));
-            return w.isNull() ? QString() : w.toString();
-        }
-    }
-    return QStringLiteral("EU");
-}
 
 } // namespace
 
@@ -467,9 +379,8 @@ QImage ListaPrzewozowa::obrazStrony(int Rec, const QSizeF &stronaTwips)
     return img;
 }
 
-QSizeF rozmiarStrony(int typ)
+QSizeF rozmiarStronyDrukarki(const QString &nazwa)
 {
-    const QString nazwa = drukarkaTypu(typ);
     QPageSize rozmiar(QPageSize::A4);
     if (!nazwa.isEmpty()) {
         const QPageSize domyslny = QPrinterInfo::printerInfo(nazwa).defaultPageSize();
@@ -479,5 +390,7 @@ QSizeF rozmiarStrony(int typ)
     const QSizeF pt = rozmiar.size(QPageSize::Point);
     return QSizeF(qMin(pt.width(), pt.height()) * 20, qMax(pt.width(), pt.height()) * 20);
 }
+
+QSizeF rozmiarStrony(int typ) { return rozmiarStronyDrukarki(drukarkaTypu(typ)); }
 
 } // namespace printing

@@ -71,5 +71,7 @@ private:
 
 // The size of the pages of a document type's printer (twips, portrait); A4 without a printer.
 QSizeF rozmiarStrony(int typ);
+// The same for a printer by name; A4 when it has no page size or is not there.
+QSizeF rozmiarStronyDrukarki(const QString &nazwa);
 
 } // namespace printing

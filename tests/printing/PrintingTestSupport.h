@@ -163,12 +163,15 @@ public:
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <functional>
+
 namespace printingtest
 {
 
 // Draws the pages on an A4 PDF file without margins, so the page's point (0, 0) lies 1000 twips
 // (50 points) right of and below the sheet's corner.
-inline QString wPdf(printing::ListaPrzewozowa &lista, const QList<int> &strony, const QString &plik)
+inline QString wPdf(const std::function<void(int, core::CelPaintera &)> &rysuj,
+                    const QList<int> &strony, const QString &plik)
 {
     QPdfWriter w(plik);
     w.setPageSize(QPageSize(QPageSize::A4));
@@ -181,10 +184,15 @@ inline QString wPdf(printing::ListaPrzewozowa &lista, const QList<int> &strony, 
             w.newPage();
         pierwsza = false;
         core::CelPaintera cel(&p);
-        lista.rysuj(s, cel);
+        rysuj(s, cel);
     }
     p.end();
     return plik;
+}
+
+inline QString wPdf(printing::ListaPrzewozowa &lista, const QList<int> &strony, const QString &plik)
+{
+    return wPdf([&](int s, core::CelPaintera &cel) { lista.rysuj(s, cel); }, strony, plik);
 }
 
 // A line of a PDF page at a page position (twips from the point (0, 0), margin offset in

@@ -1,8 +1,10 @@
 #include "PrintingTestSupport.h"
+#include "../routes/KolejnoscTestSupport.h"
 
 #include "core/DrukarkaD.h"
 #include "printing/Drukarki.h"
 #include "printing/DrukujLista.h"
+#include "printing/PanelWydruku.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -49,6 +51,32 @@ private Q_SLOTS:
         QCOMPARE(d.List1->count(), 1);
         QCOMPARE(d.List1->item(0)->text(), QStringLiteral("Domyślna drukarka systemowa"));
         QCOMPARE(d.List1->selectedItems().size(), 1);
+    }
+
+    // The passenger-list run: the first loaded vehicle's list gives the error, the run stops
+    // there without the end message, and the selection comes back.
+    void bladKonczyPrzebieg()
+    {
+        KolejnoscFixture f;
+        QVERIFY(f.otworzKolejnosc());
+        const int k = PlanFixture::klient("Nowak", "Jan");
+        for (int a : {f.kr1, f.kr2})
+            f.stop(k, f.D, 0, 1, a, 1);
+        f.wyjazd(f.dD);
+        f.data(f.dD);
+        for (mainwindow::Pojazd &p : mainwindow::mainState().TabAuta) {
+            p.osoby = {1, 0, 0, 0};
+            p.drukuj = {1, 1, 1, 1};
+        }
+        f.wybierzPojazd(3);
+        f.env.host().messages.clear();
+        f.env.host().answerYes();
+        printing::PanelWydruku::z(*f.t)->XPButton12_Click();
+        QCOMPARE(f.env.host().messageTexts(),
+                 QStringList{"Nie znaleziono żadnej drukarki - Przerywam!"});
+        QCOMPARE(mainwindow::mainState().WierszAuta, 4);
+        QCOMPARE(f.t->T3->XPText9->text(), QStringLiteral("WX 3"));
+        QCOMPARE(routes::routesState().IDAutaWyjazd, f.wx3);
     }
 };
 

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDialog>
+#include <QSizeF>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QPainter;
+class QScrollBar;
+class QToolButton;
+
+namespace printing
+{
+
+class DokumentDrukarki;
+
+// A document the print preview shows: its page count and its page operation PDT on the preview
+// surface or on the printer.
+class DokumentPodgladu
+{
+public:
+    virtual ~DokumentPodgladu() = default;
+    virtual int IloscStron() const = 0;
+    // Twips added to the vertical scroll range.
+    virtual int dodatekPionowy() const = 0;
+    virtual QString tytul() const = 0;
+    // Page Rec on the preview surface at state().SkalaWydruku; the painter's device is white.
+    virtual void PDT(int Rec, QPainter &podglad) = 0;
+    // Page Rec on the printer at zoom 1; the job ends after the last page and after a page
+    // printed alone. False with *blad when the page could not be printed.
+    virtual bool PDT(int Rec, DokumentDrukarki &drukarka, bool samaStrona, QString *blad) = 0;
+};
+
+// "Podgląd wydruku": one document page by page at a zoom of 0.5 to 2.0, printed page by page or
+// whole on the printer of lists (or the one chosen in the window, for this window only).
+class PodgladWydruku : public QDialog
+{
+    Q_OBJECT
+public:
+    // Sets the zoom to 1.0, takes the list printer, sizes the surface and draws page 1.
+    explicit PodgladWydruku(DokumentPodgladu &dokument, QWidget *parent = nullptr);
+    ~PodgladWydruku() override;
+
+    QFrame *SSPanel1;
+    QToolButton *SSCommand1, *SSCommand2, *SSCommand3, *SSCommand4, *SSCommand5, *SSCommand6,
+        *SSCommand7, *SSCommand12;
+    QLabel *Label1;
+    QFrame *Line1;
+    QScrollBar *Pio, *Poz;
+    QLabel *Picture1;
+    QFrame *Picture2;
+
+    int NrStrony() const { return m_nrStrony; }
+    int IloscStron() const { return m_iloscStron; }
+    QString drukarka() const { return m_drukarka; }
+    QSizeF stronaTwips() const { return m_strona; }
+
+    void SSCommand1_Click();
+    void SSCommand2_Click();
+    void SSCommand3_Click();
+    void SSCommand4_Click();
+    void SSCommand5_Click();
+    void SSCommand6_Click();
+    void SSCommand7_Click();
+    void SSCommand12_Click();
+    // Places the toolbar, the scroll bars and the page for the window's size, with the scroll
+    // ranges.
+    void Form_Resize();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void done(int r) override;
+
+private:
+    void rysuj();
+    void zmienRozmiar();
+    void przesun();
+    void etykieta();
+    void drukuj(int od, int doStrony, bool samaStrona);
+
+    DokumentPodgladu &m_dokument;
+    int m_nrStrony = 1;
+    int m_iloscStron = 0;
+    QString m_drukarka;
+    QSizeF m_strona;
+};
+
+} // namespace printing

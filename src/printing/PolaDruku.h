@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVector>
+
+// The small readings and text joins the printed lists share.
+namespace printing::druk
+{
+
+QVariant pole(const QSqlRecord &r, const char *kolumna);
+// The column as text; a Null value is empty.
+QString tekst(const QSqlRecord &r, const char *kolumna);
+int liczba(const QSqlRecord &r, const char *kolumna);
+// Blanks (only blanks) off both ends, as the page texts are trimmed.
+QString obetnij(const QString &t);
+// The values joined with one blank between each two, then trimmed.
+QString trim(const QStringList &czesci);
+// A number with the pattern "0": rounded to a whole number, halves away from zero; a missing
+// value prints as empty text.
+QString formatZero(const QVariant &v);
+// The rows of a statement on the main database; false with *error when it failed.
+bool wiersze(const QString &sql, const QVariantList &wartosci, QVector<QSqlRecord> *out,
+             QString *error);
+// The client's row; an empty record when it is gone (or the query failed).
+QSqlRecord klient(const QVariant &idp);
+// The currency of the booking's foreign country: that of the start country unless it is the
+// home country (1), else that of the stop country; "EU" when the country is not found.
+QString waluta(const QSqlRecord &r);
+
+} // namespace printing::druk

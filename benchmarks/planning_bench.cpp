@@ -128,7 +128,11 @@ int main(int argc, char *argv[])
                     QStringLiteral("UPDATE TS_Zgloszenia SET A1=?, Lp1=?, A2=?, Lp2=? WHERE ID=?"),
                     {a1, i / auta.size() + 1, a2, i / auta.size() + 1, id.at(i)});
         }
-        wykonaj(baza, QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7"));
+        // Settings as saved once, so that the main window does not send the user to them first;
+        // the generated file has no settings row until a program has started on it.
+        wykonaj(baza, QStringLiteral("INSERT INTO TS_Ustawienia (MasaP) SELECT 30 WHERE NOT EXISTS "
+                                     "(SELECT ID FROM TS_Ustawienia)"));
+        wykonaj(baza, QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7, MasaP=30"));
         tx.commit();
     }
 

@@ -48,6 +48,10 @@ struct CoreState {
     int NieWyswietlaj = 0;
     bool OpcjeOdblokowane = false;
     int BazaZHaslem = 0;  // -1 once the file needed the database password
+    // The day database no longer matches the main one: a maintenance action renumbered or
+    // deleted bookings, or put another database file in place. The next entry to the planning
+    // tabs builds the day database again and clears the flag.
+    bool BazaDniaNieaktualna = false;
     QString WersjaProgramu;
     QString ZwrotnyTekst;
     FileRequest DialogPliku; // the open-file request the caller of WskazPlik fills

@@ -1,5 +1,6 @@
 #include "core/Database.h"
 
+#include "core/BlokadaPliku.h"
 #include "core/CoreState.h"
 #include "core/Komunikat.h"
 #include "core/OdbcDriver.h"
@@ -195,8 +196,16 @@ void OpenBaza(int exclusive)
         }
         // When the file could not be made, its error stays on ConBaza for the start-up to
         // show; opening it again would only report a missing file.
+        // A running program holds its file shared, so that no other one replaces it meanwhile.
+        // Taken before the engine opens the file: the lock's own handle is never opened or
+        // closed while the engine holds its locks on the file.
+        if (created && !zablokujBazeWspolnie())
+            created = false;
         if (created) {
             ok = openDatabaseFile(kConBaza, path, QString(), false, exclusive != 0);
+            // The file now open may be another than the last one (an import, a securing).
+            if (ok)
+                s.BazaZHaslem = 0;
             if (!ok) {
                 ok = openDatabaseFile(kConBaza, path, key, false, exclusive != 0);
                 if (ok)

@@ -30,7 +30,11 @@ QDate dataZPola(const QString &text)
         if (dt.isValid())
             return dt.date();
     }
-    return QDate();
+    // Day and month without their leading zeros ("5.3.2020"), which the date check accepts too.
+    QString bezZer = locale.dateFormat(QLocale::ShortFormat);
+    bezZer.replace(QStringLiteral("dd"), QStringLiteral("d")).replace(QStringLiteral("MM"),
+                                                                        QStringLiteral("M"));
+    return locale.toDate(t, bezZer);
 }
 
 bool WybierzDate(QLineEdit *box, const QString &caption, QPoint positionTwips)

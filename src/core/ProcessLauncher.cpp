@@ -36,7 +36,24 @@ std::function<void()> &endSlot()
     return end;
 }
 
+QString &plikProgramuSlot()
+{
+    static QString plik;
+    return plik;
+}
+
 } // namespace
+
+QString plikProgramu()
+{
+    const QString &plik = plikProgramuSlot();
+    return plik.isEmpty() ? QCoreApplication::applicationFilePath() : plik;
+}
+
+void ustawPlikProgramu(const QString &path)
+{
+    plikProgramuSlot() = path;
+}
 
 ProcessLauncher &processLauncher()
 {
@@ -78,7 +95,7 @@ void restartProgramu()
     } catch (...) {
     }
     processLauncher().startDetached(
-        QCoreApplication::applicationFilePath(),
+        plikProgramu(),
         {QStringLiteral("/updaterestart"), QString::number(QCoreApplication::applicationPid())});
     zakonczProgram();
 }

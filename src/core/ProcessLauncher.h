@@ -29,6 +29,11 @@ void setProcessLauncher(std::unique_ptr<ProcessLauncher> launcher);
 void zakonczProgram();
 void setProgramEnd(std::function<void()> end);
 
+// The running program's own file (applicationFilePath()); the update replaces it and the restart
+// starts it. Tests name a dummy file in a folder of their own; an empty path restores the real one.
+QString plikProgramu();
+void ustawPlikProgramu(const QString &path);
+
 // The running program's own file started again with "/updaterestart" and this process number,
 // then the end of this process, whatever the start answered. Marks the program as closing and
 // unloads the map window first.

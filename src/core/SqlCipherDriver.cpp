@@ -124,13 +124,19 @@ bool SqlCipherDriver::open(const QString &dbName, const QString &, const QString
 
     bool create = false;
     bool exclusive = false;
+    bool readOnly = false;
     for (const QString &opt : connOpts.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString o = opt.trimmed().toUpper();
         if (o == QLatin1String("CREATE"))
             create = true;
         else if (o == QLatin1String("EXCLUSIVE"))
             exclusive = true;
+        else if (o == QLatin1String("READONLY"))
+            readOnly = true;
     }
+    // A file that is only read (one chosen from outside) is never created nor written.
+    if (readOnly)
+        create = exclusive = false;
 
     // A zero-length file (what a crash or a full disk leaves) holds no database: it is taken as
     // missing, so that a new one gets its key from the first byte instead of opening keyless.
@@ -142,7 +148,7 @@ bool SqlCipherDriver::open(const QString &dbName, const QString &, const QString
         return false;
     }
 
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(dbName.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {

@@ -16,7 +16,8 @@ struct sqlite3_stmt;
 // Every cipher setting of the file is fixed by the driver (not left to the library's defaults),
 // so that files open alike with SQLCipher 3 and 4.
 // Connect options (";"-separated): "CREATE" creates a missing file (without it a missing file
-// fails to open), "EXCLUSIVE" keeps the file locked while the connection is open.
+// fails to open), "EXCLUSIVE" keeps the file locked while the connection is open, "READONLY"
+// opens an existing file that the connection never writes.
 namespace core {
 
 inline constexpr const char *kSqlCipherDriverName = "KSQLCIPHER";

@@ -64,8 +64,6 @@ BuildResult createTables(QSqlDatabase target)
     return {true, QString()};
 }
 
-// The schema name under which the main database is attached to the new file's connection.
-const QString kSource = QStringLiteral("kolvera_zrodlo");
 
 // One value of a cipher setting as the engine reports it: a number or a name, nothing else.
 QString cipherValue(QSqlDatabase db, const QString &pragma)
@@ -79,10 +77,11 @@ QString cipherValue(QSqlDatabase db, const QString &pragma)
     return plain.match(value).hasMatch() ? value : QString();
 }
 
-// Attaches the main database file to the connection of the new file, so that the engine copies
-// the tables itself. An encrypted file is read with the settings the new file was opened with
-// (the program writes all its files alike): the engine takes them for an attached file only
-// from its defaults, so these are set for the moment of the attach and put back afterwards.
+} // namespace
+
+// The engine takes the cipher settings of an attached file only from its defaults, so those of
+// the open main database are set for the moment of the attach and put back afterwards. The
+// source's own settings count, not the new file's: a day file is plain, the main file is not.
 bool attachSource(QSqlDatabase source, QSqlDatabase target)
 {
     if (source.driverName() != QLatin1String(core::kSqlCipherDriverName)
@@ -104,7 +103,7 @@ bool attachSource(QSqlDatabase source, QSqlDatabase target)
     };
     QList<QPair<QString, QString>> restore;
     for (const auto &[own, fallback] : settings) {
-        const QString value = cipherValue(target, own);
+        const QString value = cipherValue(source, own);
         const QString before = cipherValue(target, fallback);
         if (value.isEmpty() || before.isEmpty() || value == before)
             continue;
@@ -119,25 +118,27 @@ bool attachSource(QSqlDatabase source, QSqlDatabase target)
     bool attached = false;
     for (const QString &key : keys) {
         QSqlQuery attach(target);
-        attach.prepare(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(kSource));
+        attach.prepare(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(kSchematZrodla));
         attach.addBindValue(path);
         attach.addBindValue(key);
         if (!attach.exec())
             continue;
         QSqlQuery check(target);
-        if (check.exec(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master").arg(kSource))
+        if (check.exec(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master").arg(kSchematZrodla))
             && check.next()) {
             attached = true;
             break;
         }
         check.finish();
-        QSqlQuery(target).exec(QStringLiteral("DETACH DATABASE %1").arg(kSource));
+        QSqlQuery(target).exec(QStringLiteral("DETACH DATABASE %1").arg(kSchematZrodla));
     }
 
     for (const auto &[pragma, value] : std::as_const(restore))
         QSqlQuery(target).exec(QStringLiteral("PRAGMA %1 = %2").arg(pragma, value));
     return attached;
 }
+
+namespace {
 
 BuildResult fill(QSqlDatabase source, QSqlDatabase target, BuildMode mode, const QString &from,
                  const QString &to, bool inEngine)
@@ -149,7 +150,7 @@ BuildResult fill(QSqlDatabase source, QSqlDatabase target, BuildMode mode, const
     const Condition bookings = packageCondition(from, to);
     // The clients of the copied bookings, found by the same condition in the main database,
     // which is only read.
-    const QString bookingsTable = inEngine ? kSource + QStringLiteral(".TS_Zgloszenia")
+    const QString bookingsTable = inEngine ? kSchematZrodla + QStringLiteral(".TS_Zgloszenia")
                                            : QStringLiteral("TS_Zgloszenia");
     const Condition clients{QStringLiteral("ID IN (SELECT IDP FROM %1 WHERE ").arg(bookingsTable)
                                 + bookings.sql + QLatin1Char(')'),
@@ -162,10 +163,16 @@ BuildResult fill(QSqlDatabase source, QSqlDatabase target, BuildMode mode, const
         else if (mode == BuildMode::Package && table == kClients)
             where = clients;
         const CopyResult copied = inEngine
-                                      ? copyTableInEngine(target, kSource, table, where, false)
+                                      ? copyTableInEngine(target, kSchematZrodla, table, where, false)
                                       : KopiujTabele(source, target, table, where, false);
         if (!copied.ok)
             return {false, copied.error};
+        // A package travels to another installation: the options password stays at home.
+        if (mode == BuildMode::Package && table == QLatin1String("TS_Ustawienia")) {
+            QSqlQuery clear(target);
+            if (!clear.exec(QStringLiteral("UPDATE TS_Ustawienia SET HasloHash=NULL, Password=NULL")))
+                return {false, errorText(clear.lastError(), QStringLiteral("UPDATE TS_Ustawienia"))};
+        }
         if (mode == BuildMode::Package && table == kClients) {
             QSqlQuery mark(target);
             mark.prepare(QStringLiteral("UPDATE TS_Klienci SET IDTemp=?"));
@@ -192,34 +199,6 @@ bool createOwnerOnly(const QString &path, QString *error)
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                 QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         *error = f.errorString();
-        return false;
-    }
-    return true;
-}
-
-// Copies `file` into `folder` under its own name, replacing a file of that name; the old file
-// there goes only once the new one is complete.
-bool copyIntoFolder(const QString &file, const QString &folder, QString *error)
-{
-    const QString target = QDir(folder).filePath(QFileInfo(file).fileName());
-    const QFileInfo targetInfo(target);
-    // The program folder itself chosen: the copy is already there, and replacing it would
-    // delete it.
-    if (targetInfo.exists()
-        && targetInfo.canonicalFilePath() == QFileInfo(file).canonicalFilePath())
-        return true;
-
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    // The copy takes the rights of the file it copies: its owner's only.
-    QFile source(file);
-    if (!source.copy(part)) {
-        *error = source.errorString();
-        QFile::remove(part);
-        return false;
-    }
-    if (!replaceFile(part, target, error)) {
-        QFile::remove(part);
         return false;
     }
     return true;
@@ -340,6 +319,38 @@ bool replaceFile(const QString &from, const QString &to, QString *error)
         return false;
     }
     return true;
+}
+
+bool copyFileWhole(const QString &from, const QString &to, QString *error)
+{
+    const QString part = to + QStringLiteral(".part");
+    QFile::remove(part);
+    // The copy takes the rights of the file it copies: its owner's only.
+    QFile source(from);
+    if (!source.copy(part)) {
+        if (error)
+            *error = source.errorString();
+        QFile::remove(part);
+        return false;
+    }
+    if (!replaceFile(part, to, error)) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
+
+bool copyIntoFolder(const QString &file, const QString &folder, QString *error)
+{
+    const QString target = QDir(folder).filePath(QFileInfo(file).fileName());
+    const QFileInfo targetInfo(target);
+    // The program folder itself chosen: the copy is already there, and replacing it would
+    // delete it.
+    if (targetInfo.exists()
+        && targetInfo.canonicalFilePath() == QFileInfo(file).canonicalFilePath())
+        return true;
+
+    return copyFileWhole(file, target, error);
 }
 
 bool Archiwizuj(const QString &fileName, BuildMode mode, QWidget *owner)

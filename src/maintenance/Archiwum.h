@@ -3,6 +3,7 @@
 #include "maintenance/KopiujTabele.h"
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 
 class QWidget;
@@ -24,6 +25,16 @@ QString archiveFileName(const QDate &date);
 // an empty bound is no bound), the dates bound as values.
 Condition packageCondition(const QString &from, const QString &to);
 
+// The schema name under which attachSource attaches the main database.
+inline const QString kSchematZrodla = QStringLiteral("kolvera_zrodlo");
+
+// Attaches the main database file (the SQLite file open on `source`) to `target`, the
+// connection of a file being built, under kSchematZrodla, so that copyTableInEngine copies
+// its tables inside the engine. Not within a transaction; create the new file's tables first,
+// so that a name the new file lacks is never found in the attached one. False when the source
+// is no SQLite file or cannot be attached: copy row by row then.
+bool attachSource(QSqlDatabase source, QSqlDatabase target);
+
 struct BuildResult {
     bool ok = false;
     QString error; // the database's or the file system's text when !ok
@@ -41,6 +52,14 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
 // Moves `from` to `to` in one rename that replaces a file at `to`: no moment without either.
 // Both must be on one file system (the new file is always made beside its place).
 bool replaceFile(const QString &from, const QString &to, QString *error = nullptr);
+
+// Copies `from` to `to` under the name `to` + ".part" beside it and renames the copy into place:
+// a file at `to` stays whole until the copy is complete, and no part is left after a failure.
+bool copyFileWhole(const QString &from, const QString &to, QString *error = nullptr);
+
+// Copies `file` into `folder` under its own name in the same way (copyFileWhole). The folder
+// that holds the file already leaves it as it is.
+bool copyIntoFolder(const QString &file, const QString &folder, QString *error = nullptr);
 
 // Builds KatalogProgramu + "/" + fileName (today's archive name when fileName is empty).
 // Archive mode then asks for a folder ("Wskaż folder", owned by `owner`), copies the file there,

@@ -11,6 +11,7 @@
 #include "dictionaries/WalutyForm.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Slowniki.h"
+#include "maintenance/Aktualizacja.h"
 #include "maintenance/Archiwum.h"
 
 #include <QCheckBox>
@@ -157,8 +158,13 @@ UstawieniaForm::UstawieniaForm(QWidget *parent)
 
     connect(Command1, &QPushButton::clicked, this, &UstawieniaForm::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &UstawieniaForm::Command2_Click);
+    connect(XPButton1, &QPushButton::clicked, this,
+            [this] { Aktualizuj(this, parametryAktualizacji()); });
     connect(XPButton2, &QPushButton::clicked, this, &UstawieniaForm::XPButton2_Click);
     connect(XPButton4, &QPushButton::clicked, this, &UstawieniaForm::XPButton4_Click);
+    connect(XPButton3, &QPushButton::clicked, this, &UstawieniaForm::XPButton3_Click);
+    connect(XPButton8, &QPushButton::clicked, this, &UstawieniaForm::XPButton8_Click);
+    connect(XPButton9, &QPushButton::clicked, this, &UstawieniaForm::XPButton9_Click);
     connect(XPButton10, &QPushButton::clicked, this, &UstawieniaForm::XPButton10_Click);
     connect(XPCombo1, &QComboBox::activated, this, &UstawieniaForm::XPCombo1_Click);
     for (int k = 0; k < 4; ++k)
@@ -171,6 +177,7 @@ UstawieniaForm::UstawieniaForm(QWidget *parent)
         if (row >= 0)
             XPList1_Click();
     });
+    polaczPlikBazy();
     // Once the password box is edited, the dots that stand for a stored password go.
     connect(XPText9, &QLineEdit::textEdited, this,
             [this] { XPText9->setPlaceholderText(QString()); });

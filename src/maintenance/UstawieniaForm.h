@@ -94,9 +94,19 @@ public:
     void Command2_Click();   // "Anuluj " and Esc
     void XPButton2_Click();  // change of the database type
     void XPButton4_Click();  // archive copy
+    void XPButton3_Click();  // restore from an archive copy (Odzyskaj.cpp)
+    void XPButton8_Click();  // data package export (Paczki.cpp)
+    void XPButton9_Click();  // data package import (Paczki.cpp)
     void XPButton10_Click(); // "Przelicz"
     void XPCombo1_Click(int index);
     void XPCombo2_Click(int k, int index);
+
+    // The database file and the bookings (UstawieniaPlikBazy.cpp).
+    void XPButton5_Click();  // export of the database file
+    void XPButton6_Click();  // import of a database file
+    void XPButton7_Click();  // securing with the database password
+    void XPButton11_Click(); // cleaning of the booking history
+    void Label2_DblClick();  // re-index of the bookings
 
     void XPCombo3_Click(); // country chosen
     void Image1_Click();   // the search of the transfer point
@@ -118,6 +128,7 @@ private:
     void budujLewaKolumne();
     void budujZakladke();
     void budujPrzesiadke(QWidget *strona);
+    void polaczPlikBazy();
     void ustawPozycje();
     void wypelnijPola();
     bool sprawdzLiczbe(QLineEdit *pole, const QString &komunikat, bool zakresOk);

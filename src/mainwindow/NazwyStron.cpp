@@ -12,9 +12,9 @@ namespace
 const QString kSekcja = QStringLiteral("Internet");
 const QString kDomyslnyHost = QStringLiteral("www.kolvera.pl");
 
-QString hostZUstawien(const QString &key)
+QString hostZUstawien(const QString &key, const QString &domyslny = kDomyslnyHost)
 {
-    QString host = core::readSetting(kSekcja, key, kDomyslnyHost).toString().trimmed();
+    QString host = core::readSetting(kSekcja, key, domyslny).toString().trimmed();
     // A stored address with a scheme or a trailing slash still names the same host.
     const int scheme = static_cast<int>(host.indexOf(QLatin1String("://")));
     if (scheme >= 0)
@@ -79,6 +79,12 @@ QString adresStronyDomowej()
 {
     const QString host = hostZUstawien(QStringLiteral("StronaDomowa"));
     return host.isEmpty() ? QString() : QStringLiteral("https://") + host + QLatin1Char('/');
+}
+
+QString hostAktualizacji()
+{
+    return hostZUstawien(QStringLiteral("SerwerAktualizacji"),
+                         hostZUstawien(QStringLiteral("StronaDomowa")));
 }
 
 QString adresStronySponsora(int n)

@@ -32,6 +32,8 @@ QString adresStronyTrasy(const QString &poczatek, const QString &etykieta);
 // The maker's pages: hosts from the settings store (section Internet: StronaDomowa and
 // SerwerSponsorow), opened over https. An empty host gives an empty address.
 QString adresStronyDomowej();
+// The host of the program update: SerwerAktualizacji, else that of StronaDomowa.
+QString hostAktualizacji();
 // The address of sponsor page n ("https://" + host + "/media/S<n>.html").
 QString adresStronySponsora(int n);
 

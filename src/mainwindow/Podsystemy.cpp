@@ -1,5 +1,6 @@
 #include "mainwindow/Podsystemy.h"
 
+#include "booking/ZgloszenieForm.h"
 #include "core/WheelScroll.h"
 #include "dictionaries/KierowcaForm.h"
 #include "dictionaries/KrajForm.h"
@@ -99,6 +100,7 @@ void podlaczPodsystemy()
     };
 
     lists::podlaczListy(r);
+    booking::podlaczZgloszenie();
     map::podlaczMape();
     r.WypAutaEtapu = [](TransportForm &t, int etap) { load::WypAutaEtapu(t, etap); };
     r.WypAuta = [](TransportForm &t, const QString &co, const QVariant &grupa, int kolOsob,

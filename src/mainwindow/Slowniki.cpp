@@ -57,6 +57,14 @@ QStringList kolumna(const QVector<QSqlRecord> &rows, const QString &column)
     return out;
 }
 
+QVariantList identyfikatory(const QVector<QSqlRecord> &rows)
+{
+    QVariantList out;
+    for (const QSqlRecord &r : rows)
+        out << r.value(QStringLiteral("ID")).toInt();
+    return out;
+}
+
 QString tekst(const QSqlRecord &r, const QString &column)
 {
     const QVariant v = r.value(column);
@@ -131,11 +139,13 @@ DaneSlownikow wczytajSlowniki(const core::Firma &firma)
     if (!wczytajKraje(&d.blad))
         return d;
     d.kraje = kolumna(ms.RsKraje, QStringLiteral("Kraj"));
+    d.idKrajow = identyfikatory(ms.RsKraje);
     d.ukonczonyKrok = KrokKraje;
 
     if (!wczytajRegiony(&d.blad))
         return d;
     d.regiony = kolumna(ms.RsRegiony, QStringLiteral("Region"));
+    d.idRegionow = identyfikatory(ms.RsRegiony);
     d.ukonczonyKrok = KrokRegiony;
 
     // The vehicle table is made anew: nothing of an earlier reload survives in it.
@@ -150,6 +160,7 @@ DaneSlownikow wczytajSlowniki(const core::Firma &firma)
     for (const QSqlRecord &r : std::as_const(ms.RsAuta)) {
         const Pojazd p = pojazdZRekordu(r);
         d.rejestracje << tekst(r, QStringLiteral("Rejestracja"));
+        d.idAut << p.id;
         ms.TabAuta.append(p);
         d.adresyStron << adresStronyTrasy(poczatek, p.opis);
     }

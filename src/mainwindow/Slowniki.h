@@ -37,6 +37,9 @@ struct DaneSlownikow {
     QStringList kraje;        // Kraj of every country, by name
     QStringList regiony;      // Region of every region of every country, by name
     QStringList rejestracje;  // Rejestracja of every active vehicle, by plate
+    // The IDs of the three lists above, in the same order: the filters of the stage lists
+    // compare IDs, and two regions of one name in different countries are two entries.
+    QVariantList idKrajow, idRegionow, idAut;
     QStringList adresyStron;  // route page address of every active vehicle, same order
     QStringList grupy;        // every group letter of all vehicles, by letter
     QStringList miejscowosci; // every town of the clients

@@ -309,8 +309,11 @@ void TransportForm::Form_Load()
     ms.TrybDopisani = false;
 
     const QStringList rodzaje = {QStringLiteral("Osoba"), QStringLiteral("Paczka")};
-    T2->XPCombo5->addItems(rodzaje);
-    T2->XPCombo15->addItems(rodzaje);
+    // The type boxes show no type until one is chosen (they have no empty entry).
+    for (QComboBox *c : {T2->XPCombo5, T2->XPCombo15}) {
+        c->addItems(rodzaje);
+        c->setCurrentIndex(-1);
+    }
 
     OpenInne();
 
@@ -496,7 +499,8 @@ void TransportForm::odswiezPoOknieEdycji(const QString &tryb)
 void TransportForm::Timer1_Timer()
 {
     const QString nazwa = core::state().OknoEdycji;
-    if (nazwa.isEmpty())
+    // A modal dialog of the edit window (the address history, a message) stays above it.
+    if (nazwa.isEmpty() || QApplication::activeModalWidget())
         return;
     for (QWidget *okno : QApplication::topLevelWidgets()) {
         const auto *edycja = qobject_cast<core::OknoEdycyjne *>(okno);

@@ -35,13 +35,16 @@ namespace
 // program in an endless round.
 constexpr int kNajwiecejRundUstawien = 10;
 
-void napelnij(QComboBox *combo, const QStringList &items, bool pustaPierwsza)
+// With `ids`, each item keeps the ID of its row as item data (the empty entry has none).
+void napelnij(QComboBox *combo, const QStringList &items, bool pustaPierwsza,
+              const QVariantList &ids = {})
 {
     const QSignalBlocker blocker(combo);
     combo->clear();
     if (pustaPierwsza)
         combo->addItem(QString());
-    combo->addItems(items);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        combo->addItem(items.at(i), ids.value(i));
 }
 } // namespace
 
@@ -81,18 +84,18 @@ void TransportForm::wypelnijListy(const DaneSlownikow &d)
 {
     const int krok = d.ukonczonyKrok;
     if (krok >= KrokKraje) {
-        napelnij(T2->XPCombo3, d.kraje, true);
-        napelnij(T2->XPCombo13, d.kraje, true);
+        napelnij(T2->XPCombo3, d.kraje, true, d.idKrajow);
+        napelnij(T2->XPCombo13, d.kraje, true, d.idKrajow);
     }
     if (krok >= KrokRegiony) {
-        napelnij(T2->XPCombo4, d.regiony, true);
-        napelnij(T2->XPCombo14, d.regiony, true);
+        napelnij(T2->XPCombo4, d.regiony, true, d.idRegionow);
+        napelnij(T2->XPCombo14, d.regiony, true, d.idRegionow);
     }
     if (krok >= KrokPojazdy) {
         T9->ustawStronyTras(d.adresyStron);
         for (QComboBox *c :
              {T2->XPCombo6, T2->XPCombo7, T2->XPCombo9, T2->XPCombo10, T2->XPCombo16})
-            napelnij(c, d.rejestracje, true);
+            napelnij(c, d.rejestracje, true, d.idAut);
     }
     if (krok >= KrokGrupy) {
         napelnij(T2->XPCombo23, d.grupy, true);

@@ -149,11 +149,20 @@ QColor colourFromNumber(int bgr)
     return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
 }
 
-const QString &MapRenderer::attribution()
+QString MapRenderer::attribution(bool roads)
 {
-    static const QString text =
-        QStringLiteral("Miejscowości: GeoNames (CC BY 4.0) · Granice: Natural Earth");
-    return text;
+    const QString text = QStringLiteral("Miejscowości: GeoNames (CC BY 4.0) · Granice: Natural Earth");
+    return roads ? text + QStringLiteral(" · Drogi: © OpenStreetMap") : text;
+}
+
+bool MapRenderer::routeFollowsRoads(const Map &map)
+{
+    if (!map.Route()->IsCalculated())
+        return false;
+    for (const auto &leg : map.Route()->legPaths())
+        if (leg.size() > 2)
+            return true;
+    return false;
 }
 
 QRectF MapRenderer::pushpinRect(const QPointF &point, const QSizeF &symbolSize)
@@ -195,7 +204,8 @@ void MapRenderer::render(QPainter &p, const MapViewport &view, const MapData &da
     }
     if (options.scaleBar)
         covered.push_back(scaleBarRect(view));
-    covered.push_back(attributionRect(view));
+    const bool roads = routeFollowsRoads(map);
+    covered.push_back(attributionRect(view, roads));
     drawTowns(p, view, data, covered);
     drawRoute(p, view, map);
     drawShapes(p, view, map);
@@ -203,7 +213,7 @@ void MapRenderer::render(QPainter &p, const MapViewport &view, const MapData &da
     drawPushpins(p, view, map, options);
     if (options.scaleBar)
         drawScaleBar(p, view);
-    drawAttribution(p, view);
+    drawAttribution(p, view, roads);
     p.restore();
 }
 
@@ -357,14 +367,21 @@ void MapRenderer::drawRoute(QPainter &p, const MapViewport &view, const Map &map
     if (!route->IsCalculated() || route->Waypoints()->Count() < 2)
         return;
     // Leg by leg, opaque, with flat ends: a translucent or round-ended wide line, or one
-    // polyline that crosses itself, costs many times more to fill.
+    // polyline that crosses itself, costs many times more to fill. A road leg has many points;
+    // those within a pixel of the last one drawn add nothing.
     std::vector<QLineF> legs;
-    QPointF last;
-    for (const MapWaypoint *w : route->Waypoints()->items()) {
-        const QPointF pt = view.toPixel(w->Location().Latitude(), w->Location().Longitude());
-        if (w != route->Waypoints()->items().front())
+    for (const std::vector<GeoPoint> &path : route->legPaths()) {
+        if (path.empty())
+            continue;
+        QPointF last = view.toPixel(path.front().lat, path.front().lon);
+        for (size_t i = 1; i < path.size(); ++i) {
+            const QPointF pt = view.toPixel(path[i].lat, path[i].lon);
+            if (i + 1 < path.size() && std::abs(pt.x() - last.x()) < 1 &&
+                std::abs(pt.y() - last.y()) < 1)
+                continue;
             legs.emplace_back(last, pt);
-        last = pt;
+            last = pt;
+        }
     }
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -516,10 +533,10 @@ QRectF MapRenderer::scaleBarRect(const MapViewport &view)
     return QRectF(6, view.size().height() - 34, w + 12, 26);
 }
 
-QRectF MapRenderer::attributionRect(const MapViewport &view)
+QRectF MapRenderer::attributionRect(const MapViewport &view, bool roads)
 {
     const QFontMetricsF fm(mapFont(6.5));
-    const double w = fm.horizontalAdvance(attribution()) + 8, h = fm.height() + 2;
+    const double w = fm.horizontalAdvance(attribution(roads)) + 8, h = fm.height() + 2;
     return QRectF(view.size().width() - w, view.size().height() - h, w, h);
 }
 
@@ -544,14 +561,14 @@ void MapRenderer::drawScaleBar(QPainter &p, const MapViewport &view)
     p.restore();
 }
 
-void MapRenderer::drawAttribution(QPainter &p, const MapViewport &view)
+void MapRenderer::drawAttribution(QPainter &p, const MapViewport &view, bool roads)
 {
     p.save();
     p.setFont(mapFont(6.5));
-    const QRectF r = attributionRect(view);
+    const QRectF r = attributionRect(view, roads);
     p.fillRect(r, QColor(255, 255, 255, 180));
     p.setPen(QColor(60, 60, 60));
-    p.drawText(r, Qt::AlignCenter, attribution());
+    p.drawText(r, Qt::AlignCenter, attribution(roads));
     p.restore();
 }
 

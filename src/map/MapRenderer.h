@@ -27,7 +27,10 @@ public:
         MapSelection selection;
     };
 
-    static const QString &attribution();
+    // The sources of what the map shows; with roads, the road data of a drawn route too.
+    static QString attribution(bool roads = false);
+    // Whether the route is drawn along roads of an OpenStreetMap extract.
+    static bool routeFollowsRoads(const Map &map);
 
     static void render(QPainter &painter, const MapViewport &view, const MapData &data,
                        const Map &map, const Options &options);
@@ -41,7 +44,7 @@ public:
     static QRectF poleRect(const QPointF &point);
     // Where the scale bar and the attribution stand in a view.
     static QRectF scaleBarRect(const MapViewport &view);
-    static QRectF attributionRect(const MapViewport &view);
+    static QRectF attributionRect(const MapViewport &view, bool roads = false);
     // Where a town's name goes: right of its dot, or beside what covers that place; a null
     // rectangle when every place is covered or taken by another name. covered gives what covers
     // a rectangle (nullptr for nothing), taken whether another name is there.
@@ -61,7 +64,7 @@ private:
     static void drawPushpins(QPainter &p, const MapViewport &view, const Map &map,
                              const Options &options);
     static void drawScaleBar(QPainter &p, const MapViewport &view);
-    static void drawAttribution(QPainter &p, const MapViewport &view);
+    static void drawAttribution(QPainter &p, const MapViewport &view, bool roads);
 };
 
 // A Windows colour number (blue in the high byte) as a colour.

@@ -292,6 +292,7 @@ bool MapaForm::Form_Load()
     XPCombo2->addItems({QStringLiteral("1. Wzdłuż trasy"), QStringLiteral("2. Okolica wzdłuż trasy"),
                         QStringLiteral("3. Okolica"), QStringLiteral("4. Do najbliższego")});
     XPCombo2->setCurrentIndex(-1);
+    przygotujMapeDrog();
     return true;
 }
 

@@ -2,11 +2,13 @@
 
 #include <QFrame>
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QProgressDialog;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
@@ -20,6 +22,7 @@ namespace map
 {
 
 class MapControl;
+class RoadNetworkPreparation;
 
 // A panel over the map: no border, the system highlight colour, hidden at first; dragged by
 // the user and moved where it is dropped on the map.
@@ -99,6 +102,12 @@ public:
     // Hides the panels of the stop order and the manual assignment (the map helpers do it).
     void ukryjPanelePinezek();
 
+    // When the map folder holds an OpenStreetMap extract whose road map is not yet prepared
+    // (or was made from another extract), prepares it in a separate process under a progress
+    // window the operator may cancel; the map works with estimates meanwhile. The progress
+    // window, or nullptr when there is nothing to prepare.
+    QProgressDialog *przygotujMapeDrog();
+
     // Where "Drukuj" sends the map: empty for the system's default printer, else a PDF file.
     void setPlikWydruku(const QString &path) { m_plikWydruku = path; }
 
@@ -128,6 +137,7 @@ private:
 
     QWidget *m_obszar;
     QString m_plikWydruku;
+    QPointer<RoadNetworkPreparation> m_przygotowanie;
 };
 
 } // namespace map

@@ -183,7 +183,11 @@ QString ObliczOdleglosc(const QString &skad, const QString &dokad)
     trasa->SetRouteOption(0);
     mp->setPaneState(3);
     const std::optional<double> km = trasa->RouteDistance();
-    return km ? zaokraglonaOdleglosc(*km) : QString();
+    if (!km)
+        return {};
+    // Without roads to follow the figure is an estimate, and the box says so.
+    return trasa->IsEstimate() ? QStringLiteral("ok. ") + zaokraglonaOdleglosc(*km)
+                               : zaokraglonaOdleglosc(*km);
 }
 
 bool nazwaPrzyjeta(const QString &nazwa, const QVariant &precyzja)

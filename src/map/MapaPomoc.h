@@ -40,8 +40,10 @@ void PokazNaMapie(const QString &miejsce, bool czysc, double rozmiar, bool krzyz
 void CzyscKsztalty();
 
 // The road distance, rounded up to the next ten kilometres, as "# ##0" with a blank before
-// the thousands: 120 gives "130", 0 gives "10". The empty text when no distance can be worked
-// out (an unknown place, no map). The two places stay on the map as its route.
+// the thousands: 120 gives "130", 0 gives "10"; "ok. " before the number when the distance is
+// an estimate (no prepared road map, or a place off its roads). The empty text when no
+// distance can be worked out (an unknown place, no map). The two places stay on the map as its
+// route.
 QString ObliczOdleglosc(const QString &skad, const QString &dokad);
 QString zaokraglonaOdleglosc(double km);
 

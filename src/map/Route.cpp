@@ -134,12 +134,32 @@ bool MapRoute::CalculateRoute()
         m_map->touch();
         return false;
     }
+    const std::shared_ptr<RoadNetwork> roads =
+        m_map->data() ? RoadNetwork::forFolder(m_map->data()->folder()) : nullptr;
+    const double factor = detourFactor();
     double km = 0;
+    bool estimate = false;
+    std::vector<std::vector<GeoPoint>> legs;
     for (size_t i = 1; i < items.size(); ++i) {
         const MapLocation a = items[i - 1]->Location(), b = items[i]->Location();
-        km += greatCircleKm(a.Latitude(), a.Longitude(), b.Latitude(), b.Longitude());
+        const GeoPoint from{a.Latitude(), a.Longitude()}, to{b.Latitude(), b.Longitude()};
+        const double straight = greatCircleKm(from.lat, from.lon, to.lat, to.lon);
+        std::vector<GeoPoint> path{from};
+        // Two stops at one place are no way at all, with or without roads.
+        if (straight < 0.001) {
+        } else if (const auto leg = roads ? roads->route(from, to) : std::nullopt) {
+            km += leg->km;
+            path.insert(path.end(), leg->path.begin(), leg->path.end());
+        } else {
+            km += straight * factor;
+            estimate = true;
+        }
+        path.push_back(to);
+        legs.push_back(std::move(path));
     }
-    m_distance = km * detourFactor();
+    m_distance = km;
+    m_estimate = estimate;
+    m_legs = std::move(legs);
     m_calculated = true;
     m_map->touch();
     return true;
@@ -149,7 +169,9 @@ void MapRoute::ClearRoute()
 {
     m_waypoints->clear();
     m_calculated = false;
+    m_estimate = false;
     m_distance = 0;
+    m_legs.clear();
     m_map->touch();
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "map/MapObjects.h"
+#include "map/RoadNetwork.h"
 
 #include <optional>
 
 // The map's route: waypoints in order, a calculated road distance and the legs drawn between
-// the waypoints. The road distance is an estimate: the great-circle legs through the
-// waypoints times a detour factor (setting "Mapa" / "WspolczynnikObjazdu", default 1.25).
+// the waypoints. When the map folder holds a prepared OpenStreetMap extract (RoadNetwork) each
+// leg follows the roads (the fastest route by car); a leg without one, or with an end off the
+// road network, is an estimate: the great-circle distance times a detour factor (setting
+// "Mapa" / "WspolczynnikObjazdu", default 1.20), drawn straight.
 namespace map
 {
 
@@ -66,7 +69,8 @@ class MapRoute : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr double kDefaultDetourFactor = 1.25;
+    // The factor that best fits road distances measured between well-known towns.
+    static constexpr double kDefaultDetourFactor = 1.20;
 
     explicit MapRoute(Map *map);
 
@@ -80,6 +84,12 @@ public:
     // waypoints changed.
     std::optional<double> RouteDistance() const;
     bool IsCalculated() const { return m_calculated; }
+    // Whether the calculated distance is (in part) an estimate rather than a road figure;
+    // where it is shown, it says so ("ok. " before the number).
+    bool IsEstimate() const { return m_estimate; }
+    // The calculated legs, each from its waypoint to the next: along the roads, or the two
+    // waypoints for an estimated leg.
+    const std::vector<std::vector<GeoPoint>> &legPaths() const { return m_legs; }
     void SetRouteOption(int option) { m_option = option; }
     int RouteOption() const { return m_option; }
 
@@ -95,7 +105,9 @@ private:
     Map *m_map;
     MapWaypoints *m_waypoints;
     bool m_calculated = false;
+    bool m_estimate = false;
     double m_distance = 0;
+    std::vector<std::vector<GeoPoint>> m_legs;
     int m_option = 0;
 };
 

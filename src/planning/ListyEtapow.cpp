@@ -17,6 +17,8 @@
 #include "map/MapState.h"
 #include "map/MapaPomoc.h"
 #include "planning/Odswiezanie.h"
+#include "planning/PasekFiltrow.h"
+#include "planning/PoleceniaEtapow.h"
 #include "planning/Przydzial.h"
 #include "routes/RoutesState.h"
 
@@ -605,6 +607,10 @@ void zamknijKalendarz()
 
 bool innaParaDat(const QString &wyjazd, const QString &powrot)
 {
+    // A file operation of the settings window (import, securing, re-index, cleaning) changed
+    // the bookings under the day file: it counts as built for no dates.
+    if (core::state().BazaDniaNieaktualna)
+        return true;
     const routes::RoutesState &rs = routes::routesState();
     return wyjazd != rs.DataWyjazdu || powrot != rs.DataPowrotu;
 }
@@ -654,8 +660,11 @@ void podlaczPlanowanie(mainwindow::Rozszerzenia &r)
 {
     using mainwindow::TransportForm;
     r.ZbudujPlanowanieTab = [](TransportForm &t) {
-        if (!ListyEtapow::z(t))
+        if (!ListyEtapow::z(t)) {
             new ListyEtapow(t);
+            new PasekFiltrow(t);
+            new PoleceniaEtapow(t);
+        }
     };
     auto wypelnij = [](int nr) {
         return [nr](TransportForm &t) {

@@ -135,6 +135,7 @@ WynikDnia OpenDzien(const QString &dataWyjazdu, const QString &dataPowrotu)
     }
     rs.DataWyjazdu = dataWyjazdu;
     rs.DataPowrotu = dataPowrotu;
+    core::state().BazaDniaNieaktualna = false;
     usunInneDni(katalog, QFileInfo(sciezka).fileName());
     return {true, QString()};
 }

@@ -118,6 +118,25 @@ private slots:
         QTest::newRow("Warsaw") << QStringLiteral("Warsaw") << QStringLiteral("Warszawa, Polska");
         QTest::newRow("Polish exonym")
             << QStringLiteral("Monachium,Niemcy") << QStringLiteral("München, Niemcy");
+        // Polish names of towns a carrier meets.
+        QTest::newRow("Lubeka") << QStringLiteral("Lubeka,Niemcy") << QStringLiteral("Lübeck, Niemcy");
+        QTest::newRow("Moguncja") << QStringLiteral("Moguncja") << QStringLiteral("Mainz, Niemcy");
+        QTest::newRow("Kilonia") << QStringLiteral("Kilonia,Niemcy") << QStringLiteral("Kiel, Niemcy");
+        QTest::newRow("Monastyr") << QStringLiteral("Monastyr,Niemcy") << QStringLiteral("Münster, Niemcy");
+        QTest::newRow("Trewir") << QStringLiteral("Trewir") << QStringLiteral("Trier, Niemcy");
+        QTest::newRow("Getynga") << QStringLiteral("Getynga") << QStringLiteral("Göttingen, Niemcy");
+        QTest::newRow("Gandawa") << QStringLiteral("Gandawa,Belgia") << QStringLiteral("Gent, Belgia");
+        QTest::newRow("Brugia") << QStringLiteral("Brugia") << QStringLiteral("Brugge, Belgia");
+        QTest::newRow("Nicea") << QStringLiteral("Nicea,Francja") << QStringLiteral("Nice, Francja");
+        QTest::newRow("Szkocja")
+            << QStringLiteral("Glasgow,Szkocja") << QStringLiteral("Glasgow, Wielka Brytania");
+        QTest::newRow("Irlandia Północna")
+            << QStringLiteral("Belfast,Irlandia Północna") << QStringLiteral("Belfast, Wielka Brytania");
+        // Villages of Poland from 500 people.
+        QTest::newRow("Lipnica Murowana")
+            << QStringLiteral("Lipnica Murowana") << QStringLiteral("Lipnica Murowana, Polska");
+        QTest::newRow("Jodłownik, Małopolska")
+            << QStringLiteral("jodlownik,Polska") << QStringLiteral("Jodłownik, Polska");
         QTest::newRow("a handed-out name and a country")
             << QStringLiteral("Kraków, Polska,Poland") << QStringLiteral("Kraków, Polska");
         QTest::newRow("a regional name and a country")

@@ -227,9 +227,11 @@ private slots:
     {
         const QString d =
             ObliczOdleglosc(QStringLiteral("Kraków, Polska"), QStringLiteral("[52,2297 21,0122]"));
-        QVERIFY(!d.isEmpty());
+        // The map folder holds no road map: an estimate, which the figure says.
+        QVERIFY(d.startsWith(QLatin1String("ok. ")));
+        QVERIFY(mapa().Route()->IsEstimate());
         const double km = *mapa().Route()->RouteDistance();
-        QVERIFY(QString(d).remove(QLatin1Char(' ')).toDouble() > km);
+        QVERIFY(d.mid(4).remove(QLatin1Char(' ')).toDouble() > km);
         QVERIFY(km > 250 && km < 400);
         QCOMPARE(mapa().Route()->Waypoints()->Count(), 2); // the two places stay as the route
         QCOMPARE(mapState().okno->MP->PaneState(), 3);

@@ -309,12 +309,12 @@ private slots:
     {
         QTest::addColumn<QVariant>("setting"); // invalid: not set
         QTest::addColumn<double>("factor");
-        QTest::newRow("default") << QVariant() << 1.25;
+        QTest::newRow("default") << QVariant() << 1.20;
         QTest::newRow("set") << QVariant(1.4) << 1.4;
         QTest::newRow("decimal comma") << QVariant(QStringLiteral("1,3")) << 1.3;
-        QTest::newRow("text") << QVariant(QStringLiteral("dużo")) << 1.25;
-        QTest::newRow("below one") << QVariant(0.5) << 1.25;
-        QTest::newRow("absurd") << QVariant(40) << 1.25;
+        QTest::newRow("text") << QVariant(QStringLiteral("dużo")) << 1.20;
+        QTest::newRow("below one") << QVariant(0.5) << 1.20;
+        QTest::newRow("absurd") << QVariant(40) << 1.20;
     }
     void routeDistanceIsTheLegsTimesTheFactor()
     {

@@ -42,8 +42,12 @@ public:
 
     bool otworz()
     {
-        if (!env.openMainDatabase())
-            return false;
+        return env.openMainDatabase() && oknoZPojazdami();
+    }
+
+    // On an open main database: the three vehicles and the main window with the subsystems.
+    bool oknoZPojazdami()
+    {
         env.host().messages.clear();
         kr1 = dodajAuto(QStringLiteral("KR 1"), QStringLiteral("A"), 20, 20);
         kr2 = dodajAuto(QStringLiteral("KR 2"), QStringLiteral("B"), 20, 20);

@@ -462,6 +462,12 @@ void TestPlanowanie::daty()
     f.wyjazd(dD);
     QCOMPARE(PlanFixture::dzienna("Lp1", a).toInt(), 1);
     QVERIFY(QFileInfo::exists(plik));
+    // Unless a file operation of the settings window changed the bookings under it: then the
+    // same pair rebuilds, and the day file is current again.
+    core::state().BazaDniaNieaktualna = true;
+    f.wyjazd(dD);
+    QCOMPARE(PlanFixture::dzienna("Lp1", a).toInt(), 7);
+    QVERIFY(!core::state().BazaDniaNieaktualna);
     f.powrot(dD);
     QCOMPARE(f.t->T2->XPText12->text(), D);
     QCOMPARE(PlanFixture::dzienna("Lp1", a).toInt(), 7);

@@ -48,10 +48,11 @@ class PrzerwanaKopia : public maintenance::ArchiveProgress
 public:
     void setVisible(bool) override {}
     void setStatus(const QString &) override {}
-    void setValue(int percent) override
+    // The builder's connection goes at the first progress report, in the middle of the build
+    // whether the rows go over one by one or in one chunk inside the engine.
+    void setValue(int) override
     {
-        if (percent > 0 && percent < 100)
-            QSqlDatabase::database(QStringLiteral("ConKopiaDnia"), false).close();
+        QSqlDatabase::database(QStringLiteral("ConKopiaDnia"), false).close();
     }
 };
 } // namespace

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <array>
+
+// The suggested cost of a booking from the price lists of its two regions, apart from the
+// window: the quantities as the suggestion reads them, the parts of the suggestion, and the
+// texts the window shows.
+namespace booking
+{
+
+// The eight fare parts of a region: Cena, CenaP, CenaN, CenaZ (złoty: person, parcel, extra
+// luggage, animal) and CenaEU, CenaEUP, CenaEUN, CenaEUZ (the same in the country's currency).
+using Ceny = std::array<float, 8>;
+
+// A quantity as the suggestion counts it: 0 when the text is not a number in the program's
+// number format, otherwise the number at the start of the text read with a point as the decimal
+// separator ("2,5" counts 2, "3" counts 3).
+double iloscDoKosztu(const QString &tekst);
+// The number at the start of a text, read with a point as the decimal separator, without asking
+// whether the whole text is a number ("3 osoby" gives 3, "abc" 0).
+double liczbaNaPoczatku(const QString &tekst);
+
+// What the suggestion is worked out from. rodzaj: 0 persons, 1 parcels. A side without a
+// chosen region comes with all prices 0.
+struct DaneKosztu {
+    int rodzaj = 0;
+    double ilosc = 0;      // q: persons or parcels
+    double dodatkowe = 0;  // x: extra luggage or over-weight parcels
+    double zwierzeta = 0;  // z: animals
+    Ceny start{};
+    Ceny stop{};
+    int idKrajStart = 0;
+    int idKrajStop = 0;
+    int p2p = 0;           // the settings' large-parcel factor
+};
+
+// The three parts in złoty (single precision) and in the foreign currency (double).
+struct CzesciKosztu {
+    float glownaPln = 0;
+    float dodatkowaPln = 0;
+    float zwierzetaPln = 0;
+    double glownaObca = 0;
+    double dodatkowaObca = 0;
+    double zwierzetaObca = 0;
+
+    float sumaPln() const { return glownaPln + dodatkowaPln + zwierzetaPln; }
+    double sumaObca() const { return glownaObca + dodatkowaObca + zwierzetaObca; }
+};
+
+// The parts. With both countries abroad only the stop side's prices count: the start side's
+// stay loaded for when a country is changed back, but count 0 while both lie abroad.
+CzesciKosztu policzKoszt(const DaneKosztu &d);
+
+// An amount with two decimals in the program's number format, without grouping ("1234,50").
+QString kwota(double wartosc);
+// One suggestion line: "600,00 [PLN]  150,00 [EU]".
+QString liniaKosztu(float pln, double obca, const QString &waluta);
+
+// The currency code a country shows: its Waluta in capitals; a country without one shows an
+// empty code.
+QString kodWaluty(const QVariant &waluta);
+
+// Whether the direction frame applies: both countries chosen and both at home (ID 1) or both
+// abroad.
+bool kierunekDoWyboru(int idKrajStart, int idKrajStop);
+
+// TempKraj of a booking: the chosen direction while the direction frame applies, else 0 when
+// the start country is the home country and 1 when it lies abroad.
+int tempKraj(int idKrajStart, int idKrajStop, int wybranyKierunek);
+
+} // namespace booking

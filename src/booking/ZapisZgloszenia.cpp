@@ -1,0 +1,237 @@
+#include "booking/ZapisZgloszenia.h"
+
+#include "core/Database.h"
+#include "core/Kalendarz.h"
+#include "core/Lookups.h"
+#include "core/Schema.h"
+#include "core/Utils.h"
+
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace booking
+{
+
+namespace
+{
+
+lists::BladBazy blad(const QSqlError &e, const QString &opis = QString())
+{
+    const QString n = e.nativeErrorCode();
+    return {false, n.isEmpty() ? QStringLiteral("0") : n, opis.isEmpty() ? e.text() : opis};
+}
+
+bool wykonaj(QSqlQuery &q, const QString &sql, const QVariantList &wartosci)
+{
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &v : wartosci)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+QString pytanie(const QString &pierwszaLinia)
+{
+    return pierwszaLinia + QChar(13) + QChar(13) + QStringLiteral("Czy tak ma pozostać ?");
+}
+
+} // namespace
+
+QDate dataZgloszenia(const QString &tekst)
+{
+    const QString t = tekst.trimmed();
+    if (t.isEmpty())
+        return QDate();
+    QDate d = core::dataZPola(t);
+    if (d.isValid())
+        return d;
+    // Day and month without a leading zero, and dashes or slashes between the parts, as the
+    // regional settings also read dates.
+    for (const QString &format :
+         {QStringLiteral("d.M.yyyy"), QStringLiteral("d-M-yyyy"), QStringLiteral("d/M/yyyy")}) {
+        d = QDate::fromString(t, format);
+        if (d.isValid())
+            return d;
+    }
+    return QDate();
+}
+
+QString dataDoZapisu(const QString &tekst)
+{
+    const QDate d = dataZgloszenia(tekst);
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : tekst;
+}
+
+std::optional<int> liczbaSztuk(const QString &tekst, int min)
+{
+    if (!core::czyLiczba(tekst))
+        return std::nullopt;
+    const double v = QLocale().toDouble(tekst.trimmed());
+    if (v != std::floor(v) || v < min || v > 32767)
+        return std::nullopt;
+    return int(v);
+}
+
+double kwotaZPola(const QString &tekst)
+{
+    bool ok = false;
+    const double v = QLocale().toDouble(tekst.trimmed(), &ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+std::optional<BladZgloszenia> sprawdzZgloszenie(const PolaZgloszenia &p, bool mapaAktywna)
+{
+    using P = PoleZgloszenia;
+    const QString popraw = QStringLiteral(" - Popraw!");
+    if (!dataZgloszenia(p.data).isValid())
+        return BladZgloszenia{P::Data, QStringLiteral("Niepoprawnie wprowadzona DATA WYJAZDU") +
+                                           popraw};
+    if (p.rodzaj.isEmpty())
+        return BladZgloszenia{P::Rodzaj,
+                              QStringLiteral("Nie wskazano CZEGO DOTYCZY TRANSPORT") + popraw};
+    if (!liczbaSztuk(p.ilosc, 1))
+        return BladZgloszenia{P::Ilosc, QStringLiteral("ILOŚĆ nie jest liczbą") + popraw};
+    if (p.dodatkowe && !liczbaSztuk(p.iloscDB, 0))
+        return BladZgloszenia{P::IloscDB,
+                              QStringLiteral("ILOŚĆ ") +
+                                  (p.indeksRodzaju == 0 ? QStringLiteral("DODATKOWEGO BAGAŻU")
+                                                        : QStringLiteral("PACZEK PONADNORMATYWNYCH")) +
+                                  QStringLiteral(" nie jest liczbą") + popraw};
+    if (p.zwierzeta && !liczbaSztuk(p.iloscZ, 0))
+        return BladZgloszenia{P::IloscZ, QStringLiteral("ILOŚĆ ZWIERZĄTnie jest liczbą") + popraw};
+    const QString brakMiejsca = QStringLiteral("Nie wskazano lokalizacji") + popraw;
+    const QString brakMiejscowosci = QStringLiteral("Nie wprowadzono NAZWY MIEJSCOWOŚCI") + popraw;
+    if (p.kraj1.isEmpty())
+        return BladZgloszenia{P::Kraj1, QStringLiteral("Nie wskazano KRAJU WYJAZDU") + popraw};
+    if (p.miejscowosc1.isEmpty())
+        return BladZgloszenia{P::Miejscowosc1, brakMiejscowosci};
+    if (mapaAktywna && !p.miejsce1)
+        return BladZgloszenia{P::Lokalizacja1, brakMiejsca};
+    if (p.region1.isEmpty())
+        return BladZgloszenia{P::Region1, QStringLiteral("Nie wprowadzono REJONU WYJAZDU ") + popraw};
+    if (p.kraj2.isEmpty())
+        return BladZgloszenia{P::Kraj2, QStringLiteral("Nie wskazano KRAJU DOCELOWEGO") + popraw};
+    if (p.miejscowosc2.isEmpty())
+        return BladZgloszenia{P::Miejscowosc2, brakMiejscowosci};
+    if (mapaAktywna && !p.miejsce2)
+        return BladZgloszenia{P::Lokalizacja2, brakMiejsca};
+    if (p.region2.isEmpty())
+        return BladZgloszenia{P::Region2, QStringLiteral("Nie wprowadzono REJONU DOCELOWEGO") + popraw};
+    if (!core::czyLiczba(p.koszt))
+        return BladZgloszenia{P::Koszt,
+                              QStringLiteral("KOSZT TRANSPORTU [PLN] nie jest liczbą") + popraw};
+    if (!core::czyLiczba(p.kosztEU))
+        return BladZgloszenia{P::KosztEU, QStringLiteral("KOSZT TRANSPORTU [") + p.walutaObca +
+                                              QStringLiteral("] nie jest liczbą") + popraw};
+    if (!p.adresat)
+        return std::nullopt;
+    if (p.nazwiskoAdresata.isEmpty())
+        return BladZgloszenia{P::NazwiskoAdresata,
+                              QStringLiteral("Nie wprowadzono NAZWISKA i IMIENIA odbiorcy paczki") +
+                                  popraw};
+    if (p.telefonAdresata.isEmpty())
+        return BladZgloszenia{P::TelefonAdresata,
+                              QStringLiteral("Nie wprowadzono TELEFONU odbiorcy paczki ") + popraw};
+    if (p.dataZP.isEmpty() && p.nrZP.isEmpty() && p.dzienZP.isEmpty())
+        return std::nullopt;
+    if (!dataZgloszenia(p.dataZP).isValid())
+        return BladZgloszenia{P::DataZP,
+                              QStringLiteral("Niepoprawnie wprowadzona DATA ZLECENIA / NADANIA") +
+                                  popraw};
+    if (p.nrZP.isEmpty())
+        return BladZgloszenia{P::NrZP,
+                              QStringLiteral("Nie wprowadzono NUMERU ZLECENIA / NADANIA") + popraw};
+    if (!dataZgloszenia(p.dzienZP).isValid())
+        return BladZgloszenia{P::DzienZP,
+                              QStringLiteral("Niepoprawnie wprowadzona DATA DOSTARCZENIA") + popraw};
+    return std::nullopt;
+}
+
+QStringList pytaniaOKoszt(const QString &koszt, const QString &kosztEU, const QString &waluta,
+                          bool roznica)
+{
+    QStringList p;
+    if (kwotaZPola(koszt) == 0)
+        p << pytanie(QStringLiteral("!!! KOSZT TRANSPORTU wynosi 0,00 [PLN] !!!"));
+    if (kwotaZPola(kosztEU) == 0)
+        p << pytanie(QStringLiteral("!!! KOSZT TRANSPORTU wynosi 0,00 [") + waluta +
+                     QStringLiteral("]  !!!"));
+    if (roznica)
+        p << pytanie(QStringLiteral("Wystąpiła RÓŻNICA pomiędzy kosztem szacowanym a rzeczywistym !!!"));
+    return p;
+}
+
+lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids)
+{
+    QStringList nazwy;
+    QVariantList wartosci;
+    QVariant data;
+    for (const Kolumna &k : z.kolumny) {
+        nazwy << k.nazwa;
+        wartosci << k.wartosc;
+        if (k.nazwa == QLatin1String("Data"))
+            data = k.wartosc;
+    }
+    QVector<int> zapisane;
+    core::Transaction t(db);
+    if (!t.isActive())
+        return blad(db.lastError());
+    QSqlQuery q(db);
+    if (z.idZgloszenia > 0) {
+        QStringList przypisania;
+        for (const QString &n : std::as_const(nazwy))
+            przypisania << core::ident(n) + QStringLiteral("=?");
+        przypisania << QStringLiteral("IDUni=?");
+        QVariantList w = wartosci;
+        w << QString::number(z.idZgloszenia) + z.literaBazy << z.idZgloszenia;
+        if (!wykonaj(q,
+                     QStringLiteral("UPDATE TS_Zgloszenia SET ") +
+                         przypisania.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID=?"),
+                     w))
+            return blad(q.lastError());
+        if (q.numRowsAffected() == 0)
+            return {false, QStringLiteral("0"), QStringLiteral("Nie znaleziono zgłoszenia.")};
+        zapisane << z.idZgloszenia;
+    } else {
+        const QStringList noweNazwy = QStringList{QStringLiteral("A1"), QStringLiteral("A2"),
+                                                  QStringLiteral("IDP"), QStringLiteral("LpZ"),
+                                                  QStringLiteral("Potwierdz")} +
+                                      nazwy;
+        for (int k = 0; k < z.liczba; ++k) {
+            // The next day-list position of the date, counting the rows of this save.
+            const std::optional<int> lpZ = core::nextNumber(
+                db, QStringLiteral("LpZ"), QStringLiteral("TS_Zgloszenia"), QStringLiteral("Data=?"),
+                {data});
+            if (!lpZ)
+                return blad(db.lastError(), QStringLiteral("Nie można odczytać pozycji LpZ."));
+            QString opis;
+            const int id = core::insertRow(db, QStringLiteral("TS_Zgloszenia"), noweNazwy,
+                                           QVariantList{0, 0, z.idKlienta, *lpZ, 0} + wartosci,
+                                           &opis);
+            if (id <= 0)
+                return blad(db.lastError(), opis);
+            if (!wykonaj(q, QStringLiteral("UPDATE TS_Zgloszenia SET IDUni=? WHERE ID=?"),
+                         {QString::number(id) + z.literaBazy, id}))
+                return blad(q.lastError());
+            zapisane << id;
+        }
+        const std::optional<int> nrLP =
+            core::nextNumber(db, QStringLiteral("NrLP"), QStringLiteral("TS_Klienci"),
+                             QStringLiteral("DataLP=?"), {z.dzis});
+        if (!nrLP)
+            return blad(db.lastError(), QStringLiteral("Nie można odczytać numeru NrLP."));
+        if (!wykonaj(q, QStringLiteral("UPDATE TS_Klienci SET DataLP=?, NrLP=? WHERE ID=?"),
+                     {z.dzis, *nrLP, z.idKlienta}))
+            return blad(q.lastError());
+    }
+    if (!t.commit())
+        return blad(db.lastError());
+    if (ids)
+        *ids = zapisane;
+    return {};
+}
+
+} // namespace booking

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "lists/DaneList.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <optional>
+
+// The booking save apart from the window: the checks in their order, the dates and counts as
+// they are stored, the questions about the cost, and the write of the rows (one booking, the
+// bookings of a split, the client's mark) as one transaction.
+namespace booking
+{
+
+// A date as the booking stores it: "yyyy-mm-dd", a date in the program's locale ("1.2.2027",
+// "01.02.2027") or with dashes or slashes ("01-02-2027", "1/2/2027"). Invalid when the text
+// names no date of the calendar ("31.02.2027").
+QDate dataZgloszenia(const QString &tekst);
+// The date in the stored form; the text itself when it is no date.
+QString dataDoZapisu(const QString &tekst);
+
+// A count as it is stored: a whole number from min to 32767; none otherwise.
+std::optional<int> liczbaSztuk(const QString &tekst, int min);
+
+// What the window's boxes hold when it saves.
+struct PolaZgloszenia {
+    QString data;             // XPText2
+    QString rodzaj;           // XPCombo2 text
+    int indeksRodzaju = -1;   // 0 persons, 1 parcels
+    QString ilosc;            // XPText1
+    bool dodatkowe = false;   // XPCheck1 ticked
+    QString iloscDB;          // XPText13
+    bool zwierzeta = false;   // XPCheck2 ticked
+    QString iloscZ;           // XPText14
+    QString kraj1;            // XPCombo1
+    QString miejscowosc1;     // XPText4
+    bool miejsce1 = false;    // a place chosen in XPList1
+    QString region1;          // XPCombo4
+    QString kraj2;            // XPCombo3
+    QString miejscowosc2;     // XPText8
+    bool miejsce2 = false;    // a place chosen in XPList2
+    QString region2;          // XPCombo5
+    QString koszt;            // XPText11
+    QString kosztEU;          // XPText12
+    QString walutaObca;
+    bool adresat = false;     // XPFrame7 shown
+    QString nazwiskoAdresata; // XPText21
+    QString telefonAdresata;  // XPText18
+    QString dataZP;           // XPText23
+    QString nrZP;             // XPText24
+    QString dzienZP;          // XPText25
+};
+
+// The boxes the save checks, in the order of the checks.
+enum class PoleZgloszenia {
+    Data,
+    Rodzaj,
+    Ilosc,
+    IloscDB,
+    IloscZ,
+    Kraj1,
+    Miejscowosc1,
+    Lokalizacja1,
+    Region1,
+    Kraj2,
+    Miejscowosc2,
+    Lokalizacja2,
+    Region2,
+    Koszt,
+    KosztEU,
+    NazwiskoAdresata,
+    TelefonAdresata,
+    DataZP,
+    NrZP,
+    DzienZP
+};
+
+struct BladZgloszenia {
+    PoleZgloszenia pole;
+    QString komunikat;
+};
+
+// The first failing check, or none. The places are asked for only while the map is usable.
+std::optional<BladZgloszenia> sprawdzZgloszenie(const PolaZgloszenia &p, bool mapaAktywna);
+
+// An amount of a cost box as it is stored (the program's number format); 0 when unreadable.
+double kwotaZPola(const QString &tekst);
+
+// The questions before writing, in their order: a cost of zero in złoty, a cost of zero in the
+// foreign currency, a cost that differs from its suggestion.
+QStringList pytaniaOKoszt(const QString &koszt, const QString &kosztEU, const QString &waluta,
+                          bool roznica);
+
+// One column of the booking row and its value.
+struct Kolumna {
+    QString nazwa;
+    QVariant wartosc;
+};
+
+// What one save writes.
+struct ZapisWierszy {
+    int idZgloszenia = 0;   // 0: new bookings; else the booking that is changed
+    int idKlienta = 0;      // IDP of new bookings and the client marked
+    int liczba = 1;         // new bookings: how many rows (a split), each the same columns
+    QVector<Kolumna> kolumny; // every column set from the window, in order (Data among them)
+    QString literaBazy;     // the installation's letter of IDUni
+    QString dzis;           // today, "yyyy-mm-dd": the client's mark
+};
+
+// Writes the rows in one transaction. New bookings: each row gets A1 0, A2 0, IDP, the next
+// day-list position LpZ of its date, Potwierdz 0, the columns and IDUni; then the client gets
+// DataLP today and the next NrLP of today. An edit changes the columns and IDUni of its row and
+// nothing else. On failure nothing is written. ids receives the IDs of the rows.
+lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids = nullptr);
+
+} // namespace booking

@@ -1,0 +1,190 @@
+// The booking window's cost: the country, region and kind choices, the check boxes of the extras
+// and the suggested cost with its lines, marker and split switch.
+
+#include "booking/BookingState.h"
+#include "booking/ZgloszenieForm.h"
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/Komunikat.h"
+#include "core/Lookups.h"
+#include "mainwindow/MainState.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QToolButton>
+
+namespace booking
+{
+
+void ZgloszenieForm::ustawRegion(int nr, const QString &nazwa)
+{
+    QComboBox *region = strona(nr).region;
+    region->setCurrentIndex(nazwa.isEmpty() ? -1 : region->findText(nazwa, Qt::MatchExactly));
+}
+
+void ZgloszenieForm::Kraj_Click(int nr)
+{
+    const Strona st = strona(nr);
+    const QString nazwa = st.kraj->currentText();
+    const QSqlRecord *wiersz = nullptr;
+    for (const QSqlRecord &r : std::as_const(mainwindow::mainState().RsKraje)) {
+        if (r.value(QStringLiteral("Kraj")).toString() == nazwa) {
+            wiersz = &r;
+            break;
+        }
+    }
+    st.region->clear();
+    if (!wiersz) {
+        core::Komunikat(QStringLiteral("KRAJ z poza listy!"), 2);
+        naWierzch();
+        return;
+    }
+    const int id = wiersz->value(QStringLiteral("ID")).toInt();
+    *st.idKraju = id;
+    core::state().IDKraj = id;
+    if (id != 1)
+        bookingState().WalutaObca = kodWaluty(wiersz->value(QStringLiteral("Waluta")));
+
+    QSqlQuery q(core::ConBaza());
+    q.setForwardOnly(true);
+    if (q.prepare(QStringLiteral("SELECT Region FROM TS_Region WHERE IDP=? ORDER BY Region"))) {
+        q.addBindValue(id);
+        if (q.exec())
+            while (q.next())
+                st.region->addItem(q.value(0).toString());
+    }
+    st.region->setCurrentIndex(-1);
+    if (st.region->count() == 0) {
+        core::Komunikat(QStringLiteral("Dla wskazanego KRAJU nie definiowano REJONÓW!"), 2);
+        naWierzch();
+        st.kraj->setFocus();
+    } else {
+        st.kod->setFocus();
+    }
+    WyswietlKoszt();
+}
+
+void ZgloszenieForm::Region_Click(int nr)
+{
+    const Strona st = strona(nr);
+    core::CoreState &s = core::state();
+    s.IDKraj = *st.idKraju;
+    core::FindRegion(st.region->currentText());
+    *st.ceny = s.CenyRegionu;
+    WyswietlKoszt();
+}
+
+void ZgloszenieForm::XPCombo2_Click()
+{
+    const int rodzaj = XPCombo2->currentIndex();
+    core::state().WyboryList[2] = rodzaj;
+    Label2[11]->show();
+    XPCheck1->show();
+    XPCheck1->setChecked(false);
+    const bool paczki = rodzaj != 0;
+    if (paczki) {
+        const QVariant masa = mainwindow::ustawienie(QStringLiteral("MasaP"));
+        Label2[11]->setText(QStringLiteral("ponad ") + QLocale().toString(masa.toDouble()) +
+                            QStringLiteral(" kg:"));
+        XPCheck2->hide();
+        XPCheck2->setChecked(false);
+    } else {
+        Label2[11]->setText(QStringLiteral("Dodatkowy bagaż:"));
+        XPCheck2->show();
+        XPCheck2->setChecked(false);
+    }
+    Label2[14]->setVisible(paczki);
+    Image14->setVisible(!paczki);
+    Image13->setVisible(paczki);
+    XPFrame7->setVisible(paczki);
+    XPFrame8->setVisible(paczki);
+    Label2[13]->show();
+    WyswietlKoszt();
+}
+
+void ZgloszenieForm::XPCheck1_Click()
+{
+    const bool t = XPCheck1->isChecked();
+    for (QWidget *w : std::initializer_list<QWidget *>{Image15, Label2[8], XPText13, Label2[17]})
+        w->setVisible(t);
+    if (!t)
+        XPText13->clear();
+}
+
+void ZgloszenieForm::XPCheck2_Click()
+{
+    const bool t = XPCheck2->isChecked();
+    for (QWidget *w : std::initializer_list<QWidget *>{Image28, Label2[12], XPText14, Label2[18]})
+        w->setVisible(t);
+    if (!t)
+        XPText14->clear();
+}
+
+void ZgloszenieForm::XPCombo7_Click()
+{
+    if (XPCombo7->currentIndex() >= 0)
+        core::state().WyboryList[7] = XPCombo7->currentIndex();
+}
+
+void ZgloszenieForm::KosztRzeczywisty_Change()
+{
+    Image16->setVisible(XPText16->text() != XPText11->text() ||
+                        XPText17->text() != XPText12->text());
+}
+
+void ZgloszenieForm::Image16_Click()
+{
+    XPText11->setText(XPText16->text());
+    XPText12->setText(XPText17->text());
+    Image16->hide();
+}
+
+void ZgloszenieForm::WyswietlKoszt()
+{
+    core::CoreState &s = core::state();
+    const QString waluta = bookingState().WalutaObca;
+    if (IDKrajStart > 1 || IDKrajStop > 1) {
+        Label3[1]->setText(waluta);
+        Label3[2]->setText(waluta);
+    }
+    if (XPCombo4->currentIndex() < 0)
+        CenyStart.fill(0);
+    if (XPCombo5->currentIndex() < 0)
+        CenyStop.fill(0);
+    XPFrame6->hide();
+    if (kierunekDoWyboru(IDKrajStart, IDKrajStop)) {
+        XPFrame6->show();
+        XPCombo7->setCurrentIndex(s.WyboryList[7]);
+    }
+    DaneKosztu d;
+    d.ilosc = iloscDoKosztu(XPText1->text());
+    d.dodatkowe = iloscDoKosztu(XPText13->text());
+    d.zwierzeta = iloscDoKosztu(XPText14->text());
+    d.rodzaj = s.WyboryList[2];
+    if (d.rodzaj < 0)
+        return;
+    d.start = CenyStart;
+    d.stop = CenyStop;
+    d.idKrajStart = IDKrajStart;
+    d.idKrajStop = IDKrajStop;
+    d.p2p = mainwindow::ustawienie(QStringLiteral("P2P")).toInt();
+    Sugestia = policzKoszt(d);
+    Label2[16]->setText(liniaKosztu(Sugestia.glownaPln, Sugestia.glownaObca, waluta));
+    Label2[17]->setText(liniaKosztu(Sugestia.dodatkowaPln, Sugestia.dodatkowaObca, waluta));
+    Label2[18]->setText(liniaKosztu(Sugestia.zwierzetaPln, Sugestia.zwierzetaObca, waluta));
+    XPText16->setText(kwota(Sugestia.sumaPln()));
+    XPText17->setText(kwota(Sugestia.sumaObca()));
+    if (nowe()) {
+        XPText11->setText(XPText16->text());
+        XPText12->setText(XPText17->text());
+    }
+    KosztRzeczywisty_Change();
+    XPCheck3->setVisible(liczbaNaPoczatku(XPText1->text()) > 1 && nowe() && d.rodzaj == 0);
+}
+
+} // namespace booking

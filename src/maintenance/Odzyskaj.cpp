@@ -1,0 +1,366 @@
+#include "maintenance/Odzyskaj.h"
+
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/DialogHost.h"
+#include "core/HasloForm.h"
+#include "core/Komunikat.h"
+#include "mainwindow/Slowniki.h"
+#include "maintenance/Scalanie.h"
+#include "maintenance/UstawieniaForm.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace maintenance
+{
+
+namespace
+{
+
+const QString kConKopia = QStringLiteral("ConKopia");
+const QChar kCr(13);
+
+using Mapa = QHash<qint64, qint64>;
+
+// A reference column of a table and the map of the table it points into.
+struct Odwolanie {
+    QString kolumna;
+    const Mapa *mapa;
+};
+
+struct Tabela {
+    QString nazwa;
+    Mapa *mapa = nullptr;       // archive ID -> main ID of the rows added
+    bool poIDUni = false;       // recognised by IDUni instead of ID
+    QList<Odwolanie> odwolania; // translated in the rows added
+    int postep = 0;             // the progress position once the table is done
+};
+
+struct Kontekst {
+    QSqlDatabase archiwum;
+    QSqlDatabase baza;
+    std::function<void(const QVariant &)> pokazId;
+    PostepScalania postep;
+    int dodane = 0;
+    QString blad;
+};
+
+// A client added with the country and region of the archive, which are translated once the
+// countries and regions are restored after the clients.
+struct DodanyKlient {
+    qint64 id;
+    QVariant kraj;
+    QVariant region;
+};
+
+QString bladZapytania(const QSqlQuery &q)
+{
+    const QString text = q.lastError().text();
+    return text.isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : text;
+}
+
+bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci = nullptr)
+{
+    const QStringList kolumny = wspolneKolumny(k.archiwum, k.baza, t.nazwa);
+    const auto indeks = [&kolumny](const QString &name) {
+        for (int i = 0; i < kolumny.size(); ++i) {
+            if (kolumny.at(i).compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    };
+
+    // The main rows as they were before the restore: a row added now is never taken for one
+    // that was there.
+    QSet<qint64> ids;
+    QHash<QString, qint64> klucze;
+    if (t.poIDUni ? !wczytajKlucze(k.baza, t.nazwa, &klucze, &k.blad)
+                  : !wczytajIdentyfikatory(k.baza, t.nazwa, &ids, &k.blad))
+        return false;
+    const int kolumnaKlucza = indeks(QStringLiteral("IDUni"));
+    QList<QPair<int, const Mapa *>> odwolania;
+    for (const Odwolanie &o : t.odwolania) {
+        const int i = indeks(o.kolumna);
+        if (i >= 0)
+            odwolania.append({i, o.mapa});
+    }
+    const int kolumnaKraju = indeks(QStringLiteral("IDK"));
+    const int kolumnaRegionu = indeks(QStringLiteral("IDR"));
+
+    QSqlQuery q(k.archiwum);
+    q.setForwardOnly(true);
+    // The table name comes from the schema.
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(t.nazwa))) {
+        k.blad = bladZapytania(q);
+        return false;
+    }
+    OdczytWiersza wiersz(q, kolumny);
+    ZapisWierszy zapis(k.baza, t.nazwa, kolumny);
+    QVector<QVariant> wartosci(kolumny.size());
+    while (q.next()) {
+        k.postep.pracuj();
+        wiersz.czytaj(q);
+        if (wiersz.id().isNull())
+            continue;
+        const qint64 id = wiersz.id().toLongLong();
+        QString klucz;
+        if (t.poIDUni) {
+            // A booking without its key cannot be told from one already there: left out
+            // rather than risk a second copy.
+            klucz = kolumnaKlucza >= 0 ? wiersz.value(kolumnaKlucza).toString() : QString();
+            if (klucz.isEmpty() || klucze.contains(klucz))
+                continue;
+        } else if (ids.contains(id) || (t.mapa && t.mapa->contains(id))) {
+            continue;
+        }
+
+        if (k.pokazId)
+            k.pokazId(wiersz.id());
+        for (int i = 0; i < kolumny.size(); ++i)
+            wartosci[i] = wiersz.value(i);
+        for (const auto &[i, mapa] : std::as_const(odwolania))
+            wartosci[i] = przetlumacz(*mapa, wartosci.at(i));
+        const qint64 nowy = zapis.dodaj(wartosci, &k.blad);
+        if (nowy <= 0)
+            return false;
+        ++k.dodane;
+        if (t.poIDUni)
+            klucze.insert(klucz, nowy);
+        if (t.mapa)
+            t.mapa->insert(id, nowy);
+        if (klienci)
+            klienci->append({nowy, kolumnaKraju >= 0 ? wartosci.at(kolumnaKraju) : QVariant(),
+                             kolumnaRegionu >= 0 ? wartosci.at(kolumnaRegionu) : QVariant()});
+    }
+    if (q.lastError().isValid()) {
+        k.blad = bladZapytania(q);
+        return false;
+    }
+    k.postep.ustaw(t.postep);
+    return true;
+}
+
+bool przepnijKlientow(Kontekst &k, const QList<DodanyKlient> &klienci, const Mapa &kraje,
+                      const Mapa &regiony)
+{
+    QSqlQuery u(k.baza);
+    u.setForwardOnly(true);
+    if (!u.prepare(QStringLiteral("UPDATE TS_Klienci SET IDK=?, IDR=? WHERE ID=?"))) {
+        k.blad = bladZapytania(u);
+        return false;
+    }
+    for (const DodanyKlient &c : klienci) {
+        const QVariant kraj = przetlumacz(kraje, c.kraj);
+        const QVariant region = przetlumacz(regiony, c.region);
+        if (kraj == c.kraj && region == c.region)
+            continue;
+        u.addBindValue(kraj);
+        u.addBindValue(region);
+        u.addBindValue(c.id);
+        if (!u.exec()) {
+            k.blad = bladZapytania(u);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The archive's settings over the first settings row: its non-Null values, the transfer-point
+// country translated, the options password only as a hash; never the schema version, which
+// belongs to the file the row came from.
+bool odzyskajUstawienia(Kontekst &k, const Mapa &kraje)
+{
+    QVariant glowny;
+    {
+        QSqlQuery q(k.baza);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT ID FROM TS_Ustawienia WHERE ID IS NOT NULL ORDER BY ID"))) {
+            k.blad = bladZapytania(q);
+            return false;
+        }
+        if (q.next())
+            glowny = q.value(0);
+    }
+    if (glowny.isNull())
+        return true;
+
+    QStringList kolumny = wspolneKolumny(k.archiwum, k.baza, QStringLiteral("TS_Ustawienia"));
+    for (const char *pomin : {"Wersja", "Password", "HasloHash"})
+        kolumny.removeAll(QString::fromLatin1(pomin));
+    const int kolumnaKraju = kolumny.indexOf(QStringLiteral("IDKP"));
+
+    QSqlQuery q(k.archiwum);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT * FROM TS_Ustawienia ORDER BY ID"))) {
+        k.blad = bladZapytania(q);
+        return false;
+    }
+    OdczytWiersza wiersz(q, kolumny);
+    OdczytWiersza haslo(q, {QStringLiteral("HasloHash"), QStringLiteral("Password")});
+    ZapisWierszy zapis(k.baza, QStringLiteral("TS_Ustawienia"), kolumny);
+    QSqlQuery zapisHasla(k.baza);
+    zapisHasla.setForwardOnly(true);
+    if (!zapisHasla.prepare(
+            QStringLiteral("UPDATE TS_Ustawienia SET HasloHash=?, Password=NULL WHERE ID=?"))) {
+        k.blad = bladZapytania(zapisHasla);
+        return false;
+    }
+    QVector<QVariant> wartosci(kolumny.size());
+    while (q.next()) {
+        k.postep.pracuj();
+        wiersz.czytaj(q);
+        haslo.czytaj(q);
+        for (int i = 0; i < kolumny.size(); ++i)
+            wartosci[i] = wiersz.value(i);
+        if (kolumnaKraju >= 0)
+            wartosci[kolumnaKraju] = przetlumacz(kraje, wartosci.at(kolumnaKraju));
+        if (!zapis.zmien(glowny.toLongLong(), wartosci, &k.blad))
+            return false;
+
+        // An older archive holds the password in clear: it is hashed on the way, and a blank
+        // one, which stood for no password, changes nothing.
+        QString skrot = haslo.value(0).isNull() ? QString() : haslo.value(0).toString();
+        if (skrot.isEmpty() && !haslo.value(1).toString().trimmed().isEmpty())
+            skrot = core::skrotHasla(haslo.value(1).toString());
+        if (!skrot.isEmpty()) {
+            zapisHasla.addBindValue(skrot);
+            zapisHasla.addBindValue(glowny);
+            if (!zapisHasla.exec()) {
+                k.blad = bladZapytania(zapisHasla);
+                return false;
+            }
+        }
+    }
+    if (q.lastError().isValid()) {
+        k.blad = bladZapytania(q);
+        return false;
+    }
+    k.postep.ustaw(88);
+    return true;
+}
+
+} // namespace
+
+WymaganiaPliku wymaganiaArchiwum()
+{
+    WymaganiaPliku w;
+    w.tabele = {QStringLiteral("TS_Klienci"),  QStringLiteral("TS_Auta"),
+                QStringLiteral("TS_Kraj"),     QStringLiteral("TS_Region"),
+                QStringLiteral("TS_Kierowcy"), QStringLiteral("TS_Zgloszenia"),
+                QStringLiteral("TS_Ustawienia"), QStringLiteral("TS_Ulubione")};
+    w.kolumny.insert(QStringLiteral("TS_Klienci"),
+                     {QStringLiteral("IDUni"), QStringLiteral("IDK"), QStringLiteral("IDR")});
+    w.kolumny.insert(QStringLiteral("TS_Region"), {QStringLiteral("IDP")});
+    w.kolumny.insert(QStringLiteral("TS_Zgloszenia"),
+                     {QStringLiteral("IDUni"), QStringLiteral("IDP"), QStringLiteral("IDK"),
+                      QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("Kraj1"),
+                      QStringLiteral("Kraj2"), QStringLiteral("Rejon1"), QStringLiteral("Rejon2")});
+    w.kolumny.insert(QStringLiteral("TS_Ustawienia"), {QStringLiteral("IDKP")});
+    w.takzeBezHasla = true;
+    return w;
+}
+
+WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
+                                 const std::function<void(const QVariant &)> &pokazId)
+{
+    WynikOdzyskania wynik;
+    core::Transaction tx(baza);
+    if (!tx.isActive()) {
+        wynik.blad = tx.error();
+        return wynik;
+    }
+    Kontekst k{archiwum, baza, pokazId, {}, 0, {}};
+    Mapa klienci, auta, kraje, regiony, kierowcy, ulubione;
+    QList<DodanyKlient> dodaniKlienci;
+
+    const Tabela tKlienci{QStringLiteral("TS_Klienci"), &klienci, false, {}, 12};
+    const Tabela tAuta{QStringLiteral("TS_Auta"), &auta, false, {}, 25};
+    const Tabela tKraje{QStringLiteral("TS_Kraj"), &kraje, false, {}, 38};
+    const Tabela tRegiony{QStringLiteral("TS_Region"), &regiony, false,
+                          {{QStringLiteral("IDP"), &kraje}}, 50};
+    const Tabela tKierowcy{QStringLiteral("TS_Kierowcy"), &kierowcy, false, {}, 62};
+    const Tabela tZgloszenia{QStringLiteral("TS_Zgloszenia"),
+                             nullptr,
+                             true,
+                             {{QStringLiteral("IDP"), &klienci},
+                              {QStringLiteral("A1"), &auta},
+                              {QStringLiteral("A2"), &auta},
+                              {QStringLiteral("Kraj1"), &kraje},
+                              {QStringLiteral("Kraj2"), &kraje},
+                              {QStringLiteral("Rejon1"), &regiony},
+                              {QStringLiteral("Rejon2"), &regiony},
+                              {QStringLiteral("IDK"), &kierowcy}},
+                             75};
+    const Tabela tUlubione{QStringLiteral("TS_Ulubione"), &ulubione, false, {}, 100};
+
+    const bool ok = odzyskajTabele(k, tKlienci, &dodaniKlienci) && odzyskajTabele(k, tAuta)
+                    && odzyskajTabele(k, tKraje) && odzyskajTabele(k, tRegiony)
+                    // Clients come before the countries and regions they point to.
+                    && przepnijKlientow(k, dodaniKlienci, kraje, regiony)
+                    && odzyskajTabele(k, tKierowcy) && odzyskajTabele(k, tZgloszenia)
+                    && odzyskajUstawienia(k, kraje) && odzyskajTabele(k, tUlubione);
+    if (!ok) {
+        wynik.blad = k.blad;
+        return wynik;
+    }
+    if (!tx.commit()) {
+        wynik.blad = tx.error();
+        return wynik;
+    }
+    wynik.ok = true;
+    wynik.dodane = k.dodane;
+    return wynik;
+}
+
+void UstawieniaForm::XPButton3_Click()
+{
+    core::FileRequest request;
+    request.title = QStringLiteral("Wskaż archiwum");
+    request.initialDir = core::state().KatalogDanych;
+    request.filters = {{QStringLiteral("Archiwum KolveraMap"), QStringLiteral("*.db")}};
+    request.parent = this;
+    const QString plik = core::dialogHost().openFile(request);
+    if (plik.isEmpty())
+        return;
+
+    // The chosen file is only read, and only once it has proved to be an archive.
+    const WynikSprawdzenia sprawdzenie =
+        otworzPlikZewnetrzny(kConKopia, plik, wymaganiaArchiwum());
+    if (!sprawdzenie.ok) {
+        core::Komunikat(QStringLiteral("Wskazany plik nie jest archiwym KolveraMap !") + kCr
+                            + QStringLiteral("Wskaż inny plik - Przerywam !"),
+                        2, 16);
+        return;
+    }
+
+    if (core::Pytanie(QStringLiteral("Program gotowy do odzyskania archiwum - Kontynuować?"), 2,
+                      128)
+        == -1) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        setEnabled(false);
+        const WynikOdzyskania wynik =
+            odzyskajArchiwum(QSqlDatabase::database(kConKopia, false), core::ConBaza(),
+                             [this](const QVariant &id) { Label4->setText(id.toString()); });
+        core::closeConnection(kConKopia);
+        setEnabled(true);
+        QApplication::restoreOverrideCursor();
+        if (!wynik.ok) {
+            core::Komunikat(QStringLiteral("Odzyskanie archiwum nie powiodło się - baza danych "
+                                           "pozostała bez zmian.")
+                                + kCr + QStringLiteral("Opis błędu: ") + wynik.blad,
+                            2, 16);
+            return;
+        }
+        // The settings row was written over and countries may have been added: the window
+        // shows what is stored now.
+        mainwindow::wczytajKraje();
+        Form_Load();
+    }
+    core::closeConnection(kConKopia);
+    core::Komunikat(QStringLiteral("Import danych zakończony."), 2, 64);
+}
+
+} // namespace maintenance

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "maintenance/PlikZewnetrzny.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The restore from an archive copy: what the main database lacks is added from the archive,
+// what it has stays; the archive's settings row is written over the current one.
+namespace maintenance
+{
+
+// What a file must hold to be restored from: the eight tables the restore reads, with their IDs,
+// the keys of clients and bookings and every reference the restore translates.
+WymaganiaPliku wymaganiaArchiwum();
+
+struct WynikOdzyskania {
+    bool ok = false;
+    QString blad;    // the database's text when !ok
+    int dodane = 0;  // rows added, all tables together
+};
+
+// Restores from the archive open on `archiwum` (checked by otworzPlikZewnetrzny with
+// wymaganiaArchiwum()) into `baza`, in one transaction: on any failure nothing is changed.
+// Tables in the order clients, vehicles, countries, regions, drivers, bookings, settings,
+// favourites. A row is recognised by its ID (bookings by IDUni, since archives renumber them)
+// against the main rows read before the restore starts; a row not found is added under the ID
+// the main table gives it, and every reference of the rows added is translated from the
+// archive's IDs to the main ones. The settings row takes the archive's non-Null values, except
+// the schema version; the options password only as its hash. `pokazId` is told the archive ID
+// of each row being added; the progress goes to the installed ArchiveProgress.
+WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
+                                 const std::function<void(const QVariant &)> &pokazId = {});
+
+} // namespace maintenance

@@ -1,0 +1,251 @@
+#include "maintenance/Paczki.h"
+
+#include "core/Clock.h"
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/DialogHost.h"
+#include "core/Kalendarz.h"
+#include "core/Komunikat.h"
+#include "mainwindow/MainState.h"
+#include "maintenance/Archiwum.h"
+#include "maintenance/KopiujTabele.h"
+#include "maintenance/MaintenanceState.h"
+#include "maintenance/Scalanie.h"
+#include "maintenance/UstawieniaForm.h"
+#include "maintenance/WyslijDaneFormX.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace maintenance
+{
+
+namespace
+{
+
+const QString kConKopia = QStringLiteral("ConKopia");
+const QString kNazwaPaczki = QStringLiteral("Paczka/PaczkaDanych.db");
+const QChar kCr(13);
+
+QString bladZapytania(const QSqlQuery &q)
+{
+    const QString text = q.lastError().text();
+    return text.isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : text;
+}
+
+struct WynikTabeli {
+    qint64 przeczytane = 0;
+    int dodane = 0;
+    int zmienione = 0;
+};
+
+// Merges the rows of one table of the package into the main table by IDUni. For the bookings
+// `klienci` maps the package's client IDs to the main ones; for the clients `mapaKlientow`
+// receives that map.
+bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
+                const QHash<qint64, qint64> *klienci, QHash<qint64, qint64> *mapaKlientow,
+                WynikTabeli *wynik, QString *blad)
+{
+    PostepScalania postep;
+    postep.status(table.mid(3));
+
+    const QStringList kolumny = wspolneKolumny(paczka, baza, table);
+    const int kolumnaKlucza = kolumny.indexOf(QStringLiteral("IDUni"));
+    const int kolumnaKlienta = klienci ? kolumny.indexOf(QStringLiteral("IDP")) : -1;
+
+    QHash<QString, qint64> klucze;
+    if (!wczytajKlucze(baza, table, &klucze, blad))
+        return false;
+
+    // The table name comes from the schema.
+    QSqlQuery licz(paczka);
+    licz.setForwardOnly(true);
+    if (!licz.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) || !licz.next()) {
+        *blad = bladZapytania(licz);
+        return false;
+    }
+    const qint64 wszystkie = licz.value(0).toLongLong();
+    licz.finish();
+
+    QSqlQuery q(paczka);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(table))) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    OdczytWiersza wiersz(q, kolumny);
+    ZapisWierszy zapis(baza, table, kolumny);
+    QVector<QVariant> wartosci(kolumny.size());
+    int pozycja = -1;
+    while (q.next()) {
+        ++wynik->przeczytane;
+        const int procent = progressPercent(wynik->przeczytane, wszystkie);
+        if (procent != pozycja)
+            postep.ustaw(pozycja = procent);
+        postep.pracuj();
+
+        wiersz.czytaj(q);
+        if (wiersz.id().isNull())
+            continue;
+        for (int i = 0; i < kolumny.size(); ++i)
+            wartosci[i] = wiersz.value(i);
+        // The client the package names, as the main database numbers him; none when the
+        // package lacks him (then an added booking has no client and a found one keeps his).
+        if (kolumnaKlienta >= 0 && !wartosci.at(kolumnaKlienta).isNull()) {
+            const auto it = klienci->constFind(wartosci.at(kolumnaKlienta).toLongLong());
+            wartosci[kolumnaKlienta] = it == klienci->constEnd() ? QVariant() : QVariant(*it);
+        }
+
+        const QString klucz =
+            kolumnaKlucza >= 0 ? wartosci.at(kolumnaKlucza).toString() : QString();
+        const auto znaleziony = klucz.isEmpty() ? klucze.constEnd() : klucze.constFind(klucz);
+        qint64 id = 0;
+        if (znaleziony != klucze.constEnd()) {
+            id = *znaleziony;
+            if (!zapis.zmien(id, wartosci, blad))
+                return false;
+            ++wynik->zmienione;
+        } else {
+            id = zapis.dodaj(wartosci, blad);
+            if (id <= 0)
+                return false;
+            ++wynik->dodane;
+            if (!klucz.isEmpty())
+                klucze.insert(klucz, id);
+        }
+        if (mapaKlientow)
+            mapaKlientow->insert(wiersz.id().toLongLong(), id);
+    }
+    if (q.lastError().isValid()) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString plikPaczki()
+{
+    return QDir(core::state().KatalogProgramu).filePath(kNazwaPaczki);
+}
+
+QString granicaPaczki(const QString &text)
+{
+    const QDate d = core::dataZPola(text);
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+WymaganiaPliku wymaganiaPaczki()
+{
+    WymaganiaPliku w;
+    w.tabele = {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")};
+    w.kolumny.insert(QStringLiteral("TS_Klienci"), {QStringLiteral("IDUni")});
+    w.kolumny.insert(QStringLiteral("TS_Zgloszenia"),
+                     {QStringLiteral("IDUni"), QStringLiteral("IDP")});
+    return w;
+}
+
+WynikImportu ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
+{
+    WynikImportu wynik;
+    core::Transaction tx(baza);
+    if (!tx.isActive()) {
+        wynik.blad = tx.error();
+        return wynik;
+    }
+    QHash<qint64, qint64> klienci;
+    WynikTabeli k;
+    WynikTabeli z;
+    const bool ok =
+        ScalTabele(paczka, baza, QStringLiteral("TS_Klienci"), nullptr, &klienci, &k,
+                   &wynik.blad)
+        && ScalTabele(paczka, baza, QStringLiteral("TS_Zgloszenia"), &klienci, nullptr, &z,
+                      &wynik.blad);
+    if (ArchiveProgress *p = maintenanceState().postep)
+        p->setStatus(QString());
+    if (!ok)
+        return wynik;
+    if (!tx.commit()) {
+        wynik.blad = tx.error();
+        return wynik;
+    }
+    wynik.ok = true;
+    wynik.wyjazdy = z.przeczytane;
+    wynik.dodaniKlienci = k.dodane;
+    wynik.zmienieniKlienci = k.zmienione;
+    wynik.dodaneWyjazdy = z.dodane;
+    wynik.zmienioneWyjazdy = z.zmienione;
+    return wynik;
+}
+
+void UstawieniaForm::XPButton8_Click()
+{
+    const QPointer<UstawieniaForm> okno(this);
+    setEnabled(false);
+    WyslijDaneFormX dialog(this);
+    const QDate dzis = core::today();
+    dialog.XPText1->setText(dzis.toString(QStringLiteral("yyyy-MM-dd")));
+    dialog.XPText2->setText(dzis.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
+    if (dialog.pokaz()) {
+        MaintenanceState &ms = maintenanceState();
+        ms.PaczkaOd = granicaPaczki(dialog.XPText1->text());
+        ms.PaczkaDo = granicaPaczki(dialog.XPText2->text());
+        // The folder is made at every start; it may have been removed since.
+        QDir(core::state().KatalogProgramu).mkpath(QStringLiteral("Paczka"));
+        // A failed build is shown by the builder itself.
+        if (Archiwizuj(kNazwaPaczki, BuildMode::Package, this)) {
+            mainwindow::wczytajUstawienia();
+            core::Komunikat(QStringLiteral("Zapisano paczkę danych w: ")
+                                + QDir::toNativeSeparators(plikPaczki()),
+                            2, 64);
+        }
+    }
+    if (okno)
+        okno->setEnabled(true);
+}
+
+void UstawieniaForm::XPButton9_Click()
+{
+    setEnabled(false);
+    core::FileRequest request;
+    request.title = QStringLiteral("Wskaż paczkę danych");
+    request.initialDir = core::state().KatalogDanych;
+    request.filters = {{QStringLiteral("Paczka danych KolveraMap"),
+                        QStringLiteral("PaczkaDanych.db")}};
+    request.parent = this;
+    const QString plik = core::dialogHost().openFile(request);
+    if (plik.isEmpty()) {
+        setEnabled(true);
+        return;
+    }
+    // The package is only read, and only once it has proved to be a package.
+    if (!otworzPlikZewnetrzny(kConKopia, plik, wymaganiaPaczki()).ok) {
+        core::Komunikat(QStringLiteral("Wskazany plik nie jest paczką danych KolveraMap !") + kCr
+                            + QStringLiteral("Wskaż inny plik - Przerywam !"),
+                        2, 16);
+        setEnabled(true);
+        return;
+    }
+    const WynikImportu wynik =
+        ScalPaczke(QSqlDatabase::database(kConKopia, false), core::ConBaza());
+    core::closeConnection(kConKopia);
+    mainwindow::wczytajUstawienia();
+    setEnabled(true);
+    if (!wynik.ok) {
+        core::Komunikat(QStringLiteral("Wczytanie paczki danych nie powiodło się - baza danych "
+                                       "pozostała bez zmian.")
+                            + kCr + QStringLiteral("Opis błędu: ") + wynik.blad,
+                        2, 16);
+        return;
+    }
+    core::Komunikat(QStringLiteral("Wczytano paczkę danych.") + kCr
+                        + QStringLiteral("Liczba przeniesionych wyjazdów ")
+                        + QString::number(wynik.wyjazdy),
+                    2, 64);
+}
+
+} // namespace maintenance

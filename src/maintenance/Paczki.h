@@ -1,0 +1,44 @@
+#pragma once
+
+#include "maintenance/PlikZewnetrzny.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Data packages: the bookings of a date range with their clients, written by one installation
+// (the copy builder in package mode) and merged into another by the universal key IDUni.
+namespace maintenance
+{
+
+// KatalogProgramu + "/Paczka/PaczkaDanych.db".
+QString plikPaczki();
+
+// A bound of the package as typed in its dialog: "yyyy-mm-dd" when the text reads as a date
+// (also in the program's locale, "5.3.2020"), else empty, which is no bound.
+QString granicaPaczki(const QString &text);
+
+// What a file must hold to be imported: clients and bookings with ID and IDUni, the bookings'
+// client reference IDP.
+WymaganiaPliku wymaganiaPaczki();
+
+struct WynikImportu {
+    bool ok = false;
+    QString blad;                // the database's text when !ok
+    qint64 wyjazdy = 0;          // booking rows read from the package, rows without ID included
+    int dodaniKlienci = 0;
+    int zmienieniKlienci = 0;
+    int dodaneWyjazdy = 0;
+    int zmienioneWyjazdy = 0;
+};
+
+// Merges the clients and then the bookings of the package open on `paczka` (checked by
+// otworzPlikZewnetrzny with wymaganiaPaczki(); it is only read) into `baza`, in one transaction:
+// on any failure nothing is changed. Each package row is looked up by IDUni among the main rows
+// (those there before and those the import added) and takes over its non-Null columns, or is
+// added under a new ID. A booking's client becomes the main ID of its package client; a booking
+// whose client the package lacks keeps the client it has, or is added without one. IDTemp is
+// neither copied nor written. The progress and the table name go to the installed
+// ArchiveProgress.
+WynikImportu ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza);
+
+} // namespace maintenance

@@ -1,0 +1,326 @@
+#include "maintenance/PlikBazy.h"
+
+#include "core/BlokadaPliku.h"
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/Defaults.h"
+#include "core/DialogHost.h"
+#include "core/HasloForm.h"
+#include "core/Komunikat.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/Slowniki.h"
+#include "maintenance/Archiwum.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace maintenance {
+
+namespace {
+
+const QChar kCr(13);
+const QString kKontrola = QStringLiteral("KontrolaPlikuBazy");
+const QString kMozeKtosInny =
+    QStringLiteral("Być może ktoś inny korzysta w tej chwili z bazy - Przerywam !");
+
+std::function<bool(const QString &)> &przerwanie()
+{
+    static std::function<bool(const QString &)> f;
+    return f;
+}
+
+QString przerwanyTekst(const QString &krok)
+{
+    return QStringLiteral("Przerwano krok: ") + krok;
+}
+
+// The message of a failed action: its own lines, and the reason when there is one.
+void pokazBlad(const QString &tekst, const QString &blad, int wyrownanie = 2)
+{
+    QString t = tekst;
+    if (!blad.isEmpty())
+        t += kCr + QStringLiteral("Opis błędu: ") + blad;
+    core::Komunikat(t, wyrownanie, 16);
+}
+
+QString wKatalogu(const QString &name)
+{
+    return QDir(core::state().KatalogDanych).filePath(name);
+}
+
+bool tenSamPlik(const QString &a, const QString &b)
+{
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+// Copies with copyFileWhole unless the test stops that step.
+bool kopiuj(const QString &krok, const QString &from, const QString &to, QString *blad)
+{
+    if (przerwanyKrok(krok)) {
+        *blad = przerwanyTekst(krok);
+        return false;
+    }
+    return copyFileWhole(from, to, blad);
+}
+
+bool zamien(const QString &krok, const QString &from, const QString &to, QString *blad)
+{
+    if (przerwanyKrok(krok)) {
+        *blad = przerwanyTekst(krok);
+        return false;
+    }
+    return replaceFile(from, to, blad);
+}
+
+} // namespace
+
+void ustawPrzerwanieKroku(std::function<bool(const QString &)> przerwij)
+{
+    przerwanie() = std::move(przerwij);
+}
+
+bool przerwanyKrok(const QString &krok)
+{
+    const auto &f = przerwanie();
+    return f && f(krok);
+}
+
+QString nazwaKopiiImportu(const QStringList &names)
+{
+    static const QRegularExpression numbered(QStringLiteral("^Kolvera\\((\\d{1,9})\\)\\.db$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    int najwyzszy = 0;
+    for (const QString &name : names) {
+        const QRegularExpressionMatch m = numbered.match(name);
+        if (m.hasMatch())
+            najwyzszy = std::max(najwyzszy, m.captured(1).toInt());
+    }
+    return QStringLiteral("Kolvera(%1).db").arg(najwyzszy + 1);
+}
+
+KontrolaPliku sprawdzPlikBazy(const QString &path, bool tylkoZHaslem)
+{
+    KontrolaPliku k;
+    if (!QFileInfo(path).isFile()) {
+        k.blad = QStringLiteral("Nie znaleziono pliku bazy danych.");
+        return k;
+    }
+    {
+        QString blad;
+        bool otwarty = !tylkoZHaslem && core::openDatabaseFile(kKontrola, path, QString(), false,
+                                                               false, &blad);
+        if (!otwarty)
+            otwarty = core::openDatabaseFile(kKontrola, path, core::hasloBazy(), false, false,
+                                             &blad);
+        if (!otwarty) {
+            k.blad = blad;
+        } else {
+            QSqlDatabase db = QSqlDatabase::database(kKontrola, false);
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            QStringList wynik;
+            if (q.exec(QStringLiteral("PRAGMA quick_check"))) {
+                while (q.next())
+                    wynik << q.value(0).toString();
+            } else {
+                wynik << q.lastError().text();
+            }
+            q.finish();
+            if (wynik != QStringList{QStringLiteral("ok")}) {
+                k.blad = QStringLiteral("Plik bazy danych jest uszkodzony: ")
+                         + wynik.join(QStringLiteral("; ")).left(200);
+            } else {
+                for (const QString &t : {QStringLiteral("TS_Ustawienia"),
+                                         QStringLiteral("TS_Klienci"),
+                                         QStringLiteral("TS_Zgloszenia")}) {
+                    if (!core::TableExists(db, t)) {
+                        k.blad = QStringLiteral("W pliku brak tabeli ") + t + QLatin1Char('.');
+                        break;
+                    }
+                }
+                k.ok = k.blad.isEmpty();
+            }
+        }
+    }
+    core::closeConnection(kKontrola);
+    return k;
+}
+
+void otworzPonownie()
+{
+    core::OpenBaza(0);
+    mainwindow::wczytajUstawienia();
+}
+
+bool EksportujBaze(QWidget *owner)
+{
+    const QString folder = WskazFolder(owner, QStringLiteral("Wskaż folder docelowy"));
+    if (folder.isEmpty())
+        return false;
+    const QString niepowodzenie =
+        QStringLiteral("Eksport bazy danych nie powiódł się.") + kCr + kMozeKtosInny;
+
+    QString blad;
+    bool ok = core::zablokujBazeWylacznie(&blad);
+    if (ok) {
+        core::closeConnection(core::kConBaza);
+        if (przerwanyKrok(QStringLiteral("eksport"))) {
+            blad = przerwanyTekst(QStringLiteral("eksport"));
+            ok = false;
+        } else {
+            ok = copyIntoFolder(core::plikBazy(), folder, &blad);
+        }
+    }
+    otworzPonownie();
+    if (!ok) {
+        pokazBlad(niepowodzenie, blad);
+        return false;
+    }
+    core::Komunikat(QStringLiteral("Eksport zakończony."), 2, 64);
+    return true;
+}
+
+WynikImportu ImportujBaze(QWidget *owner)
+{
+    core::CoreState &s = core::state();
+    core::FileRequest request;
+    request.title = QStringLiteral("Wskaż plik bazy");
+    request.initialDir = s.KatalogDanych;
+    request.filters = {{QStringLiteral("Baza KolveraMap"), QStringLiteral("Kolvera.db")}};
+    request.parent = owner;
+    s.DialogPliku = request;
+    const QString wybrany = core::dialogHost().openFile(request);
+    s.ZwrotnyTekst = wybrany;
+    if (wybrany.isEmpty())
+        return WynikImportu::Anulowano;
+
+    const QString niepowodzenie = QStringLiteral("Import bazy danych nie powiódł się.") + kCr
+                                  + QStringLiteral("Pozostaję przy starej bazie.");
+    const QString glowny = core::plikBazy();
+    // The current file itself: there is nothing to put in its place.
+    if (tenSamPlik(wybrany, glowny)) {
+        pokazBlad(niepowodzenie, QStringLiteral("Wskazano bieżący plik bazy danych."));
+        return WynikImportu::Odmowa;
+    }
+
+    // The new file is copied in beside the main one and checked there: what is checked is what
+    // takes the place of the main file.
+    const QString nowy = glowny + QStringLiteral(".import");
+    QString blad;
+    bool ok = kopiuj(QStringLiteral("kopia"), wybrany, nowy, &blad);
+    if (ok) {
+        // Like the main file: its owner's only.
+        QFile::setPermissions(nowy, QFile::ReadOwner | QFile::WriteOwner);
+        const KontrolaPliku k = sprawdzPlikBazy(nowy);
+        ok = k.ok;
+        blad = k.blad;
+    }
+    bool zablokowano = false;
+    if (ok)
+        ok = zablokowano = core::zablokujBazeWylacznie(&blad);
+    if (ok) {
+        core::closeConnection(core::kConBaza);
+        const QStringList nazwy = QDir(s.KatalogDanych).entryList(QDir::Files);
+        const QString zachowany = wKatalogu(nazwaKopiiImportu(nazwy));
+        ok = kopiuj(QStringLiteral("zachowanie"), glowny, zachowany, &blad);
+        if (ok) {
+            ok = zamien(QStringLiteral("zamiana"), nowy, glowny, &blad);
+            // The current file stays the main one: its kept copy is no longer needed.
+            if (!ok)
+                QFile::remove(zachowany);
+        }
+    }
+    QFile::remove(nowy);
+
+    if (!ok) {
+        if (zablokowano)
+            otworzPonownie();
+        pokazBlad(niepowodzenie, blad);
+        return WynikImportu::Odmowa;
+    }
+
+    // The new file as at start-up: its schema, its defaults, its options password.
+    core::OpenBaza(0);
+    core::UpgradeBaza();
+    core::UstawDomyslne();
+    core::MigrujHasloOpcji();
+    mainwindow::wczytajUstawienia();
+    mainwindow::wczytajKraje();
+    s.BazaDniaNieaktualna = true;
+    core::Komunikat(QStringLiteral("Import bazy danych zakończony.") + kCr
+                        + QStringLiteral("Rozpoczynam pracę z nową wersją bazy."),
+                    2, 64);
+    return WynikImportu::Zaimportowano;
+}
+
+WynikZabezpieczenia ZabezpieczBaze()
+{
+    core::CoreState &s = core::state();
+    const QString niepowodzenie = QStringLiteral("Baza danych NIE ZOSTAŁA ZABEZPIECZONA!");
+    QString blad;
+    if (!core::zablokujBazeWylacznie(&blad)) {
+        pokazBlad(niepowodzenie + kCr + kMozeKtosInny, blad);
+        otworzPonownie();
+        return WynikZabezpieczenia::Odmowa;
+    }
+
+    const QString glowny = core::plikBazy();
+    const QString chroniony = wKatalogu(QStringLiteral("KolveraP.db"));
+    const QString niezabezpieczony = wKatalogu(QStringLiteral("_Kolvera.db"));
+
+    // The protected copy, whole and opening with the password only, before anything moves.
+    bool ok = !przerwanyKrok(QStringLiteral("budowa"));
+    if (!ok) {
+        blad = przerwanyTekst(QStringLiteral("budowa"));
+    } else {
+        const BuildResult b = buildCopyFile(chroniony, BuildMode::WholeCopy);
+        ok = b.ok;
+        blad = b.error;
+        if (ok) {
+            const KontrolaPliku k = sprawdzPlikBazy(chroniony, true);
+            ok = k.ok;
+            blad = k.blad;
+        }
+    }
+    if (!ok) {
+        QFile::remove(chroniony);
+        otworzPonownie();
+        pokazBlad(niepowodzenie, blad);
+        return WynikZabezpieczenia::Odmowa;
+    }
+
+    // The exchange: the unprotected file is kept, then the protected one takes the place of
+    // the main file by one rename. Until that rename Kolvera.db is the old file, whole.
+    core::closeConnection(core::kConBaza);
+    ok = kopiuj(QStringLiteral("kopia niezabezpieczona"), glowny, niezabezpieczony, &blad)
+         && zamien(QStringLiteral("zamiana"), chroniony, glowny, &blad);
+    QFile::remove(chroniony);
+    if (!ok) {
+        otworzPonownie();
+        pokazBlad(niepowodzenie + kCr + kMozeKtosInny, blad);
+        return WynikZabezpieczenia::Nieudane;
+    }
+
+    core::Komunikat(QStringLiteral("Baza danych została zabezpieczona."), 2, 64);
+    if (core::Pytanie(QStringLiteral("Czy usunąć niezabezpieczoną wersję bazy?"), 2, 16) == -1)
+        QFile::remove(niezabezpieczony);
+
+    otworzPonownie();
+    QSqlQuery sd(core::ConBaza());
+    sd.prepare(QStringLiteral("UPDATE TS_Ustawienia SET SD=?"));
+    sd.addBindValue(1);
+    sd.exec();
+    mainwindow::wczytajUstawienia();
+    mainwindow::wczytajKraje();
+    // Securing renumbers the bookings.
+    s.BazaDniaNieaktualna = true;
+    return WynikZabezpieczenia::Zabezpieczono;
+}
+
+} // namespace maintenance

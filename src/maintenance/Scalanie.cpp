@@ -1,0 +1,198 @@
+#include "maintenance/Scalanie.h"
+
+#include "core/Schema.h"
+#include "maintenance/MaintenanceState.h"
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace maintenance
+{
+
+namespace
+{
+
+QString bladZapytania(const QSqlQuery &q)
+{
+    const QString text = q.lastError().text();
+    return text.isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : text;
+}
+
+int indeksKolumny(const QSqlRecord &rec, const QString &name)
+{
+    for (int i = 0; i < rec.count(); ++i) {
+        if (rec.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+OdczytWiersza::OdczytWiersza(const QSqlQuery &q, const QStringList &kolumny)
+{
+    const QSqlRecord rec = q.record();
+    m_indeksId = indeksKolumny(rec, QStringLiteral("ID"));
+    for (const QString &k : kolumny)
+        m_indeksy << indeksKolumny(rec, k);
+    m_wartosci.resize(kolumny.size());
+}
+
+void OdczytWiersza::czytaj(const QSqlQuery &q)
+{
+    m_id = m_indeksId >= 0 ? q.value(m_indeksId) : QVariant();
+    for (int i = 0; i < m_indeksy.size(); ++i)
+        m_wartosci[i] = m_indeksy.at(i) >= 0 ? q.value(m_indeksy.at(i)) : QVariant();
+}
+
+ZapisWierszy::ZapisWierszy(QSqlDatabase db, const QString &table, const QStringList &kolumny)
+    : m_db(db), m_table(table), m_kolumny(kolumny)
+{
+}
+
+qint64 ZapisWierszy::dodaj(const QVector<QVariant> &wartosci, QString *blad)
+{
+    QStringList cols;
+    QVariantList vals;
+    for (int i = 0; i < m_kolumny.size(); ++i) {
+        if (!wartosci.at(i).isNull()) {
+            cols << m_kolumny.at(i);
+            vals << wartosci.at(i);
+        }
+    }
+    QString error;
+    const qint64 id = core::insertRow(m_db, m_table, cols, vals, &error);
+    if (id <= 0) {
+        *blad = error.isEmpty() ? QStringLiteral("Nie dodano wiersza do %1.").arg(m_table)
+                                : error;
+        return 0;
+    }
+    return id;
+}
+
+bool ZapisWierszy::zmien(qint64 id, const QVector<QVariant> &wartosci, QString *blad)
+{
+    QByteArray klucz(m_kolumny.size(), '0');
+    for (int i = 0; i < m_kolumny.size(); ++i) {
+        if (!wartosci.at(i).isNull())
+            klucz[i] = '1';
+    }
+    if (!klucz.contains('1'))
+        return true;
+    auto it = m_zmiany.find(klucz);
+    if (it == m_zmiany.end()) {
+        QStringList sety;
+        for (int i = 0; i < m_kolumny.size(); ++i) {
+            if (klucz.at(i) == '1')
+                sety << core::ident(m_kolumny.at(i)) + QStringLiteral("=?");
+        }
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        // Table and column names come from the schema.
+        if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE ID=?")
+                           .arg(m_table, sety.join(QLatin1Char(','))))) {
+            *blad = bladZapytania(q);
+            return false;
+        }
+        it = m_zmiany.insert(klucz, q);
+    }
+    QSqlQuery &q = *it;
+    for (int i = 0; i < m_kolumny.size(); ++i) {
+        if (klucz.at(i) == '1')
+            q.addBindValue(wartosci.at(i));
+    }
+    q.addBindValue(id);
+    if (!q.exec()) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    return true;
+}
+
+QVariant przetlumacz(const QHash<qint64, qint64> &mapa, const QVariant &wartosc)
+{
+    if (wartosc.isNull())
+        return wartosc;
+    const auto it = mapa.constFind(wartosc.toLongLong());
+    return it == mapa.constEnd() ? wartosc : QVariant(*it);
+}
+
+bool wczytajIdentyfikatory(QSqlDatabase db, const QString &table, QSet<qint64> *ids,
+                           QString *blad)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT ID FROM %1 WHERE ID IS NOT NULL").arg(table))) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    while (q.next())
+        ids->insert(q.value(0).toLongLong());
+    if (q.lastError().isValid()) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    return true;
+}
+
+bool wczytajKlucze(QSqlDatabase db, const QString &table, QHash<QString, qint64> *klucze,
+                   QString *blad)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT ID, IDUni FROM %1 WHERE IDUni IS NOT NULL AND ID IS NOT "
+                               "NULL ORDER BY ID")
+                    .arg(table))) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    while (q.next()) {
+        const QString key = q.value(1).toString();
+        if (!key.isEmpty() && !klucze->contains(key))
+            klucze->insert(key, q.value(0).toLongLong());
+    }
+    if (q.lastError().isValid()) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    return true;
+}
+
+PostepScalania::PostepScalania() : m_p(maintenanceState().postep)
+{
+    if (m_p)
+        m_p->setVisible(true);
+    m_od.start();
+}
+
+PostepScalania::~PostepScalania()
+{
+    if (m_p)
+        m_p->setVisible(false);
+}
+
+void PostepScalania::ustaw(int procent)
+{
+    if (m_p)
+        m_p->setValue(procent);
+}
+
+void PostepScalania::status(const QString &text)
+{
+    if (m_p)
+        m_p->setStatus(text);
+}
+
+void PostepScalania::pracuj()
+{
+    // Every 20 ms rather than after every row: the windows stay painted and a large merge does
+    // not spend its time asking for events.
+    if (m_od.elapsed() < 20)
+        return;
+    QCoreApplication::processEvents();
+    m_od.restart();
+}
+
+} // namespace maintenance

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+// What the restore of an archive and the import of a data package share: the reading of a row of
+// the chosen file by column name, the writes of a row into the main database, the progress and
+// the keys read from the main database.
+namespace maintenance
+{
+
+class ArchiveProgress;
+
+// The values of chosen columns of the current row of a query, found by name in any letter case
+// (a server gives its names in lower case).
+class OdczytWiersza
+{
+public:
+    OdczytWiersza(const QSqlQuery &q, const QStringList &kolumny);
+    // Reads the current row; afterwards value(i) is the value of kolumny[i] (Null when the
+    // query has no such column), id() that of ID.
+    void czytaj(const QSqlQuery &q);
+    const QVariant &value(int i) const { return m_wartosci.at(i); }
+    const QVariant &id() const { return m_id; }
+
+private:
+    QVector<int> m_indeksy;
+    int m_indeksId = -1;
+    QVector<QVariant> m_wartosci;
+    QVariant m_id;
+};
+
+// Writes rows of one table of the main database with bound values, leaving out the columns
+// whose value is Null (an added row keeps Null or the default there, an updated one its own
+// value). The update statements are prepared once per set of columns.
+class ZapisWierszy
+{
+public:
+    ZapisWierszy(QSqlDatabase db, const QString &table, const QStringList &kolumny);
+    // Adds a row of `wartosci` (one per column, Null left out); its new ID, or 0 with *blad.
+    qint64 dodaj(const QVector<QVariant> &wartosci, QString *blad);
+    // Writes the non-Null `wartosci` into the row `id`; false with *blad.
+    bool zmien(qint64 id, const QVector<QVariant> &wartosci, QString *blad);
+
+private:
+    QSqlDatabase m_db;
+    QString m_table;
+    QStringList m_kolumny;
+    QHash<QByteArray, QSqlQuery> m_zmiany;
+};
+
+// The value of a reference after the rows it may point to were merged: the row's ID in the main
+// database when the map has it, else the value itself.
+QVariant przetlumacz(const QHash<qint64, qint64> &mapa, const QVariant &wartosc);
+
+// The IDs of every row of a main table, and its keys IDUni -> ID (the first row by ID of each
+// key that is not empty); false with *blad when the query failed.
+bool wczytajIdentyfikatory(QSqlDatabase db, const QString &table, QSet<qint64> *ids,
+                           QString *blad);
+bool wczytajKlucze(QSqlDatabase db, const QString &table, QHash<QString, qint64> *klucze,
+                   QString *blad);
+
+// The progress bar of the main window for one operation: shown from the start (its position is
+// kept), hidden on every way out. pracuj() lets the window events run, often enough to keep the
+// windows painted and cheap enough for a million rows.
+class PostepScalania
+{
+public:
+    PostepScalania();
+    ~PostepScalania();
+    PostepScalania(const PostepScalania &) = delete;
+    PostepScalania &operator=(const PostepScalania &) = delete;
+
+    void ustaw(int procent);
+    void status(const QString &text);
+    void pracuj();
+
+private:
+    ArchiveProgress *m_p;
+    QElapsedTimer m_od;
+};
+
+} // namespace maintenance

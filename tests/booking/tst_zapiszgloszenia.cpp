@@ -1,0 +1,515 @@
+// The booking's decisions apart from the window: the suggested cost, the quantities it reads,
+// the amounts it shows, the direction of a booking, the dates and counts as stored, the save's
+// checks in their order, the questions about the cost and the address history's order.
+
+#include "booking/Historia.h"
+#include "booking/KosztZgloszenia.h"
+#include "booking/ZapisZgloszenia.h"
+
+#include "TestEnvironment.h"
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/Schema.h"
+
+#include <QSqlQuery>
+
+#include <QtTest>
+
+using namespace booking;
+
+namespace
+{
+
+// The regions of the examples: Małopolska at home, Bawaria and Londyn abroad.
+const Ceny kMalopolska{100, 40, 10, 20, 25, 10, 3, 5};
+const Ceny kBawaria{200, 80, 30, 50, 50, 20, 8, 12};
+const Ceny kLondyn{300, 90, 40, 60, 70, 25, 9, 14};
+const Ceny kBrak{};
+
+} // namespace
+
+Q_DECLARE_METATYPE(booking::Ceny)
+
+class TestZapisZgloszenia : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_env = std::make_unique<TestEnvironment>(); }
+    void cleanup() { m_env.reset(); }
+
+    void koszt_data();
+    void koszt();
+    void iloscDoKosztu_data();
+    void iloscDoKosztu();
+    void kwotaILinia();
+    void kierunek_data();
+    void kierunek();
+
+    void daty_data();
+    void daty();
+    void liczbySztuk_data();
+    void liczbySztuk();
+    void kontrole_data();
+    void kontrole();
+    void pytania();
+
+    void historiaBezPowtorzen();
+    void zapisIHistoriaNaSerwerze();
+
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+};
+
+// --- Cost ------------------------------------------------------------------------------------
+
+void TestZapisZgloszenia::koszt_data()
+{
+    QTest::addColumn<int>("rodzaj");
+    QTest::addColumn<double>("q");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("z");
+    QTest::addColumn<Ceny>("start");
+    QTest::addColumn<Ceny>("stop");
+    QTest::addColumn<int>("krajStart");
+    QTest::addColumn<int>("krajStop");
+    // Parts: main, extra, animals in PLN, then the same in the foreign currency.
+    QTest::addColumn<QList<double>>("czesci");
+
+    QTest::newRow("two persons home to abroad")
+        << 0 << 2.0 << 0.0 << 0.0 << kMalopolska << kBawaria << 1 << 2
+        << QList<double>{600, 0, 0, 150, 0, 0};
+    QTest::newRow("persons with luggage and an animal")
+        << 0 << 1.0 << 2.0 << 1.0 << kMalopolska << kBawaria << 1 << 2
+        << QList<double>{300, 80, 70, 75, 22, 17};
+    QTest::newRow("parcel with an over-weight one, P2P 2")
+        << 1 << 1.0 << 1.0 << 0.0 << kMalopolska << kBawaria << 1 << 2
+        << QList<double>{120, 240, 0, 30, 60, 0};
+    QTest::newRow("parcels count no animals")
+        << 1 << 2.0 << 0.0 << 3.0 << kMalopolska << kBawaria << 1 << 2
+        << QList<double>{240, 0, 0, 60, 0, 0};
+    QTest::newRow("both abroad: the stop side alone")
+        << 0 << 1.0 << 1.0 << 0.0 << kBawaria << kLondyn << 2 << 3
+        << QList<double>{300, 40, 0, 70, 9, 0};
+    QTest::newRow("back home: the start side counts again")
+        << 0 << 1.0 << 0.0 << 0.0 << kBawaria << kMalopolska << 2 << 1
+        << QList<double>{300, 0, 0, 75, 0, 0};
+    QTest::newRow("both at home") << 0 << 1.0 << 0.0 << 0.0 << kMalopolska << kMalopolska << 1
+                                  << 1 << QList<double>{200, 0, 0, 50, 0, 0};
+    QTest::newRow("a side without region counts 0")
+        << 0 << 1.0 << 0.0 << 0.0 << kBrak << kBawaria << 1 << 2
+        << QList<double>{200, 0, 0, 50, 0, 0};
+    QTest::newRow("no region at all") << 0 << 3.0 << 1.0 << 1.0 << kBrak << kBrak << 1 << 2
+                                      << QList<double>{0, 0, 0, 0, 0, 0};
+}
+
+void TestZapisZgloszenia::koszt()
+{
+    QFETCH(int, rodzaj);
+    QFETCH(double, q);
+    QFETCH(double, x);
+    QFETCH(double, z);
+    QFETCH(Ceny, start);
+    QFETCH(Ceny, stop);
+    QFETCH(int, krajStart);
+    QFETCH(int, krajStop);
+    QFETCH(QList<double>, czesci);
+    DaneKosztu d;
+    d.rodzaj = rodzaj;
+    d.ilosc = q;
+    d.dodatkowe = x;
+    d.zwierzeta = z;
+    d.start = start;
+    d.stop = stop;
+    d.idKrajStart = krajStart;
+    d.idKrajStop = krajStop;
+    d.p2p = 2;
+    const CzesciKosztu c = policzKoszt(d);
+    QCOMPARE(double(c.glownaPln), czesci[0]);
+    QCOMPARE(double(c.dodatkowaPln), czesci[1]);
+    QCOMPARE(double(c.zwierzetaPln), czesci[2]);
+    QCOMPARE(c.glownaObca, czesci[3]);
+    QCOMPARE(c.dodatkowaObca, czesci[4]);
+    QCOMPARE(c.zwierzetaObca, czesci[5]);
+    QCOMPARE(double(c.sumaPln()), czesci[0] + czesci[1] + czesci[2]);
+    QCOMPARE(c.sumaObca(), czesci[3] + czesci[4] + czesci[5]);
+}
+
+void TestZapisZgloszenia::iloscDoKosztu_data()
+{
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<double>("ilosc");
+    QTest::addColumn<double>("naPoczatku");
+    QTest::newRow("whole") << "3" << 3.0 << 3.0;
+    QTest::newRow("decimal comma counts the whole part") << "2,5" << 2.0 << 2.0;
+    QTest::newRow("no number") << "abc" << 0.0 << 0.0;
+    QTest::newRow("empty") << "" << 0.0 << 0.0;
+    QTest::newRow("number then words") << "3 osoby" << 0.0 << 3.0;
+    QTest::newRow("blank before") << " 4" << 4.0 << 4.0;
+}
+
+void TestZapisZgloszenia::iloscDoKosztu()
+{
+    QFETCH(QString, tekst);
+    QFETCH(double, ilosc);
+    QFETCH(double, naPoczatku);
+    QCOMPARE(booking::iloscDoKosztu(tekst), ilosc);
+    QCOMPARE(liczbaNaPoczatku(tekst), naPoczatku);
+}
+
+void TestZapisZgloszenia::kwotaILinia()
+{
+    QCOMPARE(kwota(600), QStringLiteral("600,00"));
+    QCOMPARE(kwota(12.5), QStringLiteral("12,50"));
+    QCOMPARE(kwota(1234.5), QStringLiteral("1234,50"));
+    QCOMPARE(kwota(0), QStringLiteral("0,00"));
+    QCOMPARE(kwota(-0.001), QStringLiteral("0,00"));
+    QCOMPARE(liniaKosztu(600, 150, QStringLiteral("EU")),
+             QStringLiteral("600,00 [PLN]  150,00 [EU]"));
+    QCOMPARE(liniaKosztu(0, 0, QString()), QStringLiteral("0,00 [PLN]  0,00 []"));
+    QCOMPARE(kodWaluty(QStringLiteral("eu")), QStringLiteral("EU"));
+    QCOMPARE(kodWaluty(QVariant(QMetaType(QMetaType::QString))), QString());
+}
+
+void TestZapisZgloszenia::kierunek_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("stop");
+    QTest::addColumn<int>("wybor");
+    QTest::addColumn<bool>("ramka");
+    QTest::addColumn<int>("tempKraj");
+    QTest::newRow("home to abroad") << 1 << 2 << 1 << false << 0;
+    QTest::newRow("abroad to home") << 2 << 1 << 0 << false << 1;
+    QTest::newRow("both home, on the way back") << 1 << 1 << 1 << true << 1;
+    QTest::newRow("both home, outbound") << 1 << 1 << 0 << true << 0;
+    QTest::newRow("both abroad, on the way back") << 2 << 3 << 1 << true << 1;
+    QTest::newRow("stop not chosen") << 1 << 0 << 1 << false << 0;
+}
+
+void TestZapisZgloszenia::kierunek()
+{
+    QFETCH(int, start);
+    QFETCH(int, stop);
+    QFETCH(int, wybor);
+    QFETCH(bool, ramka);
+    QFETCH(int, tempKraj);
+    QCOMPARE(kierunekDoWyboru(start, stop), ramka);
+    QCOMPARE(booking::tempKraj(start, stop, wybor), tempKraj);
+}
+
+// --- Dates and counts ------------------------------------------------------------------------
+
+void TestZapisZgloszenia::daty_data()
+{
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<QString>("zapis"); // empty: refused
+    QTest::newRow("short") << "1.2.2027" << "2027-02-01";
+    QTest::newRow("dashes") << "01-02-2027" << "2027-02-01";
+    QTest::newRow("stored form") << "2027-02-01" << "2027-02-01";
+    QTest::newRow("regional") << "01.02.2027" << "2027-02-01";
+    QTest::newRow("slashes") << "1/2/2027" << "2027-02-01";
+    QTest::newRow("no such day") << "31.02.2027" << "";
+    QTest::newRow("a time") << "12:30" << "";
+    QTest::newRow("words") << "jutro" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestZapisZgloszenia::daty()
+{
+    QFETCH(QString, tekst);
+    QFETCH(QString, zapis);
+    const QDate d = dataZgloszenia(tekst);
+    QCOMPARE(d.isValid(), !zapis.isEmpty());
+    QCOMPARE(dataDoZapisu(tekst), zapis.isEmpty() ? tekst : zapis);
+}
+
+void TestZapisZgloszenia::liczbySztuk_data()
+{
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<int>("min");
+    QTest::addColumn<int>("liczba"); // -1: refused
+    QTest::newRow("three") << "3" << 1 << 3;
+    QTest::newRow("zero persons") << "0" << 1 << -1;
+    QTest::newRow("zero extras") << "0" << 0 << 0;
+    QTest::newRow("negative") << "-1" << 0 << -1;
+    QTest::newRow("fraction") << "2,5" << 1 << -1;
+    QTest::newRow("whole with decimals") << "2,0" << 1 << 2;
+    QTest::newRow("largest") << "32767" << 1 << 32767;
+    QTest::newRow("too large") << "32768" << 1 << -1;
+    QTest::newRow("no number") << "dwa" << 1 << -1;
+}
+
+void TestZapisZgloszenia::liczbySztuk()
+{
+    QFETCH(QString, tekst);
+    QFETCH(int, min);
+    QFETCH(int, liczba);
+    QCOMPARE(liczbaSztuk(tekst, min).value_or(-1), liczba);
+}
+
+// --- Checks ----------------------------------------------------------------------------------
+
+namespace
+{
+
+PolaZgloszenia poprawne()
+{
+    PolaZgloszenia p;
+    p.data = QStringLiteral("2027-02-01");
+    p.rodzaj = QStringLiteral("Paczka");
+    p.indeksRodzaju = 1;
+    p.ilosc = QStringLiteral("1");
+    p.kraj1 = QStringLiteral("Poland");
+    p.miejscowosc1 = QStringLiteral("Kraków");
+    p.miejsce1 = true;
+    p.region1 = QStringLiteral("Małopolska");
+    p.kraj2 = QStringLiteral("Niemcy");
+    p.miejscowosc2 = QStringLiteral("München");
+    p.miejsce2 = true;
+    p.region2 = QStringLiteral("Bawaria");
+    p.koszt = QStringLiteral("120,00");
+    p.kosztEU = QStringLiteral("30,00");
+    p.walutaObca = QStringLiteral("EU");
+    p.adresat = true;
+    p.nazwiskoAdresata = QStringLiteral("Müller Hans");
+    p.telefonAdresata = QStringLiteral("+49123");
+    return p;
+}
+
+} // namespace
+
+void TestZapisZgloszenia::kontrole_data()
+{
+    QTest::addColumn<int>("zmiana");
+    QTest::addColumn<int>("pole"); // -1: passes
+    QTest::addColumn<QString>("komunikat");
+    using P = PoleZgloszenia;
+    const QString brakMiejscowosci = QStringLiteral("Nie wprowadzono NAZWY MIEJSCOWOŚCI - Popraw!");
+    QTest::newRow("all right") << 0 << -1 << "";
+    QTest::newRow("date") << 1 << int(P::Data) << "Niepoprawnie wprowadzona DATA WYJAZDU - Popraw!";
+    QTest::newRow("kind") << 2 << int(P::Rodzaj) << "Nie wskazano CZEGO DOTYCZY TRANSPORT - Popraw!";
+    QTest::newRow("count") << 3 << int(P::Ilosc) << "ILOŚĆ nie jest liczbą - Popraw!";
+    QTest::newRow("over-weight parcels")
+        << 4 << int(P::IloscDB) << "ILOŚĆ PACZEK PONADNORMATYWNYCH nie jest liczbą - Popraw!";
+    QTest::newRow("extra luggage")
+        << 5 << int(P::IloscDB) << "ILOŚĆ DODATKOWEGO BAGAŻU nie jest liczbą - Popraw!";
+    QTest::newRow("animals") << 6 << int(P::IloscZ) << "ILOŚĆ ZWIERZĄTnie jest liczbą - Popraw!";
+    QTest::newRow("start country") << 7 << int(P::Kraj1) << "Nie wskazano KRAJU WYJAZDU - Popraw!";
+    QTest::newRow("start town") << 8 << int(P::Miejscowosc1) << brakMiejscowosci;
+    QTest::newRow("start place") << 9 << int(P::Lokalizacja1) << "Nie wskazano lokalizacji - Popraw!";
+    QTest::newRow("start region") << 10 << int(P::Region1)
+                                  << "Nie wprowadzono REJONU WYJAZDU  - Popraw!";
+    QTest::newRow("stop country") << 11 << int(P::Kraj2) << "Nie wskazano KRAJU DOCELOWEGO - Popraw!";
+    QTest::newRow("stop town") << 12 << int(P::Miejscowosc2) << brakMiejscowosci;
+    QTest::newRow("stop place") << 13 << int(P::Lokalizacja2) << "Nie wskazano lokalizacji - Popraw!";
+    QTest::newRow("stop region") << 14 << int(P::Region2)
+                                 << "Nie wprowadzono REJONU DOCELOWEGO - Popraw!";
+    QTest::newRow("cost") << 15 << int(P::Koszt) << "KOSZT TRANSPORTU [PLN] nie jest liczbą - Popraw!";
+    QTest::newRow("foreign cost") << 16 << int(P::KosztEU)
+                                  << "KOSZT TRANSPORTU [EU] nie jest liczbą - Popraw!";
+    QTest::newRow("recipient") << 17 << int(P::NazwiskoAdresata)
+                               << "Nie wprowadzono NAZWISKA i IMIENIA odbiorcy paczki - Popraw!";
+    QTest::newRow("recipient's phone")
+        << 18 << int(P::TelefonAdresata) << "Nie wprowadzono TELEFONU odbiorcy paczki  - Popraw!";
+    QTest::newRow("order number alone: its date first")
+        << 19 << int(P::DataZP) << "Niepoprawnie wprowadzona DATA ZLECENIA / NADANIA - Popraw!";
+    QTest::newRow("order date alone: the number")
+        << 20 << int(P::NrZP) << "Nie wprowadzono NUMERU ZLECENIA / NADANIA - Popraw!";
+    QTest::newRow("delivery date") << 21 << int(P::DzienZP)
+                                   << "Niepoprawnie wprowadzona DATA DOSTARCZENIA - Popraw!";
+    QTest::newRow("persons: no recipient asked") << 22 << -1 << "";
+    QTest::newRow("without the map no place asked") << 23 << -1 << "";
+}
+
+void TestZapisZgloszenia::kontrole()
+{
+    QFETCH(int, zmiana);
+    QFETCH(int, pole);
+    QFETCH(QString, komunikat);
+    PolaZgloszenia p = poprawne();
+    bool mapa = true;
+    switch (zmiana) {
+    case 1: p.data = QStringLiteral("31.02.2027"); break;
+    case 2: p.rodzaj.clear(); p.indeksRodzaju = -1; break;
+    case 3: p.ilosc = QStringLiteral("0"); break;
+    case 4: p.dodatkowe = true; p.iloscDB = QStringLiteral("x"); break;
+    case 5: p.indeksRodzaju = 0; p.dodatkowe = true; p.iloscDB = QStringLiteral("1,5"); break;
+    case 6: p.zwierzeta = true; p.iloscZ.clear(); break;
+    case 7: p.kraj1.clear(); p.miejscowosc1.clear(); break;
+    case 8: p.miejscowosc1.clear(); p.miejsce1 = false; break;
+    case 9: p.miejsce1 = false; p.region1.clear(); break;
+    case 10: p.region1.clear(); p.kraj2.clear(); break;
+    case 11: p.kraj2.clear(); break;
+    case 12: p.miejscowosc2.clear(); break;
+    case 13: p.miejsce2 = false; break;
+    case 14: p.region2.clear(); p.koszt.clear(); break;
+    case 15: p.koszt = QStringLiteral("sto"); break;
+    case 16: p.kosztEU.clear(); break;
+    case 17: p.nazwiskoAdresata.clear(); break;
+    case 18: p.telefonAdresata.clear(); break;
+    case 19: p.nrZP = QStringLiteral("AB123"); break;
+    case 20: p.dataZP = QStringLiteral("1.2.2027"); p.dzienZP = QStringLiteral("3.2.2027"); break;
+    case 21:
+        p.dataZP = QStringLiteral("1.2.2027");
+        p.nrZP = QStringLiteral("AB123");
+        p.dzienZP = QStringLiteral("30.02.2027");
+        break;
+    case 22:
+        p.rodzaj = QStringLiteral("Osoba");
+        p.indeksRodzaju = 0;
+        p.adresat = false;
+        p.nazwiskoAdresata.clear();
+        break;
+    case 23: p.miejsce1 = p.miejsce2 = false; mapa = false; break;
+    }
+    const auto blad = sprawdzZgloszenie(p, mapa);
+    QCOMPARE(blad.has_value(), pole >= 0);
+    if (!blad)
+        return;
+    QCOMPARE(int(blad->pole), pole);
+    QCOMPARE(blad->komunikat, komunikat);
+}
+
+void TestZapisZgloszenia::pytania()
+{
+    const QString pln = QStringLiteral("!!! KOSZT TRANSPORTU wynosi 0,00 [PLN] !!!\r\rCzy tak ma "
+                                       "pozostać ?");
+    const QString eu = QStringLiteral("!!! KOSZT TRANSPORTU wynosi 0,00 [EU]  !!!\r\rCzy tak ma "
+                                      "pozostać ?");
+    const QString roznica = QStringLiteral("Wystąpiła RÓŻNICA pomiędzy kosztem szacowanym a "
+                                           "rzeczywistym !!!\r\rCzy tak ma pozostać ?");
+    const QString e = QStringLiteral("EU");
+    QCOMPARE(pytaniaOKoszt(QStringLiteral("600,00"), QStringLiteral("150,00"), e, false),
+             QStringList());
+    QCOMPARE(pytaniaOKoszt(QStringLiteral("0,00"), QStringLiteral("150,00"), e, false),
+             QStringList{pln});
+    QCOMPARE(pytaniaOKoszt(QStringLiteral("600"), QStringLiteral("0"), e, false), QStringList{eu});
+    QCOMPARE(pytaniaOKoszt(QStringLiteral("0"), QStringLiteral("0,00"), e, true),
+             (QStringList{pln, eu, roznica}));
+}
+
+// --- History ---------------------------------------------------------------------------------
+
+void TestZapisZgloszenia::historiaBezPowtorzen()
+{
+    auto w = [](const QString &kraj, const QString &miasto, const QString &region,
+                const QString &tel) {
+        WierszHistorii r;
+        r[1] = kraj;
+        r[2] = QStringLiteral("00-001");
+        r[3] = miasto;
+        r[6] = miasto + QStringLiteral(", Polska");
+        r[7] = region;
+        r[9] = tel;
+        return r;
+    };
+    // Start sides first, then stop sides, as read.
+    const QVector<WierszHistorii> wiersze = {
+        w(QStringLiteral("Poland"), QStringLiteral("Kraków"), QStringLiteral("7"), QStringLiteral("1")),
+        w(QStringLiteral("Niemcy"), QStringLiteral("Berlin"), QStringLiteral("3"), QStringLiteral("2")),
+        w(QStringLiteral("Poland"), QStringLiteral("Kraków"), QStringLiteral("8"), QStringLiteral("3")),
+        w(QStringLiteral("Poland"), QStringLiteral("kraków"), QStringLiteral("7"), QStringLiteral("4")),
+        w(QStringLiteral("Anglia"), QStringLiteral("Londyn"), QStringLiteral("5"), QStringLiteral("5")),
+        w(QStringLiteral("Poland"), QStringLiteral("Kraków "), QStringLiteral("7"), QStringLiteral("6")),
+    };
+    const QVector<WierszHistorii> h = uporzadkujHistorie(wiersze);
+    QStringList miasta, telefony, numery;
+    for (const WierszHistorii &r : h) {
+        miasta << r[3];
+        telefony << r[9];
+        numery << r[0];
+    }
+    // The same address twice keeps the first read (its phone and region); a different case or
+    // a trailing blank is another address; ordered by country, reading order kept within one.
+    QCOMPARE(miasta, (QStringList{QStringLiteral("Londyn"), QStringLiteral("Berlin"),
+                                  QStringLiteral("Kraków"), QStringLiteral("kraków"),
+                                  QStringLiteral("Kraków ")}));
+    QCOMPARE(telefony, (QStringList{QStringLiteral("5"), QStringLiteral("2"), QStringLiteral("1"),
+                                    QStringLiteral("4"), QStringLiteral("6")}));
+    QCOMPARE(numery, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                  QStringLiteral("4"), QStringLiteral("5")}));
+}
+
+// --- Server database -------------------------------------------------------------------------
+
+void TestZapisZgloszenia::zapisIHistoriaNaSerwerze()
+{
+    if (!TestEnvironment::serverAvailable())
+        QSKIP("no test server");
+    QVERIFY(m_env->useServerDatabase(QStringLiteral("kolvera_booking_zapis")));
+    core::OpenBaza(0);
+    QCOMPARE(core::state().WynikOK, -1);
+    core::UpgradeBaza();
+    QSqlDatabase db = core::ConBaza();
+    QCOMPARE(core::dialectOf(db), core::Dialect::PostgreSQL);
+    const int kraj = core::insertRow(db, QStringLiteral("TS_Kraj"),
+                                     {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+                                     {QStringLiteral("Polska"), QStringLiteral("PLN")});
+    const int klient = core::insertRow(db, QStringLiteral("TS_Klienci"), {QStringLiteral("Nazwisko")},
+                                       {QStringLiteral("Kowalski")});
+    QVERIFY(kraj > 0 && klient > 0);
+    ZapisWierszy z;
+    z.idKlienta = klient;
+    z.liczba = 3;
+    z.literaBazy = QStringLiteral("A");
+    z.dzis = QStringLiteral("2027-01-15");
+    z.kolumny = {{QStringLiteral("Co"), QStringLiteral("O")},
+                 {QStringLiteral("Ilosc"), 1},
+                 {QStringLiteral("Data"), QStringLiteral("2027-02-01")},
+                 {QStringLiteral("Kraj1"), kraj},
+                 {QStringLiteral("Miejscowosc1"), QStringLiteral("Kraków")},
+                 {QStringLiteral("1Telefon1"), QStringLiteral("+48111")},
+                 {QStringLiteral("Kraj2"), kraj},
+                 {QStringLiteral("Miejscowosc2"), QStringLiteral("Warszawa")},
+                 {QStringLiteral("Lx1"), QVariant(QMetaType(QMetaType::Double))},
+                 {QStringLiteral("Koszt"), 380.0}};
+    QVector<int> ids;
+    const lists::BladBazy b = zapiszZgloszenia(db, z, &ids);
+    QVERIFY2(b.ok, qPrintable(b.opis));
+    QCOMPARE(ids.size(), 3);
+    QSqlQuery q(db);
+    QVERIFY(q.exec(QStringLiteral("SELECT ID, LpZ, IDUni, \"1Telefon1\", A1, Potwierdz FROM "
+                                  "TS_Zgloszenia ORDER BY ID")));
+    QList<int> pozycje;
+    while (q.next()) {
+        pozycje << q.value(1).toInt();
+        QCOMPARE(q.value(2).toString(), q.value(0).toString() + QLatin1Char('A'));
+        QCOMPARE(q.value(3).toString(), QStringLiteral("+48111"));
+        QCOMPARE(q.value(4).toInt(), 0);
+        QCOMPARE(q.value(5).toInt(), 0);
+    }
+    QCOMPARE(pozycje, (QList<int>{1, 2, 3}));
+    QVERIFY(q.exec(QStringLiteral("SELECT DataLP, NrLP FROM TS_Klienci")) && q.next());
+    QCOMPARE(q.value(0).toString(), z.dzis);
+    QCOMPARE(q.value(1).toInt(), 1);
+
+    // An edit changes its columns and key, nothing of the planning.
+    QVERIFY(q.exec(QStringLiteral("UPDATE TS_Zgloszenia SET Lp1=4, IDUni='9B'")));
+    ZapisWierszy e = z;
+    e.idZgloszenia = ids.at(1);
+    e.kolumny = {{QStringLiteral("Miejscowosc1"), QStringLiteral("Wieliczka")}};
+    QVERIFY(zapiszZgloszenia(db, e).ok);
+    QVERIFY(q.exec(QStringLiteral("SELECT Miejscowosc1, Lp1, IDUni, LpZ FROM TS_Zgloszenia WHERE "
+                                  "ID=%1")
+                       .arg(ids.at(1))) &&
+            q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("Wieliczka"));
+    QCOMPARE(q.value(1).toInt(), 4);
+    QCOMPARE(q.value(2).toString(), QString::number(ids.at(1)) + QLatin1Char('A'));
+    QCOMPARE(q.value(3).toInt(), 2);
+
+    // The history reads both sides.
+    lists::BladBazy h;
+    const QVector<WierszHistorii> historia = historiaKlienta(db, klient, &h);
+    QVERIFY2(h.ok, qPrintable(h.opis));
+    QStringList miasta;
+    for (const WierszHistorii &w : historia)
+        miasta << w[3];
+    QCOMPARE(miasta, (QStringList{QStringLiteral("Kraków"), QStringLiteral("Wieliczka"),
+                                  QStringLiteral("Warszawa")}));
+    QCOMPARE(historia.first()[1], QStringLiteral("Polska"));
+    QCOMPARE(historia.first()[9], QStringLiteral("+48111"));
+}
+
+QTEST_MAIN(TestZapisZgloszenia)
+#include "tst_zapiszgloszenia.moc"

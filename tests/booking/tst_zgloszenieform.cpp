@@ -1,0 +1,649 @@
+// The booking window: opening for a new booking and for an edit, the suggested cost as the
+// choices change, the save's checks and questions, the split into one booking per person, the
+// direction stored, an edit that keeps the planning columns, a refused row, the dates and the
+// cancel.
+
+#include "ZgloszenieTestSupport.h"
+
+#include "booking/ZapisZgloszenia.h"
+
+using namespace zgltest;
+using booking::ZgloszenieForm;
+
+namespace
+{
+
+// A booking as the planning left it: vehicles, stops, confirmation, time, hand-over, another
+// installation's key.
+int dodajZaplanowane(int klient, int malopolska, int niemcy, int bawaria)
+{
+    return core::insertRow(
+        core::ConBaza(), QStringLiteral("TS_Zgloszenia"),
+        {QStringLiteral("IDP"),     QStringLiteral("Co"),          QStringLiteral("Ilosc"),
+         QStringLiteral("IloscDB"), QStringLiteral("IloscZ"),      QStringLiteral("Data"),
+         QStringLiteral("LpZ"),     QStringLiteral("TempKraj"),    QStringLiteral("Kraj1"),
+         QStringLiteral("Rejon1"),  QStringLiteral("Miejscowosc1"), QStringLiteral("Kraj2"),
+         QStringLiteral("Rejon2"),  QStringLiteral("Miejscowosc2"), QStringLiteral("A1"),
+         QStringLiteral("A2"),      QStringLiteral("Lp1"),         QStringLiteral("Lp2"),
+         QStringLiteral("Potwierdz"), QStringLiteral("Godzina"),   QStringLiteral("Przekaz"),
+         QStringLiteral("Koszt"),   QStringLiteral("KosztEU"),     QStringLiteral("Zaplata"),
+         QStringLiteral("Rabat"),   QStringLiteral("IDUni"),       QStringLiteral("Uwagi")},
+        {klient, QStringLiteral("O"), 2, 1, 0, QStringLiteral("2027-03-01"), 7, 0, 1, malopolska,
+         QStringLiteral("Kraków"), niemcy, bawaria, QStringLiteral("München"), 3, 4, 2, 5, 1,
+         QStringLiteral("08:30"), 1, 12.5, 150, 3, 1, QStringLiteral("9B"),
+         QStringLiteral("okno")});
+}
+
+} // namespace
+
+class TestZgloszenieForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void noweOtwieraSie();
+    void poprawaWypelnia();
+    void kosztOsobIPaczek();
+    void obaZaGranicaIZPowrotem();
+    void obaWKrajuZKierunkiem();
+    void kosztRecznyIPrzepisanie();
+
+    void kontrole_data();
+    void kontrole();
+    void pytania_data();
+    void pytania();
+    void podzialTrzechOsob();
+    void bezPodzialu();
+    void tempKraj_data();
+    void tempKraj();
+    void poprawaZachowujePlanowanie();
+    void awariaDrugiegoWiersza();
+    void daty_data();
+    void daty();
+    void paczkaZAdresatem();
+    void anulujIEsc();
+    void seamOtwieraOkno();
+};
+
+// --- Opening ---------------------------------------------------------------------------------
+
+void TestZgloszenieForm::noweOtwieraSie()
+{
+    Okno o;
+    QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET Rozbij=1, MasaP=25")));
+    o.przeladuj();
+    ZgloszenieForm *z = o.otworz();
+    QVERIFY(z);
+    QCOMPARE(z->windowTitle(), QStringLiteral("Zgłoszenie wyjazdu / nadania paczki"));
+    QCOMPARE(z->XPText1->text(), QStringLiteral("1"));
+    for (QLineEdit *e : {z->XPText16, z->XPText17, z->XPText11, z->XPText12})
+        QCOMPARE(e->text(), QStringLiteral("0,00"));
+    QCOMPARE(z->XPCombo2->currentIndex(), -1);
+    QCOMPARE(z->XPCombo6->currentText(), QStringLiteral("Wpłata u kierowcy przy wsiadaniu"));
+    QVERIFY(z->XPCheck3->isChecked());
+    QVERIFY(z->XPCheck3->isHidden());
+    QCOMPARE(z->Label2[14]->text(), QStringLiteral("(do 25 kg)"));
+    QCOMPARE(z->Label1[0]->text(), QStringLiteral("Kowalski Jan"));
+    QCOMPARE(z->Label1[5]->text(), QStringLiteral("Kraków, Floriańska 5"));
+    QCOMPARE(z->Label1[7]->text(), QString());
+    QCOMPARE(z->XPCombo1->count(), mainwindow::mainState().RsKraje.size());
+    QVERIFY(z->XPFrame7->isHidden());
+    QVERIFY(z->XPFrame6->isHidden());
+    QCOMPARE(core::state().OknoEdycji, QStringLiteral("Wyjazd"));
+    QVERIFY(o.host().messages.isEmpty());
+}
+
+void TestZgloszenieForm::poprawaWypelnia()
+{
+    Okno o;
+    const int id = dodajZaplanowane(o.klient, o.malopolska, o.niemcy, o.bawaria);
+    ZgloszenieForm *z = o.otworz(id);
+    QVERIFY(z);
+    QCOMPARE(z->Label1[7]->text(), QStringLiteral("+48600100200, +48500500500"));
+    QCOMPARE(z->XPCombo2->currentText(), QStringLiteral("Osoba"));
+    QCOMPARE(z->XPText1->text(), QStringLiteral("2"));
+    QCOMPARE(z->XPText2->text(), QStringLiteral("2027-03-01"));
+    // Selecting the kind unticks the luggage box; the first display ticks it again.
+    QVERIFY(z->XPCheck1->isChecked());
+    QCOMPARE(z->XPText13->text(), QStringLiteral("1"));
+    QVERIFY(!z->XPText13->isHidden());
+    QCOMPARE(z->XPCombo1->currentText(), QStringLiteral("Poland"));
+    QCOMPARE(z->XPCombo4->currentText(), QStringLiteral("Małopolska"));
+    QCOMPARE(z->XPCombo3->currentText(), QStringLiteral("Niemcy"));
+    QCOMPARE(z->XPCombo5->currentText(), QStringLiteral("Bawaria"));
+    QCOMPARE(z->XPCombo6->currentIndex(), 3);
+    QVERIFY(z->XPCheck4->isChecked());
+    QCOMPARE(z->XPText15->toPlainText(), QStringLiteral("okno"));
+    // The stored cost stays; the suggestion differs, so the mark shows.
+    QCOMPARE(z->XPText11->text(), QStringLiteral("12,50"));
+    QCOMPARE(z->XPText12->text(), QStringLiteral("150,00"));
+    QCOMPARE(z->XPText16->text(), QStringLiteral("640,00"));
+    QVERIFY(!z->Image16->isHidden());
+    QVERIFY(z->XPCheck3->isHidden());
+    QVERIFY(o.host().messages.isEmpty());
+}
+
+// --- Cost ------------------------------------------------------------------------------------
+
+void TestZgloszenieForm::kosztOsobIPaczek()
+{
+    Okno o;
+    ZgloszenieForm *z = o.otworz();
+    o.wypelnijOsoby(2);
+    QCOMPARE(z->XPText16->text(), QStringLiteral("600,00"));
+    QCOMPARE(z->XPText17->text(), QStringLiteral("150,00"));
+    QCOMPARE(z->Label3[1]->text(), QStringLiteral("EU"));
+    QCOMPARE(z->Label3[2]->text(), QStringLiteral("EU"));
+    QCOMPARE(z->XPText11->text(), QStringLiteral("600,00"));
+    QCOMPARE(z->XPText12->text(), QStringLiteral("150,00"));
+    QVERIFY(z->Image16->isHidden());
+    QCOMPARE(z->Label2[16]->text(), QStringLiteral("600,00 [PLN]  150,00 [EU]"));
+    QVERIFY(!z->XPCheck3->isHidden());
+
+    // Luggage and an animal add their parts; unticking takes the part away.
+    z->XPCheck1->setChecked(true);
+    z->XPText13->setText(QStringLiteral("2"));
+    z->XPCheck2->setChecked(true);
+    z->XPText14->setText(QStringLiteral("1"));
+    QCOMPARE(z->Label2[17]->text(), QStringLiteral("80,00 [PLN]  22,00 [EU]"));
+    QCOMPARE(z->Label2[18]->text(), QStringLiteral("70,00 [PLN]  17,00 [EU]"));
+    QCOMPARE(z->XPText16->text(), QStringLiteral("750,00"));
+    z->XPCheck1->setChecked(false);
+    QCOMPARE(z->XPText13->text(), QString());
+    QCOMPARE(z->XPText16->text(), QStringLiteral("670,00"));
+
+    // Parcels: the animals go, the extra caption names the weight, one over-weight parcel
+    // counts P2P (2) parcels.
+    o.rodzaj(1);
+    QVERIFY(!z->XPCheck1->isChecked());
+    QVERIFY(!z->XPCheck2->isChecked());
+    QVERIFY(z->XPCheck2->isHidden());
+    QCOMPARE(z->Label2[11]->text(), QStringLiteral("ponad 30 kg:"));
+    QVERIFY(!z->XPFrame7->isHidden());
+    QVERIFY(!z->XPFrame8->isHidden());
+    z->XPText1->setText(QStringLiteral("1"));
+    z->XPCheck1->setChecked(true);
+    z->XPText13->setText(QStringLiteral("1"));
+    QCOMPARE(z->XPText16->text(), QStringLiteral("360,00"));
+    QCOMPARE(z->XPText17->text(), QStringLiteral("90,00"));
+    QCOMPARE(z->Label2[18]->text(), QStringLiteral("0,00 [PLN]  0,00 [EU]"));
+    QVERIFY(z->XPCheck3->isHidden());
+    o.rodzaj(0);
+    QCOMPARE(z->Label2[11]->text(), QStringLiteral("Dodatkowy bagaż:"));
+    QVERIFY(z->XPFrame7->isHidden());
+}
+
+void TestZgloszenieForm::obaZaGranicaIZPowrotem()
+{
+    Okno o;
+    ZgloszenieForm *z = o.otworz();
+    o.rodzaj(0);
+    o.wybierz(1, QStringLiteral("Niemcy"), QStringLiteral("Bawaria"));
+    o.wybierz(2, QStringLiteral("Anglia"), QStringLiteral("Londyn"));
+    // Only the stop side counts; the currency is the last foreign one chosen.
+    QCOMPARE(z->XPText16->text(), QStringLiteral("300,00"));
+    QCOMPARE(z->XPText17->text(), QStringLiteral("70,00"));
+    QCOMPARE(z->Label3[1]->text(), QStringLiteral("GBP"));
+    QVERIFY(!z->XPFrame6->isHidden());
+    // The stop side back home: the start side's prices count again.
+    o.wybierz(2, QStringLiteral("Poland"), QStringLiteral("Małopolska"));
+    QCOMPARE(z->XPText16->text(), QStringLiteral("300,00"));
+    QCOMPARE(z->XPText17->text(), QStringLiteral("75,00"));
+    QVERIFY(z->XPFrame6->isHidden());
+    // A country without a region in its box counts 0 on that side.
+    z->XPCombo3->setCurrentIndex(z->XPCombo3->findText(QStringLiteral("Anglia")));
+    z->Kraj_Click(2);
+    QCOMPARE(z->XPCombo5->currentIndex(), -1);
+    QCOMPARE(z->XPText16->text(), QStringLiteral("0,00"));
+}
+
+void TestZgloszenieForm::obaWKrajuZKierunkiem()
+{
+    Okno o;
+    ZgloszenieForm *z = o.otworz();
+    o.rodzaj(0);
+    o.wybierz(1, QStringLiteral("Poland"), QStringLiteral("Małopolska"));
+    o.wybierz(2, QStringLiteral("Poland"), QStringLiteral("Małopolska"));
+    QVERIFY(!z->XPFrame6->isHidden());
+    QCOMPARE(z->XPCombo7->currentText(), QStringLiteral("przy wyjeździe"));
+    z->XPCombo7->setCurrentIndex(1);
+    QCOMPARE(core::state().WyboryList[7], 1);
+    z->WyswietlKoszt();
+    QCOMPARE(z->XPCombo7->currentIndex(), 1);
+    // No foreign country chosen in this run: the foreign amount carries an empty code.
+    QCOMPARE(z->XPText16->text(), QStringLiteral("200,00"));
+    QCOMPARE(z->XPText17->text(), QStringLiteral("50,00"));
+    QCOMPARE(z->Label2[16]->text(), QStringLiteral("200,00 [PLN]  50,00 []"));
+    QCOMPARE(z->Label3[1]->text(), QStringLiteral("EU"));
+    // The start side abroad: no direction to choose.
+    o.wybierz(1, QStringLiteral("Niemcy"), QStringLiteral("Bawaria"));
+    QVERIFY(z->XPFrame6->isHidden());
+}
+
+void TestZgloszenieForm::kosztRecznyIPrzepisanie()
+{
+    Okno o;
+    const int id = dodajZaplanowane(o.klient, o.malopolska, o.niemcy, o.bawaria);
+    ZgloszenieForm *z = o.otworz(id);
+    QVERIFY(!z->Image16->isHidden());
+    z->Image16->click();
+    QCOMPARE(z->XPText11->text(), z->XPText16->text());
+    QCOMPARE(z->XPText12->text(), z->XPText17->text());
+    QVERIFY(z->Image16->isHidden());
+    // The same amount written otherwise still differs, as text.
+    z->XPText11->setText(QStringLiteral("640"));
+    QVERIFY(!z->Image16->isHidden());
+}
+
+// --- Checks ----------------------------------------------------------------------------------
+
+void TestZgloszenieForm::kontrole_data()
+{
+    QTest::addColumn<int>("zmiana");
+    QTest::addColumn<QString>("komunikat");
+    QTest::addColumn<QString>("pole");
+    QTest::newRow("date") << 0 << "Niepoprawnie wprowadzona DATA WYJAZDU - Popraw!" << "XPText2";
+    QTest::newRow("count") << 1 << "ILOŚĆ nie jest liczbą - Popraw!" << "XPText1";
+    QTest::newRow("luggage") << 2 << "ILOŚĆ DODATKOWEGO BAGAŻU nie jest liczbą - Popraw!"
+                             << "XPText13";
+    QTest::newRow("animals") << 3 << "ILOŚĆ ZWIERZĄTnie jest liczbą - Popraw!" << "XPText14";
+    QTest::newRow("start town") << 4 << "Nie wprowadzono NAZWY MIEJSCOWOŚCI - Popraw!"
+                                << "XPText4";
+    QTest::newRow("start region") << 5 << "Nie wprowadzono REJONU WYJAZDU  - Popraw!" << "XPCombo4";
+    QTest::newRow("stop town") << 6 << "Nie wprowadzono NAZWY MIEJSCOWOŚCI - Popraw!" << "XPText8";
+    QTest::newRow("stop country") << 7 << "Nie wskazano KRAJU DOCELOWEGO - Popraw!" << "XPCombo3";
+    QTest::newRow("cost") << 8 << "KOSZT TRANSPORTU [PLN] nie jest liczbą - Popraw!" << "XPText11";
+    QTest::newRow("foreign cost") << 9 << "KOSZT TRANSPORTU [EU] nie jest liczbą - Popraw!"
+                                  << "XPText12";
+    QTest::newRow("kind") << 10 << "Nie wskazano CZEGO DOTYCZY TRANSPORT - Popraw!" << "XPCombo2";
+}
+
+void TestZgloszenieForm::kontrole()
+{
+    QFETCH(int, zmiana);
+    QFETCH(QString, komunikat);
+    QFETCH(QString, pole);
+    Okno o;
+    ZgloszenieForm *z = o.otworz();
+    o.wypelnijOsoby();
+    switch (zmiana) {
+    case 0: z->XPText2->setText(QStringLiteral("31.02.2027")); break;
+    case 1: z->XPText1->setText(QStringLiteral("0")); break;
+    case 2:
+        z->XPCheck1->setChecked(true);
+        z->XPText13->setText(QStringLiteral("dwa"));
+        break;
+    case 3:
+        z->XPCheck2->setChecked(true);
+        z->XPText14->setText(QStringLiteral("-1"));
+        break;
+    case 4: z->XPText4->clear(); break;
+    case 5: z->XPCombo4->setCurrentIndex(-1); break;
+    case 6: z->XPText8->clear(); break;
+    case 7:
+        z->XPCombo3->setCurrentIndex(-1);
+        z->XPText8->clear();
+        break;
+    case 8: z->XPText11->setText(QStringLiteral("sto")); break;
+    case 9: z->XPText12->clear(); break;
+    case 10: {
+        // A new window in which no kind was ever chosen.
+        delete o.okno.data();
+        z = o.otworz();
+        z->XPText2->setText(QStringLiteral("2027-02-01"));
+        break;
+    }
+    }
+    o.host().messages.clear();
+    z->Command1->click();
+    QCOMPARE(o.host().messageTexts(), QStringList{komunikat});
+    QCOMPARE(o.host().messages.first().icon, 16);
+    QVERIFY(o.host().beeps > 0);
+    QVERIFY(z->focusWidget());
+    QCOMPARE(z->focusWidget()->objectName(), pole);
+    QCOMPARE(liczbaZgloszen(), 0);
+    QVERIFY(o.zamkniecia.isEmpty());
+    QTest::qWait(1);
+    QVERIFY(o.okno);
+}
+
+void TestZgloszenieForm::pytania_data()
+{
+    QTest::addColumn<QString>("koszt");
+    QTest::addColumn<QString>("kosztEU");
+    QTest::addColumn<int>("tak"); // "TAK" answers before a "NIE"; 9: all "TAK"
+    QTest::addColumn<QStringList>("pierwszeLinie");
+    QTest::addColumn<bool>("zapisane");
+    const QString pln = QStringLiteral("!!! KOSZT TRANSPORTU wynosi 0,00 [PLN] !!!");
+    const QString eu = QStringLiteral("!!! KOSZT TRANSPORTU wynosi 0,00 [EU]  !!!");
+    const QString roznica =
+        QStringLiteral("Wystąpiła RÓŻNICA pomiędzy kosztem szacowanym a rzeczywistym !!!");
+    QTest::newRow("NIE at zero PLN") << "0,00" << "0,00" << 0 << QStringList{pln} << false;
+    QTest::newRow("NIE at zero foreign") << "0,00" << "0,00" << 1 << QStringList{pln, eu} << false;
+    QTest::newRow("NIE at the difference")
+        << "0,00" << "0,00" << 2 << QStringList{pln, eu, roznica} << false;
+    QTest::newRow("TAK to all three") << "0,00" << "0,00" << 9 << QStringList{pln, eu, roznica}
+                                      << true;
+    QTest::newRow("foreign zero only") << "600,00" << "0" << 9 << QStringList{eu, roznica} << true;
+    QTest::newRow("typed cost, TAK") << "550,00" << "150,00" << 9 << QStringList{roznica} << true;
+}
+
+void TestZgloszenieForm::pytania()
+{
+    QFETCH(QString, koszt);
+    QFETCH(QString, kosztEU);
+    QFETCH(int, tak);
+    QFETCH(QStringList, pierwszeLinie);
+    QFETCH(bool, zapisane);
+    Okno o;
+    ZgloszenieForm *z = o.otworz();
+    o.wypelnijOsoby(2);
+    z->XPText11->setText(koszt);
+    z->XPText12->setText(kosztEU);
+    for (int i = 0; i < qMin(tak, 3); ++i)
+        o.host().answerYes();
+    o.host().answerNo();
+    o.host().messages.clear();
+    z->Command1->click();
+    QStringList pytania;
+    for (const core::MessageRequest &m : std::as_const(o.host().messages)) {
+        QVERIFY(m.question);
+        QCOMPARE(m.icon, 16);
+        QCOMPARE(m.alignment, 2);
+        pytania << m.text.section(QStringLiteral("\r\r"), 0, 0);
+        QVERIFY(m.text.endsWith(QStringLiteral("\r\rCzy tak ma pozostać ?")));
+    }
+    QCOMPARE(pytania, pierwszeLinie);
+    QCOMPARE(liczbaZgloszen(), zapisane ? 1 : 0);
+    if (zapisane) {
+        const int id = o.ostatnie();
+        QCOMPARE(o.kolumna(QStringLiteral("Koszt"), id).toDouble(), booking::kwotaZPola(koszt));
+        QCOMPARE(o.zamkniecia, QStringList{QStringLiteral("NowyWyjazd")});
+        QCOMPARE(core::state().WynikOK, -1);
+    } else {
+        QVERIFY(o.zamkniecia.isEmpty());
+        QCOMPARE(z->XPText11->text(), koszt);
+    }
+}
+
+// --- Rows ------------------------------------------------------------------------------------
+
+void TestZgloszenieForm::podzialTrzechOsob()
+{
+    Okno o;
+    QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET Rozbij=1")));
+    o.przeladuj();
+    // Another booking of the date already holds position 1; another client was marked today.
+    core::insertRow(core::ConBaza(), QStringLiteral("TS_Zgloszenia"),
+                    {QStringLiteral("IDP"), QStringLiteral("Data"), QStringLiteral("LpZ")},
+                    {o.klient, QStringLiteral("2027-02-01"), 1});
+    const int inny = listytest::dodajKlienta(core::ConBaza(), "Nowak", "Anna");
+    QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Klienci SET DataLP=?, NrLP=4 WHERE ID=?"),
+                    {kDzis, inny}));
+    ZgloszenieForm *z = o.otworz();
+    o.wypelnijOsoby(3);
+    z->XPCheck1->setChecked(true);
+    z->XPText13->setText(QStringLiteral("2"));
+    QVERIFY(!z->XPCheck3->isHidden());
+    QVERIFY(z->XPCheck3->isChecked());
+    QCOMPARE(z->XPText11->text(), QStringLiteral("980,00"));
+    z->Command1->click();
+    QVERIFY2(o.host().messages.isEmpty(), qPrintable(o.host().messageTexts().join('|')));
+
+    QSqlQuery q(core::ConBaza());
+    QVERIFY(q.exec(QStringLiteral("SELECT ID, Ilosc, IloscDB, Koszt, KosztEU, LpZ, IDUni, IDP, "
+                                  "A1, A2, Potwierdz, Data FROM TS_Zgloszenia WHERE LpZ > 1 "
+                                  "ORDER BY ID")));
+    QList<int> pozycje;
+    while (q.next()) {
+        QCOMPARE(q.value(1).toInt(), 1);
+        QCOMPARE(q.value(2).toInt(), 2);
+        // One person's suggestion: 100 + 200 and two pieces of luggage at 10 + 30.
+        QCOMPARE(q.value(3).toDouble(), 380.0);
+        QCOMPARE(q.value(4).toDouble(), 97.0);
+        pozycje << q.value(5).toInt();
+        QCOMPARE(q.value(6).toString(), q.value(0).toString() + QLatin1Char('A'));
+        QCOMPARE(q.value(7).toInt(), o.klient);
+        QCOMPARE(q.value(8).toInt(), 0);
+        QCOMPARE(q.value(9).toInt(), 0);
+        QCOMPARE(q.value(10).toInt(), 0);
+        QCOMPARE(q.value(11).toString(), QStringLiteral("2027-02-01"));
+    }
+    QCOMPARE(pozycje, (QList<int>{2, 3, 4}));
+    // The client is marked once, after the others of today.
+    QCOMPARE(wartosc(QStringLiteral("SELECT DataLP FROM TS_Klienci WHERE ID=?"), {o.klient})
+                 .toString(),
+             kDzis);
+    QCOMPARE(wartosc(QStringLiteral("SELECT NrLP FROM TS_Klienci WHERE ID=?"), {o.klient}).toInt(),
+             5);
+    QCOMPARE(o.zamkniecia, QStringList{QStringLiteral("NowyWyjazd")});
+    QCOMPARE(core::state().TrybOkna, QStringLiteral("NowyWyjazd"));
+    QCOMPARE(core::state().OknoEdycji, QString());
+}
+
+void TestZgloszenieForm::bezPodzialu()
+{
+    Okno o;
+    ZgloszenieForm *z = o.otworz();
+    o.wypelnijOsoby(3);
+    QVERIFY(!z->XPCheck3->isChecked());
+    z->XPText11->setText(QStringLiteral("800,00"));
+    o.host().answerYes();
+    z->Command1->click();
+    QCOMPARE(liczbaZgloszen(), 1);
+    const int id = o.ostatnie();
+    QCOMPARE(o.kolumna(QStringLiteral("Ilosc"), id).toInt(), 3);
+    QCOMPARE(o.kolumna(QStringLiteral("Koszt"), id).toDouble(), 800.0);
+    QCOMPARE(o.kolumna(QStringLiteral("LpZ"), id).toInt(), 1);
+    QCOMPARE(o.kolumna(QStringLiteral("Co"), id).toString(), QStringLiteral("O"));
+    QCOMPARE(o.kolumna(QStringLiteral("Rejon1"), id).toInt(), o.malopolska);
+    QCOMPARE(o.kolumna(QStringLiteral("Rejon2"), id).toInt(), o.bawaria);
+    QCOMPARE(o.kolumna(QStringLiteral("Kraj2"), id).toInt(), o.niemcy);
+    // Without the map no place is written; empty boxes are Null, the recipient is not written.
+    for (const char *k : {"Lokalizacja1", "Lx1", "Ly2", "Kod1", "Ulica2", "1Telefon1", "Nazwisko",
+                          "DataZP", "Uwagi"})
+        QVERIFY2(o.kolumna(QLatin1String(k), id).isNull(), k);
+    QCOMPARE(o.kolumna(QStringLiteral("IloscDB"), id).toInt(), 0);
+    QCOMPARE(o.kolumna(QStringLiteral("Zaplata"), id).toInt(), 0);
+    // After the save the stop country and region are the current ones.
+    QCOMPARE(core::state().IDKraj, o.niemcy);
+    QCOMPARE(core::state().IDRegion, o.bawaria);
+}
+
+void TestZgloszenieForm::tempKraj_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<int>("kierunek"); // chosen in the direction box when it is shown
+    QTest::addColumn<int>("tempKraj");
+    QTest::newRow("home to abroad") << "Poland" << "Niemcy" << 1 << 0;
+    QTest::newRow("abroad to home") << "Niemcy" << "Poland" << 0 << 1;
+    QTest::newRow("both home, chosen on the way back") << "Poland" << "Poland" << 1 << 1;
+    QTest::newRow("both abroad, chosen outbound") << "Niemcy" << "Anglia" << 0 << 0;
+    QTest::newRow("both abroad, chosen on the way back") << "Niemcy" << "Anglia" << 1 << 1;
+}
+
+void TestZgloszenieForm::tempKraj()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, stop);
+    QFETCH(int, kierunek);
+    QFETCH(int, tempKraj);
+    Okno o;
+    ZgloszenieForm *z = o.otworz();
+    o.wypelnijOsoby(1);
+    const auto region = [](const QString &kraj) {
+        return kraj == QLatin1String("Poland")   ? QStringLiteral("Małopolska")
+               : kraj == QLatin1String("Niemcy") ? QStringLiteral("Bawaria")
+                                                 : QStringLiteral("Londyn");
+    };
+    o.wybierz(1, start, region(start));
+    o.wybierz(2, stop, region(stop));
+    if (!z->XPFrame6->isHidden())
+        z->XPCombo7->setCurrentIndex(kierunek);
+    z->Command1->click();
+    QCOMPARE(liczbaZgloszen(), 1);
+    QCOMPARE(o.kolumna(QStringLiteral("TempKraj"), o.ostatnie()).toInt(), tempKraj);
+}
+
+void TestZgloszenieForm::poprawaZachowujePlanowanie()
+{
+    Okno o;
+    const int id = dodajZaplanowane(o.klient, o.malopolska, o.niemcy, o.bawaria);
+    const int innyKlient = listytest::dodajKlienta(core::ConBaza(), "Nowak", "Anna");
+    ZgloszenieForm *z = o.otworz(id);
+    z->XPText2->setText(QStringLiteral("5.3.2027"));
+    z->XPText4->setText(QStringLiteral("Wieliczka"));
+    z->XPText5->setText(QStringLiteral("Długa"));
+    o.host().answerYes(); // the stored cost differs from the suggestion
+    z->Command1->click();
+    QCOMPARE(o.host().messageTexts().size(), 1);
+    QVERIFY(o.host().messages.first().question);
+    QCOMPARE(liczbaZgloszen(), 1);
+    const QList<QPair<const char *, QVariant>> zachowane = {
+        {"IDP", o.klient}, {"LpZ", 7}, {"A1", 3}, {"A2", 4}, {"Lp1", 2}, {"Lp2", 5},
+        {"Potwierdz", 1},  {"Godzina", QStringLiteral("08:30")},      {"Przekaz", 1}};
+    for (const auto &[k, v] : zachowane)
+        QVERIFY2(o.kolumna(QLatin1String(k), id) == v, k);
+    QCOMPARE(o.kolumna(QStringLiteral("Data"), id).toString(), QStringLiteral("2027-03-05"));
+    QCOMPARE(o.kolumna(QStringLiteral("Miejscowosc1"), id).toString(), QStringLiteral("Wieliczka"));
+    QCOMPARE(o.kolumna(QStringLiteral("Ulica1"), id).toString(), QStringLiteral("Długa"));
+    QCOMPARE(o.kolumna(QStringLiteral("Koszt"), id).toDouble(), 12.5);
+    QCOMPARE(o.kolumna(QStringLiteral("IloscDB"), id).toInt(), 1);
+    QCOMPARE(o.kolumna(QStringLiteral("Zaplata"), id).toInt(), 3);
+    QCOMPARE(o.kolumna(QStringLiteral("IDUni"), id).toString(), QString::number(id) + 'A');
+    // An edit marks no client.
+    QVERIFY(wartosc(QStringLiteral("SELECT DataLP FROM TS_Klienci WHERE ID=?"), {o.klient}).isNull());
+    QVERIFY(wartosc(QStringLiteral("SELECT DataLP FROM TS_Klienci WHERE ID=?"), {innyKlient})
+                .isNull());
+    QCOMPARE(o.zamkniecia, QStringList{QStringLiteral("PoprawWyjazd")});
+}
+
+void TestZgloszenieForm::awariaDrugiegoWiersza()
+{
+    Okno o;
+    QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET Rozbij=1")));
+    o.przeladuj();
+    // The second row of a save is refused.
+    QVERIFY(wykonaj(QStringLiteral(
+        "CREATE TRIGGER odmowa BEFORE INSERT ON TS_Zgloszenia "
+        "WHEN (SELECT COUNT(*) FROM TS_Zgloszenia) >= 1 "
+        "BEGIN SELECT RAISE(ABORT, 'drugi wiersz odrzucony'); END")));
+    ZgloszenieForm *z = o.otworz();
+    o.wypelnijOsoby(3);
+    z->Command1->click();
+    QCOMPARE(o.host().messages.size(), 1);
+    const QString tekst = o.host().messages.first().text;
+    QVERIFY2(tekst.startsWith(QStringLiteral("Numer błędu: ")), qPrintable(tekst));
+    QVERIFY(tekst.contains(QStringLiteral("Opis błędu: ")));
+    QVERIFY(tekst.contains(QStringLiteral("drugi wiersz odrzucony")));
+    QCOMPARE(liczbaZgloszen(), 0);
+    QVERIFY(wartosc(QStringLiteral("SELECT DataLP FROM TS_Klienci WHERE ID=?"), {o.klient}).isNull());
+    QTest::qWait(1);
+    QVERIFY(o.okno);
+    QVERIFY(o.zamkniecia.isEmpty());
+    // The window shows the booking as it was entered: three persons, split.
+    QCOMPARE(z->XPText1->text(), QStringLiteral("3"));
+    QCOMPARE(z->XPText11->text(), QStringLiteral("900,00"));
+    QVERIFY(!z->XPCheck3->isHidden());
+}
+
+void TestZgloszenieForm::daty_data()
+{
+    QTest::addColumn<QString>("wpis");
+    QTest::addColumn<QString>("zapis"); // empty: refused
+    QTest::newRow("short") << "1.2.2027" << "2027-02-01";
+    QTest::newRow("dashes") << "01-02-2027" << "2027-02-01";
+    QTest::newRow("stored form") << "2027-02-01" << "2027-02-01";
+    QTest::newRow("no such day") << "31.02.2027" << "";
+}
+
+void TestZgloszenieForm::daty()
+{
+    QFETCH(QString, wpis);
+    QFETCH(QString, zapis);
+    Okno o;
+    ZgloszenieForm *z = o.otworz();
+    o.wypelnijOsoby(1);
+    z->XPText2->setText(wpis);
+    z->Command1->click();
+    if (zapis.isEmpty()) {
+        QCOMPARE(o.host().messageTexts(),
+                 QStringList{QStringLiteral("Niepoprawnie wprowadzona DATA WYJAZDU - Popraw!")});
+        QCOMPARE(liczbaZgloszen(), 0);
+        return;
+    }
+    QCOMPARE(liczbaZgloszen(), 1);
+    QCOMPARE(o.kolumna(QStringLiteral("Data"), o.ostatnie()).toString(), zapis);
+}
+
+void TestZgloszenieForm::paczkaZAdresatem()
+{
+    Okno o;
+    ZgloszenieForm *z = o.otworz();
+    o.wypelnijOsoby(1);
+    o.rodzaj(1);
+    z->XPText21->setText(QStringLiteral("Müller Hans"));
+    z->XPText18->setText(QStringLiteral("+49 89 123"));
+    // Only an order number: the order date is asked first.
+    z->XPText24->setText(QStringLiteral("ZP/7"));
+    z->Command1->click();
+    QCOMPARE(o.host().messageTexts(),
+             QStringList{QStringLiteral("Niepoprawnie wprowadzona DATA ZLECENIA / NADANIA - Popraw!")});
+    QCOMPARE(z->focusWidget()->objectName(), QStringLiteral("XPText23"));
+    z->XPText23->setText(QStringLiteral("20.1.2027"));
+    z->XPText25->setText(QStringLiteral("03-02-2027"));
+    o.host().messages.clear();
+    z->Command1->click();
+    QVERIFY(o.host().messages.isEmpty());
+    const int id = o.ostatnie();
+    QCOMPARE(o.kolumna(QStringLiteral("Co"), id).toString(), QStringLiteral("P"));
+    QCOMPARE(o.kolumna(QStringLiteral("Nazwisko"), id).toString(), QStringLiteral("Müller Hans"));
+    QCOMPARE(o.kolumna(QStringLiteral("Telefon"), id).toString(), QStringLiteral("+49 89 123"));
+    QVERIFY(o.kolumna(QStringLiteral("Telefon2"), id).isNull());
+    QCOMPARE(o.kolumna(QStringLiteral("DataZP"), id).toString(), QStringLiteral("2027-01-20"));
+    QCOMPARE(o.kolumna(QStringLiteral("NrZP"), id).toString(), QStringLiteral("ZP/7"));
+    QCOMPARE(o.kolumna(QStringLiteral("DzienZP"), id).toString(), QStringLiteral("2027-02-03"));
+    QCOMPARE(o.kolumna(QStringLiteral("Koszt"), id).toDouble(), 120.0);
+}
+
+void TestZgloszenieForm::anulujIEsc()
+{
+    Okno o;
+    ZgloszenieForm *z = o.otworz();
+    o.wypelnijOsoby(2);
+    z->Command2->click();
+    QCOMPARE(liczbaZgloszen(), 0);
+    QCOMPARE(core::state().TrybOkna, QString());
+    QCOMPARE(core::state().WynikOK, 0);
+    QCOMPARE(o.zamkniecia, QStringList{QString()});
+    QTest::qWait(1);
+    QVERIFY(!o.okno);
+
+    o.zamkniecia.clear();
+    z = o.otworz();
+    o.wypelnijOsoby(2);
+    QTest::keyClick(z->XPText5, Qt::Key_Escape);
+    QCOMPARE(o.zamkniecia, QStringList{QString()});
+    QCOMPARE(liczbaZgloszen(), 0);
+}
+
+void TestZgloszenieForm::seamOtwieraOkno()
+{
+    Okno o;
+    booking::podlaczZgloszenie();
+    const auto &seam = mainwindow::rozszerzenia().ZgloszenieForm;
+    QVERIFY(seam);
+    // The main window is not used by the load.
+    mainwindow::TransportForm *brak = nullptr;
+    core::OknoEdycyjne *w = seam(*brak, o.klient, 0);
+    QVERIFY(qobject_cast<ZgloszenieForm *>(w));
+    delete w;
+    // A booking that is gone: the database's message, no window.
+    QVERIFY(!seam(*brak, o.klient, 999));
+    QCOMPARE(o.host().messages.size(), 1);
+    QVERIFY(o.host().messages.first().text.contains(QStringLiteral("Nie znaleziono zgłoszenia.")));
+}
+
+QTEST_MAIN(TestZgloszenieForm)
+#include "tst_zgloszenieform.moc"

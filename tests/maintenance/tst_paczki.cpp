@@ -1,0 +1,450 @@
+#include "PlikiTestSupport.h"
+#include "UstawieniaTestSupport.h"
+
+#include "core/Clock.h"
+#include "core/HasloForm.h"
+#include "core/Twips.h"
+#include "maintenance/MaintenanceState.h"
+#include "maintenance/Paczki.h"
+#include "maintenance/WyslijDaneFormX.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace archivetest;
+using namespace plikitest;
+using namespace maintenance;
+
+namespace
+{
+
+const QString kPaczka = QStringLiteral("test_paczka");
+const QString kWlasny = QStringLiteral("test_wlasny");
+
+WynikImportu importFile(const QString &path)
+{
+    const WynikSprawdzenia s = otworzPlikZewnetrzny(kPaczka, path, wymaganiaPaczki());
+    if (!s.ok) {
+        qWarning("package refused: %s", qPrintable(s.blad));
+        return {};
+    }
+    WynikImportu w = ScalPaczke(QSqlDatabase::database(kPaczka, false), core::ConBaza());
+    core::closeConnection(kPaczka);
+    return w;
+}
+
+// The dialog script: the two dates typed, then "&Wyślij"; the proposed dates are recorded.
+std::function<void(QDialog &)> typeDates(const QString &from, const QString &to,
+                                         QStringList *proposed = nullptr)
+{
+    return [=](QDialog &d) {
+        auto &w = static_cast<WyslijDaneFormX &>(d);
+        if (proposed)
+            *proposed = {w.XPText1->text(), w.XPText2->text()};
+        w.XPText1->setText(from);
+        w.XPText2->setText(to);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+    };
+}
+
+} // namespace
+
+class PaczkiTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ustawieniatest::Fixture> fx;
+    QString dirA;
+    QString dirB;
+
+    TestEnvironment &env() { return fx->env; }
+
+    // Installation A with the seed; installation B with three clients of its own (the third is
+    // A's client "3B", who came from B) and a booking of its first client. A stays open.
+    void twoInstallations()
+    {
+        dirA = env().path(QStringLiteral("A"));
+        dirB = env().path(QStringLiteral("B"));
+        QVERIFY(openInstallation(dirB, QStringLiteral("B")));
+        QVERIFY(put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"}, {1, "Kowal", "1B"}));
+        QVERIFY(put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"}, {2, "Zając", "2B"}));
+        QVERIFY(put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "Telefon1", "IDUni"},
+                    {3, "Muller", "+490", "3B"}));
+        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"ID", "IDP", "Data", "IDUni"}, {1, 1, "2020-03-10", "1B"}));
+        QVERIFY(openInstallation(dirA, QStringLiteral("A")));
+        QVERIFY(seed(core::ConBaza()));
+        QVERIFY(fx->wczytaj());
+    }
+
+    // A's bookings from..to (empty: no bound) as a package file, carried to `name`.
+    QString packageOfA(const QString &name, const QString &from = {}, const QString &to = {})
+    {
+        const QString path = env().path(name);
+        if (!build(path, BuildMode::Package, from, to))
+            return QString();
+        return path;
+    }
+
+    static QStringList keys(QSqlDatabase db, const QString &table)
+    {
+        return byKey(db, table).keys();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fx = std::make_unique<ustawieniatest::Fixture>();
+        resetMaintenanceState();
+    }
+    void cleanup()
+    {
+        core::closeConnection(kPaczka);
+        core::closeConnection(kWlasny);
+        resetMaintenanceState();
+        fx.reset();
+    }
+
+    void bound_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("bound");
+        QTest::newRow("as stored") << "2020-03-05" << "2020-03-05";
+        QTest::newRow("locale date") << "5.3.2020" << "2020-03-05";
+        QTest::newRow("blanks around") << " 2020-03-05 " << "2020-03-05";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("no date") << "wtorek" << "";
+        QTest::newRow("impossible day") << "2020-02-30" << "";
+    }
+    void bound()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, bound);
+        QCOMPARE(granicaPaczki(typed), bound);
+    }
+
+    // "Eksport" with the proposed dates, today and tomorrow: the bookings of those days with
+    // their clients, the dictionaries whole, the options password left at home.
+    void defaultExportThroughTheWindow()
+    {
+        twoInstallations();
+        core::setClock([] { return QDateTime(QDate(2020, 3, 10), QTime(9, 0)); });
+        QVERIFY(core::ustawHasloOpcji(QStringLiteral("tajne")));
+        const auto main = everything();
+        UstawieniaForm &f = fx->otworz();
+        QStringList proposed;
+        fx->host().dialogScripts.enqueue([&](QDialog &d) {
+            QVERIFY(!f.isEnabled());
+            typeDates(QStringLiteral("2020-03-10"), QStringLiteral("2020-03-11"), &proposed)(d);
+        });
+
+        QTest::mouseClick(f.XPButton8, Qt::LeftButton);
+        QCOMPARE(fx->host().dialogRequests, QStringList{QStringLiteral("WyslijDaneFormX")});
+        QCOMPARE(proposed, (QStringList{"2020-03-10", "2020-03-11"}));
+        const QString path = QDir(dirA).filePath(QStringLiteral("Paczka/PaczkaDanych.db"));
+        QCOMPARE(fx->host().messageTexts(),
+                 QStringList{"Zapisano paczkę danych w: " + QDir::toNativeSeparators(path)});
+        QCOMPARE(fx->host().messages.first().icon, 64);
+        QVERIFY(f.isEnabled());
+        QCOMPARE(maintenanceState().PaczkaOd, QStringLiteral("2020-03-10"));
+        QCOMPARE(maintenanceState().PaczkaDo, QStringLiteral("2020-03-11"));
+
+        QSqlDatabase p = openOwn(kWlasny, path);
+        QVERIFY(p.isOpen());
+        QCOMPARE(keys(p, "TS_Zgloszenia"), QStringList{"2A"});
+        QCOMPARE(keys(p, "TS_Klienci"), QStringList{"2A"});
+        for (const char *t : {"TS_Wektor", "TS_Kraj", "TS_Region", "TS_Auta", "TS_Ulubione",
+                              "TS_Kierowcy", "TS_Auto_Kierowca"})
+            QCOMPARE(dump(p, t), main.value(t));
+        QCOMPARE(dump(p, "TS_Ustawienia").size(), 1);
+        QVERIFY(value("SELECT HasloHash FROM TS_Ustawienia", {}, p).isNull());
+        QVERIFY(value("SELECT Password FROM TS_Ustawienia", {}, p).isNull());
+        QCOMPARE(value("SELECT Ng1 FROM TS_Ustawienia", {}, p).toString(),
+                 QStringLiteral("Etap 1 - wyjazd z Polski"));
+        // The main database keeps its password and is not changed by the export.
+        QCOMPARE(everything(), main);
+    }
+
+    void exportBounds_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("bookings");
+        QTest::addColumn<QStringList>("clients");
+        QTest::newRow("both emptied") << "" << "" << QStringList{"12A", "1A", "2A", "5A", "9A"}
+                                      << QStringList{"1A", "2A", "3B"};
+        QTest::newRow("locale date, no end")
+            << "15.3.2020" << "" << QStringList{"12A", "5A", "9A"}
+            << QStringList{"1A", "2A", "3B"};
+        QTest::newRow("no date is no bound") << "zawsze" << "2020-03-10"
+                                             << QStringList{"1A", "2A"} << QStringList{"1A", "2A"};
+        QTest::newRow("from after to") << "2020-03-15" << "2020-03-10" << QStringList{}
+                                       << QStringList{};
+    }
+    void exportBounds()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, bookings);
+        QFETCH(QStringList, clients);
+        twoInstallations();
+        UstawieniaForm &f = fx->otworz();
+        fx->host().dialogScripts.enqueue(typeDates(from, to));
+        QTest::mouseClick(f.XPButton8, Qt::LeftButton);
+        QCOMPARE(fx->host().messages.size(), 1);
+
+        QSqlDatabase p = openOwn(kWlasny, plikPaczki());
+        QCOMPARE(keys(p, "TS_Zgloszenia"), bookings);
+        QCOMPARE(keys(p, "TS_Klienci"), clients);
+    }
+
+    void cancelledDialogWritesNothing_data()
+    {
+        QTest::addColumn<bool>("esc");
+        QTest::newRow("Anuluj") << false;
+        QTest::newRow("Esc in a box") << true;
+    }
+    void cancelledDialogWritesNothing()
+    {
+        QFETCH(bool, esc);
+        twoInstallations();
+        UstawieniaForm &f = fx->otworz();
+        fx->host().dialogScripts.enqueue([esc](QDialog &d) {
+            auto &w = static_cast<WyslijDaneFormX &>(d);
+            if (esc)
+                QTest::keyClick(w.XPText2, Qt::Key_Escape);
+            else
+                QTest::mouseClick(w.Command2, Qt::LeftButton);
+        });
+        QTest::mouseClick(f.XPButton8, Qt::LeftButton);
+        QCOMPARE(fx->host().dialogRequests.size(), 1);
+        QVERIFY(fx->host().messages.isEmpty());
+        QVERIFY(!QFile::exists(plikPaczki()));
+        QCOMPARE(core::state().WynikOK, 0);
+        QVERIFY(f.isEnabled());
+    }
+
+    // The calendars of the dialog: their captions, their place beside the dialog, the chosen
+    // date written into the box.
+    void calendarsOfTheDialog()
+    {
+        WyslijDaneFormX d;
+        d.move(300, 200);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.XPText1->setText(QStringLiteral("5.3.2020"));
+        fx->host().dateAnswers.enqueue({true, QDate(2020, 4, 1)});
+        QTest::mouseClick(d.Image1, Qt::LeftButton);
+        QCOMPARE(fx->host().dateRequests.size(), 1);
+        const core::DateRequest &r = fx->host().dateRequests.first();
+        QCOMPARE(r.caption, QStringLiteral("OD daty"));
+        QCOMPARE(r.date, QDate(2020, 3, 5));
+        const QPoint corner = d.frameGeometry().topLeft();
+        QCOMPARE(r.position, QPoint(corner.x() + core::twipsToPixels(3450),
+                                    corner.y() + core::twipsToPixels(460)));
+        QCOMPARE(d.XPText1->text(), QStringLiteral("2020-04-01"));
+
+        QTest::mouseClick(d.Image2, Qt::LeftButton);
+        QCOMPARE(fx->host().dateRequests.last().caption, QStringLiteral("DO daty"));
+        QVERIFY(d.XPText2->text().isEmpty());
+    }
+
+    // --- Import --------------------------------------------------------------------------------
+
+    // The package back into the installation that made it: every row is found and updated in
+    // place, nothing is added, every booking keeps its client; the file is only read.
+    void reimportIntoTheSameInstallation()
+    {
+        twoInstallations();
+        const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
+        QVERIFY(!path.isEmpty());
+        const QByteArray sum = checksum(path);
+        const auto before = everything();
+        UstawieniaForm &f = fx->otworz();
+        fx->host().fileAnswers.enqueue(path);
+
+        QTest::mouseClick(f.XPButton9, Qt::LeftButton);
+        const core::FileRequest &r = fx->host().fileRequests.first();
+        QCOMPARE(r.title, QStringLiteral("Wskaż paczkę danych"));
+        QCOMPARE(r.initialDir, dirA);
+        QCOMPARE(r.filters.first(),
+                 qMakePair(QStringLiteral("Paczka danych KolveraMap"),
+                           QStringLiteral("PaczkaDanych.db")));
+        QCOMPARE(fx->host().messageTexts(),
+                 QStringList{QStringLiteral("Wczytano paczkę danych.") + QChar(13)
+                             + QStringLiteral("Liczba przeniesionych wyjazdów 5")});
+        QCOMPARE(everything(), before);
+        QCOMPARE(checksum(path), sum);
+        QVERIFY(f.isEnabled());
+    }
+
+    // Into another installation: new clients get new IDs and their bookings follow them, a
+    // client known by his key is updated in place, the installation's own rows keep theirs.
+    void importIntoAnotherInstallation()
+    {
+        twoInstallations();
+        const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
+        const QByteArray sum = checksum(path);
+        const QMap<QString, Row> sent = byKey(core::ConBaza(), "TS_Zgloszenia");
+        QVERIFY(openInstallation(dirB, QStringLiteral("B")));
+
+        const WynikImportu w = importFile(path);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(w.wyjazdy, 5);
+        QCOMPARE(w.dodaneWyjazdy, 5);
+        QCOMPARE(w.zmienioneWyjazdy, 0);
+        QCOMPARE(w.dodaniKlienci, 2);
+        QCOMPARE(w.zmienieniKlienci, 1);
+        QCOMPARE(checksum(path), sum);
+
+        const qint64 kowalski = value("SELECT ID FROM TS_Klienci WHERE IDUni='1A'").toLongLong();
+        const qint64 nowak = value("SELECT ID FROM TS_Klienci WHERE IDUni='2A'").toLongLong();
+        QCOMPARE(kowalski, 4);
+        QCOMPARE(nowak, 5);
+        // "3B" was B's own client: found, updated, his ID kept.
+        QCOMPARE(value("SELECT ID FROM TS_Klienci WHERE IDUni='3B'").toLongLong(), 3);
+        QCOMPARE(value("SELECT Nazwisko FROM TS_Klienci WHERE ID=3").toString(), "Müller");
+        QCOMPARE(value("SELECT Telefon1 FROM TS_Klienci WHERE ID=3").toString(), "+4917012345");
+        QCOMPARE(value("SELECT Nazwisko FROM TS_Klienci WHERE ID=1").toString(), "Kowal");
+        QVERIFY(value("SELECT COUNT(*) FROM TS_Klienci WHERE IDTemp IS NOT NULL").toInt() == 0);
+
+        const QMap<QString, Row> got = byKey(core::ConBaza(), "TS_Zgloszenia");
+        QCOMPARE(got.value("1B").value("idp"), "1");
+        const QMap<QString, QString> clientOf = {{"1A", QString::number(kowalski)},
+                                                 {"5A", QString::number(kowalski)},
+                                                 {"2A", QString::number(nowak)},
+                                                 {"12A", QString::number(nowak)},
+                                                 {"9A", "3"}};
+        for (auto it = clientOf.cbegin(); it != clientOf.cend(); ++it) {
+            QCOMPARE(got.value(it.key()).value("idp"), it.value());
+            QCOMPARE(withoutIds(got.value(it.key())), withoutIds(sent.value(it.key())));
+        }
+
+        // A second import finds everything.
+        const WynikImportu again = importFile(path);
+        QCOMPARE(again.dodaneWyjazdy, 0);
+        QCOMPARE(again.zmienioneWyjazdy, 5);
+        QCOMPARE(again.dodaniKlienci, 0);
+        QCOMPARE(byKey(core::ConBaza(), "TS_Zgloszenia"), got);
+    }
+
+    // Two package bookings with one key end in one row holding the later one's non-Null
+    // values; both count.
+    void twoRowsWithOneKey()
+    {
+        twoInstallations();
+        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"ID", "IDP", "Data", "Uwagi", "IDUni"},
+                    {20, 1, "2020-03-16", "później", "5A"}));
+        const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
+        QVERIFY(openInstallation(dirB, QStringLiteral("B")));
+
+        const WynikImportu w = importFile(path);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(w.wyjazdy, 6);
+        QCOMPARE(w.dodaneWyjazdy, 5);
+        QCOMPARE(w.zmienioneWyjazdy, 1);
+        QCOMPARE(value("SELECT COUNT(*) FROM TS_Zgloszenia WHERE IDUni='5A'").toInt(), 1);
+        const Row r = byKey(core::ConBaza(), "TS_Zgloszenia").value("5A");
+        QCOMPARE(r.value("uwagi"), QStringLiteral("później"));
+        QCOMPARE(r.value("data"), QStringLiteral("2020-03-16"));
+        // Null in the later row: the earlier one's value stays.
+        QCOMPARE(r.value("2telefon2"), QStringLiteral("+44700"));
+    }
+
+    // A booking whose client the package lacks: added without a client, and a booking already
+    // there keeps the client it has; a quote in a key is a key like any other.
+    void bookingWithoutItsClientAndAQuoteInAKey()
+    {
+        twoInstallations();
+        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"ID", "IDP", "Data", "IDUni"}, {21, 99, "2020-03-20", "21A"}));
+        QVERIFY(put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"}, {7, "O'Brien", "7'A"}));
+        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"ID", "IDP", "Data", "IDUni"}, {22, 7, "2020-03-21", "8'A"}));
+        const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
+
+        // Back into A: found, client kept.
+        const WynikImportu intoA = importFile(path);
+        QVERIFY2(intoA.ok, qPrintable(intoA.blad));
+        QCOMPARE(intoA.dodaneWyjazdy, 0);
+        QCOMPARE(intoA.dodaniKlienci, 0);
+        QCOMPARE(value("SELECT IDP FROM TS_Zgloszenia WHERE IDUni='21A'").toInt(), 99);
+        QCOMPARE(value("SELECT IDP FROM TS_Zgloszenia WHERE IDUni=?", {"8'A"}).toInt(), 7);
+
+        QVERIFY(openInstallation(dirB, QStringLiteral("B")));
+        QVERIFY(importFile(path).ok);
+        QVERIFY(value("SELECT IDP FROM TS_Zgloszenia WHERE IDUni='21A'").isNull());
+        const qint64 obrien = value("SELECT ID FROM TS_Klienci WHERE IDUni=?", {"7'A"}).toLongLong();
+        QVERIFY(obrien > 3);
+        QCOMPARE(value("SELECT IDP FROM TS_Zgloszenia WHERE IDUni=?", {"8'A"}).toLongLong(), obrien);
+        const WynikImportu again = importFile(path);
+        QCOMPARE(again.dodaneWyjazdy, 0);
+        QCOMPARE(again.dodaniKlienci, 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM TS_Klienci WHERE IDUni=?", {"7'A"}).toInt(), 1);
+    }
+
+    void failureHalfWayChangesNothingAndIsShown()
+    {
+        twoInstallations();
+        const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
+        QVERIFY(openInstallation(dirB, QStringLiteral("B")));
+        QVERIFY(fx->wczytaj());
+        QVERIFY(sql(QStringLiteral("CREATE TRIGGER awaria BEFORE INSERT ON TS_Zgloszenia "
+                                   "WHEN NEW.IDUni='9A' "
+                                   "BEGIN SELECT RAISE(ABORT, 'wstrzyknięty błąd'); END")));
+        const auto before = everything();
+        UstawieniaForm &f = fx->otworz();
+        fx->host().fileAnswers.enqueue(path);
+
+        QTest::mouseClick(f.XPButton9, Qt::LeftButton);
+        const QStringList texts = fx->host().messageTexts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().contains(QStringLiteral("wstrzyknięty błąd")), qPrintable(texts.first()));
+        QCOMPARE(fx->host().messages.first().icon, 16);
+        QCOMPARE(everything(), before);
+        QVERIFY(f.isEnabled());
+    }
+
+    void cancelledFileChoiceDoesNothing()
+    {
+        twoInstallations();
+        UstawieniaForm &f = fx->otworz();
+        QTest::mouseClick(f.XPButton9, Qt::LeftButton);
+        QCOMPARE(fx->host().fileRequests.size(), 1);
+        QVERIFY(fx->host().messages.isEmpty());
+        QVERIFY(f.isEnabled());
+    }
+
+    void importIntoTheServerDatabase()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        twoInstallations();
+        const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
+        core::closeConnection(core::kConBaza);
+        QVERIFY(env().useServerDatabase(QStringLiteral("kolvera_paczki")));
+        core::OpenBaza(0);
+        QCOMPARE(core::state().WynikOK, -1);
+        core::UpgradeBaza();
+        core::UstawDomyslne();
+        QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni"}, {"Kowal", "1B"}));
+        QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni"}, {"Muller", "3B"}));
+
+        const WynikImportu w = importFile(path);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(w.dodaneWyjazdy, 5);
+        QCOMPARE(w.dodaniKlienci, 2);
+        QCOMPARE(w.zmienieniKlienci, 1);
+        const qint64 nowak = value("SELECT ID FROM TS_Klienci WHERE IDUni='2A'").toLongLong();
+        const qint64 muller = value("SELECT ID FROM TS_Klienci WHERE IDUni='3B'").toLongLong();
+        QCOMPARE(value("SELECT Nazwisko FROM TS_Klienci WHERE ID=?", {muller}).toString(), "Müller");
+        const QMap<QString, Row> got = byKey(core::ConBaza(), "TS_Zgloszenia");
+        QCOMPARE(got.value("12A").value("idp"), QString::number(nowak));
+        QCOMPARE(got.value("9A").value("idp"), QString::number(muller));
+        QCOMPARE(got.value("2A").value("uwagi"), QStringLiteral("żółw"));
+        QCOMPARE(importFile(path).dodaneWyjazdy, 0);
+        core::closeConnection(core::kConBaza);
+    }
+};
+
+QTEST_MAIN(PaczkiTest)
+#include "tst_paczki.moc"

@@ -1,0 +1,212 @@
+#include "PlikiTestSupport.h"
+#include "UstawieniaTestSupport.h"
+
+#include "maintenance/MaintenanceState.h"
+#include "maintenance/Odzyskaj.h"
+#include "maintenance/Paczki.h"
+
+#include <QPushButton>
+
+using namespace archivetest;
+using namespace plikitest;
+using namespace maintenance;
+
+namespace
+{
+
+const QString kWlasny = QStringLiteral("test_wlasny");
+const QChar kCr(13);
+
+enum class Command { Restore, Import };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Command)
+
+// A file chosen for the restore or the import that is not what it should be: refused with its
+// message before anything changes, and never written.
+class PlikZewnetrznyTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ustawieniatest::Fixture> fx;
+
+    TestEnvironment &env() { return fx->env; }
+
+    // A sound file of the kind: an archive or a package of the seeded main database.
+    QString soundFile(Command command)
+    {
+        const QString path = env().path(command == Command::Restore ? "Kopia.db" : "PaczkaDanych.db");
+        if (!build(path, command == Command::Restore ? BuildMode::Archive : BuildMode::Package))
+            return QString();
+        return path;
+    }
+
+    // Changes the file the test made, on a connection of its own.
+    static bool change(const QString &path, const QString &statement)
+    {
+        bool ok = false;
+        {
+            QSqlDatabase db = openOwn(kWlasny, path);
+            ok = db.isOpen() && sql(statement, {}, db);
+        }
+        core::closeConnection(kWlasny);
+        return ok;
+    }
+
+    // Makes the file of the case; returns its path.
+    QString make(const QString &kind, Command command)
+    {
+        const QString path = soundFile(command);
+        if (path.isEmpty())
+            return QString();
+        if (kind == QLatin1String("text file")) {
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return QString();
+            f.write("To nie jest baza danych, tylko notatka.\n");
+        } else if (kind == QLatin1String("truncated")) {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadWrite) || !f.resize(f.size() * 2 / 3))
+                return QString();
+        } else if (kind == QLatin1String("another key")) {
+            QFile::remove(path);
+            {
+                QSqlDatabase db = openOwn(kWlasny, path, QStringLiteral("InneHaslo"), true);
+                if (!db.isOpen() || !core::CreateSchema(db))
+                    return QString();
+            }
+            core::closeConnection(kWlasny);
+        } else if (kind == QLatin1String("missing table")) {
+            if (!change(path, QStringLiteral("DROP TABLE TS_Zgloszenia")))
+                return QString();
+        } else if (kind == QLatin1String("missing column")) {
+            // The clients without their key, as an older program could have written them.
+            if (!change(path, QStringLiteral("CREATE TABLE K2 AS SELECT ID, Nazwisko, IDK, IDR "
+                                             "FROM TS_Klienci"))
+                || !change(path, QStringLiteral("DROP TABLE TS_Klienci"))
+                || !change(path, QStringLiteral("ALTER TABLE K2 RENAME TO TS_Klienci")))
+                return QString();
+        } else if (kind == QLatin1String("text in an integer column")) {
+            if (!change(path, QStringLiteral("UPDATE TS_Zgloszenia SET IDP='dwa' WHERE ID=1")))
+                return QString();
+        } else if (kind == QLatin1String("fraction in an integer column")) {
+            if (!change(path, QStringLiteral("UPDATE TS_Klienci SET Staly=1.5 WHERE ID=2")))
+                return QString();
+        } else if (kind == QLatin1String("text too long")) {
+            if (!change(path, QStringLiteral("UPDATE TS_Klienci SET IDUni='1234567890123456A' "
+                                             "WHERE ID=2")))
+                return QString();
+        } else if (kind == QLatin1String("blob in a text column")) {
+            if (!change(path, QStringLiteral("UPDATE TS_Zgloszenia SET Data=X'00FF' WHERE ID=1")))
+                return QString();
+        }
+        return path;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fx = std::make_unique<ustawieniatest::Fixture>();
+        resetMaintenanceState();
+        QVERIFY(fx->otworzBaze());
+        QVERIFY(seed(core::ConBaza()));
+        QVERIFY(fx->wczytaj());
+    }
+    void cleanup()
+    {
+        core::closeConnection(kWlasny);
+        resetMaintenanceState();
+        fx.reset();
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<Command>("command");
+        for (const char *kind :
+             {"text file", "truncated", "another key", "missing table", "missing column",
+              "text in an integer column", "fraction in an integer column", "text too long",
+              "blob in a text column"}) {
+            QTest::addRow("restore, %s", kind) << QString::fromLatin1(kind) << Command::Restore;
+            QTest::addRow("import, %s", kind) << QString::fromLatin1(kind) << Command::Import;
+        }
+    }
+    void refused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(Command, command);
+        const QString path = make(kind, command);
+        QVERIFY(!path.isEmpty());
+        const QByteArray sum = checksum(path);
+        const QStringList files = QDir(env().dir()).entryList(QDir::Files);
+        const auto before = everything();
+        UstawieniaForm &f = fx->otworz();
+        fx->host().fileAnswers.enqueue(path);
+        // Were a question asked, it would be answered "TAK".
+        fx->host().answerYes();
+
+        QTest::mouseClick(command == Command::Restore ? f.XPButton3 : f.XPButton9,
+                          Qt::LeftButton);
+        const QString first = command == Command::Restore
+                                  ? QStringLiteral("Wskazany plik nie jest archiwym KolveraMap !")
+                                  : QStringLiteral("Wskazany plik nie jest paczką danych KolveraMap !");
+        QCOMPARE(fx->host().messageTexts(),
+                 QStringList{first + kCr + QStringLiteral("Wskaż inny plik - Przerywam !")});
+        QCOMPARE(fx->host().messages.first().icon, 16);
+        QCOMPARE(fx->host().messages.first().alignment, 2);
+        QCOMPARE(everything(), before);
+        QCOMPARE(checksum(path), sum);
+        QCOMPARE(QDir(env().dir()).entryList(QDir::Files), files);
+        QVERIFY(f.isEnabled());
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("ConKopia")));
+    }
+
+    // An archive may be a plain file without the database password; a package may not.
+    void plainFileIsAnArchiveButNoPackage()
+    {
+        const QString archive = soundFile(Command::Restore);
+        const QString plain = env().path(QStringLiteral("bez_hasla.db"));
+        {
+            // Created as needed: the attached plain file is new.
+            QSqlDatabase src = openOwn(kWlasny, archive, core::hasloBazy(), true);
+            QSqlQuery q(src);
+            // The engine's own export of the archive into a plain file.
+            QVERIFY2(q.exec(QStringLiteral("ATTACH DATABASE '%1' AS plain KEY ''").arg(plain)),
+                     qPrintable(q.lastError().text()));
+            QVERIFY(q.exec(QStringLiteral("SELECT sqlcipher_export('plain')")));
+            QVERIFY(q.exec(QStringLiteral("DETACH DATABASE plain")));
+        }
+        core::closeConnection(kWlasny);
+
+        const WynikSprawdzenia asArchive =
+            otworzPlikZewnetrzny(kWlasny, plain, wymaganiaArchiwum());
+        QVERIFY2(asArchive.ok, qPrintable(asArchive.blad));
+        core::closeConnection(kWlasny);
+        QVERIFY(!otworzPlikZewnetrzny(kWlasny, plain, wymaganiaPaczki()).ok);
+        QVERIFY(!QSqlDatabase::contains(kWlasny));
+    }
+
+    // A sound archive with a column of an older or newer program that the schema does not
+    // know: accepted, and only the schema's columns are copied.
+    void unknownColumnIsLeftOut()
+    {
+        const QString archive = soundFile(Command::Restore);
+        QVERIFY(change(archive, QStringLiteral("ALTER TABLE TS_Klienci ADD Obcy varchar(5)")));
+        QVERIFY(change(archive, QStringLiteral("UPDATE TS_Klienci SET Obcy='x'")));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci WHERE ID=4")));
+        const WynikSprawdzenia s = otworzPlikZewnetrzny(kWlasny, archive, wymaganiaArchiwum());
+        QVERIFY2(s.ok, qPrintable(s.blad));
+        const WynikOdzyskania w =
+            odzyskajArchiwum(QSqlDatabase::database(kWlasny, false), core::ConBaza());
+        core::closeConnection(kWlasny);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(w.dodane, 1);
+        QCOMPARE(value("SELECT Nazwisko FROM TS_Klienci WHERE IDUni='4A'").toString(),
+                 QStringLiteral("Wiśniewska"));
+    }
+};
+
+QTEST_MAIN(PlikZewnetrznyTest)
+#include "tst_plikzewnetrzny.moc"

@@ -1,0 +1,332 @@
+// Road routes over an OpenStreetMap extract: Routino's preparation (temporary name, move into
+// place, reuse until the extract changes, cancel, a failing or damaged database never used),
+// routes and distances over a small road network written by the test and checked against
+// figures worked out by hand, the estimate where there are no roads, and the map window
+// preparing the road map under its progress window.
+#include "MapaFormTestSupport.h"
+
+#include "map/GeoMath.h"
+#include "map/Map.h"
+#include "map/MapaPomoc.h"
+#include "map/MapRenderer.h"
+#include "map/RoadNetwork.h"
+
+#include <QProgressDialog>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace map;
+
+Q_DECLARE_METATYPE(map::GeoPoint)
+
+namespace
+{
+
+// The road network, near 50 N 20 E (0.1 degree of latitude is 11.132 km on Routino's earth of
+// radius 6378.137 km):
+//
+//   G (50.40, 20.00)
+//   |  primary road, 11.132 km
+//   F (50.30, 20.00)
+//   :  ferry for cars, 11.132 km (F and G are reached only by the ferry)
+//   C (50.20, 20.00)
+//   |  \   primary road C-E 9.045 km
+//   |   E (50.15, 20.10)
+//   |  /   primary road E-B 9.051 km
+//   |  one-way street C -> B, 11.132 km (no way from B to C along it)
+//   B (50.10, 20.00)
+//   |  primary road, 11.132 km
+//   A (50.00, 20.00)
+//
+// A -> C: A-B-E-C = 11.132 + 9.051 + 9.045 = 29.227 km (the one-way street is closed that way).
+// C -> A: C-B-A along the one-way street = 2 x 11.132 = 22.264 km.
+// A -> G: A-B-E-C, the ferry, F-G = 29.227 + 11.132 + 11.132 = 51.491 km.
+QByteArray roadNetworkOsm(const char *extraWay = "")
+{
+    return QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<osm version="0.6" generator="kolvera-test">
+ <node id="1" lat="50.00" lon="20.00" version="1"/>
+ <node id="2" lat="50.10" lon="20.00" version="1"/>
+ <node id="3" lat="50.20" lon="20.00" version="1"/>
+ <node id="4" lat="50.15" lon="20.10" version="1"/>
+ <node id="5" lat="50.30" lon="20.00" version="1"/>
+ <node id="6" lat="50.40" lon="20.00" version="1"/>
+ <way id="10" version="1"><nd ref="1"/><nd ref="2"/><tag k="highway" v="primary"/></way>
+ <way id="11" version="1"><nd ref="3"/><nd ref="2"/><tag k="highway" v="primary"/><tag k="oneway" v="yes"/></way>
+ <way id="12" version="1"><nd ref="2"/><nd ref="4"/><nd ref="3"/><tag k="highway" v="primary"/></way>
+ <way id="13" version="1"><nd ref="3"/><nd ref="5"/><tag k="route" v="ferry"/><tag k="motorcar" v="yes"/></way>
+ <way id="14" version="1"><nd ref="5"/><nd ref="6"/><tag k="highway" v="primary"/></way>
+)") + extraWay +
+           "</osm>\n";
+}
+
+const GeoPoint A{50.00, 20.00}, C{50.20, 20.00}, E{50.15, 20.10}, G{50.40, 20.00};
+// 36 km east of A: no road within reach.
+const GeoPoint Away{50.00, 20.50};
+
+QStringList leftovers(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("trasy.*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+bool passesNear(const std::vector<GeoPoint> &path, const GeoPoint &p)
+{
+    for (const GeoPoint &q : path)
+        if (std::abs(q.lat - p.lat) < 1e-4 && std::abs(q.lon - p.lon) < 1e-4)
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestRoadNetwork : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<maptest::Sandbox> m_box;
+    QString m_folder;
+
+    QString extract() const { return QDir(m_folder).filePath(QStringLiteral("okolica.osm")); }
+    void prepareFolder()
+    {
+        m_folder = m_box->copyOfShippedData();
+        QVERIFY(maptest::writeFile(extract(), roadNetworkOsm()));
+    }
+
+private slots:
+    void init()
+    {
+        m_box = std::make_unique<maptest::Sandbox>();
+        m_folder.clear();
+    }
+    void cleanup() { m_box.reset(); }
+
+    void preparationMovesAWholeDatabaseIntoPlaceAndReusesIt()
+    {
+        prepareFolder();
+        QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::NeedsPreparation);
+        QVERIFY(!RoadNetwork::forFolder(m_folder));
+
+        RoadNetworkPreparation p(m_folder);
+        QSignalSpy progress(&p, &RoadNetworkPreparation::progress);
+        QSignalSpy finished(&p, &RoadNetworkPreparation::finished);
+        QVERIFY2(p.start(), qPrintable(p.error()));
+        // Written under a temporary name; nothing stands under the final one yet.
+        QCOMPARE(leftovers(m_folder).size(), 1);
+        QVERIFY(leftovers(m_folder).constFirst().startsWith(QLatin1String("trasy.tmp-")));
+        QVERIFY(!QFileInfo::exists(RoadNetwork::databaseFolder(m_folder)));
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.constFirst().constFirst().toBool(), true);
+        QCOMPARE(progress.constLast().constFirst().toInt(), 100);
+        for (int i = 1; i < progress.size(); ++i)
+            QVERIFY(progress[i].constFirst().toInt() >= progress[i - 1].constFirst().toInt());
+
+        QVERIFY(leftovers(m_folder).isEmpty());
+        QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::Ready);
+        const auto net = RoadNetwork::forFolder(m_folder);
+        QVERIFY(net);
+        QCOMPARE(RoadNetwork::forFolder(m_folder), net); // loaded once
+
+        // Unchanged extract: nothing to prepare. A changed one makes the database stale, and it
+        // is not used until it is prepared again.
+        const QDateTime prepared = QFileInfo(QDir(RoadNetwork::databaseFolder(m_folder))
+                                                 .filePath(QStringLiteral("zrodlo.txt")))
+                                       .lastModified();
+        QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::Ready);
+        QVERIFY(maptest::writeFile(extract(), roadNetworkOsm(R"( <!-- changed -->
+)")));
+        QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::NeedsPreparation);
+        QVERIFY(!RoadNetwork::forFolder(m_folder));
+        QString error;
+        QVERIFY2(RoadNetworkPreparation::prepare(m_folder, &error), qPrintable(error));
+        QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::Ready);
+        QVERIFY(QFileInfo(QDir(RoadNetwork::databaseFolder(m_folder)).filePath(QStringLiteral("zrodlo.txt")))
+                    .lastModified() >= prepared);
+        QVERIFY(leftovers(m_folder).isEmpty()); // the old database went
+        const auto again = RoadNetwork::forFolder(m_folder);
+        QVERIFY(again);
+        QVERIFY(again != net);
+    }
+
+    void routesFollowTheRoads_data()
+    {
+        QTest::addColumn<GeoPoint>("from");
+        QTest::addColumn<GeoPoint>("to");
+        QTest::addColumn<double>("km");
+        QTest::addColumn<bool>("viaE");
+        QTest::newRow("A-C around the one-way street") << A << C << 29.227 << true;
+        QTest::newRow("C-A along the one-way street") << C << A << 22.264 << false;
+        QTest::newRow("A-G with the ferry") << A << G << 51.491 << true;
+        QTest::newRow("from 360 m beside the road") << GeoPoint{50.00, 20.005} << C << 29.227 << true;
+    }
+    void routesFollowTheRoads()
+    {
+        QFETCH(GeoPoint, from);
+        QFETCH(GeoPoint, to);
+        QFETCH(double, km);
+        QFETCH(bool, viaE);
+        prepareFolder();
+        QString error;
+        QVERIFY2(RoadNetworkPreparation::prepare(m_folder, &error), qPrintable(error));
+        const auto net = RoadNetwork::forFolder(m_folder, &error);
+        QVERIFY2(net, qPrintable(error));
+        const auto leg = net->route(from, to);
+        QVERIFY(leg);
+        QVERIFY2(std::abs(leg->km - km) < 0.02, qPrintable(QString::number(leg->km)));
+        QCOMPARE(passesNear(leg->path, E), viaE);
+        QVERIFY(leg->seconds > 0);
+        QVERIFY(!net->route(from, Away)); // off the road network
+    }
+
+    void theMapsRouteUsesRoadsAndEstimatesOffThem()
+    {
+        prepareFolder();
+        QString error;
+        QVERIFY2(RoadNetworkPreparation::prepare(m_folder, &error), qPrintable(error));
+        Map m(MapData::load(m_folder, &error));
+        QVERIFY2(m.isUsable(), qPrintable(error));
+        MapRoute *route = m.Route();
+        for (const GeoPoint &p : {A, C, A})
+            route->Waypoints()->AddWaypoint(m.LocationAt(p.lat, p.lon));
+        QVERIFY(route->CalculateRoute());
+        QVERIFY(!route->IsEstimate());
+        QVERIFY(std::abs(*route->RouteDistance() - (29.227 + 22.264)) < 0.03);
+        QCOMPARE(route->legPaths().size(), size_t(2));
+        QVERIFY(passesNear(route->legPaths()[0], E)); // drawn along the roads
+        QVERIFY(!passesNear(route->legPaths()[1], E));
+        // The road data is named in the map's corner while a route follows the roads.
+        QVERIFY(MapRenderer::routeFollowsRoads(m));
+        QVERIFY(MapRenderer::attribution(true).endsWith(QStringLiteral("Drogi: © OpenStreetMap")));
+
+        // A stop off the roads: that leg is estimated and the route says so.
+        route->Waypoints()->AddWaypoint(m.LocationAt(Away.lat, Away.lon));
+        QVERIFY(route->CalculateRoute());
+        QVERIFY(route->IsEstimate());
+        const double straight = greatCircleKm(A.lat, A.lon, Away.lat, Away.lon);
+        QVERIFY(std::abs(*route->RouteDistance() -
+                         (29.227 + 22.264 + straight * MapRoute::detourFactor())) < 0.05);
+        QCOMPARE(route->legPaths().back().size(), size_t(2)); // drawn straight
+
+        route->ClearRoute();
+        QVERIFY(route->legPaths().empty());
+        QVERIFY(!route->IsEstimate());
+        QVERIFY(!MapRenderer::routeFollowsRoads(m));
+    }
+
+    void withoutAnExtractTheRouteIsAnEstimate()
+    {
+        m_folder = m_box->copyOfShippedData();
+        QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::NoExtract);
+        QString error;
+        Map m(MapData::load(m_folder, &error));
+        m.Route()->Waypoints()->AddWaypoint(m.LocationAt(A.lat, A.lon));
+        m.Route()->Waypoints()->AddWaypoint(m.LocationAt(C.lat, C.lon));
+        QVERIFY(m.Route()->CalculateRoute());
+        QVERIFY(m.Route()->IsEstimate());
+        QVERIFY(std::abs(*m.Route()->RouteDistance() - 22.239 * 1.20) < 0.01);
+    }
+
+    void aCancelledPreparationLeavesNoTrace()
+    {
+        prepareFolder();
+        RoadNetworkPreparation p(m_folder);
+        QSignalSpy finished(&p, &RoadNetworkPreparation::finished);
+        QVERIFY(p.start());
+        p.cancel();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.constFirst().constFirst().toBool(), false);
+        QVERIFY(p.wasCancelled());
+        QVERIFY(!p.isRunning());
+        QVERIFY(leftovers(m_folder).isEmpty());
+        QVERIFY(!QFileInfo::exists(RoadNetwork::databaseFolder(m_folder)));
+        QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::NeedsPreparation);
+    }
+
+    void aFailedPreparationKeepsTheEarlierDatabase()
+    {
+        prepareFolder();
+        QString error;
+        QVERIFY2(RoadNetworkPreparation::prepare(m_folder, &error), qPrintable(error));
+        // A second extract that is not OpenStreetMap data: the preparation fails.
+        QVERIFY(maptest::writeFile(QDir(m_folder).filePath(QStringLiteral("zepsuty.osm")),
+                                   "<osm><node id='1' lat='x' lon=</osm>\n"));
+        QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::NeedsPreparation);
+        QVERIFY(!RoadNetworkPreparation::prepare(m_folder, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("Przygotowanie mapy dróg nie powiodło się: XML Parser")),
+                 qPrintable(error));
+        QVERIFY(leftovers(m_folder).isEmpty());
+        // The earlier database stands, whole, but made from other extracts: not used.
+        QVERIFY(QFileInfo::exists(QDir(RoadNetwork::databaseFolder(m_folder))
+                                      .filePath(QStringLiteral("trasy-nodes.mem"))));
+        QVERIFY(!RoadNetwork::forFolder(m_folder));
+        QFile::remove(QDir(m_folder).filePath(QStringLiteral("zepsuty.osm")));
+        QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::Ready);
+    }
+
+    void aDamagedDatabaseIsNotUsed_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("file cut short") << QStringLiteral("cut");
+        QTest::newRow("file missing") << QStringLiteral("missing");
+        QTest::newRow("no stamp") << QStringLiteral("stamp");
+    }
+    void aDamagedDatabaseIsNotUsed()
+    {
+        QFETCH(QString, damage);
+        prepareFolder();
+        QString error;
+        QVERIFY2(RoadNetworkPreparation::prepare(m_folder, &error), qPrintable(error));
+        const QDir db(RoadNetwork::databaseFolder(m_folder));
+        if (damage == QLatin1String("cut")) {
+            QFile f(db.filePath(QStringLiteral("trasy-segments.mem")));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(f.size() / 2));
+        } else if (damage == QLatin1String("missing")) {
+            QVERIFY(QFile::remove(db.filePath(QStringLiteral("trasy-ways.mem"))));
+        } else {
+            QVERIFY(QFile::remove(db.filePath(QStringLiteral("zrodlo.txt"))));
+        }
+        QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::NeedsPreparation);
+        QVERIFY(!RoadNetwork::forFolder(m_folder));
+    }
+
+    void theMapWindowPreparesTheRoadMapOnce()
+    {
+        m_box.reset(); // the window's test environment is the only one
+        MapaFixture fx(false);
+        m_folder = QDir(fx.env.path(QStringLiteral("Mapa"))).absolutePath();
+        QDir().mkpath(m_folder);
+        const QDir shipped(maptest::shippedDataFolder());
+        for (const QString &f : shipped.entryList(QDir::Files))
+            QVERIFY(QFile::copy(shipped.filePath(f), QDir(m_folder).filePath(f)));
+        QVERIFY(maptest::writeFile(extract(), roadNetworkOsm()));
+
+        MapaForm *okno = fx.load();
+        QVERIFY(okno);
+        auto *postep = okno->findChild<QProgressDialog *>(QStringLiteral("PrzygotowanieMapyDrog"));
+        QVERIFY(postep);
+        QVERIFY(postep->labelText().contains(QLatin1String("okolica.osm")));
+        // Meanwhile the distance is an estimate, and says so.
+        QVERIFY(ObliczOdleglosc(QStringLiteral("[50.00 20.00]"), QStringLiteral("[50.20 20.00]"))
+                    .startsWith(QLatin1String("ok. ")));
+        QTRY_VERIFY_WITH_TIMEOUT(RoadNetwork::state(m_folder) == RoadNetwork::State::Ready, 60000);
+        QTRY_VERIFY(!okno->findChild<QProgressDialog *>(QStringLiteral("PrzygotowanieMapyDrog")));
+        QVERIFY(fx.env.host().messages.isEmpty());
+
+        // Road figures now: 29.227 km rounded up to the next ten, with no "ok.".
+        QCOMPARE(ObliczOdleglosc(QStringLiteral("[50.00 20.00]"), QStringLiteral("[50.20 20.00]")),
+                 QStringLiteral("30"));
+        QCOMPARE(ObliczOdleglosc(QStringLiteral("[50.20 20.00]"), QStringLiteral("[50.00 20.00]")),
+                 QStringLiteral("30"));
+        QCOMPARE(ObliczOdleglosc(QStringLiteral("[50.00 20.00]"), QStringLiteral("[50.40 20.00]")),
+                 QStringLiteral("60"));
+        // An end off the roads: the estimate.
+        QCOMPARE(ObliczOdleglosc(QStringLiteral("[50.00 20.00]"), QStringLiteral("[50.00 20.50]")),
+                 QStringLiteral("ok. ") + zaokraglonaOdleglosc(greatCircleKm(50, 20, 50, 20.5) * 1.2));
+        // Prepared once: a new start of the window finds nothing to do.
+        QVERIFY(!okno->przygotujMapeDrog());
+    }
+};
+
+QTEST_MAIN(TestRoadNetwork)
+#include "tst_roadnetwork.moc"

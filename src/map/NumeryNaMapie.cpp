@@ -53,10 +53,16 @@ bool zamienPrzystankiNaMapie(int wiersz, int kierunek)
     };
 
     MapWaypoint *przesuwany = nullptr;
+    MapWaypoint *sasiad = nullptr;
     for (MapWaypoint *w : m->Route()->Waypoints()->items()) {
         const int n = numerNotatki(w->Name());
         if (n == wiersz && !przesuwany)
             przesuwany = w;
+        else if (n == drugi && !sasiad)
+            sasiad = w;
+    }
+    for (MapWaypoint *w : m->Route()->Waypoints()->items()) {
+        const int n = numerNotatki(w->Name());
         if (n == wiersz || n == drugi)
             w->setName(zmienNumerNotatki(w->Name(), zamien(n)));
     }
@@ -67,7 +73,9 @@ bool zamienPrzystankiNaMapie(int wiersz, int kierunek)
                 p->setNote(zmienNumerNotatki(p->Note(), zamien(n)));
         }
     }
-    return przesuwany &&
+    // A neighbour without a waypoint (its place was not found) leaves the route's order, which
+    // already follows the list; otherwise the two stops change places in the route.
+    return przesuwany && sasiad &&
            przesuwany->MoveWaypoint(kierunek < 0 ? MapWaypoint::kEarlier : MapWaypoint::kLater);
 }
 

@@ -15,10 +15,10 @@ int numerNotatki(const QString &notatka);
 QString zmienNumerNotatki(const QString &notatka, int numer);
 
 // Rows `wiersz` and `wiersz + kierunek` (kierunek -1 or +1) of the list on the map have
-// exchanged places: the waypoint of row `wiersz` moves one place earlier (-1) or later (+1) in
-// the route, and the two rows' pushpin notes and waypoint names exchange their numbers, so that
-// later picks and moves still find their rows. False when no map is usable or the row has no
-// waypoint (the numbers are exchanged all the same).
+// exchanged places: the two rows' pushpin notes and waypoint names exchange their numbers, so
+// that later picks and moves still find their rows, and the waypoint of row `wiersz` moves one
+// place earlier (-1) or later (+1) in the route when the other row has a waypoint too. True when
+// a waypoint moved; false when no map is usable or a row has no waypoint.
 bool zamienPrzystankiNaMapie(int wiersz, int kierunek);
 
 } // namespace map

@@ -93,7 +93,6 @@ PaczkiForm::PaczkiForm(mainwindow::TransportForm &okno, const QString &dataWyjaz
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     S1 = mainwindow::utworzRamke(this, QStringLiteral("S1"));
-    mainwindow::ustawGeometrieTwips(S1, QRectF(30, 30, 7605, 4665));
     Grid1 = mainwindow::utworzSiatke(this, QStringLiteral("Grid1"));
     Grid1->setColumnCount(kKolumny);
     Grid1->setHorizontalHeaderLabels({QStringLiteral("Lp"), QStringLiteral("Kto"),
@@ -118,6 +117,15 @@ PaczkiForm::PaczkiForm(mainwindow::TransportForm &okno, const QString &dataWyjaz
                                      QStyle::SP_FileDialogContentsView,
                                      QStringLiteral("Szukaj na mapie"),
                                      QRectF(1560, 4740, 465, 375));
+
+    // The main window's controls of the same names have designs of their own; these are this
+    // window's places.
+    const std::pair<QWidget *, QRectF> miejsca[] = {
+        {S1, QRectF(30, 30, 7605, 4665)},       {Image12, QRectF(30, 4740, 465, 375)},
+        {Image14, QRectF(540, 4740, 465, 375)}, {XPButton1, QRectF(1050, 4740, 465, 375)},
+        {Image5, QRectF(1560, 4740, 465, 375)}};
+    for (const auto &[w, r] : miejsca)
+        mainwindow::ustawGeometrieTwips(w, r);
 
     connect(Grid1, &QTableWidget::cellClicked, this, [this](int r, int) { Grid1_Click(r + 1); });
     connect(Grid1, &QTableWidget::cellDoubleClicked, this,

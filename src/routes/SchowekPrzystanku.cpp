@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -136,6 +137,12 @@ SchowekPrzystanku::SchowekPrzystanku(mainwindow::TransportForm &okno)
         b->setAutoFillBackground(true);
         b->setBackgroundRole(QPalette::Highlight);
         b->raise();
+        // The bar's heading starts after the button, not under it.
+        for (QLabel *napis : m.pasek->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            const QRect g = napis->geometry();
+            if (g.intersects(b->geometry()))
+                napis->setGeometry(g.translated(b->geometry().right() + 4 - g.left(), 0));
+        }
         m_przyciski[m.etap] = b;
         const int e = m.etap;
         connect(b, &QToolButton::clicked, this, [this, e] { Kopiuj(e); });

@@ -11,6 +11,7 @@
 #include "mainwindow/TransportForm.h"
 #include "map/MapState.h"
 #include "map/MapaPomoc.h"
+#include "map/NumeryNaMapie.h"
 #include "routes/RoutesState.h"
 
 #include <QEvent>
@@ -327,6 +328,10 @@ void ListyPrzystankow::przesun(int etap, int kierunek)
     const auto zmiany = przesuniecie(l.przystanki, r - 1, kierunek);
     if (!zmiany || !zapisz(o.etap, *zmiany))
         return;
+    // Only the stage-1 list's route follows its moves, and only while that list is on the map.
+    if (o.etap == 1 && mainwindow::mainState().MapaAktywna &&
+        map::mapState().TrybMapy == o.trybMapy)
+        map::zamienPrzystankiNaMapie(r, kierunek);
     WypGrid(o.etap);
     const int n = int(l.przystanki.size());
     if (n == 0)

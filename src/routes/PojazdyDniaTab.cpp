@@ -1,4 +1,6 @@
 #include "routes/PojazdyDniaTab.h"
+#include "routes/KolejnoscNaMapie.h"
+#include "routes/SchowekPrzystanku.h"
 
 #include "core/CoreState.h"
 #include "core/Kalendarz.h"
@@ -542,6 +544,10 @@ void podlaczKolejnosc(mainwindow::Rozszerzenia &r)
     r.ZbudujKolejnoscTab = [](TransportForm &t) {
         if (!PojazdyDniaTab::z(t))
             new PojazdyDniaTab(t);
+        if (!SchowekPrzystanku::z(t))
+            new SchowekPrzystanku(t);
+        if (!KolejnoscNaMapie::z(t))
+            new KolejnoscNaMapie(t);
     };
     r.WypGrid7 = [](TransportForm &t) {
         if (PojazdyDniaTab *p = PojazdyDniaTab::z(t))

@@ -63,6 +63,8 @@ bool klienci(const QSet<int> &ids, QHash<int, QString> *nazwy, QString *blad)
     return true;
 }
 
+} // namespace
+
 WynikZapisu zapiszW(QSqlDatabase db, const QString &kolumnaLp, const QVector<Zmiana> &zmiany)
 {
     core::Transaction tx(db);
@@ -82,8 +84,6 @@ WynikZapisu zapiszW(QSqlDatabase db, const QString &kolumnaLp, const QVector<Zmi
                                             : tx.error()};
     return {};
 }
-
-} // namespace
 
 OpisListy opisListy(int etap)
 {

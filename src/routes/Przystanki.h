@@ -3,6 +3,7 @@
 #include "mainwindow/MainState.h"
 
 #include <QHash>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -78,6 +79,9 @@ struct WynikZapisu {
 // Writes the numbers into column `kolumnaLp` of the main database (one transaction), then of the
 // day database (one transaction). A failure on the main database leaves both as they were.
 WynikZapisu zapiszNumery(const QString &kolumnaLp, const QVector<Zmiana> &zmiany);
+// The numbers into column `kolumnaLp` (a stop-number column, never outside input) of one
+// database, in one transaction: all or none.
+WynikZapisu zapiszW(QSqlDatabase db, const QString &kolumnaLp, const QVector<Zmiana> &zmiany);
 
 // Applies written numbers to the rows in memory.
 void zastosuj(QVector<Przystanek> &lista, const QVector<Zmiana> &zmiany);

@@ -1,0 +1,109 @@
+#include "routes/Paczki.h"
+
+#include "core/Database.h"
+#include "core/Lookups.h"
+#include "routes/BazaDnia.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace routes
+{
+
+namespace
+{
+
+QString tekst(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+bool wczytajPaczki(const QString &dataWyjazdu, int idAutaWyjazd, const QString &dataPowrotu,
+                   int idAutaPowrot, QVector<Paczka> *lista, QString *blad)
+{
+    lista->clear();
+    QSqlQuery q(core::ConBaza());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral(
+            "SELECT ID, Lp, TempKraj, Co, Ilosc, IDP, Kraj1, Miejscowosc1, Ulica1, Dom1, "
+            "Lokalizacja1, A1, Kraj2, Miejscowosc2, Ulica2, Dom2, Lokalizacja2, A2 "
+            "FROM TS_Zgloszenia WHERE (Data = ? AND A2 = ? AND TempKraj = 0) "
+            "OR (Data = ? AND A1 = ? AND TempKraj = 1) "
+            "ORDER BY CASE WHEN Lp IS NULL THEN 0 ELSE 1 END, Lp, ID"))) {
+        *blad = q.lastError().text();
+        return false;
+    }
+    for (const QVariant &v :
+         {QVariant(dataWyjazdu), QVariant(idAutaWyjazd), QVariant(dataPowrotu),
+          QVariant(idAutaPowrot)})
+        q.addBindValue(v);
+    if (!q.exec()) {
+        *blad = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        Paczka p;
+        p.id = q.value(0).toInt();
+        p.lp = q.value(1);
+        p.tempKraj = q.value(2).toInt();
+        p.co = tekst(q.value(3));
+        p.ilosc = q.value(4);
+        p.kto = core::GetKlient(q.value(5).toInt());
+        // Abroad a stage-2 row is its drop-off side, a stage-3 row its pick-up side.
+        const int s = p.etap2() ? 12 : 6;
+        p.kraj = core::GetKraj(q.value(s).toInt());
+        p.miejscowosc = tekst(q.value(s + 1));
+        p.ulica = tekst(q.value(s + 2)) + QLatin1Char(' ') + tekst(q.value(s + 3));
+        p.lokalizacja = tekst(q.value(s + 4));
+        p.auto_ = q.value(s + 5).toInt();
+        lista->append(p);
+    }
+    if (q.lastError().isValid()) {
+        *blad = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QVector<Zmiana> numeracjaZaGranica(const QVector<Przystanek> &etap2,
+                                   const QVector<Przystanek> &etap3)
+{
+    QVector<Zmiana> z;
+    int n = 0;
+    for (const QVector<Przystanek> *l : {&etap2, &etap3}) {
+        for (const Przystanek &p : *l)
+            z.append({p.id, ++n});
+    }
+    return z;
+}
+
+std::optional<QVector<Zmiana>> zamianaPaczek(const QVector<Paczka> &lista, int i, int kierunek)
+{
+    const int j = i + kierunek;
+    if (i < 0 || i >= lista.size() || j < 0 || j >= lista.size() || (kierunek != -1 && kierunek != 1))
+        return std::nullopt;
+    const Paczka &a = lista.at(i);
+    const Paczka &b = lista.at(j);
+    if (a.lp.isNull() || b.lp.isNull())
+        return std::nullopt;
+    return QVector<Zmiana>{{a.id, b.lp}, {b.id, a.lp}};
+}
+
+WynikZapisu zapiszKolejnoscZaGranica(const QVector<Zmiana> &zmiany)
+{
+    if (zmiany.isEmpty())
+        return {};
+    const WynikZapisu w = zapiszW(core::ConBaza(), QStringLiteral("Lp"), zmiany);
+    if (!w.ok)
+        return w;
+    for (const Zmiana &z : zmiany) {
+        const WynikDnia d = OdswiezWierszDnia(z.id);
+        if (!d.ok)
+            return {false, d.blad};
+    }
+    return {};
+}
+
+} // namespace routes

@@ -10,6 +10,7 @@
 #include "mainwindow/PlanowanieTab.h"
 #include "mainwindow/TransportForm.h"
 #include "map/MapState.h"
+#include "map/MapaForm.h"
 #include "map/MapaPomoc.h"
 #include "map/NumeryNaMapie.h"
 #include "routes/RoutesState.h"
@@ -296,8 +297,13 @@ void ListyPrzystankow::Grid_Click(int etap)
     const QRect komorka = g->visualRect(g->model()->index(r - 1, 1));
     if (!komorka.isValid() || !g->viewport()->rect().contains(komorka))
         g->scrollTo(g->model()->index(r - 1, 1), QAbstractItemView::PositionAtTop);
-    if (mainwindow::mainState().MapaAktywna && map::mapState().TrybMapy == o.trybMapy)
-        map::PokazNaMapie(l.przystanki.at(r - 1).lokalizacja, true, 5, false);
+    if (mainwindow::mainState().MapaAktywna) {
+        // A stop chosen in the list ends any stop order begun on the map.
+        if (map::MapaForm *okno = map::mapState().okno)
+            okno->Picture1->hide();
+        if (map::mapState().TrybMapy == o.trybMapy)
+            map::PokazNaMapie(l.przystanki.at(r - 1).lokalizacja, true, 5, false);
+    }
 }
 
 void ListyPrzystankow::Grid_DblClick(int etap)

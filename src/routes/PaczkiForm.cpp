@@ -16,6 +16,7 @@
 #include "map/Map.h"
 #include "map/MapControl.h"
 #include "map/MapState.h"
+#include "map/MapaForm.h"
 #include "map/MapaPomoc.h"
 #include "map/NumeryNaMapie.h"
 #include "routes/ListyPrzystankow.h"
@@ -275,6 +276,9 @@ void PaczkiForm::Grid1_Click(int r)
     zaznacz();
     if (m_wybrany < 1 || !mainwindow::mainState().MapaAktywna)
         return;
+    // A parcel chosen here ends any stop order begun on the map.
+    if (map::MapaForm *okno = map::mapState().okno)
+        okno->Picture1->hide();
     if (map::mapState().TrybMapy == 9)
         map::PokazNaMapie(m_lista.at(m_wybrany - 1).lokalizacja, true, 5, false);
 }

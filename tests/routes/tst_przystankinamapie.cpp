@@ -208,6 +208,10 @@ void TestPrzystankiNaMapie::drugieNacisniecieZaznacza()
     f.km().SzukajEtap(1);
     QCOMPARE(f.notatki(), (QStringList{" 1 Kraków", " 2 Warszawa"}));
     QCOMPARE(f.mapa().Shapes()->Count(), 1);
+    // Choosing a stop in the list hides the map's floating stop-order panel.
+    map::mapState().okno->Picture1->show();
+    f.ls().Grid_Click(1);
+    QVERIFY(map::mapState().okno->Picture1->isHidden());
 }
 
 void TestPrzystankiNaMapie::nieznaneMiejsceIPrzesuniecie()

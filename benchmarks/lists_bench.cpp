@@ -40,18 +40,6 @@
 namespace
 {
 
-// The web tab is not measured: its view stays empty.
-class PustyWidok : public mainwindow::WebView
-{
-public:
-    explicit PustyWidok(QWidget *parent) : m_widget(new QWidget(parent)) {}
-    void navigate(const QString &) override {}
-    QWidget *widget() override { return m_widget; }
-
-private:
-    QWidget *m_widget;
-};
-
 // The statement read to the end.
 int surowe(const lists::Zapytanie &z)
 {
@@ -82,8 +70,7 @@ int main(int argc, char *argv[])
     mainwindow::wczytajUstawienia();
     mainwindow::wczytajKraje();
 
-    mainwindow::setWebViewFactory(
-        [](QWidget *parent) { return std::make_unique<PustyWidok>(parent); });
+    bench::bezPrzegladarki();
     lists::podlaczListy(mainwindow::rozszerzenia());
     mainwindow::TransportForm okno;
     okno.resize(1600, 1000);

@@ -37,17 +37,6 @@
 namespace
 {
 
-class NoWebView : public mainwindow::WebView
-{
-public:
-    explicit NoWebView(QWidget *parent) : m_widget(new QWidget(parent)) {}
-    void navigate(const QString &) override {}
-    QWidget *widget() override { return m_widget; }
-
-private:
-    QWidget *m_widget;
-};
-
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -111,8 +100,7 @@ int main(int argc, char *argv[])
         return std::make_pair(t.nsecsElapsed() / 1e6, rows);
     };
 
-    mainwindow::setWebViewFactory(
-        [](QWidget *parent) { return std::make_unique<NoWebView>(parent); });
+    bench::bezPrzegladarki();
     mainwindow::TransportForm okno;
     load::podlaczKalendarz(okno);
     load::KalendarzObciazen *kal = load::kalendarzObciazen(okno);

@@ -38,17 +38,6 @@
 namespace
 {
 
-class PustyWidok : public mainwindow::WebView
-{
-public:
-    explicit PustyWidok(QWidget *parent) : m_widget(new QWidget(parent)) {}
-    void navigate(const QString &) override {}
-    QWidget *widget() override { return m_widget; }
-
-private:
-    QWidget *m_widget;
-};
-
 bool wykonaj(QSqlDatabase db, const QString &sql, const QVariantList &wartosci = {})
 {
     QSqlQuery q(db);
@@ -136,8 +125,7 @@ int main(int argc, char *argv[])
         tx.commit();
     }
 
-    mainwindow::setWebViewFactory(
-        [](QWidget *parent) { return std::make_unique<PustyWidok>(parent); });
+    bench::bezPrzegladarki();
     mainwindow::podlaczPodsystemy();
     // The first tab's client list is not what is measured here beyond its share of the refresh.
     mainwindow::TransportForm okno;

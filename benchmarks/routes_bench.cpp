@@ -38,17 +38,6 @@
 namespace
 {
 
-class BezPrzegladarki : public mainwindow::WebView
-{
-public:
-    explicit BezPrzegladarki(QWidget *parent) : m_widget(new QWidget(parent)) {}
-    void navigate(const QString &) override {}
-    QWidget *widget() override { return m_widget; }
-
-private:
-    QWidget *m_widget;
-};
-
 // Reads a statement to the end on a connection; the IDs of column `kolumnaId` (when >= 0) are
 // collected. The number of rows.
 int przeczytaj(QSqlDatabase db, const QString &sql, const QVariantList &wartosci,
@@ -170,8 +159,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "commit: %s\n", qPrintable(tx.error()));
     }
 
-    mainwindow::setWebViewFactory(
-        [](QWidget *parent) { return std::make_unique<BezPrzegladarki>(parent); });
+    bench::bezPrzegladarki();
     mainwindow::podlaczPodsystemy();
     mainwindow::TransportForm okno;
     okno.resize(1600, 1000);

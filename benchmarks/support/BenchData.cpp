@@ -2,12 +2,14 @@
 
 #include "core/Database.h"
 #include "core/SqlCipherDriver.h"
+#include "mainwindow/WebView.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -409,6 +411,28 @@ int readToEnd(const QString &sql, const QVariantList &values)
         ++n;
     }
     return n;
+}
+
+namespace
+{
+
+class PustaStrona : public mainwindow::WebView
+{
+public:
+    explicit PustaStrona(QWidget *parent) : m_widget(new QWidget(parent)) {}
+    void navigate(const QString &) override {}
+    QWidget *widget() override { return m_widget; }
+
+private:
+    QWidget *m_widget;
+};
+
+} // namespace
+
+void bezPrzegladarki()
+{
+    mainwindow::setWebViewFactory(
+        [](QWidget *parent) { return std::make_unique<PustaStrona>(parent); });
 }
 
 } // namespace bench

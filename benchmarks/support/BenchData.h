@@ -52,4 +52,8 @@ double medianMs(const std::function<int()> &work, int *rows);
 // the raw cost beside which a window's fill is measured. The number of rows (0 on failure).
 int readToEnd(const QString &sql, const QVariantList &values);
 
+// Main windows made from here on get an empty page in place of the embedded browser, whose
+// start has nothing to do with the database being measured.
+void bezPrzegladarki();
+
 } // namespace bench

@@ -7,6 +7,7 @@
 #include "mainwindow/MainState.h"
 #include "map/MapControl.h"
 #include "map/MapState.h"
+#include "map/PanelPlanowania.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -118,6 +119,7 @@ MapaForm::MapaForm(QWidget *parent) : QMainWindow(parent)
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     zbuduj();
+    Planowanie = new PanelPlanowania(*this);
     mapState().okno = this;
     // The form sees every key before the control that has the focus.
     qApp->installEventFilter(this);

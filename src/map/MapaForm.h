@@ -22,6 +22,7 @@ namespace map
 {
 
 class MapControl;
+class PanelPlanowania;
 class RoadNetworkPreparation;
 
 // A panel over the map: no border, the system highlight colour, hidden at first; dragged by
@@ -92,6 +93,9 @@ public:
     QAction *MenExportGPXJako;
     QAction *MenDrukuj;
     QAction *MenPlikCzytaj;
+
+    // The work of the automatic planning panel: the planner, the route list and its save.
+    PanelPlanowania *Planowanie = nullptr;
 
     // 1: picking a booking opens automatic planning; 0: manual pointing.
     int TrybAutomatyczny = 0;

@@ -545,6 +545,15 @@ void ListyEtapow::odczytajPonownie(int nr, int id, bool zKomorkami)
     }
 }
 
+void ListyEtapow::odczytajWiersze(int nr, const QVector<int> &ids)
+{
+    const Etap e = etap(nr);
+    for (int id : ids) {
+        odczytajPonownie(e.nr, id, false);
+        odczytajPonownie(e.partner, id, false);
+    }
+}
+
 void ListyEtapow::XPCombo_Click(int nr, const QString &wpis)
 {
     const Etap e = etap(nr);

@@ -56,6 +56,9 @@ public:
     void Grid_Scroll(int etap);
     // XPCombo7_Click and its twins: the entry `wpis` was chosen in the stage's picker.
     void XPCombo_Click(int etap, const QString &wpis);
+    // After a write made outside the lists (a route saved on the map): the rows of these
+    // bookings are read again in the stage's list and in its partner's; the cells stay.
+    void odczytajWiersze(int etap, const QVector<int> &ids);
 
     void Image7_Click();
     void Image8_Click();

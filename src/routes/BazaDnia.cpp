@@ -32,6 +32,11 @@ QString tekstBledu(const QSqlError &e, const QString &zastepczy)
     return t.isEmpty() ? zastepczy : t;
 }
 
+WynikDnia bladDnia(const QSqlError &e, const QString &zastepczy)
+{
+    return {false, tekstBledu(e, zastepczy)};
+}
+
 bool nazwaPlikuDnia(const QString &nazwa)
 {
     static const QRegularExpression wzor(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}\\.db$"));
@@ -140,7 +145,7 @@ WynikDnia OpenDzien(const QString &dataWyjazdu, const QString &dataPowrotu)
     return {true, QString()};
 }
 
-WynikDnia OdswiezWierszDnia(int id)
+WynikDnia PrzepiszWierszDnia(int id)
 {
     QSqlDatabase dzien = core::ConDzien();
     if (!dzien.isOpen())
@@ -148,10 +153,10 @@ WynikDnia OdswiezWierszDnia(int id)
     QSqlQuery z(core::ConBaza());
     z.setForwardOnly(true);
     if (!z.prepare(QStringLiteral("SELECT * FROM TS_Zgloszenia WHERE ID=?")))
-        return {false, tekstBledu(z.lastError(), kTabela)};
+        return bladDnia(z.lastError(), kTabela);
     z.addBindValue(id);
     if (!z.exec())
-        return {false, tekstBledu(z.lastError(), kTabela)};
+        return bladDnia(z.lastError(), kTabela);
 
     // The day table's columns by the schema's spelling; a server may name them in lower case.
     QStringList kolumny;
@@ -180,21 +185,36 @@ WynikDnia OdswiezWierszDnia(int id)
     }
     z.finish();
 
-    core::Transaction tx(dzien);
-    if (!tx.isActive())
-        return {false, tekstBledu(dzien.lastError(), kTabela)};
     QSqlQuery usun(dzien);
     usun.prepare(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"));
     usun.addBindValue(id);
     if (!usun.exec())
-        return {false, tekstBledu(usun.lastError(), kTabela)};
+        return bladDnia(usun.lastError(), kTabela);
     if (jest) {
         QString blad;
-        if (core::insertRow(dzien, kTabela, kolumny, wartosci, &blad) <= 0)
-            return {false, blad.isEmpty() ? kTabela : blad};
+        if (core::insertRow(dzien, kTabela, kolumny, wartosci, &blad) <= 0) {
+            WynikDnia w = bladDnia(dzien.lastError(), kTabela);
+            if (!blad.isEmpty())
+                w.blad = blad;
+            return w;
+        }
     }
+    return {true, QString()};
+}
+
+WynikDnia OdswiezWierszDnia(int id)
+{
+    QSqlDatabase dzien = core::ConDzien();
+    if (!dzien.isOpen())
+        return {false, QStringLiteral("Baza dnia nie jest otwarta.")};
+    core::Transaction tx(dzien);
+    if (!tx.isActive())
+        return bladDnia(dzien.lastError(), kTabela);
+    const WynikDnia w = PrzepiszWierszDnia(id);
+    if (!w.ok)
+        return w;
     if (!tx.commit())
-        return {false, tekstBledu(dzien.lastError(), kTabela)};
+        return bladDnia(dzien.lastError(), kTabela);
     return {true, QString()};
 }
 

@@ -32,5 +32,8 @@ WynikDnia OpenDzien(const QString &dataWyjazdu, const QString &dataPowrotu);
 // main row, added when missing, and removed when the main row is gone or no longer falls on one
 // of the day file's dates. Run after every planning write on the main database.
 WynikDnia OdswiezWierszDnia(int id);
+// The same inside the caller's transaction on the day database: a save of several rows puts
+// them all in one transaction, so that a failure leaves the day file as it was.
+WynikDnia PrzepiszWierszDnia(int id);
 
 } // namespace routes

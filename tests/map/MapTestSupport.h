@@ -4,6 +4,10 @@
 // small GeoNames files written by the tests.
 
 #include "TestEnvironment.h"
+#include "core/CoreState.h"
+#include "mainwindow/MainState.h"
+#include "map/MapState.h"
+#include "map/MapaForm.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +45,25 @@ public:
 private:
     TestEnvironment m_env;
 };
+
+// The shipped map data and the parcels' pushpin symbol in a test's program folder, for the map
+// window the test loads.
+inline void daneMapy(const TestEnvironment &env)
+{
+    QFile::link(shippedDataFolder(), env.path(QStringLiteral("Mapa")));
+    QFile::copy(QStringLiteral(KOLVERA_SOURCE_DIR "/data/P3.bmp"), env.path(QStringLiteral("P3.bmp")));
+}
+
+// Unloads the map window a test loaded and forgets the map's hooks and state.
+inline void zamknijMape()
+{
+    mainwindow::mainState().Zamykanie = true;
+    delete map::mapState().okno.data();
+    core::state().mapaWspoldzieliEkran = {};
+    core::state().pokazMape = {};
+    core::state().zamknijMape = {};
+    map::resetMapState();
+}
 
 inline bool writeFile(const QString &path, const QByteArray &bytes)
 {

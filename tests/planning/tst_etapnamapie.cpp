@@ -36,19 +36,9 @@ class MapaPlanFixture : public PlanFixture
 public:
     MapaPlanFixture()
     {
-        QFile::link(maptest::shippedDataFolder(), env.path(QStringLiteral("Mapa")));
-        QFile::copy(QStringLiteral(KOLVERA_SOURCE_DIR "/data/P3.bmp"),
-                    env.path(QStringLiteral("P3.bmp")));
+        maptest::daneMapy(env);
     }
-    ~MapaPlanFixture()
-    {
-        mainwindow::mainState().Zamykanie = true;
-        delete map::mapState().okno.data();
-        core::state().mapaWspoldzieliEkran = {};
-        core::state().pokazMape = {};
-        core::state().zamknijMape = {};
-        map::resetMapState();
-    }
+    ~MapaPlanFixture() { maptest::zamknijMape(); }
 
     int p = 0, q = 0, r = 0, s = 0, u = 0, v = 0;
 

@@ -27,19 +27,9 @@ class MapaKolejnosciFixture : public KolejnoscFixture
 public:
     MapaKolejnosciFixture()
     {
-        QFile::link(maptest::shippedDataFolder(), env.path(QStringLiteral("Mapa")));
-        QFile::copy(QStringLiteral(KOLVERA_SOURCE_DIR "/data/P3.bmp"),
-                    env.path(QStringLiteral("P3.bmp")));
+        maptest::daneMapy(env);
     }
-    ~MapaKolejnosciFixture()
-    {
-        mainwindow::mainState().Zamykanie = true;
-        delete map::mapState().okno.data();
-        core::state().mapaWspoldzieliEkran = {};
-        core::state().pokazMape = {};
-        core::state().zamknijMape = {};
-        map::resetMapState();
-    }
+    ~MapaKolejnosciFixture() { maptest::zamknijMape(); }
 
     bool przygotuj(bool zMapa = true)
     {

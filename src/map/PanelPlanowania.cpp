@@ -1,0 +1,513 @@
+#include "map/PanelPlanowania.h"
+
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/Komunikat.h"
+#include "core/Lookups.h"
+#include "core/Twips.h"
+#include "core/Utils.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/PlanowanieTab.h"
+#include "mainwindow/TransportForm.h"
+#include "map/GeoMath.h"
+#include "map/MapControl.h"
+#include "map/MapState.h"
+#include "map/MapaForm.h"
+#include "map/MapaPomoc.h"
+#include "map/NumeryNaMapie.h"
+#include "map/ZapisTrasy.h"
+#include "planning/EtapyPlanowania.h"
+#include "planning/ListyEtapow.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace map
+{
+
+namespace
+{
+
+constexpr int kPanelRozwiniety = 5805;
+const QChar kCr(13);
+// Light red: colour 12 of the standard 16-colour palette.
+const QColor kJasnaCzerwien(255, 0, 0);
+
+// The ticked and the empty check box of the route list, 32 x 32.
+QPixmap polePrzystanku(bool zaznaczone)
+{
+    QPixmap p(32, 32);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    QStyleOptionButton o;
+    o.rect = QRect(6, 6, 20, 20);
+    o.state = QStyle::State_Enabled | (zaznaczone ? QStyle::State_On : QStyle::State_Off);
+    QWidget w;
+    w.style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, &painter, &w);
+    return p;
+}
+
+planning::ListyEtapow *listyEtapow()
+{
+    mainwindow::TransportForm *t = mainwindow::TransportForm::instancja();
+    return t ? planning::ListyEtapow::z(*t) : nullptr;
+}
+
+// The row of a list selected in light red, brought into view when it is not, without running
+// the list's own click.
+void zaznaczWLiscie(QTableWidget *g, int wiersz)
+{
+    if (!g || wiersz < 1 || wiersz > g->rowCount())
+        return;
+    {
+        const QSignalBlocker cicho(g);
+        g->setCurrentCell(wiersz - 1, 1);
+        g->setRangeSelected(QTableWidgetSelectionRange(wiersz - 1, 1, wiersz - 1,
+                                                       g->columnCount() - 1),
+                            true);
+    }
+    const QRect r = g->visualRect(g->model()->index(wiersz - 1, 1));
+    if (!r.isValid() || !g->viewport()->rect().contains(r))
+        g->scrollTo(g->model()->index(wiersz - 1, 1), QAbstractItemView::PositionAtTop);
+    QPalette pal = g->palette();
+    pal.setColor(QPalette::Highlight, kJasnaCzerwien);
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, kJasnaCzerwien);
+    g->setPalette(pal);
+}
+
+QString tekstWspolrzednej(double v)
+{
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+PanelPlanowania::PanelPlanowania(MapaForm &okno) : QObject(&okno), m_okno(okno)
+{
+    setObjectName(QStringLiteral("PanelPlanowania"));
+    m_okno.Image6->setPixmap(polePrzystanku(true));
+    m_okno.Image7->setPixmap(polePrzystanku(false));
+
+    QTableWidget *g = m_okno.Grid1;
+    g->setColumnCount(2);
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setIconSize(QSize(20, 20));
+    g->verticalHeader()->setDefaultSectionSize(core::twipsToPixels(330));
+
+    connect(m_okno.Command1, &QPushButton::clicked, this, &PanelPlanowania::Command1_Click);
+    connect(m_okno.Command2, &QPushButton::clicked, this, &PanelPlanowania::Command2_Click);
+    m_okno.Command1->installEventFilter(this);
+    m_okno.Command2->installEventFilter(this);
+    connect(g, &QTableWidget::cellClicked, this, [this](int, int) { Grid1_Click(); });
+    connect(g, &QTableWidget::cellDoubleClicked, this, [this](int, int) { Grid1_DblClick(); });
+    connect(m_okno.XPButton3, &QToolButton::clicked, this, &PanelPlanowania::XPButton3_Click);
+    connect(m_okno.XPButton4, &QToolButton::clicked, this, &PanelPlanowania::XPButton4_Click);
+    connect(m_okno.XPButton5, &QPushButton::clicked, this, &PanelPlanowania::XPButton5_Click);
+}
+
+bool PanelPlanowania::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress &&
+        (watched == m_okno.Command1 || watched == m_okno.Command2)) {
+        const int k = static_cast<QKeyEvent *>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            if (watched == m_okno.Command1)
+                Command1_Click();
+            else
+                Command2_Click();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+double PanelPlanowania::odleglosc(const Punkt &a, const Punkt &b)
+{
+    // No place look-up: the distance of the two points as the map measures it.
+    if (MapControl *mp = kontrolkaMapy()) {
+        Map *m = mp->ActiveMap();
+        if (const auto d = m->Distance(MapLocation(QString(), a.y, a.x, m),
+                                       MapLocation(QString(), b.y, b.x, m)))
+            return *d;
+    }
+    return greatCircleKm(a.y, a.x, b.y, b.x);
+}
+
+// ---- opening ----
+
+void PanelPlanowania::otworzDlaWiersza(int wiersz)
+{
+    const int tryb = mapState().TrybMapy;
+    planning::ListyEtapow *listy = listyEtapow();
+    mainwindow::TransportForm *t = mainwindow::TransportForm::instancja();
+    if (!listy || !t || (tryb != 1 && tryb != 3))
+        return;
+    const QVector<planning::WierszEtapu> &wiersze = listy->wiersze(tryb);
+    if (wiersz < 1 || wiersz > wiersze.size())
+        return;
+    m_okno.Picture1->hide();
+    m_okno.Picture2->hide();
+    WybranyWiersz = wiersz;
+    const planning::WierszEtapu &w = wiersze.at(wiersz - 1);
+    const planning::Potrzeby p =
+        planning::potrzeby(w, mainwindow::ustawienie(QStringLiteral("P2P")).toInt());
+    mainwindow::MainState &ms = mainwindow::mainState();
+    ms.PotrzebneMiejsca = p.miejsca;
+    ms.PotrzebnePaczki = p.paczki;
+    const planning::Etap e = planning::etap(tryb);
+    t->WypAuta(w.co, w.grupa, e.kolumnaOsob, e.kolumnaPaczek);
+    {
+        // Filling the box is no choice of the user's: the panel keeps its size.
+        const QSignalBlocker cicho(m_okno.XPCombo1);
+        core::KopiujCombo(m_okno.XPCombo1, t->Combo1);
+        if (m_okno.XPCombo1->count() > 0)
+            m_okno.XPCombo1->removeItem(0);
+        m_okno.XPCombo1->setCurrentIndex(-1);
+    }
+    zaznaczWLiscie(ms.GridMapy, wiersz);
+    QWidget *obszar = m_okno.Picture3->parentWidget();
+    m_okno.Picture3->resize(m_okno.Picture3->width(), core::twipsToPixels(1545));
+    QPoint miejsce = m_okno.MP->mapTo(obszar, QPoint(m_okno.MyszX, m_okno.MyszY)) +
+                     QPoint(core::twipsToPixels(300), core::twipsToPixels(960));
+    miejsce.setX(std::clamp(miejsce.x(), 0, std::max(0, obszar->width() - m_okno.Picture3->width())));
+    miejsce.setY(std::clamp(miejsce.y(), 0, std::max(0, obszar->height() - m_okno.Picture3->height())));
+    m_okno.Picture3->move(miejsce);
+    m_okno.Picture3->show();
+    m_okno.Picture3->raise();
+    m_okno.XPCombo1->setFocus();
+}
+
+// ---- Start ----
+
+QString PanelPlanowania::dataListy(int tryb) const
+{
+    mainwindow::TransportForm *t = mainwindow::TransportForm::instancja();
+    if (!t || !t->T2)
+        return QString();
+    return tryb == 3 ? t->T2->XPText12->text() : t->T2->XPText2->text();
+}
+
+QVector<WierszListy> PanelPlanowania::listaNaMapie() const
+{
+    QVector<WierszListy> lista;
+    planning::ListyEtapow *listy = listyEtapow();
+    const int tryb = mapState().TrybMapy;
+    if (!listy || tryb < 1 || tryb > 4)
+        return lista;
+    // The stored values, as the list's record set gives them: the coordinates the map search
+    // filled in after the list was read are there too.
+    QSqlQuery q(core::ConBaza());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT Co, Ilosc, IloscDB, IloscZ, A1, Lx1, Ly1, Lx2, Ly2, "
+                                  "Miejscowosc1 FROM TS_Zgloszenia WHERE ID=?")))
+        return lista;
+    for (const planning::WierszEtapu &w : listy->wiersze(tryb)) {
+        WierszListy r;
+        r.id = w.id;
+        q.addBindValue(w.id);
+        if (q.exec() && q.next()) {
+            r.co = q.value(0).toString();
+            r.ilosc = q.value(1);
+            r.iloscDB = q.value(2);
+            r.iloscZ = q.value(3);
+            r.a1 = q.value(4);
+            r.lx1 = q.value(5);
+            r.ly1 = q.value(6);
+            r.lx2 = q.value(7);
+            r.ly2 = q.value(8);
+            r.miejscowosc = q.value(9);
+        }
+        q.finish();
+        lista << r;
+    }
+    return lista;
+}
+
+void PanelPlanowania::Command1_Click()
+{
+    m_tabela.wiersze.clear();
+    if (!core::CheckText(m_okno.XPCombo1, QStringLiteral("Nie wskazano POJAZDU - Popraw!")))
+        return;
+    if (!core::CheckText(m_okno.XPCombo2, QStringLiteral("Nie wskazano ALGORYTMU - Popraw!")))
+        return;
+    const QString pojazd = m_okno.XPCombo1->currentText();
+    DanePlanu d;
+    for (const mainwindow::Pojazd &p : std::as_const(mainwindow::mainState().TabAuta))
+        if (p.opis == pojazd) {
+            d.miejscaAuta = p.miejsca.value_or(0);
+            d.paczkiAuta = p.paczki.value_or(0);
+            break;
+        }
+    // The transfer point as it is stored now.
+    mainwindow::wczytajUstawienia();
+    d.lxP = mainwindow::ustawienie(QStringLiteral("LxP"));
+    d.lyP = mainwindow::ustawienie(QStringLiteral("LyP"));
+    d.metoda = Metoda(std::clamp(m_okno.XPCombo2->currentIndex(), 0, 3));
+    d.lista = listaNaMapie();
+    d.wybranyWiersz = WybranyWiersz;
+    d.idAuta = core::FindAuto(pojazd);
+
+    const Plan plan = planuj(d, &PanelPlanowania::odleglosc);
+    if (plan.wynik == WynikPlanu::BrakCelu) {
+        core::Komunikat(QStringLiteral("Brak punktu przesiadkowego, lub brak poprawnych "
+                                       "współżednych celu") +
+                            kCr + QStringLiteral("(przewóz zaplanowany w starszej wersji programu).") +
+                            kCr + kCr + QStringLiteral("Przełączam program na wskazywanie ręczne."),
+                        2, 16);
+        m_okno.TrybAutomatyczny = 0;
+        m_okno.Picture3->hide();
+        return;
+    }
+    if (plan.wynik == WynikPlanu::BrakKandydatow) {
+        core::Komunikat(QStringLiteral("Wszystkie obiekty rozmieszczone - Przerywam!"), 2, 64);
+        m_okno.Picture3->hide();
+        return;
+    }
+    m_tabela = plan.tabela;
+    m_start = plan.start;
+    m_cel = plan.cel;
+    MapState &s = mapState();
+    s.WspolrzedneZgloszenia[1][1] = float(m_start.x);
+    s.WspolrzedneZgloszenia[1][2] = float(m_start.y);
+    s.WspolrzedneZgloszenia[2][1] = float(m_cel.x);
+    s.WspolrzedneZgloszenia[2][2] = float(m_cel.y);
+    m_trybPlanu = s.TrybMapy;
+    m_gridPlanu = mainwindow::mainState().GridMapy;
+    m_dataPlanu = dataListy(m_trybPlanu);
+
+    QVector<PunktTrasy> punkty;
+    if (MapControl *mp = kontrolkaMapy()) {
+        const MapWaypoints *w = mp->ActiveMap()->Route()->Waypoints();
+        for (int i = 1; i <= w->Count(); ++i)
+            punkty.append({numerNotatki(w->Item(i)->Name()), w->Item(i)->ListPosition()});
+    }
+    etykietuj(m_tabela, punkty);
+    RysujTrasa();
+    rozwin();
+}
+
+void PanelPlanowania::rozwin()
+{
+    PanelMapy *p = m_okno.Picture3;
+    p->resize(p->width(), core::twipsToPixels(kPanelRozwiniety));
+    const int dolMapy = m_okno.MP->geometry().bottom() + 1;
+    if (dolMapy < p->y() + p->height())
+        p->move(p->x(), dolMapy - p->height());
+    if (p->y() < 0)
+        p->move(p->x(), 0);
+}
+
+void PanelPlanowania::Command2_Click()
+{
+    m_okno.Picture3->hide();
+}
+
+// ---- the route list ----
+
+void PanelPlanowania::RysujTrasa()
+{
+    QTableWidget *g = m_okno.Grid1;
+    m_okno.Label3->clear();
+    m_okno.Label4->clear();
+    g->hide();
+    const Rysunek r = rysunek(m_tabela, &PanelPlanowania::odleglosc);
+    m_tabela.ZajeteMiejsca = r.ZajeteMiejsca;
+    m_tabela.ZajetePaczki = r.ZajetePaczki;
+    g->clearContents();
+    g->setRowCount(m_tabela.IlePunktow());
+    const QIcon zaznaczone(m_okno.Image6->pixmap());
+    const QIcon puste(m_okno.Image7->pixmap());
+    for (int i = 0; i < m_tabela.IlePunktow(); ++i) {
+        auto *pole = new QTableWidgetItem(r.wzieta.at(i) ? zaznaczone : puste, QString());
+        pole->setTextAlignment(Qt::AlignCenter);
+        if (r.tenSamoMiasto.at(i))
+            pole->setBackground(kJasnaCzerwien);
+        g->setItem(i, 0, pole);
+        auto *etykieta = new QTableWidgetItem(r.etykiety.at(i));
+        etykieta->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        g->setItem(i, 1, etykieta);
+    }
+    const int kwadrat = g->verticalHeader()->defaultSectionSize();
+    g->setColumnWidth(0, kwadrat);
+    g->setColumnWidth(1, std::max(0, g->viewport()->width() - kwadrat));
+    if (m_tabela.IlePunktow() > 0) {
+        ustawLinie(0);
+        Grid1_Click();
+    }
+
+    CzyscKsztalty();
+    if (MapControl *mp = kontrolkaMapy()) {
+        Map *m = mp->ActiveMap();
+        MapShapes *ksztalty = m->Shapes();
+        if (ksztalty->AddLine(m->LocationAt(m_start.y, m_start.x, 0),
+                              m->LocationAt(m_cel.y, m_cel.x, 0)) &&
+            ksztalty->Count() >= 1) {
+            ksztalty->Item(1)->ShapeLine()->setLineColour(255);
+            ksztalty->Item(1)->ShapeLine()->setLineWeight(1);
+        }
+        QVector<MapLocation> miejsca;
+        for (const Punkt &p : r.przystanki)
+            miejsca << m->LocationAt(p.y, p.x, 0);
+        for (int k = 0; k + 1 < miejsca.size(); ++k) {
+            if (!ksztalty->AddLine(miejsca.at(k), miejsca.at(k + 1)))
+                continue;
+            MapLineFormat *linia = ksztalty->Item(ksztalty->Count())->ShapeLine();
+            linia->setLineColour(16711680);
+            linia->setLineWeight(1);
+            linia->setLineFlag(true);
+        }
+    }
+    g->show();
+    m_okno.Label3->setText(tekstDlugosci(r.dlugosc));
+    m_okno.Label4->setText(tekstZaladunku(m_tabela));
+    m_okno.Label3->adjustSize();
+    m_okno.Label4->adjustSize();
+}
+
+void PanelPlanowania::ustawLinie(int linia)
+{
+    QTableWidget *g = m_okno.Grid1;
+    if (linia < 0 || linia >= g->rowCount())
+        return;
+    g->setCurrentCell(linia, 0);
+    g->selectRow(linia);
+}
+
+void PanelPlanowania::Grid1_Click()
+{
+    const int linia = m_okno.Grid1->currentRow();
+    if (linia < 0 || linia >= m_tabela.IlePunktow())
+        return;
+    ustawLinie(linia);
+    const WierszTrasy &w = m_tabela.wiersze.at(linia);
+    PokazNaMapie(QLatin1Char('[') + tekstWspolrzednej(w.y) + QLatin1Char(' ') +
+                     tekstWspolrzednej(w.x) + QLatin1Char(']'),
+                 true, 5, false);
+    // With no list linked any more the stop is only marked on the map.
+    zaznaczWLiscie(mainwindow::mainState().GridMapy, w.wiersz);
+}
+
+void PanelPlanowania::Grid1_DblClick()
+{
+    const int linia = m_okno.Grid1->currentRow();
+    if (linia < 0)
+        return;
+    if (przelaczPrzystanek(m_tabela, linia))
+        RysujTrasa();
+    ustawLinie(linia);
+    Grid1_Click();
+}
+
+void PanelPlanowania::XPButton3_Click()
+{
+    const int linia = m_okno.Grid1->currentRow();
+    if (!przesunWGore(m_tabela, linia))
+        return;
+    RysujTrasa();
+    ustawLinie(linia - 1);
+    Grid1_Click();
+}
+
+void PanelPlanowania::XPButton4_Click()
+{
+    const int linia = m_okno.Grid1->currentRow();
+    if (!przesunWDol(m_tabela, linia))
+        return;
+    RysujTrasa();
+    ustawLinie(linia + 1);
+    Grid1_Click();
+}
+
+// ---- saving ----
+
+void PanelPlanowania::XPButton5_Click()
+{
+    const MapState &s = mapState();
+    mainwindow::MainState &ms = mainwindow::mainState();
+    // Only the list the plan was made from, still on the map, gets the plan.
+    if ((m_trybPlanu != 1 && m_trybPlanu != 3) || s.TrybMapy != m_trybPlanu || !m_gridPlanu ||
+        ms.GridMapy != m_gridPlanu || dataListy(m_trybPlanu) != m_dataPlanu) {
+        core::Komunikat(QStringLiteral("Mapa pokazuje już inną listę - Przerywam!"), 2, 16);
+        m_okno.Picture3->hide();
+        return;
+    }
+    const QString pojazd = m_okno.XPCombo1->currentText();
+    const int idAuta = core::FindAuto(pojazd);
+    if (idAuta <= 0) {
+        core::Komunikat(QStringLiteral("Nie wskazano POJAZDU - Popraw!"), 2, 16);
+        m_okno.XPCombo1->setFocus();
+        return;
+    }
+    ZapisTrasy z;
+    z.data = m_dataPlanu;
+    z.tempKraj = m_trybPlanu == 3 ? 1 : 0;
+    z.idAuta = idAuta;
+    z.grupa = core::state().GrupaAuta;
+    QVector<const WierszTrasy *> wziete;
+    for (const WierszTrasy &w : std::as_const(m_tabela.wiersze))
+        if (w.wzieta == 1) {
+            z.przystanki << w.id;
+            wziete << &w;
+        }
+    const WynikZapisuTrasy wynik = zapiszTrase(z);
+    if (!wynik.ok) {
+        core::Komunikat(QStringLiteral("Numer błędu: ") + wynik.numer + kCr +
+                            QStringLiteral("Opis błędu: ") + wynik.opis,
+                        2, 16);
+        return;
+    }
+
+    // Each stop's own waypoint leaves the route: the one named after its list row.
+    if (MapControl *mp = kontrolkaMapy()) {
+        MapWaypoints *punkty = mp->ActiveMap()->Route()->Waypoints();
+        for (const WierszTrasy *w : std::as_const(wziete))
+            for (int i = 1; i <= punkty->Count(); ++i)
+                if (numerNotatki(punkty->Item(i)->Name()) == w->wiersz) {
+                    punkty->Item(i)->Delete();
+                    break;
+                }
+    }
+    CzyscKsztalty();
+    m_okno.Picture3->hide();
+
+    planning::ListyEtapow *listy = listyEtapow();
+    QTableWidget *g = m_gridPlanu;
+    if (listy && g) {
+        QVector<int> zmienione = z.przystanki + wynik.zwolnione;
+        listy->odczytajWiersze(m_trybPlanu, zmienione);
+        const int kolumnaAuta = g->columnCount() - 1;
+        auto wpisz = [&](int wiersz, const QString &tekst) {
+            if (QTableWidgetItem *k = g->item(wiersz - 1, kolumnaAuta))
+                k->setText(tekst);
+        };
+        for (const WierszTrasy *w : std::as_const(wziete))
+            wpisz(w->wiersz, pojazd);
+        const QVector<planning::WierszEtapu> &wiersze = listy->wiersze(m_trybPlanu);
+        for (int i = 0; i < wiersze.size(); ++i)
+            if (wynik.zwolnione.contains(wiersze.at(i).id))
+                wpisz(i + 1, QString());
+    }
+    if (mainwindow::TransportForm *t = mainwindow::TransportForm::instancja()) {
+        if (m_trybPlanu == 1)
+            t->WypAuta5();
+        else
+            t->WypAuta12();
+    }
+}
+
+} // namespace map

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "map/PlanTrasy.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QTableWidget;
+
+// The automatic planning panel Picture3 of the map window at work: "Start" plans the pick-up
+// route of the chosen vehicle from the booking picked in the stage-1 or stage-3 list, the
+// route list Grid1 shows it and lets the user take stops out or in and move them, and
+// "&Zapisz" writes it as the vehicle's stops. The route table TabTrasy and the values kept
+// with it live here as long as the map window.
+namespace map
+{
+
+class MapaForm;
+
+class PanelPlanowania : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PanelPlanowania(MapaForm &okno);
+
+    // Opens the panel collapsed for the booking of row `wiersz` of the list on the map, as a
+    // pick of its route stop does in the stage-1 and stage-3 lists under automatic planning:
+    // the vehicles with room for it go into the vehicle box (without the empty entry).
+    void otworzDlaWiersza(int wiersz);
+    // The row of the picked booking (WybranyWiersz) the next "Start" plans from.
+    int WybranyWiersz = 0;
+
+    // Command1 "Start" (also Enter on it) and Command2 "Anuluj" (also Enter on it).
+    void Command1_Click();
+    void Command2_Click();
+    // The route list: draw, show a stop, take it out or in, move it; "&Zapisz".
+    void RysujTrasa();
+    void Grid1_Click();
+    void Grid1_DblClick();
+    void XPButton3_Click();
+    void XPButton4_Click();
+    void XPButton5_Click();
+
+    const TabelaTrasy &TabTrasy() const { return m_tabela; }
+    int IlePunktow() const { return m_tabela.IlePunktow(); }
+    // The map's straight-line distance between two points, in km.
+    static double odleglosc(const Punkt &a, const Punkt &b);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QVector<WierszListy> listaNaMapie() const;
+    QString dataListy(int tryb) const;
+    void ustawLinie(int linia);
+    void rozwin();
+
+    MapaForm &m_okno;
+    TabelaTrasy m_tabela;
+    Punkt m_start;
+    Punkt m_cel;
+    // The list the plan was made from: its map mode, grid and date at "Start".
+    int m_trybPlanu = 0;
+    QPointer<QTableWidget> m_gridPlanu;
+    QString m_dataPlanu;
+};
+
+} // namespace map

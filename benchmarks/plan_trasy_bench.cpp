@@ -63,10 +63,22 @@ double km(const Punkt &a, const Punkt &b)
     return greatCircleKm(a.y, a.x, b.y, b.x);
 }
 
-// Shortest path from stop 0 through every stop, ending anywhere or at `cel` (Held-Karp).
-double najkrotsza(const std::vector<Punkt> &p, const Punkt *cel)
+// The distances between the stops, and from each stop to the target (last column).
+std::vector<std::vector<double>> macierz(const std::vector<Punkt> &p, const Punkt &cel)
 {
-    const int n = int(p.size());
+    std::vector<std::vector<double>> d(p.size(), std::vector<double>(p.size() + 1));
+    for (size_t i = 0; i < p.size(); ++i) {
+        for (size_t j = 0; j < p.size(); ++j)
+            d[i][j] = km(p[i], p[j]);
+        d[i][p.size()] = km(p[i], cel);
+    }
+    return d;
+}
+
+// Shortest path from stop 0 through every stop, ending anywhere or at the target (Held-Karp).
+double najkrotsza(const std::vector<std::vector<double>> &d, bool doCelu)
+{
+    const int n = int(d.size());
     const int pelny = 1 << n;
     constexpr double inf = std::numeric_limits<double>::infinity();
     std::vector<double> dp(size_t(pelny) * size_t(n), inf);
@@ -81,36 +93,35 @@ double najkrotsza(const std::vector<Punkt> &p, const Punkt *cel)
             for (int k = 0; k < n; ++k) {
                 if (s & (1 << k))
                     continue;
-                const int t = s | (1 << k);
-                double &w = dp[size_t(t) * size_t(n) + size_t(k)];
-                w = std::min(w, v + km(p[size_t(j)], p[size_t(k)]));
+                double &w = dp[size_t(s | (1 << k)) * size_t(n) + size_t(k)];
+                w = std::min(w, v + d[size_t(j)][size_t(k)]);
             }
         }
     }
     double best = inf;
-    for (int j = 0; j < n; ++j) {
-        const double v = dp[size_t(pelny - 1) * size_t(n) + size_t(j)];
-        best = std::min(best, v + (cel ? km(p[size_t(j)], *cel) : 0.0));
-    }
+    for (int j = 0; j < n; ++j)
+        best = std::min(best, dp[size_t(pelny - 1) * size_t(n) + size_t(j)] +
+                                  (doCelu ? d[size_t(j)][size_t(n)] : 0.0));
     return best;
 }
 
-double silowo(const std::vector<Punkt> &p, const Punkt *cel)
+double silowo(const std::vector<std::vector<double>> &d, bool doCelu)
 {
+    const int n = int(d.size());
     std::vector<int> kolej;
-    for (int i = 1; i < int(p.size()); ++i)
+    for (int i = 1; i < n; ++i)
         kolej.push_back(i);
     double best = std::numeric_limits<double>::infinity();
     do {
-        double d = 0;
+        double s = 0;
         int poprz = 0;
         for (int i : kolej) {
-            d += km(p[size_t(poprz)], p[size_t(i)]);
+            s += d[size_t(poprz)][size_t(i)];
             poprz = i;
         }
-        if (cel)
-            d += km(p[size_t(poprz)], *cel);
-        best = std::min(best, d);
+        if (doCelu)
+            s += d[size_t(poprz)][size_t(n)];
+        best = std::min(best, s);
     } while (std::next_permutation(kolej.begin(), kolej.end()));
     return best;
 }
@@ -120,8 +131,9 @@ struct Instancja {
     Punkt cel;
 };
 
-// The picked booking and n - 1 others no farther from the target than it is.
-Instancja instancja(std::mt19937 &los, int n)
+// The picked booking and n - 1 others no farther from the target than it is, seats for
+// `miejsca` persons.
+Instancja instancja(std::mt19937 &los, int n, int miejsca)
 {
     std::uniform_real_distribution<double> lat(kLatMin, kLatMax), lon(kLonMin, kLonMax);
     Instancja in;
@@ -149,7 +161,7 @@ Instancja instancja(std::mt19937 &los, int n)
     }
     in.dane.wybranyWiersz = 1;
     in.dane.idAuta = 1;
-    in.dane.miejscaAuta = n;
+    in.dane.miejscaAuta = miejsca;
     in.dane.lxP = in.cel.x;
     in.dane.lyP = in.cel.y;
     return in;
@@ -178,21 +190,25 @@ struct Statystyka {
     }
 };
 
-bool jakosc(int ile)
+// With seats for every booking (polowa false) or for half of them (the list twice as long as
+// the route).
+bool jakosc(int ile, bool polowa)
 {
     static const char *const nazwy[] = {"1. Wzdłuż trasy", "2. Okolica wzdłuż trasy", "3. Okolica",
                                         "4. Do najbliższego"};
-    std::printf("Route quality, %d instances per method and size (ratio to the optimum)\n\n", ile);
+    std::printf("Route quality, %d instances per method and size, %s (ratio to the optimum)\n\n",
+                ile, polowa ? "twice as many bookings as seats" : "seats for every booking");
     std::printf("| method | stops | route | mean | median | worst | optimal |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     bool dobrze = true;
     int sprawdzone = 0;
     for (int m = 0; m < 4; ++m) {
         for (int n = 5; n <= 10; ++n) {
-            std::mt19937 los(1000u * unsigned(n) + 17u); // the same instances for every method
+            // The same instances for every method.
+            std::mt19937 los(1000u * unsigned(n) + (polowa ? 29u : 17u));
             Statystyka bezCelu, zCelem;
             for (int i = 0; i < ile; ++i) {
-                Instancja in = instancja(los, n);
+                Instancja in = instancja(los, polowa ? 2 * n : n, n);
                 in.dane.metoda = Metoda(m);
                 const Plan plan = planuj(in.dane, km);
                 const Rysunek r = rysunek(plan.tabela, km);
@@ -203,12 +219,13 @@ bool jakosc(int ile)
                     continue;
                 }
                 const std::vector<Punkt> p(r.przystanki.cbegin(), r.przystanki.cend());
-                const double opt = najkrotsza(p, nullptr);
-                const double optCel = najkrotsza(p, &in.cel);
-                if (m == 0 && n <= 8 && i < 100) {
+                const auto d = macierz(p, in.cel);
+                const double opt = najkrotsza(d, false);
+                const double optCel = najkrotsza(d, true);
+                if (m == 0 && !polowa && n <= 8 && i < 100) {
                     ++sprawdzone;
-                    if (std::abs(opt - silowo(p, nullptr)) > 1e-6 ||
-                        std::abs(optCel - silowo(p, &in.cel)) > 1e-6) {
+                    if (std::abs(opt - silowo(d, false)) > 1e-6 ||
+                        std::abs(optCel - silowo(d, true)) > 1e-6) {
                         std::printf("dynamic programming differs from brute force\n");
                         dobrze = false;
                     }
@@ -225,8 +242,11 @@ bool jakosc(int ile)
             zCelem.wypisz(nazwy[m], n, "to target");
         }
     }
-    std::printf("\n(dynamic programming checked against brute force on %d instances)\n\n",
-                sprawdzone);
+    if (!polowa)
+        std::printf("\n(dynamic programming checked against brute force on %d instances)",
+                    sprawdzone);
+    std::printf("\n\n");
+    std::fflush(stdout);
     return dobrze;
 }
 
@@ -261,7 +281,8 @@ bool czas(mainwindow::TransportForm &okno, const QString &data, const QString &p
     std::uniform_real_distribution<double> lat(kLatMin, kLatMax), lon(kLonMin, kLonMax);
     wykonaj(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE Data=?"), {data});
     for (int i = 0; i < n; ++i) {
-        const double y = lat(los), x = lon(los);
+        // The picked booking at the eastern edge: the others lie between it and the target.
+        const double y = i == 0 ? 51.0 : lat(los), x = i == 0 ? 24.0 : lon(los);
         const QString miejsce =
             QStringLiteral("Punkt %1, [%2 %3]").arg(i + 1).arg(y, 0, 'f', 5).arg(x, 0, 'f', 5);
         QString blad;
@@ -363,7 +384,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const int ile = argc > 1 ? std::max(10, QByteArray(argv[1]).toInt()) : 1000;
-    const bool dobrze = jakosc(ile);
+    const bool wszystkie = jakosc(ile, false);
+    const bool dobrze = jakosc(ile, true) && wszystkie;
 
     // A small generated database for the window: the planner reads one stage list only.
     QTemporaryDir dir;
@@ -383,6 +405,7 @@ int main(int argc, char *argv[])
     wykonaj(QStringLiteral("UPDATE TS_Auta SET O=100, P=100"));
 
     bench::bezPrzegladarki();
+    bench::bezDialogow(true);
     mainwindow::podlaczPodsystemy();
     if (!map::zaladujOknoMapy()) {
         std::fprintf(stderr, "the map window cannot be loaded (map data missing)\n");
@@ -398,6 +421,7 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
     okno.OpenInne();
     std::printf("Planner and \"Start\" time (median)\n");
+    std::fflush(stdout);
     for (int n : {30, 60})
         if (!czas(okno, QStringLiteral("2031-05-1%1").arg(n / 30), QStringLiteral("2031-05-2%1").arg(n / 30), n))
             return 1;

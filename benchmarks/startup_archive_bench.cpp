@@ -45,21 +45,6 @@
 namespace
 {
 
-// Answers every dialog at once, as a user who wants nothing: no question is answered "TAK".
-class SilentHost : public core::DialogHost
-{
-public:
-    core::MessageResult showMessage(const core::MessageRequest &) override { return {}; }
-    QString openFile(const core::FileRequest &) override { return {}; }
-    QString chooseFolder(const core::FileRequest &) override { return {}; }
-    void beep() override {}
-    core::DatabaseTypeResult chooseDatabaseType(int) override { return {}; }
-    core::OdbcResult editOdbc(const core::OdbcValues &) override { return {}; }
-    QString askPassword() override { return {}; }
-    core::DateResult pickDate(const core::DateRequest &) override { return {}; }
-    core::PrinterResult choosePrinter(const QString &) override { return {}; }
-};
-
 // The progress of the archive copy goes nowhere, but goes.
 class CountingProgress : public maintenance::ArchiveProgress
 {
@@ -190,7 +175,7 @@ int main(int argc, char *argv[])
     // A local database file, and no notice of the missing map or monitor.
     core::writeSetting(QStringLiteral("Baza"), QStringLiteral("TypBazy"), QStringLiteral("1"));
     core::writeSetting(QStringLiteral("Baza"), QStringLiteral("Kom1"), QStringLiteral("1"));
-    core::setDialogHost(std::make_unique<SilentHost>());
+    bench::bezDialogow();
 
     bench::BenchDataOptions options;
     if (argc > 1)

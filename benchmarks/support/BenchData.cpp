@@ -1,6 +1,7 @@
 #include "BenchData.h"
 
 #include "core/Database.h"
+#include "core/DialogHost.h"
 #include "core/SqlCipherDriver.h"
 #include "mainwindow/WebView.h"
 
@@ -433,6 +434,39 @@ void bezPrzegladarki()
 {
     mainwindow::setWebViewFactory(
         [](QWidget *parent) { return std::make_unique<PustaStrona>(parent); });
+}
+
+namespace
+{
+
+class CichyHost : public core::DialogHost
+{
+public:
+    explicit CichyHost(bool wypisz) : m_wypisz(wypisz) {}
+    core::MessageResult showMessage(const core::MessageRequest &r) override
+    {
+        if (m_wypisz)
+            std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
+        return {};
+    }
+    QString openFile(const core::FileRequest &) override { return {}; }
+    QString chooseFolder(const core::FileRequest &) override { return {}; }
+    void beep() override {}
+    core::DatabaseTypeResult chooseDatabaseType(int) override { return {}; }
+    core::OdbcResult editOdbc(const core::OdbcValues &) override { return {}; }
+    QString askPassword() override { return {}; }
+    core::DateResult pickDate(const core::DateRequest &) override { return {}; }
+    core::PrinterResult choosePrinter(const QString &) override { return {}; }
+
+private:
+    bool m_wypisz;
+};
+
+} // namespace
+
+void bezDialogow(bool wypisz)
+{
+    core::setDialogHost(std::make_unique<CichyHost>(wypisz));
 }
 
 } // namespace bench

@@ -56,4 +56,9 @@ int readToEnd(const QString &sql, const QVariantList &values);
 // start has nothing to do with the database being measured.
 void bezPrzegladarki();
 
+// Every dialog answered at once, as a user who wants nothing (no question is answered "TAK");
+// with `wypisz` each message's text goes to the error output, so that a benchmark shows what it
+// would have asked.
+void bezDialogow(bool wypisz = false);
+
 } // namespace bench

@@ -162,34 +162,35 @@ void MapaForm::zbudujPanelPlanowania()
                         "XPButton7");
     XPButton7->setFont(czcionkaPaneli(true));
     cieniuj(XPButton7, 12632319, 16777215);
-    core::setTwipsGeometry(XPButton7, 60, 60, 3285, 330);
+    core::setTwipsGeometry(XPButton7, 330, 30, 3075, 345);
     auto *pojazd = new QLabel(QStringLiteral("Pojazd:"), Picture3);
-    core::setTwipsGeometry(pojazd, 60, 480, 900, 285);
+    core::setTwipsGeometry(pojazd, 225, 420, 705, 285);
     XPCombo1 = nazwany(new QComboBox(Picture3), "XPCombo1");
-    core::setTwipsGeometry(XPCombo1, 960, 450, 2385, 315);
+    core::setTwipsGeometry(XPCombo1, 930, 390, 2445, 315);
     auto *algorytm = new QLabel(QStringLiteral("Algorytm:"), Picture3);
-    core::setTwipsGeometry(algorytm, 60, 855, 900, 285);
+    core::setTwipsGeometry(algorytm, 60, 750, 870, 285);
     XPCombo2 = nazwany(new QComboBox(Picture3), "XPCombo2");
-    core::setTwipsGeometry(XPCombo2, 960, 825, 2385, 315);
+    core::setTwipsGeometry(XPCombo2, 930, 720, 2445, 315);
     Command1 = nazwany(new QPushButton(QStringLiteral("Start"), Picture3), "Command1");
-    core::setTwipsGeometry(Command1, 480, 1170, 1125, 330);
+    core::setTwipsGeometry(Command1, 30, 1080, 1245, 465);
     Command2 = nazwany(new QPushButton(QStringLiteral("Anuluj"), Picture3), "Command2");
-    core::setTwipsGeometry(Command2, 1800, 1170, 1125, 330);
+    core::setTwipsGeometry(Command2, 2160, 1080, 1245, 465);
     Grid1 = nazwany(new QTableWidget(Picture3), "Grid1");
     Grid1->verticalHeader()->hide();
-    core::setTwipsGeometry(Grid1, 60, 1620, 3285, 3195);
+    core::setTwipsGeometry(Grid1, 30, 1560, 3345, 3495);
     Label3 = nazwany(new QLabel(Picture3), "Label3");
-    core::setTwipsGeometry(Label3, 60, 4860, 3285, 255);
+    core::setTwipsGeometry(Label3, 60, 5070, 1500, 255);
     Label4 = nazwany(new QLabel(Picture3), "Label4");
-    core::setTwipsGeometry(Label4, 60, 5130, 3285, 255);
+    core::setTwipsGeometry(Label4, 1650, 5070, 1695, 255);
+    Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     XPButton3 = nazwany(new QToolButton(Picture3), "XPButton3");
     XPButton3->setArrowType(Qt::UpArrow);
-    core::setTwipsGeometry(XPButton3, 60, 5400, 450, 345);
+    core::setTwipsGeometry(XPButton3, 2400, 5340, 465, 435);
     XPButton4 = nazwany(new QToolButton(Picture3), "XPButton4");
     XPButton4->setArrowType(Qt::DownArrow);
-    core::setTwipsGeometry(XPButton4, 570, 5400, 450, 345);
+    core::setTwipsGeometry(XPButton4, 2910, 5340, 465, 435);
     XPButton5 = nazwany(new QPushButton(QStringLiteral("&Zapisz"), Picture3), "XPButton5");
-    core::setTwipsGeometry(XPButton5, 2145, 5400, 1200, 345);
+    core::setTwipsGeometry(XPButton5, 30, 5340, 1245, 435);
 
     // The boxes are pick-only: keys typed into them are discarded.
     for (QComboBox *c : {XPCombo1, XPCombo2}) {

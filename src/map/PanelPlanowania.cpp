@@ -58,6 +58,23 @@ QPixmap polePrzystanku(bool zaznaczone)
     return p;
 }
 
+// The green arrow of a move button.
+QIcon strzalka(bool wGore)
+{
+    QPixmap p(24, 24);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(0, 100, 0));
+    painter.setBrush(QColor(0, 170, 0));
+    const QPolygonF grot = wGore ? QPolygonF({{12, 2}, {22, 13}, {16, 13}, {16, 22}, {8, 22},
+                                              {8, 13}, {2, 13}})
+                                 : QPolygonF({{12, 22}, {22, 11}, {16, 11}, {16, 2}, {8, 2},
+                                              {8, 11}, {2, 11}});
+    painter.drawPolygon(grot);
+    return QIcon(p);
+}
+
 planning::ListyEtapow *listyEtapow()
 {
     mainwindow::TransportForm *t = mainwindow::TransportForm::instancja();
@@ -98,6 +115,12 @@ PanelPlanowania::PanelPlanowania(MapaForm &okno) : QObject(&okno), m_okno(okno)
     setObjectName(QStringLiteral("PanelPlanowania"));
     m_okno.Image6->setPixmap(polePrzystanku(true));
     m_okno.Image7->setPixmap(polePrzystanku(false));
+
+    for (QToolButton *b : {m_okno.XPButton3, m_okno.XPButton4}) {
+        b->setArrowType(Qt::NoArrow);
+        b->setIcon(strzalka(b == m_okno.XPButton3));
+        b->setIconSize(QSize(20, 20));
+    }
 
     QTableWidget *g = m_okno.Grid1;
     g->setColumnCount(2);
@@ -376,7 +399,6 @@ void PanelPlanowania::RysujTrasa()
     m_okno.Label3->setText(tekstDlugosci(r.dlugosc));
     m_okno.Label4->setText(tekstZaladunku(m_tabela));
     m_okno.Label3->adjustSize();
-    m_okno.Label4->adjustSize();
 }
 
 void PanelPlanowania::ustawLinie(int linia)

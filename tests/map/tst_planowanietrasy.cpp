@@ -64,9 +64,10 @@ public:
     //   b4 Kielce            KR 2, Lp1 1 (another vehicle)
     //   b7 Berlin            KR 1, Lp1 3, A "A" (beyond the target)
     //  return (stage 3): r1, r2 without vehicle, r3 KR 1
-    bool przygotuj()
+    // serwer: the main database on the PostgreSQL test server.
+    bool przygotuj(const QString &serwer = QString())
     {
-        if (!otworz())
+        if (serwer.isEmpty() ? !otworz() : !otworzSerwer(serwer))
             return false;
         if (!map::zaladujOknoMapy())
             return false;
@@ -343,6 +344,29 @@ private slots:
         // The list's rows hold what is stored.
         QCOMPARE(f.l().wiersze(1).at(4).auto_.toInt(), 0);
         QCOMPARE(f.linie().size(), 0);
+    }
+
+    // The save on a PostgreSQL main database, the day file beside it.
+    void serwerPostgres()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no PostgreSQL test server");
+        PanelFixture f;
+        QVERIFY(f.przygotuj(QStringLiteral("kolvera_trasa")));
+        f.otworzPanel(1, 1);
+        f.start(QStringLiteral("(A) KR 1"), 0);
+        QCOMPARE(f.panel().IlePunktow(), 3);
+        PanelFixture::dwuklik(1);
+        f.mapa()->XPButton5->click();
+        QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join('|')));
+        for (bool dzien : {false, true}) {
+            QCOMPARE(PanelFixture::stan(f.b1, dzien).at(1).toInt(), 1);
+            QCOMPARE(PanelFixture::stan(f.b3, dzien).at(1).toInt(), 2);
+            QCOMPARE(PanelFixture::stan(f.b1, dzien).at(2).toString(), QStringLiteral("A"));
+            QCOMPARE(PanelFixture::stan(f.b7, dzien).at(0).toInt(), 0);
+            QVERIFY(PanelFixture::stan(f.b7, dzien).at(1).isNull());
+            QVERIFY(PanelFixture::stan(f.b2, dzien).at(0).isNull());
+        }
     }
 
     // A vehicle without a group letter leaves A as it was.

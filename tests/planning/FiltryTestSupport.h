@@ -73,18 +73,6 @@ public:
         return l().wiersze(1).size() == 3 && l().wiersze(3).size() == 2;
     }
 
-    bool otworzSerwer(const QString &baza)
-    {
-        if (!env.useServerDatabase(baza))
-            return false;
-        core::OpenBaza(0);
-        if (core::state().WynikOK == 0)
-            return false;
-        core::UpgradeBaza();
-        core::UstawDomyslne();
-        return oknoZPojazdami();
-    }
-
     static int region(int kraj, const QString &nazwa)
     {
         return core::insertRow(core::ConBaza(), QStringLiteral("TS_Region"),

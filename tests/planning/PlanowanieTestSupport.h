@@ -5,6 +5,7 @@
 
 #include "../mainwindow/MainWindowTestSupport.h"
 
+#include "core/Defaults.h"
 #include "mainwindow/PlanowanieTab.h"
 #include "mainwindow/Podsystemy.h"
 #include "planning/ListyEtapow.h"
@@ -43,6 +44,19 @@ public:
     bool otworz()
     {
         return env.openMainDatabase() && oknoZPojazdami();
+    }
+
+    // The same on a database of the PostgreSQL test server.
+    bool otworzSerwer(const QString &baza)
+    {
+        if (!env.useServerDatabase(baza))
+            return false;
+        core::OpenBaza(0);
+        if (core::state().WynikOK == 0)
+            return false;
+        core::UpgradeBaza();
+        core::UstawDomyslne();
+        return oknoZPojazdami();
     }
 
     // On an open main database: the three vehicles and the main window with the subsystems.

@@ -472,13 +472,17 @@ private slots:
         PanelFixture f;
         QVERIFY(f.przygotuj());
         PlanFixture::wykonaj("UPDATE TS_Zgloszenia SET Lx1=19.94, Ly1=50.06, Lokalizacja1="
-                             "'Kraków, [50.06 19.94]' WHERE ID=?",
+                             "'Kraków, [50.06 19.94]', Miejscowosc1='Kraków' WHERE ID=?",
                              {f.b2});
         f.otworzPanel(1, 1);
         QCOMPARE(PanelFixture::punktyTrasy().size(), 5);
         f.start(QStringLiteral("(A) KR 1"), 0);
-        // Bochnia (now in Kraków) taken out: Kraków's own waypoint goes, Bochnia's stays.
+        // The second Kraków taken out: the first one's waypoint goes, the second one's stays.
         PanelFixture::dwuklik(PanelFixture::linia(f.b2));
+        // A stop of the same town as a taken one above it is marked in light red.
+        QCOMPARE(f.mapa()->Grid1->item(PanelFixture::linia(f.b2), 0)->background().color(),
+                 QColor(255, 0, 0));
+        QCOMPARE(f.mapa()->Grid1->item(0, 0)->background().style(), Qt::NoBrush);
         f.mapa()->XPButton5->click();
         QVERIFY(f.env.host().messages.isEmpty());
         QList<int> zostaly;

@@ -7,6 +7,7 @@
 #include "dictionaries/RegionForm.h"
 #include "dictionaries/SamochodyForm.h"
 #include "dictionaries/WalutyForm.h"
+#include "labels/PodgladNaklejek.h"
 #include "lists/Listy.h"
 #include "load/KalendarzObciazen.h"
 #include "load/ObciazenieEtapow.h"
@@ -119,6 +120,7 @@ void podlaczPodsystemy()
     routes::podlaczKolejnosc(r);
     r.Label4_Click = [](TransportForm &t, int Index) { printing::Label4_Click(*t.T3, Index); };
     printing::podlaczDrukowanie(r);
+    labels::podlaczNaklejki();
     reports::podlaczRaporty(r);
 
     r.HookMouseWheel = [](QWidget *w) { core::HookMouseWheel(w); };

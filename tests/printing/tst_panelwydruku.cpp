@@ -134,6 +134,13 @@ private Q_SLOTS:
         sprawdzWybor();
     }
 
+    // The check boxes show their whole captions.
+    void podpisy()
+    {
+        for (QCheckBox *c : {panel().XPCheck1, panel().XPCheck2, panel().XPCheck3})
+            QVERIFY2(c->sizeHint().width() <= c->width(), qPrintable(c->text()));
+    }
+
     // The passenger-list run: loaded vehicles only (the return-only one too), a question after
     // each printed vehicle, NIE ends the run; one job a vehicle; the selection comes back.
     void przebiegList_data()

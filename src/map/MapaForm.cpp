@@ -140,6 +140,8 @@ void MapaForm::zbuduj()
         MyszX = x;
         MyszY = y;
     });
+    connect(MP, &MapControl::SelectionChange, this,
+            [this](const MapSelection &nowy, const MapSelection &) { MP_SelectionChange(nowy); });
 
     zbudujPanelPlanowania();
     zbudujPanelPrzydzialu();
@@ -226,6 +228,7 @@ void MapaForm::zbudujPanelPrzydzialu()
         TrybAutomatyczny = 1;
         Picture2->hide();
     });
+    connect(XPList1, &QListWidget::itemClicked, this, [this] { XPList1_Click(); });
 }
 
 void MapaForm::zbudujPanelKolejnosci()
@@ -243,6 +246,8 @@ void MapaForm::zbudujPanelKolejnosci()
     XPButton2->setArrowType(Qt::DownArrow);
     XPButton2->setToolTip(QStringLiteral("w dół"));
     core::setTwipsGeometry(XPButton2, 45, 690, 375, 345);
+    connect(XPButton1, &QToolButton::clicked, this, &MapaForm::XPButton1_Click);
+    connect(XPButton2, &QToolButton::clicked, this, &MapaForm::XPButton2_Click);
 }
 
 void MapaForm::zbudujMenu()
@@ -383,6 +388,18 @@ bool MapaForm::eventFilter(QObject *watched, QEvent *event)
         }
         if (watched == XPCombo1 || watched == XPCombo2)
             return true;
+    }
+    // The close pictures of the manual and the stop order panels.
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == Image1) {
+            Image1_Click();
+            return true;
+        }
+        if (watched == Image3) {
+            Image3_Click();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

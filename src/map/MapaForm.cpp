@@ -239,13 +239,16 @@ void MapaForm::zbudujPanelKolejnosci()
     Image3->setAlignment(Qt::AlignCenter);
     core::setTwipsGeometry(Image3, 90, 30, 285, 255);
     XPButton1 = nazwany(new QToolButton(Picture1), "XPButton1");
-    XPButton1->setArrowType(Qt::UpArrow);
+    // Picture buttons: a clear arrow on each, as large as the button allows.
+    XPButton1->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     XPButton1->setToolTip(QStringLiteral("w górę"));
     core::setTwipsGeometry(XPButton1, 45, 315, 375, 345);
     XPButton2 = nazwany(new QToolButton(Picture1), "XPButton2");
-    XPButton2->setArrowType(Qt::DownArrow);
+    XPButton2->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     XPButton2->setToolTip(QStringLiteral("w dół"));
     core::setTwipsGeometry(XPButton2, 45, 690, 375, 345);
+    for (QToolButton *b : {XPButton1, XPButton2})
+        b->setIconSize(b->size() - QSize(6, 6));
     connect(XPButton1, &QToolButton::clicked, this, &MapaForm::XPButton1_Click);
     connect(XPButton2, &QToolButton::clicked, this, &MapaForm::XPButton2_Click);
 }

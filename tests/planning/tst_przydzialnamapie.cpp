@@ -108,6 +108,7 @@ private slots:
     void tenSamPojazdNaKoniec();
     void zwolnienie();
     void bladBazyDnia();
+    void stronaIWybor();
 };
 
 void TestPrzydzialNaMapie::kolejneNumery()
@@ -218,6 +219,44 @@ void TestPrzydzialNaMapie::bladBazyDnia()
     QCOMPARE(PlanFixture::komorka(f.l().lista(1), 1, 6), QString());
     QVERIFY(f.pinezka(1));
     QVERIFY(f.okno()->XPButton6->isEnabled());
+}
+
+void TestPrzydzialNaMapie::stronaIWybor()
+{
+    PrzydzialFixture f;
+    QVERIFY(f.przygotujZ([&] {
+        f.rezerwacja(0, 1, "Kraków", "Berlin");
+        f.rezerwacja(0, 2, "Warszawa", "Berlin", {{"Lx1", 21.0}, {"Ly1", 52.2}});
+        f.rezerwacja(0, 3, "Gdańsk", "Berlin");
+    }));
+    f.t->T2->SSTab2->setCurrentIndex(0);
+    f.pol().SzukajEtap(1);
+    // The planner looks at the return lists; a waypoint of the stage-1 list turns the page back
+    // and its row stays selected after the page's refill.
+    f.t->T2->SSTab2->setCurrentIndex(1);
+    f.okno()->TrybAutomatyczny = 1;
+    map::MapWaypoint *w = nullptr;
+    for (map::MapWaypoint *x : f.mapa().Route()->Waypoints()->items())
+        if (map::numerNotatki(x->Name()) == 2)
+            w = x;
+    QVERIFY(w);
+    f.okno()->MP_SelectionChange(map::MapSelection::ofWaypoint(w));
+    QCOMPARE(f.t->SSTab1->currentIndex(), 1);
+    QCOMPARE(f.t->T2->SSTab2->currentIndex(), 0);
+    QCOMPARE(f.l().lista(1)->currentRow(), 1);
+    QCOMPARE(f.l().lista(1)->palette().color(QPalette::Highlight), QColor(255, 0, 0));
+    // Automatic pointing on stage 1: the automatic panel with the vehicles that have room, no
+    // empty entry, and the booking's coordinates for the planner.
+    QVERIFY(!f.okno()->Picture3->isHidden());
+    QVERIFY(f.okno()->Picture2->isHidden());
+    QCOMPARE(f.okno()->XPCombo1->itemText(0), QStringLiteral("(A) KR 1"));
+    QCOMPARE(f.okno()->XPCombo1->count(), 3);
+    QCOMPARE(map::mapState().WspolrzedneZgloszenia[1][1], 21.0f);
+    QCOMPARE(map::mapState().WspolrzedneZgloszenia[1][2], 52.2f);
+    QCOMPARE(f.okno()->windowTitle(), QStringLiteral("x 1 [Warszawa, Polska]"));
+    // The stage's pickers stay hidden.
+    QVERIFY(f.l().picker(1)->isHidden());
+    QVERIFY(f.l().picker(2)->isHidden());
 }
 
 QTEST_MAIN(TestPrzydzialNaMapie)

@@ -109,6 +109,7 @@ private slots:
     void zwolnienie();
     void bladBazyDnia();
     void stronaIWybor();
+    void pojazdUsuniety();
 };
 
 void TestPrzydzialNaMapie::kolejneNumery()
@@ -257,6 +258,28 @@ void TestPrzydzialNaMapie::stronaIWybor()
     // The stage's pickers stay hidden.
     QVERIFY(f.l().picker(1)->isHidden());
     QVERIFY(f.l().picker(2)->isHidden());
+}
+
+void TestPrzydzialNaMapie::pojazdUsuniety()
+{
+    PrzydzialFixture f;
+    int a = 0;
+    QVERIFY(f.przygotujZ([&] { a = f.rezerwacja(0, 1, "Kraków", "Berlin"); }));
+    f.pol().SzukajEtap(1);
+    map::MapPushpin *pin = f.pinezka(1);
+    QVERIFY(pin);
+    f.okno()->MP_SelectionChange(map::MapSelection::ofPushpin(pin));
+    // The vehicle goes while the panel is open: the entry names no vehicle any more.
+    QVERIFY(PlanFixture::wykonaj("DELETE FROM TS_Auta WHERE ID=?", {f.kr2}));
+    QListWidget *l = f.okno()->XPList1;
+    l->setCurrentItem(l->findItems("(B) KR 2", Qt::MatchExactly).value(0));
+    QVERIFY(l->currentItem());
+    f.okno()->XPList1_Click();
+    QCOMPARE(PrzydzialFixture::stan(a, 1), QStringLiteral("0 - -"));
+    QCOMPARE(PlanFixture::komorka(f.l().lista(1), 1, 6), QString());
+    QVERIFY(f.pinezka(1));
+    QVERIFY(f.env.host().messages.isEmpty());
+    QVERIFY(f.okno()->Picture2->isHidden());
 }
 
 QTEST_MAIN(TestPrzydzialNaMapie)

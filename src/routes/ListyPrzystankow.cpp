@@ -363,9 +363,10 @@ void ListyPrzystankow::przesun(int etap, int kierunek)
     const auto zmiany = przesuniecie(l.przystanki, r - 1, kierunek);
     if (!zmiany || !zapisz(o.etap, *zmiany))
         return;
-    // Only the stage-1 list's route follows its moves, and only while that list is on the map.
-    if (o.etap == 1 && mainwindow::mainState().MapaAktywna &&
-        map::mapState().TrybMapy == o.trybMapy)
+    // While this list is on the map its stops follow the move, so that every pushpin and
+    // waypoint still finds its own row.
+    const mainwindow::MainState &ms = mainwindow::mainState();
+    if (ms.MapaAktywna && map::mapState().TrybMapy == o.trybMapy && ms.GridMapy == l.grid)
         map::zamienPrzystankiNaMapie(r, kierunek);
     WypGrid(o.etap);
     const int n = int(l.przystanki.size());

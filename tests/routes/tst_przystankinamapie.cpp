@@ -1,7 +1,8 @@
 // Stop lists on the map, with the real map window and control over the shipped map data: the
 // numbered pushpins and the route in list order, the stage-4 plate, a parcel stop placed as a
-// person, no map, the mark of a second press, and stage-1 moves that follow the route only while
-// that list is on the map, finding a row's stop by its number when an earlier place is unknown.
+// person, no map, the mark of a second press, and moves that follow the route only while their
+// list is on the map, finding a row's stop by its number when an earlier place is unknown; the
+// picks and the stop order of the map window over a stop list.
 
 #include "KolejnoscTestSupport.h"
 
@@ -146,6 +147,7 @@ private slots:
     void wypGridNaprawia();
     void bezNumeru();
     void bladBazyDnia();
+    void wlasnyRuchListyNaMapie();
 };
 
 void TestPrzystankiNaMapie::numerNotatki_data()
@@ -518,6 +520,24 @@ void TestPrzystankiNaMapie::bladBazyDnia()
         QCOMPARE(KolejnoscFixture::numery("Lp1", {a, b}, dzien), KolejnoscFixture::lista({1, 2}));
     QCOMPARE(f.trasa(), (QStringList{" 1 Kraków", " 2 Warszawa"}));
     QCOMPARE(f.wybrany(1), 2);
+}
+
+void TestPrzystankiNaMapie::wlasnyRuchListyNaMapie()
+{
+    MapaKolejnosciFixture f;
+    QVERIFY(f.przygotuj());
+    f.przystanek(2, 1, "Kraków, Polska", "Kraków");
+    f.przystanek(2, 2, "Warszawa, Polska", "Warszawa");
+    f.data(f.dD);
+    f.km().SzukajEtap(2);
+    // The list's own down command on the stage-2 list that is on the map: the map follows.
+    f.ls().lista(2)->setCurrentCell(0, 1);
+    f.ls().Grid_Click(2);
+    QTest::mouseClick(f.t->T3->Image16, Qt::LeftButton);
+    QCOMPARE(f.miasta(2), (QStringList{"Warszawa", "Kraków"}));
+    QCOMPARE(f.trasa(), (QStringList{" 1 Warszawa", " 2 Kraków"}));
+    QVERIFY(f.wybierzPinezke(2));
+    QCOMPARE(f.ls().przystanki(2).at(f.wybrany(2) - 1).miejscowosc, QStringLiteral("Kraków"));
 }
 
 QTEST_MAIN(TestPrzystankiNaMapie)

@@ -62,6 +62,8 @@ public:
     // A pick on the map: row r (from 1) becomes current and, when it is a parcel, the selection;
     // nothing is shown on the map.
     void wybierzZMapy(int r);
+    // The list as the map reaches it (RsMapa).
+    map::ListaNaMapie *naMapie() const { return m_naMapie; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

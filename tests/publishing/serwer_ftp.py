@@ -17,7 +17,7 @@ import sys
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
+from pyftpdlib.handlers import FTPHandler, TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
 args = sys.argv[1:]
@@ -64,6 +64,15 @@ if mode == "http":
 base = TLS_FTPHandler if mode == "tls" else FTPHandler
 
 
+class TlsData(TLS_DTPHandler):
+    # pyftpdlib drops a protected data connection whose client starts the TLS handshake before
+    # the transfer command, as libcurl does: let the handshake be read.
+    def readable(self):
+        if self._ssl_accepting or self._ssl_want_read:
+            return True
+        return super().readable()
+
+
 class Handler(base):
     def pre_process_command(self, line, cmd, arg):
         record("PASS" if cmd == "PASS" else line)
@@ -85,6 +94,7 @@ if mode == "tls":
     Handler.keyfile = args[4]
     Handler.tls_control_required = True
     Handler.tls_data_required = True
+    Handler.dtp_handler = TlsData
 
 import logging
 logging.basicConfig(level=logging.CRITICAL)

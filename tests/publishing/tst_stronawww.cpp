@@ -25,6 +25,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,6 +131,8 @@ int main(int argc, char *argv[])
     const pid_t xvfb = fork();
     if (xvfb == 0) {
         close(kanal[0]);
+        // The server ends with the test, also when the test crashes.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         // The server must not hold the test's output open.
         const int nic = open("/dev/null", O_RDWR);
         dup2(nic, 0);

@@ -83,7 +83,9 @@ bool zapiszGif(const QImage &obraz, const QString &plik, QString *blad)
     } else if (obraz.isNull() || obraz.width() > kNajwiecej || obraz.height() > kNajwiecej) {
         opis = QStringLiteral("no picture of a size a GIF can hold");
     } else {
-        const QImage paleta = obraz.convertToFormat(QImage::Format_Indexed8);
+        // Nearest colours, no diffusion: a white page must stay white, not speckled.
+        const QImage paleta = obraz.convertToFormat(QImage::Format_Indexed8,
+                                                    Qt::ThresholdDither | Qt::AvoidDither);
         QSaveFile zapis(plik);
         if (paleta.isNull() || paleta.colorCount() < 1) {
             opis = QStringLiteral("no palette");

@@ -198,6 +198,7 @@ private Q_SLOTS:
         // half is the picture's last rows.
         QCOMPARE(QColor(img.pixel(300, 349)), QColor(255, 0, 0));
 
+
         // A second call replaces the file.
         f->zgloszenie({{"IDP", k}, {"A1", 0}, {"A2", f->auto1}, {"Lp2", 3}});
         listy();
@@ -285,6 +286,17 @@ private Q_SLOTS:
         }
         QCOMPARE(strzalki, 1);
         QCOMPARE(o.wysokosc, int(y0 + 900 + 1000));
+
+        // A picture of many colours keeps its white page white: no dithering speckles in the
+        // empty right margin.
+        const QString plik = QDir(katalogStron()).filePath(QStringLiteral("kolory.gif"));
+        QVERIFY(utworzObrazGif(dane(zaznaczone), plik, nullptr));
+        const QImage img(plik);
+        QCOMPARE(img.width(), 733);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 710; x < 733; ++x)
+                QVERIFY2(QColor(img.pixel(x, y)) == QColor(Qt::white),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
     }
 
     // One booking block of a stage section (top y 1500, stage 1 unless stated).

@@ -199,8 +199,8 @@ ObrazTrasy ulozObrazTrasy(const DaneObrazu &d)
     int y = 500;
     if (sekcje + z == 0) {
         u.czcionka(14, true);
-        u.tekst(5000, 0,
-                podpis + QStringLiteral(" - Brak wyjazdów w terminie: ") + d.dataWyjazdu, 1);
+        u.tekst(5000, 0, podpis + QStringLiteral(" - Brak wyjazdów w terminie: ") + d.dataWyjazdu,
+                1);
         o.wysokosc = 1500;
         return o;
     }
@@ -279,8 +279,8 @@ QImage narysujObrazTrasy(const ObrazTrasy &obraz)
                               r.bialo);
             break;
         case Rysunek::Rodzaj::Obraz:
-            cel.obraz(printing::obrazekDruku(r.obraz), QRectF(r.punkt, QSizeF(r.drugi.x(),
-                                                                              r.drugi.y())));
+            cel.obraz(printing::obrazekDruku(r.obraz),
+                      QRectF(r.punkt, QSizeF(r.drugi.x(), r.drugi.y())));
             break;
         case Rysunek::Rodzaj::Linia:
             cel.ustawGruboscLinii(r.szerokosc * 15.0);

@@ -24,9 +24,9 @@ struct Rysunek {
     QPointF punkt; // text: (x, y) as DrukujTekst takes them; picture: top-left; line: start
     QPointF drugi; // picture: width and height; line: end
     QString tekst;
-    int wyrownanie = 0; // 0 left edge at x, 1 centred on x, 2 right edge at x
-    bool bialo = false; // a white box under the text
-    double punkty = 10; // "Arial CE" of this size...
+    int wyrownanie = 0;      // 0 left edge at x, 1 centred on x, 2 right edge at x
+    bool bialo = false;      // a white box under the text
+    double punkty = 10;      // "Arial CE" of this size...
     bool pogrubiony = false; // ...and weight
     printing::Obrazek obraz = printing::Obrazek::Image10;
     int szerokosc = 1; // line width in pixels
@@ -100,7 +100,6 @@ QFont czcionkaObrazu(double punkty, bool pogrubiony);
 // One booking of a stage section as a block of 1650 twips at y: the row of the section's
 // selection, the section's stage and its position in the page order (1 to 4), and the row's
 // person number (0 for a parcel booking). Returns y of the next block.
-int wierszTrasy(UkladObrazu &u, const QSqlRecord &w, int etap, int pozycja, int y,
-                int numerOsoby);
+int wierszTrasy(UkladObrazu &u, const QSqlRecord &w, int etap, int pozycja, int y, int numerOsoby);
 
 } // namespace publishing

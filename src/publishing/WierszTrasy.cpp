@@ -22,7 +22,9 @@ Strona strona(const QSqlRecord &w, int nr)
 {
     const QByteArray n = QByteArray::number(nr);
     const auto c = [&](const char *nazwa) { return tekst(w, (QByteArray(nazwa) + n).constData()); };
-    const auto tel = [&](const char *nazwa) { return tekst(w, (n + QByteArray(nazwa)).constData()); };
+    const auto tel = [&](const char *nazwa) {
+        return tekst(w, (n + QByteArray(nazwa)).constData());
+    };
     return {core::GetKraj(liczba(w, (QByteArray("Kraj") + n).constData())),
             trim({c("Kod"), c("Miejscowosc"), c("NrM")}), trim({c("Ulica"), c("Dom")}),
             trim({tel("Telefon1"), tel("Telefon2")})};

@@ -36,8 +36,9 @@ KontoFtp kontoZUstawien()
     k.haslo = f.HasloFTP;
     k.katalog = f.KatalogSerweraFTP.trimmed();
     k.ftps = core::readSetting(QStringLiteral("Firma"), QStringLiteral("FTPS"), 1).toInt() != 0;
-    k.plikCA =
-        core::readSetting(QStringLiteral("Internet"), QStringLiteral("PlikCA")).toString().trimmed();
+    k.plikCA = core::readSetting(QStringLiteral("Internet"), QStringLiteral("PlikCA"))
+                   .toString()
+                   .trimmed();
     return k;
 }
 
@@ -52,8 +53,9 @@ QString adresPliku(const KontoFtp &konto, const QString &nazwa)
         return QString();
 
     QString adres = QStringLiteral("ftp://");
-    adres += url.host().contains(QLatin1Char(':')) ? QLatin1Char('[') + url.host() + QLatin1Char(']')
-                                                   : url.host();
+    adres += url.host().contains(QLatin1Char(':'))
+                 ? QLatin1Char('[') + url.host() + QLatin1Char(']')
+                 : url.host();
     if (url.port() > 0)
         adres += QLatin1Char(':') + QString::number(url.port());
     QStringList czesci = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -96,7 +98,8 @@ QString tekstStanu(int stan, long kod, const QString &opis)
     case 10:
         return QStringLiteral("Rozłączony");
     case 11:
-        return QStringLiteral("Błąd    ") + QString::number(kod) + QStringLiteral("\r\n    ") + opis;
+        return QStringLiteral("Błąd    ") + QString::number(kod) + QStringLiteral("\r\n    ") +
+               opis;
     case 12:
         return opis;
     default:
@@ -286,7 +289,8 @@ bool TransferFtp::wyslij(const KontoFtp &konto, const QString &plikLokalny,
     zmienStan(1);
     const QString adres = adresPliku(konto, nazwaZdalna);
     if (adres.isEmpty())
-        return porazka(CURLE_URL_MALFORMAT, QString::fromUtf8(curl_easy_strerror(CURLE_URL_MALFORMAT)));
+        return porazka(CURLE_URL_MALFORMAT,
+                       QString::fromUtf8(curl_easy_strerror(CURLE_URL_MALFORMAT)));
     st.plik.setFileName(plikLokalny);
     if (!st.plik.open(QIODevice::ReadOnly))
         return porazka(CURLE_READ_ERROR, st.plik.errorString() + QStringLiteral(": ") +
@@ -316,8 +320,8 @@ bool TransferFtp::wyslij(const KontoFtp &konto, const QString &plikLokalny,
         ok = ok && curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
         ok = ok && core::ustawZaufane(c, konto.plikCA, pakiet, bladCA);
     }
-    ok = ok && curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE)) ==
-                   CURLE_OK;
+    ok = ok && curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS,
+                                long(CURLFTP_CREATE_DIR_NONE)) == CURLE_OK;
     ok = ok && curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(konto.czasPolaczenia)) == CURLE_OK;
     ok = ok && curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(konto.czasPolaczenia)) ==
                    CURLE_OK;
@@ -325,46 +329,48 @@ bool TransferFtp::wyslij(const KontoFtp &konto, const QString &plikLokalny,
     ok = ok && curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(konto.czasZastoju)) == CURLE_OK;
     ok = ok && curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(c, CURLOPT_UPLOAD, 1L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(st.plik.size())) == CURLE_OK;
+    ok =
+        ok && curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(st.plik.size())) == CURLE_OK;
     ok = ok && curl_easy_setopt(c, CURLOPT_READDATA, &st) == CURLE_OK;
-    ok = ok && curl_easy_setopt(c, CURLOPT_READFUNCTION,
-                                +[](char *bufor, size_t rozmiar, size_t ile, void *u) -> size_t {
-                                    auto *s = static_cast<Stan *>(u);
-                                    if (!s->wysylano) {
-                                        s->wysylano = true;
-                                        s->t->zmienStan(6);
-                                    }
-                                    const qint64 n = s->plik.read(bufor, qint64(rozmiar * ile));
-                                    return n < 0 ? size_t(CURL_READFUNC_ABORT) : size_t(n);
-                                }) == CURLE_OK;
+    ok = ok && curl_easy_setopt(
+                   c, CURLOPT_READFUNCTION,
+                   +[](char *bufor, size_t rozmiar, size_t ile, void *u) -> size_t {
+                       auto *s = static_cast<Stan *>(u);
+                       if (!s->wysylano) {
+                           s->wysylano = true;
+                           s->t->zmienStan(6);
+                       }
+                       const qint64 n = s->plik.read(bufor, qint64(rozmiar * ile));
+                       return n < 0 ? size_t(CURL_READFUNC_ABORT) : size_t(n);
+                   }) == CURLE_OK;
     ok = ok && curl_easy_setopt(c, CURLOPT_HEADERDATA, &st) == CURLE_OK;
     ok = ok && curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &naglowek) == CURLE_OK;
     ok = ok && curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &st) == CURLE_OK;
-    ok = ok && curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION,
-                                +[](void *u, curl_socket_t, curlsocktype) -> int {
-                                    auto *s = static_cast<Stan *>(u);
-                                    if (!s->polaczono) {
-                                        s->polaczono = true;
-                                        s->t->zmienStan(2);
-                                        s->t->zmienStan(3);
-                                    }
-                                    return CURL_SOCKOPT_OK;
-                                }) == CURLE_OK;
+    ok = ok && curl_easy_setopt(
+                   c, CURLOPT_SOCKOPTFUNCTION, +[](void *u, curl_socket_t, curlsocktype) -> int {
+                       auto *s = static_cast<Stan *>(u);
+                       if (!s->polaczono) {
+                           s->polaczono = true;
+                           s->t->zmienStan(2);
+                           s->t->zmienStan(3);
+                       }
+                       return CURL_SOCKOPT_OK;
+                   }) == CURLE_OK;
     ok = ok && curl_easy_setopt(c, CURLOPT_PREREQDATA, &st) == CURLE_OK;
-    ok = ok && curl_easy_setopt(c, CURLOPT_PREREQFUNCTION,
-                                +[](void *u, char *, char *, int, int) -> int {
-                                    static_cast<Stan *>(u)->t->zmienStan(5);
-                                    return CURL_PREREQFUNC_OK;
-                                }) == CURLE_OK;
+    ok = ok && curl_easy_setopt(
+                   c, CURLOPT_PREREQFUNCTION, +[](void *u, char *, char *, int, int) -> int {
+                       static_cast<Stan *>(u)->t->zmienStan(5);
+                       return CURL_PREREQFUNC_OK;
+                   }) == CURLE_OK;
     ok = ok && curl_multi_setopt(st.multi, CURLMOPT_SOCKETFUNCTION, &gniazdo) == CURLM_OK;
     ok = ok && curl_multi_setopt(st.multi, CURLMOPT_SOCKETDATA, &st) == CURLM_OK;
     ok = ok && curl_multi_setopt(st.multi, CURLMOPT_TIMERFUNCTION, &zegar) == CURLM_OK;
     ok = ok && curl_multi_setopt(st.multi, CURLMOPT_TIMERDATA, &st) == CURLM_OK;
     if (!ok)
         return porazka(CURLE_BAD_FUNCTION_ARGUMENT,
-                       bladCA.isEmpty() ? QString::fromUtf8(curl_easy_strerror(
-                                              CURLE_BAD_FUNCTION_ARGUMENT))
-                                        : bladCA);
+                       bladCA.isEmpty()
+                           ? QString::fromUtf8(curl_easy_strerror(CURLE_BAD_FUNCTION_ARGUMENT))
+                           : bladCA);
 
     st.zegar.setSingleShot(true);
     QObject::connect(&st.zegar, &QTimer::timeout, &st.zegar,
@@ -375,8 +381,8 @@ bool TransferFtp::wyslij(const KontoFtp &konto, const QString &plikLokalny,
         st.petla.exec();
 
     if (st.wynik != CURLE_OK)
-        return porazka(st.wynik, QString::fromUtf8(*st.bladCurl ? st.bladCurl
-                                                                 : curl_easy_strerror(st.wynik)));
+        return porazka(
+            st.wynik, QString::fromUtf8(*st.bladCurl ? st.bladCurl : curl_easy_strerror(st.wynik)));
     zmienStan(8);
     zmienStan(12);
     zmienStan(9);

@@ -58,8 +58,8 @@ bool zapiszDoPliku(const QImage &paleta, QSaveFile &plik, QString *blad)
     }
     for (int i = 0; i < mapa->ColorCount; ++i) {
         const QRgb c = i < kolory.size() ? kolory.at(i) : qRgb(0, 0, 0);
-        mapa->Colors[i] = GifColorType{GifByteType(qRed(c)), GifByteType(qGreen(c)),
-                                       GifByteType(qBlue(c))};
+        mapa->Colors[i] =
+            GifColorType{GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))};
     }
     if (EGifPutScreenDesc(gif, paleta.width(), paleta.height(), bity, 0, mapa.get()) != GIF_OK ||
         EGifPutImageDesc(gif, 0, 0, paleta.width(), paleta.height(), false, nullptr) != GIF_OK)
@@ -84,8 +84,8 @@ bool zapiszGif(const QImage &obraz, const QString &plik, QString *blad)
         opis = QStringLiteral("no picture of a size a GIF can hold");
     } else {
         // Nearest colours, no diffusion: a white page must stay white, not speckled.
-        const QImage paleta = obraz.convertToFormat(QImage::Format_Indexed8,
-                                                    Qt::ThresholdDither | Qt::AvoidDither);
+        const QImage paleta =
+            obraz.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
         QSaveFile zapis(plik);
         if (paleta.isNull() || paleta.colorCount() < 1) {
             opis = QStringLiteral("no palette");

@@ -54,42 +54,43 @@ inline bool certyfikaty(const QString &katalog)
         return false;
     ext.close();
     const auto klucz = [](const QString &nazwa) {
-        return QStringList{QStringLiteral("-newkey"), QStringLiteral("ec"),
-                           QStringLiteral("-pkeyopt"),
-                           QStringLiteral("ec_paramgen_curve:prime256v1"),
-                           QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-                           nazwa + QStringLiteral(".key")};
+        return QStringList{
+            QStringLiteral("-newkey"),     QStringLiteral("ec"),
+            QStringLiteral("-pkeyopt"),    QStringLiteral("ec_paramgen_curve:prime256v1"),
+            QStringLiteral("-nodes"),      QStringLiteral("-keyout"),
+            nazwa + QStringLiteral(".key")};
     };
-    return openssl(katalog, QStringList{QStringLiteral("req"), QStringLiteral("-x509")} +
-                                klucz(QStringLiteral("ca")) +
-                                QStringList{QStringLiteral("-out"), QStringLiteral("ca.pem"),
-                                            QStringLiteral("-days"), QStringLiteral("2"),
-                                            QStringLiteral("-subj"),
-                                            QStringLiteral("/CN=Kolvera publishing test CA"),
-                                            QStringLiteral("-addext"),
-                                            QStringLiteral("basicConstraints=critical,CA:TRUE"),
-                                            QStringLiteral("-addext"),
-                                            QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")}) &&
-           openssl(katalog, QStringList{QStringLiteral("req"), QStringLiteral("-new")} +
-                                klucz(QStringLiteral("serwer")) +
-                                QStringList{QStringLiteral("-out"), QStringLiteral("serwer.csr"),
-                                            QStringLiteral("-subj"),
-                                            QStringLiteral("/CN=127.0.0.1")}) &&
-           openssl(katalog, {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-                             QStringLiteral("serwer.csr"), QStringLiteral("-CA"),
-                             QStringLiteral("ca.pem"), QStringLiteral("-CAkey"),
-                             QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"),
-                             QStringLiteral("-out"), QStringLiteral("serwer.pem"),
-                             QStringLiteral("-days"), QStringLiteral("2"),
-                             QStringLiteral("-extfile"), QStringLiteral("serwer.ext")}) &&
-           openssl(katalog, QStringList{QStringLiteral("req"), QStringLiteral("-x509")} +
-                                klucz(QStringLiteral("obcy")) +
-                                QStringList{QStringLiteral("-out"), QStringLiteral("obcy.pem"),
-                                            QStringLiteral("-days"), QStringLiteral("2"),
-                                            QStringLiteral("-subj"),
-                                            QStringLiteral("/CN=127.0.0.1"),
-                                            QStringLiteral("-addext"),
-                                            QStringLiteral("subjectAltName=IP:127.0.0.1")});
+    return openssl(katalog,
+                   QStringList{QStringLiteral("req"), QStringLiteral("-x509")} +
+                       klucz(QStringLiteral("ca")) +
+                       QStringList{QStringLiteral("-out"), QStringLiteral("ca.pem"),
+                                   QStringLiteral("-days"), QStringLiteral("2"),
+                                   QStringLiteral("-subj"),
+                                   QStringLiteral("/CN=Kolvera publishing test CA"),
+                                   QStringLiteral("-addext"),
+                                   QStringLiteral("basicConstraints=critical,CA:TRUE"),
+                                   QStringLiteral("-addext"),
+                                   QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")}) &&
+           openssl(katalog,
+                   QStringList{QStringLiteral("req"), QStringLiteral("-new")} +
+                       klucz(QStringLiteral("serwer")) +
+                       QStringList{QStringLiteral("-out"), QStringLiteral("serwer.csr"),
+                                   QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")}) &&
+           openssl(katalog,
+                   {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                    QStringLiteral("serwer.csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
+                    QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
+                    QStringLiteral("-CAcreateserial"), QStringLiteral("-out"),
+                    QStringLiteral("serwer.pem"), QStringLiteral("-days"), QStringLiteral("2"),
+                    QStringLiteral("-extfile"), QStringLiteral("serwer.ext")}) &&
+           openssl(katalog,
+                   QStringList{QStringLiteral("req"), QStringLiteral("-x509")} +
+                       klucz(QStringLiteral("obcy")) +
+                       QStringList{QStringLiteral("-out"), QStringLiteral("obcy.pem"),
+                                   QStringLiteral("-days"), QStringLiteral("2"),
+                                   QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                                   QStringLiteral("-addext"),
+                                   QStringLiteral("subjectAltName=IP:127.0.0.1")});
 }
 
 // One run of serwer_ftp.py: its folder (the account's root), its log of commands, its port.

@@ -15,8 +15,8 @@
 
 using namespace publishing;
 using namespace printingtest;
-using publikowanietest::rozmiarGif;
 using printing::Obrazek;
+using publikowanietest::rozmiarGif;
 
 namespace
 {
@@ -60,12 +60,10 @@ QStringList teksty(const QVector<Rysunek> &r)
 
 Obrazek obrazZNazwy(const QString &n)
 {
-    static const QMap<QString, Obrazek> m{{"Image10", Obrazek::Image10},
-                                          {"Image11", Obrazek::Image11},
-                                          {"Image21", Obrazek::Image21},
-                                          {"Image25", Obrazek::Image25},
-                                          {"Image28", Obrazek::Image28},
-                                          {"Image33", Obrazek::Image33}};
+    static const QMap<QString, Obrazek> m{
+        {"Image10", Obrazek::Image10}, {"Image11", Obrazek::Image11},
+        {"Image21", Obrazek::Image21}, {"Image25", Obrazek::Image25},
+        {"Image28", Obrazek::Image28}, {"Image33", Obrazek::Image33}};
     return m.value(n);
 }
 
@@ -107,8 +105,8 @@ private:
     {
         QStringList l;
         for (const Rysunek &d : r)
-            if (d.rodzaj == Rysunek::Rodzaj::Tekst && d.wyrownanie == 1 &&
-                d.punkt.x() == 5000 && d.punkt.y() > 0 && d.punkty == 14)
+            if (d.rodzaj == Rysunek::Rodzaj::Tekst && d.wyrownanie == 1 && d.punkt.x() == 5000 &&
+                d.punkt.y() > 0 && d.punkty == 14)
                 l << d.tekst;
         return l;
     }
@@ -128,8 +126,9 @@ private Q_SLOTS:
         const ObrazTrasy o = ulozObrazTrasy(dane());
         QVERIFY(o.ok());
         QCOMPARE(o.wysokosc, 1500);
-        QCOMPARE(teksty(o.rysunki),
-                 QStringList{QStringLiteral("(A) WA 1111 JAN - Brak wyjazdów w terminie: ") + kWyjazd});
+        QCOMPARE(
+            teksty(o.rysunki),
+            QStringList{QStringLiteral("(A) WA 1111 JAN - Brak wyjazdów w terminie: ") + kWyjazd});
         QCOMPARE(o.rysunki.first().punkt, QPointF(5000, 0));
         QCOMPARE(o.rysunki.first().wyrownanie, 1);
 
@@ -150,9 +149,8 @@ private Q_SLOTS:
         listy();
         const ObrazTrasy o = ulozObrazTrasy(dane(false));
         QVERIFY(o.ok());
-        QCOMPARE(naglowki(o.rysunki),
-                 (QStringList{QStringLiteral("Etap 3 - powrót z Zagranicy"),
-                              QStringLiteral("Etap 1 - wyjazd z Polski")}));
+        QCOMPARE(naglowki(o.rysunki), (QStringList{QStringLiteral("Etap 3 - powrót z Zagranicy"),
+                                                   QStringLiteral("Etap 1 - wyjazd z Polski")}));
         QCOMPARE(tekstW(o.rysunki, 5000, 0), QStringLiteral("Przewozy Nowak Sp. z o.o."));
         QCOMPARE(tekstW(o.rysunki, 0, 500), QStringLiteral("(A) WA 1111 JAN"));
         // Section 1: 500 + 1000 + 1650 - 50 + 500 = 3600 is where section 2 starts.
@@ -180,11 +178,10 @@ private Q_SLOTS:
         QVERIFY(!obrazW(o.rysunki, Obrazek::Image28, 4700, 800));
         // 500 + 1000 + 2 x 1650 - 50 + 500
         QCOMPARE(o.wysokosc, 5250);
-        const Rysunek &czerwona = *std::find_if(o.rysunki.cbegin(), o.rysunki.cend(),
-                                                [](const Rysunek &r) {
-                                                    return r.rodzaj == Rysunek::Rodzaj::Linia &&
-                                                           r.kolor == QColor(255, 0, 0);
-                                                });
+        const Rysunek &czerwona =
+            *std::find_if(o.rysunki.cbegin(), o.rysunki.cend(), [](const Rysunek &r) {
+                return r.rodzaj == Rysunek::Rodzaj::Linia && r.kolor == QColor(255, 0, 0);
+            });
         QCOMPARE(czerwona.punkt, QPointF(0, 4750));
         QCOMPARE(czerwona.szerokosc, 5);
 
@@ -197,7 +194,6 @@ private Q_SLOTS:
         // The red line under the section, 5 pixels wide at y (500 + 4750) / 15 = 350: its upper
         // half is the picture's last rows.
         QCOMPARE(QColor(img.pixel(300, 349)), QColor(255, 0, 0));
-
 
         // A second call replaces the file.
         f->zgloszenie({{"IDP", k}, {"A1", 0}, {"A2", f->auto1}, {"Lp2", 3}});
@@ -240,13 +236,29 @@ private Q_SLOTS:
         QFETCH(bool, sekcja);
         const int k = f->klient(QStringLiteral("Jan"), QStringLiteral("Nowak"), "500100200", "22");
         const QVariant lp = zLp ? QVariant(2) : QVariant();
-        f->zgloszenie({{"IDP", k}, {"Lp1", 1}, {"A2", f->auto1}, {"Lp2", 1}, {"Lp", lp},
-                       {"Ilosc", 2}, {"IloscDB", 1}});
-        f->zgloszenie({{"IDP", k}, {"Co", "P"}, {"A1", 0}, {"A2", f->auto1}, {"Lp2", 2},
-                       {"Lp", zLp ? QVariant(1) : QVariant()}, {"Ilosc", 2}, {"IloscDB", 1},
-                       {"Telefon", "600"}, {"Telefon2", "700"}});
-        f->zgloszenie({{"IDP", k}, {"Data", kPowrot}, {"TempKraj", 1}, {"Lp1", 1},
-                       {"Lp", zLp ? QVariant(3) : QVariant()}, {"Kraj1", f->niemcy},
+        f->zgloszenie({{"IDP", k},
+                       {"Lp1", 1},
+                       {"A2", f->auto1},
+                       {"Lp2", 1},
+                       {"Lp", lp},
+                       {"Ilosc", 2},
+                       {"IloscDB", 1}});
+        f->zgloszenie({{"IDP", k},
+                       {"Co", "P"},
+                       {"A1", 0},
+                       {"A2", f->auto1},
+                       {"Lp2", 2},
+                       {"Lp", zLp ? QVariant(1) : QVariant()},
+                       {"Ilosc", 2},
+                       {"IloscDB", 1},
+                       {"Telefon", "600"},
+                       {"Telefon2", "700"}});
+        f->zgloszenie({{"IDP", k},
+                       {"Data", kPowrot},
+                       {"TempKraj", 1},
+                       {"Lp1", 1},
+                       {"Lp", zLp ? QVariant(3) : QVariant()},
+                       {"Kraj1", f->niemcy},
                        {"Miejscowosc1", "Köln"}});
         listy();
         const ObrazTrasy o = ulozObrazTrasy(dane(zaznaczone));
@@ -310,10 +322,19 @@ private Q_SLOTS:
         const QString zaplata = QStringLiteral("300,1250=250 [PLN] / 60 [EU] - ");
         QTest::newRow("two persons, one luggage")
             << QVariantMap{{"Ilosc", 2}, {"IloscDB", 1}} << 1
-            << QStringList{"0,0=1.", "300,0=Jan Nowak", "300,250=500100200", "3600,0=x2",
-                           "3600,250=x1", "Image10@3200,-120", "Image11@3200,130",
-                           "4000,0=Poland", "4000,250=00-001 Warszawa", "4000,500=Prosta 1",
-                           "7000,0=Germany", "7000,250=10115 Berlin", "7000,500=Hauptstraße 2",
+            << QStringList{"0,0=1.",
+                           "300,0=Jan Nowak",
+                           "300,250=500100200",
+                           "3600,0=x2",
+                           "3600,250=x1",
+                           "Image10@3200,-120",
+                           "Image11@3200,130",
+                           "4000,0=Poland",
+                           "4000,250=00-001 Warszawa",
+                           "4000,500=Prosta 1",
+                           "7000,0=Germany",
+                           "7000,250=10115 Berlin",
+                           "7000,500=Hauptstraße 2",
                            zaplata + "U KIEROWCY"}
             << QStringList{"3600,500", "Image28@3200,380", "300,500", "10000,1250", "300,1000"};
         QTest::newRow("confirmed at position 1")
@@ -338,32 +359,36 @@ private Q_SLOTS:
             << QVariantMap{{"Kraj1", -1}, {"Kraj2", 1}} << 1
             << QStringList{"300,1250=250 [PLN] / 60 [CHF] - U KIEROWCY"} << QStringList{};
         QTest::newRow("changes vehicle")
-            << QVariantMap{{"A2", -2}} << 1
-            << QStringList{"10000,1250=Przesiadka do:  (B) WB 2222"} << QStringList{};
+            << QVariantMap{{"A2", -2}} << 1 << QStringList{"10000,1250=Przesiadka do:  (B) WB 2222"}
+            << QStringList{};
         QTest::newRow("same vehicle both legs")
             << QVariantMap{{"A2", -1}} << 1 << QStringList{} << QStringList{"10000,1250"};
         QTest::newRow("remarks on one line")
-            << QVariantMap{{"Uwagi", "pies\r\nduży"}} << 1 << QStringList{"300,1000=Uwagi: pies duży"}
-            << QStringList{};
+            << QVariantMap{{"Uwagi", "pies\r\nduży"}} << 1
+            << QStringList{"300,1000=Uwagi: pies duży"} << QStringList{};
         QTest::newRow("client without phones")
             << QVariantMap{{"IDP", -4}} << 1 << QStringList{"300,0=Anna Lis", "300,250="}
             << QStringList{"300,500"};
-        QTest::newRow("client gone")
-            << QVariantMap{{"IDP", 99999}} << 1
-            << QStringList{"5000,250=Brak danych klienta w bazie !!!"}
-            << QStringList{"300,0", "Image10@3200,-120", "300,1250"};
+        QTest::newRow("client gone") << QVariantMap{{"IDP", 99999}} << 1
+                                     << QStringList{"5000,250=Brak danych klienta w bazie !!!"}
+                                     << QStringList{"300,0", "Image10@3200,-120", "300,1250"};
         QTest::newRow("parcel with courier order")
-            << QVariantMap{{"Co", "P"}, {"NrZP", "K-7"}, {"IloscDB", 1}, {"Nazwisko", "Berg"},
-                           {"Telefon", "+49 30 1"}, {"2Telefon1", "111"}}
+            << QVariantMap{{"Co", "P"},          {"NrZP", "K-7"},         {"IloscDB", 1},
+                           {"Nazwisko", "Berg"}, {"Telefon", "+49 30 1"}, {"2Telefon1", "111"}}
             << 1
-            << QStringList{"300,0=x1",         "300,250=x1",
-                           "Image11@-120,-120", "Image11@-120,130",
-                           "Image25@600,60",   "900,0=Jan Nowak   500100200",
-                           "900,250=Poland 00-001 Warszawa", "5400,0=Berg   +49 30 1",
-                           "5400,250=Germany 10115 Berlin", "5400,750=111"}
+            << QStringList{"300,0=x1",
+                           "300,250=x1",
+                           "Image11@-120,-120",
+                           "Image11@-120,130",
+                           "Image25@600,60",
+                           "900,0=Jan Nowak   500100200",
+                           "900,250=Poland 00-001 Warszawa",
+                           "5400,0=Berg   +49 30 1",
+                           "5400,250=Germany 10115 Berlin",
+                           "5400,750=111"}
             << QStringList{"0,0"};
-        QTest::newRow("parcel without recipient")
-            << QVariantMap{{"Co", "P"}} << 1 << QStringList{} << QStringList{"5400,0", "Image25@600,60"};
+        QTest::newRow("parcel without recipient") << QVariantMap{{"Co", "P"}} << 1 << QStringList{}
+                                                  << QStringList{"5400,0", "Image25@600,60"};
     }
     void wiersz()
     {
@@ -404,9 +429,9 @@ private Q_SLOTS:
         for (const QString &s : sa) {
             if (s.startsWith(QLatin1String("Image"))) {
                 const QPointF p = punkt(s.section(QLatin1Char('@'), 1));
-                QVERIFY2(obrazW(r, obrazZNazwy(s.section(QLatin1Char('@'), 0, 0)), p.x(),
-                                y + p.y()),
-                         qPrintable(s));
+                QVERIFY2(
+                    obrazW(r, obrazZNazwy(s.section(QLatin1Char('@'), 0, 0)), p.x(), y + p.y()),
+                    qPrintable(s));
                 continue;
             }
             const QPointF p = punkt(s.section(QLatin1Char('='), 0, 0));
@@ -415,9 +440,9 @@ private Q_SLOTS:
         for (const QString &s : brak) {
             if (s.startsWith(QLatin1String("Image"))) {
                 const QPointF p = punkt(s.section(QLatin1Char('@'), 1));
-                QVERIFY2(!obrazW(r, obrazZNazwy(s.section(QLatin1Char('@'), 0, 0)), p.x(),
-                                 y + p.y()),
-                         qPrintable(s));
+                QVERIFY2(
+                    !obrazW(r, obrazZNazwy(s.section(QLatin1Char('@'), 0, 0)), p.x(), y + p.y()),
+                    qPrintable(s));
                 continue;
             }
             const QPointF p = punkt(s);
@@ -468,9 +493,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("nazwa");
         QTest::addColumn<QString>("wstawiona");
-        QTest::newRow("group and plate") << "(A) WA 1111" << "(A) WA 1111";
-        QTest::newRow("signs of HTML") << "<A&B> 'X'" << "&lt;A&amp;B&gt; &#39;X&#39;";
-        QTest::newRow("Polish letters kept") << "Łódź" << "Łódź";
+        QTest::newRow("group and plate") << "(A) WA 1111"
+                                         << "(A) WA 1111";
+        QTest::newRow("signs of HTML") << "<A&B> 'X'"
+                                       << "&lt;A&amp;B&gt; &#39;X&#39;";
+        QTest::newRow("Polish letters kept") << "Łódź"
+                                             << "Łódź";
     }
     void strona()
     {
@@ -504,10 +532,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("etykieta");
         QTest::addColumn<QString>("nazwa");
-        QTest::newRow("group") << "(Ż) WŁ 12" << "(Z) WL 12";
-        QTest::newRow("leading dot") << ".htaccess" << "_htaccess";
-        QTest::newRow("slash") << "WA/1" << "WA_1";
-        QTest::newRow("climbing") << "../x" << "__x";
+        QTest::newRow("group") << "(Ż) WŁ 12"
+                               << "(Z) WL 12";
+        QTest::newRow("leading dot") << ".htaccess"
+                                     << "_htaccess";
+        QTest::newRow("slash") << "WA/1"
+                               << "WA_1";
+        QTest::newRow("climbing") << "../x"
+                                  << "__x";
     }
     void nazwaStrony()
     {

@@ -35,10 +35,7 @@ private:
 
     QPushButton *publikuj() { return printing::PanelWydruku::z(*f->t)->XPButton8; }
     QString lokalny(const QString &nazwa) const { return QDir(katalogStron()).filePath(nazwa); }
-    QStringList lokalne() const
-    {
-        return QDir(katalogStron()).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList lokalne() const { return QDir(katalogStron()).entryList(QDir::Files, QDir::Name); }
     bool serwer(const QStringList &odmowy = {})
     {
         s = std::make_unique<SerwerFtp>();
@@ -144,8 +141,8 @@ private Q_SLOTS:
         tab[1].drukuj = {}; // loaded, no mark: skipped
         tab[2].osoby = {};  // no load, no mark: published
         tab[2].drukuj = {};
-        tab[3].osoby = {};  // no load, marked
-        tab[4].osoby = {};  // a return load in the table only, a return mark
+        tab[3].osoby = {}; // no load, marked
+        tab[4].osoby = {}; // a return load in the table only, a return mark
         tab[4].jednostki = {0, 0, 2, 0};
         tab[4].drukuj = {0, 0, 0, 1};
         publikuj()->click();
@@ -183,7 +180,8 @@ private Q_SLOTS:
         QCOMPARE(m.size(), 3);
         QVERIFY2(m.at(0).text.startsWith(QStringLiteral("Błąd    550\r\n    ")),
                  qPrintable(m.at(0).text));
-        QVERIFY(m.at(1).text.startsWith(QStringLiteral("Błąd podczas publikowania!\rNumer błędu: ")));
+        QVERIFY(
+            m.at(1).text.startsWith(QStringLiteral("Błąd podczas publikowania!\rNumer błędu: ")));
         QCOMPARE(m.at(2).text, kNiepowodzenie);
         QCOMPARE(m.at(2).icon, 16);
         QCOMPARE(wlaczone, (QList<bool>{false, false, true}));

@@ -32,6 +32,74 @@
 using namespace publishing;
 using namespace publikowanietest;
 
+namespace
+{
+
+const QByteArray kTrybPrzegladarki = "--przegladarka";
+
+// The program's browser in a process of its own: the web tab of the main window with the one
+// route page address in its list, chosen as the user chooses it. What the page shows comes back
+// as "title|natural size|shown width" of its picture, once the picture has loaded.
+int przegladarkaProcesu(const QString &adres)
+{
+    mainwindow::przygotujPrzegladarke();
+    int argc = 1;
+    char nazwa[] = "przegladarka";
+    char *argv[] = {nazwa, nullptr};
+    QApplication app(argc, argv);
+    mainwindow::setWebViewFactory(
+        [](QWidget *parent) { return mainwindow::createWebEngineView(parent); });
+    auto *tab = new mainwindow::WebTab;
+    tab->resize(1000, 700);
+    tab->show();
+    tab->ustawStronyTras({adres});
+    tab->XPCombo1->setCurrentIndex(0);
+    emit tab->XPCombo1->activated(0);
+    auto *widok = qobject_cast<QWebEngineView *>(tab->widok()->widget());
+    QString wynik;
+    for (int proba = 0; widok && proba < 300 && wynik.isEmpty(); ++proba) {
+        QTest::qWait(100);
+        widok->page()->runJavaScript(
+            QStringLiteral("(function(){var i=document.images[0];"
+                           "return i && i.complete && i.naturalWidth > 0 ? "
+                           "document.title + '|' + i.naturalWidth + 'x' + i.naturalHeight + "
+                           "'|' + i.width : '';})()"),
+            [&wynik](const QVariant &v) { wynik = v.toString(); });
+    }
+    printf("WYNIK:%s\n", wynik.toUtf8().constData());
+    fflush(stdout);
+    // The browser's teardown (Qt 6.4) may abort after the answer is out; nothing is left to do.
+    std::_Exit(0);
+}
+
+// The browser's answer for the address. Qt WebEngine's GL stack on a virtual X server crashes
+// its process now and then, whatever the page; a crash (never a wrong answer) is tried again.
+QString przegladarka(const QString &adres)
+{
+    for (int proba = 0; proba < 4; ++proba) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(kTrybPrzegladarki), adres});
+        if (!p.waitForFinished(90000)) {
+            p.kill();
+            p.waitForFinished(5000);
+            continue;
+        }
+        for (const QByteArray &linia : p.readAllStandardOutput().split('\n'))
+            if (linia.startsWith("WYNIK:"))
+                return QString::fromUtf8(linia.mid(6));
+        qWarning("the browser's process ended without an answer (exit %d); again", p.exitCode());
+    }
+    return QString();
+}
+
+} // namespace
+
 class StronaWwwTest : public QObject
 {
     Q_OBJECT
@@ -65,9 +133,9 @@ private Q_SLOTS:
         d.stronyZ = false;
         QDir().mkpath(katalogStron());
         QString blad;
-        QVERIFY2(utworzObrazGif(d, QDir(katalogStron()).filePath(nazwa + QStringLiteral(".gif")),
-                                &blad),
-                 qPrintable(blad));
+        QVERIFY2(
+            utworzObrazGif(d, QDir(katalogStron()).filePath(nazwa + QStringLiteral(".gif")), &blad),
+            qPrintable(blad));
         QVERIFY(CreateHTML(nazwa));
 
         SerwerFtp ftp;
@@ -89,32 +157,12 @@ private Q_SLOTS:
         QDir().rmdir(www.folder());
         QVERIFY(QFile::link(ftp.folder(), www.folder()));
 
-        mainwindow::setWebViewFactory(
-            [](QWidget *parent) { return mainwindow::createWebEngineView(parent); });
-        mainwindow::WebTab tab;
-        tab.resize(1000, 700);
-        tab.show();
         const QString adres = mainwindow::adresStronyTrasy(
             QStringLiteral("http://127.0.0.1:%1/").arg(www.port), etykieta);
-        QCOMPARE(adres, QStringLiteral("http://127.0.0.1:%1/(A)%20WA%201111.html")
-                            .arg(www.port));
-        tab.ustawStronyTras({adres});
-        tab.XPCombo1->setCurrentIndex(0);
-        emit tab.XPCombo1->activated(0);
-
-        auto *widok = qobject_cast<QWebEngineView *>(tab.widok()->widget());
-        QVERIFY(widok);
-        QString wynik;
-        for (int proba = 0; proba < 300 && wynik.isEmpty(); ++proba) {
-            QTest::qWait(100);
-            widok->page()->runJavaScript(
-                QStringLiteral("(function(){var i=document.images[0];"
-                               "return i && i.complete && i.naturalWidth > 0 ? "
-                               "document.title + '|' + i.naturalWidth + 'x' + i.naturalHeight + "
-                               "'|' + i.width : '';})()"),
-                [&wynik](const QVariant &v) { wynik = v.toString(); });
-        }
-        const QSize rozmiar = rozmiarGif(QDir(ftp.folder()).filePath(nazwa + QStringLiteral(".gif")));
+        QCOMPARE(adres, QStringLiteral("http://127.0.0.1:%1/(A)%20WA%201111.html").arg(www.port));
+        const QString wynik = przegladarka(adres);
+        const QSize rozmiar =
+            rozmiarGif(QDir(ftp.folder()).filePath(nazwa + QStringLiteral(".gif")));
         QCOMPARE(wynik, QStringLiteral("Trasa dla: (A) WA 1111|733x%1|733").arg(rozmiar.height()));
         QVERIFY(rozmiar.height() > 100);
         QVERIFY(www.polecenia().contains(QStringLiteral("GET /%28A%29%20WA%201111.gif")) ||
@@ -122,9 +170,11 @@ private Q_SLOTS:
     }
 };
 
-// The test runs on an X server of its own, so that the browser really draws.
+// The browser runs on an X server of its own, so that it really draws.
 int main(int argc, char *argv[])
 {
+    if (argc == 3 && kTrybPrzegladarki == argv[1])
+        return przegladarkaProcesu(QString::fromUtf8(argv[2]));
     int kanal[2];
     if (pipe(kanal) != 0)
         return 2;
@@ -152,20 +202,18 @@ int main(int argc, char *argv[])
         return 2;
     }
     qputenv("DISPLAY", QByteArray(":") + QByteArray(bufor, int(n)).trimmed());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    mainwindow::przygotujPrzegladarke();
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    StronaWwwTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    const int wynik = QTest::qExec(&test, argc, argv);
+    int wynik = 0;
+    {
+        // Gone before its X server: Qt's offscreen platform may hold a connection to it too.
+        QApplication app(argc, argv);
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        StronaWwwTest test;
+        QTEST_SET_MAIN_SOURCE_PATH
+        wynik = QTest::qExec(&test, argc, argv);
+    }
     kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);
-    // The browser's teardown at the end of a process (Qt 6.4) can abort after every test has
-    // passed; the verdict is in, so the process ends here.
-    fflush(stdout);
-    fflush(stderr);
-    std::_Exit(wynik);
+    return wynik;
 }
 
 #include "tst_stronawww.moc"

@@ -118,17 +118,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ftps");
         QTest::addColumn<QString>("katalog");
         QTest::addColumn<QString>("haslo");
-        QTest::addColumn<QString>("stan");   // start of the state text
-        QTest::addColumn<int>("kod");        // libcurl's code
-        QTest::addColumn<bool>("zHaslem");   // the password was sent
+        QTest::addColumn<QString>("stan"); // start of the state text
+        QTest::addColumn<int>("kod");      // libcurl's code
+        QTest::addColumn<bool>("zHaslem"); // the password was sent
         QTest::newRow("missing folder")
-            << "tls" << "serwer" << true << "nie ma" << kHaslo << "Błąd    550\r\n    " << 9 << true;
-        QTest::newRow("wrong password")
-            << "plain" << "" << false << "" << "zle" << "Błąd    530\r\n    " << 67 << true;
+            << "tls"
+            << "serwer" << true << "nie ma" << kHaslo << "Błąd    550\r\n    " << 9 << true;
+        QTest::newRow("wrong password") << "plain"
+                                        << "" << false << ""
+                                        << "zle"
+                                        << "Błąd    530\r\n    " << 67 << true;
         QTest::newRow("untrusted certificate")
-            << "tls" << "obcy" << true << "" << kHaslo << "Błąd    60\r\n    " << 60 << false;
+            << "tls"
+            << "obcy" << true << "" << kHaslo << "Błąd    60\r\n    " << 60 << false;
         QTest::newRow("server without TLS")
-            << "plain" << "" << true << "" << kHaslo << "Błąd    500\r\n    " << 64 << false;
+            << "plain"
+            << "" << true << "" << kHaslo << "Błąd    500\r\n    " << 64 << false;
     }
     void odmowy()
     {
@@ -141,10 +146,9 @@ private Q_SLOTS:
         QFETCH(int, kod);
         QFETCH(bool, zHaslem);
         SerwerFtp s;
-        QVERIFY(certyfikat.isEmpty()
-                    ? s.start(tryb)
-                    : s.start(tryb, cert(certyfikat + QStringLiteral(".pem")),
-                              cert(certyfikat + QStringLiteral(".key"))));
+        QVERIFY(certyfikat.isEmpty() ? s.start(tryb)
+                                     : s.start(tryb, cert(certyfikat + QStringLiteral(".pem")),
+                                               cert(certyfikat + QStringLiteral(".key"))));
         konto(s, katalog, ftps, haslo);
         plik(QStringLiteral("WX 3.gif"));
         QVERIFY(!SendGif(QStringLiteral("WX 3.gif")));
@@ -154,8 +158,8 @@ private Q_SLOTS:
         QVERIFY2(m.at(0).text.startsWith(stan), qPrintable(m.at(0).text));
         QCOMPARE(m.at(0).icon, 16);
         QCOMPARE(m.at(0).alignment, 2);
-        const QString numer = QStringLiteral("Błąd podczas publikowania!\rNumer błędu: %1\rOpis: ")
-                                  .arg(kod);
+        const QString numer =
+            QStringLiteral("Błąd podczas publikowania!\rNumer błędu: %1\rOpis: ").arg(kod);
         QVERIFY2(m.at(1).text.startsWith(numer), qPrintable(m.at(1).text));
         QVERIFY(m.at(1).text.endsWith(QStringLiteral("\r\rPrzerywam operację!")));
         QVERIFY(m.at(1).text.size() > numer.size() + 22); // libcurl's text is there
@@ -243,14 +247,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("serwer");
         QTest::addColumn<QString>("katalog");
         QTest::addColumn<QString>("adres");
-        QTest::newRow("blanks and brackets")
-            << "ftp://ftp.firma.pl" << "" << "ftp://ftp.firma.pl/%28A%29%20WA%201111.gif";
+        QTest::newRow("blanks and brackets") << "ftp://ftp.firma.pl"
+                                             << ""
+                                             << "ftp://ftp.firma.pl/%28A%29%20WA%201111.gif";
         QTest::newRow("no scheme, port, folder")
-            << "ftp.firma.pl:2121" << "www/trasy" << "ftp://ftp.firma.pl:2121/www/trasy/%28A%29%20WA%201111.gif";
+            << "ftp.firma.pl:2121"
+            << "www/trasy"
+            << "ftp://ftp.firma.pl:2121/www/trasy/%28A%29%20WA%201111.gif";
         QTest::newRow("folder from the root")
-            << "ftp://ftp.firma.pl/" << "/strony" << "ftp://ftp.firma.pl/%2F/strony/%28A%29%20WA%201111.gif";
-        QTest::newRow("other scheme") << "http://firma.pl" << "" << "";
-        QTest::newRow("user in the address") << "ftp://jan@firma.pl" << "" << "";
+            << "ftp://ftp.firma.pl/"
+            << "/strony"
+            << "ftp://ftp.firma.pl/%2F/strony/%28A%29%20WA%201111.gif";
+        QTest::newRow("other scheme") << "http://firma.pl"
+                                      << ""
+                                      << "";
+        QTest::newRow("user in the address") << "ftp://jan@firma.pl"
+                                             << ""
+                                             << "";
     }
     void adresy()
     {

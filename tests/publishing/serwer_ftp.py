@@ -15,6 +15,7 @@ import os
 import socket
 import sys
 import threading
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, TLS_DTPHandler, TLS_FTPHandler
@@ -32,6 +33,17 @@ mode, root, log = args[0], os.path.realpath(args[1]), args[2]
 def record(line):
     with open(log, "a", encoding="utf-8") as f:
         f.write(line + "\n")
+
+
+def watch_parent():
+    # A test that crashed cannot stop its server: the server goes with it.
+    parent = os.getppid()
+    while os.getppid() == parent:
+        time.sleep(0.5)
+    os._exit(0)
+
+
+threading.Thread(target=watch_parent, daemon=True).start()
 
 
 def announce(port):

@@ -25,6 +25,7 @@
 #include "routes/PojazdyDniaTab.h"
 #include "printing/Drukarki.h"
 #include "printing/PanelWydruku.h"
+#include "publishing/Publikowanie.h"
 #include "reports/Raporty.h"
 
 #include <QPointer>
@@ -121,6 +122,8 @@ void podlaczPodsystemy()
     r.Label4_Click = [](TransportForm &t, int Index) { printing::Label4_Click(*t.T3, Index); };
     printing::podlaczDrukowanie(r);
     labels::podlaczNaklejki();
+    // After the print panel, whose "&Publikuj" it serves.
+    publishing::podlaczPublikowanie(r);
     reports::podlaczRaporty(r);
 
     r.HookMouseWheel = [](QWidget *w) { core::HookMouseWheel(w); };

@@ -364,7 +364,7 @@ bool czas(mainwindow::TransportForm &okno, const QString &data, const QString &p
     mapa->XPCombo1->setCurrentIndex(0);
     for (int m = 0; m < 4; ++m) {
         mapa->XPCombo2->setCurrentIndex(m);
-        mapa->Planowanie->WybranyWiersz = 1;
+        mapa->WybranyWiersz = 1;
         mapa->Picture3->show();
         const double start = medianaMs(
             [&] {

@@ -1,5 +1,6 @@
 #include "booking/ZgloszenieForm.h"
 
+#include "booking/KlientForm.h"
 #include "booking/ZapisZgloszenia.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
@@ -754,8 +755,37 @@ ZgloszenieForm *zaladujZgloszenieForm(int idKlienta, int idZgloszenia)
     return okno;
 }
 
+namespace
+{
+
+// The open edit window of a kind; nullptr when none waits.
+template <typename Okno> Okno *otwarteOkno()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *o = qobject_cast<Okno *>(w);
+        if (o && !o->zamkniete())
+            return o;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void podlaczZgloszenie()
 {
+    // A place picked on the map goes into the waiting window as a choice of its place list: the
+    // place is pinned and its coordinates kept.
+    map::MapState &m = map::mapState();
+    m.miejsceDoZgloszenia = [](const QString &nazwa, double szerokosc, double dlugosc) {
+        if (ZgloszenieForm *z = otwarteOkno<ZgloszenieForm>())
+            z->miejsceZMapy(nazwa, szerokosc, dlugosc);
+    };
+    m.miejsceDoKarty = [](const QString &nazwa, double szerokosc, double dlugosc) {
+        if (KlientForm *k = otwarteOkno<KlientForm>()) {
+            k->miejsceZMapy(nazwa, szerokosc, dlugosc);
+            k->XPList1_Click();
+        }
+    };
     mainwindow::rozszerzenia().ZgloszenieForm = [](mainwindow::TransportForm &, int idKlienta,
                                                    int idZgloszenia) -> core::OknoEdycyjne * {
         return zaladujZgloszenieForm(idKlienta, idZgloszenia);

@@ -48,19 +48,15 @@ void CelPaintera::ustawCzcionke(const QString &name, double points, bool bold)
     if (!m_painter)
         return;
     QFont f(rodzinaCzcionkiDruku(name));
-    if (points > 0)
-        f.setPointSizeF(points);
     f.setBold(bold);
-    m_painter->setFont(f);
+    zastosujCzcionke(f, points > 0 ? points : f.pointSizeF());
 }
 
 void CelPaintera::ustawRozmiarCzcionki(double points)
 {
     if (!m_painter || !(points > 0))
         return;
-    QFont f = m_painter->font();
-    f.setPointSizeF(points);
-    m_painter->setFont(f);
+    zastosujCzcionke(m_painter->font(), points);
 }
 
 void CelPaintera::ustawPogrubienie(bool bold)
@@ -69,6 +65,22 @@ void CelPaintera::ustawPogrubienie(bool bold)
         return;
     QFont f = m_painter->font();
     f.setBold(bold);
+    m_painter->setFont(f);
+}
+
+void CelPaintera::zastosujCzcionke(QFont f, double points)
+{
+    // A font takes a whole number of pixels: 10 points at 96 dpi would be 13 pixels instead of
+    // 13.33, and every line of a preview 2.5 % shorter than on paper. The font is set at a large
+    // whole size and the text drawn scaled down to the exact one, on the printer as on screen.
+    const double px = points * m_dpiY / 72.0;
+    if (!(px > 0) || !std::isfinite(px)) {
+        m_painter->setFont(f);
+        return;
+    }
+    const int duzy = qRound(px * std::ceil(kWielkoscCzcionki / px));
+    f.setPixelSize(qMax(1, duzy));
+    m_skalaTekstu = f.pixelSize() / px;
     m_painter->setFont(f);
 }
 
@@ -116,7 +128,7 @@ double CelPaintera::TextWidth(const QString &text)
     if (!m_painter)
         return 0;
     const QFontMetricsF fm(m_painter->font(), m_painter->device());
-    return fm.horizontalAdvance(text) * 1440.0 / m_dpiX;
+    return fm.horizontalAdvance(text) / m_skalaTekstu * 1440.0 / m_dpiX;
 }
 
 double CelPaintera::TextHeight(const QString &)
@@ -124,7 +136,7 @@ double CelPaintera::TextHeight(const QString &)
     if (!m_painter)
         return 0;
     const QFontMetricsF fm(m_painter->font(), m_painter->device());
-    return fm.height() * 1440.0 / m_dpiY;
+    return fm.height() / m_skalaTekstu * 1440.0 / m_dpiY;
 }
 
 void CelPaintera::wypelnij(const QRectF &twips, const QColor &color)
@@ -141,9 +153,13 @@ void CelPaintera::Print(const QString &text)
     if (!m_painter)
         return;
     const QFontMetricsF fm(m_painter->font(), m_painter->device());
-    m_painter->drawText(
-        QPointF(naUrzadzenieX(m_pozycja.x()), naUrzadzenieY(m_pozycja.y()) + fm.ascent()), text);
-    m_pozycja = QPointF(0, m_pozycja.y() + fm.height() * 1440.0 / m_dpiY);
+    m_painter->save();
+    m_painter->translate(naUrzadzenieX(m_pozycja.x()),
+                         naUrzadzenieY(m_pozycja.y()) + fm.ascent() / m_skalaTekstu);
+    m_painter->scale(1 / m_skalaTekstu, 1 / m_skalaTekstu);
+    m_painter->drawText(QPointF(0, 0), text);
+    m_painter->restore();
+    m_pozycja = QPointF(0, m_pozycja.y() + fm.height() / m_skalaTekstu * 1440.0 / m_dpiY);
 }
 
 void DrukujTekst(int x, int y, const QString &text, int align, CelWydruku &target, bool whiteBox)

@@ -67,6 +67,7 @@ public:
     QPainter *painter() const { return m_painter; }
 
 private:
+    void zastosujCzcionke(QFont f, double points);
     double naUrzadzenieX(double twips) const { return (twips - m_skala.x()) * m_dpiX / 1440.0; }
     double naUrzadzenieY(double twips) const { return (twips - m_skala.y()) * m_dpiY / 1440.0; }
 
@@ -76,6 +77,9 @@ private:
     QPointF m_pozycja;
     QPointF m_skala;
     double m_gruboscLinii = 15;
+    // The font's pixels per pixel of text on the device (see zastosujCzcionke).
+    double m_skalaTekstu = 1;
+    static constexpr double kWielkoscCzcionki = 512;
 };
 
 // Prints one line of text at a page position (twips) times state().SkalaWydruku. align: 0 the

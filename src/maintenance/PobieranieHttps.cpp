@@ -1,7 +1,8 @@
 #include "maintenance/PobieranieHttps.h"
 
+#include "core/CurlZaufane.h"
+
 #include <QCoreApplication>
-#include <QFile>
 
 #include <curl/curl.h>
 
@@ -41,40 +42,6 @@ int postep(void *, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return 0;
 }
 
-void inicjujCurl()
-{
-    static const bool gotowe = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    Q_UNUSED(gotowe);
-}
-
-// The authorities trusted besides the system's store. libcurl takes one CA file: with a CA
-// folder built in (Debian's /etc/ssl/certs) the system's store stays in use beside the file;
-// without one, the system's bundle and the file are handed over together.
-bool ustawZaufane(CURL *c, const QString &plikCA, QByteArray &pakiet, QString &blad)
-{
-    if (plikCA.isEmpty())
-        return true;
-    if (!QFile::exists(plikCA)) {
-        blad = QStringLiteral("no CA file ") + plikCA;
-        return false;
-    }
-    char *katalog = nullptr;
-    char *plikDomyslny = nullptr;
-    curl_easy_getinfo(c, CURLINFO_CAPATH, &katalog);
-    curl_easy_getinfo(c, CURLINFO_CAINFO, &plikDomyslny);
-    if ((katalog && *katalog) || !plikDomyslny || !*plikDomyslny) {
-        const QByteArray sciezka = QFile::encodeName(plikCA);
-        return curl_easy_setopt(c, CURLOPT_CAINFO, sciezka.constData()) == CURLE_OK;
-    }
-    for (const QString &nazwa : {QFile::decodeName(plikDomyslny), plikCA}) {
-        QFile f(nazwa);
-        if (f.open(QIODevice::ReadOnly))
-            pakiet += f.readAll() + '\n';
-    }
-    curl_blob blob{pakiet.data(), size_t(pakiet.size()), CURL_BLOB_NOCOPY};
-    return curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK;
-}
-
 } // namespace
 
 Pobranie pobierzHttps(const QString &adres, const QString &plikCA, qint64 najwiecej)
@@ -84,7 +51,7 @@ Pobranie pobierzHttps(const QString &adres, const QString &plikCA, qint64 najwie
         wynik.blad = QStringLiteral("not an https address");
         return wynik;
     }
-    inicjujCurl();
+    core::inicjujCurl();
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> uchwyt(curl_easy_init(),
                                                                      &curl_easy_cleanup);
     CURL *c = uchwyt.get();
@@ -109,7 +76,7 @@ Pobranie pobierzHttps(const QString &adres, const QString &plikCA, qint64 najwie
     ok = ok && curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L) == CURLE_OK;
     ok = ok && curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
-    ok = ok && ustawZaufane(c, plikCA, pakiet, bladCA);
+    ok = ok && core::ustawZaufane(c, plikCA, pakiet, bladCA);
     ok = ok && curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kCzasPolaczenia) == CURLE_OK;
     ok = ok && curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kCzasZastoju) == CURLE_OK;

@@ -59,7 +59,11 @@ QString bezpiecznaNazwaPliku(const QString &text)
 
 QString nazwaStronyTrasy(const QString &etykieta)
 {
-    return bezpiecznaNazwaPliku(ZmienPolskieZnaki(etykieta));
+    QString nazwa = bezpiecznaNazwaPliku(ZmienPolskieZnaki(etykieta));
+    // A name starting with a dot would be a hidden file here and on the server.
+    if (nazwa.startsWith(QLatin1Char('.')))
+        nazwa[0] = QLatin1Char('_');
+    return nazwa;
 }
 
 QString poczatekAdresuStron(const QString &serwerFTP, const QString &katalogWWW)

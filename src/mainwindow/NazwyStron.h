@@ -18,7 +18,7 @@ QString ZmienPolskieZnaki(const QString &CiagWe);
 QString bezpiecznaNazwaPliku(const QString &text);
 
 // The page name of a vehicle's route page (no extension): the vehicle's label with the Polish
-// letters folded, made safe as a file name. Brackets and blanks stay.
+// letters folded, made safe as a file name, a leading "." made "_". Brackets and blanks stay.
 QString nazwaStronyTrasy(const QString &etykieta);
 
 // The common start of the route page addresses: "http://www." + the part of serwerFTP after

@@ -7,6 +7,7 @@
 #include "dictionaries/RegionForm.h"
 #include "dictionaries/SamochodyForm.h"
 #include "dictionaries/WalutyForm.h"
+#include "labels/PodgladNaklejek.h"
 #include "lists/Listy.h"
 #include "load/KalendarzObciazen.h"
 #include "load/ObciazenieEtapow.h"
@@ -24,6 +25,7 @@
 #include "routes/PojazdyDniaTab.h"
 #include "printing/Drukarki.h"
 #include "printing/PanelWydruku.h"
+#include "publishing/Publikowanie.h"
 #include "reports/Raporty.h"
 
 #include <QPointer>
@@ -119,6 +121,9 @@ void podlaczPodsystemy()
     routes::podlaczKolejnosc(r);
     r.Label4_Click = [](TransportForm &t, int Index) { printing::Label4_Click(*t.T3, Index); };
     printing::podlaczDrukowanie(r);
+    labels::podlaczNaklejki();
+    // After the print panel, whose "&Publikuj" it serves.
+    publishing::podlaczPublikowanie(r);
     reports::podlaczRaporty(r);
 
     r.HookMouseWheel = [](QWidget *w) { core::HookMouseWheel(w); };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "map/ListaNaMapie.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,9 @@ struct MapState {
     // Rows 1 (pick-up) and 2 (destination), columns 1 (longitude) and 2 (latitude); index 0
     // is not used.
     std::array<std::array<float, 3>, 3> WspolrzedneZgloszenia{};
+    // Whether row 1 or 2 of WspolrzedneZgloszenia holds stored coordinates: a booking picked on
+    // the map may have none (Null), which is not the point 0, 0.
+    std::array<bool, 3> maWspolrzedneZgloszenia{};
     // Candidate place names of the last search; element 0 stays empty.
     QStringList WynikiSzukania{QString()};
     // A list's double-click is running its click handler: only then does PokazNaMapie move
@@ -38,6 +43,16 @@ struct MapState {
     bool PodwojneKlikniecie = false;
     // The Tag of the map window's Image1: the label of the vehicle whose list is on the map.
     QString TagImage1;
+
+    // The list behind the pushpins (RsMapa), set with TrybMapy and GridMapy; none once its
+    // window is gone.
+    QPointer<ListaNaMapie> RsMapa;
+
+    // A place picked on the map written into the booking window (its side KtoraLokalizacja) or
+    // into the client card while one waits for a place; installed by the booking windows.
+    std::function<void(const QString &nazwa, double szerokosc, double dlugosc)>
+        miejsceDoZgloszenia;
+    std::function<void(const QString &nazwa, double szerokosc, double dlugosc)> miejsceDoKarty;
 
     // The map window while it is loaded.
     QPointer<MapaForm> okno;

@@ -142,6 +142,8 @@ void MapaForm::zbuduj()
         MyszX = x;
         MyszY = y;
     });
+    connect(MP, &MapControl::SelectionChange, this,
+            [this](const MapSelection &nowy, const MapSelection &) { MP_SelectionChange(nowy); });
 
     zbudujPanelPlanowania();
     zbudujPanelPrzydzialu();
@@ -229,6 +231,7 @@ void MapaForm::zbudujPanelPrzydzialu()
         TrybAutomatyczny = 1;
         Picture2->hide();
     });
+    connect(XPList1, &QListWidget::itemClicked, this, [this] { XPList1_Click(); });
 }
 
 void MapaForm::zbudujPanelKolejnosci()
@@ -239,13 +242,18 @@ void MapaForm::zbudujPanelKolejnosci()
     Image3->setAlignment(Qt::AlignCenter);
     core::setTwipsGeometry(Image3, 90, 30, 285, 255);
     XPButton1 = nazwany(new QToolButton(Picture1), "XPButton1");
-    XPButton1->setArrowType(Qt::UpArrow);
+    // Picture buttons: a clear arrow on each, as large as the button allows.
+    XPButton1->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     XPButton1->setToolTip(QStringLiteral("w górę"));
     core::setTwipsGeometry(XPButton1, 45, 315, 375, 345);
     XPButton2 = nazwany(new QToolButton(Picture1), "XPButton2");
-    XPButton2->setArrowType(Qt::DownArrow);
+    XPButton2->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     XPButton2->setToolTip(QStringLiteral("w dół"));
     core::setTwipsGeometry(XPButton2, 45, 690, 375, 345);
+    for (QToolButton *b : {XPButton1, XPButton2})
+        b->setIconSize(b->size() - QSize(6, 6));
+    connect(XPButton1, &QToolButton::clicked, this, &MapaForm::XPButton1_Click);
+    connect(XPButton2, &QToolButton::clicked, this, &MapaForm::XPButton2_Click);
 }
 
 void MapaForm::zbudujMenu()
@@ -386,6 +394,18 @@ bool MapaForm::eventFilter(QObject *watched, QEvent *event)
         }
         if (watched == XPCombo1 || watched == XPCombo2)
             return true;
+    }
+    // The close pictures of the manual and the stop order panels.
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == Image1) {
+            Image1_Click();
+            return true;
+        }
+        if (watched == Image3) {
+            Image3_Click();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

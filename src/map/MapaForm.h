@@ -1,5 +1,8 @@
 #pragma once
 
+#include "map/MapObjects.h"
+#include "map/WyborNaMapie.h"
+
 #include <QFrame>
 #include <QMainWindow>
 #include <QPointer>
@@ -21,6 +24,7 @@ class QToolButton;
 namespace map
 {
 
+class ListaNaMapie;
 class MapControl;
 class PanelPlanowania;
 class RoadNetworkPreparation;
@@ -103,8 +107,28 @@ public:
     int MyszX = 0;
     int MyszY = 0;
 
+    // The object picked last (a pushpin or a route waypoint) and the row of a picked waypoint.
+    MapSelection WybranyObiekt;
+    int WybranyWiersz = 0;
+
     // Hides the panels of the stop order and the manual assignment (the map helpers do it).
     void ukryjPanelePinezek();
+
+    // A pick on the map: a pushpin or waypoint selects its booking in the list on the map and
+    // opens a panel beside the pointer; a location goes into a waiting client card or booking
+    // window.
+    void MP_SelectionChange(const map::MapSelection &nowy);
+    void Image1_Click();
+    void Image3_Click();
+    // The manual assignment: the vehicle of the clicked entry (the empty entry frees the leg).
+    void XPList1_Click();
+    // The stop order: the picked stop one place earlier or later.
+    void XPButton1_Click();
+    void XPButton2_Click();
+    // Refills the list on the map from its database and numbers its stops 1 to n.
+    void WypGrid();
+    // Places a panel beside the pointer (MyszX, MyszY) and shows it.
+    void umiescPanel(RodzajPanelu ktory);
 
     // When the map folder holds an OpenStreetMap extract whose road map is not yet prepared
     // (or was made from another extract), prepares it in a separate process under a progress
@@ -138,6 +162,24 @@ private:
     void MP_DragDrop(QObject *source, int x, int y);
     void XPCombo_Change();
     void zapisz(bool gpx, bool podNazwa);
+    PanelMapy *panel(RodzajPanelu ktory) const;
+    // The list on the map while one is linked; nullptr otherwise.
+    ListaNaMapie *listaMapy() const;
+    void wybierzPinezke(const MapSelection &wybor);
+    void wybierzPrzystanek(const MapSelection &wybor);
+    void wpiszMiejsce(const MapLocation &miejsce);
+    // Selects row `wiersz` of the list and works out the booking's quantities and the caption
+    // Label2; the booking read, none when it cannot be read.
+    std::optional<ZgloszenieNaMapie> wybierzZgloszenie(ListaNaMapie *lista, int wiersz);
+    // Row `n` of the list picked (a pushpin disables "Przełącz na AUTOMAT"): the stage's page
+    // turned first, then the booking selected; none when the row is beyond the list.
+    std::optional<ZgloszenieNaMapie> przejdzDoWiersza(ListaNaMapie *lista, int n, bool pinezka);
+    // The vehicles with room for the booking on the stage of the list, and the window caption.
+    const QComboBox *krokEtapu(ListaNaMapie *lista, const ZgloszenieNaMapie &z);
+    // A waypoint of the stage-1 or stage-3 list picked under automatic pointing: the automatic
+    // panel with the vehicles that have room (no empty entry) in XPCombo1.
+    void otworzPanelAutomatyczny(const QComboBox *pojazdy);
+    void przesun(int kierunek);
 
     QWidget *m_obszar;
     QString m_plikWydruku;

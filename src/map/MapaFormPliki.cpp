@@ -126,6 +126,7 @@ void MapaForm::MenPlikCzytaj_Click()
     // A loaded map belongs to no list: picking on it selects no row.
     mapState().TrybMapy = 0;
     mainwindow::mainState().GridMapy = nullptr;
+    mapState().RsMapa = nullptr;
 }
 
 } // namespace map

@@ -81,26 +81,12 @@ planning::ListyEtapow *listyEtapow()
     return t ? planning::ListyEtapow::z(*t) : nullptr;
 }
 
-// The row of a list selected in light red, brought into view when it is not, without running
-// the list's own click.
-void zaznaczWLiscie(QTableWidget *g, int wiersz)
+// The list on the map (RsMapa) while one is linked.
+ListaNaMapie *listaMapy()
 {
-    if (!g || wiersz < 1 || wiersz > g->rowCount())
-        return;
-    {
-        const QSignalBlocker cicho(g);
-        g->setCurrentCell(wiersz - 1, 1);
-        g->setRangeSelected(QTableWidgetSelectionRange(wiersz - 1, 1, wiersz - 1,
-                                                       g->columnCount() - 1),
-                            true);
-    }
-    const QRect r = g->visualRect(g->model()->index(wiersz - 1, 1));
-    if (!r.isValid() || !g->viewport()->rect().contains(r))
-        g->scrollTo(g->model()->index(wiersz - 1, 1), QAbstractItemView::PositionAtTop);
-    QPalette pal = g->palette();
-    pal.setColor(QPalette::Highlight, kJasnaCzerwien);
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, kJasnaCzerwien);
-    g->setPalette(pal);
+    if (!mainwindow::mainState().GridMapy || mapState().TrybMapy == 0)
+        return nullptr;
+    return mapState().RsMapa.data();
 }
 
 QString tekstWspolrzednej(double v)
@@ -171,50 +157,6 @@ double PanelPlanowania::odleglosc(const Punkt &a, const Punkt &b)
     return greatCircleKm(a.y, a.x, b.y, b.x);
 }
 
-// ---- opening ----
-
-void PanelPlanowania::otworzDlaWiersza(int wiersz)
-{
-    const int tryb = mapState().TrybMapy;
-    planning::ListyEtapow *listy = listyEtapow();
-    mainwindow::TransportForm *t = mainwindow::TransportForm::instancja();
-    if (!listy || !t || (tryb != 1 && tryb != 3))
-        return;
-    const QVector<planning::WierszEtapu> &wiersze = listy->wiersze(tryb);
-    if (wiersz < 1 || wiersz > wiersze.size())
-        return;
-    m_okno.Picture1->hide();
-    m_okno.Picture2->hide();
-    WybranyWiersz = wiersz;
-    const planning::WierszEtapu &w = wiersze.at(wiersz - 1);
-    const planning::Potrzeby p =
-        planning::potrzeby(w, mainwindow::ustawienie(QStringLiteral("P2P")).toInt());
-    mainwindow::MainState &ms = mainwindow::mainState();
-    ms.PotrzebneMiejsca = p.miejsca;
-    ms.PotrzebnePaczki = p.paczki;
-    const planning::Etap e = planning::etap(tryb);
-    t->WypAuta(w.co, w.grupa, e.kolumnaOsob, e.kolumnaPaczek);
-    {
-        // Filling the box is no choice of the user's: the panel keeps its size.
-        const QSignalBlocker cicho(m_okno.XPCombo1);
-        core::KopiujCombo(m_okno.XPCombo1, t->Combo1);
-        if (m_okno.XPCombo1->count() > 0)
-            m_okno.XPCombo1->removeItem(0);
-        m_okno.XPCombo1->setCurrentIndex(-1);
-    }
-    zaznaczWLiscie(ms.GridMapy, wiersz);
-    QWidget *obszar = m_okno.Picture3->parentWidget();
-    m_okno.Picture3->resize(m_okno.Picture3->width(), core::twipsToPixels(1545));
-    QPoint miejsce = m_okno.MP->mapTo(obszar, QPoint(m_okno.MyszX, m_okno.MyszY)) +
-                     QPoint(core::twipsToPixels(300), core::twipsToPixels(960));
-    miejsce.setX(std::clamp(miejsce.x(), 0, std::max(0, obszar->width() - m_okno.Picture3->width())));
-    miejsce.setY(std::clamp(miejsce.y(), 0, std::max(0, obszar->height() - m_okno.Picture3->height())));
-    m_okno.Picture3->move(miejsce);
-    m_okno.Picture3->show();
-    m_okno.Picture3->raise();
-    m_okno.XPCombo1->setFocus();
-}
-
 // ---- Start ----
 
 QString PanelPlanowania::dataListy(int tryb) const
@@ -228,9 +170,9 @@ QString PanelPlanowania::dataListy(int tryb) const
 QVector<WierszListy> PanelPlanowania::listaNaMapie() const
 {
     QVector<WierszListy> lista;
-    planning::ListyEtapow *listy = listyEtapow();
+    ListaNaMapie *rs = listaMapy();
     const int tryb = mapState().TrybMapy;
-    if (!listy || tryb < 1 || tryb > 4)
+    if (!rs || tryb < 1 || tryb > 4)
         return lista;
     // The stored values, as the list's record set gives them: the coordinates the map search
     // filled in after the list was read are there too.
@@ -239,10 +181,10 @@ QVector<WierszListy> PanelPlanowania::listaNaMapie() const
     if (!q.prepare(QStringLiteral("SELECT Co, Ilosc, IloscDB, IloscZ, A1, Lx1, Ly1, Lx2, Ly2, "
                                   "Miejscowosc1 FROM TS_Zgloszenia WHERE ID=?")))
         return lista;
-    for (const planning::WierszEtapu &w : listy->wiersze(tryb)) {
+    for (int k = 1; k <= rs->liczbaWierszy(); ++k) {
         WierszListy r;
-        r.id = w.id;
-        q.addBindValue(w.id);
+        r.id = rs->idWiersza(k);
+        q.addBindValue(r.id);
         if (q.exec() && q.next()) {
             r.co = q.value(0).toString();
             r.ilosc = q.value(1);
@@ -282,7 +224,7 @@ void PanelPlanowania::Command1_Click()
     d.lyP = mainwindow::ustawienie(QStringLiteral("LyP"));
     d.metoda = Metoda(std::clamp(m_okno.XPCombo2->currentIndex(), 0, 3));
     d.lista = listaNaMapie();
-    d.wybranyWiersz = WybranyWiersz;
+    d.wybranyWiersz = m_okno.WybranyWiersz;
     d.idAuta = core::FindAuto(pojazd);
 
     const Plan plan = planuj(d, &PanelPlanowania::odleglosc);
@@ -309,6 +251,8 @@ void PanelPlanowania::Command1_Click()
     s.WspolrzedneZgloszenia[1][2] = float(m_start.y);
     s.WspolrzedneZgloszenia[2][1] = float(m_cel.x);
     s.WspolrzedneZgloszenia[2][2] = float(m_cel.y);
+    s.maWspolrzedneZgloszenia[1] = true;
+    s.maWspolrzedneZgloszenia[2] = true;
     m_trybPlanu = s.TrybMapy;
     m_gridPlanu = mainwindow::mainState().GridMapy;
     m_dataPlanu = dataListy(m_trybPlanu);
@@ -421,7 +365,8 @@ void PanelPlanowania::Grid1_Click()
                      tekstWspolrzednej(w.x) + QLatin1Char(']'),
                  true, 5, false);
     // With no list linked any more the stop is only marked on the map.
-    zaznaczWLiscie(mainwindow::mainState().GridMapy, w.wiersz);
+    if (ListaNaMapie *rs = listaMapy())
+        rs->wybierzWiersz(w.wiersz);
 }
 
 void PanelPlanowania::Grid1_DblClick()

@@ -7,11 +7,11 @@
 
 class QTableWidget;
 
-// The automatic planning panel Picture3 of the map window at work: "Start" plans the pick-up
-// route of the chosen vehicle from the booking picked in the stage-1 or stage-3 list, the
-// route list Grid1 shows it and lets the user take stops out or in and move them, and
-// "&Zapisz" writes it as the vehicle's stops. The route table TabTrasy and the values kept
-// with it live here as long as the map window.
+// The automatic planning panel Picture3 of the map window at work, once a pick in the stage-1
+// or stage-3 list has opened it: "Start" plans the pick-up route of the chosen vehicle from the
+// picked booking (the map window's WybranyWiersz), the route list Grid1 shows it and lets the
+// user take stops out or in and move them, and "&Zapisz" writes it as the vehicle's stops. The
+// route table TabTrasy and the values kept with it live here as long as the map window.
 namespace map
 {
 
@@ -22,13 +22,6 @@ class PanelPlanowania : public QObject
     Q_OBJECT
 public:
     explicit PanelPlanowania(MapaForm &okno);
-
-    // Opens the panel collapsed for the booking of row `wiersz` of the list on the map, as a
-    // pick of its route stop does in the stage-1 and stage-3 lists under automatic planning:
-    // the vehicles with room for it go into the vehicle box (without the empty entry).
-    void otworzDlaWiersza(int wiersz);
-    // The row of the picked booking (WybranyWiersz) the next "Start" plans from.
-    int WybranyWiersz = 0;
 
     // Command1 "Start" (also Enter on it) and Command2 "Anuluj" (also Enter on it).
     void Command1_Click();

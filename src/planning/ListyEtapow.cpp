@@ -14,6 +14,8 @@
 #include "mainwindow/PlanowanieTab.h"
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/TransportForm.h"
+#include "mainwindow/ZakladkiSS.h"
+#include "map/ListaNaMapie.h"
 #include "map/MapState.h"
 #include "map/MapaPomoc.h"
 #include "planning/Odswiezanie.h"
@@ -57,6 +59,32 @@ QString tekstKomorki(const QTableWidget *g, int wiersz, int kolumna)
     return i ? i->text() : QString();
 }
 
+// A stage list as the map reaches it.
+class EtapNaMapie : public map::ListaNaMapie
+{
+public:
+    EtapNaMapie(ListyEtapow *listy, int etap) : map::ListaNaMapie(listy), m_listy(listy), m_etap(etap) {}
+
+    int liczbaWierszy() const override { return int(m_listy->wiersze(m_etap).size()); }
+    int idWiersza(int wiersz) const override
+    {
+        const QVector<WierszEtapu> &w = m_listy->wiersze(m_etap);
+        return wiersz >= 1 && wiersz <= w.size() ? w.at(wiersz - 1).id : 0;
+    }
+    void wybierzWiersz(int wiersz) override { m_listy->wybierzZMapy(m_etap, wiersz); }
+    int wybranyWiersz() const override { return m_listy->wybranyWiersz(m_etap); }
+    void pokazStrone() override { m_listy->pokazStrone(m_etap); }
+    const QComboBox *pojazdyZMiejscem(const QString &co, const QVariant &grupa) override
+    {
+        return m_listy->pojazdyZMiejscem(m_etap, co, grupa);
+    }
+    bool przydziel(const QString &wpis) override { return m_listy->przydzielZMapy(m_etap, wpis); }
+
+private:
+    ListyEtapow *m_listy;
+    int m_etap;
+};
+
 } // namespace
 
 ListyEtapow::ListyEtapow(mainwindow::TransportForm &okno)
@@ -81,6 +109,7 @@ ListyEtapow::ListyEtapow(mainwindow::TransportForm &okno)
     for (int e = 1; e <= 4; ++e) {
         ustawSiatke(m_listy[e], e);
         polaczZdarzenia(e);
+        m_naMapie[e] = new EtapNaMapie(this, e);
     }
 }
 
@@ -343,20 +372,7 @@ void ListyEtapow::WypGrid(int nr)
     g->verticalHeader()->setDefaultSectionSize(px(kWysokoscPickera));
     g->horizontalHeader()->setFixedHeight(px(kWysokoscPickera));
 
-    switch (e.nr) {
-    case 1:
-        m_okno.WypAuta5();
-        break;
-    case 2:
-        m_okno.WypAuta6();
-        break;
-    case 3:
-        m_okno.WypAuta12();
-        break;
-    default:
-        m_okno.WypAuta13();
-        break;
-    }
+    obciazenia(e.nr);
     l.obciazenie->show();
     g->setUpdatesEnabled(true);
     g->show();
@@ -578,7 +594,13 @@ void ListyEtapow::XPCombo_Click(int nr, const QString &wpis)
         map::mapState().TrybMapy == e.nr && mainwindow::rozszerzenia().DodajPinezke)
         mainwindow::rozszerzenia().DodajPinezke(w.lokalizacja, false, true,
                                                 tekstKomorki(l.grid, r - 1, 0), w.co);
-    switch (e.nr) {
+    obciazenia(e.nr);
+    Grid_Click(e.nr);
+}
+
+void ListyEtapow::obciazenia(int nr)
+{
+    switch (nr) {
     case 1:
         m_okno.WypAuta5();
         break;
@@ -592,7 +614,75 @@ void ListyEtapow::XPCombo_Click(int nr, const QString &wpis)
         m_okno.WypAuta13();
         break;
     }
-    Grid_Click(e.nr);
+}
+
+// --- The list on the map --------------------------------------------------------------------
+
+map::ListaNaMapie *ListyEtapow::naMapie(int nr) const
+{
+    return m_naMapie[etap(nr).nr];
+}
+
+void ListyEtapow::wybierzZMapy(int nr, int wiersz)
+{
+    const int e = etap(nr).nr;
+    Lista &l = m_listy[e];
+    if (wiersz < 1 || wiersz > l.wiersze.size())
+        return;
+    zapamietanyWiersz(e) = wiersz;
+    ++m_wstrzymane;
+    map::zaznaczWiersz(l.grid, wiersz);
+    --m_wstrzymane;
+}
+
+int ListyEtapow::wybranyWiersz(int nr) const
+{
+    const Lista &l = m_listy[etap(nr).nr];
+    if (l.wiersze.isEmpty())
+        return 0;
+    return qBound(1, l.grid->currentRow() + 1, int(l.wiersze.size()));
+}
+
+void ListyEtapow::pokazStrone(int nr)
+{
+    m_okno.SSTab1->setCurrentIndex(1);
+    m_t2.SSTab2->setCurrentIndex(etap(nr).tempKraj == 0 ? 0 : 1);
+}
+
+const QComboBox *ListyEtapow::pojazdyZMiejscem(int nr, const QString &co, const QVariant &grupa)
+{
+    const Etap e = etap(nr);
+    for (int i = 1; i <= 4; ++i)
+        m_listy[i].picker->hide();
+    m_okno.WypAuta(co, grupa, e.kolumnaOsob, e.kolumnaPaczek);
+    core::KopiujCombo(m_listy[e.nr].picker, m_okno.Combo1);
+    return m_okno.Combo1;
+}
+
+bool ListyEtapow::przydzielZMapy(int nr, const QString &wpis)
+{
+    const Etap e = etap(nr);
+    Lista &l = m_listy[e.nr];
+    const int r = wybranyWiersz(e.nr);
+    if (r < 1)
+        return false;
+    const WierszEtapu w = l.wiersze.at(r - 1);
+    const WynikPrzydzialu wynik = przydzielRazem(e, w.id, wpis, dataEtapu(e.nr));
+    if (!wynik.zapisano) {
+        if (!wynik.blad.isEmpty())
+            core::Komunikat(QStringLiteral("Numer błędu: ") + wynik.numer + kCr +
+                                QStringLiteral("Opis błędu: ") + wynik.blad,
+                            2, 16);
+        return false;
+    }
+    if (QTableWidgetItem *k = l.grid->item(r - 1, 6))
+        k->setText(rejestracjaZWpisu(wpis));
+    // The rows in memory follow what is stored; the partner is read again after an assignment.
+    odczytajPonownie(e.nr, w.id, false);
+    if (!wpis.isEmpty())
+        odczytajPonownie(e.partner, w.id, false);
+    obciazenia(e.nr);
+    return true;
 }
 
 // --- Planning dates --------------------------------------------------------------------------

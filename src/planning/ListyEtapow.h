@@ -12,6 +12,11 @@ class QLineEdit;
 class QTableWidget;
 class QToolButton;
 
+namespace map
+{
+class ListaNaMapie;
+}
+
 namespace mainwindow
 {
 class PlanowanieTab;
@@ -63,6 +68,24 @@ public:
     void Image7_Click();
     void Image8_Click();
 
+    // --- The list on the map ----------------------------------------------------------------
+    // The stage's list as the map reaches it (RsMapa).
+    map::ListaNaMapie *naMapie(int etap) const;
+    // A pick on the map selects row `wiersz` (from 1) from its first text column to the last, in
+    // light red; the list's click does not run.
+    void wybierzZMapy(int etap, int wiersz);
+    // The selected row (from 1); 0 for an empty list.
+    int wybranyWiersz(int etap) const;
+    // Turns the main window to the stage's page (the tabs run their own handling).
+    void pokazStrone(int etap);
+    // The vehicles with room for the booking into Combo1 and the stage's picker, every picker
+    // hidden; Combo1.
+    const QComboBox *pojazdyZMiejscem(int etap, const QString &co, const QVariant &grupa);
+    // The manual assignment on the map of the selected row: both databases or neither, then the
+    // row's vehicle cell, the partner's rows and the stage's loads. False when nothing was
+    // written; a failure is shown.
+    bool przydzielZMapy(int etap, const QString &wpis);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -89,11 +112,14 @@ private:
     void ulozFiltry(int etap, double w, double kwadrat);
     void przewinObciazenie(int etap, const QString &rejestracja);
     void odczytajPonownie(int etap, int id, bool zKomorkami);
+    // The stage's vehicle loads (WypAuta5, WypAuta6, WypAuta12, WypAuta13).
+    void obciazenia(int etap);
 
     mainwindow::TransportForm &m_okno;
     mainwindow::PlanowanieTab &m_t2;
     std::array<Lista, 5> m_listy; // index 1 to 4
     int m_wstrzymane = 0;         // the program itself moves a list's current row
+    std::array<map::ListaNaMapie *, 5> m_naMapie{}; // index 1 to 4
 };
 
 // Plugs the stage planning into the main window's seams.

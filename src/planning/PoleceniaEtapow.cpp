@@ -144,6 +144,7 @@ void PoleceniaEtapow::SzukajEtap(int nr)
         }
         l->Grid_Click(e.nr);
         mainwindow::mainState().GridMapy = g;
+        map::mapState().RsMapa = l->naMapie(e.nr);
         map::mapState().TrybMapy = e.nr;
     }
     ProgBarXP2->hide();

@@ -22,7 +22,8 @@ QString tekstBledu(const QSqlQuery &q)
 }
 
 // One statement on the main database with its values.
-bool wykonaj(const QString &sql, const QVariantList &wartosci, QString *blad)
+bool wykonaj(const QString &sql, const QVariantList &wartosci, QString *blad,
+             QString *numer = nullptr)
 {
     QSqlQuery q(core::ConBaza());
     bool ok = q.prepare(sql);
@@ -31,9 +32,17 @@ bool wykonaj(const QString &sql, const QVariantList &wartosci, QString *blad)
             q.addBindValue(v);
         ok = q.exec();
     }
-    if (!ok)
+    if (!ok) {
         *blad = tekstBledu(q);
+        if (numer)
+            *numer = q.lastError().nativeErrorCode();
+    }
     return ok;
+}
+
+QVariant grupaDoZapisu(const QVariant &grupa)
+{
+    return grupa.isNull() ? QVariant(QMetaType(QMetaType::QString)) : grupa;
 }
 
 } // namespace
@@ -60,33 +69,80 @@ bool nastepnyPrzystanek(const Etap &e, int idAuta, const QString &data, int *num
     return true;
 }
 
+namespace
+{
+
+// The statement of a picker's choice for booking `id`; false when nothing is to be written
+// (the entry's vehicle is gone, or its next stop number cannot be read: the error in w).
+bool zapisPrzydzialu(const Etap &e, int id, const QString &wpis, const QString &data,
+                     QString *sql, QVariantList *wartosci, WynikPrzydzialu &w)
+{
+    if (wpis.isEmpty()) {
+        *sql = QStringLiteral("UPDATE TS_Zgloszenia SET %1=0, %2=NULL WHERE ID=?")
+                   .arg(e.kolumnaAuta, e.kolumnaLp);
+        *wartosci = {id};
+        return true;
+    }
+    const int idAuta = core::FindAuto(wpis);
+    if (idAuta <= 0)
+        return false;
+    const QVariant grupa = core::state().GrupaAuta;
+    int numer = 0;
+    if (!nastepnyPrzystanek(e, idAuta, data, &numer, &w.blad))
+        return false;
+    *sql = QStringLiteral("UPDATE TS_Zgloszenia SET %1=?, %2=?, A=? WHERE ID=?")
+               .arg(e.kolumnaAuta, e.kolumnaLp);
+    *wartosci = {idAuta, numer, grupaDoZapisu(grupa), id};
+    return true;
+}
+
+} // namespace
+
 WynikPrzydzialu przydzielPojazd(const Etap &e, int id, const QString &wpis, const QString &data)
 {
     WynikPrzydzialu w;
-    if (wpis.isEmpty()) {
-        w.zapisano = wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET %1=0, %2=NULL WHERE ID=?")
-                                 .arg(e.kolumnaAuta, e.kolumnaLp),
-                             {id}, &w.blad);
-    } else {
-        const int idAuta = core::FindAuto(wpis);
-        if (idAuta <= 0)
-            return w;
-        const QVariant grupa = core::state().GrupaAuta;
-        int numer = 0;
-        if (!nastepnyPrzystanek(e, idAuta, data, &numer, &w.blad))
-            return w;
-        w.zapisano =
-            wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET %1=?, %2=?, A=? WHERE ID=?")
-                        .arg(e.kolumnaAuta, e.kolumnaLp),
-                    {idAuta, numer,
-                     grupa.isNull() ? QVariant(QMetaType(QMetaType::QString)) : grupa, id},
-                    &w.blad);
-    }
+    QString sql;
+    QVariantList wartosci;
+    if (!zapisPrzydzialu(e, id, wpis, data, &sql, &wartosci, w))
+        return w;
+    w.zapisano = wykonaj(sql, wartosci, &w.blad);
     if (!w.zapisano)
         return w;
     const routes::WynikDnia dzien = routes::OdswiezWierszDnia(id);
     if (!dzien.ok)
         w.blad = dzien.blad;
+    return w;
+}
+
+WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const QString &data)
+{
+    WynikPrzydzialu w;
+    QString sql;
+    QVariantList wartosci;
+    if (!zapisPrzydzialu(e, id, wpis, data, &sql, &wartosci, w))
+        return w;
+    QSqlDatabase baza = core::ConBaza();
+    core::Transaction tx(baza);
+    if (!tx.isActive()) {
+        w.blad = baza.lastError().text();
+        w.numer = baza.lastError().nativeErrorCode();
+        return w;
+    }
+    if (!wykonaj(sql, wartosci, &w.blad, &w.numer))
+        return w;
+    // The day row is built from the main row as this transaction sees it.
+    const routes::WynikDnia dzien = routes::OdswiezWierszDnia(id);
+    if (!dzien.ok) {
+        w.blad = dzien.blad;
+        return w;
+    }
+    if (!tx.commit()) {
+        w.blad = tx.error();
+        // The day row follows the main row back.
+        routes::OdswiezWierszDnia(id);
+        return w;
+    }
+    w.zapisano = true;
     return w;
 }
 

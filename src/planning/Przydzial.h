@@ -12,6 +12,7 @@ struct Etap;
 struct WynikPrzydzialu {
     bool zapisano = false; // the main database was written
     QString blad;          // the database's error when something failed; empty otherwise
+    QString numer;         // the database's error number, when it gave one
 };
 
 // The next stop number of vehicle `idAuta` on the stage's leg, date and direction, read from the
@@ -25,5 +26,12 @@ bool nastepnyPrzystanek(const Etap &e, int idAuta, const QString &data, int *num
 // next stop number and A its group letter (Null for none). Nothing is written when the entry's
 // vehicle is no longer in the vehicle table or the stop number cannot be read.
 WynikPrzydzialu przydzielPojazd(const Etap &e, int id, const QString &wpis, const QString &data);
+
+// The same choice made on the map, all or nothing: an empty entry frees the leg (vehicle 0, stop
+// number Null, A kept); a vehicle gets its next stop number and A its group letter. The main
+// database is written in one transaction that is committed only after the day database followed
+// the booking; when any step fails both databases stay as they were (zapisano false with the
+// error). Nothing is written, and no error given, when the entry's vehicle is no longer found.
+WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const QString &data);
 
 } // namespace planning

@@ -7,8 +7,9 @@
 namespace printing
 {
 
-DokumentDrukarki::DokumentDrukarki(const QString &nazwa, const QString &tytul)
-    : m_nazwa(nazwa), m_tytul(tytul)
+DokumentDrukarki::DokumentDrukarki(const QString &nazwa, const QString &tytul,
+                                   QPageLayout::Orientation orientacja)
+    : m_nazwa(nazwa), m_tytul(tytul), m_orientacja(orientacja)
 {
 }
 
@@ -36,7 +37,7 @@ QPainter *DokumentDrukarki::nowaStrona(QString *error)
     m_printer->setPrinterName(m_nazwa);
     m_printer->setDocName(m_tytul);
     m_printer->setFullPage(false); // the origin is the printable area
-    m_printer->setPageOrientation(QPageLayout::Portrait);
+    m_printer->setPageOrientation(m_orientacja);
     if (!m_painter.begin(m_printer.get())) {
         if (error)
             *error = QStringLiteral("Nie można rozpocząć wydruku na drukarce %1.").arg(m_nazwa);

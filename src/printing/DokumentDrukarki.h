@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageLayout>
 #include <QPainter>
 #include <QString>
 
@@ -17,12 +18,14 @@ class DokumentDrukarki
 {
 public:
     // nazwa: an installed printer's name (never empty: an empty name would write a PDF file).
-    DokumentDrukarki(const QString &nazwa, const QString &tytul);
+    // The orientation is set before each job begins.
+    DokumentDrukarki(const QString &nazwa, const QString &tytul,
+                     QPageLayout::Orientation orientacja = QPageLayout::Portrait);
     ~DokumentDrukarki();
     DokumentDrukarki(const DokumentDrukarki &) = delete;
     DokumentDrukarki &operator=(const DokumentDrukarki &) = delete;
 
-    // The painter of a fresh page, portrait; nullptr (with *error) when the printer refused.
+    // The painter of a fresh page in the document's orientation; nullptr (with *error) when the printer refused.
     QPainter *nowaStrona(QString *error = nullptr);
     // Ends the open job, if any, and sends it. False when the printer refused it.
     bool zakoncz(QString *error = nullptr);
@@ -32,6 +35,7 @@ public:
 private:
     QString m_nazwa;
     QString m_tytul;
+    QPageLayout::Orientation m_orientacja;
     std::unique_ptr<QPrinter> m_printer;
     QPainter m_painter;
     int m_zadania = 0;

@@ -155,7 +155,9 @@ void PanelWydruku::zbuduj()
         auto *c = new QCheckBox(tekst, panel);
         c->setFont(mainwindow::czcionkaOkna());
         c->setChecked(tak);
-        mainwindow::nazwij(c, nazwa, QRectF(2010, top, 5355, 255));
+        // Wide to the frame: in the screen font the longest caption needs more than its
+        // designed 5355 twips and lost its last word.
+        mainwindow::nazwij(c, nazwa, QRectF(2010, top, 6075, 255));
         return c;
     };
     XPCheck3 = pole(QStringLiteral("XPCheck3"),

@@ -135,8 +135,8 @@ PodgladWydruku::PodgladWydruku(DokumentPodgladu &dokument, QWidget *parent)
         w->installEventFilter(this);
 
     // Opening: printer, zoom, surface, pages, page 1.
-    m_drukarka = drukarkaTypu(1);
-    m_strona = rozmiarStronyDrukarki(m_drukarka);
+    m_drukarka = drukarkaTypu(m_dokument.typDrukarki());
+    m_strona = rozmiarStrony();
     core::state().SkalaWydruku = 1.0;
     m_iloscStron = qMax(0, m_dokument.IloscStron());
     m_nrStrony = 1;
@@ -150,6 +150,12 @@ PodgladWydruku::PodgladWydruku(DokumentPodgladu &dokument, QWidget *parent)
 }
 
 PodgladWydruku::~PodgladWydruku() { core::state().SkalaWydruku = 1.0; }
+
+QSizeF PodgladWydruku::rozmiarStrony() const
+{
+    const QSizeF pionowa = rozmiarStronyDrukarki(m_drukarka);
+    return m_dokument.orientacja() == QPageLayout::Landscape ? pionowa.transposed() : pionowa;
+}
 
 void PodgladWydruku::etykieta()
 {
@@ -301,7 +307,7 @@ void PodgladWydruku::drukuj(int od, int doStrony, bool samaStrona)
     QString blad;
     bool ok = true;
     {
-        DokumentDrukarki dokument(m_drukarka, m_dokument.tytul());
+        DokumentDrukarki dokument(m_drukarka, m_dokument.tytul(), m_dokument.orientacja());
         for (int p = od; p <= doStrony && ok; ++p)
             ok = m_dokument.PDT(p, dokument, samaStrona, &blad);
         if (ok)
@@ -320,13 +326,13 @@ void PodgladWydruku::drukuj(int od, int doStrony, bool samaStrona)
 void PodgladWydruku::SSCommand12_Click()
 {
     // An accepted choice serves this window's printing only; the stored value stays.
-    QString WybranaDrukarka = wartoscDrukarki(1);
+    QString WybranaDrukarka = wartoscDrukarki(m_dokument.typDrukarki());
     if (!core::WybierzDrukarke(WybranaDrukarka))
         return;
     const QString nowa = drukarkaWUzyciu(
         WybranaDrukarka == core::kDomyslnaDrukarkaWpis ? QString() : WybranaDrukarka);
     m_drukarka = nowa;
-    const QSizeF strona = rozmiarStronyDrukarki(m_drukarka);
+    const QSizeF strona = rozmiarStrony();
     if (strona != m_strona) {
         m_strona = strona;
         zmienRozmiar();

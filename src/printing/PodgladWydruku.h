@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPageLayout>
 #include <QSizeF>
 #include <QString>
 
@@ -25,6 +26,10 @@ public:
     // Twips added to the vertical scroll range.
     virtual int dodatekPionowy() const = 0;
     virtual QString tytul() const = 0;
+    // The document type whose printer the window takes and preselects in its printer choice
+    // (1 lists, 2 luggage labels, 3 parcel labels), and the orientation of its paper.
+    virtual int typDrukarki() const { return 1; }
+    virtual QPageLayout::Orientation orientacja() const { return QPageLayout::Portrait; }
     // Page Rec on the preview surface at state().SkalaWydruku; the painter's device is white.
     virtual void PDT(int Rec, QPainter &podglad) = 0;
     // Page Rec on the printer at zoom 1; the job ends after the last page and after a page
@@ -33,12 +38,13 @@ public:
 };
 
 // "Podgląd wydruku": one document page by page at a zoom of 0.5 to 2.0, printed page by page or
-// whole on the printer of lists (or the one chosen in the window, for this window only).
+// whole on the printer of the document's type (or the one chosen in the window, for this window
+// only).
 class PodgladWydruku : public QDialog
 {
     Q_OBJECT
 public:
-    // Sets the zoom to 1.0, takes the list printer, sizes the surface and draws page 1.
+    // Sets the zoom to 1.0, takes the document's printer, sizes the surface and draws page 1.
     explicit PodgladWydruku(DokumentPodgladu &dokument, QWidget *parent = nullptr);
     ~PodgladWydruku() override;
 
@@ -80,6 +86,8 @@ private:
     void przesun();
     void etykieta();
     void drukuj(int od, int doStrony, bool samaStrona);
+    // The page of the printer in the document's orientation, in twips.
+    QSizeF rozmiarStrony() const;
 
     DokumentPodgladu &m_dokument;
     int m_nrStrony = 1;

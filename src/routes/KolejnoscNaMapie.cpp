@@ -123,6 +123,7 @@ void KolejnoscNaMapie::SzukajEtap(int etap)
         }
         l->Grid_Click(o.etap);
         ms.GridMapy = g;
+        map::mapState().RsMapa = l->naMapie(o.etap);
         map::mapState().TrybMapy = o.trybMapy;
     }
     ProgBarXP1->hide();

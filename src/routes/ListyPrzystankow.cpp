@@ -9,6 +9,7 @@
 #include "mainwindow/Obrazki.h"
 #include "mainwindow/PlanowanieTab.h"
 #include "mainwindow/TransportForm.h"
+#include "map/ListaNaMapie.h"
 #include "map/MapState.h"
 #include "map/MapaForm.h"
 #include "map/MapaPomoc.h"
@@ -48,6 +49,32 @@ QTableWidgetItem *komorka(const QString &tekst, Qt::Alignment wyrownanie = Qt::A
     return k;
 }
 
+// A stop list as the map reaches it.
+class PrzystankiNaMapie : public map::ListaNaMapie
+{
+public:
+    PrzystankiNaMapie(ListyPrzystankow *listy, int etap)
+        : map::ListaNaMapie(listy), m_listy(listy), m_etap(etap)
+    {
+    }
+
+    int liczbaWierszy() const override { return int(m_listy->przystanki(m_etap).size()); }
+    int idWiersza(int wiersz) const override
+    {
+        const QVector<Przystanek> &p = m_listy->przystanki(m_etap);
+        return wiersz >= 1 && wiersz <= p.size() ? p.at(wiersz - 1).id : 0;
+    }
+    bool zBazyDnia() const override { return true; }
+    void wybierzWiersz(int wiersz) override { m_listy->wybierzZMapy(m_etap, wiersz); }
+    int wybranyWiersz() const override { return m_listy->biezacy(m_etap) + 1; }
+    bool przesun(int kierunek) override { return m_listy->przesunZMapy(m_etap, kierunek); }
+    void odswiez() override { m_listy->odswiezZMapy(m_etap); }
+
+private:
+    ListyPrzystankow *m_listy;
+    int m_etap;
+};
+
 } // namespace
 
 ListyPrzystankow::ListyPrzystankow(mainwindow::TransportForm &okno)
@@ -59,8 +86,10 @@ ListyPrzystankow::ListyPrzystankow(mainwindow::TransportForm &okno)
     m_listy[2].grid = t3.Grid9;
     m_listy[3].grid = t3.Grid15;
     m_listy[4].grid = t3.Grid16;
-    for (int e = 1; e <= 4; ++e)
+    for (int e = 1; e <= 4; ++e) {
         ustawSiatke(m_listy[e].grid, e);
+        m_naMapie[e] = new PrzystankiNaMapie(this, e);
+    }
 
     struct Pasek {
         int etap;
@@ -297,7 +326,7 @@ void ListyPrzystankow::Grid_Click(int etap)
     const QRect komorka = g->visualRect(g->model()->index(r - 1, 1));
     if (!komorka.isValid() || !g->viewport()->rect().contains(komorka))
         g->scrollTo(g->model()->index(r - 1, 1), QAbstractItemView::PositionAtTop);
-    if (mainwindow::mainState().MapaAktywna) {
+    if (mainwindow::mainState().MapaAktywna && m_zMapy == 0) {
         // A stop chosen in the list ends any stop order begun on the map.
         if (map::MapaForm *okno = map::mapState().okno)
             okno->Picture1->hide();
@@ -334,9 +363,10 @@ void ListyPrzystankow::przesun(int etap, int kierunek)
     const auto zmiany = przesuniecie(l.przystanki, r - 1, kierunek);
     if (!zmiany || !zapisz(o.etap, *zmiany))
         return;
-    // Only the stage-1 list's route follows its moves, and only while that list is on the map.
-    if (o.etap == 1 && mainwindow::mainState().MapaAktywna &&
-        map::mapState().TrybMapy == o.trybMapy)
+    // While this list is on the map its stops follow the move, so that every pushpin and
+    // waypoint still finds its own row.
+    const mainwindow::MainState &ms = mainwindow::mainState();
+    if (ms.MapaAktywna && map::mapState().TrybMapy == o.trybMapy && ms.GridMapy == l.grid)
         map::zamienPrzystankiNaMapie(r, kierunek);
     WypGrid(o.etap);
     const int n = int(l.przystanki.size());
@@ -361,6 +391,50 @@ void ListyPrzystankow::Numeruj(int etap)
     zapamietanyWiersz(o.etap) = 1;
     wybierzWiersz(o.etap, 1);
     Grid_Click(o.etap);
+}
+
+map::ListaNaMapie *ListyPrzystankow::naMapie(int etap) const
+{
+    return m_naMapie[opisListy(etap).etap];
+}
+
+void ListyPrzystankow::wybierzZMapy(int etap, int wiersz)
+{
+    const int e = opisListy(etap).etap;
+    if (wiersz < 1 || wiersz > m_listy[e].przystanki.size())
+        return;
+    zapamietanyWiersz(e) = wiersz;
+    ++m_wstrzymane;
+    map::zaznaczWiersz(m_listy[e].grid, wiersz);
+    --m_wstrzymane;
+}
+
+bool ListyPrzystankow::przesunZMapy(int etap, int kierunek)
+{
+    const OpisListy o = opisListy(etap);
+    const int i = biezacy(o.etap);
+    if (i < 0)
+        return false;
+    const auto zmiany = przesuniecie(m_listy[o.etap].przystanki, i, kierunek);
+    if (!zmiany)
+        return false;
+    QString numer;
+    const WynikZapisu w = zapiszNumeryRazem(o.kolumnaLp, *zmiany, &numer);
+    if (!w.ok) {
+        core::Komunikat(QStringLiteral("Numer błędu: ") + numer + kCr +
+                            QStringLiteral("Opis błędu: ") + w.blad,
+                        2, 16);
+        return false;
+    }
+    zastosuj(m_listy[o.etap].przystanki, *zmiany);
+    return true;
+}
+
+void ListyPrzystankow::odswiezZMapy(int etap)
+{
+    ++m_zMapy;
+    WypGrid(etap);
+    --m_zMapy;
 }
 
 bool ListyPrzystankow::eventFilter(QObject *watched, QEvent *event)

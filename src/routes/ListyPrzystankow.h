@@ -12,6 +12,11 @@
 
 class QTableWidget;
 
+namespace map
+{
+class ListaNaMapie;
+}
+
 namespace mainwindow
 {
 class TransportForm;
@@ -54,6 +59,19 @@ public:
     void Nizej(int etap);
     void Numeruj(int etap);
 
+    // --- The list on the map ----------------------------------------------------------------
+    // The stage's list as the map reaches it (RsMapa).
+    map::ListaNaMapie *naMapie(int etap) const;
+    // A pick on the map selects stop `wiersz` (from 1) in light red; the list's click does not
+    // run.
+    void wybierzZMapy(int etap, int wiersz);
+    // The stop order on the map: the current stop one place up (-1) or down (+1) in both
+    // databases, all or nothing. False when nothing was written; a failure is shown.
+    bool przesunZMapy(int etap, int kierunek);
+    // The refill of the map's stop order: the list's click leaves the map's panels and marks as
+    // they are.
+    void odswiezZMapy(int etap);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -78,6 +96,8 @@ private:
     // four lists.
     std::array<double, 4> m_szerokosci{};
     int m_wstrzymane = 0; // the program itself moves a list's current row
+    int m_zMapy = 0;      // the map's stop order refills the list
+    std::array<map::ListaNaMapie *, 5> m_naMapie{}; // index 1 to 4
     // While GridKolej fills the four lists: the client names already read, so that a client of
     // several lists is read once.
     QHash<int, QString> *m_klienci = nullptr;

@@ -13,6 +13,7 @@
 #include "mainwindow/PlanowanieTab.h"
 #include "mainwindow/TransportForm.h"
 #include "mainwindow/ZakladkiSS.h"
+#include "map/ListaNaMapie.h"
 #include "map/Map.h"
 #include "map/MapControl.h"
 #include "map/MapState.h"
@@ -68,6 +69,25 @@ void bladZapisu(const QString &blad)
                     2, 16);
 }
 
+// The parcel order as the map reaches it.
+class PaczkiNaMapie : public map::ListaNaMapie
+{
+public:
+    explicit PaczkiNaMapie(PaczkiForm *okno) : map::ListaNaMapie(okno), m_okno(okno) {}
+
+    int liczbaWierszy() const override { return int(m_okno->lista().size()); }
+    int idWiersza(int wiersz) const override
+    {
+        const QVector<Paczka> &l = m_okno->lista();
+        return wiersz >= 1 && wiersz <= l.size() ? l.at(wiersz - 1).id : 0;
+    }
+    void wybierzWiersz(int wiersz) override { m_okno->wybierzZMapy(wiersz); }
+    int wybranyWiersz() const override { return m_okno->WybranyWiersz(); }
+
+private:
+    PaczkiForm *m_okno;
+};
+
 } // namespace
 
 bool numerujZaGranica(mainwindow::TransportForm &okno)
@@ -88,6 +108,7 @@ PaczkiForm::PaczkiForm(mainwindow::TransportForm &okno, const QString &dataWyjaz
       m_idAutaWyjazd(idAutaWyjazd), m_dataPowrotu(dataPowrotu), m_idAutaPowrot(idAutaPowrot)
 {
     setObjectName(QStringLiteral("PaczkiForm"));
+    m_naMapie = new PaczkiNaMapie(this);
     setWindowTitle(QStringLiteral("Kolejność paczek"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(mainwindow::czcionkaOkna());
@@ -283,6 +304,20 @@ void PaczkiForm::Grid1_Click(int r)
         map::PokazNaMapie(m_lista.at(m_wybrany - 1).lokalizacja, true, 5, false);
 }
 
+void PaczkiForm::wybierzZMapy(int r)
+{
+    if (r < 1 || r > m_lista.size())
+        return;
+    if (m_lista.at(r - 1).paczka())
+        m_wybrany = r;
+    zaznacz();
+    const QModelIndex i = Grid1->model()->index(r - 1, 1);
+    Grid1->setCurrentIndex(i);
+    const QRect komorka = Grid1->visualRect(i);
+    if (!komorka.isValid() || !Grid1->viewport()->rect().contains(komorka))
+        Grid1->scrollTo(i, QAbstractItemView::PositionAtTop);
+}
+
 void PaczkiForm::Grid1_DblClick(int r)
 {
     map::mapState().PodwojneKlikniecie = true;
@@ -365,6 +400,7 @@ void PaczkiForm::Image5_Click()
         mp->ActiveMap()->DataSets()->ZoomTo();
     }
     ms.GridMapy = Grid1;
+    map::mapState().RsMapa = m_naMapie;
     map::mapState().TrybMapy = 9;
 }
 
@@ -392,6 +428,7 @@ void PaczkiForm::zamknij()
     if (map::mapState().TrybMapy == 9) {
         map::mapState().TrybMapy = 0;
         ms.GridMapy = nullptr;
+        map::mapState().RsMapa = nullptr;
     }
     zamknijOkno();
 }

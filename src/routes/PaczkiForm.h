@@ -8,6 +8,11 @@ class QPushButton;
 class QTableWidget;
 class QToolButton;
 
+namespace map
+{
+class ListaNaMapie;
+}
+
 namespace mainwindow
 {
 class TransportForm;
@@ -54,6 +59,11 @@ public:
     void Image14_Click();
     void XPButton1_Click();
     void Image5_Click();
+    // A pick on the map: row r (from 1) becomes current and, when it is a parcel, the selection;
+    // nothing is shown on the map.
+    void wybierzZMapy(int r);
+    // The list as the map reaches it (RsMapa).
+    map::ListaNaMapie *naMapie() const { return m_naMapie; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -72,6 +82,7 @@ private:
     int m_idAutaPowrot;
     QVector<Paczka> m_lista;
     int m_wybrany = 0;
+    map::ListaNaMapie *m_naMapie; // the list as the map reaches it (RsMapa)
 };
 
 // Numbers the foreign order from the stop lists of stages 2 and 3 of the main window: main

@@ -1,6 +1,7 @@
 #include "routes/Przystanki.h"
 
 #include "core/Database.h"
+#include "routes/BazaDnia.h"
 
 #include <QHash>
 #include <QSet>
@@ -65,20 +66,79 @@ bool klienci(const QSet<int> &ids, QHash<int, QString> *nazwy, QString *blad)
 
 } // namespace
 
+namespace
+{
+
+WynikZapisu bladZapisu(const QSqlError &e, QString *numer)
+{
+    if (numer)
+        *numer = e.nativeErrorCode();
+    return {false, tekstBledu(e, QStringLiteral("TS_Zgloszenia"))};
+}
+
+// The numbers, inside a transaction the caller holds.
+WynikZapisu wykonajZmiany(QSqlDatabase db, const QString &kolumnaLp, const QVector<Zmiana> &zmiany,
+                          QString *numer = nullptr)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET %1=? WHERE ID=?").arg(kolumnaLp)))
+        return bladZapisu(q.lastError(), numer);
+    for (const Zmiana &z : zmiany) {
+        q.addBindValue(z.lp);
+        q.addBindValue(z.id);
+        if (!q.exec())
+            return bladZapisu(q.lastError(), numer);
+    }
+    return {};
+}
+
+} // namespace
+
+WynikZapisu zapiszNumeryRazem(const QString &kolumnaLp, const QVector<Zmiana> &zmiany,
+                              QString *numer)
+{
+    if (zmiany.isEmpty())
+        return {};
+    if (kolumnaLp != QLatin1String("Lp1") && kolumnaLp != QLatin1String("Lp2"))
+        return {false, kolumnaLp};
+    QSqlDatabase db = core::ConBaza();
+    core::Transaction tx(db);
+    if (!tx.isActive())
+        return bladZapisu(db.lastError(), numer);
+    const WynikZapisu w = wykonajZmiany(db, kolumnaLp, zmiany, numer);
+    if (!w.ok)
+        return w;
+    // Each day row is built from its main row as this transaction sees it; the rows already
+    // done follow the main rows back when a later step fails.
+    QVector<int> gotowe;
+    const auto wstecz = [&gotowe] {
+        for (int id : std::as_const(gotowe))
+            OdswiezWierszDnia(id);
+    };
+    for (const Zmiana &z : zmiany) {
+        const WynikDnia d = OdswiezWierszDnia(z.id);
+        if (!d.ok) {
+            tx.rollback();
+            wstecz();
+            return {false, d.blad};
+        }
+        gotowe << z.id;
+    }
+    if (!tx.commit()) {
+        wstecz();
+        return {false, tx.error()};
+    }
+    return {};
+}
+
 WynikZapisu zapiszW(QSqlDatabase db, const QString &kolumnaLp, const QVector<Zmiana> &zmiany)
 {
     core::Transaction tx(db);
     if (!tx.isActive())
         return {false, tekstBledu(db.lastError(), QStringLiteral("TS_Zgloszenia"))};
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET %1=? WHERE ID=?").arg(kolumnaLp)))
-        return {false, tekstBledu(q.lastError(), QStringLiteral("TS_Zgloszenia"))};
-    for (const Zmiana &z : zmiany) {
-        q.addBindValue(z.lp);
-        q.addBindValue(z.id);
-        if (!q.exec())
-            return {false, tekstBledu(q.lastError(), QStringLiteral("TS_Zgloszenia"))};
-    }
+    const WynikZapisu w = wykonajZmiany(db, kolumnaLp, zmiany);
+    if (!w.ok)
+        return w;
     if (!tx.commit())
         return {false, tx.error().isEmpty() ? tekstBledu(db.lastError(), QStringLiteral("COMMIT"))
                                             : tx.error()};

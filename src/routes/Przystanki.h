@@ -79,6 +79,12 @@ struct WynikZapisu {
 // Writes the numbers into column `kolumnaLp` of the main database (one transaction), then of the
 // day database (one transaction). A failure on the main database leaves both as they were.
 WynikZapisu zapiszNumery(const QString &kolumnaLp, const QVector<Zmiana> &zmiany);
+// The stop order on the map, all or nothing: the numbers into column `kolumnaLp` of the main
+// database in one transaction, committed only after the day database followed those bookings
+// (the day-row refresh); when any step fails both databases stay as they were.
+// `numer`, when given, receives the database's error number when it gave one.
+WynikZapisu zapiszNumeryRazem(const QString &kolumnaLp, const QVector<Zmiana> &zmiany,
+                              QString *numer = nullptr);
 // The numbers into column `kolumnaLp` (a stop-number column, never outside input) of one
 // database, in one transaction: all or none.
 WynikZapisu zapiszW(QSqlDatabase db, const QString &kolumnaLp, const QVector<Zmiana> &zmiany);

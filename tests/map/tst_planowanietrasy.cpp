@@ -95,13 +95,19 @@ public:
     static map::PanelPlanowania &panel() { return *mapa()->Planowanie; }
     static map::Map &m() { return *mapa()->MP->ActiveMap(); }
 
-    // The stage's list on the map and the panel opened for its row.
+    // The stage's list on the map and the panel opened by a pick of its row's waypoint.
     void otworzPanel(int etap, int wiersz)
     {
         planning::PoleceniaEtapow::z(*t)->SzukajEtap(etap);
         env.host().messages.clear();
         mapa()->TrybAutomatyczny = 1;
-        panel().otworzDlaWiersza(wiersz);
+        // The pick of the booking's waypoint, as a click on it gives.
+        map::MapWaypoints *w = m().Route()->Waypoints();
+        for (int i = 1; i <= w->Count(); ++i)
+            if (map::numerNotatki(w->Item(i)->Name()) == wiersz) {
+                mapa()->MP_SelectionChange(map::MapSelection::ofWaypoint(w->Item(i)));
+                break;
+            }
     }
     void start(const QString &pojazd, int metoda)
     {

@@ -171,11 +171,12 @@ namespace printingtest
 // Draws the pages on an A4 PDF file without margins, so the page's point (0, 0) lies 1000 twips
 // (50 points) right of and below the sheet's corner.
 inline QString wPdf(const std::function<void(int, core::CelPaintera &)> &rysuj,
-                    const QList<int> &strony, const QString &plik)
+                    const QList<int> &strony, const QString &plik,
+                    QPageLayout::Orientation orientacja = QPageLayout::Portrait)
 {
     QPdfWriter w(plik);
-    w.setPageSize(QPageSize(QPageSize::A4));
-    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    w.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), orientacja, QMarginsF(0, 0, 0, 0)));
     w.setResolution(1200);
     QPainter p(&w);
     bool pierwsza = true;

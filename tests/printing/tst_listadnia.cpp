@@ -4,6 +4,10 @@
 #include "printing/ListaDnia.h"
 
 #include <QLabel>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -28,6 +32,42 @@ QString tekstLinii(const QList<cupstest::Slowo> &linie, double x, double y)
 {
     const cupstest::Slowo *l = linia(linie, x, y);
     return l ? l->tekst : QString();
+}
+
+// The pixels of an image darker than the threshold: with 128 the ink; with a lighter one also
+// the soft edge that a rasteriser may give a stroke the other one draws dark.
+QVector<QVector<bool>> tusz(const QImage &obraz, int prog)
+{
+    const QImage g = obraz.convertToFormat(QImage::Format_Grayscale8);
+    QVector<QVector<bool>> t(g.height(), QVector<bool>(g.width()));
+    for (int y = 0; y < g.height(); ++y) {
+        const uchar *w = g.constScanLine(y);
+        for (int x = 0; x < g.width(); ++x)
+            t[y][x] = w[x] < prog;
+    }
+    return t;
+}
+
+// The ink pixels of a (moved by przesuniecie) that have no ink of b within `zasieg` pixels.
+int bezPary(const QVector<QVector<bool>> &a, const QVector<QVector<bool>> &b, QPoint przesuniecie,
+            int zasieg, QPoint *pierwszy)
+{
+    int n = 0;
+    for (int y = 0; y < a.size(); ++y)
+        for (int x = 0; x < a[y].size(); ++x) {
+            if (!a[y][x])
+                continue;
+            const int by = y + przesuniecie.y(), bx = x + przesuniecie.x();
+            bool para = false;
+            for (int dy = -zasieg; dy <= zasieg && !para; ++dy)
+                for (int dx = -zasieg; dx <= zasieg && !para; ++dx) {
+                    const int yy = by + dy, xx = bx + dx;
+                    para = yy >= 0 && yy < b.size() && xx >= 0 && xx < b[yy].size() && b[yy][xx];
+                }
+            if (!para && n++ == 0 && pierwszy)
+                *pierwszy = QPoint(x, y);
+        }
+    return n;
 }
 
 bool jest(const QList<cupstest::Slowo> &linie, const QString &fragment)
@@ -187,6 +227,65 @@ private Q_SLOTS:
         o.SSCommand4_Click();
         o.SSCommand3_Click();
         QVERIFY(cupstest::zadaniaPo(przed).isEmpty());
+    }
+
+    // Page 2 of the preview at zoom 1 and the same page printed alone, rasterised at 96 dpi:
+    // the same ink within two pixels once the printer's margin is taken off.
+    void podgladJakWydruk()
+    {
+        if (!cupstest::dostepny())
+            QSKIP("no test print scheduler (scripts/test starts one)");
+        const int bez = f->klient("Anna", "Nowak", "+48500", QVariant());
+        QVector<int> id;
+        for (int i = 0; i < 14; ++i)
+            id << f->zgloszenie({{"IDP", i == 12 ? 999999 : i % 2 ? bez : m_klient},
+                                 {"Co", i == 11 ? "P" : "O"},
+                                 {"IloscDB", i % 3},
+                                 {"IloscZ", i == 10 ? 1 : 0},
+                                 {"Nazwisko", i == 11 ? QVariant("Odbiorca") : QVariant()},
+                                 {"Uwagi", i == 13 ? QVariant("Pies w klatce") : QVariant()}});
+        mainwindow::mainState().DrukarkaDomyslna1 = QStringLiteral("Omega");
+        ListaDnia l(id, QStringLiteral("Wyjzdy w dniu: 2026-03-02"));
+        PodgladWydruku o(l);
+        o.SSCommand2_Click();
+        QCOMPARE(o.Label1->text(), QStringLiteral("2/2"));
+        const QImage podglad = o.Picture1->pixmap().toImage();
+        const int przed = cupstest::ostatnieZadanie();
+        o.SSCommand3_Click();
+        const auto zadania = cupstest::zadaniaPo(przed);
+        QCOMPARE(zadania.size(), 1);
+        QCOMPARE(cupstest::liczbaStron(zadania.first().plik), 1);
+
+        const QString png = m_dir.filePath(QStringLiteral("strona2"));
+        QProcess r;
+        r.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"),
+                                             QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                             zadania.first().plik, png});
+        QVERIFY(r.waitForFinished(60000) && r.exitCode() == 0);
+        const QImage wydruk(png + QStringLiteral(".png"));
+        QVERIFY(!wydruk.isNull());
+        // The sheet in whole points against the rasteriser's rounding up: a pixel at most.
+        QVERIFY(qAbs(wydruk.width() - podglad.width()) <= 1);
+        QVERIFY(qAbs(wydruk.height() - podglad.height()) <= 1);
+
+        // The printed page starts at the printable area's corner.
+        QPrinter drukarka(QPrinterInfo::printerInfo(QStringLiteral("Omega")),
+                          QPrinter::HighResolution);
+        const QPointF m = drukarka.pageLayout().paintRect(QPageLayout::Point).topLeft();
+        const QPoint margines(qRound(m.x() * 96 / 72), qRound(m.y() * 96 / 72));
+        const auto a = tusz(podglad, 128), aBrzeg = tusz(podglad, 192);
+        const auto b = tusz(wydruk, 128), bBrzeg = tusz(wydruk, 192);
+        int tuszu = 0;
+        for (const auto &w : a)
+            tuszu += int(std::count(w.cbegin(), w.cend(), true));
+        QVERIFY(tuszu > 2000);
+        QPoint p;
+        const int bezWydruku = bezPary(a, bBrzeg, margines, 2, &p);
+        QVERIFY2(bezWydruku == 0, qPrintable(QStringLiteral("%1 of %2 preview pixels, first at %3,%4")
+                                                 .arg(bezWydruku).arg(tuszu).arg(p.x()).arg(p.y())));
+        const int bezPodgladu = bezPary(b, aBrzeg, -margines, 2, &p);
+        QVERIFY2(bezPodgladu == 0, qPrintable(QStringLiteral("%1 printed pixels, first at %2,%3")
+                                                  .arg(bezPodgladu).arg(p.x()).arg(p.y())));
     }
 
     // Three pages printed from the preview are one job of three pages.

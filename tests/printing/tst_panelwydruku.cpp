@@ -134,6 +134,13 @@ private Q_SLOTS:
         sprawdzWybor();
     }
 
+    // The check boxes show their whole captions.
+    void podpisy()
+    {
+        for (QCheckBox *c : {panel().XPCheck1, panel().XPCheck2, panel().XPCheck3})
+            QVERIFY2(c->sizeHint().width() <= c->width(), qPrintable(c->text()));
+    }
+
     // The passenger-list run: loaded vehicles only (the return-only one too), a question after
     // each printed vehicle, NIE ends the run; one job a vehicle; the selection comes back.
     void przebiegList_data()
@@ -163,6 +170,56 @@ private Q_SLOTS:
         QCOMPARE(pytania(), oczekiwane);
         QCOMPARE(komunikaty(), QStringList{"Drukowanie LIST PRZEWOZOWYCH zakończone."});
         QCOMPARE(f->env.host().messages.last().icon, 64);
+        sprawdzWybor();
+    }
+
+    // Five loaded vehicles: a question after each, NIE after the second leaves the other three
+    // unprinted; two jobs on the list printer, each with its vehicle's list.
+    void piecPojazdow()
+    {
+        if (!cupstest::dostepny())
+            QSKIP("no test print scheduler (scripts/test starts one)");
+        f.reset(); // the fixture of init() goes first: one environment at a time
+        f = std::make_unique<KolejnoscFixture>();
+        QVERIFY(f->env.openMainDatabase());
+        const int wy4 = MainWindowFixture::dodajAuto(QStringLiteral("WY 4"), QVariant(), 20, 20);
+        const int wz5 = MainWindowFixture::dodajAuto(QStringLiteral("WZ 5"), QVariant(), 20, 20);
+        QVERIFY(f->oknoZPojazdami());
+        QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7")));
+        QVERIFY(mainwindow::wczytajUstawienia());
+        f->t->SSTab1->setCurrentIndex(2);
+        const int k = PlanFixture::klient("Nowak", "Jan");
+        for (int a : {f->kr1, f->kr2, f->wx3, wy4, wz5})
+            f->stop(k, f->D, 0, 1, a, 1);
+        f->wyjazd(f->dD);
+        f->data(f->dD);
+        auto &tab = mainState().TabAuta;
+        QCOMPARE(tab.size(), 5);
+        for (Pojazd &p : tab) {
+            p.osoby = {1, 0, 0, 0};
+            p.jednostki = {};
+            p.drukuj = {1, 1, 1, 1};
+        }
+        f->p().WypGrid7();
+        f->wybierzPojazd(2);
+        mainState().DrukarkaDomyslna1 = QStringLiteral("Omega");
+        f->env.host().messages.clear();
+        f->env.host().messageAnswers.enqueue(TAK);
+        f->env.host().messageAnswers.enqueue(NIE);
+        const int przed = cupstest::ostatnieZadanie();
+        panel().XPButton12_Click();
+        const auto wyslane = cupstest::zadaniaPo(przed);
+        QCOMPARE(wyslane.size(), 2);
+        const QStringList pojazdy{"(A) KR 1", "(B) KR 2"};
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(wyslane.at(i).kolejka, QStringLiteral("Omega"));
+            const auto linie = cupstest::linie(wyslane.at(i).plik, 1);
+            QVERIFY(std::any_of(linie.cbegin(), linie.cend(), [&](const cupstest::Slowo &l) {
+                return l.tekst.startsWith(pojazdy.at(i));
+            }));
+        }
+        QCOMPARE(pytania(), (QStringList{pytanie("(A) KR 1"), pytanie("(B) KR 2")}));
+        QCOMPARE(komunikaty(), QStringList{"Drukowanie LIST PRZEWOZOWYCH zakończone."});
         sprawdzWybor();
     }
 

@@ -381,14 +381,17 @@ private Q_SLOTS:
             };
             const auto [koniecTekstu, strzalka] = pas(40);
             QVERIFY(koniecTekstu > 0 && strzalka > koniecTekstu);
-            // The arrow's picture begins 150 twips past the text's advance; its drawing begins
-            // 3 of its 32 pixels in.
+            // The arrow's picture begins 150 twips past the text's advance; on these lines its
+            // drawing begins 3 to 4 of its 32 pixels in.
+            // The text at its exact size, 10 points times the zoom at 96 dpi (not rounded to
+            // whole pixels), measured on a large font.
             QFont font(QStringLiteral("Liberation Sans"));
-            font.setPointSizeF(10 * zoom);
+            font.setPixelSize(1000);
             const double szer = QFontMetricsF(font, &img)
                                     .horizontalAdvance(QStringLiteral(
-                                        "United Kingdom SW1 London Baker St 221 +44111"));
-            const double oczekiwana = (1000 + 1500 + 150) * zoom / 15.0 + szer + 3 * 0.9 * zoom;
+                                        "United Kingdom SW1 London Baker St 221 +44111")) *
+                                10 * zoom * 96 / 72 / 1000;
+            const double oczekiwana = (1000 + 1500 + 150) * zoom / 15.0 + szer + 3.5 * 0.9 * zoom;
             QVERIFY2(std::abs(strzalka - oczekiwana) <= 2,
                      qPrintable(QStringLiteral("%1 %2").arg(strzalka).arg(oczekiwana)));
             QCOMPARE(pas(1).second, -1);

@@ -97,6 +97,7 @@ private slots:
     void przenumerowanieNie();
     void brakPaczek();
     void zamkniecieWTrybie9();
+    void wyborZMapy();
 };
 
 void TestPaczki::zamiana_data()
@@ -278,6 +279,30 @@ void TestPaczki::zamkniecieWTrybie9()
     QCOMPARE(map::mapState().TrybMapy, 0);
     QVERIFY(!mainwindow::mainState().GridMapy);
     QVERIFY(f.t->isEnabled());
+}
+
+void TestPaczki::wyborZMapy()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const Sekwencja s = przygotuj(f);
+    PaczkiForm *w = otworz(f);
+    QPointer<map::ListaNaMapie> lista = w->naMapie();
+    QVERIFY(lista);
+    QCOMPARE(lista->liczbaWierszy(), 4);
+    QCOMPARE(lista->idWiersza(4), s.d);
+    QCOMPARE(lista->idWiersza(5), 0);
+    // A parcel row picked on the map becomes the selection; a person row only the current row.
+    lista->wybierzWiersz(4);
+    QCOMPARE(w->WybranyWiersz(), 4);
+    QCOMPARE(lista->wybranyWiersz(), 4);
+    lista->wybierzWiersz(1);
+    QCOMPARE(w->WybranyWiersz(), 4);
+    QCOMPARE(w->Grid1->currentRow(), 0);
+    // The list goes with its window.
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!lista);
 }
 
 QTEST_MAIN(TestPaczki)

@@ -1,7 +1,8 @@
 // Stop lists on the map, with the real map window and control over the shipped map data: the
 // numbered pushpins and the route in list order, the stage-4 plate, a parcel stop placed as a
-// person, no map, the mark of a second press, and stage-1 moves that follow the route only while
-// that list is on the map, finding a row's stop by its number when an earlier place is unknown.
+// person, no map, the mark of a second press, and moves that follow the route only while their
+// list is on the map, finding a row's stop by its number when an earlier place is unknown; the
+// picks and the stop order of the map window over a stop list.
 
 #include "KolejnoscTestSupport.h"
 
@@ -20,6 +21,7 @@
 #include "routes/KolejnoscNaMapie.h"
 
 #include <QProgressBar>
+#include <QSqlQuery>
 #include <QtTest>
 
 class MapaKolejnosciFixture : public KolejnoscFixture
@@ -76,6 +78,39 @@ public:
         return n;
     }
 
+    static map::MapaForm *okno() { return map::mapState().okno; }
+    // Picks the pushpin or the route waypoint whose note or name begins with `wiersz`.
+    static bool wybierzPinezke(int wiersz)
+    {
+        if (map::MapDataSet *set =
+                mapa().DataSets()->itemNamed(QLatin1String(map::MapDataSets::kMyPushpins)))
+            for (map::MapPushpin *pin : set->pushpins())
+                if (map::numerNotatki(pin->Note()) == wiersz) {
+                    okno()->MP_SelectionChange(map::MapSelection::ofPushpin(pin));
+                    return true;
+                }
+        return false;
+    }
+    static bool wybierzPrzystanek(int wiersz)
+    {
+        for (map::MapWaypoint *w : mapa().Route()->Waypoints()->items())
+            if (map::numerNotatki(w->Name()) == wiersz) {
+                okno()->MP_SelectionChange(map::MapSelection::ofWaypoint(w));
+                return true;
+            }
+        return false;
+    }
+    // The selected row of the stage's list (from 1).
+    int wybrany(int etap) { return ls().biezacy(etap) + 1; }
+    // The towns of the list's rows.
+    QStringList miasta(int etap)
+    {
+        QStringList m;
+        for (const routes::Przystanek &p : ls().przystanki(etap))
+            m << p.miejscowosc;
+        return m;
+    }
+
     int k = 0;
 };
 
@@ -94,6 +129,15 @@ private slots:
     void nieznaneMiejsceIPrzesuniecie();
     void przesuniecieInnejListyNieRuszaTrasy_data();
     void przesuniecieInnejListyNieRuszaTrasy();
+    void wyborPoNieznanymMiejscu();
+    void wGoreNaMapie();
+    void kranceNaMapie_data();
+    void kranceNaMapie();
+    void trzyRazyWGore();
+    void wypGridNaprawia();
+    void bezNumeru();
+    void bladBazyDnia();
+    void wlasnyRuchListyNaMapie();
 };
 
 void TestPrzystankiNaMapie::numerNotatki_data()
@@ -258,6 +302,232 @@ void TestPrzystankiNaMapie::przesuniecieInnejListyNieRuszaTrasy()
     QTest::mouseClick(f.t->T3->Image12, Qt::LeftButton);
     QCOMPARE(PlanFixture::komorka(g, 1, 5), QStringLiteral("Gdańsk"));
     QCOMPARE(f.trasa(), (QStringList{" 1 Kraków", " 2 Gdańsk"}));
+}
+
+void TestPrzystankiNaMapie::wyborPoNieznanymMiejscu()
+{
+    MapaKolejnosciFixture f;
+    QVERIFY(f.przygotuj());
+    f.przystanek(1, 1, "Kraków, Polska", "Kraków");
+    f.przystanek(1, 2, "Xyzzyville, Polska", "Xyzzy");
+    f.przystanek(1, 3, "Gdańsk, Polska", "Gdańsk");
+    f.przystanek(1, 4, "Łódź, Polska", "Łódź");
+    f.data(f.dD);
+    f.km().SzukajEtap(1);
+    map::MapaForm *o = MapaKolejnosciFixture::okno();
+    // The third pushpin and the third stop's waypoint (second in the route) select row 3.
+    QVERIFY(f.wybierzPinezke(3));
+    QCOMPARE(f.wybrany(1), 3);
+    QVERIFY(o->Picture1->isHidden());
+    QVERIFY(f.wybierzPrzystanek(4));
+    QCOMPARE(f.wybrany(1), 4);
+    QVERIFY(f.wybierzPrzystanek(3));
+    QCOMPARE(f.wybrany(1), 3);
+    QCOMPARE(o->WybranyWiersz, 3);
+    QVERIFY(o->Picture1->isHidden() == false);
+    // The selection shows in light red.
+    QCOMPARE(f.ls().lista(1)->palette().color(QPalette::Highlight), QColor(255, 0, 0));
+    QCOMPARE(f.ls().lista(1)->selectedItems().size(), 6);
+    // Gdańsk up across the stop without a place: each object still finds its own row.
+    QTest::mouseClick(o->XPButton1, Qt::LeftButton);
+    QCOMPARE(f.miasta(1), (QStringList{"Kraków", "Gdańsk", "Xyzzy", "Łódź"}));
+    QCOMPARE(f.wybrany(1), 2);
+    QCOMPARE(f.trasa(), (QStringList{" 1 Kraków", " 2 Gdańsk", " 4 Łódź"}));
+    QVERIFY(f.wybierzPrzystanek(4));
+    QCOMPARE(f.wybrany(1), 4);
+    QVERIFY(f.wybierzPinezke(2));
+    QCOMPARE(f.ls().przystanki(1).at(f.wybrany(1) - 1).miejscowosc, QStringLiteral("Gdańsk"));
+    // Łódź up past the gap, then Łódź's pushpin.
+    QVERIFY(f.wybierzPrzystanek(4));
+    QTest::mouseClick(o->XPButton1, Qt::LeftButton);
+    QCOMPARE(f.miasta(1), (QStringList{"Kraków", "Gdańsk", "Łódź", "Xyzzy"}));
+    QVERIFY(f.wybierzPinezke(3));
+    QCOMPARE(f.ls().przystanki(1).at(f.wybrany(1) - 1).miejscowosc, QStringLiteral("Łódź"));
+    QCOMPARE(f.trasa(), (QStringList{" 1 Kraków", " 2 Gdańsk", " 3 Łódź"}));
+}
+
+void TestPrzystankiNaMapie::wGoreNaMapie()
+{
+    MapaKolejnosciFixture f;
+    QVERIFY(f.przygotuj());
+    const int a = f.przystanek(1, 1, "Kraków, Polska", "Kraków");
+    const int b = f.przystanek(1, 2, "Warszawa, Polska", "Warszawa");
+    const int c = f.przystanek(1, 3, "Gdańsk, Polska", "Gdańsk");
+    f.data(f.dD);
+    f.km().SzukajEtap(1);
+    map::MapaForm *o = MapaKolejnosciFixture::okno();
+    QVERIFY(f.wybierzPrzystanek(2));
+    QTest::mouseClick(o->XPButton1, Qt::LeftButton);
+    for (bool dzien : {false, true})
+        QCOMPARE(KolejnoscFixture::numery("Lp1", {a, b, c}, dzien),
+                 KolejnoscFixture::lista({2, 1, 3}));
+    QCOMPARE(PlanFixture::komorka(f.ls().lista(1), 1, 5), QStringLiteral("Warszawa"));
+    QCOMPARE(f.wybrany(1), 1);
+    QCOMPARE(f.ls().lista(1)->currentRow(), 0);
+    // The panel stays for the next click; the route follows.
+    QVERIFY(o->Picture1->isHidden() == false);
+    QCOMPARE(f.trasa(), (QStringList{" 1 Warszawa", " 2 Kraków", " 3 Gdańsk"}));
+    QCOMPARE(f.notatki(), (QStringList{" 2 Kraków", " 1 Warszawa", " 3 Gdańsk"}));
+    // Down on the last stop changes nothing.
+    QVERIFY(f.wybierzPrzystanek(3));
+    QTest::mouseClick(o->XPButton2, Qt::LeftButton);
+    QCOMPARE(KolejnoscFixture::numery("Lp1", {a, b, c}, false), KolejnoscFixture::lista({2, 1, 3}));
+    // Down on the first stop of stage 2's list works the same on its own column.
+    QVERIFY(f.env.host().messages.isEmpty());
+}
+
+void TestPrzystankiNaMapie::kranceNaMapie_data()
+{
+    QTest::addColumn<int>("stopow");
+    QTest::addColumn<int>("wiersz");
+    QTest::addColumn<bool>("wGore");
+    QTest::newRow("up on the first") << 3 << 1 << true;
+    QTest::newRow("down on the last") << 3 << 3 << false;
+    QTest::newRow("one stop up") << 1 << 1 << true;
+    QTest::newRow("one stop down") << 1 << 1 << false;
+}
+
+void TestPrzystankiNaMapie::kranceNaMapie()
+{
+    QFETCH(int, stopow);
+    QFETCH(int, wiersz);
+    QFETCH(bool, wGore);
+    MapaKolejnosciFixture f;
+    QVERIFY(f.przygotuj());
+    const QStringList miasta{"Kraków", "Warszawa", "Gdańsk"};
+    QVector<int> ids;
+    for (int i = 0; i < stopow; ++i)
+        ids << f.przystanek(3, i + 1, miasta[i] + ", Polska", miasta[i]);
+    f.data(f.dD);
+    f.km().SzukajEtap(3);
+    QCOMPARE(map::mapState().TrybMapy, 6);
+    const QStringList trasa = f.trasa();
+    const QVariantList przed = KolejnoscFixture::numery("Lp1", ids, false);
+    QVERIFY(f.wybierzPrzystanek(wiersz));
+    QTest::mouseClick(wGore ? MapaKolejnosciFixture::okno()->XPButton1
+                            : MapaKolejnosciFixture::okno()->XPButton2,
+                      Qt::LeftButton);
+    QCOMPARE(KolejnoscFixture::numery("Lp1", ids, false), przed);
+    QCOMPARE(KolejnoscFixture::numery("Lp1", ids, true), przed);
+    QCOMPARE(f.trasa(), trasa);
+    QCOMPARE(f.wybrany(3), wiersz);
+    QVERIFY(f.env.host().messages.isEmpty());
+}
+
+void TestPrzystankiNaMapie::trzyRazyWGore()
+{
+    MapaKolejnosciFixture f;
+    QVERIFY(f.przygotuj());
+    const QStringList miasta{"Kraków", "Warszawa", "Gdańsk", "Łódź"};
+    QVector<int> ids;
+    for (int i = 0; i < 4; ++i)
+        ids << f.przystanek(2, i + 1, miasta[i] + ", Polska", miasta[i]);
+    f.data(f.dD);
+    f.km().SzukajEtap(2);
+    QCOMPARE(map::mapState().TrybMapy, 7);
+    QVERIFY(f.wybierzPrzystanek(4));
+    const QStringList trasy[] = {{" 1 Kraków", " 2 Warszawa", " 3 Łódź", " 4 Gdańsk"},
+                                 {" 1 Kraków", " 2 Łódź", " 3 Warszawa", " 4 Gdańsk"},
+                                 {" 1 Łódź", " 2 Kraków", " 3 Warszawa", " 4 Gdańsk"}};
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(MapaKolejnosciFixture::okno()->XPButton1, Qt::LeftButton);
+        QCOMPARE(f.wybrany(2), 3 - i);
+        QCOMPARE(f.trasa(), trasy[i]);
+    }
+    QCOMPARE(f.miasta(2), (QStringList{"Łódź", "Kraków", "Warszawa", "Gdańsk"}));
+    for (bool dzien : {false, true})
+        QCOMPARE(KolejnoscFixture::numery("Lp2", ids, dzien), KolejnoscFixture::lista({2, 3, 4, 1}));
+}
+
+void TestPrzystankiNaMapie::wypGridNaprawia()
+{
+    MapaKolejnosciFixture f;
+    QVERIFY(f.przygotuj());
+    const int a = f.przystanek(4, 1, "Kraków, Polska", "Kraków");
+    const int b = f.przystanek(4, 2, "Warszawa, Polska", "Warszawa");
+    const int c = f.przystanek(4, 3, "Gdańsk, Polska", "Gdańsk");
+    f.data(f.dD);
+    f.km().SzukajEtap(4);
+    // A gap and a double number in both databases after the list was shown.
+    for (QSqlDatabase db : {core::ConBaza(), core::ConDzien()}) {
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("UPDATE TS_Zgloszenia SET Lp2=3 WHERE ID IN (%1, %2)")
+                           .arg(a)
+                           .arg(b)));
+        QVERIFY(q.exec(QStringLiteral("UPDATE TS_Zgloszenia SET Lp2=7 WHERE ID=%1").arg(c)));
+    }
+    MapaKolejnosciFixture::okno()->WypGrid();
+    for (bool dzien : {false, true})
+        QCOMPARE(KolejnoscFixture::numery("Lp2", {a, b, c}, dzien),
+                 KolejnoscFixture::lista({1, 2, 3}));
+    QCOMPARE(f.miasta(4), (QStringList{"Kraków", "Warszawa", "Gdańsk"}));
+}
+
+void TestPrzystankiNaMapie::bezNumeru()
+{
+    MapaKolejnosciFixture f;
+    QVERIFY(f.przygotuj());
+    const int a = f.przystanek(1, 1, "Kraków, Polska", "Kraków");
+    const int b = f.przystanek(1, 2, "Warszawa, Polska", "Warszawa");
+    f.data(f.dD);
+    f.km().SzukajEtap(1);
+    for (QSqlDatabase db : {core::ConBaza(), core::ConDzien()}) {
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("UPDATE TS_Zgloszenia SET Lp1=NULL WHERE ID=%1").arg(a)));
+    }
+    // The refill keeps the Null number Null; a move next to it writes nothing.
+    MapaKolejnosciFixture::okno()->WypGrid();
+    auto bezPierwszego = [&](bool dzien) {
+        const QVariantList n = KolejnoscFixture::numery("Lp1", {a, b}, dzien);
+        return n.at(0).isNull() && n.at(1).toInt() == 2;
+    };
+    QVERIFY(bezPierwszego(true));
+    const QStringList trasa = f.trasa();
+    QVERIFY(f.wybierzPrzystanek(2));
+    QTest::mouseClick(MapaKolejnosciFixture::okno()->XPButton1, Qt::LeftButton);
+    QVERIFY(bezPierwszego(false));
+    QVERIFY(bezPierwszego(true));
+    QCOMPARE(f.trasa(), trasa);
+}
+
+void TestPrzystankiNaMapie::bladBazyDnia()
+{
+    MapaKolejnosciFixture f;
+    QVERIFY(f.przygotuj());
+    const int a = f.przystanek(1, 1, "Kraków, Polska", "Kraków");
+    const int b = f.przystanek(1, 2, "Warszawa, Polska", "Warszawa");
+    f.data(f.dD);
+    f.km().SzukajEtap(1);
+    QSqlQuery q(core::ConDzien());
+    QVERIFY(q.exec("CREATE TRIGGER blokada BEFORE INSERT ON TS_Zgloszenia "
+                   "BEGIN SELECT RAISE(ABORT, 'blokada dnia'); END"));
+    f.env.host().messages.clear();
+    QVERIFY(f.wybierzPrzystanek(2));
+    QTest::mouseClick(MapaKolejnosciFixture::okno()->XPButton1, Qt::LeftButton);
+    QCOMPARE(f.env.host().messages.size(), 1);
+    QVERIFY(f.env.host().messages.first().text.contains(QStringLiteral("blokada dnia")));
+    for (bool dzien : {false, true})
+        QCOMPARE(KolejnoscFixture::numery("Lp1", {a, b}, dzien), KolejnoscFixture::lista({1, 2}));
+    QCOMPARE(f.trasa(), (QStringList{" 1 Kraków", " 2 Warszawa"}));
+    QCOMPARE(f.wybrany(1), 2);
+}
+
+void TestPrzystankiNaMapie::wlasnyRuchListyNaMapie()
+{
+    MapaKolejnosciFixture f;
+    QVERIFY(f.przygotuj());
+    f.przystanek(2, 1, "Kraków, Polska", "Kraków");
+    f.przystanek(2, 2, "Warszawa, Polska", "Warszawa");
+    f.data(f.dD);
+    f.km().SzukajEtap(2);
+    // The list's own down command on the stage-2 list that is on the map: the map follows.
+    f.ls().lista(2)->setCurrentCell(0, 1);
+    f.ls().Grid_Click(2);
+    QTest::mouseClick(f.t->T3->Image16, Qt::LeftButton);
+    QCOMPARE(f.miasta(2), (QStringList{"Warszawa", "Kraków"}));
+    QCOMPARE(f.trasa(), (QStringList{" 1 Warszawa", " 2 Kraków"}));
+    QVERIFY(f.wybierzPinezke(2));
+    QCOMPARE(f.ls().przystanki(2).at(f.wybrany(2) - 1).miejscowosc, QStringLiteral("Kraków"));
 }
 
 QTEST_MAIN(TestPrzystankiNaMapie)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
 
 // The throwaway CUPS scheduler that scripts/test starts (scripts/cups-test-server): its queues
 // "Alfa", "biuro" (the default) and "Omega" keep every job's file in the spool folder. Printing
@@ -35,5 +38,17 @@ QList<Slowo> slowa(const QString &pdf);
 // joined with single blanks, left to right; with the first word's position.
 QList<Slowo> linie(const QString &pdf, int strona);
 int liczbaStron(const QString &pdf);
+
+// The main function of a test program that runs with no print scheduler reachable: the printing
+// support is pointed, before it reads its server, at a socket where none listens.
+template <typename Test>
+int bezDrukarek(int argc, char **argv)
+{
+    QTemporaryDir nikt;
+    qputenv("CUPS_SERVER", nikt.filePath(QStringLiteral("cups.sock")).toLocal8Bit());
+    QApplication app(argc, argv);
+    Test t;
+    return QTest::qExec(&t, argc, argv);
+}
 
 } // namespace cupstest

@@ -1,0 +1,69 @@
+#include "labels/PodgladNaklejek.h"
+
+#include "core/DialogHost.h"
+#include "core/DrukujTekst.h"
+#include "mainwindow/TransportForm.h"
+#include "printing/DokumentDrukarki.h"
+#include "printing/PanelWydruku.h"
+
+#include <QPainter>
+
+namespace labels
+{
+
+namespace
+{
+void pokaz(mainwindow::TransportForm &okno, Rodzaj r, const QString &nazwa)
+{
+    DokumentNaklejek dokument(trescOkna(r, &okno));
+    printing::PodgladWydruku podglad(dokument, &okno);
+    podglad.setObjectName(nazwa);
+    core::dialogHost().showDialog(podglad);
+}
+} // namespace
+
+DokumentNaklejek::DokumentNaklejek(TrescNaklejek tresc)
+    : m_tresc(std::move(tresc)), m_opis(opisRodzaju(m_tresc.rodzaj))
+{
+}
+
+int DokumentNaklejek::IloscStron() const { return iloscStron(IleNaklejek(), m_opis.naStronie); }
+
+void DokumentNaklejek::PDT(int Rec, QPainter &podglad)
+{
+    core::CelPaintera cel(&podglad);
+    rysujStrone(cel, m_tresc, Rec, true);
+}
+
+bool DokumentNaklejek::PDT(int Rec, printing::DokumentDrukarki &drukarka, bool samaStrona,
+                           QString *blad)
+{
+    QPainter *p = drukarka.nowaStrona(blad);
+    if (!p)
+        return false;
+    core::CelPaintera cel(p);
+    rysujStrone(cel, m_tresc, Rec, false);
+    return samaStrona || Rec >= IloscStron() ? drukarka.zakoncz(blad) : true;
+}
+
+void DrukNaklejkiPaczka(mainwindow::TransportForm &okno)
+{
+    pokaz(okno, Rodzaj::Paczki, QStringLiteral("DrukNaklejkiPaczka"));
+}
+
+void DrukBagaz(mainwindow::TransportForm &okno)
+{
+    pokaz(okno, Rodzaj::Bagaz, QStringLiteral("DrukBagaz"));
+}
+
+void podlaczNaklejki()
+{
+    printing::DrukEtykiet &d = printing::drukEtykiet();
+    // The print run works on the main window whose print panel started it.
+    d.DrukujPaczka = [] { return DrukujPaczka(mainwindow::TransportForm::instancja()); };
+    d.DrukujBagaz = [] { return DrukujBagaz(mainwindow::TransportForm::instancja()); };
+    d.DrukNaklejkiPaczka = [](mainwindow::TransportForm &t) { DrukNaklejkiPaczka(t); };
+    d.DrukBagaz = [](mainwindow::TransportForm &t) { DrukBagaz(t); };
+}
+
+} // namespace labels

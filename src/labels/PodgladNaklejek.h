@@ -1,0 +1,49 @@
+#pragma once
+
+#include "labels/StronyNaklejek.h"
+#include "printing/PodgladWydruku.h"
+
+namespace mainwindow
+{
+class TransportForm;
+}
+
+// The label print previews "Podgląd wydruku": DrukNaklejkiPaczka (parcel labels) and DrukBagaz
+// (luggage labels), the print preview shell over the labels of the vehicle made current on the
+// stop-order tab, with the sheet's labels per page, orientation and printer type.
+namespace labels
+{
+
+class DokumentNaklejek : public printing::DokumentPodgladu
+{
+public:
+    explicit DokumentNaklejek(TrescNaklejek tresc);
+
+    const TrescNaklejek &tresc() const { return m_tresc; }
+    int IleNaklejek() const { return int(m_tresc.tab.size()); }
+
+    int IloscStron() const override;
+    int dodatekPionowy() const override { return 1250; }
+    QString tytul() const override { return m_opis.tytul; }
+    int typDrukarki() const override { return m_opis.typDrukarki; }
+    QPageLayout::Orientation orientacja() const override { return m_opis.orientacja; }
+    // The page with the cutting grid.
+    void PDT(int Rec, QPainter &podglad) override;
+    // The page without the grid; the job ends after the last page and after a page printed
+    // alone.
+    bool PDT(int Rec, printing::DokumentDrukarki &drukarka, bool samaStrona,
+             QString *blad) override;
+
+private:
+    TrescNaklejek m_tresc;
+    OpisRodzaju m_opis;
+};
+
+// Builds the current vehicle's labels and shows their preview modally.
+void DrukNaklejkiPaczka(mainwindow::TransportForm &okno);
+void DrukBagaz(mainwindow::TransportForm &okno);
+
+// Plugs the label printing and previews into the print panel.
+void podlaczNaklejki();
+
+} // namespace labels

@@ -1,0 +1,246 @@
+#include "labels/StronyNaklejek.h"
+
+#include "core/CoreState.h"
+#include "core/DrukujTekst.h"
+#include "core/Komunikat.h"
+#include "mainwindow/KolejnoscTab.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/TransportForm.h"
+#include "printing/DokumentDrukarki.h"
+#include "printing/Drukarki.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+
+#include <cmath>
+
+namespace labels
+{
+
+namespace
+{
+
+const QString kCzcionka = QStringLiteral("Arial CE");
+
+// Parcel sheet: cells of 7250 x 5000 twips, two by two, 1000 twips inside the surface.
+constexpr int kSzerPaczki = 7250;
+constexpr int kWysPaczki = 5000;
+constexpr int kMarginesPaczek = 1000;
+// Luggage sheet: cells of 3969 x 2405 twips, three by seven, from the surface's origin.
+constexpr int kSzerBagazu = 3969;
+constexpr int kWysBagazu = 2405;
+
+// Halves to the even neighbour (the rounding of the page positions and of the grid's pen).
+int zaokraglij(double v) { return int(std::nearbyint(v)); }
+
+// Dotted grey lines of the cutting grid, from and to page positions in twips already at the
+// zoom, `przesuniecie` twips right of and below the surface's corner.
+void siatka(QPainter *p, double z, double przesuniecie, const QVector<QLineF> &linie)
+{
+    if (!p || !p->device())
+        return;
+    const double dpiX = p->device()->logicalDpiX() / 1440.0;
+    const double dpiY = p->device()->logicalDpiY() / 1440.0;
+    QPen pen(QColor(128, 128, 128), gruboscSiatki(z), Qt::DotLine, Qt::FlatCap);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setPen(pen);
+    for (const QLineF &l : linie)
+        p->drawLine(QPointF((l.x1() + przesuniecie) * dpiX, (l.y1() + przesuniecie) * dpiY),
+                    QPointF((l.x2() + przesuniecie) * dpiX, (l.y2() + przesuniecie) * dpiY));
+    p->restore();
+}
+
+void stronaPaczek(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool zSiatka)
+{
+    const double z = core::state().SkalaWydruku;
+    cel.ustawSkale(-kMarginesPaczek * z, -kMarginesPaczek * z);
+    cel.ustawCzcionke(kCzcionka, 14 * z, false);
+    if (zSiatka) {
+        QVector<QLineF> linie;
+        for (int k = 0; k <= 2; ++k) {
+            linie << QLineF(0, k * kWysPaczki * z, 2 * kSzerPaczki * z, k * kWysPaczki * z);
+            linie << QLineF(k * kSzerPaczki * z, 0, k * kSzerPaczki * z, 2 * kWysPaczki * z);
+        }
+        siatka(cel.painter(), z, kMarginesPaczek * z, linie);
+    }
+    const double W = t.logo.width() * 15.0;
+    const double H = t.logo.height() * 15.0;
+    for (int i = 0; i < 4; ++i) {
+        const qsizetype n = qsizetype(strona - 1) * 4 + i;
+        if (n < 0 || n >= t.tab.size())
+            break;
+        const QStringList &e = t.tab.at(n);
+        const int cx = (i % 2) * kSzerPaczki;
+        const int cy = (i / 2) * kWysPaczki;
+        if (!t.logo.isNull())
+            cel.obraz(t.logo, QRectF(((kSzerPaczki - W) / 2 + cx) * z,
+                                     ((kWysPaczki - H) / 2 + cy) * z, W * z, H * z));
+        const auto pisz = [&](int x, int y, const QString &tekst, int align = 0,
+                              bool bialo = false) {
+            core::DrukujTekst(x + cx, y + cy, tekst, align, cel, bialo);
+        };
+        pisz(100, 100, e.value(1));
+        pisz(100, 400, e.value(2));
+        pisz(100, 700, e.value(3));
+        pisz(100, 1000, e.value(4));
+        pisz(100, 1300, e.value(5));
+        pisz(7150, 100, t.pojazd, 2, true);
+        pisz(3575, 2000, t.firma, 1);
+        pisz(100, 3400, e.value(6));
+        pisz(100, 3700, e.value(7));
+        pisz(100, 4000, e.value(8));
+        pisz(100, 4300, e.value(9));
+        pisz(100, 4600, e.value(10));
+        pisz(7150, 4600, e.value(0), 2, true);
+    }
+}
+
+void stronaBagazu(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool zSiatka)
+{
+    const double z = core::state().SkalaWydruku;
+    cel.ustawSkale(0, 0);
+    cel.ustawCzcionke(kCzcionka, 10 * z, false);
+    if (zSiatka && cel.painter() && cel.painter()->device()) {
+        // Across the whole surface, in twips at the zoom.
+        const QPaintDevice *d = cel.painter()->device();
+        const double szer = d->width() * 1440.0 / d->logicalDpiX();
+        const double wys = d->height() * 1440.0 / d->logicalDpiY();
+        QVector<QLineF> linie;
+        for (int k = 1; k <= 6; ++k)
+            linie << QLineF(0, kWysBagazu * k * z, szer, kWysBagazu * k * z);
+        for (int k = 1; k <= 2; ++k)
+            linie << QLineF(kSzerBagazu * k * z, 0, kSzerBagazu * k * z, wys);
+        siatka(cel.painter(), z, 0, linie);
+    }
+    int x0 = 0, y0 = 0;
+    for (int i = 1; i <= 21; ++i) {
+        const qsizetype n = qsizetype(strona - 1) * 21 + i;
+        if (n < 1 || n > t.tab.size())
+            break;
+        const QStringList &e = t.tab.at(n - 1);
+        const auto pisz = [&](int x, int y, const QString &tekst, int align = 0,
+                              bool bialo = false) {
+            core::DrukujTekst(x, y0 + y, tekst, align, cel, bialo);
+        };
+        pisz(x0 + 50, 50, e.value(1));
+        pisz(x0 + 50, 250, e.value(2));
+        pisz(x0 + 50, 450, e.value(3));
+        pisz(x0 + 50, 650, e.value(4));
+        pisz(x0 + 50, 850, e.value(5));
+        pisz(x0 + 50, 1700, e.value(6));
+        pisz(x0 + 50, 1900, e.value(7));
+        pisz(x0 + 50, 2100, e.value(8));
+        cel.ustawPogrubienie(true);
+        pisz(zaokraglij(x0 + (kSzerBagazu - 50) / 2.0), 1350, t.firma, 1);
+        pisz(x0 + kSzerBagazu - 50, 50, e.value(0), 2, true);
+        pisz(x0 + kSzerBagazu - 50, 2100, e.value(9), 2, true);
+        cel.ustawPogrubienie(false);
+        x0 += kSzerBagazu;
+        if (x0 > 11000) {
+            x0 = 0;
+            y0 += kWysBagazu;
+        }
+        if (y0 > 15000)
+            break;
+    }
+}
+
+struct Klepsydra {
+    Klepsydra() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~Klepsydra() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+bool bladDruku(const QString &drukarka, const QString &opis)
+{
+    core::Komunikat(QStringLiteral("Błąd podczas drukowania naklejek na drukarce ") + drukarka +
+                        QStringLiteral(".\r\rOpis błędu: ") + opis,
+                    2, 16);
+    return false;
+}
+
+} // namespace
+
+OpisRodzaju opisRodzaju(Rodzaj r)
+{
+    if (r == Rodzaj::Bagaz)
+        return {21, 2, QPageLayout::Portrait, QStringLiteral("Naklejki na bagaże")};
+    return {4, 3, QPageLayout::Landscape, QStringLiteral("Naklejki na paczki")};
+}
+
+int iloscStron(int ileNaklejek, int naStronie)
+{
+    if (ileNaklejek <= 0 || naStronie <= 0)
+        return 0;
+    return ileNaklejek / naStronie + (ileNaklejek % naStronie != 0 ? 1 : 0);
+}
+
+int gruboscSiatki(double skala) { return qMax(1, zaokraglij(skala)); }
+
+void rysujStrone(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool siatka)
+{
+    if (t.rodzaj == Rodzaj::Bagaz)
+        stronaBagazu(cel, t, strona, siatka);
+    else
+        stronaPaczek(cel, t, strona, siatka);
+}
+
+TrescNaklejek trescOkna(Rodzaj r, const mainwindow::TransportForm *okno)
+{
+    TrescNaklejek t;
+    t.rodzaj = r;
+    t.tab = r == Rodzaj::Bagaz ? zbudujNaklejkiBagazu() : zbudujNaklejkiPaczek();
+    t.firma = core::state().DaneFirmy.NazwaFirmy;
+    if (okno) {
+        t.pojazd = okno->T3->XPText9->text();
+        t.logo = okno->Image5->pixmap().toImage();
+    }
+    return t;
+}
+
+bool drukujNaklejki(const TrescNaklejek &t)
+{
+    core::state().SkalaWydruku = 1.0;
+    const OpisRodzaju o = opisRodzaju(t.rodzaj);
+    const QString drukarka = printing::drukarkaTypu(o.typDrukarki);
+    const int strony = iloscStron(int(t.tab.size()), o.naStronie);
+    if (strony == 0)
+        return true;
+    if (drukarka.isEmpty()) {
+        core::Komunikat(QStringLiteral("Nie znaleziono żadnej drukarki - Przerywam!"), 2, 16);
+        return false;
+    }
+    Klepsydra klepsydra;
+    printing::DokumentDrukarki dokument(drukarka, o.tytul, o.orientacja);
+    QString blad;
+    for (int p = 1; p <= strony; ++p) {
+        mainwindow::mainState().Wydrukowano = true;
+        QPainter *painter = dokument.nowaStrona(&blad);
+        if (!painter) {
+            dokument.zakoncz();
+            return bladDruku(drukarka, blad);
+        }
+        core::CelPaintera cel(painter);
+        rysujStrone(cel, t, p, false);
+    }
+    if (!dokument.zakoncz(&blad))
+        return bladDruku(drukarka, blad);
+    return true;
+}
+
+bool DrukujPaczka(const mainwindow::TransportForm *okno)
+{
+    return drukujNaklejki(trescOkna(Rodzaj::Paczki, okno));
+}
+
+bool DrukujBagaz(const mainwindow::TransportForm *okno)
+{
+    return drukujNaklejki(trescOkna(Rodzaj::Bagaz, okno));
+}
+
+} // namespace labels

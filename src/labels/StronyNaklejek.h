@@ -1,0 +1,70 @@
+#pragma once
+
+#include "labels/Naklejki.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QString>
+
+namespace core
+{
+class CelPaintera;
+}
+
+namespace mainwindow
+{
+class TransportForm;
+}
+
+// The label sheets: parcel labels four to a landscape page (two by two cells of 7250 x 5000
+// twips, the sheet 1000 twips inside the drawing surface), luggage labels twenty-one to a
+// portrait page (three by seven cells of 3969 x 2405 twips from the surface's origin), drawn at
+// the zoom core::state().SkalaWydruku on a preview picture or on the printer.
+namespace labels
+{
+
+enum class Rodzaj { Paczki, Bagaz };
+
+// What tells the two sheets apart.
+struct OpisRodzaju {
+    int naStronie;                        // labels per page
+    int typDrukarki;                      // document type of the printer: 3 parcels, 2 luggage
+    QPageLayout::Orientation orientacja;  // landscape for parcels, portrait for luggage
+    QString tytul;                        // the print job's name
+};
+OpisRodzaju opisRodzaju(Rodzaj r);
+
+// The page count: the labels divided by the labels per page, rounded up; 0 labels no page.
+int iloscStron(int ileNaklejek, int naStronie);
+
+// What the sheets print beside the table.
+struct TrescNaklejek {
+    Rodzaj rodzaj = Rodzaj::Paczki;
+    Naklejki tab;
+    QString pojazd; // parcels: the label of the current vehicle (XPText9)
+    QString firma;  // the operator's company name
+    QImage logo;    // parcels: the operator's logo (Image5); a null image prints none
+};
+
+// The width in pixels of the preview's cutting grid: the zoom rounded to whole pixels, halves to
+// the even neighbour, at least 1.
+int gruboscSiatki(double skala);
+
+// Draws page `strona` (from 1) of the labels on the target at the zoom, with the preview's
+// dotted grey cutting grid when `siatka` is set. Labels beyond the table leave their cells
+// empty.
+void rysujStrone(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool siatka);
+
+// The texts, logo and company name of the current vehicle's labels on the main window.
+TrescNaklejek trescOkna(Rodzaj r, const mainwindow::TransportForm *okno);
+
+// Prints every page of the labels on the printer of their document type, as one print job, at
+// zoom 1 (SkalaWydruku is left at 1.0). mainState().Wydrukowano is set at every page. No labels:
+// nothing is sent and true. No printer at all, or a failing printer: a message, and false.
+bool drukujNaklejki(const TrescNaklejek &t);
+
+// DrukujPaczka and DrukujBagaz: the current vehicle's labels, built afresh and printed.
+bool DrukujPaczka(const mainwindow::TransportForm *okno);
+bool DrukujBagaz(const mainwindow::TransportForm *okno);
+
+} // namespace labels

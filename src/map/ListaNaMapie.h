@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+class QComboBox;
+class QTableWidget;
+
+namespace map
+{
+
+// The list whose bookings the map shows (RsMapa), as a pick on the map, the manual assignment and
+// the stop order reach it. It stands for the list itself, not for a copy of its rows: after a
+// refill it gives the new rows. The list's owner keeps one per list and links it with TrybMapy
+// and GridMapy when it puts the list on the map; it goes when the list's window goes.
+class ListaNaMapie : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // The rows listed now.
+    virtual int liczbaWierszy() const = 0;
+    // The booking of row `wiersz` (from 1); 0 beyond the list.
+    virtual int idWiersza(int wiersz) const = 0;
+    // The stop lists are read from the day database, the others from the main database.
+    virtual bool zBazyDnia() const { return false; }
+    // Selects row `wiersz` as a pick does: from the first text column to the last, in light red,
+    // scrolled into view; the list's own click does not run.
+    virtual void wybierzWiersz(int wiersz) = 0;
+    // The row selected now (from 1); 0 when none.
+    virtual int wybranyWiersz() const = 0;
+
+    // --- Stage lists (map modes 1 to 4) --------------------------------------------------------
+    // Turns the main window to the page of the list, with the main window's own handling of
+    // the change.
+    virtual void pokazStrone() {}
+    // Fills the main window's vehicle list with an empty entry and the vehicles that have room for
+    // the booking in hand (kind `co`, group letter `grupa`, PotrzebneMiejsca, PotrzebnePaczki) on
+    // the list's stage, and the stage's picker (left hidden) from it. That vehicle list; nullptr
+    // for a list without vehicles.
+    virtual const QComboBox *pojazdyZMiejscem(const QString &co, const QVariant &grupa)
+    {
+        Q_UNUSED(co);
+        Q_UNUSED(grupa);
+        return nullptr;
+    }
+    // Gives the selected row's leg the vehicle of the entry `wpis` (an empty entry frees it), in
+    // both databases, and shows it. False when nothing was written (a failure is shown).
+    virtual bool przydziel(const QString &wpis)
+    {
+        Q_UNUSED(wpis);
+        return false;
+    }
+
+    // --- Stop lists (map modes 5 to 8) ---------------------------------------------------------
+    // Moves the selected stop one place earlier (-1) or later (+1) in both databases. False when
+    // nothing was written (the first stop up, the last down, a stop without a number, a failure,
+    // which is shown).
+    virtual bool przesun(int kierunek)
+    {
+        Q_UNUSED(kierunek);
+        return false;
+    }
+    // Fills the list again from its database, numbering its stops 1 to n; the selection is left
+    // to the caller.
+    virtual void odswiez() {}
+};
+
+// The selection a pick gives row `wiersz` (from 1) of a list: the current row, selected from its
+// first text column to its last, in light red, scrolled to the top when it is out of view. The
+// grid reports the change of its current cell: a list whose click follows it holds that back.
+void zaznaczWiersz(QTableWidget *g, int wiersz);
+
+} // namespace map

@@ -1,0 +1,158 @@
+#pragma once
+
+// Shared fixture of the label tests: the printing fixture's main database (vehicles "(A) WA 1111"
+// and "(B) WB 2222", countries Poland 1 and Germany 2), a few clients, bookings written into it,
+// the day database built from it and the stop lists of the label vehicles selected the way the
+// stop-order tab selects them; and readers of printed PDF files by page position.
+
+#include "../printing/PrintingTestSupport.h"
+
+#include "labels/Naklejki.h"
+#include "labels/StronyNaklejek.h"
+#include "routes/BazaDnia.h"
+#include "routes/Przystanki.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace naklejkitest
+{
+
+using printingtest::kPowrot;
+using printingtest::kWyjazd;
+
+class Fixture : public printingtest::Fixture
+{
+public:
+    int jan = 0;    // "Kowalski Jan", both phones
+    int anna = 0;   // "Nowak Anna", Telefon2 Null
+    int piotr = 0;  // "Wiśniewski Piotr", Telefon1 Null
+    int bezImienia = 0; // "Zieliński", Imie Null
+    static constexpr int kBrak = 9999; // no such client
+
+    Fixture()
+    {
+        labels::resetLabelsState();
+        jan = klient("Jan", "Kowalski", "+48600100200", "+48600100201");
+        anna = klient("Anna", "Nowak", "+48500100200");
+        piotr = klient("Piotr", "Wiśniewski", QVariant(), "+49170555");
+        bezImienia = core::insertRow(core::ConBaza(), QStringLiteral("TS_Klienci"),
+                                     {QStringLiteral("Nazwisko"), QStringLiteral("Imie"),
+                                      QStringLiteral("Telefon1")},
+                                     {QStringLiteral("Zieliński"),
+                                      QVariant(QMetaType(QMetaType::QString)),
+                                      QStringLiteral("+48700")});
+    }
+    ~Fixture() { labels::resetLabelsState(); }
+
+    // A client by the name the tables use.
+    int ktory(const QString &nazwa) const
+    {
+        if (nazwa == QLatin1String("jan"))
+            return jan;
+        if (nazwa == QLatin1String("anna"))
+            return anna;
+        if (nazwa == QLatin1String("piotr"))
+            return piotr;
+        if (nazwa == QLatin1String("bezImienia"))
+            return bezImienia;
+        return kBrak;
+    }
+
+    // A booking of the first vehicle: outbound (stage 1) or, with "powrot" true, on the return
+    // date (stage 3); "klient" names the client; other keys are columns.
+    int rezerwacja(QVariantMap w)
+    {
+        const bool powrot = w.take(QStringLiteral("powrot")).toBool();
+        w.insert(QStringLiteral("IDP"), ktory(w.take(QStringLiteral("klient")).toString()));
+        if (powrot) {
+            w.insert(QStringLiteral("Data"), kPowrot);
+            w.insert(QStringLiteral("TempKraj"), 1);
+        }
+        return zgloszenie(w);
+    }
+
+    // The day database of the fixture's dates, and the stage-1 list of `wyjazd` and the stage-3
+    // list of `powrot` as the stop lists select them.
+    static bool listy(int wyjazd, int powrot)
+    {
+        if (!routes::OpenDzien(kWyjazd, kPowrot).ok)
+            return false;
+        auto &e = mainwindow::mainState().TabEtapy;
+        e[1].wybor = routes::wyborListy(1, wyjazd, kWyjazd);
+        e[3].wybor = routes::wyborListy(3, powrot, kPowrot);
+        return true;
+    }
+    bool listy() const { return listy(auto1, auto1); }
+};
+
+// The labels as texts "col0|col1|...".
+inline QStringList jakoTeksty(const labels::Naklejki &n, int kolumn = -1)
+{
+    QStringList out;
+    for (const QStringList &e : n)
+        out << (kolumn < 0 ? e : e.mid(0, kolumn)).join(QLatin1Char('|'));
+    return out;
+}
+
+// The words of one page of a PDF in runs: words on one row whose gap is below `przerwa` points
+// join with a blank.
+inline QList<cupstest::Slowo> ciagi(const QString &pdf, int strona, double przerwa)
+{
+    QList<cupstest::Slowo> s;
+    for (const auto &w : cupstest::slowa(pdf))
+        if (w.strona == strona)
+            s << w;
+    std::sort(s.begin(), s.end(), [](const cupstest::Slowo &a, const cupstest::Slowo &b) {
+        return std::abs(a.yMin - b.yMin) > 0.5 ? a.yMin < b.yMin : a.xMin < b.xMin;
+    });
+    QList<cupstest::Slowo> out;
+    for (const auto &w : s) {
+        if (!out.isEmpty() && std::abs(out.last().yMin - w.yMin) <= 0.5 &&
+            w.xMin - out.last().xMax < przerwa) {
+            out.last().tekst += QLatin1Char(' ') + w.tekst;
+            out.last().xMax = w.xMax;
+        } else {
+            out << w;
+        }
+    }
+    return out;
+}
+
+// The run whose top lies at y (points) and whose left edge (align 0), middle (1) or right edge
+// (2) lies at x, within a point; empty text when none.
+inline QString tekstW(const QList<cupstest::Slowo> &c, double x, double y, int align = 0)
+{
+    for (const auto &w : c) {
+        const double px = align == 0 ? w.xMin : align == 1 ? (w.xMin + w.xMax) / 2 : w.xMax;
+        if (std::abs(w.yMin - y) <= 1.0 && std::abs(px - x) <= 1.0)
+            return w.tekst;
+    }
+    return QString();
+}
+
+// The top-left corner of a printer's printable area in points, in an orientation.
+inline QPointF margines(const QString &drukarka, QPageLayout::Orientation o)
+{
+    QPrinter p(QPrinterInfo::printerInfo(drukarka), QPrinter::HighResolution);
+    p.setPageOrientation(o);
+    return p.pageLayout().paintRect(QPageLayout::Point).topLeft();
+}
+
+// "Page size" of pdfinfo: the first page's width and height in points.
+inline QSizeF rozmiarStrony(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(30000);
+    static const QRegularExpression re(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"));
+    const auto m = re.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+} // namespace naklejkitest

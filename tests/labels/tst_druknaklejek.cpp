@@ -1,0 +1,320 @@
+#include "NaklejkiTestSupport.h"
+
+#include "core/CoreState.h"
+#include "core/DrukujTekst.h"
+
+#include <QTemporaryDir>
+
+using namespace labels;
+using namespace naklejkitest;
+
+namespace
+{
+// n parcel or luggage labels whose texts name their number: "Nadawca 3", "Pasażer 3", ...
+TrescNaklejek tresc(Rodzaj r, int n)
+{
+    TrescNaklejek t;
+    t.rodzaj = r;
+    t.pojazd = QStringLiteral("(A) WA 1111");
+    t.firma = QStringLiteral("Przewozy Nowak");
+    for (int i = 1; i <= n; ++i) {
+        const QString s = QString::number(i);
+        if (r == Rodzaj::Paczki)
+            t.tab << QStringList{"Wyjazd",      "Nadawca " + s,  "Tel " + s,    "Poland",
+                                 "00-001 Wwa",  "Prosta " + s,   "Odbiorca " + s, "Tel2 " + s,
+                                 "Germany",     "10115 Berlin",  "Haupt " + s};
+        else
+            t.tab << QStringList{"WA 1111", "Pasażer " + s, "Tel " + s,     "Poland",
+                                 "Wwa " + s, "Prosta " + s, "Germany",      "Berlin " + s,
+                                 "Haupt " + s, "WYJAZD"};
+    }
+    return t;
+}
+
+// The pages on an A4 PDF file without margins in the sheet's orientation: the drawing surface is
+// the whole sheet.
+QString wPdf(const TrescNaklejek &t, const QList<int> &strony, const QString &plik)
+{
+    return printingtest::wPdf([&](int s, core::CelPaintera &cel) { rysujStrone(cel, t, s, false); },
+                              strony, plik, opisRodzaju(t.rodzaj).orientacja);
+}
+
+QString fonty(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdffonts"), {pdf});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The expected text of label n.
+QString dla(const QString &wzor, int n)
+{
+    return wzor.contains(QLatin1String("%1")) ? wzor.arg(n) : wzor;
+}
+
+// Luggage labels print on "Omega", parcel labels on "Alfa".
+mainwindow::MainState &kolejkiNaklejek()
+{
+    auto &ms = mainwindow::mainState();
+    ms.DrukarkaDomyslna2 = QStringLiteral("Omega");
+    ms.DrukarkaDomyslna3 = QStringLiteral("Alfa");
+    return ms;
+}
+
+// Twips of the page to points.
+double pt(double twips) { return twips / 20.0; }
+} // namespace
+
+// The label sheets on paper: PDF files drawn by the page routine, and print jobs on the test
+// scheduler's queues read back from its spool folder.
+class DrukNaklejekTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void init() { core::state().SkalaWydruku = 1.0; }
+
+    void strony_data()
+    {
+        QTest::addColumn<int>("naklejki");
+        QTest::addColumn<int>("paczki");
+        QTest::addColumn<int>("bagaze");
+        QTest::newRow("0") << 0 << 0 << 0;
+        QTest::newRow("1") << 1 << 1 << 1;
+        QTest::newRow("4") << 4 << 1 << 1;
+        QTest::newRow("5") << 5 << 2 << 1;
+        QTest::newRow("21") << 21 << 6 << 1;
+        QTest::newRow("22") << 22 << 6 << 2;
+    }
+    void strony()
+    {
+        QFETCH(int, naklejki);
+        QFETCH(int, paczki);
+        QFETCH(int, bagaze);
+        QCOMPARE(iloscStron(naklejki, opisRodzaju(Rodzaj::Paczki).naStronie), paczki);
+        QCOMPARE(iloscStron(naklejki, opisRodzaju(Rodzaj::Bagaz).naStronie), bagaze);
+    }
+
+    // Every item of a parcel label at its place in its cell, on a sheet 1000 twips inside the
+    // surface: items of cell 1 (0, 0), cell 2 (7250, 0) and cell 3 (0, 5000).
+    void paczkiPozycje_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<QString>("tekst"); // %1 the label's number
+        QTest::newRow("sender") << 100 << 100 << 0 << "Nadawca %1";
+        QTest::newRow("sender's phones") << 100 << 400 << 0 << "Tel %1";
+        QTest::newRow("pick-up country") << 100 << 700 << 0 << "Poland";
+        QTest::newRow("pick-up town") << 100 << 1000 << 0 << "00-001 Wwa";
+        QTest::newRow("pick-up street") << 100 << 1300 << 0 << "Prosta %1";
+        QTest::newRow("vehicle, ending at 7150") << 7150 << 100 << 2 << "(A) WA 1111";
+        QTest::newRow("operator, centred on 3575") << 3575 << 2000 << 1 << "Przewozy Nowak";
+        QTest::newRow("recipient") << 100 << 3400 << 0 << "Odbiorca %1";
+        QTest::newRow("recipient's phone") << 100 << 3700 << 0 << "Tel2 %1";
+        QTest::newRow("delivery country") << 100 << 4000 << 0 << "Germany";
+        QTest::newRow("delivery town") << 100 << 4300 << 0 << "10115 Berlin";
+        QTest::newRow("delivery street") << 100 << 4600 << 0 << "Haupt %1";
+        QTest::newRow("direction, ending at 7150") << 7150 << 4600 << 2 << "Wyjazd";
+    }
+    void paczkiPozycje()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, align);
+        QFETCH(QString, tekst);
+        const QString pdf = wPdf(tresc(Rodzaj::Paczki, 5), {1, 2}, m_dir.filePath("p.pdf"));
+        QCOMPARE(cupstest::liczbaStron(pdf), 2);
+        const QSizeF a4 = rozmiarStrony(pdf);
+        QVERIFY2(a4.width() > 841 && a4.width() < 843 && a4.height() < 596, "landscape A4");
+        const auto s1 = ciagi(pdf, 1, 6);
+        const int komorki[][2] = {{0, 0}, {7250, 0}, {0, 5000}, {7250, 5000}};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(tekstW(s1, pt(1000 + komorki[i][0] + x), pt(1000 + komorki[i][1] + y), align),
+                     dla(tekst, i + 1));
+        // Page 2: label 5 in the top-left cell, the others blank.
+        const auto s2 = ciagi(pdf, 2, 6);
+        QCOMPARE(tekstW(s2, pt(1000 + x), pt(1000 + y), align), dla(tekst, 5));
+        for (int i = 1; i < 4; ++i)
+            QCOMPARE(tekstW(s2, pt(1000 + komorki[i][0] + x), pt(1000 + komorki[i][1] + y), align),
+                     QString());
+    }
+
+    // Luggage labels from the page origin: the operator's name centred at 1960, 5928 and 9898,
+    // plate and direction ending at x0 + 3919, in bold; the texts of the rows 2405 apart.
+    void bagazPozycje()
+    {
+        const QString pdf = wPdf(tresc(Rodzaj::Bagaz, 22), {1, 2}, m_dir.filePath("b.pdf"));
+        QCOMPARE(cupstest::liczbaStron(pdf), 2);
+        const QSizeF a4 = rozmiarStrony(pdf);
+        QVERIFY2(a4.width() < 596 && a4.height() > 841, "portrait A4");
+        const auto s1 = ciagi(pdf, 1, 4);
+        const int srodki[] = {1960, 5928, 9898};
+        for (int j = 0; j < 21; ++j) {
+            const int x0 = 3969 * (j % 3), y0 = 2405 * (j / 3);
+            const QString n = QString::number(j + 1);
+            QCOMPARE(tekstW(s1, pt(x0 + 50), pt(y0 + 50)), "Pasażer " + n);
+            QCOMPARE(tekstW(s1, pt(x0 + 50), pt(y0 + 250)), "Tel " + n);
+            QCOMPARE(tekstW(s1, pt(x0 + 50), pt(y0 + 450)), QStringLiteral("Poland"));
+            QCOMPARE(tekstW(s1, pt(x0 + 50), pt(y0 + 650)), "Wwa " + n);
+            QCOMPARE(tekstW(s1, pt(x0 + 50), pt(y0 + 850)), "Prosta " + n);
+            QCOMPARE(tekstW(s1, pt(x0 + 50), pt(y0 + 1700)), QStringLiteral("Germany"));
+            QCOMPARE(tekstW(s1, pt(x0 + 50), pt(y0 + 1900)), "Berlin " + n);
+            QCOMPARE(tekstW(s1, pt(x0 + 50), pt(y0 + 2100)), "Haupt " + n);
+            QCOMPARE(tekstW(s1, pt(srodki[j % 3]), pt(y0 + 1350), 1),
+                     QStringLiteral("Przewozy Nowak"));
+            QCOMPARE(tekstW(s1, pt(x0 + 3919), pt(y0 + 50), 2), QStringLiteral("WA 1111"));
+            QCOMPARE(tekstW(s1, pt(x0 + 3919), pt(y0 + 2100), 2), QStringLiteral("WYJAZD"));
+        }
+        const auto s2 = ciagi(pdf, 2, 4);
+        QCOMPARE(tekstW(s2, pt(50), pt(50)), QStringLiteral("Pasażer 22"));
+        QCOMPARE(tekstW(s2, pt(3969 + 50), pt(50)), QString());
+        QCOMPARE(s2.size(), 11);
+        QVERIFY(fonty(pdf).contains(QStringLiteral("LiberationSans-Bold")));
+        QVERIFY(fonty(pdf).contains(QStringLiteral("LiberationSans ")) ||
+                fonty(pdf).contains(QStringLiteral("LiberationSans-Regular")));
+    }
+
+    // Texts wider than their cell run on, uncut.
+    void dlugiTekst()
+    {
+        TrescNaklejek t = tresc(Rodzaj::Paczki, 1);
+        t.firma = QStringLiteral("Bardzo Długa Nazwa Przewoźnika Osobowego i Towarowego Sp. z o.o.");
+        const QString pdf = wPdf(t, {1}, m_dir.filePath("d.pdf"));
+        QCOMPARE(tekstW(ciagi(pdf, 1, 6), pt(1000 + 3575), pt(1000 + 2000), 1), t.firma);
+    }
+
+    // DrukujPaczka on the parcel-label queue, one landscape job without a blank sheet, four to
+    // a page from 1000 twips inside the printable area; DrukujBagaz on the luggage-label queue,
+    // one portrait job, 21 to a page from the printable area's corner. The last page's first
+    // label in its top-left cell and the next cell blank; no labels, no job and the flag false.
+    void naDrukarce_data()
+    {
+        QTest::addColumn<bool>("bagaz");
+        QTest::addColumn<int>("ilosc");
+        QTest::addColumn<int>("strony");
+        QTest::newRow("parcels: 4 labels, one page") << false << 4 << 1;
+        QTest::newRow("parcels: 5 labels, two pages") << false << 5 << 2;
+        QTest::newRow("parcels: no labels") << false << 0 << 0;
+        QTest::newRow("luggage: 21 labels, one page") << true << 21 << 1;
+        QTest::newRow("luggage: 22 labels, two pages") << true << 22 << 2;
+        QTest::newRow("luggage: no labels") << true << 0 << 0;
+    }
+    void naDrukarce()
+    {
+        QFETCH(bool, bagaz);
+        QFETCH(int, ilosc);
+        QFETCH(int, strony);
+        if (!cupstest::dostepny())
+            QSKIP("no test print scheduler (scripts/test starts one)");
+        Fixture f;
+        auto &ms = kolejkiNaklejek();
+        const QString co = bagaz ? "O" : "P";
+        if (bagaz) {
+            // One label a booking: the last one is Anna's.
+            for (int i = 1; i <= ilosc; ++i)
+                f.rezerwacja({{"klient", i == ilosc ? "anna" : "jan"}, {"Lp1", i}});
+        } else {
+            // Ilosc 3, then the rest: the labels of one booking run over the page break.
+            if (ilosc > 0)
+                f.rezerwacja({{"klient", "jan"}, {"Co", co}, {"Lp1", 1}, {"Ilosc", qMin(3, ilosc)}});
+            if (ilosc > 3)
+                f.rezerwacja({{"klient", "anna"}, {"Co", co}, {"Lp1", 2}, {"Ilosc", ilosc - 3}});
+        }
+        f.rezerwacja({{"klient", "piotr"}, {"Co", bagaz ? "P" : "O"}, {"Lp1", ilosc + 1}});
+        QVERIFY(f.listy());
+        core::state().SkalaWydruku = 1.5;
+        const int przed = cupstest::ostatnieZadanie();
+        QVERIFY(bagaz ? DrukujBagaz(nullptr) : DrukujPaczka(nullptr));
+        QCOMPARE(core::state().SkalaWydruku, 1.0);
+        QCOMPARE(ms.Wydrukowano, strony > 0);
+        QVERIFY(f.env.host().messages.isEmpty());
+        const auto zadania = cupstest::zadaniaPo(przed);
+        QCOMPARE(zadania.size(), strony > 0 ? 1 : 0);
+        if (strony == 0)
+            return;
+        const QString pdf = zadania.first().plik;
+        const QString kolejka = bagaz ? "Omega" : "Alfa";
+        QCOMPARE(zadania.first().kolejka, kolejka);
+        QCOMPARE(cupstest::liczbaStron(pdf), strony);
+        const QSizeF a4 = rozmiarStrony(pdf);
+        QCOMPARE(a4.width() > a4.height(), !bagaz);
+        const QPointF m = margines(kolejka, opisRodzaju(bagaz ? Rodzaj::Bagaz : Rodzaj::Paczki)
+                                                .orientacja);
+        // The sheet's corner on paper, the cell's width, the first text's offset in its cell.
+        const double x = m.x() + pt(bagaz ? 0 : 1000), y = m.y() + pt(bagaz ? 0 : 1000);
+        const double komorka = pt(bagaz ? 3969 : 7250), tekst = pt(bagaz ? 50 : 100);
+        const auto s1 = ciagi(pdf, 1, bagaz ? 4 : 6);
+        QCOMPARE(tekstW(s1, x + tekst, y + tekst), QStringLiteral("Kowalski Jan"));
+        QCOMPARE(tekstW(s1, x + komorka + tekst, y + tekst), QStringLiteral("Kowalski Jan"));
+        const auto sN = ciagi(pdf, strony, bagaz ? 4 : 6);
+        QCOMPARE(tekstW(sN, x + tekst, y + tekst),
+                 strony == 1 ? "Kowalski Jan" : "Nowak Anna");
+        QCOMPARE(tekstW(sN, x + komorka + tekst, y + tekst),
+                 strony == 1 ? QStringLiteral("Kowalski Jan") : QString());
+        if (!bagaz) {
+            QCOMPARE(tekstW(s1, x + pt(7250 + 7150), y + pt(5000 + 4600), 2),
+                     QStringLiteral("Wyjazd"));
+            QCOMPARE(tekstW(s1, x + pt(3575), y + pt(2000), 1),
+                     QStringLiteral("Przewozy Nowak Sp. z o.o."));
+            return;
+        }
+        // The sheet is as large as the paper and begins at the printable area's corner: what
+        // lies beyond the printer's margins on the right and at the bottom is not on paper.
+        const int srodki[] = {1960, 5928, 9898};
+        for (int j = 0; j < 3; ++j) {
+            QCOMPARE(tekstW(s1, x + pt(srodki[j]), y + pt(1350), 1),
+                     QStringLiteral("Przewozy Nowak Sp. z o.o."));
+            if (j == 2)
+                break;
+            QCOMPARE(tekstW(s1, x + pt(3969 * j + 3919), y + pt(50), 2),
+                     QStringLiteral("WA 1111"));
+            QCOMPARE(tekstW(s1, x + pt(3969 * j + 3919), y + pt(5 * 2405 + 2100), 2),
+                     QStringLiteral("WYJAZD"));
+        }
+    }
+
+    // Each document goes to its own type's printer; an empty or stale name to the default.
+    void kolejka_data()
+    {
+        QTest::addColumn<QString>("wartosc");
+        QTest::addColumn<QString>("kolejka");
+        QTest::newRow("named") << "Omega" << "Omega";
+        QTest::newRow("empty: the default") << "" << "biuro";
+        QTest::newRow("stale: the default") << "Gamma" << "biuro";
+    }
+    void kolejka()
+    {
+        QFETCH(QString, wartosc);
+        QFETCH(QString, kolejka);
+        if (!cupstest::dostepny())
+            QSKIP("no test print scheduler (scripts/test starts one)");
+        Fixture f;
+        auto &ms = mainwindow::mainState();
+        ms.DrukarkaDomyslna1 = QStringLiteral("Alfa");
+        f.rezerwacja({{"klient", "jan"}, {"Co", "P"}, {"Lp1", 1}});
+        f.rezerwacja({{"klient", "anna"}, {"Lp1", 2}});
+        QVERIFY(f.listy());
+        const int przed = cupstest::ostatnieZadanie();
+        ms.DrukarkaDomyslna3 = wartosc;
+        ms.DrukarkaDomyslna2 = QStringLiteral("Alfa");
+        QVERIFY(DrukujPaczka(nullptr));
+        ms.DrukarkaDomyslna3 = QStringLiteral("Alfa");
+        ms.DrukarkaDomyslna2 = wartosc;
+        QVERIFY(DrukujBagaz(nullptr));
+        const auto zadania = cupstest::zadaniaPo(przed);
+        QCOMPARE(zadania.size(), 2);
+        for (const auto &z : zadania) {
+            QCOMPARE(z.kolejka, kolejka);
+            QCOMPARE(cupstest::liczbaStron(z.plik), 1);
+        }
+        QVERIFY(f.env.host().messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(DrukNaklejekTest)
+#include "tst_druknaklejek.moc"

@@ -1,0 +1,202 @@
+#include "../routes/KolejnoscTestSupport.h"
+
+#include "CupsTest.h"
+#include "NaklejkiTestSupport.h"
+#include "labels/Naklejki.h"
+#include "printing/PanelWydruku.h"
+#include "printing/PodgladWydruku.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+
+using namespace mainwindow;
+using namespace printing;
+
+namespace
+{
+const core::MessageResult TAK{true, false};
+const core::MessageResult NIE{false, false};
+} // namespace
+
+// The labels through the print panel of the stop-order tab, with the real label routines:
+// "(A) KR 1" carries parcels and passengers out and back, "(B) KR 2" two passengers out,
+// "WX 3" nothing. KR 1 is selected with the second stop of its stage-1 and stage-3 lists.
+class PanelNaklejekTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<KolejnoscFixture> f;
+
+    PanelWydruku &panel() { return *PanelWydruku::z(*f->t); }
+    int parcel(int klient, const QString &data, int tempKraj, int lp, int ilosc)
+    {
+        return PlanFixture::zgl({{"IDP", klient}, {"Data", data}, {"TempKraj", tempKraj},
+                                 {"Co", "P"}, {"Ilosc", ilosc}, {"A1", f->kr1}, {"Lp1", lp},
+                                 {"Nazwisko", "Müller"}});
+    }
+    // The questions (pytania true) or the other messages shown.
+    QStringList teksty(bool pytania) const
+    {
+        QStringList out;
+        for (const auto &m : f->env.host().messages)
+            if ((m.icon >= 128) == pytania)
+                out << m.text.section(QLatin1Char('\r'), 0, 0);
+        return out;
+    }
+    // The current rows of the stage-1 and stage-3 grids, and the vehicle chosen.
+    void sprawdzWybor()
+    {
+        QCOMPARE(mainState().WierszAuta, 2);
+        QCOMPARE(f->t->T3->XPText9->text(), QStringLiteral("(A) KR 1"));
+        QCOMPARE(routes::routesState().IDAutaWyjazd, f->kr1);
+        QCOMPARE(f->t->T3->Grid8->currentRow(), 1);
+        QCOMPARE(f->t->T3->Grid15->currentRow(), 1);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<KolejnoscFixture>();
+        QVERIFY(f->otworzKolejnosc());
+        QVERIFY(drukEtykiet().DrukujPaczka && drukEtykiet().DrukBagaz);
+        const int jan = PlanFixture::klient("Kowalski", "Jan");
+        const int anna = PlanFixture::klient("Nowak", "Anna");
+        parcel(jan, f->D, 0, 1, 2);
+        f->stop(anna, f->D, 0, 1, f->kr1, 2);
+        parcel(anna, f->D, 0, 3, 1);
+        f->stop(jan, f->R, 1, 1, f->kr1, 1);
+        parcel(jan, f->R, 1, 2, 3);
+        f->stop(jan, f->D, 0, 1, f->kr2, 1);
+        f->stop(anna, f->D, 0, 1, f->kr2, 2);
+        f->wyjazd(f->dD);
+        f->data(f->dD);
+        // The loads of the day as the tab counted them; every document switched on.
+        for (Pojazd &p : mainState().TabAuta)
+            p.drukuj = {1, 1, 1, 1};
+        QCOMPARE(mainState().TabAuta.at(2).osoby, (std::array<int, 4>{}));
+        f->wybierzPojazd(1);
+        QCOMPARE(f->ls().przystanki(1).size(), 3);
+        QCOMPARE(f->ls().przystanki(3).size(), 2);
+        for (int e : {1, 3}) {
+            f->ls().lista(e)->setCurrentCell(1, 1);
+            f->ls().Grid_Click(e);
+        }
+        auto &ms = mainState();
+        ms.DrukarkaDomyslna1 = QStringLiteral("biuro");
+        ms.DrukarkaDomyslna2 = QStringLiteral("Omega");
+        ms.DrukarkaDomyslna3 = QStringLiteral("Alfa");
+        f->env.host().messages.clear();
+        sprawdzWybor();
+    }
+    void cleanup() { f.reset(); }
+
+    // Parcel labels: KR 1's six labels in one job on the parcel queue, the question after it
+    // alone; KR 2 prints none and is not asked about; the stop lists keep their rows.
+    void przebiegPaczek()
+    {
+        if (!cupstest::dostepny())
+            QSKIP("no test print scheduler (scripts/test starts one)");
+        f->t->T3->XPOption3->setChecked(true);
+        f->env.host().messageAnswers.enqueue(TAK);
+        const int przed = cupstest::ostatnieZadanie();
+        QTest::mouseClick(panel().XPButton12, Qt::LeftButton);
+        const auto zadania = cupstest::zadaniaPo(przed);
+        QCOMPARE(zadania.size(), 1);
+        QCOMPARE(zadania.first().kolejka, QStringLiteral("Alfa"));
+        const QString pdf = zadania.first().plik;
+        QCOMPARE(cupstest::liczbaStron(pdf), 2);
+        QCOMPARE(teksty(true), QStringList{"Wydruk dla: (A) KR 1 wkonany."});
+        QCOMPARE(teksty(false), QStringList{"Drukowanie NAKLEJEK na PACZKI zakończone."});
+        const QPointF m = naklejkitest::margines(QStringLiteral("Alfa"), QPageLayout::Landscape);
+        const double x = m.x() + 50, y = m.y() + 50;
+        const auto s1 = naklejkitest::ciagi(pdf, 1, 6);
+        QCOMPARE(naklejkitest::tekstW(s1, x + 5, y + 5), QStringLiteral("Kowalski Jan"));
+        QCOMPARE(naklejkitest::tekstW(s1, x + 357.5, y + 5, 2), QStringLiteral("(A) KR 1"));
+        QCOMPARE(naklejkitest::tekstW(s1, x + 5, y + 170), QStringLiteral("Müller"));
+        QCOMPARE(naklejkitest::tekstW(s1, x + 5, y + 250 + 5), QStringLiteral("Nowak Anna"));
+        QCOMPARE(naklejkitest::tekstW(s1, x + 362.5 + 357.5, y + 250 + 230, 2),
+                 QStringLiteral("Powrót"));
+        const auto s2 = naklejkitest::ciagi(pdf, 2, 6);
+        QCOMPARE(naklejkitest::tekstW(s2, x + 362.5 + 357.5, y + 230, 2), QStringLiteral("Powrót"));
+        QCOMPARE(naklejkitest::tekstW(s2, x + 5, y + 250 + 5), QString());
+        sprawdzWybor();
+    }
+
+    // Luggage labels: a job for each vehicle with passengers on the luggage queue, a question
+    // after each; NIE ends the run.
+    void przebiegBagazy()
+    {
+        if (!cupstest::dostepny())
+            QSKIP("no test print scheduler (scripts/test starts one)");
+        f->t->T3->XPOption2->setChecked(true);
+        f->env.host().messageAnswers.enqueue(TAK);
+        f->env.host().messageAnswers.enqueue(NIE);
+        const int przed = cupstest::ostatnieZadanie();
+        panel().XPButton12_Click();
+        const auto zadania = cupstest::zadaniaPo(przed);
+        QCOMPARE(zadania.size(), 2);
+        for (const auto &z : zadania) {
+            QCOMPARE(z.kolejka, QStringLiteral("Omega"));
+            QCOMPARE(cupstest::liczbaStron(z.plik), 1);
+        }
+        const QPointF m = naklejkitest::margines(QStringLiteral("Omega"), QPageLayout::Portrait);
+        const auto s = naklejkitest::ciagi(zadania.first().plik, 1, 4);
+        QCOMPARE(naklejkitest::tekstW(s, m.x() + 2.5, m.y() + 2.5), QStringLiteral("Nowak Anna"));
+        QCOMPARE(naklejkitest::tekstW(s, m.x() + 198.45 + 2.5, m.y() + 2.5),
+                 QStringLiteral("Kowalski Jan"));
+        QCOMPARE(naklejkitest::tekstW(s, m.x() + 198.45 + 195.95, m.y() + 105, 2),
+                 QStringLiteral("POWRÓT"));
+        QCOMPARE(teksty(true),
+                 (QStringList{"Wydruk dla: (A) KR 1 wkonany.", "Wydruk dla: (B) KR 2 wkonany."}));
+        QCOMPARE(teksty(false), QStringList{"Drukowanie NAKLEJEK na BAGAŻ zakończone."});
+        sprawdzWybor();
+    }
+
+    // The preview icon opens the document's own preview over the selected vehicle's labels;
+    // afterwards the stop lists show the rows they showed and the zoom is 1.
+    void podglad_data()
+    {
+        QTest::addColumn<int>("pojazd");
+        QTest::addColumn<bool>("bagaz");
+        QTest::addColumn<QString>("okno");
+        QTest::addColumn<QString>("strony");
+        QTest::addColumn<int>("naklejki");
+        QTest::newRow("parcels") << 1 << false << "DrukNaklejkiPaczka" << "1/2" << 6;
+        QTest::newRow("luggage") << 1 << true << "DrukBagaz" << "1/1" << 2;
+        QTest::newRow("parcels of a vehicle without") << 2 << false << "DrukNaklejkiPaczka"
+                                                      << "1/0" << 0;
+    }
+    void podglad()
+    {
+        QFETCH(int, pojazd);
+        QFETCH(bool, bagaz);
+        QFETCH(QString, okno);
+        QFETCH(QString, strony);
+        QFETCH(int, naklejki);
+        (bagaz ? f->t->T3->XPOption2 : f->t->T3->XPOption3)->setChecked(true);
+        if (pojazd != 1)
+            f->wybierzPojazd(pojazd);
+        QString etykieta;
+        bool pozioma = false;
+        f->env.host().dialogScripts.enqueue([&](QDialog &d) {
+            auto &o = static_cast<PodgladWydruku &>(d);
+            etykieta = o.Label1->text();
+            pozioma = o.stronaTwips().width() > o.stronaTwips().height();
+            o.SSCommand5_Click();
+        });
+        panel().Image24_Click();
+        QCOMPARE(f->env.host().dialogRequests, QStringList{okno});
+        QCOMPARE(etykieta, strony);
+        QCOMPARE(pozioma, !bagaz);
+        QCOMPARE(labels::labelsState().TabNaklejek.size(), naklejki);
+        QVERIFY(f->env.host().messages.isEmpty());
+        QCOMPARE(core::state().SkalaWydruku, 1.0);
+        if (pojazd == 1)
+            sprawdzWybor();
+    }
+};
+
+QTEST_MAIN(PanelNaklejekTest)
+#include "tst_panelnaklejek.moc"

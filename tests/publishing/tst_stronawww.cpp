@@ -1,0 +1,219 @@
+// A route page published to a real FTPS server (pyftpdlib on 127.0.0.1), served from the
+// account's folder by a local HTTP server and opened from the web tab's list of route pages in
+// the program's own browser (Qt WebEngine), on an X server of its own (Xvfb): the page shows its
+// picture, 733 pixels wide.
+
+#include "../printing/PrintingTestSupport.h"
+#include "PublikowanieTestSupport.h"
+
+#include "core/Settings.h"
+#include "mainwindow/NazwyStron.h"
+#include "mainwindow/TransportForm.h"
+#include "mainwindow/WebTab.h"
+#include "mainwindow/WebView.h"
+#include "printing/PlanStron.h"
+#include "publishing/ObrazTrasy.h"
+#include "publishing/Publikowanie.h"
+#include "publishing/PublishingState.h"
+#include "publishing/StronaTrasy.h"
+#include "publishing/WysylanieFtp.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QWebEngineView>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace publishing;
+using namespace publikowanietest;
+
+namespace
+{
+
+const QByteArray kTrybPrzegladarki = "--przegladarka";
+
+// The program's browser in a process of its own: the web tab of the main window with the one
+// route page address in its list, chosen as the user chooses it. What the page shows comes back
+// as "title|natural size|shown width" of its picture, once the picture has loaded.
+int przegladarkaProcesu(const QString &adres)
+{
+    mainwindow::przygotujPrzegladarke();
+    int argc = 1;
+    char nazwa[] = "przegladarka";
+    char *argv[] = {nazwa, nullptr};
+    QApplication app(argc, argv);
+    mainwindow::setWebViewFactory(
+        [](QWidget *parent) { return mainwindow::createWebEngineView(parent); });
+    auto *tab = new mainwindow::WebTab;
+    tab->resize(1000, 700);
+    tab->show();
+    tab->ustawStronyTras({adres});
+    tab->XPCombo1->setCurrentIndex(0);
+    emit tab->XPCombo1->activated(0);
+    auto *widok = qobject_cast<QWebEngineView *>(tab->widok()->widget());
+    QString wynik;
+    for (int proba = 0; widok && proba < 300 && wynik.isEmpty(); ++proba) {
+        QTest::qWait(100);
+        widok->page()->runJavaScript(
+            QStringLiteral("(function(){var i=document.images[0];"
+                           "return i && i.complete && i.naturalWidth > 0 ? "
+                           "document.title + '|' + i.naturalWidth + 'x' + i.naturalHeight + "
+                           "'|' + i.width : '';})()"),
+            [&wynik](const QVariant &v) { wynik = v.toString(); });
+    }
+    printf("WYNIK:%s\n", wynik.toUtf8().constData());
+    fflush(stdout);
+    // The browser's teardown (Qt 6.4) may abort after the answer is out; nothing is left to do.
+    std::_Exit(0);
+}
+
+// The browser's answer for the address. Qt WebEngine's GL stack on a virtual X server crashes
+// its process now and then, whatever the page; a crash (never a wrong answer) is tried again.
+QString przegladarka(const QString &adres)
+{
+    for (int proba = 0; proba < 4; ++proba) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(kTrybPrzegladarki), adres});
+        if (!p.waitForFinished(90000)) {
+            p.kill();
+            p.waitForFinished(5000);
+            continue;
+        }
+        for (const QByteArray &linia : p.readAllStandardOutput().split('\n'))
+            if (linia.startsWith("WYNIK:"))
+                return QString::fromUtf8(linia.mid(6));
+        qWarning("the browser's process ended without an answer (exit %d); again", p.exitCode());
+    }
+    return QString();
+}
+
+} // namespace
+
+class StronaWwwTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void stronaWPrzegladarce()
+    {
+        QTemporaryDir klucze;
+        QVERIFY(klucze.isValid());
+        QVERIFY(certyfikaty(klucze.path()));
+        printingtest::Fixture f;
+        resetPublishingState();
+
+        // A vehicle with one booking on stage 1, drawn as the run draws it.
+        const int k = f.klient(QStringLiteral("Jan"), QStringLiteral("Nowak"), "500100200");
+        f.zgloszenie({{"IDP", k}, {"Lp1", 1}});
+        auto &ms = mainwindow::mainState();
+        for (int e = 1; e <= 4; ++e) {
+            ms.TabEtapy[e].wybor =
+                printing::wyborEtapu(e, f.auto1, printingtest::kWyjazd, printingtest::kPowrot);
+            ms.TabEtapy[e].liczbaPrzystankow = e == 1 ? 1 : 0;
+        }
+        const QString etykieta = ms.TabAuta.at(0).etykieta;
+        const QString nazwa = mainwindow::nazwaStronyTrasy(etykieta);
+        QCOMPARE(nazwa, QStringLiteral("(A) WA 1111"));
+        DaneObrazu d;
+        d.podpis = etykieta;
+        d.dataWyjazdu = d.dataKolejnosci = printingtest::kWyjazd;
+        d.dataPowrotu = printingtest::kPowrot;
+        d.idWyjazd = d.idPowrot = f.auto1;
+        d.stronyZ = false;
+        QDir().mkpath(katalogStron());
+        QString blad;
+        QVERIFY2(
+            utworzObrazGif(d, QDir(katalogStron()).filePath(nazwa + QStringLiteral(".gif")), &blad),
+            qPrintable(blad));
+        QVERIFY(CreateHTML(nazwa));
+
+        SerwerFtp ftp;
+        QVERIFY(ftp.start(QStringLiteral("tls"), klucze.filePath(QStringLiteral("serwer.pem")),
+                          klucze.filePath(QStringLiteral("serwer.key"))));
+        core::Firma &firma = core::state().DaneFirmy;
+        firma.SerwerFTP = ftp.adres();
+        firma.UzytkownikFTP = kUzytkownik;
+        firma.HasloFTP = kHaslo;
+        core::writeSetting(QStringLiteral("Internet"), QStringLiteral("PlikCA"),
+                           klucze.filePath(QStringLiteral("ca.pem")));
+        QVERIFY(SendGif(nazwa + QStringLiteral(".gif")));
+        QVERIFY(SendGif(nazwa + QStringLiteral(".html")));
+        QCOMPARE(f.env.host().messageTexts(), QStringList{});
+
+        // The account's folder on the web.
+        SerwerFtp www;
+        QVERIFY(www.start(QStringLiteral("http")));
+        QDir().rmdir(www.folder());
+        QVERIFY(QFile::link(ftp.folder(), www.folder()));
+
+        const QString adres = mainwindow::adresStronyTrasy(
+            QStringLiteral("http://127.0.0.1:%1/").arg(www.port), etykieta);
+        QCOMPARE(adres, QStringLiteral("http://127.0.0.1:%1/(A)%20WA%201111.html").arg(www.port));
+        const QString wynik = przegladarka(adres);
+        const QSize rozmiar =
+            rozmiarGif(QDir(ftp.folder()).filePath(nazwa + QStringLiteral(".gif")));
+        QCOMPARE(wynik, QStringLiteral("Trasa dla: (A) WA 1111|733x%1|733").arg(rozmiar.height()));
+        QVERIFY(rozmiar.height() > 100);
+        QVERIFY(www.polecenia().contains(QStringLiteral("GET /%28A%29%20WA%201111.gif")) ||
+                www.polecenia().contains(QStringLiteral("GET /(A)%20WA%201111.gif")));
+    }
+};
+
+// The browser runs on an X server of its own, so that it really draws.
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && kTrybPrzegladarki == argv[1])
+        return przegladarkaProcesu(QString::fromUtf8(argv[2]));
+    int kanal[2];
+    if (pipe(kanal) != 0)
+        return 2;
+    const pid_t xvfb = fork();
+    if (xvfb == 0) {
+        close(kanal[0]);
+        // The server ends with the test, also when the test crashes.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The server must not hold the test's output open.
+        const int nic = open("/dev/null", O_RDWR);
+        dup2(nic, 0);
+        dup2(nic, 1);
+        dup2(nic, 2);
+        const std::string fd = std::to_string(kanal[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+               "-nolisten", "tcp", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(kanal[1]);
+    char bufor[32] = {};
+    const ssize_t n = read(kanal[0], bufor, sizeof bufor - 1);
+    close(kanal[0]);
+    if (xvfb < 0 || n <= 0) {
+        fprintf(stderr, "Xvfb did not start\n");
+        return 2;
+    }
+    qputenv("DISPLAY", QByteArray(":") + QByteArray(bufor, int(n)).trimmed());
+    int wynik = 0;
+    {
+        // Gone before its X server: Qt's offscreen platform may hold a connection to it too.
+        QApplication app(argc, argv);
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        StronaWwwTest test;
+        QTEST_SET_MAIN_SOURCE_PATH
+        wynik = QTest::qExec(&test, argc, argv);
+    }
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+    return wynik;
+}
+
+#include "tst_stronawww.moc"

@@ -252,16 +252,13 @@ bool jakosc(int ile, bool polowa)
 
 double medianaMs(const std::function<void()> &praca, int razy)
 {
-    praca();
-    std::vector<double> t;
-    for (int i = 0; i < razy; ++i) {
-        QElapsedTimer z;
-        z.start();
-        praca();
-        t.push_back(double(z.nsecsElapsed()) / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    int nic = 0;
+    return bench::medianMs(
+        [&] {
+            praca();
+            return 0;
+        },
+        &nic, razy);
 }
 
 bool wykonaj(const QString &sql, const QVariantList &wartosci = {})

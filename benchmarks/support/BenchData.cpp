@@ -379,11 +379,11 @@ bool openMainCopy(int argc, char *argv[], const QString &folder, BenchDataOption
     return true;
 }
 
-double medianMs(const std::function<int()> &work, int *rows)
+double medianMs(const std::function<int()> &work, int *rows, int runs)
 {
     *rows = work();
     std::vector<double> times;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
         work();

@@ -44,9 +44,9 @@ QDate middleDay(const BenchDataOptions &options);
 // the schema's indexes, and a line saying what was opened. False (with a message) on failure.
 bool openMainCopy(int argc, char *argv[], const QString &folder, BenchDataOptions &options);
 
-// The median time in milliseconds of five runs of the work, after one unmeasured run whose
-// result (a row count) goes to *rows.
-double medianMs(const std::function<int()> &work, int *rows);
+// The median time in milliseconds of five runs (or `runs`) of the work, after one unmeasured run
+// whose result (a row count) goes to *rows.
+double medianMs(const std::function<int()> &work, int *rows, int runs = 5);
 
 // A statement run on the main connection and read to the end, every column of every row taken:
 // the raw cost beside which a window's fill is measured. The number of rows (0 on failure).

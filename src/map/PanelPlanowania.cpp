@@ -1,7 +1,6 @@
 #include "map/PanelPlanowania.h"
 
 #include "core/CoreState.h"
-#include "core/Database.h"
 #include "core/Komunikat.h"
 #include "core/Lookups.h"
 #include "core/Twips.h"
@@ -15,6 +14,7 @@
 #include "map/MapaForm.h"
 #include "map/MapaPomoc.h"
 #include "map/NumeryNaMapie.h"
+#include "map/WyborNaMapie.h"
 #include "map/ZapisTrasy.h"
 #include "planning/EtapyPlanowania.h"
 #include "planning/ListyEtapow.h"
@@ -27,7 +27,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableWidget>
@@ -176,28 +175,21 @@ QVector<WierszListy> PanelPlanowania::listaNaMapie() const
         return lista;
     // The stored values, as the list's record set gives them: the coordinates the map search
     // filled in after the list was read are there too.
-    QSqlQuery q(core::ConBaza());
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT Co, Ilosc, IloscDB, IloscZ, A1, Lx1, Ly1, Lx2, Ly2, "
-                                  "Miejscowosc1 FROM TS_Zgloszenia WHERE ID=?")))
-        return lista;
     for (int k = 1; k <= rs->liczbaWierszy(); ++k) {
         WierszListy r;
         r.id = rs->idWiersza(k);
-        q.addBindValue(r.id);
-        if (q.exec() && q.next()) {
-            r.co = q.value(0).toString();
-            r.ilosc = q.value(1);
-            r.iloscDB = q.value(2);
-            r.iloscZ = q.value(3);
-            r.a1 = q.value(4);
-            r.lx1 = q.value(5);
-            r.ly1 = q.value(6);
-            r.lx2 = q.value(7);
-            r.ly2 = q.value(8);
-            r.miejscowosc = q.value(9);
+        if (const auto z = czytajZgloszenie(r.id, false)) {
+            r.co = z->co;
+            r.ilosc = z->ilosc;
+            r.iloscDB = z->iloscDB;
+            r.iloscZ = z->iloscZ;
+            r.a1 = z->a1;
+            r.lx1 = z->lx1;
+            r.ly1 = z->ly1;
+            r.lx2 = z->lx2;
+            r.ly2 = z->ly2;
+            r.miejscowosc = z->miejscowosc1;
         }
-        q.finish();
         lista << r;
     }
     return lista;

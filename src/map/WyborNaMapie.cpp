@@ -68,7 +68,8 @@ std::optional<ZgloszenieNaMapie> czytajZgloszenie(int id, bool zBazyDnia)
     QSqlQuery q(zBazyDnia ? core::ConDzien() : core::ConBaza());
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT Co, Ilosc, IloscDB, IloscZ, A, Lokalizacja1, "
-                                  "Lokalizacja2, Lx1, Ly1, Lx2, Ly2 FROM TS_Zgloszenia WHERE ID=?")))
+                                  "Lokalizacja2, Lx1, Ly1, Lx2, Ly2, A1, Miejscowosc1 FROM TS_Zgloszenia "
+                                  "WHERE ID=?")))
         return std::nullopt;
     q.addBindValue(id);
     if (!q.exec() || !q.next())
@@ -86,6 +87,8 @@ std::optional<ZgloszenieNaMapie> czytajZgloszenie(int id, bool zBazyDnia)
     z.ly1 = q.value(8);
     z.lx2 = q.value(9);
     z.ly2 = q.value(10);
+    z.a1 = q.value(11);
+    z.miejscowosc1 = q.value(12);
     return z;
 }
 

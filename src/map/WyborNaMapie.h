@@ -40,6 +40,8 @@ struct ZgloszenieNaMapie {
     QVariant grupa; // A
     QVariant lokalizacja1, lokalizacja2;
     QVariant lx1, ly1, lx2, ly2;
+    QVariant a1;           // the pick-up vehicle
+    QVariant miejscowosc1; // the pick-up town
 };
 // Reads booking `id` from the main database or the day database; none when it cannot be read.
 std::optional<ZgloszenieNaMapie> czytajZgloszenie(int id, bool zBazyDnia);

@@ -31,6 +31,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
@@ -420,6 +422,11 @@ void PojazdyDniaTab::Grid7_MouseDown(int wiersz, int kolumna)
 {
     m_wierszMyszy = wiersz;
     m_kolumnaMyszy = kolumna;
+    // The refill and the current cell on the name column would scroll a narrow grid back to
+    // its left edge, so the next press on a switch would land in another column.
+    QScrollBar *poziomy = m_grid->horizontalScrollBar();
+    const int przesuniecie = poziomy->value();
+    const auto przywroc = qScopeGuard([&] { poziomy->setValue(przesuniecie); });
     if (naciskPrzelacza(wiersz, kolumna)) {
         // The refill selects the current vehicle again: a switch never moves the selection.
         if (akcjaPrzelacznika(mainwindow::mainState().TabAuta, wiersz, kolumna) ==

@@ -11,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace mainwindow;
@@ -79,6 +80,7 @@ private slots:
     void kroki();
     void mniejPojazdow();
     void podwojneKlikniecie();
+    void przelacznikNiePrzewija();
     void dataAnulowana();
     void dataTaSama();
     void dataNowa();
@@ -284,6 +286,26 @@ void TestPojazdyDnia::podwojneKlikniecie()
     QTest::mouseDClick(f.g7()->viewport(), Qt::LeftButton, {}, f.srodekKomorki(3, 1));
     QCOMPARE(mainState().WierszAuta, 4);
     QCOMPARE(f.env.host().dialogRequests, QStringList{QStringLiteral("ZmienAK")});
+}
+
+void TestPojazdyDnia::przelacznikNiePrzewija()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    f.p().WypGrid7();
+    // A grid too narrow for its switches, scrolled to its right edge.
+    f.g7()->resize(f.g7()->columnWidth(0) + f.g7()->columnWidth(1) + 40, f.g7()->height());
+    QScrollBar *poziomy = f.g7()->horizontalScrollBar();
+    QTRY_VERIFY(poziomy->maximum() > 0);
+    poziomy->setValue(poziomy->maximum());
+    const int przesuniecie = poziomy->value();
+    QTest::mouseClick(f.g7()->viewport(), Qt::LeftButton, {}, f.srodekKomorki(3, 14));
+    QCOMPARE(mainState().TabAuta[2].drukuj[3], 1);
+    QCOMPARE(poziomy->value(), przesuniecie);
+    // The next press lands on the switch it aims at and turns it off again.
+    QTest::mouseClick(f.g7()->viewport(), Qt::LeftButton, {}, f.srodekKomorki(3, 14));
+    QCOMPARE(mainState().TabAuta[2].drukuj[3], 0);
+    QCOMPARE(poziomy->value(), przesuniecie);
 }
 
 // --- The date of the tab -----------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "booking/KlientForm.h"
 
 #include "booking/KlientZapis.h"
+#include "booking/KontrolkiOkna.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Komunikat.h"
@@ -38,22 +39,6 @@ const QString kNowyKlient = QStringLiteral("NowyKlient");
 const QString kPoprawKlient = QStringLiteral("PoprawKlient");
 // The width of Kategoria.
 constexpr int kDlugoscKategorii = 20;
-
-template <typename T> T *umiesc(T *w, const QString &name, int left, int top, int width,
-                                int height)
-{
-    w->setObjectName(name);
-    core::setTwipsGeometry(w, left, top, width, height);
-    return w;
-}
-
-QLineEdit *pole(QWidget *parent, const QString &name, int left, int top, int width, int maxLen)
-{
-    auto *e = umiesc(new QLineEdit(parent), name, left, top, width, 315);
-    if (maxLen > 0)
-        e->setMaxLength(maxLen);
-    return e;
-}
 
 // Text drawn in the system highlight colour.
 void tekstWyrozniony(QComboBox *c)

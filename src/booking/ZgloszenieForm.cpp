@@ -1,6 +1,7 @@
 #include "booking/ZgloszenieForm.h"
 
 #include "booking/KlientForm.h"
+#include "booking/KontrolkiOkna.h"
 #include "booking/ZapisZgloszenia.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
@@ -42,22 +43,6 @@ namespace
 
 const QColor kCzerwony(255, 0, 0);
 const QColor kSzary(0x80, 0x80, 0x80);
-
-template <typename T> T *umiesc(T *w, const QString &name, int left, int top, int width,
-                                int height)
-{
-    w->setObjectName(name);
-    core::setTwipsGeometry(w, left, top, width, height);
-    return w;
-}
-
-QLineEdit *pole(QWidget *parent, const QString &name, int left, int top, int width, int maxLen)
-{
-    auto *e = umiesc(new QLineEdit(parent), name, left, top, width, 315);
-    if (maxLen > 0)
-        e->setMaxLength(maxLen);
-    return e;
-}
 
 // A caption ending just left of its box.
 QLabel *podpis(QWidget *parent, const QString &name, const QString &text, int right, int top,

@@ -81,14 +81,8 @@ int main(int argc, char *argv[])
     if (!bench::openMainCopy(argc, argv, dir.path(), options))
         return 1;
     core::state().KatalogRoboczy = QDir(dir.path()).filePath(QStringLiteral("Kolvera"));
-    {
-        // Settings as saved once, so that the main window does not send the user to them first;
-        // the generated file has no settings row until a program has started on it.
-        QSqlQuery q(core::ConBaza());
-        q.exec(QStringLiteral("INSERT INTO TS_Ustawienia (MasaP) SELECT 30 WHERE NOT EXISTS "
-                              "(SELECT ID FROM TS_Ustawienia)"));
-        q.exec(QStringLiteral("UPDATE TS_Ustawienia SET MasaP=30"));
-    }
+    if (!bench::zapiszUstawienia())
+        return 1;
     auto *gospodarz = new Gospodarz;
     core::setDialogHost(std::unique_ptr<core::DialogHost>(gospodarz));
 

@@ -396,9 +396,9 @@ int main(int argc, char *argv[])
     core::CoreState &s = core::state();
     s.KatalogProgramu = QCoreApplication::applicationDirPath();
     s.KatalogRoboczy = dir.path();
-    wykonaj(QStringLiteral("INSERT INTO TS_Ustawienia (MasaP) SELECT 30 WHERE NOT EXISTS "
-                           "(SELECT ID FROM TS_Ustawienia)"));
-    wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7, MasaP=30, LxP=14.2, LyP=52.3"));
+    if (!bench::zapiszUstawienia())
+        return 1;
+    wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET LxP=14.2, LyP=52.3"));
     wykonaj(QStringLiteral("UPDATE TS_Auta SET O=100, P=100"));
 
     bench::bezPrzegladarki();

@@ -92,38 +92,8 @@ int main(int argc, char *argv[])
     const QString D = dzien.toString(QStringLiteral("yyyy-MM-dd"));
     const QString R = dzien.addDays(7).toString(QStringLiteral("yyyy-MM-dd"));
     // Both legs of every booking of the two days on one of the vehicles, numbered by ID.
-    {
-        QVector<int> auta;
-        QSqlQuery q(baza);
-        q.exec(QStringLiteral("SELECT ID FROM TS_Auta WHERE A=1 ORDER BY ID"));
-        while (q.next())
-            auta << q.value(0).toInt();
-        if (auta.isEmpty()) {
-            std::fprintf(stderr, "no active vehicles\n");
-            return 1;
-        }
-        QVector<int> id;
-        q.prepare(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE Data=? OR Data=? ORDER BY ID"));
-        q.addBindValue(D);
-        q.addBindValue(R);
-        q.exec();
-        while (q.next())
-            id << q.value(0).toInt();
-        core::Transaction tx(baza);
-        for (int i = 0; i < id.size(); ++i) {
-            const int a1 = auta.at(i % auta.size());
-            const int a2 = auta.at((i / 3) % auta.size());
-            wykonaj(baza,
-                    QStringLiteral("UPDATE TS_Zgloszenia SET A1=?, Lp1=?, A2=?, Lp2=? WHERE ID=?"),
-                    {a1, i / auta.size() + 1, a2, i / auta.size() + 1, id.at(i)});
-        }
-        // Settings as saved once, so that the main window does not send the user to them first;
-        // the generated file has no settings row until a program has started on it.
-        wykonaj(baza, QStringLiteral("INSERT INTO TS_Ustawienia (MasaP) SELECT 30 WHERE NOT EXISTS "
-                                     "(SELECT ID FROM TS_Ustawienia)"));
-        wykonaj(baza, QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7, MasaP=30"));
-        tx.commit();
-    }
+    if (bench::przydzielDwaDni(D, R).isEmpty() || !bench::zapiszUstawienia())
+        return 1;
 
     bench::bezPrzegladarki();
     mainwindow::podlaczPodsystemy();

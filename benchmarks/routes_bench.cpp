@@ -118,46 +118,9 @@ int main(int argc, char *argv[])
     const QDate dzien = bench::middleDay(options);
     const QString D = dzien.toString(QStringLiteral("yyyy-MM-dd"));
     const QString R = dzien.addDays(7).toString(QStringLiteral("yyyy-MM-dd"));
-    QVector<int> auta;
-    {
-        QSqlQuery q(baza);
-        q.exec(QStringLiteral("SELECT ID FROM TS_Auta WHERE A=1 ORDER BY ID"));
-        while (q.next())
-            auta << q.value(0).toInt();
-        if (auta.isEmpty()) {
-            std::fprintf(stderr, "no active vehicles\n");
-            return 1;
-        }
-        QVector<int> id;
-        q.prepare(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE Data=? OR Data=? ORDER BY ID"));
-        q.addBindValue(D);
-        q.addBindValue(R);
-        q.exec();
-        while (q.next())
-            id << q.value(0).toInt();
-        core::Transaction tx(baza);
-        QSqlQuery u(baza);
-        u.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET A1=?, Lp1=?, A2=?, Lp2=? WHERE ID=?"));
-        for (int i = 0; i < id.size(); ++i) {
-            u.addBindValue(auta.at(i % auta.size()));
-            u.addBindValue(i / auta.size() + 1);
-            u.addBindValue(auta.at((i / 3) % auta.size()));
-            u.addBindValue(i / auta.size() + 1);
-            u.addBindValue(id.at(i));
-            u.exec();
-        }
-        // A settings record as saved once, so that the main window does not send the run to
-        // the settings window first.
-        QSqlQuery ustawienia(baza);
-        if (!ustawienia.exec(QStringLiteral("INSERT INTO TS_Ustawienia (DniPo) SELECT 7 WHERE NOT "
-                                            "EXISTS (SELECT 1 FROM TS_Ustawienia)")) ||
-            !ustawienia.exec(
-                QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7, MasaP=COALESCE(MasaP, 1)")))
-            std::fprintf(stderr, "settings: %s\n", qPrintable(ustawienia.lastError().text()));
-        q.finish();
-        if (!tx.commit())
-            std::fprintf(stderr, "commit: %s\n", qPrintable(tx.error()));
-    }
+    const QVector<int> auta = bench::przydzielDwaDni(D, R);
+    if (auta.isEmpty() || !bench::zapiszUstawienia(1))
+        return 1;
 
     bench::bezPrzegladarki();
     mainwindow::podlaczPodsystemy();

@@ -393,6 +393,65 @@ double medianMs(const std::function<int()> &work, int *rows, int runs)
     return times[times.size() / 2];
 }
 
+bool zapiszUstawienia(int masaP)
+{
+    QSqlQuery q(core::ConBaza());
+    if (!q.exec(QStringLiteral("INSERT INTO TS_Ustawienia (DniPo) SELECT 7 WHERE NOT EXISTS "
+                               "(SELECT 1 FROM TS_Ustawienia)"))) {
+        std::fprintf(stderr, "settings: %s\n", qPrintable(q.lastError().text()));
+        return false;
+    }
+    q.prepare(QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7, MasaP=?"));
+    q.addBindValue(masaP);
+    if (!q.exec()) {
+        std::fprintf(stderr, "settings: %s\n", qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+QVector<int> przydzielDwaDni(const QString &departure, const QString &ret)
+{
+    QSqlDatabase baza = core::ConBaza();
+    QVector<int> auta;
+    QSqlQuery q(baza);
+    q.exec(QStringLiteral("SELECT ID FROM TS_Auta WHERE A=1 ORDER BY ID"));
+    while (q.next())
+        auta << q.value(0).toInt();
+    if (auta.isEmpty()) {
+        std::fprintf(stderr, "no active vehicles\n");
+        return {};
+    }
+    QVector<int> id;
+    q.prepare(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE Data=? OR Data=? ORDER BY ID"));
+    q.addBindValue(departure);
+    q.addBindValue(ret);
+    q.exec();
+    while (q.next())
+        id << q.value(0).toInt();
+    q.finish();
+    core::Transaction tx(baza);
+    QSqlQuery u(baza);
+    u.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET A1=?, Lp1=?, A2=?, Lp2=? WHERE ID=?"));
+    for (int i = 0; i < id.size(); ++i) {
+        u.addBindValue(auta.at(i % auta.size()));
+        u.addBindValue(i / auta.size() + 1);
+        u.addBindValue(auta.at((i / 3) % auta.size()));
+        u.addBindValue(i / auta.size() + 1);
+        u.addBindValue(id.at(i));
+        if (!u.exec()) {
+            std::fprintf(stderr, "assignment: %s\n", qPrintable(u.lastError().text()));
+            return {};
+        }
+    }
+    u.finish();
+    if (!tx.commit()) {
+        std::fprintf(stderr, "commit: %s\n", qPrintable(tx.error()));
+        return {};
+    }
+    return auta;
+}
+
 int readToEnd(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(core::ConBaza());

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantList>
+#include <QVector>
 
 #include <functional>
 
@@ -51,6 +52,16 @@ double medianMs(const std::function<int()> &work, int *rows, int runs = 5);
 // A statement run on the main connection and read to the end, every column of every row taken:
 // the raw cost beside which a window's fill is measured. The number of rows (0 on failure).
 int readToEnd(const QString &sql, const QVariantList &values);
+
+// The settings row a program writes when it first starts (the generated file has none, and the
+// main window would send the run to the settings window first): `DniPo` 7 and `MasaP` 30, unless
+// `masaP` asks for another; other values may follow in the caller's own statement.
+bool zapiszUstawienia(int masaP = 30);
+
+// Both legs of every booking of the days `departure` and `ret` on the active vehicles in turn,
+// stop numbers counting up per vehicle, in one transaction on the main connection. The active
+// vehicles' IDs; empty (with a message) when there are none or a write failed.
+QVector<int> przydzielDwaDni(const QString &departure, const QString &ret);
 
 // Main windows made from here on get an empty page in place of the embedded browser, whose
 // start has nothing to do with the database being measured.

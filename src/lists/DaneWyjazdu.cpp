@@ -162,7 +162,8 @@ BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja)
         return bladZapytania(q.lastError());
     QSqlQuery u(db);
     if (!wykonajZapytanie(
-            u, {QStringLiteral("UPDATE TS_Zgloszenia SET Przekaz = 1, A1 = ?, A2 = ? WHERE ID = ?"),
+            u, {QStringLiteral("UPDATE TS_Zgloszenia SET Przekaz = 1, A1 = ?, A2 = ?, Lp1 = NULL, "
+                               "Lp2 = NULL WHERE ID = ?"),
                 {idAuta, idAuta, id}}))
         return bladZapytania(u.lastError());
     return {};

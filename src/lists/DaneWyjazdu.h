@@ -28,7 +28,8 @@ BladBazy zapiszPotwierdzenie(QSqlDatabase db, int id, bool potwierdzone, const Q
 BladBazy rejestracjeAut(QSqlDatabase db, QStringList &wynik);
 
 // Hands the booking over to the vehicle of the designation, which then serves both legs
-// (Przekaz 1, A1 and A2 its ID, 0 when no vehicle has it); the stop numbers stay. An empty
+// (Przekaz 1, A1 and A2 its ID, 0 when no vehicle has it); the stop numbers of the earlier
+// vehicles' lists mean nothing on its list, so both are Null. An empty
 // designation withdraws the hand-over: Przekaz 0 and both legs unassigned (vehicle 0, stop
 // number Null).
 BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja);

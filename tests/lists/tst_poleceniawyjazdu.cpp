@@ -287,12 +287,13 @@ private slots:
         QCOMPARE(o.f.env.host().dialogRequests, QStringList{"PrzekazForm"});
         QCOMPARE(pozycje, (QStringList{"", "AB 999", "Łódź 1", "WX 1234"}));
         QCOMPARE(wybrana, 0);
-        // Both legs go to the vehicle; stop numbers and group letter stay.
+        // Both legs go to the vehicle; the earlier vehicles' stop numbers mean nothing on its
+        // list and go; the group letter stays.
         QCOMPARE(kolumna("Przekaz", o.drugie).toInt(), 1);
         QCOMPARE(kolumna("A1", o.drugie).toInt(), o.wx);
         QCOMPARE(kolumna("A2", o.drugie).toInt(), o.wx);
-        QCOMPARE(kolumna("Lp1", o.drugie).toInt(), 3);
-        QCOMPARE(kolumna("Lp2", o.drugie).toInt(), 4);
+        QVERIFY(kolumna("Lp1", o.drugie).isNull());
+        QVERIFY(kolumna("Lp2", o.drugie).isNull());
         QCOMPARE(kolumna("A", o.drugie).toString(), QStringLiteral("C"));
         QCOMPARE(kolumna("Przekaz", o.pierwsze).toInt(), 0);
         QCOMPARE(o.tloLp().value<QColor>(), QColor(255, 100, 100));

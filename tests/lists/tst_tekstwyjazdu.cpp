@@ -290,6 +290,16 @@ private slots:
         QVERIFY(stan.jest && stan.potwierdzone && stan.przekazane);
         QCOMPARE(stan.godzina, QStringLiteral("07:30"));
         QCOMPARE(stan.a1, auto1);
+        {
+            // The carrier's vehicle serves both legs; the old stop numbers go.
+            QSqlQuery p(db);
+            QVERIFY(p.exec(QStringLiteral("SELECT A1, A2, Lp1, Lp2 FROM TS_Zgloszenia")));
+            QVERIFY(p.next());
+            QCOMPARE(p.value(0).toInt(), auto1);
+            QCOMPARE(p.value(1).toInt(), auto1);
+            QVERIFY(p.value(2).isNull());
+            QVERIFY(p.value(3).isNull());
+        }
 
         const QVector<QSqlRecord> kraje{kraj(polska, "PLN"), kraj(anglia, "GBP")};
         WyjazdDoSchowka wyjazd;

@@ -49,9 +49,12 @@ struct CoreState {
     bool OpcjeOdblokowane = false;
     int BazaZHaslem = 0;  // -1 once the file needed the database password
     // The day database no longer matches the main one: a maintenance action renumbered or
-    // deleted bookings, or put another database file in place. The next entry to the planning
-    // tabs builds the day database again and clears the flag.
+    // deleted bookings, or put another database file in place. Whatever passes the day
+    // database's gate next (ConDzien, BazaDniaGotowa) builds it again, which clears the flag.
     bool BazaDniaNieaktualna = false;
+    // Builds the day database again for the dates of its last build; set by every build (the
+    // stop order installs it), empty before the first one. The gate of ConDzien runs it.
+    std::function<bool(QString *blad)> zbudujBazeDnia;
     QString WersjaProgramu;
     QString ZwrotnyTekst;
     FileRequest DialogPliku; // the open-file request the caller of WskazPlik fills

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -59,8 +60,8 @@ bool indexExists(QSqlDatabase db, const IndexDef &index)
     return q.exec() && q.next();
 }
 
-// Makes the empty file with owner-only rights before the engine writes to it, so that no other
-// user can open it in between; a file already there (of zero length) is narrowed the same way.
+} // namespace
+
 bool createOwnerOnly(const QString &path)
 {
     const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
@@ -70,15 +71,60 @@ bool createOwnerOnly(const QString &path)
     return f.open(QIODevice::WriteOnly | QIODevice::NewOnly, owner);
 }
 
-} // namespace
-
 QSqlDatabase ConBaza()
 {
     return QSqlDatabase::database(kConBaza, false);
 }
 
+bool createOwnerOnlyFolder(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return true;
+    if (!QDir().mkpath(path))
+        return false;
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool BazaDniaGotowa(QString *blad)
+{
+    CoreState &s = state();
+    // A build reads and writes through its own connections; it never comes back here, but a
+    // reader called while it runs must not start another one.
+    static bool wBudowie = false;
+    QSqlDatabase db = QSqlDatabase::database(kConDzien, false);
+    bool zbuduj = s.BazaDniaNieaktualna;
+    if (!zbuduj && s.zbudujBazeDnia)
+        zbuduj = !db.isOpen() || !QFileInfo::exists(db.databaseName());
+    if (zbuduj && s.zbudujBazeDnia && !wBudowie) {
+        wBudowie = true;
+        QString powod;
+        const bool ok = s.zbudujBazeDnia(&powod);
+        wBudowie = false;
+        if (!ok) {
+            if (blad)
+                *blad = powod;
+            return false;
+        }
+        db = QSqlDatabase::database(kConDzien, false);
+    }
+    if (s.BazaDniaNieaktualna) {
+        if (blad)
+            *blad = QStringLiteral("Baza dnia jest nieaktualna.");
+        return false;
+    }
+    if (!db.isOpen()) {
+        if (blad)
+            *blad = QStringLiteral("Baza dnia nie jest otwarta.");
+        return false;
+    }
+    return true;
+}
+
 QSqlDatabase ConDzien()
 {
+    // A stale file is never handed out: its IDs may name other bookings now.
+    if (!BazaDniaGotowa() && state().BazaDniaNieaktualna)
+        return QSqlDatabase();
     return QSqlDatabase::database(kConDzien, false);
 }
 

@@ -18,7 +18,23 @@ inline const QString kConBaza = QStringLiteral("ConBaza");
 inline const QString kConDzien = QStringLiteral("ConDzien");
 
 QSqlDatabase ConBaza();
+// The day database, through its one gate: every reader and writer of the day file takes it
+// here, and it is built again first (BazaDniaGotowa) when it is stale or missing. While it is
+// stale and cannot be built, the connection returned is not open.
 QSqlDatabase ConDzien();
+// The gate of the day database. When a file operation marked it stale (BazaDniaNieaktualna),
+// or a day database was built in this run and its connection is closed or its file is gone, it
+// is built again for the dates of its last build (state().zbudujBazeDnia). True when ConDzien
+// is then open on a current file; false with the reason otherwise. Nothing is built before the
+// first build of the run. A writer passes it before it opens its transaction on the main
+// database, so that a build never copies rows the writer has not committed.
+bool BazaDniaGotowa(QString *blad = nullptr);
+// Makes the empty file with owner-only rights before the engine writes to it, so that no other
+// user can open it in between; a file already there is narrowed the same way.
+bool createOwnerOnly(const QString &path);
+// Creates the folder `path` (with its parents) when missing, and then makes it its owner's only;
+// a folder already there is left as it is. False when it cannot be made.
+bool createOwnerOnlyFolder(const QString &path);
 
 // The password that protects the main file when the program creates it, archive copies and
 // data packages (settings store, section Baza, key HasloBazy).

@@ -95,8 +95,9 @@ WynikStartu Main(const QString &commandLine, const UslugiStartu &uslugi)
     const QString dokumenty = uslugi.specialFolder ? uslugi.specialFolder(5) : GetSpecialFolder(5);
     s.KatalogRoboczy = dokumenty + QStringLiteral("/Kolvera");
     // The whole path: a desktop without a documents folder is common, and without the working
-    // folder no day database can be written. A file standing in its place is left alone.
-    if (!QFileInfo::exists(s.KatalogRoboczy) && !QDir().mkpath(s.KatalogRoboczy))
+    // folder no day database can be written. A file standing in its place is left alone. The
+    // folder holds the day files' personal data unencrypted: its owner's only.
+    if (!QFileInfo::exists(s.KatalogRoboczy) && !createOwnerOnlyFolder(s.KatalogRoboczy))
         Komunikat(QStringLiteral("Nie można utworzyć folderu roboczego:") + QChar(13)
                       + QDir::toNativeSeparators(s.KatalogRoboczy) + QChar(13)
                       + QStringLiteral("Bazy dnia nie będą zapisywane."),

@@ -5,6 +5,7 @@
 
 #include "core/CoreState.h"
 #include "core/HasloForm.h"
+#include "core/Database.h"
 #include "core/Komunikat.h"
 #include "core/Utils.h"
 #include "mainwindow/KlienciTab.h"
@@ -166,6 +167,9 @@ void TransportForm::XPButton34_Click()
     if (!core::SprawdzHasloOpcji())
         return;
     oknoSlownika(rozszerzenia().UstawieniaForm);
+    // A file operation of the window may have renumbered the bookings under the day file: the
+    // lists below read it only after its gate built it again.
+    core::BazaDniaGotowa();
     OpenInne();
     WypGrid1(0);
     WypGrid3();

@@ -6,9 +6,9 @@
 
 // Saving a planned pick-up route as the vehicle's stops, apart from any window: every booking
 // that had the vehicle as its pick-up vehicle on the date and run is freed, then the route's
-// bookings get the vehicle and the stop numbers 1, 2, 3 ... in route order. All of it is one
-// transaction on the main database, and the day database follows the same rows in one
-// transaction of its own; either both are written or neither is.
+// bookings get the vehicle and the stop numbers 1, 2, 3 ... in route order. All of it goes
+// through the one write of both databases (routes::zapiszRazem): either both are written or
+// neither is.
 namespace map
 {
 

@@ -10,15 +10,16 @@ namespace planning
 struct Etap;
 
 struct WynikCzyszczenia {
-    bool ok = false;           // the main database was written (nothing was when false)
+    bool ok = false;           // both databases were written (nothing was when false)
     QVector<int> wyczyszczone; // the bookings cleared
-    QString blad;              // the database's error when something failed
+    QString numer;             // the database's error number when !ok ("0" when none)
+    QString blad;              // the database's error when !ok
 };
 
 // Gives the stage's leg of every booking of `ids` that is not handed to another carrier
-// (Przekaz 1) vehicle 0 and stop number Null, A and the other leg kept, all in one transaction
-// on the main database: a failure leaves every booking as it was. The cleared bookings then
-// reach the day database through the day-row refresh; a failure there is returned with ok set.
+// (Przekaz 1) vehicle 0 and stop number Null, A and the other leg kept, in both databases
+// through their one write (routes::zapiszRazem): a failure leaves every booking as it was in
+// both.
 WynikCzyszczenia wyczyscEtap(const Etap &e, const QVector<int> &ids);
 
 } // namespace planning

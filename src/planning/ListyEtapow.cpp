@@ -22,7 +22,7 @@
 #include "planning/PasekFiltrow.h"
 #include "planning/PoleceniaEtapow.h"
 #include "planning/Przydzial.h"
-#include "routes/RoutesState.h"
+#include "routes/BazaDnia.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -578,23 +578,25 @@ void ListyEtapow::XPCombo_Click(int nr, const QString &wpis)
     if (r < 1 || r > l.wiersze.size())
         return;
     const WierszEtapu w = l.wiersze.at(r - 1);
-    if (QTableWidgetItem *k = l.grid->item(r - 1, 6))
-        k->setText(rejestracjaZWpisu(wpis));
-
-    const WynikPrzydzialu wynik = przydzielPojazd(e, w.id, wpis, dataEtapu(e.nr));
+    const WynikPrzydzialu wynik = przydzielRazem(e, w.id, wpis, dataEtapu(e.nr));
     if (!wynik.blad.isEmpty())
-        core::Komunikat(QStringLiteral("Nie udało się zapisać pojazdu etapu %1.").arg(e.nr) + kCr +
+        core::Komunikat(QStringLiteral("Numer błędu: ") + wynik.numer + kCr +
                             QStringLiteral("Opis błędu: ") + wynik.blad,
                         2, 16);
-    // The row chosen in shows what is stored; the partner's rows keep their cells but address
-    // their bookings by ID with the values now stored.
-    odczytajPonownie(e.nr, w.id, true);
-    odczytajPonownie(e.partner, w.id, false);
-    if (wynik.zapisano && wpis.isEmpty() && mainwindow::mainState().MapaAktywna &&
-        map::mapState().TrybMapy == e.nr && mainwindow::rozszerzenia().DodajPinezke)
-        mainwindow::rozszerzenia().DodajPinezke(w.lokalizacja, false, true,
-                                                tekstKomorki(l.grid, r - 1, 0), w.co);
-    obciazenia(e.nr);
+    if (wynik.zapisano) {
+        if (QTableWidgetItem *k = l.grid->item(r - 1, 6))
+            k->setText(rejestracjaZWpisu(wpis));
+        // The row chosen in shows what is stored; the partner's rows keep their cells but
+        // address their bookings by ID with the values now stored.
+        odczytajPonownie(e.nr, w.id, true);
+        odczytajPonownie(e.partner, w.id, false);
+        if (wpis.isEmpty() && mainwindow::mainState().MapaAktywna &&
+            map::mapState().TrybMapy == e.nr && mainwindow::rozszerzenia().DodajPinezke)
+            mainwindow::rozszerzenia().DodajPinezke(w.lokalizacja, false, true,
+                                                    tekstKomorki(l.grid, r - 1, 0), w.co);
+        obciazenia(e.nr);
+    }
+    // The picker shows the row's stored vehicle again, and the offer under the loads.
     Grid_Click(e.nr);
 }
 
@@ -668,13 +670,12 @@ bool ListyEtapow::przydzielZMapy(int nr, const QString &wpis)
         return false;
     const WierszEtapu w = l.wiersze.at(r - 1);
     const WynikPrzydzialu wynik = przydzielRazem(e, w.id, wpis, dataEtapu(e.nr));
-    if (!wynik.zapisano) {
-        if (!wynik.blad.isEmpty())
-            core::Komunikat(QStringLiteral("Numer błędu: ") + wynik.numer + kCr +
-                                QStringLiteral("Opis błędu: ") + wynik.blad,
-                            2, 16);
+    if (!wynik.blad.isEmpty())
+        core::Komunikat(QStringLiteral("Numer błędu: ") + wynik.numer + kCr +
+                            QStringLiteral("Opis błędu: ") + wynik.blad,
+                        2, 16);
+    if (!wynik.zapisano)
         return false;
-    }
     if (QTableWidgetItem *k = l.grid->item(r - 1, 6))
         k->setText(rejestracjaZWpisu(wpis));
     // The rows in memory follow what is stored; the partner is read again after an assignment.
@@ -706,12 +707,8 @@ void zamknijKalendarz()
 
 bool innaParaDat(const QString &wyjazd, const QString &powrot)
 {
-    // A file operation of the settings window (import, securing, re-index, cleaning) changed
-    // the bookings under the day file: it counts as built for no dates.
-    if (core::state().BazaDniaNieaktualna)
-        return true;
-    const routes::RoutesState &rs = routes::routesState();
-    return wyjazd != rs.DataWyjazdu || powrot != rs.DataPowrotu;
+    // A stale or missing day file counts as built for no dates.
+    return !routes::bazaDniaDla(wyjazd, powrot);
 }
 
 } // namespace

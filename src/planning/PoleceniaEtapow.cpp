@@ -170,16 +170,13 @@ void PoleceniaEtapow::CzyscEtap(int nr)
     for (const WierszEtapu &w : l->wiersze(e.nr))
         ids << w.id;
     const WynikCzyszczenia wynik = wyczyscEtap(e, ids);
-    if (!wynik.ok)
-        core::Komunikat(QStringLiteral("Nie udało się wyczyścić etapu %1.").arg(e.nr) + kCr +
+    if (!wynik.ok) {
+        // Both databases are as they were, and so is the list.
+        core::Komunikat(QStringLiteral("Numer błędu: ") + wynik.numer + kCr +
                             QStringLiteral("Opis błędu: ") + wynik.blad,
                         2, 16);
-    else if (!wynik.blad.isEmpty())
-        core::Komunikat(
-            QStringLiteral("Etap %1 wyczyszczono, ale nie udało się uaktualnić bazy dnia.")
-                    .arg(e.nr) +
-                kCr + QStringLiteral("Opis błędu: ") + wynik.blad,
-            2, 16);
+        return;
+    }
     l->WypGrid(e.nr);
 }
 

@@ -15,31 +15,6 @@ namespace planning
 namespace
 {
 
-QString tekstBledu(const QSqlQuery &q)
-{
-    const QString t = q.lastError().text().trimmed();
-    return t.isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : t;
-}
-
-// One statement on the main database with its values.
-bool wykonaj(const QString &sql, const QVariantList &wartosci, QString *blad,
-             QString *numer = nullptr)
-{
-    QSqlQuery q(core::ConBaza());
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : wartosci)
-            q.addBindValue(v);
-        ok = q.exec();
-    }
-    if (!ok) {
-        *blad = tekstBledu(q);
-        if (numer)
-            *numer = q.lastError().nativeErrorCode();
-    }
-    return ok;
-}
-
 QVariant grupaDoZapisu(const QVariant &grupa)
 {
     return grupa.isNull() ? QVariant(QMetaType(QMetaType::QString)) : grupa;
@@ -98,51 +73,35 @@ bool zapisPrzydzialu(const Etap &e, int id, const QString &wpis, const QString &
 
 } // namespace
 
-WynikPrzydzialu przydzielPojazd(const Etap &e, int id, const QString &wpis, const QString &data)
-{
-    WynikPrzydzialu w;
-    QString sql;
-    QVariantList wartosci;
-    if (!zapisPrzydzialu(e, id, wpis, data, &sql, &wartosci, w))
-        return w;
-    w.zapisano = wykonaj(sql, wartosci, &w.blad);
-    if (!w.zapisano)
-        return w;
-    const routes::WynikDnia dzien = routes::OdswiezWierszDnia(id);
-    if (!dzien.ok)
-        w.blad = dzien.blad;
-    return w;
-}
-
 WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const QString &data)
 {
     WynikPrzydzialu w;
     QString sql;
     QVariantList wartosci;
-    if (!zapisPrzydzialu(e, id, wpis, data, &sql, &wartosci, w))
-        return w;
-    QSqlDatabase baza = core::ConBaza();
-    core::Transaction tx(baza);
-    if (!tx.isActive()) {
-        w.blad = baza.lastError().text();
-        w.numer = baza.lastError().nativeErrorCode();
+    if (!zapisPrzydzialu(e, id, wpis, data, &sql, &wartosci, w)) {
+        if (!w.blad.isEmpty() && w.numer.isEmpty())
+            w.numer = QStringLiteral("0");
         return w;
     }
-    if (!wykonaj(sql, wartosci, &w.blad, &w.numer))
-        return w;
-    // The day row is built from the main row as this transaction sees it.
-    const routes::WynikDnia dzien = routes::OdswiezWierszDnia(id);
-    if (!dzien.ok) {
-        w.blad = dzien.blad;
-        return w;
-    }
-    if (!tx.commit()) {
-        w.blad = tx.error();
-        // The day row follows the main row back.
-        routes::OdswiezWierszDnia(id);
-        return w;
-    }
-    w.zapisano = true;
+    const routes::WynikRazem r =
+        routes::zapiszRazem([&](QSqlDatabase baza, QVector<int> &wiersze, routes::WynikRazem &b) {
+            QSqlQuery q(baza);
+            if (!q.prepare(sql)) {
+                routes::bladBazy(b, q.lastError());
+                return false;
+            }
+            for (const QVariant &v : std::as_const(wartosci))
+                q.addBindValue(v);
+            if (!q.exec()) {
+                routes::bladBazy(b, q.lastError());
+                return false;
+            }
+            wiersze << id;
+            return true;
+        });
+    w.zapisano = r.ok;
+    w.blad = r.opis;
+    w.numer = r.numer;
     return w;
 }
 

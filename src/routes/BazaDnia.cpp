@@ -34,7 +34,7 @@ QString tekstBledu(const QSqlError &e, const QString &zastepczy)
 
 WynikDnia bladDnia(const QSqlError &e, const QString &zastepczy)
 {
-    return {false, tekstBledu(e, zastepczy)};
+    return {false, tekstBledu(e, zastepczy), e.nativeErrorCode()};
 }
 
 bool nazwaPlikuDnia(const QString &nazwa)
@@ -73,6 +73,15 @@ void usunInneDni(const QString &katalog, const QString &zostaje)
     }
 }
 
+bool zbudujPonownie(QString *blad)
+{
+    const RoutesState &rs = routesState();
+    const WynikDnia w = OpenDzien(rs.DataWyjazduBudowy, rs.DataPowrotuBudowy);
+    if (!w.ok && blad)
+        *blad = w.blad;
+    return w.ok;
+}
+
 } // namespace
 
 QString plikDnia(const QString &dataWyjazdu)
@@ -90,31 +99,45 @@ WynikDnia OpenDzien(const QString &dataWyjazdu, const QString &dataPowrotu)
 {
     core::closeConnection(core::kConDzien);
     RoutesState &rs = routesState();
+    // Copies: the gate's build passes the remembered dates themselves.
+    const QString wyjazd = dataWyjazdu;
+    const QString powrot = dataPowrotu;
     rs.DataWyjazdu.clear();
     rs.DataPowrotu.clear();
 
-    const QString sciezka = plikDnia(dataWyjazdu);
+    const QString sciezka = plikDnia(wyjazd);
     if (sciezka.isEmpty())
-        return {false, QStringLiteral("Nieprawidłowa data wyjazdu: \"%1\".").arg(dataWyjazdu)};
+        return {false, QStringLiteral("Nieprawidłowa data wyjazdu: \"%1\".").arg(wyjazd)};
+    // From now on the gate of the day database builds these dates again whenever the file is
+    // stale or missing.
+    rs.DataWyjazduBudowy = wyjazd;
+    rs.DataPowrotuBudowy = powrot;
+    if (!core::state().zbudujBazeDnia)
+        core::state().zbudujBazeDnia = &zbudujPonownie;
     QSqlDatabase zrodlo = core::ConBaza();
     if (!zrodlo.isOpen())
         return {false, QStringLiteral("Baza danych nie jest otwarta.")};
     const QString katalog = QFileInfo(sciezka).absolutePath();
-    if (!QDir().mkpath(katalog))
+    if (!core::createOwnerOnlyFolder(katalog))
         return {false, QStringLiteral("Nie można utworzyć folderu %1.").arg(katalog)};
     // The file of this date goes first: whatever happens next, no stale copy stays readable.
     QFile stary(sciezka);
     if (stary.exists() && !stary.remove())
         return {false, stary.errorString()};
+    // Parts left by a build that never ended (of any date) hold personal data too.
+    for (const QFileInfo &f : QDir(katalog).entryInfoList({QStringLiteral("*.db.part")},
+                                                          QDir::Files | QDir::Hidden))
+        QFile::remove(f.absoluteFilePath());
     const QString czesc = sciezka + QStringLiteral(".part");
-    QFile::remove(czesc);
 
     WynikDnia wynik;
     {
         QString blad;
-        if (core::openDatabaseFile(kConBudowy, czesc, QString(), true, true, &blad))
-            wynik = wypelnij(zrodlo, QSqlDatabase::database(kConBudowy, false), dataWyjazdu,
-                             dataPowrotu);
+        // Owner-only from its first byte; the engine's journal takes the same rights.
+        if (!core::createOwnerOnly(czesc))
+            wynik = {false, QStringLiteral("Nie można utworzyć pliku %1.").arg(czesc)};
+        else if (core::openDatabaseFile(kConBudowy, czesc, QString(), true, true, &blad))
+            wynik = wypelnij(zrodlo, QSqlDatabase::database(kConBudowy, false), wyjazd, powrot);
         else
             wynik = {false, blad};
     }
@@ -132,17 +155,28 @@ WynikDnia OpenDzien(const QString &dataWyjazdu, const QString &dataPowrotu)
         QFile::remove(czesc);
         return {false, blad};
     }
+    QFile::setPermissions(sciezka, QFile::ReadOwner | QFile::WriteOwner);
     QString blad;
     if (!core::openDatabaseFile(core::kConDzien, sciezka, QString(), false, false, &blad)) {
         core::closeConnection(core::kConDzien);
         QFile::remove(sciezka);
         return {false, blad};
     }
-    rs.DataWyjazdu = dataWyjazdu;
-    rs.DataPowrotu = dataPowrotu;
+    rs.DataWyjazdu = wyjazd;
+    rs.DataPowrotu = powrot;
     core::state().BazaDniaNieaktualna = false;
     usunInneDni(katalog, QFileInfo(sciezka).fileName());
     return {true, QString()};
+}
+
+bool bazaDniaDla(const QString &dataWyjazdu, const QString &dataPowrotu)
+{
+    const RoutesState &rs = routesState();
+    if (core::state().BazaDniaNieaktualna || dataWyjazdu != rs.DataWyjazdu ||
+        dataPowrotu != rs.DataPowrotu)
+        return false;
+    const QSqlDatabase dzien = QSqlDatabase::database(core::kConDzien, false);
+    return dzien.isOpen() && QFileInfo::exists(dzien.databaseName());
 }
 
 WynikDnia PrzepiszWierszDnia(int id)
@@ -216,6 +250,90 @@ WynikDnia OdswiezWierszDnia(int id)
     if (!tx.commit())
         return bladDnia(dzien.lastError(), kTabela);
     return {true, QString()};
+}
+
+} // namespace routes
+
+namespace routes
+{
+
+void bladBazy(WynikRazem &w, const QSqlError &e, const QString &zastepczy)
+{
+    w.ok = false;
+    w.numer = e.nativeErrorCode();
+    w.opis = e.text().trimmed();
+    if (w.opis.isEmpty())
+        w.opis = zastepczy.trimmed();
+}
+
+WynikRazem zapiszRazem(const ZapisGlowny &zapis)
+{
+    WynikRazem w;
+    const auto gotowy = [&w] {
+        if (w.numer.isEmpty())
+            w.numer = QStringLiteral("0");
+        if (w.opis.isEmpty())
+            w.opis = QStringLiteral("Nieznany błąd bazy danych.");
+        return w;
+    };
+    // The IDs the writer names were read while the day file was what it was: a stale one is
+    // built again, and the write refused, since its IDs may name other bookings now.
+    const bool nieaktualna = core::state().BazaDniaNieaktualna;
+    if (!core::BazaDniaGotowa(&w.opis))
+        return gotowy();
+    if (nieaktualna) {
+        w.opis = QStringLiteral("Baza dnia była nieaktualna i została utworzona ponownie. "
+                                "Powtórz zmianę.");
+        return gotowy();
+    }
+    QSqlDatabase baza = core::ConBaza();
+    QSqlDatabase dzien = core::ConDzien();
+    core::Transaction tx(baza);
+    if (!tx.isActive()) {
+        bladBazy(w, baza.lastError(), tx.error());
+        return gotowy();
+    }
+    QVector<int> wiersze;
+    if (!zapis(baza, wiersze, w)) {
+        w.ok = false;
+        return gotowy();
+    }
+    QVector<int> zrobione;
+    {
+        // Each day row is built from its main row as this transaction sees it, all in one
+        // transaction of the day file, committed before the main one.
+        core::Transaction txDnia(dzien);
+        if (!txDnia.isActive()) {
+            bladBazy(w, dzien.lastError(), txDnia.error());
+            return gotowy();
+        }
+        for (int id : std::as_const(wiersze)) {
+            if (zrobione.contains(id))
+                continue;
+            const WynikDnia d = PrzepiszWierszDnia(id);
+            if (!d.ok) {
+                w.numer = d.numer;
+                w.opis = d.blad;
+                return gotowy();
+            }
+            zrobione << id;
+        }
+        if (!txDnia.commit()) {
+            bladBazy(w, dzien.lastError(), txDnia.error());
+            return gotowy();
+        }
+    }
+    if (!tx.commit()) {
+        bladBazy(w, baza.lastError(), tx.error());
+        // The main rows stayed as they were: the day rows go back to them.
+        for (int id : std::as_const(zrobione))
+            OdswiezWierszDnia(id);
+        return gotowy();
+    }
+    w.ok = true;
+    w.numer.clear();
+    w.opis.clear();
+    return w;
 }
 
 } // namespace routes

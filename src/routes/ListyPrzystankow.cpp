@@ -233,11 +233,11 @@ void ListyPrzystankow::ustawNaglowki()
 
 bool ListyPrzystankow::zapisz(int etap, const QVector<Zmiana> &zmiany)
 {
-    const WynikZapisu w = zapiszNumery(opisListy(etap).kolumnaLp, zmiany);
+    QString numer;
+    const WynikZapisu w = zapiszNumeryRazem(opisListy(etap).kolumnaLp, zmiany, &numer);
     if (!w.ok)
-        core::Komunikat(QStringLiteral("Nie udało się zapisać kolejności przystanków etapu %1.")
-                                .arg(etap) +
-                            kCr + QStringLiteral("Opis błędu: ") + w.blad,
+        core::Komunikat(QStringLiteral("Numer błędu: ") + numer + kCr +
+                            QStringLiteral("Opis błędu: ") + w.blad,
                         2, 16);
     return w.ok;
 }
@@ -418,14 +418,8 @@ bool ListyPrzystankow::przesunZMapy(int etap, int kierunek)
     const auto zmiany = przesuniecie(m_listy[o.etap].przystanki, i, kierunek);
     if (!zmiany)
         return false;
-    QString numer;
-    const WynikZapisu w = zapiszNumeryRazem(o.kolumnaLp, *zmiany, &numer);
-    if (!w.ok) {
-        core::Komunikat(QStringLiteral("Numer błędu: ") + numer + kCr +
-                            QStringLiteral("Opis błędu: ") + w.blad,
-                        2, 16);
+    if (!zapisz(o.etap, *zmiany))
         return false;
-    }
     zastosuj(m_listy[o.etap].przystanki, *zmiany);
     return true;
 }

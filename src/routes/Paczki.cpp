@@ -91,19 +91,9 @@ std::optional<QVector<Zmiana>> zamianaPaczek(const QVector<Paczka> &lista, int i
     return QVector<Zmiana>{{a.id, b.lp}, {b.id, a.lp}};
 }
 
-WynikZapisu zapiszKolejnoscZaGranica(const QVector<Zmiana> &zmiany)
+WynikZapisu zapiszKolejnoscZaGranica(const QVector<Zmiana> &zmiany, QString *numer)
 {
-    if (zmiany.isEmpty())
-        return {};
-    const WynikZapisu w = zapiszW(core::ConBaza(), QStringLiteral("Lp"), zmiany);
-    if (!w.ok)
-        return w;
-    for (const Zmiana &z : zmiany) {
-        const WynikDnia d = OdswiezWierszDnia(z.id);
-        if (!d.ok)
-            return {false, d.blad};
-    }
-    return {};
+    return zapiszNumerRazem(QStringLiteral("Lp"), zmiany, numer);
 }
 
 } // namespace routes

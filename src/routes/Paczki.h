@@ -49,8 +49,7 @@ QVector<Zmiana> numeracjaZaGranica(const QVector<Przystanek> &etap2,
 // first row up, the last down, or either number empty.
 std::optional<QVector<Zmiana>> zamianaPaczek(const QVector<Paczka> &lista, int i, int kierunek);
 
-// Writes Lp into the main database in one transaction, then refreshes those bookings' day rows.
-// A failure on the main database writes nothing anywhere.
-WynikZapisu zapiszKolejnoscZaGranica(const QVector<Zmiana> &zmiany);
+// Writes Lp into both databases through their one write (zapiszNumerRazem): all or nothing.
+WynikZapisu zapiszKolejnoscZaGranica(const QVector<Zmiana> &zmiany, QString *numer = nullptr);
 
 } // namespace routes

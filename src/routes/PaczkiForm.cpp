@@ -62,9 +62,9 @@ QTableWidgetItem *komorka(const QString &tekst)
     return k;
 }
 
-void bladZapisu(const QString &blad)
+void bladZapisu(const QString &numer, const QString &blad)
 {
-    core::Komunikat(QStringLiteral("Nie udało się zapisać kolejności paczek.") + kCr +
+    core::Komunikat(QStringLiteral("Numer błędu: ") + numer + kCr +
                         QStringLiteral("Opis błędu: ") + blad,
                     2, 16);
 }
@@ -95,10 +95,11 @@ bool numerujZaGranica(mainwindow::TransportForm &okno)
     ListyPrzystankow *l = ListyPrzystankow::z(okno);
     if (!l)
         return false;
+    QString numer;
     const WynikZapisu w =
-        zapiszKolejnoscZaGranica(numeracjaZaGranica(l->przystanki(2), l->przystanki(3)));
+        zapiszKolejnoscZaGranica(numeracjaZaGranica(l->przystanki(2), l->przystanki(3)), &numer);
     if (!w.ok)
-        bladZapisu(w.blad);
+        bladZapisu(numer, w.blad);
     return w.ok;
 }
 
@@ -342,9 +343,10 @@ void PaczkiForm::przesun(int kierunek)
     const std::optional<QVector<Zmiana>> zmiany = zamianaPaczek(m_lista, m_wybrany - 1, kierunek);
     if (!zmiany)
         return;
-    const WynikZapisu w = zapiszKolejnoscZaGranica(*zmiany);
+    QString numer;
+    const WynikZapisu w = zapiszKolejnoscZaGranica(*zmiany, &numer);
     if (!w.ok) {
-        bladZapisu(w.blad);
+        bladZapisu(numer, w.blad);
         return;
     }
     const int wiersz = m_wybrany;

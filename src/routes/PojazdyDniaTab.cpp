@@ -19,6 +19,7 @@
 #include "planning/Odswiezanie.h"
 #include "routes/ListyPrzystankow.h"
 #include "routes/PojazdyDnia.h"
+#include "routes/BazaDnia.h"
 #include "routes/RoutesState.h"
 #include "routes/ZmienAK.h"
 
@@ -501,9 +502,9 @@ void PojazdyDniaTab::Image13_Click()
             mainwindow::ustawienie(QStringLiteral("DniPo")).toString());
         const QDate d = QDate::fromString(wyjazd, QStringLiteral("yyyy-MM-dd"));
         t2.XPText12->setText(d.addDays(dni).toString(QStringLiteral("yyyy-MM-dd")));
-        // The day database belongs to a pair of dates: it is built again when the pair changed.
-        const RoutesState &rs = routesState();
-        if (wyjazd != rs.DataWyjazdu || t2.XPText12->text() != rs.DataPowrotu)
+        // The day database belongs to a pair of dates: it is built again when the pair changed,
+        // or when it is stale or missing.
+        if (!bazaDniaDla(wyjazd, t2.XPText12->text()))
             planning::OdswiezPoZmianieDat(m_okno);
     }
     if (mainwindow::mainState().MapaAktywna)

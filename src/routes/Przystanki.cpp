@@ -94,55 +94,39 @@ WynikZapisu wykonajZmiany(QSqlDatabase db, const QString &kolumnaLp, const QVect
 
 } // namespace
 
-WynikZapisu zapiszNumeryRazem(const QString &kolumnaLp, const QVector<Zmiana> &zmiany,
-                              QString *numer)
+WynikZapisu zapiszNumerRazem(const QString &kolumna, const QVector<Zmiana> &zmiany,
+                             QString *numer)
 {
     if (zmiany.isEmpty())
         return {};
-    if (kolumnaLp != QLatin1String("Lp1") && kolumnaLp != QLatin1String("Lp2"))
-        return {false, kolumnaLp};
-    QSqlDatabase db = core::ConBaza();
-    core::Transaction tx(db);
-    if (!tx.isActive())
-        return bladZapisu(db.lastError(), numer);
-    const WynikZapisu w = wykonajZmiany(db, kolumnaLp, zmiany, numer);
-    if (!w.ok)
-        return w;
-    // Each day row is built from its main row as this transaction sees it; the rows already
-    // done follow the main rows back when a later step fails.
-    QVector<int> gotowe;
-    const auto wstecz = [&gotowe] {
-        for (int id : std::as_const(gotowe))
-            OdswiezWierszDnia(id);
-    };
-    for (const Zmiana &z : zmiany) {
-        const WynikDnia d = OdswiezWierszDnia(z.id);
-        if (!d.ok) {
-            tx.rollback();
-            wstecz();
-            return {false, d.blad};
-        }
-        gotowe << z.id;
-    }
-    if (!tx.commit()) {
-        wstecz();
-        return {false, tx.error()};
-    }
-    return {};
+    // Only the stop-number columns and the order abroad are ever written here.
+    if (kolumna != QLatin1String("Lp1") && kolumna != QLatin1String("Lp2") &&
+        kolumna != QLatin1String("Lp"))
+        return {false, kolumna};
+    const WynikRazem w =
+        zapiszRazem([&](QSqlDatabase baza, QVector<int> &wiersze, WynikRazem &b) {
+            QString nr;
+            const WynikZapisu z = wykonajZmiany(baza, kolumna, zmiany, &nr);
+            if (!z.ok) {
+                b.numer = nr;
+                b.opis = z.blad;
+                return false;
+            }
+            for (const Zmiana &zm : zmiany)
+                wiersze << zm.id;
+            return true;
+        });
+    if (numer)
+        *numer = w.numer;
+    return {w.ok, w.opis};
 }
 
-WynikZapisu zapiszW(QSqlDatabase db, const QString &kolumnaLp, const QVector<Zmiana> &zmiany)
+WynikZapisu zapiszNumeryRazem(const QString &kolumnaLp, const QVector<Zmiana> &zmiany,
+                              QString *numer)
 {
-    core::Transaction tx(db);
-    if (!tx.isActive())
-        return {false, tekstBledu(db.lastError(), QStringLiteral("TS_Zgloszenia"))};
-    const WynikZapisu w = wykonajZmiany(db, kolumnaLp, zmiany);
-    if (!w.ok)
-        return w;
-    if (!tx.commit())
-        return {false, tx.error().isEmpty() ? tekstBledu(db.lastError(), QStringLiteral("COMMIT"))
-                                            : tx.error()};
-    return {};
+    if (kolumnaLp != QLatin1String("Lp1") && kolumnaLp != QLatin1String("Lp2"))
+        return {false, kolumnaLp};
+    return zapiszNumerRazem(kolumnaLp, zmiany, numer);
 }
 
 OpisListy opisListy(int etap)
@@ -263,19 +247,6 @@ QVector<Zmiana> numeracjaKolejna(const QVector<Przystanek> &lista)
     for (int k = 1; k <= lista.size(); ++k)
         z.append({lista.at(k - 1).id, k});
     return z;
-}
-
-WynikZapisu zapiszNumery(const QString &kolumnaLp, const QVector<Zmiana> &zmiany)
-{
-    if (zmiany.isEmpty())
-        return {};
-    // Only the two stop-number columns are ever written here.
-    if (kolumnaLp != QLatin1String("Lp1") && kolumnaLp != QLatin1String("Lp2"))
-        return {false, kolumnaLp};
-    const WynikZapisu glowna = zapiszW(core::ConBaza(), kolumnaLp, zmiany);
-    if (!glowna.ok)
-        return glowna;
-    return zapiszW(core::ConDzien(), kolumnaLp, zmiany);
 }
 
 void zastosuj(QVector<Przystanek> &lista, const QVector<Zmiana> &zmiany)

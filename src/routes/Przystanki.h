@@ -12,9 +12,8 @@
 
 // The stop lists of a vehicle apart from any window: which bookings a stage's list holds, the
 // numbers a display, a move and "1 2 3" give them, and the writes that keep the main database
-// and the day database in step. Every change of a stop number goes to the main database first,
-// in one transaction, and the day database follows in one transaction of its own; when the main
-// write fails nothing is written anywhere.
+// and the day database in step: every change of a stop number goes through the one write of
+// both databases (zapiszRazem), all or nothing.
 namespace routes
 {
 
@@ -76,19 +75,16 @@ struct WynikZapisu {
     bool ok = true;
     QString blad; // the database's error when !ok
 };
-// Writes the numbers into column `kolumnaLp` of the main database (one transaction), then of the
-// day database (one transaction). A failure on the main database leaves both as they were.
-WynikZapisu zapiszNumery(const QString &kolumnaLp, const QVector<Zmiana> &zmiany);
-// The stop order on the map, all or nothing: the numbers into column `kolumnaLp` of the main
-// database in one transaction, committed only after the day database followed those bookings
-// (the day-row refresh); when any step fails both databases stay as they were.
-// `numer`, when given, receives the database's error number when it gave one.
+// The numbers into column `kolumnaLp` ("Lp1" or "Lp2") of both databases, all or nothing, through
+// the one write of both (zapiszRazem): the main transaction commits only after the day rows of
+// those bookings were made what the main rows now are; when any step fails both databases stay
+// as they were. Used by the stop lists' display, moves and "1 2 3", here and on the map.
+// `numer`, when given, receives the database's error number ("0" when it gave none).
 WynikZapisu zapiszNumeryRazem(const QString &kolumnaLp, const QVector<Zmiana> &zmiany,
                               QString *numer = nullptr);
-// The numbers into column `kolumnaLp` (a stop-number column, never outside input) of one
-// database, in one transaction: all or none.
-WynikZapisu zapiszW(QSqlDatabase db, const QString &kolumnaLp, const QVector<Zmiana> &zmiany);
-
+// The same for any of the numbering columns "Lp1", "Lp2" and "Lp" (the order abroad).
+WynikZapisu zapiszNumerRazem(const QString &kolumna, const QVector<Zmiana> &zmiany,
+                             QString *numer = nullptr);
 // Applies written numbers to the rows in memory.
 void zastosuj(QVector<Przystanek> &lista, const QVector<Zmiana> &zmiany);
 

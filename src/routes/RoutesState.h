@@ -12,6 +12,10 @@ struct RoutesState {
     // is open (before the first date of the run, or after a build that failed).
     QString DataWyjazdu;
     QString DataPowrotu;
+    // The dates of the last build, kept when it failed: the gate of the day database builds
+    // them again when the file is stale or missing.
+    QString DataWyjazduBudowy;
+    QString DataPowrotuBudowy;
     // The vehicle whose outbound stop lists (stages 1 and 2) and whose return stop lists
     // (stages 3 and 4) are shown and printed; 0 for none.
     int IDAutaWyjazd = 0;

@@ -273,6 +273,13 @@ private Q_SLOTS:
         Main(QString(), uslugi());
         QCOMPARE(state().KatalogRoboczy, folder);
         QVERIFY(QFileInfo(folder).isDir());
+        // It holds the day files' personal data: its owner's only.
+        QCOMPARE(QFileInfo(folder).permissions() &
+                     (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                      QFile::WriteOther | QFile::ExeOther),
+                 QFile::Permissions());
+        QVERIFY(QFileInfo(folder).permissions().testFlags(QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ExeOwner));
         // Already there: nothing happens.
         Main(QString(), uslugi());
         QVERIFY(QFileInfo(folder).isDir());

@@ -8,6 +8,7 @@
 #include "planning/PoleceniaEtapow.h"
 
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QtTest>
 
 class TestCzyszczenie : public QObject
@@ -140,6 +141,7 @@ void TestCzyszczenie::nicNieZmienia_data()
     QTest::newRow("NIE at the second question") << "nie2";
     QTest::newRow("hidden list") << "ukryta";
     QTest::newRow("database refuses the second row") << "blad";
+    QTest::newRow("day file refuses the second row") << "bladDnia";
 }
 
 void TestCzyszczenie::nicNieZmienia()
@@ -161,6 +163,14 @@ void TestCzyszczenie::nicNieZmienia()
         QVERIFY(f.l().lista(3)->isHidden());
         f.env.host().answerYes();
         f.env.host().answerYes();
+    } else if (przypadek == "bladDnia") {
+        f.env.host().answerYes();
+        f.env.host().answerYes();
+        QSqlQuery q(core::ConDzien());
+        QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER zablokuj BEFORE INSERT ON TS_Zgloszenia "
+                                      "WHEN NEW.ID=%1 BEGIN SELECT RAISE(ABORT, 'zapis "
+                                      "zablokowany'); END")
+                           .arg(idLitery(f, "e"))));
     } else {
         f.env.host().answerYes();
         f.env.host().answerYes();
@@ -171,19 +181,28 @@ void TestCzyszczenie::nicNieZmienia()
     }
     const QString d3 = noga(idLitery(f, "d"), 1, false);
     const QString e3 = noga(idLitery(f, "e"), 1, false);
+    const QString lista3 = f.pokazane(3);
+    QStringList auta3;
+    for (int r = 1; r <= f.l().lista(3)->rowCount(); ++r)
+        auta3 << PlanFixture::komorka(f.l().lista(3), r, 6);
     polecenia(f).XPButton23->click();
+    // The list shows what it showed.
+    QCOMPARE(f.pokazane(3), lista3);
+    for (int r = 1; r <= f.l().lista(3)->rowCount(); ++r)
+        QCOMPARE(PlanFixture::komorka(f.l().lista(3), r, 6), auta3.value(r - 1));
     QCOMPARE(noga(idLitery(f, "d"), 1, false), d3);
     QCOMPARE(noga(idLitery(f, "d"), 1, true), d3);
     QCOMPARE(noga(idLitery(f, "e"), 1, false), e3);
     QCOMPARE(noga(idLitery(f, "e"), 1, true), e3);
     if (przypadek == "ukryta") {
         QVERIFY(f.env.host().messages.isEmpty());
-    } else if (przypadek == "blad") {
+    } else if (przypadek.startsWith("blad")) {
         QCOMPARE(f.env.host().messages.size(), 3);
         const core::MessageRequest &m = f.env.host().messages.last();
         QVERIFY(!m.question);
         QCOMPARE(m.icon, 16);
-        QVERIFY(m.text.startsWith(QStringLiteral("Nie udało się wyczyścić etapu 3.")));
+        QVERIFY2(m.text.startsWith(QStringLiteral("Numer błędu: ")), qPrintable(m.text));
+        QVERIFY(m.text.contains(QStringLiteral("\rOpis błędu: ")));
         QVERIFY(m.text.contains(QStringLiteral("zapis zablokowany")));
     } else {
         QCOMPARE(f.env.host().messages.size(), przypadek == "nie1" ? 1 : 2);

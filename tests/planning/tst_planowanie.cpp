@@ -69,6 +69,7 @@ private slots:
     void filtrPartneraNiePrzekierowuje();
     void nieudanyZapis_data();
     void nieudanyZapis();
+    void przystankiTegoSamegoDnia();
     void pojazdUsunietyNicNieZapisuje();
     void poUstawieniach();
     void serwerPostgres();
@@ -597,14 +598,15 @@ void TestPlanowanie::filtrPartneraNiePrzekierowuje()
 
 void TestPlanowanie::nieudanyZapis_data()
 {
-    QTest::addColumn<bool>("bezDnia"); // the day database is gone, else the main write fails
-    QTest::newRow("main database refuses") << false;
-    QTest::newRow("stop number cannot be read") << true;
+    QTest::addColumn<QString>("awaria");
+    QTest::newRow("main database refuses") << "glowna";
+    QTest::newRow("day file refuses the booking's row") << "dzien";
+    QTest::newRow("day file gone and cannot be built") << "brak";
 }
 
 void TestPlanowanie::nieudanyZapis()
 {
-    QFETCH(bool, bezDnia);
+    QFETCH(QString, awaria);
     PlanFixture f;
     QVERIFY(f.otworz());
     const int a = f.zgl({{"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 1}, {"A1", f.kr1},
@@ -612,31 +614,96 @@ void TestPlanowanie::nieudanyZapis()
     f.t->SSTab1->setCurrentIndex(1);
     f.wyjazd(dD);
     f.env.host().messages.clear();
-    if (bezDnia)
+    if (awaria == "brak") {
+        // The working folder cannot be made again: a file stands where it would be.
+        QFile zawada(f.env.path("zawada"));
+        QVERIFY(zawada.open(QIODevice::WriteOnly));
+        zawada.close();
+        QFile::remove(QDir(core::state().KatalogRoboczy).filePath(D + ".db"));
         core::closeConnection(core::kConDzien);
-    else
+        core::state().KatalogRoboczy = f.env.path("zawada") + "/Kolvera";
+    } else if (awaria == "dzien") {
+        QSqlQuery q(core::ConDzien());
+        QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER zablokuj BEFORE INSERT ON TS_Zgloszenia "
+                                      "WHEN NEW.ID=%1 BEGIN SELECT RAISE(ABORT, 'zapis "
+                                      "zablokowany'); END")
+                           .arg(a)));
+    } else {
         QVERIFY(MainWindowFixture::wykonaj(
             QStringLiteral("CREATE TRIGGER zablokuj BEFORE UPDATE ON TS_Zgloszenia BEGIN "
                            "SELECT RAISE(ABORT, 'zapis zablokowany'); END")));
+    }
     f.kliknij(1, 1);
     f.wybierz(1, "(B) KR 2");
     QCOMPARE(f.env.host().messages.size(), 1);
-    if (!bezDnia)
-        QVERIFY(f.env.host().messageTexts().first().contains("zapis zablokowany"));
+    const QString tekst = f.env.host().messageTexts().first();
+    QVERIFY2(tekst.startsWith(QStringLiteral("Numer błędu: ")), qPrintable(tekst));
+    QVERIFY(tekst.contains(QStringLiteral("\rOpis błędu: ")));
+    if (awaria != "brak")
+        QVERIFY(tekst.contains("zapis zablokowany"));
     QCOMPARE(f.env.host().messages.first().icon, 16);
-    QCOMPARE(PlanFixture::glowna("A1", a).toInt(), f.kr1);
-    QCOMPARE(PlanFixture::glowna("Lp1", a).toInt(), 1);
-    QCOMPARE(PlanFixture::glowna("A", a).toString(), QStringLiteral("A"));
-    if (!bezDnia) {
-        QCOMPARE(PlanFixture::dzienna("A1", a).toInt(), f.kr1);
-        QCOMPARE(PlanFixture::dzienna("Lp1", a).toInt(), 1);
-    }
-    // The row and its picker show what is stored.
-    QCOMPARE(PlanFixture::komorka(f.l().lista(1), 1, 6), QStringLiteral("KR 1"));
-    QCOMPARE(f.l().picker(1)->currentText(), QStringLiteral("KR 1"));
-    // Taking away fails the same way.
+    const auto takJakBylo = [&] {
+        QCOMPARE(PlanFixture::glowna("A1", a).toInt(), f.kr1);
+        QCOMPARE(PlanFixture::glowna("Lp1", a).toInt(), 1);
+        QCOMPARE(PlanFixture::glowna("A", a).toString(), QStringLiteral("A"));
+        if (awaria != "brak") {
+            QCOMPARE(PlanFixture::dzienna("A1", a).toInt(), f.kr1);
+            QCOMPARE(PlanFixture::dzienna("Lp1", a).toInt(), 1);
+            QCOMPARE(PlanFixture::dzienna("A", a).toString(), QStringLiteral("A"));
+        }
+        // The row and its picker show what is stored.
+        QCOMPARE(PlanFixture::komorka(f.l().lista(1), 1, 6), QStringLiteral("KR 1"));
+        QCOMPARE(f.l().picker(1)->currentText(), QStringLiteral("KR 1"));
+    };
+    takJakBylo();
+    // Taking away fails the same way, and so does every later try.
     f.wybierz(1, "");
-    QCOMPARE(PlanFixture::glowna("A1", a).toInt(), bezDnia ? 0 : f.kr1);
+    QCOMPARE(f.env.host().messages.size(), 2);
+    takJakBylo();
+    f.wybierz(1, "(A) KR 1");
+    takJakBylo();
+}
+
+void TestPlanowanie::przystankiTegoSamegoDnia()
+{
+    // Return on the departure day: both directions of one date in the day file, and each
+    // stage counts only its own direction.
+    PlanFixture f;
+    QVERIFY(f.otworz());
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET DniPo=0")));
+    QVERIFY(wczytajUstawienia());
+    const int k = PlanFixture::klient("K", "L");
+    f.zgl({{"IDP", k}, {"Data", D}, {"TempKraj", 1}, {"Co", "O"}, {"Ilosc", 1}, {"A1", f.kr1},
+           {"Lp1", 5}, {"LpZ", 1}});
+    const int c = f.zgl({{"IDP", k}, {"Data", D}, {"TempKraj", 1}, {"Co", "O"}, {"Ilosc", 1},
+                         {"LpZ", 2}});
+    const int a = f.zgl({{"IDP", k}, {"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 1},
+                         {"LpZ", 3}});
+    const int b = f.zgl({{"IDP", k}, {"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 1},
+                         {"LpZ", 4}});
+    f.t->SSTab1->setCurrentIndex(1);
+    f.wyjazd(dD);
+    QCOMPARE(f.t->T2->XPText12->text(), D);
+    QCOMPARE(f.l().wiersze(1).size(), 2);
+    const QMap<int, int> wiersz{{f.l().wiersze(1).at(0).id, 1}, {f.l().wiersze(1).at(1).id, 2}};
+    f.kliknij(1, wiersz.value(a));
+    f.wybierz(1, "(A) KR 1");
+    QCOMPARE(PlanFixture::glowna("Lp1", a).toInt(), 1);
+    f.kliknij(1, wiersz.value(b));
+    f.wybierz(1, "(A) KR 1");
+    QCOMPARE(PlanFixture::glowna("Lp1", b).toInt(), 2);
+    // Stage 3: after the return booking's own number (1 once the stop order showed it), whatever
+    // the outbound numbers are.
+    f.t->T2->SSTab2->setCurrentIndex(1);
+    int r3 = 0;
+    for (int i = 0; i < f.l().wiersze(3).size(); ++i)
+        if (f.l().wiersze(3).at(i).id == c)
+            r3 = i + 1;
+    QVERIFY(r3 > 0);
+    f.kliknij(3, r3);
+    f.wybierz(3, "(A) KR 1");
+    QCOMPARE(PlanFixture::glowna("Lp1", c).toInt(), 2);
+    QVERIFY(f.env.host().messages.isEmpty());
 }
 
 void TestPlanowanie::pojazdUsunietyNicNieZapisuje()

@@ -78,6 +78,26 @@ private Q_SLOTS:
         QCOMPARE(f.t->T3->XPText9->text(), QStringLiteral("WX 3"));
         QCOMPARE(routes::routesState().IDAutaWyjazd, f.wx3);
     }
+
+    // The run reads the stop lists through the day file's gate: after a re-index it lists the
+    // bookings under their new IDs, so the next move changes only the stops it moves.
+    void przebiegPoPrzeindeksowaniu()
+    {
+        KolejnoscFixture f;
+        QVERIFY(f.otworzKolejnosc());
+        f.trzyPrzystankiIObce();
+        KolejnoscFixture::usunIPrzeindeksuj();
+        for (mainwindow::Pojazd &p : mainwindow::mainState().TabAuta) {
+            p.osoby = {1, 0, 0, 0};
+            p.drukuj = {1, 1, 1, 1};
+        }
+        f.env.host().answerYes();
+        printing::PanelWydruku::z(*f.t)->XPButton12_Click();
+        QCOMPARE(f.env.host().messageTexts(),
+                 QStringList{"Nie znaleziono żadnej drukarki - Przerywam!"});
+        f.env.host().messages.clear();
+        f.trzeciWyzejTylkoPrzystanki();
+    }
 };
 
 int main(int argc, char **argv)

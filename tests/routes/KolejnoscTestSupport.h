@@ -6,7 +6,9 @@
 
 #include "../planning/PlanowanieTestSupport.h"
 
+#include "core/CoreState.h"
 #include "mainwindow/KolejnoscTab.h"
+#include "maintenance/Reindeks.h"
 #include "routes/ListyPrzystankow.h"
 #include "routes/PojazdyDniaTab.h"
 #include "routes/RoutesState.h"
@@ -77,6 +79,64 @@ public:
         return l;
     }
     static QVariantList lista(std::initializer_list<QVariant> v) { return QVariantList(v); }
+
+    // n stops of KR 1 on stage 1 of the departure date numbered 1 to n, the date picked.
+    QVector<int> stopyKr1(int n)
+    {
+        const int k = klient(QStringLiteral("Nowak"), QStringLiteral("Jan"));
+        QVector<int> ids;
+        for (int i = 1; i <= n; ++i)
+            ids << stop(k, D, 0, 1, kr1, i);
+        data(dD);
+        return ids;
+    }
+
+    // The stale day file: booking x of another date, three stops of KR 1 on the departure date
+    // numbered 1, 2, 3, booking y of another date with stop number 7 (towns "X", "S1" to "S3",
+    // "Y"), the date picked on this tab (so that KR 1's stops are listed).
+    void trzyPrzystankiIObce()
+    {
+        const int k = klient(QStringLiteral("Nowak"), QStringLiteral("Jan"));
+        const QString inny = QStringLiteral("2025-04-01");
+        stop(k, inny, 0, 1, wx3, 1, QStringLiteral("X"));
+        for (int i = 1; i <= 3; ++i)
+            stop(k, D, 0, 1, kr1, i, QStringLiteral("S%1").arg(i));
+        stop(k, inny, 0, 1, kr2, 7, QStringLiteral("Y"));
+        data(dD);
+    }
+    // x deleted and the bookings re-indexed as the settings window does it: the IDs move, the
+    // day file is marked stale.
+    static void usunIPrzeindeksuj()
+    {
+        QVERIFY(wykonaj(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE Miejscowosc1='X'")));
+        const maintenance::WynikReindeksu w = maintenance::reindeksujZgloszenia(core::ConBaza());
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        core::state().BazaDniaNieaktualna = true;
+    }
+    static int wgMiejscowosci(const QString &miejscowosc)
+    {
+        return wartosc(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE Miejscowosc1=?"),
+                       {miejscowosc})
+            .toInt();
+    }
+    // The third stop of stage 1 one place up: only the two stops change, in both files, and the
+    // booking of the other date keeps its number.
+    void trzeciWyzejTylkoPrzystanki()
+    {
+        QTableWidget *g = ls().lista(1);
+        QCOMPARE(ls().przystanki(1).size(), 3);
+        g->setCurrentCell(2, 1);
+        ls().Grid_Click(1);
+        ls().Wyzej(1);
+        QVERIFY2(env.host().messages.isEmpty(), qPrintable(env.host().messageTexts().join("|")));
+        const QVector<int> s{wgMiejscowosci(QStringLiteral("S1")),
+                             wgMiejscowosci(QStringLiteral("S2")),
+                             wgMiejscowosci(QStringLiteral("S3"))};
+        QCOMPARE(glowna(QStringLiteral("Lp1"), wgMiejscowosci(QStringLiteral("Y"))).toInt(), 7);
+        for (bool dzien : {false, true})
+            QCOMPARE(numery(QStringLiteral("Lp1"), s, dzien), (QVariantList{1, 3, 2}));
+        QCOMPARE(ls().przystanki(1).at(1).id, s.at(2));
+    }
 
     // The middle of a cell of Grid7 (row 1 = first vehicle) in viewport coordinates.
     QPoint srodekKomorki(int r, int c)

@@ -130,7 +130,8 @@ void TestBazaDnia::nieudanaBudowaNieZostawiaPliku()
 
     QVERIFY(!w.ok);
     QVERIFY(!w.blad.isEmpty());
-    QVERIFY(!core::ConDzien().isOpen());
+    // The connection itself: its gate would build the file again.
+    QVERIFY(!QSqlDatabase::database(core::kConDzien, false).isOpen());
     QVERIFY(routes::routesState().DataWyjazdu.isEmpty());
     QCOMPARE(QDir(core::state().KatalogRoboczy).entryList(QDir::Files), QStringList());
     // The main connection works on.
@@ -198,8 +199,9 @@ void TestBazaDnia::wierszDniaIdzieZaGlownym()
         QStringLiteral("UPDATE TS_Zgloszenia SET Data=? WHERE ID=?"), {"2025-04-02", a}));
     QVERIFY(routes::OdswiezWierszDnia(a).ok);
     QCOMPARE(wierszeDnia().keys(), (QList<int>{nowy}));
-    // Without a day database there is nothing to follow.
+    // Without a day database built in this run there is nothing to follow.
     core::closeConnection(core::kConDzien);
+    core::state().zbudujBazeDnia = nullptr;
     QVERIFY(!routes::OdswiezWierszDnia(a).ok);
 }
 

@@ -10,6 +10,7 @@
 #include "routes/Paczki.h"
 #include "routes/PaczkiForm.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 using routes::Paczka;
@@ -93,6 +94,7 @@ private slots:
     void ponowneOtwarcieNieNumeruje();
     void wyzejTrzeciegoWiersza();
     void osobaNieBierzeZaznaczenia();
+    void bladZapisuNicNieZmienia_data();
     void bladZapisuNicNieZmienia();
     void przenumerowanieNie();
     void brakPaczek();
@@ -210,21 +212,39 @@ void TestPaczki::osobaNieBierzeZaznaczenia()
     w->close();
 }
 
+void TestPaczki::bladZapisuNicNieZmienia_data()
+{
+    QTest::addColumn<bool>("dzien"); // the day file refuses, else the main database
+    QTest::newRow("main database refuses") << false;
+    QTest::newRow("day file refuses") << true;
+}
+
 void TestPaczki::bladZapisuNicNieZmienia()
 {
+    QFETCH(bool, dzien);
     KolejnoscFixture f;
     QVERIFY(f.otworzKolejnosc());
     const Sekwencja s = przygotuj(f, false);
     PaczkiForm *w = otworz(f);
-    QVERIFY(MainWindowFixture::wykonaj(
-        QStringLiteral("CREATE TRIGGER awaria BEFORE UPDATE OF Lp ON TS_Zgloszenia WHEN "
-                       "NEW.ID=%1 BEGIN SELECT RAISE(ABORT, 'zapis wstrzymany'); END")
-            .arg(s.b)));
+    if (dzien) {
+        QSqlQuery q(core::ConDzien());
+        QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER awaria BEFORE INSERT ON TS_Zgloszenia "
+                                      "WHEN NEW.ID=%1 BEGIN SELECT RAISE(ABORT, 'zapis "
+                                      "wstrzymany'); END")
+                           .arg(s.b)));
+    } else {
+        QVERIFY(MainWindowFixture::wykonaj(
+            QStringLiteral("CREATE TRIGGER awaria BEFORE UPDATE OF Lp ON TS_Zgloszenia WHEN "
+                           "NEW.ID=%1 BEGIN SELECT RAISE(ABORT, 'zapis wstrzymany'); END")
+                .arg(s.b)));
+    }
     f.env.host().messages.clear();
     w->Grid1_Click(3);
     w->Image12_Click();
     QCOMPARE(f.env.host().messages.size(), 1);
-    QVERIFY(f.env.host().messages.first().text.contains(QStringLiteral("zapis wstrzymany")));
+    const QString tekst = f.env.host().messages.first().text;
+    QVERIFY2(tekst.startsWith(QStringLiteral("Numer błędu: ")), qPrintable(tekst));
+    QVERIFY(tekst.contains(QStringLiteral("\rOpis błędu: zapis wstrzymany")));
     for (bool dzien : {true, false})
         QCOMPARE(KolejnoscFixture::numery("Lp", s.ids(), dzien), (QVariantList{1, 2, 3, 4}));
     QCOMPARE(w->WybranyWiersz(), 3);

@@ -7,6 +7,10 @@
 #include "core/Defaults.h"
 #include "routes/Przystanki.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace mainwindow;
@@ -56,6 +60,13 @@ private slots:
     void skrajneNicNieZapisuja();
     void numerujEtap2TylkoLp2();
     void bladDrugiegoZapisu();
+    void bladBazyDnia_data();
+    void bladBazyDnia();
+    void nieaktualnyDzienPoUstawieniach();
+    void nieaktualnyDzienPoZakladce_data();
+    void nieaktualnyDzienPoZakladce();
+    void nieaktualnyDzienTaSamaData();
+    void plikDniaTylkoDlaWlasciciela();
     void serwerPostgres();
 };
 
@@ -325,6 +336,137 @@ void TestPrzystanki::bladDrugiegoZapisu()
         QCOMPARE(KolejnoscFixture::numery("Lp1", ids, dzien), (QVariantList{1, 2, 3}));
     QCOMPARE(f.t->stan.WierszPrzystanku1, 3);
     QCOMPARE(PlanFixture::komorka(g, 3, 0), QStringLiteral("3"));
+}
+
+void TestPrzystanki::bladBazyDnia_data()
+{
+    QTest::addColumn<QString>("polecenie");
+    QTest::newRow("up") << "wyzej";
+    QTest::newRow("down") << "nizej";
+    QTest::newRow("1 2 3") << "123";
+    QTest::newRow("renumbering on display") << "wyswietlenie";
+}
+
+void TestPrzystanki::bladBazyDnia()
+{
+    // The day file refuses the second stop's row: the main database, the day file and the list
+    // stay as they were, and the error is shown.
+    QFETCH(QString, polecenie);
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const QVector<int> ids = f.stopyKr1(3);
+    QTableWidget *g = f.ls().lista(1);
+    g->setCurrentCell(1, 1);
+    f.ls().Grid_Click(1);
+    QSqlQuery q(core::ConDzien());
+    QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER awaria BEFORE INSERT ON TS_Zgloszenia WHEN "
+                                  "NEW.ID=%1 BEGIN SELECT RAISE(ABORT, 'zapis wstrzymany'); END")
+                       .arg(ids.at(1))));
+    QVariantList przed{1, 2, 3};
+    f.env.host().messages.clear();
+    if (polecenie == "wyzej") {
+        f.ls().Wyzej(1);
+    } else if (polecenie == "nizej") {
+        f.ls().Nizej(1);
+    } else if (polecenie == "123") {
+        // The main numbers differ from the list's, so that "1 2 3" has to write.
+        QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET Lp1=Lp1*3")));
+        przed = {3, 6, 9};
+        f.ls().Numeruj(1);
+    } else {
+        // Numbers 3, 6, 9 in both files: the display numbers them 1, 2, 3.
+        QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET Lp1=Lp1*3")));
+        QSqlQuery d(core::ConDzien());
+        QVERIFY(d.exec(QStringLiteral("UPDATE TS_Zgloszenia SET Lp1=Lp1*3")));
+        przed = {3, 6, 9};
+        f.ls().WypGrid(1);
+    }
+    QCOMPARE(f.env.host().messages.size(), 1);
+    const QString tekst = f.env.host().messages.first().text;
+    QVERIFY2(tekst.startsWith(QStringLiteral("Numer błędu: ")), qPrintable(tekst));
+    QVERIFY(tekst.contains(QStringLiteral("\rOpis błędu: zapis wstrzymany")));
+    QCOMPARE(KolejnoscFixture::numery("Lp1", ids, false), przed);
+    if (polecenie != "123")
+        QCOMPARE(KolejnoscFixture::numery("Lp1", ids, true), przed);
+    if (polecenie != "wyswietlenie") {
+        // The list and its selection as they were.
+        for (int r = 1; r <= 3; ++r)
+            QCOMPARE(f.ls().przystanki(1).at(r - 1).id, ids.at(r - 1));
+        QCOMPARE(f.ls().biezacy(1), 1);
+    }
+}
+
+void TestPrzystanki::nieaktualnyDzienPoUstawieniach()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    f.trzyPrzystankiIObce();
+    core::state().OpcjeOdblokowane = true;
+    rozszerzenia().UstawieniaForm = [](TransportForm &) {
+        KolejnoscFixture::usunIPrzeindeksuj();
+    };
+    f.t->XPButton34_Click();
+    f.trzeciWyzejTylkoPrzystanki();
+}
+
+void TestPrzystanki::nieaktualnyDzienPoZakladce_data()
+{
+    QTest::addColumn<int>("zakladka");
+    for (int z : {0, 1, 3, 4})
+        QTest::newRow(qPrintable(QStringLiteral("from tab %1").arg(z))) << z;
+}
+
+void TestPrzystanki::nieaktualnyDzienPoZakladce()
+{
+    QFETCH(int, zakladka);
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    f.trzyPrzystankiIObce();
+    f.t->SSTab1->setCurrentIndex(zakladka);
+    QCOMPARE(f.t->SSTab1->currentIndex(), zakladka);
+    KolejnoscFixture::usunIPrzeindeksuj();
+    f.t->SSTab1->setCurrentIndex(2);
+    f.trzeciWyzejTylkoPrzystanki();
+}
+
+void TestPrzystanki::nieaktualnyDzienTaSamaData()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    f.trzyPrzystankiIObce();
+    KolejnoscFixture::usunIPrzeindeksuj();
+    f.data(f.dD);
+    f.trzeciWyzejTylkoPrzystanki();
+}
+
+void TestPrzystanki::plikDniaTylkoDlaWlasciciela()
+{
+    // The day files hold names, phones and amounts unencrypted: no other user may read them.
+    const QFile::Permissions inni = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                    QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const QString katalog = core::state().KatalogRoboczy;
+    QVERIFY(QDir(katalog).removeRecursively());
+    f.data(f.dD);
+    QVERIFY(core::ConDzien().isOpen());
+    const QFileInfo folder(katalog);
+    QVERIFY(folder.isDir());
+    QCOMPARE(folder.permissions() & inni, QFile::Permissions());
+    QVERIFY(folder.permissions().testFlags(QFile::ReadOwner | QFile::WriteOwner |
+                                           QFile::ExeOwner));
+    const QFileInfo plik(QDir(katalog).filePath(f.D + ".db"));
+    QCOMPARE(plik.permissions() & inni, QFile::Permissions());
+    QCOMPARE(plik.permissions() & (QFile::ExeOwner | QFile::ExeUser), QFile::Permissions());
+    // A part left by a build of another date that never ended goes with the next build.
+    QFile resztka(QDir(katalog).filePath(QStringLiteral("2025-02-01.db.part")));
+    QVERIFY(resztka.open(QIODevice::WriteOnly));
+    resztka.close();
+    f.data(KolejnoscFixture::dD.addDays(1));
+    QVERIFY(!resztka.exists());
+    const QFileInfo drugi(QDir(katalog).filePath(QStringLiteral("2025-03-11.db")));
+    QVERIFY(drugi.exists());
+    QCOMPARE(drugi.permissions() & inni, QFile::Permissions());
 }
 
 void TestPrzystanki::serwerPostgres()

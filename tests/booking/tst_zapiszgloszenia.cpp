@@ -59,6 +59,11 @@ private slots:
     void kontrole();
     void pytania();
 
+    void zapisNumeruje();
+    void zapisCalyAlboNic_data();
+    void zapisCalyAlboNic();
+    void zmianaDatyDajeNowaPozycje();
+
     void historiaBezPowtorzen();
     void zapisIHistoriaNaSerwerze();
 
@@ -545,6 +550,201 @@ void TestZapisZgloszenia::pytania()
     QCOMPARE(pytaniaOKoszt(QStringLiteral("600"), QStringLiteral("0"), e, false), QStringList{eu});
     QCOMPARE(pytaniaOKoszt(QStringLiteral("0"), QStringLiteral("0,00"), e, true),
              (QStringList{pln, eu, roznica}));
+}
+
+// --- Writing ----------------------------------------------------------------------------------
+
+namespace
+{
+
+int dodajKlienta(const QString &nazwisko, const QVariant &dataLP = QVariant(),
+                 const QVariant &nrLP = QVariant())
+{
+    return core::insertRow(core::ConBaza(), QStringLiteral("TS_Klienci"),
+                           {QStringLiteral("Nazwisko"), QStringLiteral("DataLP"),
+                            QStringLiteral("NrLP")},
+                           {nazwisko, dataLP, nrLP});
+}
+
+int dodajZgloszenie(const QString &data, int lpZ)
+{
+    return core::insertRow(core::ConBaza(), QStringLiteral("TS_Zgloszenia"),
+                           {QStringLiteral("Data"), QStringLiteral("LpZ"), QStringLiteral("Co")},
+                           {data, lpZ, QStringLiteral("O")});
+}
+
+ZapisWierszy noweZgloszenie(int klient, const QString &data, int liczba = 1)
+{
+    ZapisWierszy z;
+    z.idKlienta = klient;
+    z.liczba = liczba;
+    z.literaBazy = QStringLiteral("A");
+    z.dzis = QStringLiteral("2027-01-15");
+    z.kolumny = {{QStringLiteral("Co"), QStringLiteral("O")},
+                 {QStringLiteral("Ilosc"), 1},
+                 {QStringLiteral("Data"), data},
+                 {QStringLiteral("Miejscowosc1"), QStringLiteral("Kraków")},
+                 {QStringLiteral("Koszt"), 380.0}};
+    return z;
+}
+
+QVariant pole(const QString &sql, const QVariantList &v = {})
+{
+    QSqlQuery q(core::ConBaza());
+    if (!q.prepare(sql))
+        return {};
+    for (const QVariant &x : v)
+        q.addBindValue(x);
+    if (!q.exec() || !q.next())
+        return {};
+    return q.value(0);
+}
+
+QList<int> pozycje(const QVector<int> &ids)
+{
+    QList<int> p;
+    for (int id : ids)
+        p << pole(QStringLiteral("SELECT LpZ FROM TS_Zgloszenia WHERE ID=?"), {id}).toInt();
+    return p;
+}
+
+} // namespace
+
+// The day-list positions count the bookings of the same date only, the client's order number
+// the clients marked today only.
+void TestZapisZgloszenia::zapisNumeruje()
+{
+    QVERIFY(m_env->openMainDatabase(true));
+    QSqlDatabase db = core::ConBaza();
+    const int klient = dodajKlienta(QStringLiteral("Kowalski"));
+    dodajKlienta(QStringLiteral("Nowak"), QStringLiteral("2027-01-15"), 4);
+    dodajKlienta(QStringLiteral("Wczorajszy"), QStringLiteral("2027-01-14"), 9);
+    dodajZgloszenie(QStringLiteral("2027-02-01"), 1);
+    dodajZgloszenie(QStringLiteral("2027-02-01"), 2);
+    dodajZgloszenie(QStringLiteral("2027-02-02"), 7);
+
+    QVector<int> ids;
+    lists::BladBazy b = zapiszZgloszenia(db, noweZgloszenie(klient, QStringLiteral("2027-02-01"), 3),
+                                         &ids);
+    QVERIFY2(b.ok, qPrintable(b.opis));
+    QCOMPARE(pozycje(ids), (QList<int>{3, 4, 5}));
+    QCOMPARE(pole(QStringLiteral("SELECT DataLP FROM TS_Klienci WHERE ID=?"), {klient}).toString(),
+             QStringLiteral("2027-01-15"));
+    QCOMPARE(pole(QStringLiteral("SELECT NrLP FROM TS_Klienci WHERE ID=?"), {klient}).toInt(), 5);
+
+    // The client's own number of today counts: he moves to the end of today's order.
+    b = zapiszZgloszenia(db, noweZgloszenie(klient, QStringLiteral("2027-02-02")), &ids);
+    QVERIFY2(b.ok, qPrintable(b.opis));
+    QCOMPARE(pozycje(ids), QList<int>{8});
+    QCOMPARE(pole(QStringLiteral("SELECT NrLP FROM TS_Klienci WHERE ID=?"), {klient}).toInt(), 6);
+    QCOMPARE(pole(QStringLiteral("SELECT IDUni FROM TS_Zgloszenia WHERE ID=?"), {ids.first()})
+                 .toString(),
+             QString::number(ids.first()) + QLatin1Char('A'));
+}
+
+// A save that cannot be completed leaves nothing behind: no booking of a split, no mark.
+void TestZapisZgloszenia::zapisCalyAlboNic_data()
+{
+    QTest::addColumn<QString>("przeszkoda");
+    QTest::addColumn<QString>("komunikat"); // the whole plain message; empty: a database error
+    QTest::newRow("client deleted meanwhile")
+        << "" << "Klient nie istnieje - mógł zostać usunięty na innym stanowisku. "
+                 "Zgłoszenie nie zostało zapisane.";
+    QTest::newRow("third row refused")
+        << "CREATE TRIGGER odmowa BEFORE INSERT ON TS_Zgloszenia "
+           "WHEN (SELECT COUNT(*) FROM TS_Zgloszenia WHERE IDP IS NOT NULL) >= 2 "
+           "BEGIN SELECT RAISE(ABORT, 'trzeci odrzucony'); END"
+        << "";
+    QTest::newRow("client mark refused")
+        << "CREATE TRIGGER odmowa BEFORE UPDATE ON TS_Klienci "
+           "BEGIN SELECT RAISE(ABORT, 'znacznik odrzucony'); END"
+        << "";
+}
+
+void TestZapisZgloszenia::zapisCalyAlboNic()
+{
+    QFETCH(QString, przeszkoda);
+    QFETCH(QString, komunikat);
+    QVERIFY(m_env->openMainDatabase(true));
+    QSqlDatabase db = core::ConBaza();
+    int klient = dodajKlienta(QStringLiteral("Kowalski"));
+    if (przeszkoda.isEmpty()) {
+        // Another desk deleted the client while the booking was being entered.
+        QSqlQuery q(db);
+        QVERIFY(q.prepare(QStringLiteral("DELETE FROM TS_Klienci WHERE ID=?")));
+        q.addBindValue(klient);
+        QVERIFY(q.exec());
+    } else {
+        QSqlQuery q(db);
+        QVERIFY2(q.exec(przeszkoda), qPrintable(q.lastError().text()));
+    }
+    dodajZgloszenie(QStringLiteral("2027-02-01"), 1);
+    QVector<int> ids{-1};
+    const lists::BladBazy b =
+        zapiszZgloszenia(db, noweZgloszenie(klient, QStringLiteral("2027-02-01"), 3), &ids);
+    QVERIFY(!b.ok);
+    if (komunikat.isEmpty()) {
+        QVERIFY(tekstBleduZapisu(b).startsWith(QStringLiteral("Numer błędu: ")));
+    } else {
+        QCOMPARE(b.opis, komunikat);
+        QCOMPARE(tekstBleduZapisu(b), komunikat);
+    }
+    QCOMPARE(ids, QVector<int>{-1});
+    QCOMPARE(pole(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia")).toInt(), 1);
+    QVERIFY(pole(QStringLiteral("SELECT DataLP FROM TS_Klienci")).isNull());
+}
+
+// A booking moved to another date takes the next position of that date, in the same write.
+void TestZapisZgloszenia::zmianaDatyDajeNowaPozycje()
+{
+    QVERIFY(m_env->openMainDatabase(true));
+    QSqlDatabase db = core::ConBaza();
+    const int a = dodajZgloszenie(QStringLiteral("2027-02-01"), 1);
+    const int b = dodajZgloszenie(QStringLiteral("2027-02-01"), 2);
+    dodajZgloszenie(QStringLiteral("2027-03-05"), 1);
+    dodajZgloszenie(QStringLiteral("2027-03-05"), 3);
+    dodajZgloszenie(QStringLiteral("2027-04-01"), 9);
+    const auto popraw = [&](int id, const QString &data, const QString &miejscowosc) {
+        ZapisWierszy e = noweZgloszenie(0, data);
+        e.idZgloszenia = id;
+        e.kolumny = {{QStringLiteral("Data"), data},
+                     {QStringLiteral("Miejscowosc1"), miejscowosc}};
+        return zapiszZgloszenia(db, e);
+    };
+    const auto lpZ = [](int id) {
+        return pole(QStringLiteral("SELECT LpZ FROM TS_Zgloszenia WHERE ID=?"), {id}).toInt();
+    };
+
+    QVERIFY(popraw(a, QStringLiteral("2027-03-05"), QStringLiteral("Wieliczka")).ok);
+    QCOMPARE(lpZ(a), 4);
+    QCOMPARE(pole(QStringLiteral("SELECT Miejscowosc1 FROM TS_Zgloszenia WHERE ID=?"), {a})
+                 .toString(),
+             QStringLiteral("Wieliczka"));
+    // The same date again: the position stays, even when it is no longer the last.
+    dodajZgloszenie(QStringLiteral("2027-03-05"), 5);
+    QVERIFY(popraw(a, QStringLiteral("2027-03-05"), QStringLiteral("Bochnia")).ok);
+    QCOMPARE(lpZ(a), 4);
+    // A date without bookings starts at 1; the date left behind keeps its other positions.
+    QVERIFY(popraw(b, QStringLiteral("2027-05-01"), QStringLiteral("Tarnów")).ok);
+    QCOMPARE(lpZ(b), 1);
+    // An edit without the date among its columns keeps the position.
+    ZapisWierszy e = noweZgloszenie(0, QString());
+    e.idZgloszenia = b;
+    e.kolumny = {{QStringLiteral("Miejscowosc1"), QStringLiteral("Dębica")}};
+    QVERIFY(zapiszZgloszenia(db, e).ok);
+    QCOMPARE(lpZ(b), 1);
+
+    // The booking deleted meanwhile: said in words, nothing changed.
+    QSqlQuery q(db);
+    QVERIFY(q.prepare(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?")));
+    q.addBindValue(b);
+    QVERIFY(q.exec());
+    const lists::BladBazy blad = popraw(b, QStringLiteral("2027-03-05"), QStringLiteral("Rzeszów"));
+    QVERIFY(!blad.ok);
+    QCOMPARE(tekstBleduZapisu(blad),
+             QStringLiteral("Zgłoszenie nie istnieje - mogło zostać usunięte na innym stanowisku. "
+                            "Zmiany nie zostały zapisane."));
+    QCOMPARE(pole(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia WHERE LpZ=6")).toInt(), 0);
 }
 
 // --- History ---------------------------------------------------------------------------------

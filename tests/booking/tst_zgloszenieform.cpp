@@ -61,6 +61,7 @@ private slots:
     void tempKraj();
     void poprawaZachowujePlanowanie();
     void awariaDrugiegoWiersza();
+    void klientUsunietyWTrakcie();
     void daty_data();
     void daty();
     void paczkaZAdresatem();
@@ -545,8 +546,9 @@ void TestZgloszenieForm::poprawaZachowujePlanowanie()
     QCOMPARE(o.host().messageTexts().size(), 1);
     QVERIFY(o.host().messages.first().question);
     QCOMPARE(liczbaZgloszen(), 1);
+    // Moved to a date without bookings: the first position of that day.
     const QList<QPair<const char *, QVariant>> zachowane = {
-        {"IDP", o.klient}, {"LpZ", 7}, {"A1", 3}, {"A2", 4}, {"Lp1", 2}, {"Lp2", 5},
+        {"IDP", o.klient}, {"LpZ", 1}, {"A1", 3}, {"A2", 4}, {"Lp1", 2}, {"Lp2", 5},
         {"Potwierdz", 1},  {"Godzina", QStringLiteral("08:30")},      {"Przekaz", 1}};
     for (const auto &[k, v] : zachowane)
         QVERIFY2(o.kolumna(QLatin1String(k), id) == v, k);
@@ -591,6 +593,23 @@ void TestZgloszenieForm::awariaDrugiegoWiersza()
     QCOMPARE(z->XPText1->text(), QStringLiteral("3"));
     QCOMPARE(z->XPText11->text(), QStringLiteral("900,00"));
     QVERIFY(!z->XPCheck3->isHidden());
+}
+
+void TestZgloszenieForm::klientUsunietyWTrakcie()
+{
+    Okno o;
+    ZgloszenieForm *z = o.otworz();
+    o.wypelnijOsoby(2);
+    // Another desk deletes the client while the booking is being entered.
+    QVERIFY(wykonaj(QStringLiteral("DELETE FROM TS_Klienci WHERE ID=?"), {o.klient}));
+    z->Command1->click();
+    QCOMPARE(o.host().messageTexts(),
+             QStringList{QStringLiteral("Klient nie istnieje - mógł zostać usunięty na innym "
+                                        "stanowisku. Zgłoszenie nie zostało zapisane.")});
+    QCOMPARE(liczbaZgloszen(), 0);
+    QTest::qWait(1);
+    QVERIFY(o.okno);
+    QVERIFY(o.zamkniecia.isEmpty());
 }
 
 void TestZgloszenieForm::daty_data()

@@ -231,12 +231,7 @@ void Polecenia::XPButton6_Click()
     const BladBazy b = usunZgloszenie(core::ConBaza(), l->biezaceZgloszenie());
     if (!b.ok)
         pokazBlad(b);
-    // The bookings list in its current mode.
-    if (m_okno.stan.TrybDnia) {
-        l->WypGrid2(mainwindow::mainState().TrybDopisani ? 2 : 1);
-    } else if (l->otworzZgloszeniaKlienta()) {
-        l->WypGrid2(0);
-    }
+    l->odswiezZgloszenia();
 }
 
 // --- Prints ------------------------------------------------------------------------------------

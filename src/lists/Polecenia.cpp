@@ -124,8 +124,11 @@ void Polecenia::XPButton1_Click()
     if (!karta)
         return;
     const QString szukany = m_okno.T1->XPText1->text();
-    if (!szukany.isEmpty())
+    if (!szukany.isEmpty()) {
         karta->XPText1->setText(szukany);
+        // Selected, so that the surname typed replaces the search text instead of following it.
+        karta->XPText1->selectAll();
+    }
     m_okno.pokazOknoEdycji(karta, QStringLiteral("NowyKlient"));
 }
 

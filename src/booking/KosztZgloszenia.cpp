@@ -1,6 +1,7 @@
 #include "booking/KosztZgloszenia.h"
 
 #include "core/Utils.h"
+#include "dictionaries/Repricing.h"
 
 #include <QLocale>
 
@@ -31,12 +32,32 @@ double liczbaNaPoczatku(const QString &tekst)
     return ok ? v : 0;
 }
 
+namespace
+{
+
+// The home country's regions hold their foreign fares in euros, whatever the booking's foreign
+// currency: beside a side abroad a home side counts its złoty fares at that currency's rate,
+// each rounded as the re-pricing rounds, so that only amounts of one currency are added.
+void walutaObcaZeZlotych(Ceny &c, double kurs)
+{
+    for (int i = 0; i < 4; ++i)
+        c[4 + i] = float(dictionaries::zaokraglijDoParzystej(double(c[i]) / kurs));
+}
+
+} // namespace
+
 CzesciKosztu policzKoszt(const DaneKosztu &d)
 {
     Ceny s = d.start;
-    const Ceny &k = d.stop;
+    Ceny k = d.stop;
     if (d.idKrajStart > 1 && d.idKrajStop > 1)
         s.fill(0);
+    if (dictionaries::poprawnyKurs(d.kursObcej)) {
+        if (d.idKrajStart == 1 && d.idKrajStop > 1)
+            walutaObcaZeZlotych(s, d.kursObcej);
+        else if (d.idKrajStop == 1 && d.idKrajStart > 1)
+            walutaObcaZeZlotych(k, d.kursObcej);
+    }
     const auto suma = [&](int i) { return double(s[i]) + double(k[i]); };
     const double q = d.ilosc;
     const double x = d.dodatkowe;

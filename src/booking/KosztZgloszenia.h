@@ -35,6 +35,9 @@ struct DaneKosztu {
     int idKrajStart = 0;
     int idKrajStop = 0;
     int p2p = 0;           // the settings' large-parcel factor
+    // Złoty per unit of the booking's foreign currency, as stored in the settings; 0 (or any
+    // value not above zero) when there is none to convert at.
+    double kursObcej = 0;
 };
 
 // The three parts in złoty (single precision) and in the foreign currency (double).
@@ -51,7 +54,10 @@ struct CzesciKosztu {
 };
 
 // The parts. With both countries abroad only the stop side's prices count: the start side's
-// stay loaded for when a country is changed back, but count 0 while both lie abroad.
+// stay loaded for when a country is changed back, but count 0 while both lie abroad. With one
+// side at home and the other abroad, the home side's foreign parts are its złoty parts at
+// kursObcej, rounded to whole units with halves to even; without a usable rate, and with both
+// sides at home, every side counts its own foreign parts.
 CzesciKosztu policzKoszt(const DaneKosztu &d);
 
 // An amount with two decimals in the program's number format, without grouping ("1234,50").

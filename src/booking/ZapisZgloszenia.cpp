@@ -33,9 +33,22 @@ bool wykonaj(QSqlQuery &q, const QString &sql, const QVariantList &wartosci)
     return q.exec();
 }
 
+// A row the save relies on is gone (another desk deleted it): said in words, with no error
+// number, since the database itself refused nothing.
+lists::BladBazy brakWiersza(const QString &opis)
+{
+    return {false, QString(), opis};
+}
+
 QString pytanie(const QString &pierwszaLinia)
 {
     return pierwszaLinia + QChar(13) + QChar(13) + QStringLiteral("Czy tak ma pozostać ?");
+}
+
+lists::BladBazy brakZgloszenia()
+{
+    return brakWiersza(QStringLiteral("Zgłoszenie nie istnieje - mogło zostać usunięte na innym "
+                                      "stanowisku. Zmiany nie zostały zapisane."));
 }
 
 } // namespace
@@ -184,8 +197,27 @@ lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector
         QStringList przypisania;
         for (const QString &n : std::as_const(nazwy))
             przypisania << core::ident(n) + QStringLiteral("=?");
-        przypisania << QStringLiteral("IDUni=?");
         QVariantList w = wartosci;
+        // Moved to another date, the booking goes to the end of that day's list: keeping its
+        // position would give two bookings of the day the same one.
+        if (!data.isNull()) {
+            if (!wykonaj(q, QStringLiteral("SELECT Data FROM TS_Zgloszenia WHERE ID=?"),
+                         {z.idZgloszenia}))
+                return blad(q.lastError());
+            if (!q.next())
+                return q.lastError().isValid() ? blad(q.lastError()) : brakZgloszenia();
+            if (q.value(0).isNull() || q.value(0).toString() != data.toString()) {
+                const std::optional<int> lpZ =
+                    core::nextNumber(db, QStringLiteral("LpZ"), QStringLiteral("TS_Zgloszenia"),
+                                     QStringLiteral("Data=?"), {data});
+                if (!lpZ)
+                    return blad(db.lastError(), QStringLiteral("Nie można odczytać pozycji LpZ."));
+                przypisania << QStringLiteral("LpZ=?");
+                w << *lpZ;
+            }
+            q.finish();
+        }
+        przypisania << QStringLiteral("IDUni=?");
         w << QString::number(z.idZgloszenia) + z.literaBazy << z.idZgloszenia;
         if (!wykonaj(q,
                      QStringLiteral("UPDATE TS_Zgloszenia SET ") +
@@ -193,7 +225,7 @@ lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector
                      w))
             return blad(q.lastError());
         if (q.numRowsAffected() == 0)
-            return {false, QStringLiteral("0"), QStringLiteral("Nie znaleziono zgłoszenia.")};
+            return brakZgloszenia();
         zapisane << z.idZgloszenia;
     } else {
         const QStringList noweNazwy = QStringList{QStringLiteral("A1"), QStringLiteral("A2"),
@@ -226,12 +258,22 @@ lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector
         if (!wykonaj(q, QStringLiteral("UPDATE TS_Klienci SET DataLP=?, NrLP=? WHERE ID=?"),
                      {z.dzis, *nrLP, z.idKlienta}))
             return blad(q.lastError());
+        // No client row to mark: the bookings would belong to nobody, so none is kept.
+        if (q.numRowsAffected() == 0)
+            return brakWiersza(QStringLiteral("Klient nie istnieje - mógł zostać usunięty na "
+                                              "innym stanowisku. Zgłoszenie nie zostało "
+                                              "zapisane."));
     }
     if (!t.commit())
         return blad(db.lastError());
     if (ids)
         *ids = zapisane;
     return {};
+}
+
+QString tekstBleduZapisu(const lists::BladBazy &b)
+{
+    return b.numer.isEmpty() ? b.opis : lists::tekstBledu(b);
 }
 
 } // namespace booking

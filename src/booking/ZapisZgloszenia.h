@@ -113,8 +113,14 @@ struct ZapisWierszy {
 
 // Writes the rows in one transaction. New bookings: each row gets A1 0, A2 0, IDP, the next
 // day-list position LpZ of its date, Potwierdz 0, the columns and IDUni; then the client gets
-// DataLP today and the next NrLP of today. An edit changes the columns and IDUni of its row and
-// nothing else. On failure nothing is written. ids receives the IDs of the rows.
+// DataLP today and the next NrLP of today. An edit changes the columns and IDUni of its row and,
+// when its date changes, gives it the next LpZ of the new date; nothing else. A booking or a
+// client that is no longer there fails the save with a message and no error number. On failure
+// nothing is written. ids receives the IDs of the rows.
 lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids = nullptr);
+
+// What the operator is told of a failed save: the message of a missing row as it stands, a
+// database error with its number.
+QString tekstBleduZapisu(const lists::BladBazy &b);
 
 } // namespace booking

@@ -7,6 +7,7 @@
 #include "core/Database.h"
 #include "core/Komunikat.h"
 #include "core/Lookups.h"
+#include "dictionaries/Repricing.h"
 #include "mainwindow/MainState.h"
 
 #include <QCheckBox>
@@ -20,6 +21,24 @@
 
 namespace booking
 {
+
+namespace
+{
+
+// The currency of the side abroad of a booking with the other side at home. WalutaObca is that
+// of the foreign country chosen last, which is another one once a side was changed from one
+// country abroad back home; the home side is added to the fares of the side abroad, so it goes
+// at that side's rate.
+QString walutaStronyZagranicznej(int idKrajStart, int idKrajStop, const QString &walutaObca)
+{
+    const int id = idKrajStart > 1 ? idKrajStart : idKrajStop;
+    for (const QSqlRecord &r : std::as_const(mainwindow::mainState().RsKraje))
+        if (r.value(QStringLiteral("ID")).toInt() == id)
+            return kodWaluty(r.value(QStringLiteral("Waluta")));
+    return walutaObca;
+}
+
+} // namespace
 
 void ZgloszenieForm::ustawRegion(int nr, const QString &nazwa)
 {
@@ -173,6 +192,11 @@ void ZgloszenieForm::WyswietlKoszt()
     d.idKrajStart = IDKrajStart;
     d.idKrajStop = IDKrajStop;
     d.p2p = mainwindow::ustawienie(QStringLiteral("P2P")).toInt();
+    const dictionaries::KursyWalut kursy{mainwindow::ustawienie(QStringLiteral("EU")).toDouble(),
+                                         mainwindow::ustawienie(QStringLiteral("GBP")).toDouble(),
+                                         mainwindow::ustawienie(QStringLiteral("CHF")).toDouble()};
+    d.kursObcej =
+        dictionaries::kursWaluty(walutaStronyZagranicznej(IDKrajStart, IDKrajStop, waluta), kursy);
     Sugestia = policzKoszt(d);
     Label2[16]->setText(liniaKosztu(Sugestia.glownaPln, Sugestia.glownaObca, waluta));
     Label2[17]->setText(liniaKosztu(Sugestia.dodatkowaPln, Sugestia.dodatkowaObca, waluta));

@@ -181,7 +181,7 @@ void ZgloszenieForm::Command1_Click()
             XPText11->setText(koszt);
             XPText12->setText(kosztEU);
         }
-        core::Komunikat(lists::tekstBledu(b), 0, 16);
+        core::Komunikat(tekstBleduZapisu(b), 0, 16);
         naWierzch();
         return;
     }

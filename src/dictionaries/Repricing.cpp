@@ -102,7 +102,10 @@ QVector<KursKraju> tabelaKursow(QSqlDatabase db, const KursyWalut &kursy, bool *
     const bool udane = czytaj(
         db, QStringLiteral("SELECT ID, Waluta FROM TS_Kraj ORDER BY Kraj, ID"), {},
         [&](const QSqlQuery &q) {
-            tabela.append({q.value(0).toInt(), kursWaluty(q.value(1), kursy)});
+            const int id = q.value(0).toInt();
+            // The home country's regions keep their foreign fares in euros: a fare at rate 1
+            // would be złoty written where a foreign amount is read, and added to one.
+            tabela.append({id, id == kKrajDomowy ? kursy.EU : kursWaluty(q.value(1), kursy)});
         },
         &blad);
     if (ok)

@@ -31,7 +31,8 @@ double zaokraglijDoParzystej(double value);
 // A złoty amount in the foreign currency: the quotient rounded as above; Null stays Null.
 QVariant przeliczKwote(const QVariant &zlote, double kurs);
 
-// One entry per country, in the order of the countries by name.
+// One entry per country, in the order of the countries by name. The home country takes the EU
+// rate, every other country the rate of its currency code.
 struct KursKraju {
     int idKraju = 0;
     double kurs = 1;
@@ -41,7 +42,8 @@ QVector<KursKraju> tabelaKursow(QSqlDatabase db, const KursyWalut &kursy, bool *
 
 // The rate that costs a booking between the countries kraj1 and kraj2: the foreign side's, that
 // is the side whose country is not the home country; with both sides abroad the one that comes
-// first by name; with both at home the home country's. None when neither country has an entry.
+// first by name; with both at home the home country's (EU). None when neither country has an
+// entry.
 std::optional<double> kursZgloszenia(const QVector<KursKraju> &tabela, const QVariant &kraj1,
                                      const QVariant &kraj2);
 

@@ -111,7 +111,8 @@ BladBazy czytajStanWyjazdu(QSqlDatabase db, int id, StanWyjazdu &stan)
     return {};
 }
 
-BladBazy zapiszPotwierdzenie(QSqlDatabase db, int id, bool potwierdzone, const QString &godzina)
+BladBazy zapiszPotwierdzenie(QSqlDatabase db, int id, bool potwierdzone, const QString &godzina,
+                             bool *jest)
 {
     const QVariant czas =
         godzina.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(godzina);
@@ -120,6 +121,9 @@ BladBazy zapiszPotwierdzenie(QSqlDatabase db, int id, bool potwierdzone, const Q
             q, {QStringLiteral("UPDATE TS_Zgloszenia SET Potwierdz = ?, Godzina = ? WHERE ID = ?"),
                 {potwierdzone ? 1 : 0, czas, id}}))
         return bladZapytania(q.lastError());
+    // Another desk may have deleted the booking: a write of no row stored nothing.
+    if (jest)
+        *jest = q.numRowsAffected() > 0;
     return {};
 }
 

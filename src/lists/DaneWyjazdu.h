@@ -21,8 +21,10 @@ struct StanWyjazdu {
 };
 BladBazy czytajStanWyjazdu(QSqlDatabase db, int id, StanWyjazdu &stan);
 
-// Potwierdz 1 or 0 and Godzina (Null for an empty time) of the booking.
-BladBazy zapiszPotwierdzenie(QSqlDatabase db, int id, bool potwierdzone, const QString &godzina);
+// Potwierdz 1 or 0 and Godzina (Null for an empty time) of the booking. *jest tells whether
+// the booking was there to be written.
+BladBazy zapiszPotwierdzenie(QSqlDatabase db, int id, bool potwierdzone, const QString &godzina,
+                             bool *jest = nullptr);
 
 // The designations of all vehicles, active or not, in Polish order; Null designations left out.
 BladBazy rejestracjeAut(QSqlDatabase db, QStringList &wynik);

@@ -87,6 +87,14 @@ bool Listy::otworzZgloszeniaKlienta()
 
 // --- Fill ------------------------------------------------------------------------------------
 
+void Listy::odswiezZgloszenia()
+{
+    if (m_okno.stan.TrybDnia)
+        WypGrid2(mainwindow::mainState().TrybDopisani ? 2 : 1);
+    else if (otworzZgloszeniaKlienta())
+        WypGrid2(0);
+}
+
 void Listy::WypGrid2(int NrData)
 {
     m_t1.Grid_1->hide();

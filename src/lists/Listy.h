@@ -87,6 +87,9 @@ public:
     // Reads the current client's bookings (the list of mode 0); false when the read failed.
     bool otworzZgloszeniaKlienta();
     void WypGrid2(int NrData);
+    // The bookings list read again in the mode it shows: the day, the marked bookings or the
+    // current client's.
+    void odswiezZgloszenia();
     void Grid2_Click();
     void Grid_1_Click();
     void Image27_Click();

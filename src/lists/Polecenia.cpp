@@ -124,8 +124,11 @@ void Polecenia::XPButton1_Click()
     if (!karta)
         return;
     const QString szukany = m_okno.T1->XPText1->text();
-    if (!szukany.isEmpty())
+    if (!szukany.isEmpty()) {
         karta->XPText1->setText(szukany);
+        // Selected, so that the surname typed replaces the search text instead of following it.
+        karta->XPText1->selectAll();
+    }
     m_okno.pokazOknoEdycji(karta, QStringLiteral("NowyKlient"));
 }
 
@@ -231,12 +234,7 @@ void Polecenia::XPButton6_Click()
     const BladBazy b = usunZgloszenie(core::ConBaza(), l->biezaceZgloszenie());
     if (!b.ok)
         pokazBlad(b);
-    // The bookings list in its current mode.
-    if (m_okno.stan.TrybDnia) {
-        l->WypGrid2(mainwindow::mainState().TrybDopisani ? 2 : 1);
-    } else if (l->otworzZgloszeniaKlienta()) {
-        l->WypGrid2(0);
-    }
+    l->odswiezZgloszenia();
 }
 
 // --- Prints ------------------------------------------------------------------------------------

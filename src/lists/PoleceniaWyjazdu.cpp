@@ -96,15 +96,24 @@ void PoleceniaWyjazdu::XPButton49_Click()
     PotwierdzForm okno(&m_okno);
     okno.XPCheck1->setChecked(stan.potwierdzone);
     okno.XPText1->setText(stan.godzina);
-    if (!okno.pokaz() || !stan.jest)
+    if (!okno.pokaz() || id <= 0)
         return;
 
     const bool potwierdzone = okno.XPCheck1->isChecked();
     const QString godzina = okno.XPText1->text();
-    const BladBazy b = zapiszPotwierdzenie(core::ConBaza(), id, potwierdzone, godzina);
+    bool jest = false;
+    const BladBazy b = zapiszPotwierdzenie(core::ConBaza(), id, potwierdzone, godzina, &jest);
     if (!b.ok) {
         // Not stored: the grid keeps what the database holds.
         pokazBlad(b);
+        return;
+    }
+    if (!jest) {
+        // Deleted by another desk, before the command or while its dialog was open.
+        core::Komunikat(QStringLiteral("Zgłoszenie nie istnieje - mogło zostać usunięte na "
+                                       "innym stanowisku. Potwierdzenie nie zostało zapisane."),
+                        2, 48);
+        m_listy.odswiezZgloszenia();
         return;
     }
     ModelZgloszen *model = m_listy.modelZgloszen();

@@ -9,8 +9,11 @@
 #include "TestEnvironment.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
+#include "core/Lookups.h"
 #include "core/Schema.h"
+#include "dictionaries/Repricing.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <QtTest>
@@ -45,6 +48,8 @@ private slots:
     void kwotaILinia();
     void kierunek_data();
     void kierunek();
+    void kosztWalut_data();
+    void kosztWalut();
 
     void daty_data();
     void daty();
@@ -53,6 +58,11 @@ private slots:
     void kontrole_data();
     void kontrole();
     void pytania();
+
+    void zapisNumeruje();
+    void zapisCalyAlboNic_data();
+    void zapisCalyAlboNic();
+    void zmianaDatyDajeNowaPozycje();
 
     void historiaBezPowtorzen();
     void zapisIHistoriaNaSerwerze();
@@ -73,34 +83,45 @@ void TestZapisZgloszenia::koszt_data()
     QTest::addColumn<Ceny>("stop");
     QTest::addColumn<int>("krajStart");
     QTest::addColumn<int>("krajStop");
+    QTest::addColumn<double>("kurs"); // złoty per unit of the foreign currency
     // Parts: main, extra, animals in PLN, then the same in the foreign currency.
     QTest::addColumn<QList<double>>("czesci");
 
+    // A home side counts its złoty fares at the rate, each rounded halves to even: Małopolska's
+    // 100, 40, 10, 20 at 4 are 25, 10, 2 (2.5), 5; at 6 they are 17 (16.67), 7 (6.67), 2, 3.
     QTest::newRow("two persons home to abroad")
-        << 0 << 2.0 << 0.0 << 0.0 << kMalopolska << kBawaria << 1 << 2
+        << 0 << 2.0 << 0.0 << 0.0 << kMalopolska << kBawaria << 1 << 2 << 4.0
         << QList<double>{600, 0, 0, 150, 0, 0};
     QTest::newRow("persons with luggage and an animal")
-        << 0 << 1.0 << 2.0 << 1.0 << kMalopolska << kBawaria << 1 << 2
-        << QList<double>{300, 80, 70, 75, 22, 17};
+        << 0 << 1.0 << 2.0 << 1.0 << kMalopolska << kBawaria << 1 << 2 << 4.0
+        << QList<double>{300, 80, 70, 75, 20, 17};
     QTest::newRow("parcel with an over-weight one, P2P 2")
-        << 1 << 1.0 << 1.0 << 0.0 << kMalopolska << kBawaria << 1 << 2
+        << 1 << 1.0 << 1.0 << 0.0 << kMalopolska << kBawaria << 1 << 2 << 4.0
         << QList<double>{120, 240, 0, 30, 60, 0};
     QTest::newRow("parcels count no animals")
-        << 1 << 2.0 << 0.0 << 3.0 << kMalopolska << kBawaria << 1 << 2
+        << 1 << 2.0 << 0.0 << 3.0 << kMalopolska << kBawaria << 1 << 2 << 4.0
         << QList<double>{240, 0, 0, 60, 0, 0};
+    QTest::newRow("home to London in pounds, luggage and an animal")
+        << 0 << 1.0 << 1.0 << 1.0 << kMalopolska << kLondyn << 1 << 3 << 6.0
+        << QList<double>{400, 50, 80, 87, 11, 17};
     QTest::newRow("both abroad: the stop side alone")
-        << 0 << 1.0 << 1.0 << 0.0 << kBawaria << kLondyn << 2 << 3
+        << 0 << 1.0 << 1.0 << 0.0 << kBawaria << kLondyn << 2 << 3 << 6.0
         << QList<double>{300, 40, 0, 70, 9, 0};
     QTest::newRow("back home: the start side counts again")
-        << 0 << 1.0 << 0.0 << 0.0 << kBawaria << kMalopolska << 2 << 1
+        << 0 << 1.0 << 0.0 << 0.0 << kBawaria << kMalopolska << 2 << 1 << 4.0
         << QList<double>{300, 0, 0, 75, 0, 0};
-    QTest::newRow("both at home") << 0 << 1.0 << 0.0 << 0.0 << kMalopolska << kMalopolska << 1
-                                  << 1 << QList<double>{200, 0, 0, 50, 0, 0};
+    // Both at home: the home regions' own foreign parts, whatever the rate.
+    QTest::newRow("both at home") << 0 << 1.0 << 1.0 << 0.0 << kMalopolska << kMalopolska << 1
+                                  << 1 << 6.0 << QList<double>{200, 20, 0, 50, 6, 0};
     QTest::newRow("a side without region counts 0")
-        << 0 << 1.0 << 0.0 << 0.0 << kBrak << kBawaria << 1 << 2
+        << 0 << 1.0 << 0.0 << 0.0 << kBrak << kBawaria << 1 << 2 << 4.0
         << QList<double>{200, 0, 0, 50, 0, 0};
     QTest::newRow("no region at all") << 0 << 3.0 << 1.0 << 1.0 << kBrak << kBrak << 1 << 2
-                                      << QList<double>{0, 0, 0, 0, 0, 0};
+                                      << 4.0 << QList<double>{0, 0, 0, 0, 0, 0};
+    // No rate to convert at: the home side's own foreign parts, as they stand.
+    QTest::newRow("no usable rate")
+        << 0 << 1.0 << 2.0 << 1.0 << kMalopolska << kBawaria << 1 << 2 << 0.0
+        << QList<double>{300, 80, 70, 75, 22, 17};
 }
 
 void TestZapisZgloszenia::koszt()
@@ -113,6 +134,7 @@ void TestZapisZgloszenia::koszt()
     QFETCH(Ceny, stop);
     QFETCH(int, krajStart);
     QFETCH(int, krajStop);
+    QFETCH(double, kurs);
     QFETCH(QList<double>, czesci);
     DaneKosztu d;
     d.rodzaj = rodzaj;
@@ -124,6 +146,7 @@ void TestZapisZgloszenia::koszt()
     d.idKrajStart = krajStart;
     d.idKrajStop = krajStop;
     d.p2p = 2;
+    d.kursObcej = kurs;
     const CzesciKosztu c = policzKoszt(d);
     QCOMPARE(double(c.glownaPln), czesci[0]);
     QCOMPARE(double(c.dodatkowaPln), czesci[1]);
@@ -195,6 +218,147 @@ void TestZapisZgloszenia::kierunek()
     QFETCH(int, tempKraj);
     QCOMPARE(kierunekDoWyboru(start, stop), ramka);
     QCOMPARE(booking::tempKraj(start, stop, wybor), tempKraj);
+}
+
+// The cost of bookings between the price lists as the database holds them, before and after a
+// re-pricing. Before it the foreign regions carry their typed foreign fares and the home regions
+// the złoty ones (what a re-pricing at rate 1 left); the stored rates are the first-run ones,
+// EU 4, GBP 6, CHF 4. The re-pricing runs at EU 5, GBP 8, CHF 4.8.
+void TestZapisZgloszenia::kosztWalut_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<int>("rodzaj");
+    QTest::addColumn<double>("q");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("z");
+    QTest::addColumn<bool>("przeliczone");
+    QTest::addColumn<QString>("waluta"); // the booking's foreign currency in the window
+    QTest::addColumn<double>("pln");
+    QTest::addColumn<double>("obca");
+    // KosztEU that the booking re-pricing gives this booking's PLN amount at the stored rates;
+    // -1 where the home regions still hold złoty, so no agreement is to be had.
+    QTest::addColumn<double>("przeliczenie");
+
+    // Łódź 100/64/20/30 zł at home; München 200/80/40/50 zł typed 50/20/10/12 EU.
+    QTest::newRow("home to EU, before") << "Łódź" << "München" << 0 << 2.0 << 0.0 << 0.0 << false
+                                        << "EU" << 600.0 << 150.0 << 150.0; // 2 x (25 + 50)
+    QTest::newRow("home to EU with extras, before")
+        << "Łódź" << "München" << 0 << 1.0 << 2.0 << 1.0 << false << "EU" << 500.0
+        << 125.0 << 125.0; // 25 + 50, 2 x (5 + 10), 8 (7.5) + 12
+    QTest::newRow("home to EU, after") << "Łódź" << "München" << 0 << 2.0 << 0.0 << 0.0 << true
+                                       << "EU" << 600.0 << 120.0 << 120.0; // 2 x (20 + 40)
+    QTest::newRow("home to EU with extras, after")
+        << "Łódź" << "München" << 0 << 1.0 << 2.0 << 1.0 << true << "EU" << 500.0 << 100.0
+        << 100.0; // 20 + 40, 2 x (4 + 8), 6 + 10
+    // London 300/88/60/45 zł typed 50/15/10/7 GBP.
+    QTest::newRow("GBP to home, before") << "London" << "Łódź" << 0 << 1.0 << 0.0 << 0.0 << false
+                                         << "GBP" << 400.0 << 67.0 << 67.0; // 50 + 17 (16.67)
+    QTest::newRow("GBP to home, after") << "London" << "Łódź" << 0 << 1.0 << 0.0 << 0.0 << true
+                                        << "GBP" << 400.0 << 50.0 << 50.0; // 38 (37.5) + 12 (12.5)
+    QTest::newRow("home to GBP, parcel with an over-weight one, after")
+        << "Łódź" << "London" << 1 << 1.0 << 1.0 << 0.0 << true << "GBP" << 456.0 << 57.0
+        << 57.0; // 8 + 11, 2 x 1 x (8 + 11)
+    // Zürich 240/100/30/40 zł typed 60/25/8/10 CHF.
+    QTest::newRow("home to CHF, before") << "Łódź" << "Zürich" << 0 << 1.0 << 0.0 << 0.0 << false
+                                         << "CHF" << 340.0 << 85.0 << 85.0; // 25 + 60
+    QTest::newRow("home to CHF with luggage, after")
+        << "Łódź" << "Zürich" << 0 << 1.0 << 1.0 << 0.0 << true << "CHF" << 390.0 << 81.0
+        << 81.0; // 21 (20.83) + 50, 4 (4.17) + 6 (6.25)
+    // Amsterdam 180/70/30/40 zł typed 45/18/8/10 EU: with both abroad only the stop side counts.
+    QTest::newRow("EU to EU, before") << "München" << "Amsterdam" << 0 << 2.0 << 0.0 << 0.0
+                                      << false << "EU" << 360.0 << 90.0 << 90.0;
+    QTest::newRow("EU to EU with an animal, after")
+        << "München" << "Amsterdam" << 0 << 1.0 << 0.0 << 1.0 << true << "EU" << 220.0 << 44.0
+        << 44.0; // 36 + 8
+    // Kraków 50/30/10/15 zł. Both at home: the home regions' own foreign parts, in any currency.
+    QTest::newRow("home to home, before") << "Łódź" << "Kraków" << 0 << 1.0 << 0.0 << 0.0 << false
+                                          << "EU" << 150.0 << 150.0 << -1.0;
+    QTest::newRow("home to home with extras, after")
+        << "Łódź" << "Kraków" << 0 << 1.0 << 1.0 << 1.0 << true << "GBP" << 225.0 << 45.0
+        << 45.0; // 20 + 10, 4 + 2, 6 + 3 in euros
+}
+
+void TestZapisZgloszenia::kosztWalut()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, stop);
+    QFETCH(int, rodzaj);
+    QFETCH(double, q);
+    QFETCH(double, x);
+    QFETCH(double, z);
+    QFETCH(bool, przeliczone);
+    QFETCH(QString, waluta);
+    QFETCH(double, pln);
+    QFETCH(double, obca);
+    QFETCH(double, przeliczenie);
+
+    QVERIFY(m_env->openMainDatabase(true));
+    QSqlDatabase db = core::ConBaza();
+    // First-run countries: 1 Poland, 2 Germany and 3 Netherlands in EU, 6 United Kingdom.
+    const int szwajcaria = core::insertRow(db, QStringLiteral("TS_Kraj"),
+                                           {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+                                           {QStringLiteral("Switzerland"), QStringLiteral("CHF")});
+    QVERIFY(szwajcaria > 0);
+    const QHash<QString, int> kraje{{QStringLiteral("Łódź"), 1},      {QStringLiteral("Kraków"), 1},
+                                    {QStringLiteral("München"), 2},   {QStringLiteral("Amsterdam"), 3},
+                                    {QStringLiteral("London"), 6},    {QStringLiteral("Zürich"), szwajcaria}};
+    const QList<QPair<QString, QList<double>>> regiony{
+        {QStringLiteral("Łódź"), {100, 64, 20, 30, 100, 64, 20, 30}},
+        {QStringLiteral("Kraków"), {50, 30, 10, 15, 50, 30, 10, 15}},
+        {QStringLiteral("München"), {200, 80, 40, 50, 50, 20, 10, 12}},
+        {QStringLiteral("Amsterdam"), {180, 70, 30, 40, 45, 18, 8, 10}},
+        {QStringLiteral("London"), {300, 88, 60, 45, 50, 15, 10, 7}},
+        {QStringLiteral("Zürich"), {240, 100, 30, 40, 60, 25, 8, 10}}};
+    for (const auto &[nazwa, c] : regiony)
+        QVERIFY(core::insertRow(db, QStringLiteral("TS_Region"),
+                                {QStringLiteral("IDP"), QStringLiteral("Region"),
+                                 QStringLiteral("Cena"), QStringLiteral("CenaP"),
+                                 QStringLiteral("CenaN"), QStringLiteral("CenaZ"),
+                                 QStringLiteral("CenaEU"), QStringLiteral("CenaEUP"),
+                                 QStringLiteral("CenaEUN"), QStringLiteral("CenaEUZ")},
+                                {kraje.value(nazwa), nazwa, c[0], c[1], c[2], c[3], c[4], c[5],
+                                 c[6], c[7]}) > 0);
+    if (przeliczone) {
+        const dictionaries::WynikPrzeliczenia w =
+            dictionaries::Przelicz(db, {5, 8, 4.8}, QDate(2027, 1, 15));
+        QVERIFY2(w.ok, qPrintable(w.blad));
+    }
+
+    // The rates as the settings record holds them, the prices as the region choice loads them.
+    QSqlQuery r(db);
+    QVERIFY(r.exec(QStringLiteral("SELECT EU, GBP, CHF FROM TS_Ustawienia ORDER BY ID")) && r.next());
+    const dictionaries::KursyWalut kursy{r.value(0).toDouble(), r.value(1).toDouble(),
+                                         r.value(2).toDouble()};
+    const auto ceny = [&](const QString &region) {
+        core::state().IDKraj = kraje.value(region);
+        core::FindRegion(region);
+        return core::state().CenyRegionu;
+    };
+    DaneKosztu d;
+    d.rodzaj = rodzaj;
+    d.ilosc = q;
+    d.dodatkowe = x;
+    d.zwierzeta = z;
+    d.start = ceny(start);
+    d.stop = ceny(stop);
+    d.idKrajStart = kraje.value(start);
+    d.idKrajStop = kraje.value(stop);
+    d.p2p = 2;
+    d.kursObcej = dictionaries::kursWaluty(waluta, kursy);
+    const CzesciKosztu c = policzKoszt(d);
+    QCOMPARE(kwota(c.sumaPln()), kwota(pln));
+    QCOMPARE(kwota(c.sumaObca()), kwota(obca));
+
+    // The booking re-pricing makes the same foreign amount of the same booking.
+    if (przeliczenie < 0)
+        return;
+    bool ok = false;
+    const std::optional<double> kurs = dictionaries::kursZgloszenia(
+        dictionaries::tabelaKursow(db, kursy, &ok), d.idKrajStart, d.idKrajStop);
+    QVERIFY(ok && kurs);
+    QCOMPARE(dictionaries::przeliczKwote(double(c.sumaPln()), *kurs).toDouble(), przeliczenie);
+    QCOMPARE(przeliczenie, obca);
 }
 
 // --- Dates and counts ------------------------------------------------------------------------
@@ -386,6 +550,201 @@ void TestZapisZgloszenia::pytania()
     QCOMPARE(pytaniaOKoszt(QStringLiteral("600"), QStringLiteral("0"), e, false), QStringList{eu});
     QCOMPARE(pytaniaOKoszt(QStringLiteral("0"), QStringLiteral("0,00"), e, true),
              (QStringList{pln, eu, roznica}));
+}
+
+// --- Writing ----------------------------------------------------------------------------------
+
+namespace
+{
+
+int dodajKlienta(const QString &nazwisko, const QVariant &dataLP = QVariant(),
+                 const QVariant &nrLP = QVariant())
+{
+    return core::insertRow(core::ConBaza(), QStringLiteral("TS_Klienci"),
+                           {QStringLiteral("Nazwisko"), QStringLiteral("DataLP"),
+                            QStringLiteral("NrLP")},
+                           {nazwisko, dataLP, nrLP});
+}
+
+int dodajZgloszenie(const QString &data, int lpZ)
+{
+    return core::insertRow(core::ConBaza(), QStringLiteral("TS_Zgloszenia"),
+                           {QStringLiteral("Data"), QStringLiteral("LpZ"), QStringLiteral("Co")},
+                           {data, lpZ, QStringLiteral("O")});
+}
+
+ZapisWierszy noweZgloszenie(int klient, const QString &data, int liczba = 1)
+{
+    ZapisWierszy z;
+    z.idKlienta = klient;
+    z.liczba = liczba;
+    z.literaBazy = QStringLiteral("A");
+    z.dzis = QStringLiteral("2027-01-15");
+    z.kolumny = {{QStringLiteral("Co"), QStringLiteral("O")},
+                 {QStringLiteral("Ilosc"), 1},
+                 {QStringLiteral("Data"), data},
+                 {QStringLiteral("Miejscowosc1"), QStringLiteral("Kraków")},
+                 {QStringLiteral("Koszt"), 380.0}};
+    return z;
+}
+
+QVariant pole(const QString &sql, const QVariantList &v = {})
+{
+    QSqlQuery q(core::ConBaza());
+    if (!q.prepare(sql))
+        return {};
+    for (const QVariant &x : v)
+        q.addBindValue(x);
+    if (!q.exec() || !q.next())
+        return {};
+    return q.value(0);
+}
+
+QList<int> pozycje(const QVector<int> &ids)
+{
+    QList<int> p;
+    for (int id : ids)
+        p << pole(QStringLiteral("SELECT LpZ FROM TS_Zgloszenia WHERE ID=?"), {id}).toInt();
+    return p;
+}
+
+} // namespace
+
+// The day-list positions count the bookings of the same date only, the client's order number
+// the clients marked today only.
+void TestZapisZgloszenia::zapisNumeruje()
+{
+    QVERIFY(m_env->openMainDatabase(true));
+    QSqlDatabase db = core::ConBaza();
+    const int klient = dodajKlienta(QStringLiteral("Kowalski"));
+    dodajKlienta(QStringLiteral("Nowak"), QStringLiteral("2027-01-15"), 4);
+    dodajKlienta(QStringLiteral("Wczorajszy"), QStringLiteral("2027-01-14"), 9);
+    dodajZgloszenie(QStringLiteral("2027-02-01"), 1);
+    dodajZgloszenie(QStringLiteral("2027-02-01"), 2);
+    dodajZgloszenie(QStringLiteral("2027-02-02"), 7);
+
+    QVector<int> ids;
+    lists::BladBazy b = zapiszZgloszenia(db, noweZgloszenie(klient, QStringLiteral("2027-02-01"), 3),
+                                         &ids);
+    QVERIFY2(b.ok, qPrintable(b.opis));
+    QCOMPARE(pozycje(ids), (QList<int>{3, 4, 5}));
+    QCOMPARE(pole(QStringLiteral("SELECT DataLP FROM TS_Klienci WHERE ID=?"), {klient}).toString(),
+             QStringLiteral("2027-01-15"));
+    QCOMPARE(pole(QStringLiteral("SELECT NrLP FROM TS_Klienci WHERE ID=?"), {klient}).toInt(), 5);
+
+    // The client's own number of today counts: he moves to the end of today's order.
+    b = zapiszZgloszenia(db, noweZgloszenie(klient, QStringLiteral("2027-02-02")), &ids);
+    QVERIFY2(b.ok, qPrintable(b.opis));
+    QCOMPARE(pozycje(ids), QList<int>{8});
+    QCOMPARE(pole(QStringLiteral("SELECT NrLP FROM TS_Klienci WHERE ID=?"), {klient}).toInt(), 6);
+    QCOMPARE(pole(QStringLiteral("SELECT IDUni FROM TS_Zgloszenia WHERE ID=?"), {ids.first()})
+                 .toString(),
+             QString::number(ids.first()) + QLatin1Char('A'));
+}
+
+// A save that cannot be completed leaves nothing behind: no booking of a split, no mark.
+void TestZapisZgloszenia::zapisCalyAlboNic_data()
+{
+    QTest::addColumn<QString>("przeszkoda");
+    QTest::addColumn<QString>("komunikat"); // the whole plain message; empty: a database error
+    QTest::newRow("client deleted meanwhile")
+        << "" << "Klient nie istnieje - mógł zostać usunięty na innym stanowisku. "
+                 "Zgłoszenie nie zostało zapisane.";
+    QTest::newRow("third row refused")
+        << "CREATE TRIGGER odmowa BEFORE INSERT ON TS_Zgloszenia "
+           "WHEN (SELECT COUNT(*) FROM TS_Zgloszenia WHERE IDP IS NOT NULL) >= 2 "
+           "BEGIN SELECT RAISE(ABORT, 'trzeci odrzucony'); END"
+        << "";
+    QTest::newRow("client mark refused")
+        << "CREATE TRIGGER odmowa BEFORE UPDATE ON TS_Klienci "
+           "BEGIN SELECT RAISE(ABORT, 'znacznik odrzucony'); END"
+        << "";
+}
+
+void TestZapisZgloszenia::zapisCalyAlboNic()
+{
+    QFETCH(QString, przeszkoda);
+    QFETCH(QString, komunikat);
+    QVERIFY(m_env->openMainDatabase(true));
+    QSqlDatabase db = core::ConBaza();
+    int klient = dodajKlienta(QStringLiteral("Kowalski"));
+    if (przeszkoda.isEmpty()) {
+        // Another desk deleted the client while the booking was being entered.
+        QSqlQuery q(db);
+        QVERIFY(q.prepare(QStringLiteral("DELETE FROM TS_Klienci WHERE ID=?")));
+        q.addBindValue(klient);
+        QVERIFY(q.exec());
+    } else {
+        QSqlQuery q(db);
+        QVERIFY2(q.exec(przeszkoda), qPrintable(q.lastError().text()));
+    }
+    dodajZgloszenie(QStringLiteral("2027-02-01"), 1);
+    QVector<int> ids{-1};
+    const lists::BladBazy b =
+        zapiszZgloszenia(db, noweZgloszenie(klient, QStringLiteral("2027-02-01"), 3), &ids);
+    QVERIFY(!b.ok);
+    if (komunikat.isEmpty()) {
+        QVERIFY(tekstBleduZapisu(b).startsWith(QStringLiteral("Numer błędu: ")));
+    } else {
+        QCOMPARE(b.opis, komunikat);
+        QCOMPARE(tekstBleduZapisu(b), komunikat);
+    }
+    QCOMPARE(ids, QVector<int>{-1});
+    QCOMPARE(pole(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia")).toInt(), 1);
+    QVERIFY(pole(QStringLiteral("SELECT DataLP FROM TS_Klienci")).isNull());
+}
+
+// A booking moved to another date takes the next position of that date, in the same write.
+void TestZapisZgloszenia::zmianaDatyDajeNowaPozycje()
+{
+    QVERIFY(m_env->openMainDatabase(true));
+    QSqlDatabase db = core::ConBaza();
+    const int a = dodajZgloszenie(QStringLiteral("2027-02-01"), 1);
+    const int b = dodajZgloszenie(QStringLiteral("2027-02-01"), 2);
+    dodajZgloszenie(QStringLiteral("2027-03-05"), 1);
+    dodajZgloszenie(QStringLiteral("2027-03-05"), 3);
+    dodajZgloszenie(QStringLiteral("2027-04-01"), 9);
+    const auto popraw = [&](int id, const QString &data, const QString &miejscowosc) {
+        ZapisWierszy e = noweZgloszenie(0, data);
+        e.idZgloszenia = id;
+        e.kolumny = {{QStringLiteral("Data"), data},
+                     {QStringLiteral("Miejscowosc1"), miejscowosc}};
+        return zapiszZgloszenia(db, e);
+    };
+    const auto lpZ = [](int id) {
+        return pole(QStringLiteral("SELECT LpZ FROM TS_Zgloszenia WHERE ID=?"), {id}).toInt();
+    };
+
+    QVERIFY(popraw(a, QStringLiteral("2027-03-05"), QStringLiteral("Wieliczka")).ok);
+    QCOMPARE(lpZ(a), 4);
+    QCOMPARE(pole(QStringLiteral("SELECT Miejscowosc1 FROM TS_Zgloszenia WHERE ID=?"), {a})
+                 .toString(),
+             QStringLiteral("Wieliczka"));
+    // The same date again: the position stays, even when it is no longer the last.
+    dodajZgloszenie(QStringLiteral("2027-03-05"), 5);
+    QVERIFY(popraw(a, QStringLiteral("2027-03-05"), QStringLiteral("Bochnia")).ok);
+    QCOMPARE(lpZ(a), 4);
+    // A date without bookings starts at 1; the date left behind keeps its other positions.
+    QVERIFY(popraw(b, QStringLiteral("2027-05-01"), QStringLiteral("Tarnów")).ok);
+    QCOMPARE(lpZ(b), 1);
+    // An edit without the date among its columns keeps the position.
+    ZapisWierszy e = noweZgloszenie(0, QString());
+    e.idZgloszenia = b;
+    e.kolumny = {{QStringLiteral("Miejscowosc1"), QStringLiteral("Dębica")}};
+    QVERIFY(zapiszZgloszenia(db, e).ok);
+    QCOMPARE(lpZ(b), 1);
+
+    // The booking deleted meanwhile: said in words, nothing changed.
+    QSqlQuery q(db);
+    QVERIFY(q.prepare(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?")));
+    q.addBindValue(b);
+    QVERIFY(q.exec());
+    const lists::BladBazy blad = popraw(b, QStringLiteral("2027-03-05"), QStringLiteral("Rzeszów"));
+    QVERIFY(!blad.ok);
+    QCOMPARE(tekstBleduZapisu(blad),
+             QStringLiteral("Zgłoszenie nie istnieje - mogło zostać usunięte na innym stanowisku. "
+                            "Zmiany nie zostały zapisane."));
+    QCOMPARE(pole(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia WHERE LpZ=6")).toInt(), 0);
 }
 
 // --- History ---------------------------------------------------------------------------------

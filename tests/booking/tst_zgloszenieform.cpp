@@ -6,6 +6,7 @@
 #include "ZgloszenieTestSupport.h"
 
 #include "booking/ZapisZgloszenia.h"
+#include "dictionaries/Repricing.h"
 
 using namespace zgltest;
 using booking::ZgloszenieForm;
@@ -47,6 +48,8 @@ private slots:
     void obaZaGranicaIZPowrotem();
     void obaWKrajuZKierunkiem();
     void kosztRecznyIPrzepisanie();
+    void sugestiaJakPrzeliczenie_data();
+    void sugestiaJakPrzeliczenie();
 
     void kontrole_data();
     void kontrole();
@@ -58,6 +61,7 @@ private slots:
     void tempKraj();
     void poprawaZachowujePlanowanie();
     void awariaDrugiegoWiersza();
+    void klientUsunietyWTrakcie();
     void daty_data();
     void daty();
     void paczkaZAdresatem();
@@ -145,7 +149,8 @@ void TestZgloszenieForm::kosztOsobIPaczek()
     z->XPText13->setText(QStringLiteral("2"));
     z->XPCheck2->setChecked(true);
     z->XPText14->setText(QStringLiteral("1"));
-    QCOMPARE(z->Label2[17]->text(), QStringLiteral("80,00 [PLN]  22,00 [EU]"));
+    // The home side's luggage 10 zł at the stored EU rate 4 is 2 (2.5, halves to even).
+    QCOMPARE(z->Label2[17]->text(), QStringLiteral("80,00 [PLN]  20,00 [EU]"));
     QCOMPARE(z->Label2[18]->text(), QStringLiteral("70,00 [PLN]  17,00 [EU]"));
     QCOMPARE(z->XPText16->text(), QStringLiteral("750,00"));
     z->XPCheck1->setChecked(false);
@@ -233,6 +238,46 @@ void TestZgloszenieForm::kosztRecznyIPrzepisanie()
     // The same amount written otherwise still differs, as text.
     z->XPText11->setText(QStringLiteral("640"));
     QVERIFY(!z->Image16->isHidden());
+}
+
+// After a re-pricing the window suggests in the foreign currency what the re-pricing makes of
+// the saved booking: the home side at the same rate as the side abroad.
+void TestZgloszenieForm::sugestiaJakPrzeliczenie_data()
+{
+    QTest::addColumn<QString>("kraj");
+    QTest::addColumn<QString>("region");
+    QTest::addColumn<QString>("pln");
+    QTest::addColumn<QString>("obca");
+    // 2 x (100 + 200) zł; 2 x (25 + 50) EU at 4.
+    QTest::newRow("EU") << "Niemcy" << "Bawaria" << "600,00" << "150,00";
+    // 2 x (100 + 300) zł; 2 x (20 + 60) GBP at 5.
+    QTest::newRow("GBP") << "Anglia" << "Londyn" << "800,00" << "160,00";
+}
+
+void TestZgloszenieForm::sugestiaJakPrzeliczenie()
+{
+    QFETCH(QString, kraj);
+    QFETCH(QString, region);
+    QFETCH(QString, pln);
+    QFETCH(QString, obca);
+    Okno o;
+    QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Kraj SET Waluta='EU' WHERE ID=?"), {o.niemcy}));
+    const QDate dzis = QDate::fromString(kDzis, Qt::ISODate);
+    QVERIFY(dictionaries::Przelicz(core::ConBaza(), {4, 5, 4.5}, dzis).ok);
+    o.przeladuj();
+    ZgloszenieForm *z = o.otworz();
+    o.wypelnijOsoby(2);
+    o.wybierz(2, kraj, region);
+    QCOMPARE(z->XPText16->text(), pln);
+    QCOMPARE(z->XPText17->text(), obca);
+    QCOMPARE(z->XPText12->text(), obca);
+    z->Command1->click();
+    QVERIFY2(o.host().messages.isEmpty(), qPrintable(o.host().messageTexts().join('|')));
+    const int id = o.ostatnie();
+    QCOMPARE(booking::kwota(o.kolumna(QStringLiteral("KosztEU"), id).toDouble()), obca);
+    // The same rates again: the booking keeps its foreign amount.
+    QVERIFY(dictionaries::Przelicz(core::ConBaza(), {4, 5, 4.5}, dzis).ok);
+    QCOMPARE(booking::kwota(o.kolumna(QStringLiteral("KosztEU"), id).toDouble()), obca);
 }
 
 // --- Checks ----------------------------------------------------------------------------------
@@ -398,9 +443,10 @@ void TestZgloszenieForm::podzialTrzechOsob()
     while (q.next()) {
         QCOMPARE(q.value(1).toInt(), 1);
         QCOMPARE(q.value(2).toInt(), 2);
-        // One person's suggestion: 100 + 200 and two pieces of luggage at 10 + 30.
+        // One person's suggestion: 100 + 200 and two pieces of luggage at 10 + 30; in euros
+        // 25 + 50 and two at 2 (10 zł at 4, 2.5 to even) + 8.
         QCOMPARE(q.value(3).toDouble(), 380.0);
-        QCOMPARE(q.value(4).toDouble(), 97.0);
+        QCOMPARE(q.value(4).toDouble(), 95.0);
         pozycje << q.value(5).toInt();
         QCOMPARE(q.value(6).toString(), q.value(0).toString() + QLatin1Char('A'));
         QCOMPARE(q.value(7).toInt(), o.klient);
@@ -500,8 +546,9 @@ void TestZgloszenieForm::poprawaZachowujePlanowanie()
     QCOMPARE(o.host().messageTexts().size(), 1);
     QVERIFY(o.host().messages.first().question);
     QCOMPARE(liczbaZgloszen(), 1);
+    // Moved to a date without bookings: the first position of that day.
     const QList<QPair<const char *, QVariant>> zachowane = {
-        {"IDP", o.klient}, {"LpZ", 7}, {"A1", 3}, {"A2", 4}, {"Lp1", 2}, {"Lp2", 5},
+        {"IDP", o.klient}, {"LpZ", 1}, {"A1", 3}, {"A2", 4}, {"Lp1", 2}, {"Lp2", 5},
         {"Potwierdz", 1},  {"Godzina", QStringLiteral("08:30")},      {"Przekaz", 1}};
     for (const auto &[k, v] : zachowane)
         QVERIFY2(o.kolumna(QLatin1String(k), id) == v, k);
@@ -546,6 +593,23 @@ void TestZgloszenieForm::awariaDrugiegoWiersza()
     QCOMPARE(z->XPText1->text(), QStringLiteral("3"));
     QCOMPARE(z->XPText11->text(), QStringLiteral("900,00"));
     QVERIFY(!z->XPCheck3->isHidden());
+}
+
+void TestZgloszenieForm::klientUsunietyWTrakcie()
+{
+    Okno o;
+    ZgloszenieForm *z = o.otworz();
+    o.wypelnijOsoby(2);
+    // Another desk deletes the client while the booking is being entered.
+    QVERIFY(wykonaj(QStringLiteral("DELETE FROM TS_Klienci WHERE ID=?"), {o.klient}));
+    z->Command1->click();
+    QCOMPARE(o.host().messageTexts(),
+             QStringList{QStringLiteral("Klient nie istnieje - mógł zostać usunięty na innym "
+                                        "stanowisku. Zgłoszenie nie zostało zapisane.")});
+    QCOMPARE(liczbaZgloszen(), 0);
+    QTest::qWait(1);
+    QVERIFY(o.okno);
+    QVERIFY(o.zamkniecia.isEmpty());
 }
 
 void TestZgloszenieForm::daty_data()

@@ -130,7 +130,8 @@ private Q_SLOTS:
         QCOMPARE(kursWaluty(waluta, {4.25, 5.1, 4.6}), kurs);
     }
 
-    // The side abroad decides; two sides abroad take the first by name; two at home rate 1.
+    // The side abroad decides; two sides abroad take the first by name; two at home the EU rate,
+    // the currency their regions' foreign parts are held in.
     void bookingRate_data()
     {
         QTest::addColumn<QVariant>("kraj1");
@@ -141,8 +142,8 @@ private Q_SLOTS:
         QTest::newRow("Poland to Germany") << QVariant(kPolska) << QVariant(kNiemcy) << 4.0;
         QTest::newRow("Germany to United Kingdom") << QVariant(kNiemcy) << QVariant(kAnglia) << 4.0;
         QTest::newRow("United Kingdom to Germany") << QVariant(kAnglia) << QVariant(kNiemcy) << 4.0;
-        QTest::newRow("Poland to Poland") << QVariant(kPolska) << QVariant(kPolska) << 1.0;
-        QTest::newRow("Poland to none") << QVariant(kPolska) << QVariant(0) << 1.0;
+        QTest::newRow("Poland to Poland") << QVariant(kPolska) << QVariant(kPolska) << 4.0;
+        QTest::newRow("Poland to none") << QVariant(kPolska) << QVariant(0) << 4.0;
         QTest::newRow("none to United Kingdom") << QVariant(0) << QVariant(kAnglia) << 6.0;
         QTest::newRow("none") << QVariant(0) << QVariant(0) << 0.0;
         QTest::newRow("Null and deleted")
@@ -188,7 +189,11 @@ private Q_SLOTS:
         QVERIFY(kolumna("TS_Region", "CenaEU", rNull).isNull());
         QCOMPARE(kolumna("TS_Region", "CenaEU", rChf).toDouble(), 12.0); // 12.5 to even
         QCOMPARE(kolumna("TS_Region", "CenaEU", rGbp).toDouble(), 20.0);
-        QCOMPARE(kolumna("TS_Region", "CenaEU", rPln).toDouble(), 100.0);
+        // The home country's regions are held in euros, so that a home side can be added to a
+        // side abroad: 99.6 / 4 = 24.9.
+        QCOMPARE(kolumna("TS_Region", "CenaEU", rPln).toDouble(), 25.0);
+        QCOMPARE(kolumna("TS_Region", "CenaEUP", rPln).toDouble(), 10.0);
+        QCOMPARE(kolumna("TS_Region", "CenaEUZ", rPln).toDouble(), 2.0); // 1.5 to even
         QCOMPARE(kolumna("TS_Region", "CenaEU", rBez).toDouble(), 8.0);
         // A region of no listed country is left alone.
         QCOMPARE(kolumna("TS_Region", "CenaEU", rSierota).toDouble(), 777.0);
@@ -232,7 +237,8 @@ private Q_SLOTS:
         QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", wczoraj).toDouble(), 555.0);
         QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", doAnglii).toDouble(), 20.0);
         QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", zagranica).toDouble(), 25.0);
-        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", wKraju).toDouble(), 100.0);
+        // Both sides at home: the euros of the home regions, 99.5 / 4 = 24.875.
+        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", wKraju).toDouble(), 25.0);
         QVERIFY(kolumna("TS_Zgloszenia", "KosztEU", bezKosztu).isNull());
         QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", bezKrajow).toDouble(), 555.0);
         QCOMPARE(kolumna("TS_Zgloszenia", "Koszt", dzis).toDouble(), 100.0);

@@ -184,6 +184,21 @@ private slots:
         QCOMPARE(o.zgloszenia.size(), 1);
     }
 
+    // The search text goes into the surname selected: what the operator types replaces it.
+    void nowyKlientZastepujeSzukany()
+    {
+        Okno o;
+        o.t1->XPText1->setText(QStringLiteral("K"));
+        o.p->XPButton1->click();
+        booking::KlientForm *karta = o.karta();
+        QVERIFY(karta);
+        QTest::qWait(1);
+        QCOMPARE(karta->XPText1->text(), QStringLiteral("K"));
+        QCOMPARE(karta->XPText1->selectedText(), QStringLiteral("K"));
+        QTest::keyClicks(karta->XPText1, QStringLiteral("Nowak"));
+        QCOMPARE(karta->XPText1->text(), QStringLiteral("Nowak"));
+    }
+
     void anulowanieKartyNicNieOdswieza()
     {
         Okno o;

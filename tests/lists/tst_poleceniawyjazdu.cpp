@@ -344,6 +344,44 @@ private slots:
         QCOMPARE(o.tloLp().value<QColor>(), QColor(255, 100, 100));
     }
 
+    // A booking another desk deleted, before the command or while its dialog was open: the
+    // operator is told, nothing is stored and the list shows what the database holds.
+    void potwierdzenieUsunietego_data()
+    {
+        QTest::addColumn<bool>("wTrakcie");
+        QTest::newRow("deleted before") << false;
+        QTest::newRow("deleted while the dialog is open") << true;
+    }
+    void potwierdzenieUsunietego()
+    {
+        QFETCH(bool, wTrakcie);
+        Okno o;
+        const auto usun = [&] {
+            QVERIFY(MainWindowFixture::wykonaj("DELETE FROM TS_Zgloszenia WHERE ID = ?",
+                                               {o.drugie}));
+        };
+        if (!wTrakcie)
+            usun();
+        o.f.env.host().dialogScripts.enqueue([&](QDialog &d) {
+            auto &okno = dynamic_cast<PotwierdzForm &>(d);
+            if (wTrakcie)
+                usun();
+            okno.XPCheck1->setChecked(true);
+            okno.XPText1->setText(QStringLiteral("7:30"));
+            okno.Command1->click();
+        });
+        o.p->XPButton49->click();
+        QCOMPARE(o.f.env.host().messageTexts(),
+                 QStringList{QStringLiteral("Zgłoszenie nie istnieje - mogło zostać usunięte na "
+                                            "innym stanowisku. Potwierdzenie nie zostało "
+                                            "zapisane.")});
+        QCOMPARE(o.l->modelZgloszen()->wierszZgloszenia(o.drugie), -1);
+        QCOMPARE(o.l->modelZgloszen()->rowCount(), 1);
+        QCOMPARE(o.l->biezaceZgloszenie(), o.pierwsze);
+        QVERIFY(!o.t1->Grid2->isHidden());
+        QCOMPARE(wartosc("SELECT COUNT(*) FROM TS_Zgloszenia WHERE Potwierdz <> 0").toInt(), 0);
+    }
+
     void nieudanyZapisZostawiaSiatke()
     {
         Okno o;

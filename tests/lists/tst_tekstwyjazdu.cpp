@@ -324,6 +324,12 @@ private slots:
         QVERIFY(q.value(2).isNull() && q.value(3).isNull() && q.value(4).isNull());
         QVERIFY(wczytajWyjazd(db, id + 1, kraje, wyjazd, &jest).ok);
         QVERIFY(!jest);
+        // A confirmation of a booking that is not there says so.
+        jest = false;
+        QVERIFY(zapiszPotwierdzenie(db, id, true, "08:00", &jest).ok);
+        QVERIFY(jest);
+        QVERIFY(zapiszPotwierdzenie(db, id + 1, true, "08:00", &jest).ok);
+        QVERIFY(!jest);
     }
 };
 

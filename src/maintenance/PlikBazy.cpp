@@ -246,14 +246,10 @@ WynikZabezpieczenia ZabezpieczBaze()
     if (!ok) {
         blad = przerwanyTekst(QStringLiteral("budowa"));
     } else {
+        // Checked by the builder as an import would check it, opening with the password only.
         const BuildResult b = buildCopyFile(chroniony, BuildMode::WholeCopy);
         ok = b.ok;
         blad = b.error;
-        if (ok) {
-            const KontrolaPliku k = sprawdzPlikBazy(chroniony, true);
-            ok = k.ok;
-            blad = k.blad;
-        }
     }
     if (!ok) {
         QFile::remove(chroniony);

@@ -378,6 +378,20 @@ private Q_SLOTS:
         QVERIFY(f.isEnabled());
     }
 
+    // A main database whose bookings share a key gives no package that its import would refuse.
+    void noPackageOfSharedKeys()
+    {
+        twoInstallations();
+        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"ID", "IDP", "Data", "IDUni"},
+                    {20, 1, "2020-03-16", "5A"}));
+        const BuildResult r = buildCopyFile(env().path("PaczkaDanych.db"), BuildMode::Package);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, QStringLiteral("Utworzony plik nie przeszedł kontroli: Tabela "
+                                         "TS_Zgloszenia: 2 wiersze z powtórzonym kluczem IDUni."));
+        QVERIFY(!QFile::exists(env().path("PaczkaDanych.db")));
+        QVERIFY(!QFile::exists(env().path("PaczkaDanych.db.part")));
+    }
+
     // A booking whose client the package lacks: added without a client, and a booking already
     // there keeps the client it has; a quote in a key is a key like any other.
     void bookingWithoutItsClientAndAQuoteInAKey()

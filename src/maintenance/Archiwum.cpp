@@ -1,13 +1,17 @@
 #include "maintenance/Archiwum.h"
 
+#include "core/BlokadaPliku.h"
 #include "core/Clock.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/DialogHost.h"
 #include "core/Komunikat.h"
+#include "core/KopiaBazy.h"
 #include "core/SqlCipherDriver.h"
 #include "maintenance/MaintenanceState.h"
+#include "maintenance/PlikZewnetrzny.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +29,10 @@ namespace maintenance {
 namespace {
 
 const QString kConKopia = QStringLiteral("ConKopia");
+const QString kConMigawka = QStringLiteral("ConMigawka");
+const QString kConKontrola = QStringLiteral("ConKontrolaKopii");
+// The ending of the picture of the main database that a build reads.
+const QString kMigawka = QStringLiteral(".zrodlo");
 const QString kClients = QStringLiteral("TS_Klienci");
 const QString kBookings = QStringLiteral("TS_Zgloszenia");
 // The mark the clients of a data package carry in the package file.
@@ -191,6 +199,34 @@ bool removeIfThere(const QString &path)
     return !QFile::exists(path) || QFile::remove(path);
 }
 
+bool removeWithJournal(const QString &path)
+{
+    const bool file = removeIfThere(path);
+    return removeIfThere(path + QStringLiteral("-journal")) && file;
+}
+
+// The temporary files of a build of `path`: the file being built and the picture of the main
+// database it is built from, each with its journal.
+bool removeTemporaries(const QString &path)
+{
+    const bool part = removeWithJournal(path + QStringLiteral(".part"));
+    return removeWithJournal(path + kMigawka) && part;
+}
+
+// The checks of the command that reads a file of this kind.
+WymaganiaPliku requirements(BuildMode mode)
+{
+    switch (mode) {
+    case BuildMode::Archive:
+        return wymaganiaArchiwum();
+    case BuildMode::Package:
+        return wymaganiaPaczki();
+    case BuildMode::WholeCopy:
+        break;
+    }
+    return wymaganiaBazy(true);
+}
+
 // Creates an empty file that only its owner may read and write, before the database engine
 // fills it: the copy holds every client's data, and its journal takes the same rights.
 bool createOwnerOnly(const QString &path, QString *error)
@@ -202,6 +238,24 @@ bool createOwnerOnly(const QString &path, QString *error)
         return false;
     }
     return true;
+}
+
+// A picture of the main database file at one moment, taken by the engine's backup into
+// `path` (with the main file's own key) and left open on kConMigawka as *read. The main file
+// is read-locked only for the short steps of the backup, not for the whole build: the other
+// programs' writes go on meanwhile.
+BuildResult takeSnapshot(QSqlDatabase source, const QString &path, QSqlDatabase *read)
+{
+    QString error;
+    const QString key = core::state().BazaZHaslem ? core::hasloBazy() : QString();
+    if (!createOwnerOnly(path, &error)
+        || !core::openDatabaseFile(kConMigawka, path, key, true, false, &error))
+        return {false, error};
+    QSqlDatabase snapshot = QSqlDatabase::database(kConMigawka, false);
+    if (!core::kopiujCalaBaze(source, snapshot, &error))
+        return {false, error};
+    *read = snapshot;
+    return {true, QString()};
 }
 
 bool storeArchiveDate(const QDate &date, QString *error)
@@ -263,7 +317,10 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
         return {false, QStringLiteral("Baza danych nie jest otwarta.")};
 
     const QString part = path + QStringLiteral(".part");
-    if (!removeIfThere(part))
+    const QString snapshot = path + kMigawka;
+    // What an interrupted build of this name left: a journal of its own beside a new file would
+    // be played back into it.
+    if (!removeTemporaries(path))
         return {false, QStringLiteral("Nie można usunąć pliku %1.").arg(part)};
 
     BuildResult result;
@@ -275,10 +332,13 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
             // The tables first, while the file is alone on its connection: a name it lacks
             // must not be found in the attached main database instead.
             result = createTables(target);
+            QSqlDatabase read = source;
+            if (result.ok && source.driverName() == QLatin1String(core::kSqlCipherDriverName))
+                result = takeSnapshot(source, snapshot, &read);
             if (result.ok) {
                 // SQLite files are copied by the engine; another database row by row.
-                const bool inEngine = attachSource(source, target);
-                result = fill(source, target, mode, mode == BuildMode::Package ? from : QString(),
+                const bool inEngine = attachSource(read, target);
+                result = fill(read, target, mode, mode == BuildMode::Package ? from : QString(),
                               mode == BuildMode::Package ? to : QString(), inEngine);
             }
         } else {
@@ -286,16 +346,27 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
         }
     }
     core::closeConnection(kConKopia);
+    core::closeConnection(kConMigawka);
     if (ArchiveProgress *progress = maintenanceState().postep)
         progress->setStatus(QString());
+    removeWithJournal(snapshot);
 
+    // The file is checked as the command that reads it will check it: a copy that command
+    // would refuse is no copy.
+    if (result.ok) {
+        const WynikSprawdzenia check = otworzPlikZewnetrzny(kConKontrola, part, requirements(mode));
+        core::closeConnection(kConKontrola);
+        if (!check.ok)
+            result = {false,
+                      QStringLiteral("Utworzony plik nie przeszedł kontroli: ") + check.blad};
+    }
     if (!result.ok) {
-        QFile::remove(part);
+        removeWithJournal(part);
         return result;
     }
     QString error;
     if (!replaceFile(part, path, &error)) {
-        QFile::remove(part);
+        removeWithJournal(part);
         return {false, error};
     }
     return result;
@@ -407,34 +478,83 @@ QString WskazFolder(QWidget *owner, const QString &title)
     return QDir::toNativeSeparators(QDir::cleanPath(chosen));
 }
 
-void UsunStareKopie()
+namespace {
+
+// Whether this program is alone on its main file: then no other one can be building a file
+// beside it, and every leftover of ours is from a run that was stopped. Never alone with the
+// server database, which has no file to lock.
+bool aloneOnTheMainFile()
 {
-    const QString folder = core::state().KatalogProgramu;
+    if (!core::blokadaBazy().trzyma())
+        return false;
+    // A refused exclusive lock leaves the shared one held.
+    if (!core::zablokujBazeWylacznie())
+        return false;
+    core::zablokujBazeWspolnie();
+    return true;
+}
+
+// The leftovers of stopped runs that carry no date: a file being built, the picture it is
+// built from, an import's copy, the securing's protected copy, a copy made whole under
+// another name, each with its journal. Only these names, only in these folders.
+void removeLeftovers(const QString &folder, const QRegularExpression &names, bool alone)
+{
     if (folder.isEmpty())
         return;
-    // A copy, or what an interrupted build of one left behind (".part", as large as the
-    // database and of no use).
-    static const QRegularExpression copyName(
-        QStringLiteral("^Kopia_Kolvera_\\d{4}_\\d{2}_\\d{2}\\.db(\\.part)?$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QDate today = core::today();
-    const QDate oldest = today.addDays(-14);
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
+    const QDateTime dayAgo = core::now().addDays(-1);
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo &file : files) {
-        const QString name = file.fileName();
-        const QRegularExpressionMatch match = copyName.match(name);
-        if (!match.hasMatch())
-            continue;
-        const bool leftover = !match.captured(1).isEmpty();
-        QString datePart = name.mid(14, 10);
-        datePart[4] = QLatin1Char('-');
-        datePart[7] = QLatin1Char('-');
-        const QDate date = QDate::fromString(datePart, QStringLiteral("yyyy-MM-dd"));
-        // A name that does not hold a real date is not ours to judge; it stays.
-        // A leftover of an earlier day belongs to no build that may still run.
-        if (date.isValid() && (date < oldest || (leftover && date < today)))
+        // While another program runs, its build may be under way: only what has not changed
+        // for a day is surely left over.
+        if (names.match(file.fileName()).hasMatch() && (alone || file.lastModified() < dayAgo))
             QFile::remove(file.absoluteFilePath());
     }
+}
+
+} // namespace
+
+void UsunStareKopie()
+{
+    const core::CoreState &s = core::state();
+    const bool alone = aloneOnTheMainFile();
+    const QString folder = s.KatalogProgramu;
+    if (!folder.isEmpty()) {
+        // A copy, or what an interrupted build of one left behind (as large as the database
+        // and of no use).
+        static const QRegularExpression copyName(
+            QStringLiteral(
+                "^Kopia_Kolvera_\\d{4}_\\d{2}_\\d{2}\\.db((\\.part|\\.zrodlo)(-journal)?)?$"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QDate today = core::today();
+        const QDate oldest = today.addDays(-14);
+        const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
+        for (const QFileInfo &file : files) {
+            const QString name = file.fileName();
+            const QRegularExpressionMatch match = copyName.match(name);
+            if (!match.hasMatch())
+                continue;
+            const bool leftover = !match.captured(1).isEmpty();
+            QString datePart = name.mid(14, 10);
+            datePart[4] = QLatin1Char('-');
+            datePart[7] = QLatin1Char('-');
+            const QDate date = QDate::fromString(datePart, QStringLiteral("yyyy-MM-dd"));
+            // A name that does not hold a real date is not ours to judge; it stays.
+            // A leftover of an earlier day belongs to no build that may still run, nor does
+            // one of today when no other program runs.
+            if (date.isValid() && (date < oldest || (leftover && (date < today || alone))))
+                QFile::remove(file.absoluteFilePath());
+        }
+        static const QRegularExpression packageName(
+            QStringLiteral("^PaczkaDanych\\.db(\\.part|\\.zrodlo)(-journal)?$"),
+            QRegularExpression::CaseInsensitiveOption);
+        removeLeftovers(QDir(folder).filePath(QStringLiteral("Paczka")), packageName, alone);
+    }
+    static const QRegularExpression dataName(
+        QStringLiteral("^(KolveraP\\.db(-journal)?|KolveraP\\.db(\\.part|\\.zrodlo)(-journal)?"
+                       "|Kolvera\\.db\\.import(\\.part)?|_Kolvera\\.db\\.part"
+                       "|Kolvera\\(\\d{1,9}\\)\\.db\\.part)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    removeLeftovers(s.KatalogDanych, dataName, alone);
 }
 
 void archiveFromWindow(QWidget *window)

@@ -42,10 +42,14 @@ struct BuildResult {
 
 // Writes the file at `path`, protected by the database password, from the main database
 // (ConBaza, which it only reads): every table of the schema, filled as `mode` says (the package
-// bounds apply to BuildMode::Package only). The file is built beside its place under another
-// name, in one transaction on a connection of its own, and takes its place only when complete;
-// on failure nothing of it is left and an earlier file of that name stays as it was.
-// No dialogs; progress goes to the installed ArchiveProgress.
+// bounds apply to BuildMode::Package only). A main SQLite file is first pictured whole beside
+// the new file (path + ".zrodlo") by the engine's backup, which read-locks it only in short
+// steps, and the file is built from that picture: the other programs go on writing meanwhile.
+// The file is built beside its place under another name, in one transaction on a connection of
+// its own, checked as the command that reads it checks it (the restore, the package import,
+// the import of a database file), and takes its place only when it passed; on failure nothing
+// of it is left and an earlier file of that name stays as it was. No dialogs; progress goes to
+// the installed ArchiveProgress.
 BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &from = QString(),
                           const QString &to = QString());
 
@@ -73,9 +77,13 @@ bool Archiwizuj(const QString &fileName, BuildMode mode, QWidget *owner = nullpt
 // an empty text when it was cancelled.
 QString WskazFolder(QWidget *owner, const QString &title);
 
-// Deletes the archive copies in the program folder whose date lies more than 14 days before
-// today, and the ".part" files that interrupted builds of earlier days left. Only files named
-// exactly like an archive copy (or its ".part") are considered; errors are ignored.
+// Run once at every start. Deletes the archive copies in the program folder whose date lies
+// more than 14 days before today, and what stopped runs of our file operations left: the files
+// being built (".part"), the pictures of the main database they are built from (".zrodlo"),
+// their journals, an import's copy (Kolvera.db.import), the securing's KolveraP.db. Those of
+// today or younger than a day only when no other program has the main file open, since another
+// program's build may be under way. Only files named exactly so, only in the program folder,
+// its Paczka folder and the database folder; errors are ignored.
 void UsunStareKopie();
 
 // An archive from a window (the settings button, the main window's closing offer): the window

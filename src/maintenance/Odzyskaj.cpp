@@ -244,25 +244,6 @@ bool odzyskajUstawienia(Kontekst &k, const Mapa &kraje)
 
 } // namespace
 
-WymaganiaPliku wymaganiaArchiwum()
-{
-    WymaganiaPliku w;
-    w.tabele = {QStringLiteral("TS_Klienci"),  QStringLiteral("TS_Auta"),
-                QStringLiteral("TS_Kraj"),     QStringLiteral("TS_Region"),
-                QStringLiteral("TS_Kierowcy"), QStringLiteral("TS_Zgloszenia"),
-                QStringLiteral("TS_Ustawienia"), QStringLiteral("TS_Ulubione")};
-    w.kolumny.insert(QStringLiteral("TS_Klienci"),
-                     {QStringLiteral("IDUni"), QStringLiteral("IDK"), QStringLiteral("IDR")});
-    w.kolumny.insert(QStringLiteral("TS_Region"), {QStringLiteral("IDP")});
-    w.kolumny.insert(QStringLiteral("TS_Zgloszenia"),
-                     {QStringLiteral("IDUni"), QStringLiteral("IDP"), QStringLiteral("IDK"),
-                      QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("Kraj1"),
-                      QStringLiteral("Kraj2"), QStringLiteral("Rejon1"), QStringLiteral("Rejon2")});
-    w.kolumny.insert(QStringLiteral("TS_Ustawienia"), {QStringLiteral("IDKP")});
-    w.takzeBezHasla = true;
-    return w;
-}
-
 WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
                                  const std::function<void(const QVariant &)> &pokazId)
 {

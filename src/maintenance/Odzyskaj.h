@@ -14,10 +14,6 @@ class QWidget;
 namespace maintenance
 {
 
-// What a file must hold to be restored from: the eight tables the restore reads, with their IDs,
-// the keys of clients and bookings and every reference the restore translates.
-WymaganiaPliku wymaganiaArchiwum();
-
 struct WynikOdzyskania {
     bool ok = false;
     QString blad;    // the database's text when !ok

@@ -139,16 +139,6 @@ QString granicaPaczki(const QString &text)
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
-WymaganiaPliku wymaganiaPaczki()
-{
-    WymaganiaPliku w;
-    w.tabele = {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")};
-    w.kolumny.insert(QStringLiteral("TS_Klienci"), {QStringLiteral("IDUni")});
-    w.kolumny.insert(QStringLiteral("TS_Zgloszenia"),
-                     {QStringLiteral("IDUni"), QStringLiteral("IDP")});
-    return w;
-}
-
 WynikImportu ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
 {
     WynikImportu wynik;
@@ -223,9 +213,16 @@ void UstawieniaForm::XPButton9_Click()
         return;
     }
     // The package is only read, and only once it has proved to be a package.
-    if (!otworzPlikZewnetrzny(kConKopia, plik, wymaganiaPaczki()).ok) {
-        core::Komunikat(QStringLiteral("Wskazany plik nie jest paczką danych KolveraMap !") + kCr
-                            + QStringLiteral("Wskaż inny plik - Przerywam !"),
+    const WynikSprawdzenia sprawdzenie = otworzPlikZewnetrzny(kConKopia, plik, wymaganiaPaczki());
+    if (!sprawdzenie.ok) {
+        // A package whose keys cannot be matched one to one was edited by hand: the operator
+        // learns which table and how many rows.
+        core::Komunikat(sprawdzenie.kluczeUni
+                            ? QStringLiteral("Wczytanie paczki danych nie powiodło się - baza "
+                                             "danych pozostała bez zmian.")
+                                  + kCr + sprawdzenie.blad
+                            : QStringLiteral("Wskazany plik nie jest paczką danych KolveraMap !")
+                                  + kCr + QStringLiteral("Wskaż inny plik - Przerywam !"),
                         2, 16);
         setEnabled(true);
         return;

@@ -17,10 +17,6 @@ QString plikPaczki();
 // (also in the program's locale, "5.3.2020"), else empty, which is no bound.
 QString granicaPaczki(const QString &text);
 
-// What a file must hold to be imported: clients and bookings with ID and IDUni, the bookings'
-// client reference IDP.
-WymaganiaPliku wymaganiaPaczki();
-
 struct WynikImportu {
     bool ok = false;
     QString blad;                // the database's text when !ok

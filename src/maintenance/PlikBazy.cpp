@@ -106,49 +106,13 @@ QString nazwaKopiiImportu(const QStringList &names)
 
 KontrolaPliku sprawdzPlikBazy(const QString &path, bool tylkoZHaslem)
 {
-    KontrolaPliku k;
-    if (!QFileInfo(path).isFile()) {
-        k.blad = QStringLiteral("Nie znaleziono pliku bazy danych.");
-        return k;
-    }
-    {
-        QString blad;
-        bool otwarty = !tylkoZHaslem && core::openDatabaseFile(kKontrola, path, QString(), false,
-                                                               false, &blad);
-        if (!otwarty)
-            otwarty = core::openDatabaseFile(kKontrola, path, core::hasloBazy(), false, false,
-                                             &blad);
-        if (!otwarty) {
-            k.blad = blad;
-        } else {
-            QSqlDatabase db = QSqlDatabase::database(kKontrola, false);
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            QStringList wynik;
-            if (q.exec(QStringLiteral("PRAGMA quick_check"))) {
-                while (q.next())
-                    wynik << q.value(0).toString();
-            } else {
-                wynik << q.lastError().text();
-            }
-            q.finish();
-            if (wynik != QStringList{QStringLiteral("ok")}) {
-                k.blad = QStringLiteral("Plik bazy danych jest uszkodzony: ")
-                         + wynik.join(QStringLiteral("; ")).left(200);
-            } else {
-                for (const QString &t : {QStringLiteral("TS_Ustawienia"),
-                                         QStringLiteral("TS_Klienci"),
-                                         QStringLiteral("TS_Zgloszenia")}) {
-                    if (!core::TableExists(db, t)) {
-                        k.blad = QStringLiteral("W pliku brak tabeli ") + t + QLatin1Char('.');
-                        break;
-                    }
-                }
-                k.ok = k.blad.isEmpty();
-            }
-        }
-    }
+    // The checks of an archive and of a data package: a file that passes them gives archive
+    // copies that the restore takes.
+    const WynikSprawdzenia w = otworzPlikZewnetrzny(kKontrola, path, wymaganiaBazy(tylkoZHaslem));
     core::closeConnection(kKontrola);
+    KontrolaPliku k;
+    k.ok = w.ok;
+    k.blad = w.blad;
     return k;
 }
 
@@ -241,7 +205,10 @@ WynikImportu ImportujBaze(QWidget *owner)
     if (!ok) {
         if (zablokowano)
             otworzPonownie();
-        pokazBlad(niepowodzenie, blad);
+        // The file the operator chose, never the copy of it that was checked.
+        pokazBlad(niepowodzenie + kCr + QStringLiteral("Wskazany plik: ")
+                      + QDir::toNativeSeparators(wybrany),
+                  blad);
         return WynikImportu::Odmowa;
     }
 
@@ -279,14 +246,10 @@ WynikZabezpieczenia ZabezpieczBaze()
     if (!ok) {
         blad = przerwanyTekst(QStringLiteral("budowa"));
     } else {
+        // Checked by the builder as an import would check it, opening with the password only.
         const BuildResult b = buildCopyFile(chroniony, BuildMode::WholeCopy);
         ok = b.ok;
         blad = b.error;
-        if (ok) {
-            const KontrolaPliku k = sprawdzPlikBazy(chroniony, true);
-            ok = k.ok;
-            blad = k.blad;
-        }
     }
     if (!ok) {
         QFile::remove(chroniony);

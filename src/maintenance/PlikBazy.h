@@ -1,5 +1,7 @@
 #pragma once
 
+#include "maintenance/PlikZewnetrzny.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,9 +24,8 @@ struct KontrolaPliku {
     QString blad; // why the file is refused
 };
 
-// Whether a file can serve as the main database: it opens without a key or with the database
-// password (only with the password when `tylkoZHaslem`), passes the engine's quick check and
-// holds TS_Ustawienia, TS_Klienci and TS_Zgloszenia.
+// Whether a file can serve as the main database: checked by otworzPlikZewnetrzny, the check of
+// archives and data packages, with wymaganiaBazy(); the reason of a refusal in Polish.
 KontrolaPliku sprawdzPlikBazy(const QString &path, bool tylkoZHaslem = false);
 
 // The main connection and the settings record open again (and with them this program's shared

@@ -19,19 +19,40 @@ struct WymaganiaPliku {
     QMap<QString, QStringList> kolumny;
     // The file may also be a plain file without the database password.
     bool takzeBezHasla = false;
+    // Tables merged by IDUni: each of their rows with an ID must have a key of its own, neither
+    // empty nor shared with another row (a merge would drop or duplicate rows silently).
+    QStringList kluczeUni;
+    // ID must be the table's own key, numbering new rows (a file to become the main database).
+    bool idJakoKlucz = false;
 };
 
 struct WynikSprawdzenia {
     bool ok = false;
-    QString blad; // why the file was refused (for tests and for the record, not the user)
+    QString blad; // why the file was refused, in Polish, without the file's path
+    bool kluczeUni = false; // refused for the IDUni keys of a merged table
 };
+
+// What a file must hold to be restored from: the eight tables the restore reads, with their IDs,
+// the keys of clients and bookings and every reference the restore translates.
+WymaganiaPliku wymaganiaArchiwum();
+
+// What a data package must hold to be merged: clients and bookings with ID and IDUni, the
+// bookings' client reference IDP; every row of both with a key of its own.
+WymaganiaPliku wymaganiaPaczki();
+
+// What a file must hold to serve as the main database: TS_Ustawienia, TS_Klienci and
+// TS_Zgloszenia at least, ID the key of every table; without a key or with the database
+// password (only with the password when `tylkoZHaslem`).
+WymaganiaPliku wymaganiaBazy(bool tylkoZHaslem = false);
 
 // Opens `path` read-only on the connection `connectionName` (replacing what it was open on) with
 // the database password (and, when allowed, without one) and checks it: the engine's quick
-// check, the tables and columns required, and in every column of the schema that a table holds
+// check, the tables and columns required, and in every table of the schema that the file holds
+// (those required or not): IDs that no two rows share, and in every column of the schema
 // (ID included) only values of the column's type: whole numbers within the column's range in
-// integer and bit columns, numbers in real columns, texts within their width in text columns.
-// The connection stays open only when the file passed; the caller closes it.
+// integer and bit columns, numbers in real columns, texts within their width in text columns;
+// then the keys of kluczeUni. The connection stays open only when the file passed; the caller
+// closes it.
 WynikSprawdzenia otworzPlikZewnetrzny(const QString &connectionName, const QString &path,
                                       const WymaganiaPliku &wymagania);
 

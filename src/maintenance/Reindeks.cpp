@@ -234,4 +234,10 @@ WynikCzyszczenia usunHistorie(QSqlDatabase db)
                              {{QStringLiteral("DELETE FROM TS_Zgloszenia WHERE IDTemp=1"), {}}});
 }
 
+WynikCzyszczenia odznaczHistorie(QSqlDatabase db)
+{
+    return wJednejTransakcji(
+        db, {{QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=NULL WHERE IDTemp=1"), {}}});
+}
+
 } // namespace maintenance

@@ -42,5 +42,8 @@ struct WynikCzyszczenia {
 WynikCzyszczenia oznaczHistorie(QSqlDatabase db, int zostaw);
 // Deletes the marked bookings in one transaction.
 WynikCzyszczenia usunHistorie(QSqlDatabase db);
+// Clears the marks of a cleaning that was not carried out: a booking left marked would be
+// deleted by the next action that deletes marked bookings.
+WynikCzyszczenia odznaczHistorie(QSqlDatabase db);
 
 } // namespace maintenance

@@ -110,17 +110,18 @@ void UstawieniaForm::XPButton11_Click()
         return;
     }
 
-    if (core::Pytanie(QStringLiteral("Dane historyczne gotowe do usunięcia - Kontynuować?"), 0,
-                      128) == -1) {
-        const WynikCzyszczenia usuniete = usunHistorie(core::ConBaza());
-        if (!usuniete.ok) {
-            core::Komunikat(nieUdane + QChar(13) + QStringLiteral("Opis błędu: ") + usuniete.blad,
-                            2, 16);
-            return;
-        }
-        if (usuniete.liczba > 0)
-            core::state().BazaDniaNieaktualna = true;
+    const bool usunac =
+        core::Pytanie(QStringLiteral("Dane historyczne gotowe do usunięcia - Kontynuować?"), 0,
+                      128) == -1;
+    // "NIE" deletes nothing and leaves no booking marked.
+    const WynikCzyszczenia wynik =
+        usunac ? usunHistorie(core::ConBaza()) : odznaczHistorie(core::ConBaza());
+    if (!wynik.ok) {
+        core::Komunikat(nieUdane + QChar(13) + QStringLiteral("Opis błędu: ") + wynik.blad, 2, 16);
+        return;
     }
+    if (usunac && wynik.liczba > 0)
+        core::state().BazaDniaNieaktualna = true;
     core::Komunikat(QStringLiteral("Oczyszczanie bazy danych z historii wyjazdów zakończone."), 2,
                     128);
 }

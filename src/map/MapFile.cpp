@@ -148,11 +148,23 @@ bool loadMapFile(Map &map, const QString &path, QString *error)
                          .arg(QDir::toNativeSeparators(path), why);
         return false;
     };
+    // What is wrong with the chosen file, in the operator's words; the system's own text would
+    // reach him in English.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fail(QStringLiteral("plik nie istnieje"));
+    if (info.isDir())
+        return fail(QStringLiteral("wskazano folder, a nie plik"));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return fail(f.errorString());
+        return fail(QStringLiteral("brak uprawnień do odczytu pliku albo plik jest zajęty"));
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return fail(QStringLiteral("błąd odczytu pliku"));
+    if (bytes.isEmpty())
+        return fail(QStringLiteral("plik jest pusty"));
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     if (doc.isNull() || !doc.isObject())
         return fail(QStringLiteral("to nie jest plik mapy"));
     const QJsonObject root = doc.object();

@@ -1,6 +1,7 @@
 #include "ArchiveTestData.h"
 #include "TestEnvironment.h"
 
+#include "core/BlokadaPliku.h"
 #include "core/Clock.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
@@ -10,6 +11,7 @@
 #include "maintenance/MaintenanceState.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTimer>
@@ -23,6 +25,8 @@
 
 using namespace archivetest;
 using namespace maintenance;
+
+Q_DECLARE_METATYPE(maintenance::BuildMode)
 
 namespace {
 
@@ -180,6 +184,156 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(env->path("Kopia_Kolvera_2020_01_01.db")).isDir());
         QVERIFY(QFile::exists(env->path("inny/Kopia_Kolvera_2020_01_01.db")));
         QVERIFY(env->host().messages.isEmpty());
+    }
+
+    // What runs of our file operations leave when they are stopped (killed): at the start
+    // those of today go when no other program has the main file open (none can be building
+    // then), those of an earlier day whatever; nothing of other names or of others' files.
+    void startUpRemovesWhatStoppedRunsLeft_data()
+    {
+        QTest::addColumn<bool>("anotherProgram");
+        QTest::newRow("alone") << false;
+        QTest::newRow("another program runs") << true;
+    }
+    void startUpRemovesWhatStoppedRunsLeft()
+    {
+        QFETCH(bool, anotherProgram);
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 20));
+        QVERIFY(QDir(env->dir()).mkpath("Paczka"));
+        const QStringList ofToday = {"Kopia_Kolvera_2020_03_20.db.part",
+                                     "Kopia_Kolvera_2020_03_20.db.part-journal",
+                                     "Kopia_Kolvera_2020_03_20.db.zrodlo",
+                                     "Kopia_Kolvera_2020_03_20.db.zrodlo-journal",
+                                     "Paczka/PaczkaDanych.db.part",
+                                     "Paczka/PaczkaDanych.db.part-journal",
+                                     "Paczka/PaczkaDanych.db.zrodlo",
+                                     "KolveraP.db",
+                                     "KolveraP.db.part",
+                                     "KolveraP.db.part-journal",
+                                     "KolveraP.db.zrodlo",
+                                     "Kolvera.db.import",
+                                     "Kolvera.db.import.part",
+                                     "_Kolvera.db.part",
+                                     "Kolvera(2).db.part"};
+        const QStringList ofAnEarlierDay = {"Kopia_Kolvera_2020_03_19.db.part-journal",
+                                            "Kopia_Kolvera_2020_03_19.db.zrodlo"};
+        const QStringList ofOthers = {"Kopia_Kolvera_2020_03_20.db",
+                                      "Paczka/PaczkaDanych.db",
+                                      "Kolvera(1).db",
+                                      "_Kolvera.db",
+                                      "2020-03-20.db.part", // the day database's, not ours
+                                      "KolveraP.txt",
+                                      "Kolvera.db.import.x",
+                                      "notatka.part-journal",
+                                      "inny/Kolvera.db.import"};
+        QVERIFY(QDir(env->dir()).mkpath("inny"));
+        for (const QString &name : ofToday + ofAnEarlierDay + ofOthers) {
+            QFile f(env->path(name));
+            QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(name));
+            f.write("x");
+        }
+        core::BlokadaPliku other;
+        if (anotherProgram)
+            QCOMPARE(other.zablokuj(core::plikBazy(), core::BlokadaPliku::Rodzaj::Wspolna),
+                     core::BlokadaPliku::Wynik::Zablokowano);
+
+        UsunStareKopie();
+
+        for (const QString &name : ofToday)
+            QVERIFY2(QFile::exists(env->path(name)) == anotherProgram, qPrintable(name));
+        for (const QString &name : ofAnEarlierDay)
+            QVERIFY2(!QFile::exists(env->path(name)), qPrintable(name));
+        for (const QString &name : ofOthers)
+            QVERIFY2(QFile::exists(env->path(name)), qPrintable(name));
+        // The program still holds its file shared, as a running program does.
+        QVERIFY(core::blokadaBazy().trzyma());
+        QCOMPARE(core::blokadaBazy().rodzaj(), core::BlokadaPliku::Rodzaj::Wspolna);
+        QVERIFY(put(core::ConBaza(), "TS_Kierowcy", {"Opis"}, {"Po starcie"}));
+    }
+
+    // Another program saves while the copy runs: the copy reads a picture of the main file and
+    // locks only the file it writes, so the save goes through at once, and the copy holds the
+    // main file as it stood when the copy began.
+    void anotherProgramWritesWhileTheCopyRuns_data()
+    {
+        QTest::addColumn<BuildMode>("mode");
+        QTest::newRow("archive") << BuildMode::Archive;
+        QTest::newRow("package") << BuildMode::Package;
+    }
+    void anotherProgramWritesWhileTheCopyRuns()
+    {
+        QFETCH(BuildMode, mode);
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 5));
+        const QString other = QStringLiteral("another_program");
+        const QString key = core::state().BazaZHaslem ? core::hasloBazy() : QString();
+        RecordingProgress progress;
+        maintenanceState().postep = &progress;
+        bool tried = false;
+        bool saved = false;
+        QString error;
+        qint64 waited = -1;
+        progress.onStatus = [&](const QString &table) {
+            // Half-way: the clients and the bookings are being copied.
+            if (table != QLatin1String("Zgloszenia") || tried)
+                return;
+            tried = true;
+            QString openError;
+            if (!core::openDatabaseFile(other, core::plikBazy(), key, false, false, &openError)) {
+                error = openError;
+                return;
+            }
+            QElapsedTimer clock;
+            clock.start();
+            QSqlQuery q(QSqlDatabase::database(other, false));
+            saved = q.exec("INSERT INTO TS_Klienci (ID, Nazwisko, IDUni) VALUES (40, 'Inny "
+                           "program', '40A')");
+            waited = clock.elapsed();
+            error = q.lastError().text();
+        };
+        const QString name = mode == BuildMode::Archive ? QStringLiteral("Kopia.db")
+                                                        : QStringLiteral("Paczka.db");
+
+        const BuildResult built = buildCopyFile(env->path(name), mode);
+        core::closeConnection(other);
+
+        QVERIFY2(built.ok, qPrintable(built.error));
+        QVERIFY(tried);
+        QVERIFY2(saved, qPrintable(error));
+        // The engine's busy wait (5 s) was not needed.
+        QVERIFY2(waited < 2000, qPrintable(QString::number(waited)));
+        QCOMPARE(dump(core::ConBaza(), "TS_Klienci").last().value("nazwisko"),
+                 QStringLiteral("Inny program"));
+        QSqlDatabase copy = openFile(env->path(name));
+        QVERIFY(copy.isOpen());
+        for (const Row &r : dump(copy, "TS_Klienci"))
+            QVERIFY(r.value("id") != QLatin1String("40"));
+        // Nothing of the picture is left.
+        QVERIFY(!QFile::exists(env->path(name + ".zrodlo")));
+        QVERIFY(!QFile::exists(env->path(name + ".zrodlo-journal")));
+        QVERIFY(!QFile::exists(env->path(name + ".part-journal")));
+    }
+
+    // A main database holding a value that its column cannot hold (a file imported before the
+    // import checked its values): the restore would refuse the copy, so no copy is reported.
+    void copyTheRestoreWouldRefuseIsNoCopy()
+    {
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 5));
+        setSetting("DataArch", "2020-01-01");
+        QVERIFY(QSqlQuery(core::ConBaza()).exec("UPDATE TS_Zgloszenia SET IDP='dwa' WHERE ID=5"));
+        const QStringList filesBefore = filesIn(env->dir());
+
+        QVERIFY(!Archiwizuj(QString(), BuildMode::Archive));
+
+        QCOMPARE(filesIn(env->dir()), filesBefore);
+        QCOMPARE(setting("DataArch"), QStringLiteral("2020-01-01"));
+        QVERIFY(env->host().folderRequests.isEmpty());
+        QCOMPARE(env->host().messageTexts(),
+                 QStringList{"Archiwizacja nie powiodła się.\rOpis błędu: Utworzony plik nie "
+                             "przeszedł kontroli: Tabela TS_Zgloszenia, kolumna IDP (liczba "
+                             "całkowita): wartość niezgodna z typem kolumny (ID 3)."});
     }
 
     void archiveHoldsEveryTableWhole()

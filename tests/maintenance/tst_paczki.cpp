@@ -329,27 +329,67 @@ private Q_SLOTS:
         QCOMPARE(byKey(core::ConBaza(), "TS_Zgloszenia"), got);
     }
 
-    // Two package bookings with one key end in one row holding the later one's non-Null
-    // values; both count.
-    void twoRowsWithOneKey()
+    // A package edited by hand whose rows cannot be matched one to one by their keys (a merge
+    // would fold rows sharing a key into one and add rows without one again at every import)
+    // is refused, naming the table and the count; nothing changes.
+    void handEditedKeysAreRefused_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("five bookings, one key")
+            << "UPDATE TS_Zgloszenia SET IDUni='5A'"
+            << "Tabela TS_Zgloszenia: 5 wierszy z powtórzonym kluczem IDUni.";
+        QTest::newRow("five bookings without a key")
+            << "UPDATE TS_Zgloszenia SET IDUni=NULL"
+            << "Tabela TS_Zgloszenia: 5 wierszy bez klucza IDUni.";
+        QTest::newRow("two clients, one key")
+            << "UPDATE TS_Klienci SET IDUni='1A' WHERE ID IN (1, 2)"
+            << "Tabela TS_Klienci: 2 wiersze z powtórzonym kluczem IDUni.";
+        QTest::newRow("a client with an empty key")
+            << "UPDATE TS_Klienci SET IDUni='' WHERE ID=3"
+            << "Tabela TS_Klienci: 1 wiersz bez klucza IDUni.";
+    }
+    void handEditedKeysAreRefused()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, reason);
+        twoInstallations();
+        const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
+        QVERIFY(!path.isEmpty());
+        {
+            QSqlDatabase db = openOwn(kWlasny, path);
+            QVERIFY(sql(statement, {}, db));
+        }
+        core::closeConnection(kWlasny);
+        QVERIFY(openInstallation(dirB, QStringLiteral("B")));
+        QVERIFY(fx->wczytaj());
+        const auto before = everything();
+        UstawieniaForm &f = fx->otworz();
+        fx->host().fileAnswers.enqueue(path);
+
+        QTest::mouseClick(f.XPButton9, Qt::LeftButton);
+
+        QCOMPARE(fx->host().messageTexts(),
+                 QStringList{QStringLiteral("Wczytanie paczki danych nie powiodło się - baza "
+                                            "danych pozostała bez zmian.")
+                             + QChar(13) + reason});
+        QCOMPARE(fx->host().messages.first().icon, 16);
+        QCOMPARE(everything(), before);
+        QVERIFY(f.isEnabled());
+    }
+
+    // A main database whose bookings share a key gives no package that its import would refuse.
+    void noPackageOfSharedKeys()
     {
         twoInstallations();
-        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"ID", "IDP", "Data", "Uwagi", "IDUni"},
-                    {20, 1, "2020-03-16", "później", "5A"}));
-        const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
-        QVERIFY(openInstallation(dirB, QStringLiteral("B")));
-
-        const WynikImportu w = importFile(path);
-        QVERIFY2(w.ok, qPrintable(w.blad));
-        QCOMPARE(w.wyjazdy, 6);
-        QCOMPARE(w.dodaneWyjazdy, 5);
-        QCOMPARE(w.zmienioneWyjazdy, 1);
-        QCOMPARE(value("SELECT COUNT(*) FROM TS_Zgloszenia WHERE IDUni='5A'").toInt(), 1);
-        const Row r = byKey(core::ConBaza(), "TS_Zgloszenia").value("5A");
-        QCOMPARE(r.value("uwagi"), QStringLiteral("później"));
-        QCOMPARE(r.value("data"), QStringLiteral("2020-03-16"));
-        // Null in the later row: the earlier one's value stays.
-        QCOMPARE(r.value("2telefon2"), QStringLiteral("+44700"));
+        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"ID", "IDP", "Data", "IDUni"},
+                    {20, 1, "2020-03-16", "5A"}));
+        const BuildResult r = buildCopyFile(env().path("PaczkaDanych.db"), BuildMode::Package);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, QStringLiteral("Utworzony plik nie przeszedł kontroli: Tabela "
+                                         "TS_Zgloszenia: 2 wiersze z powtórzonym kluczem IDUni."));
+        QVERIFY(!QFile::exists(env().path("PaczkaDanych.db")));
+        QVERIFY(!QFile::exists(env().path("PaczkaDanych.db.part")));
     }
 
     // A booking whose client the package lacks: added without a client, and a booking already

@@ -426,6 +426,61 @@ private Q_SLOTS:
         QCOMPARE(dumpAll(core::ConBaza()), przed);
     }
 
+    // A file that opens and holds the tables but whose values the restore of its archives would
+    // refuse is refused by the same checks, with the reason in Polish and the operator's file
+    // named (never the copy of it that was checked); nothing changes.
+    void importRefusesWhatTheRestoreWouldRefuse_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("text in a number column")
+            << "UPDATE TS_Klienci SET IDK='dwa' WHERE ID=7"
+            << "Tabela TS_Klienci, kolumna IDK (liczba całkowita): wartość niezgodna z typem "
+               "kolumny (ID 7).";
+        QTest::newRow("5,000,000 characters in a name")
+            << "UPDATE TS_Klienci SET Nazwisko=printf('%.5000000c', 'x') WHERE ID=7"
+            << "Tabela TS_Klienci, kolumna Nazwisko (tekst do 50 znaków): wartość niezgodna z "
+               "typem kolumny (ID 7).";
+        QTest::newRow("one ID twice")
+            << "CREATE TABLE K2 AS SELECT * FROM TS_Klienci; DROP TABLE TS_Klienci; "
+               "ALTER TABLE K2 RENAME TO TS_Klienci; INSERT INTO TS_Klienci (ID, Nazwisko) "
+               "VALUES (7, 'Drugi')"
+            << "Tabela TS_Klienci: kolumna ID nie jest kluczem tabeli.";
+        QTest::newRow("zero-length file") << "" << "Plik jest pusty (0 bajtów).";
+    }
+    void importRefusesWhatTheRestoreWouldRefuse()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, reason);
+        QVERIFY(otworzZDanymi());
+        const QString wybrany = przygotujDoImportu(sciezka("inny"), "Zaimportowany");
+        if (statement.isEmpty()) {
+            QVERIFY(zapiszPlik(wybrany, QByteArray()));
+        } else {
+            {
+                QSqlDatabase db = otworzObcy(wybrany);
+                for (const QString &s : statement.split("; ")) {
+                    QSqlQuery q(db);
+                    QVERIFY2(q.exec(s), qPrintable(q.lastError().text()));
+                }
+            }
+            core::closeConnection(kObcy);
+        }
+        const auto przed = dumpAll(core::ConBaza());
+        const auto pliki = stanKatalogu(fx->env.dir());
+        fx->host().fileAnswers.enqueue(wybrany);
+
+        QCOMPARE(ImportujBaze(nullptr), WynikImportu::Odmowa);
+
+        QCOMPARE(teksty(), QStringList{kImportNieudany + QStringLiteral("\rWskazany plik: ")
+                                       + QDir::toNativeSeparators(wybrany)
+                                       + QStringLiteral("\rOpis błędu: ") + reason});
+        QCOMPARE(fx->host().messages.value(0).icon, 16);
+        QCOMPARE(stanKatalogu(fx->env.dir()), pliki);
+        sprawdzOtwarte();
+        QCOMPARE(dumpAll(core::ConBaza()), przed);
+    }
+
     // --- Securing -------------------------------------------------------------------------------
 
     void securingProtectsFile_data()

@@ -332,17 +332,13 @@ private Q_SLOTS:
         QVERIFY(!wylaczone);
         QVERIFY(f.isEnabled());
         QCOMPARE(idsZgloszen(), left);
-        if (!tak) {
-            // The marks stay on the bookings that would have gone; every other mark is cleared.
+        {
+            // Whatever the answer, no booking is left marked for deletion: a mark left behind
+            // would be taken by the next action that deletes marked bookings.
             QSqlQuery q(core::ConBaza());
-            QVERIFY(q.exec("SELECT ID FROM TS_Zgloszenia WHERE IDTemp=1 ORDER BY ID"));
-            QList<int> oznaczone;
-            while (q.next())
-                oznaczone << q.value(0).toInt();
-            QCOMPARE(oznaczone, (QList<int>{1, 3, 5}));
             QVERIFY(q.exec("SELECT COUNT(*) FROM TS_Zgloszenia WHERE IDTemp IS NOT NULL"));
             QVERIFY(q.next());
-            QCOMPARE(q.value(0).toInt(), 3);
+            QCOMPARE(q.value(0).toInt(), 0);
         }
         QCOMPARE(core::state().BazaDniaNieaktualna, tak && left.size() < 11);
     }

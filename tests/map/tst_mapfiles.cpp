@@ -191,6 +191,30 @@ private slots:
         QCOMPARE(describe(map()), before);
     }
 
+    // The operator is told in Polish what is wrong with the file he chose, never the system's
+    // own (English) text.
+    void aFileThatCannotBeReadIsNamedWithItsReason_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing" << "plik nie istnieje";
+        QTest::newRow("folder") << "folder" << "wskazano folder, a nie plik";
+        QTest::newRow("empty") << "empty" << "plik jest pusty";
+    }
+    void aFileThatCannotBeReadIsNamedWithItsReason()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString file = m_box->path(QStringLiteral("trasa.ptm"));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(file));
+        else if (kind == QLatin1String("empty"))
+            QVERIFY(maptest::writeFile(file, QByteArray()));
+        QVERIFY(!m_control->LoadMap(file));
+        QCOMPARE(m_control->LastError(), QStringLiteral("Nie można wczytać mapy z pliku %1: %2.")
+                                             .arg(QDir::toNativeSeparators(file), reason));
+    }
+
     void savingWhereNoFileCanBeWrittenFails()
     {
         fillMap();

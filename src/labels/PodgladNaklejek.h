@@ -27,6 +27,7 @@ public:
     QString tytul() const override { return m_opis.tytul; }
     int typDrukarki() const override { return m_opis.typDrukarki; }
     QPageLayout::Orientation orientacja() const override { return m_opis.orientacja; }
+    printing::DokumentDrukarki::Poczatek poczatek() const override { return m_opis.poczatek; }
     // The page with the cutting grid.
     void PDT(int Rec, QPainter &podglad) override;
     // The page without the grid; the job ends after the last page and after a page printed

@@ -169,8 +169,10 @@ bool bladDruku(const QString &drukarka, const QString &opis)
 OpisRodzaju opisRodzaju(Rodzaj r)
 {
     if (r == Rodzaj::Bagaz)
-        return {21, 2, QPageLayout::Portrait, QStringLiteral("Naklejki na bagaże")};
-    return {4, 3, QPageLayout::Landscape, QStringLiteral("Naklejki na paczki")};
+        return {21, 2, QPageLayout::Portrait, QStringLiteral("Naklejki na bagaże"),
+                printing::DokumentDrukarki::Poczatek::RogKartki};
+    return {4, 3, QPageLayout::Landscape, QStringLiteral("Naklejki na paczki"),
+            printing::DokumentDrukarki::Poczatek::ObszarWydruku};
 }
 
 int iloscStron(int ileNaklejek, int naStronie)
@@ -216,7 +218,7 @@ bool drukujNaklejki(const TrescNaklejek &t)
         return false;
     }
     Klepsydra klepsydra;
-    printing::DokumentDrukarki dokument(drukarka, o.tytul, o.orientacja);
+    printing::DokumentDrukarki dokument(drukarka, o.tytul, o.orientacja, o.poczatek);
     QString blad;
     for (int p = 1; p <= strony; ++p) {
         mainwindow::mainState().Wydrukowano = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "labels/Naklejki.h"
+#include "printing/DokumentDrukarki.h"
 
 #include <QImage>
 #include <QPageLayout>
@@ -17,9 +18,10 @@ class TransportForm;
 }
 
 // The label sheets: parcel labels four to a landscape page (two by two cells of 7250 x 5000
-// twips, the sheet 1000 twips inside the drawing surface), luggage labels twenty-one to a
-// portrait page (three by seven cells of 3969 x 2405 twips from the surface's origin), drawn at
-// the zoom core::state().SkalaWydruku on a preview picture or on the printer.
+// twips, the sheet 1000 twips inside the drawing surface: the printable area on paper), luggage
+// labels twenty-one to a portrait page (three by seven cells of 3969 x 2405 twips from the
+// surface's origin: the paper's corner), drawn at the zoom core::state().SkalaWydruku on a
+// preview picture or on the printer.
 namespace labels
 {
 
@@ -31,6 +33,10 @@ struct OpisRodzaju {
     int typDrukarki;                      // document type of the printer: 3 parcels, 2 luggage
     QPageLayout::Orientation orientacja;  // landscape for parcels, portrait for luggage
     QString tytul;                        // the print job's name
+    // Luggage: the sheet is the paper, its cells pre-cut at their places, so it is printed from
+    // the paper's corner. Parcels: the sheet lies 1000 twips inside the printable area, so the
+    // printer's margins never cut it.
+    printing::DokumentDrukarki::Poczatek poczatek;
 };
 OpisRodzaju opisRodzaju(Rodzaj r);
 

@@ -8,8 +8,8 @@ namespace printing
 {
 
 DokumentDrukarki::DokumentDrukarki(const QString &nazwa, const QString &tytul,
-                                   QPageLayout::Orientation orientacja)
-    : m_nazwa(nazwa), m_tytul(tytul), m_orientacja(orientacja)
+                                   QPageLayout::Orientation orientacja, Poczatek poczatek)
+    : m_nazwa(nazwa), m_tytul(tytul), m_orientacja(orientacja), m_poczatek(poczatek)
 {
 }
 
@@ -36,7 +36,7 @@ QPainter *DokumentDrukarki::nowaStrona(QString *error)
     m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     m_printer->setPrinterName(m_nazwa);
     m_printer->setDocName(m_tytul);
-    m_printer->setFullPage(false); // the origin is the printable area
+    m_printer->setFullPage(m_poczatek == Poczatek::RogKartki);
     m_printer->setPageOrientation(m_orientacja);
     if (!m_painter.begin(m_printer.get())) {
         if (error)

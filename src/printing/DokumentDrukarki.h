@@ -17,10 +17,22 @@ namespace printing
 class DokumentDrukarki
 {
 public:
+    // Where the point (0, 0) of the pages lies on the paper.
+    enum class Poczatek {
+        // The printable area's corner: a page laid out inside margins of its own stays on the
+        // paper whatever margins the printer keeps.
+        ObszarWydruku,
+        // The paper's corner, as the preview shows it: a sheet as large as the paper (a label
+        // sheet with cells pre-cut at their places) lands on its cells and is not shifted
+        // beyond the paper's edge by the printer's margins.
+        RogKartki,
+    };
+
     // nazwa: an installed printer's name (never empty: an empty name would write a PDF file).
     // The orientation is set before each job begins.
     DokumentDrukarki(const QString &nazwa, const QString &tytul,
-                     QPageLayout::Orientation orientacja = QPageLayout::Portrait);
+                     QPageLayout::Orientation orientacja = QPageLayout::Portrait,
+                     Poczatek poczatek = Poczatek::ObszarWydruku);
     ~DokumentDrukarki();
     DokumentDrukarki(const DokumentDrukarki &) = delete;
     DokumentDrukarki &operator=(const DokumentDrukarki &) = delete;
@@ -36,6 +48,7 @@ private:
     QString m_nazwa;
     QString m_tytul;
     QPageLayout::Orientation m_orientacja;
+    Poczatek m_poczatek;
     std::unique_ptr<QPrinter> m_printer;
     QPainter m_painter;
     int m_zadania = 0;

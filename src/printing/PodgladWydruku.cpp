@@ -307,7 +307,8 @@ void PodgladWydruku::drukuj(int od, int doStrony, bool samaStrona)
     QString blad;
     bool ok = true;
     {
-        DokumentDrukarki dokument(m_drukarka, m_dokument.tytul(), m_dokument.orientacja());
+        DokumentDrukarki dokument(m_drukarka, m_dokument.tytul(), m_dokument.orientacja(),
+                                  m_dokument.poczatek());
         for (int p = od; p <= doStrony && ok; ++p)
             ok = m_dokument.PDT(p, dokument, samaStrona, &blad);
         if (ok)

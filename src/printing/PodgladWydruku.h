@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/DokumentDrukarki.h"
+
 #include <QDialog>
 #include <QPageLayout>
 #include <QSizeF>
@@ -13,8 +15,6 @@ class QToolButton;
 
 namespace printing
 {
-
-class DokumentDrukarki;
 
 // A document the print preview shows: its page count and its page operation PDT on the preview
 // surface or on the printer.
@@ -30,6 +30,11 @@ public:
     // (1 lists, 2 luggage labels, 3 parcel labels), and the orientation of its paper.
     virtual int typDrukarki() const { return 1; }
     virtual QPageLayout::Orientation orientacja() const { return QPageLayout::Portrait; }
+    // Where its pages begin on the printer's paper.
+    virtual DokumentDrukarki::Poczatek poczatek() const
+    {
+        return DokumentDrukarki::Poczatek::ObszarWydruku;
+    }
     // Page Rec on the preview surface at state().SkalaWydruku; the painter's device is white.
     virtual void PDT(int Rec, QPainter &podglad) = 0;
     // Page Rec on the printer at zoom 1; the job ends after the last page and after a page

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QSaveFile>
+#include <QUrl>
 
 namespace publishing
 {
@@ -40,6 +41,13 @@ QString htmlTekst(const QString &t)
     return wynik;
 }
 
+// The picture's name as a relative address: a '#' or '%' of the name would otherwise end it or
+// start an escape. Brackets stay, as in the page's own address.
+QString adresObrazu(const QString &nazwa)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(nazwa, "()"));
+}
+
 } // namespace
 
 QString katalogStron()
@@ -59,7 +67,7 @@ QByteArray tekstStrony(const QString &DlaKogo)
         QStringLiteral("<title>Trasa dla: ") + nazwa + QStringLiteral("</title>"),
         QStringLiteral("</head>"),
         QStringLiteral("<body>"),
-        QStringLiteral("<img src='") + nazwa + QStringLiteral(".gif'>"),
+        QStringLiteral("<img src='") + adresObrazu(DlaKogo) + QStringLiteral(".gif'>"),
         QStringLiteral("</body>"),
         QStringLiteral("</html>")};
     return (linie.join(QChar(13)) + QStringLiteral("\r\n")).toUtf8();

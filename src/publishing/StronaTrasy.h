@@ -10,8 +10,8 @@ namespace publishing
 QString katalogStron();
 
 // The page text for a page name: ten lines, the first nine ended by a carriage return, the tenth
-// by carriage return and line feed. The name is HTML-escaped in the title and the picture
-// reference; the text is UTF-8, as it declares.
+// by carriage return and line feed. The name is HTML-escaped in the title and percent-encoded
+// (brackets kept) in the picture reference; the text is UTF-8, as it declares.
 QByteArray tekstStrony(const QString &DlaKogo);
 
 // Writes GIF/<DlaKogo>.html in the program folder, replacing a file of that name only when the

@@ -17,6 +17,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 
@@ -142,6 +143,63 @@ inline QPointF margines(const QString &drukarka, QPageLayout::Orientation o)
     QPrinter p(QPrinterInfo::printerInfo(drukarka), QPrinter::HighResolution);
     p.setPageOrientation(o);
     return p.pageLayout().paintRect(QPageLayout::Point).topLeft();
+}
+
+using cupstest::kMarginesy;
+
+// One run of text of a PDF page as pdftohtml gives it: its top-left corner in points and whether
+// its font is a bold one.
+struct Napis {
+    double x = 0, y = 0;
+    QString tekst;
+    bool pogrubiony = false;
+};
+
+// The runs of text of one page, each with the weight of its font (pdftohtml marks a run in a
+// bold font with <b>).
+inline QList<Napis> napisy(const QString &pdf, int strona)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftohtml"),
+            {"-xml", "-i", "-nomerge", "-zoom", "1", "-stdout", "-q", "-f", QString::number(strona),
+             "-l", QString::number(strona), pdf});
+    p.waitForFinished(30000);
+    const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+    // <text top="12" left="3" width="40" height="11" font="3"><b>WA 1111</b></text>
+    static const QRegularExpression textRe(
+        QStringLiteral("<text top=\"([-\\d.]+)\" left=\"([-\\d.]+)\"[^>]*>(.*)</text>"));
+    static const QRegularExpression znaczniki(QStringLiteral("<[^>]*>"));
+    QList<Napis> out;
+    for (auto it = textRe.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        Napis n;
+        n.y = m.captured(1).toDouble();
+        n.x = m.captured(2).toDouble();
+        n.pogrubiony = m.captured(3).startsWith(QLatin1String("<b>"));
+        n.tekst =
+            QTextDocumentFragment::fromHtml(QString(m.captured(3)).remove(znaczniki)).toPlainText();
+        out << n;
+    }
+    return out;
+}
+
+// Every word of every page of a PDF lies on its paper (points), none beyond an edge.
+inline bool naPapierze(const QString &pdf, QSizeF papier, QString *poza = nullptr)
+{
+    for (const auto &w : cupstest::slowa(pdf)) {
+        if (w.xMin < 0 || w.yMin < 0 || w.xMax > papier.width() || w.yMax > papier.height()) {
+            if (poza)
+                *poza = QStringLiteral("%1 at %2,%3-%4,%5 on page %6")
+                            .arg(w.tekst)
+                            .arg(w.xMin)
+                            .arg(w.yMin)
+                            .arg(w.xMax)
+                            .arg(w.yMax)
+                            .arg(w.strona);
+            return false;
+        }
+    }
+    return true;
 }
 
 // "Page size" of pdfinfo: the first page's width and height in points.

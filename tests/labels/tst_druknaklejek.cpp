@@ -39,14 +39,6 @@ QString wPdf(const TrescNaklejek &t, const QList<int> &strony, const QString &pl
                               strony, plik, opisRodzaju(t.rodzaj).orientacja);
 }
 
-QString fonty(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdffonts"), {pdf});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // The expected text of label n.
 QString dla(const QString &wzor, int n)
 {
@@ -144,14 +136,46 @@ private Q_SLOTS:
                      QString());
     }
 
-    // Luggage labels from the page origin: the operator's name centred at 1960, 5928 and 9898,
-    // plate and direction ending at x0 + 3919, in bold; the texts of the rows 2405 apart.
+    // Luggage labels from the paper's corner, each on its 70 x 42.4 mm cell: the operator's name
+    // centred at 1960, 5928 and 9898 in bold, plate and direction ending at x0 + 3919 in bold,
+    // the other texts regular; the texts of the rows 2405 apart. Drawn on a PDF file without
+    // margins, printed on a raw queue and on one whose PPD declares margins: on paper as in the
+    // file, the right column and the bottom row whole.
+    void bagazPozycje_data()
+    {
+        QTest::addColumn<QString>("kolejka"); // empty: a PDF file
+        QTest::newRow("PDF file") << QString();
+        QTest::newRow("raw queue") << QStringLiteral("Omega");
+        QTest::newRow("queue with margins") << kMarginesy;
+    }
     void bagazPozycje()
     {
-        const QString pdf = wPdf(tresc(Rodzaj::Bagaz, 22), {1, 2}, m_dir.filePath("b.pdf"));
+        QFETCH(QString, kolejka);
+        const TrescNaklejek t = tresc(Rodzaj::Bagaz, 22);
+        QString pdf;
+        if (kolejka.isEmpty()) {
+            pdf = wPdf(t, {1, 2}, m_dir.filePath("b.pdf"));
+        } else {
+            if (!cupstest::dostepny())
+                QSKIP("no test print scheduler (scripts/test starts one)");
+            TestEnvironment env;
+            mainwindow::mainState().DrukarkaDomyslna2 = kolejka;
+            const int przed = cupstest::ostatnieZadanie();
+            QVERIFY(drukujNaklejki(t));
+            QVERIFY(env.host().messages.isEmpty());
+            const auto zadania = cupstest::zadaniaPo(przed);
+            QCOMPARE(zadania.size(), 1);
+            QCOMPARE(zadania.first().kolejka, kolejka);
+            pdf = zadania.first().plik;
+        }
+        if (kolejka == kMarginesy)
+            QCOMPARE(margines(kolejka, QPageLayout::Portrait), QPointF(10, 16));
         QCOMPARE(cupstest::liczbaStron(pdf), 2);
         const QSizeF a4 = rozmiarStrony(pdf);
-        QVERIFY2(a4.width() < 596 && a4.height() > 841, "portrait A4");
+        QVERIFY2(a4.width() > 594 && a4.width() < 596 && a4.height() > 841 && a4.height() < 843,
+                 "portrait A4");
+        QString poza;
+        QVERIFY2(naPapierze(pdf, a4, &poza), qPrintable(poza));
         const auto s1 = ciagi(pdf, 1, 4);
         const int srodki[] = {1960, 5928, 9898};
         for (int j = 0; j < 21; ++j) {
@@ -170,13 +194,19 @@ private Q_SLOTS:
             QCOMPARE(tekstW(s1, pt(x0 + 3919), pt(y0 + 50), 2), QStringLiteral("WA 1111"));
             QCOMPARE(tekstW(s1, pt(x0 + 3919), pt(y0 + 2100), 2), QStringLiteral("WYJAZD"));
         }
+        // Which texts are bold: exactly the operator's name, the plate and the direction word
+        // of every label.
+        QMap<QString, int> pogrubione, zwykle;
+        for (const Napis &n : napisy(pdf, 1))
+            ++(n.pogrubiony ? pogrubione : zwykle)[n.tekst];
+        QCOMPARE(pogrubione,
+                 (QMap<QString, int>{{"Przewozy Nowak", 21}, {"WA 1111", 21}, {"WYJAZD", 21}}));
+        QCOMPARE(zwykle.value(QStringLiteral("Pasażer 1")), 1);
+        QCOMPARE(zwykle.value(QStringLiteral("Germany")), 21);
         const auto s2 = ciagi(pdf, 2, 4);
         QCOMPARE(tekstW(s2, pt(50), pt(50)), QStringLiteral("Pasażer 22"));
         QCOMPARE(tekstW(s2, pt(3969 + 50), pt(50)), QString());
         QCOMPARE(s2.size(), 11);
-        QVERIFY(fonty(pdf).contains(QStringLiteral("LiberationSans-Bold")));
-        QVERIFY(fonty(pdf).contains(QStringLiteral("LiberationSans ")) ||
-                fonty(pdf).contains(QStringLiteral("LiberationSans-Regular")));
     }
 
     // Texts wider than their cell run on, uncut.
@@ -190,29 +220,35 @@ private Q_SLOTS:
 
     // DrukujPaczka on the parcel-label queue, one landscape job without a blank sheet, four to
     // a page from 1000 twips inside the printable area; DrukujBagaz on the luggage-label queue,
-    // one portrait job, 21 to a page from the printable area's corner. The last page's first
-    // label in its top-left cell and the next cell blank; no labels, no job and the flag false.
+    // one portrait job, 21 to a page from the paper's corner whatever the printer's margins. The
+    // last page's first label in its top-left cell and the next cell blank; no labels, no job
+    // and the flag false.
     void naDrukarce_data()
     {
         QTest::addColumn<bool>("bagaz");
         QTest::addColumn<int>("ilosc");
         QTest::addColumn<int>("strony");
-        QTest::newRow("parcels: 4 labels, one page") << false << 4 << 1;
-        QTest::newRow("parcels: 5 labels, two pages") << false << 5 << 2;
-        QTest::newRow("parcels: no labels") << false << 0 << 0;
-        QTest::newRow("luggage: 21 labels, one page") << true << 21 << 1;
-        QTest::newRow("luggage: 22 labels, two pages") << true << 22 << 2;
-        QTest::newRow("luggage: no labels") << true << 0 << 0;
+        QTest::addColumn<QString>("kolejka");
+        QTest::newRow("parcels: 4 labels, one page") << false << 4 << 1 << "Alfa";
+        QTest::newRow("parcels: 5 labels, two pages") << false << 5 << 2 << "Alfa";
+        QTest::newRow("parcels: no labels") << false << 0 << 0 << "Alfa";
+        QTest::newRow("parcels: margins") << false << 5 << 2 << kMarginesy;
+        QTest::newRow("luggage: 21 labels, one page") << true << 21 << 1 << "Omega";
+        QTest::newRow("luggage: 22 labels, two pages") << true << 22 << 2 << "Omega";
+        QTest::newRow("luggage: no labels") << true << 0 << 0 << "Omega";
+        QTest::newRow("luggage: margins") << true << 22 << 2 << kMarginesy;
     }
     void naDrukarce()
     {
         QFETCH(bool, bagaz);
         QFETCH(int, ilosc);
         QFETCH(int, strony);
+        QFETCH(QString, kolejka);
         if (!cupstest::dostepny())
             QSKIP("no test print scheduler (scripts/test starts one)");
         Fixture f;
         auto &ms = kolejkiNaklejek();
+        (bagaz ? ms.DrukarkaDomyslna2 : ms.DrukarkaDomyslna3) = kolejka;
         const QString co = bagaz ? "O" : "P";
         if (bagaz) {
             // One label a booking: the last one is Anna's.
@@ -238,16 +274,19 @@ private Q_SLOTS:
         if (strony == 0)
             return;
         const QString pdf = zadania.first().plik;
-        const QString kolejka = bagaz ? "Omega" : "Alfa";
         QCOMPARE(zadania.first().kolejka, kolejka);
         QCOMPARE(cupstest::liczbaStron(pdf), strony);
         const QSizeF a4 = rozmiarStrony(pdf);
         QCOMPARE(a4.width() > a4.height(), !bagaz);
         const QPointF m = margines(kolejka, opisRodzaju(bagaz ? Rodzaj::Bagaz : Rodzaj::Paczki)
                                                 .orientacja);
+        if (kolejka == kMarginesy)
+            QVERIFY(m.x() >= 10 && m.y() >= 10);
         // The sheet's corner on paper, the cell's width, the first text's offset in its cell.
-        const double x = m.x() + pt(bagaz ? 0 : 1000), y = m.y() + pt(bagaz ? 0 : 1000);
+        const double x = bagaz ? 0 : m.x() + pt(1000), y = bagaz ? 0 : m.y() + pt(1000);
         const double komorka = pt(bagaz ? 3969 : 7250), tekst = pt(bagaz ? 50 : 100);
+        QString poza;
+        QVERIFY2(naPapierze(pdf, a4, &poza), qPrintable(poza));
         const auto s1 = ciagi(pdf, 1, bagaz ? 4 : 6);
         QCOMPARE(tekstW(s1, x + tekst, y + tekst), QStringLiteral("Kowalski Jan"));
         QCOMPARE(tekstW(s1, x + komorka + tekst, y + tekst), QStringLiteral("Kowalski Jan"));
@@ -263,18 +302,17 @@ private Q_SLOTS:
                      QStringLiteral("Przewozy Nowak Sp. z o.o."));
             return;
         }
-        // The sheet is as large as the paper and begins at the printable area's corner: what
-        // lies beyond the printer's margins on the right and at the bottom is not on paper.
+        // The sheet is as large as the paper: the right column and the bottom row lie whole on
+        // it, on their cells.
         const int srodki[] = {1960, 5928, 9898};
         for (int j = 0; j < 3; ++j) {
-            QCOMPARE(tekstW(s1, x + pt(srodki[j]), y + pt(1350), 1),
+            QCOMPARE(tekstW(s1, pt(srodki[j]), pt(1350), 1),
                      QStringLiteral("Przewozy Nowak Sp. z o.o."));
-            if (j == 2)
-                break;
-            QCOMPARE(tekstW(s1, x + pt(3969 * j + 3919), y + pt(50), 2),
-                     QStringLiteral("WA 1111"));
-            QCOMPARE(tekstW(s1, x + pt(3969 * j + 3919), y + pt(5 * 2405 + 2100), 2),
+            QCOMPARE(tekstW(s1, pt(3969 * j + 3919), pt(50), 2), QStringLiteral("WA 1111"));
+            QCOMPARE(tekstW(s1, pt(3969 * j + 3919), pt(6 * 2405 + 2100), 2),
                      QStringLiteral("WYJAZD"));
+            QCOMPARE(tekstW(s1, pt(3969 * j + 50), pt(6 * 2405 + 2100)),
+                     QStringLiteral("Hauptstraße 2"));
         }
     }
 

@@ -141,13 +141,11 @@ private Q_SLOTS:
             QCOMPARE(z.kolejka, QStringLiteral("Omega"));
             QCOMPARE(cupstest::liczbaStron(z.plik), 1);
         }
-        const QPointF m = naklejkitest::margines(QStringLiteral("Omega"), QPageLayout::Portrait);
+        // From the paper's corner.
         const auto s = naklejkitest::ciagi(zadania.first().plik, 1, 4);
-        QCOMPARE(naklejkitest::tekstW(s, m.x() + 2.5, m.y() + 2.5), QStringLiteral("Nowak Anna"));
-        QCOMPARE(naklejkitest::tekstW(s, m.x() + 198.45 + 2.5, m.y() + 2.5),
-                 QStringLiteral("Kowalski Jan"));
-        QCOMPARE(naklejkitest::tekstW(s, m.x() + 198.45 + 195.95, m.y() + 105, 2),
-                 QStringLiteral("POWRÓT"));
+        QCOMPARE(naklejkitest::tekstW(s, 2.5, 2.5), QStringLiteral("Nowak Anna"));
+        QCOMPARE(naklejkitest::tekstW(s, 198.45 + 2.5, 2.5), QStringLiteral("Kowalski Jan"));
+        QCOMPARE(naklejkitest::tekstW(s, 198.45 + 195.95, 105, 2), QStringLiteral("POWRÓT"));
         QCOMPARE(teksty(true),
                  (QStringList{"Wydruk dla: (A) KR 1 wkonany.", "Wydruk dla: (B) KR 2 wkonany."}));
         QCOMPARE(teksty(false), QStringList{"Drukowanie NAKLEJEK na BAGAŻ zakończone."});

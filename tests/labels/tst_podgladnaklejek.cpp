@@ -1,3 +1,4 @@
+#include "NaklejkiTestSupport.h"
 #include "TestEnvironment.h"
 
 #include "CupsTest.h"
@@ -301,6 +302,49 @@ private Q_SLOTS:
         QVERIFY(env.host().messages.isEmpty());
         // The preview's printing is not a page of the print run.
         QVERIFY(!ms.Wydrukowano);
+    }
+
+    // Printed from the preview on a printer with margins, the luggage sheet lands on paper where
+    // the preview shows it, from the paper's corner, every label on its cell; the parcel sheet
+    // keeps 1000 twips inside the printable area.
+    void drukNaMarginesach_data()
+    {
+        QTest::addColumn<bool>("bagaz");
+        QTest::newRow("parcels") << false;
+        QTest::newRow("luggage") << true;
+    }
+    void drukNaMarginesach()
+    {
+        QFETCH(bool, bagaz);
+        if (!cupstest::dostepny())
+            QSKIP("no test print scheduler (scripts/test starts one)");
+        using namespace naklejkitest;
+        TestEnvironment env;
+        auto &ms = mainwindow::mainState();
+        (bagaz ? ms.DrukarkaDomyslna2 : ms.DrukarkaDomyslna3) = kMarginesy;
+        const int ile = bagaz ? 21 : 4;
+        DokumentNaklejek d(tresc(bagaz ? Rodzaj::Bagaz : Rodzaj::Paczki, ile));
+        printing::PodgladWydruku o(d);
+        QCOMPARE(o.drukarka(), kMarginesy);
+        const int przed = cupstest::ostatnieZadanie();
+        o.SSCommand4_Click();
+        QVERIFY(env.host().messages.isEmpty());
+        const auto zadania = cupstest::zadaniaPo(przed);
+        QCOMPARE(zadania.size(), 1);
+        const QString pdf = zadania.first().plik;
+        const QPointF m = margines(kMarginesy, d.orientacja());
+        QVERIFY(m.x() >= 10 && m.y() >= 10);
+        const QPointF rog = bagaz ? QPointF() : m + QPointF(50, 50);
+        const int szer = bagaz ? 3969 : 7250, wys = bagaz ? 2405 : 5000;
+        const int kolumny = bagaz ? 3 : 2, od = bagaz ? 50 : 100;
+        const auto s = ciagi(pdf, 1, bagaz ? 4 : 6);
+        for (int j = 0; j < ile; ++j) {
+            const double x = rog.x() + (szer * (j % kolumny) + od) / 20.0;
+            const double y = rog.y() + (wys * (j / kolumny) + od) / 20.0;
+            QCOMPARE(tekstW(s, x, y), QStringLiteral("T1"));
+        }
+        QString poza;
+        QVERIFY2(naPapierze(pdf, rozmiarStrony(pdf), &poza), qPrintable(poza));
     }
 
     // The page printed from the preview is the page without its grid; a stale parcel printer

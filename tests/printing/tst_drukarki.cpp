@@ -14,8 +14,8 @@
 
 using namespace mainwindow;
 
-// The printer choice over the test scheduler's queues "Alfa", "biuro" (the default) and "Omega",
-// and the printer links of the print parameters.
+// The printer choice over the test scheduler's queues "Alfa", "biuro" (the default), "Marginesy"
+// and "Omega", and the printer links of the print parameters.
 class DrukarkiTest : public QObject
 {
     Q_OBJECT
@@ -70,7 +70,8 @@ private Q_SLOTS:
         core::DrukarkaD d(podana);
         QCOMPARE(d.windowTitle(), QStringLiteral("Wybór drukarki"));
         // Sorted as Polish text without regard to letter case: the default entry among them.
-        QCOMPARE(wpisy(d), (QStringList{"Alfa", "biuro", "Domyślna drukarka systemowa", "Omega"}));
+        QCOMPARE(wpisy(d), (QStringList{"Alfa", "biuro", "Domyślna drukarka systemowa", "Marginesy",
+                                        "Omega"}));
         QCOMPARE(zaznaczony(d), zaznaczona);
     }
 
@@ -110,7 +111,9 @@ private Q_SLOTS:
             d.Comand1->setFocus();
             QTest::keyClick(d.Comand1, Qt::Key_Return);
         } else if (jak == QLatin1String("dwuklik")) {
-            QListWidgetItem *omega = d.List1->item(3);
+            const auto znalezione = d.List1->findItems(QStringLiteral("Omega"), Qt::MatchExactly);
+            QCOMPARE(znalezione.size(), 1);
+            QListWidgetItem *omega = znalezione.first();
             const QPoint p = d.List1->visualItemRect(omega).center();
             QTest::mouseClick(d.List1->viewport(), Qt::LeftButton, {}, p);
             QTest::mouseDClick(d.List1->viewport(), Qt::LeftButton, {}, p);

@@ -1,5 +1,6 @@
 #include "PrintingTestSupport.h"
 
+#include "core/DrukujTekst.h"
 #include "printing/DokumentDrukarki.h"
 #include "printing/Drukarki.h"
 #include "printing/DrukujLista.h"
@@ -155,22 +156,73 @@ private Q_SLOTS:
         QVERIFY(f->env.host().messages.isEmpty());
     }
 
-    // On paper the page's point (0, 0) lies 1000 twips inside the printable area.
+    // On paper the page's point (0, 0) lies 1000 twips inside the printable area, whatever
+    // margins the printer keeps: the list's text block stays on paper.
+    void marginesDrukarki_data()
+    {
+        QTest::addColumn<QString>("kolejka");
+        QTest::newRow("raw queue") << "Alfa";
+        QTest::newRow("margins of its PPD") << cupstest::kMarginesy;
+    }
     void marginesDrukarki()
     {
+        QFETCH(QString, kolejka);
         f->zgloszenie({{"IDP", m_klient}, {"Lp1", 1}, {"Koszt", 149.5}});
-        mainwindow::mainState().DrukarkaDomyslna1 = QStringLiteral("Alfa");
+        mainwindow::mainState().DrukarkaDomyslna1 = kolejka;
         DrukujLista(Fixture::parametry());
         const auto zadania = noweZadania();
         QCOMPARE(zadania.size(), 1);
-        QPrinter drukarka(QPrinterInfo::printerInfo(QStringLiteral("Alfa")),
-                          QPrinter::HighResolution);
+        QCOMPARE(zadania.first().kolejka, kolejka);
+        QPrinter drukarka(QPrinterInfo::printerInfo(kolejka), QPrinter::HighResolution);
         const QPointF margines = drukarka.pageLayout().paintRect(QPageLayout::Point).topLeft();
+        if (kolejka == cupstest::kMarginesy)
+            QCOMPARE(margines, QPointF(10, 16));
         const auto l = cupstest::linie(zadania.first().plik, 1);
         QCOMPARE(tekstW(l, 0, 0, margines), QStringLiteral("(A) WA 1111"));
         QCOMPARE(tekstW(l, 300, 870 + 1050, margines),
                  QStringLiteral("150 [PLN] / 60 [EU] - U KIEROWCY"));
         QCOMPARE(tekstW(l, 0, 14340, margines), QStringLiteral("Przewozy Nowak Sp. z o.o."));
+    }
+
+    // Where a document's point (0, 0) lands on the paper of a printer with margins: at the
+    // printable area's corner, or at the paper's corner.
+    void poczatekStrony_data()
+    {
+        QTest::addColumn<bool>("rogKartki");
+        QTest::addColumn<QPointF>("miejsce"); // points from the paper's corner
+        QTest::newRow("printable area") << false << QPointF(10, 16);
+        QTest::newRow("paper's corner") << true << QPointF(0, 0);
+    }
+    void poczatekStrony()
+    {
+        QFETCH(bool, rogKartki);
+        QFETCH(QPointF, miejsce);
+        {
+            DokumentDrukarki dokument(cupstest::kMarginesy, QStringLiteral("Próba"),
+                                      QPageLayout::Portrait,
+                                      rogKartki ? DokumentDrukarki::Poczatek::RogKartki
+                                                : DokumentDrukarki::Poczatek::ObszarWydruku);
+            for (int s = 0; s < 2; ++s) {
+                QPainter *p = dokument.nowaStrona();
+                QVERIFY(p);
+                core::CelPaintera cel(p);
+                cel.ustawCzcionke(QStringLiteral("Arial"), 10, false);
+                core::DrukujTekst(0, 0, QStringLiteral("Narożnik"), 0, cel, false);
+            }
+            QVERIFY(dokument.zakoncz());
+        }
+        const auto zadania = noweZadania();
+        QCOMPARE(zadania.size(), 1);
+        QCOMPARE(cupstest::liczbaStron(zadania.first().plik), 2);
+        for (int s = 1; s <= 2; ++s) {
+            const auto l = cupstest::linie(zadania.first().plik, s);
+            QCOMPARE(l.size(), 1);
+            QCOMPARE(l.first().tekst, QStringLiteral("Narożnik"));
+            QVERIFY2(
+                std::abs(l.first().xMin - miejsce.x()) <= 1.0 &&
+                    std::abs(l.first().yMin - miejsce.y()) <= 1.0,
+                qPrintable(QStringLiteral("at %1, %2").arg(l.first().xMin).arg(l.first().yMin)));
+        }
     }
 
     // A page printed alone from the preview: one job of one page at zoom 1, whatever the

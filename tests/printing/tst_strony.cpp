@@ -253,6 +253,41 @@ private Q_SLOTS:
         QCOMPARE(tekstW(linie, 300, 870 + 1050), QString());
     }
 
+    // The remarks on one line after "Uwagi: ", every CR LF pair of them as one blank: the line
+    // reads and measures as the same remarks typed with blanks (the next booking's). Null
+    // remarks print no line.
+    void uwagi_data()
+    {
+        QTest::addColumn<QVariant>("uwagi");
+        QTest::addColumn<QString>("oczekiwana");
+        QTest::newRow("one line") << QVariant("Pies w klatce") << "Uwagi: Pies w klatce";
+        QTest::newRow("CR LF") << QVariant("Pies\r\nw klatce") << "Uwagi: Pies w klatce";
+        QTest::newRow("CR LF twice")
+            << QVariant("Pies\r\nw klatce\r\nz tyłu") << "Uwagi: Pies w klatce z tyłu";
+        QTest::newRow("Null") << QVariant() << QString();
+    }
+    void uwagi()
+    {
+        QFETCH(QVariant, uwagi);
+        QFETCH(QString, oczekiwana);
+        const int kl = f->klient("Jan", "Kowalski", "+48600100200");
+        f->zgloszenie({{"IDP", kl}, {"Lp1", 1}, {"Uwagi", uwagi}});
+        f->zgloszenie({{"IDP", kl}, {"Lp1", 2}, {"Uwagi", oczekiwana.mid(7)}});
+        auto l = lista();
+        const auto linie = pdf(l, 1);
+        const auto *wydruk = linia(linie, 300, 870 + 840);
+        if (oczekiwana.isEmpty()) {
+            QVERIFY(!wydruk);
+            return;
+        }
+        const auto *wzor = linia(linie, 300, 1350 + 870 + 840);
+        QVERIFY(wydruk && wzor);
+        QCOMPARE(wydruk->tekst, oczekiwana);
+        QCOMPARE(wzor->tekst, oczekiwana);
+        QVERIFY2(std::abs(wydruk->xMax - wzor->xMax) < 0.2,
+                 qPrintable(QStringLiteral("%1 against %2").arg(wydruk->xMax).arg(wzor->xMax)));
+    }
+
     // The rule under the totals, the separators and the pictures scale with the zoom; so does
     // the margin.
     void podglad_data()

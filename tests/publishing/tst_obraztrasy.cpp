@@ -488,29 +488,47 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(plik));
     }
 
-    // The page: exact bytes, the name escaped, written whole and replaced by a second write.
+    // The page: exact bytes, the name escaped in the title and percent-encoded in the picture
+    // reference (a '#' would end the address there, a '%' start an escape), written whole and
+    // replaced by a second write.
     void strona_data()
     {
         QTest::addColumn<QString>("nazwa");
-        QTest::addColumn<QString>("wstawiona");
+        QTest::addColumn<QString>("tytul");
+        QTest::addColumn<QString>("obraz");
         QTest::newRow("group and plate") << "(A) WA 1111"
-                                         << "(A) WA 1111";
+                                         << "(A) WA 1111"
+                                         << "(A)%20WA%201111";
         QTest::newRow("signs of HTML") << "<A&B> 'X'"
-                                       << "&lt;A&amp;B&gt; &#39;X&#39;";
+                                       << "&lt;A&amp;B&gt; &#39;X&#39;"
+                                       << "%3CA%26B%3E%20%27X%27";
+        QTest::newRow("hash") << "WA#1"
+                              << "WA#1"
+                              << "WA%231";
+        QTest::newRow("percent") << "WA 5%25"
+                                 << "WA 5%25"
+                                 << "WA%205%2525";
         QTest::newRow("Polish letters kept") << "Łódź"
-                                             << "Łódź";
+                                             << "Łódź"
+                                             << "%C5%81%C3%B3d%C5%BA";
     }
     void strona()
     {
         QFETCH(QString, nazwa);
-        QFETCH(QString, wstawiona);
+        QFETCH(QString, tytul);
+        QFETCH(QString, obraz);
         const QByteArray oczekiwane =
             ("<!DOCTYPE html PUBLIC '-//W3C//DTD HTML 4.01//EN' "
              "'http://www.w3.org/TR/html4/strict.dtd'>\r<html>\r<head>\r<meta "
              "http-equiv='content-type' content='text/html; charset=utf-8'>\r<title>Trasa dla: " +
-             wstawiona.toUtf8() + "</title>\r</head>\r<body>\r<img src='" + wstawiona.toUtf8() +
+             tytul.toUtf8() + "</title>\r</head>\r<body>\r<img src='" + obraz.toUtf8() +
              ".gif'>\r</body>\r</html>\r\n");
         QCOMPARE(tekstStrony(nazwa), oczekiwane);
+        // The browser's view: the reference resolves against the page's address to the
+        // picture beside it, whatever the name.
+        const QUrl strona = QUrl::fromLocalFile(QDir(katalogStron()).filePath(nazwa + ".html"));
+        QCOMPARE(strona.resolved(QUrl(obraz + ".gif")).toLocalFile(),
+                 QDir(katalogStron()).filePath(nazwa + ".gif"));
         const QString plik = QDir(katalogStron()).filePath(nazwa + QStringLiteral(".html"));
         QVERIFY(QFile(plik).open(QIODevice::WriteOnly));
         QVERIFY(CreateHTML(nazwa));

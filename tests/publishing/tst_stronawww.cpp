@@ -105,13 +105,31 @@ class StronaWwwTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A plate with a '#' and a '%': the page still shows its picture.
+    void stronaWPrzegladarce_data()
+    {
+        QTest::addColumn<QString>("rejestracja");
+        QTest::addColumn<QString>("nazwaWAdresie"); // the page name in the address
+        QTest::newRow("group and plate") << "WA 1111"
+                                         << "(A)%20WA%201111";
+        QTest::newRow("hash and percent") << "WA#1 5%"
+                                          << "(A)%20WA%231%205%25";
+    }
     void stronaWPrzegladarce()
     {
+        QFETCH(QString, rejestracja);
+        QFETCH(QString, nazwaWAdresie);
         QTemporaryDir klucze;
         QVERIFY(klucze.isValid());
         QVERIFY(certyfikaty(klucze.path()));
         printingtest::Fixture f;
         resetPublishingState();
+        QSqlQuery zmiana(core::ConBaza());
+        QVERIFY(zmiana.prepare(QStringLiteral("UPDATE TS_Auta SET Rejestracja = ? WHERE ID = ?")));
+        zmiana.addBindValue(rejestracja);
+        zmiana.addBindValue(f.auto1);
+        QVERIFY(zmiana.exec());
+        f.zaladuj();
 
         // A vehicle with one booking on stage 1, drawn as the run draws it.
         const int k = f.klient(QStringLiteral("Jan"), QStringLiteral("Nowak"), "500100200");
@@ -124,7 +142,7 @@ private Q_SLOTS:
         }
         const QString etykieta = ms.TabAuta.at(0).etykieta;
         const QString nazwa = mainwindow::nazwaStronyTrasy(etykieta);
-        QCOMPARE(nazwa, QStringLiteral("(A) WA 1111"));
+        QCOMPARE(nazwa, QStringLiteral("(A) ") + rejestracja);
         DaneObrazu d;
         d.podpis = etykieta;
         d.dataWyjazdu = d.dataKolejnosci = printingtest::kWyjazd;
@@ -159,14 +177,19 @@ private Q_SLOTS:
 
         const QString adres = mainwindow::adresStronyTrasy(
             QStringLiteral("http://127.0.0.1:%1/").arg(www.port), etykieta);
-        QCOMPARE(adres, QStringLiteral("http://127.0.0.1:%1/(A)%20WA%201111.html").arg(www.port));
+        QCOMPARE(adres, QStringLiteral("http://127.0.0.1:%1/%2.html")
+                            .arg(QString::number(www.port), nazwaWAdresie));
         const QString wynik = przegladarka(adres);
         const QSize rozmiar =
             rozmiarGif(QDir(ftp.folder()).filePath(nazwa + QStringLiteral(".gif")));
-        QCOMPARE(wynik, QStringLiteral("Trasa dla: (A) WA 1111|733x%1|733").arg(rozmiar.height()));
+        QCOMPARE(wynik, QStringLiteral("Trasa dla: %1|733x%2|733")
+                            .arg(nazwa, QString::number(rozmiar.height())));
         QVERIFY(rozmiar.height() > 100);
-        QVERIFY(www.polecenia().contains(QStringLiteral("GET /%28A%29%20WA%201111.gif")) ||
-                www.polecenia().contains(QStringLiteral("GET /(A)%20WA%201111.gif")));
+        const QString obraz = QStringLiteral("GET /") + nazwaWAdresie + QStringLiteral(".gif");
+        QVERIFY2(
+            www.polecenia().contains(obraz) ||
+                www.polecenia().contains(QString(obraz).replace("(", "%28").replace(")", "%29")),
+            qPrintable(www.polecenia().join(QLatin1Char('\n'))));
     }
 };
 

@@ -8,10 +8,15 @@
 #include <QtTest>
 
 // The throwaway CUPS scheduler that scripts/test starts (scripts/cups-test-server): its queues
-// "Alfa", "biuro" (the default) and "Omega" keep every job's file in the spool folder. Printing
-// tests read what was sent there with poppler's pdftotext and pdfinfo.
+// "Alfa", "biuro" (the default), "Marginesy" and "Omega" keep every job's file in the spool
+// folder. Printing tests read what was sent there with poppler's pdftotext and pdfinfo.
 namespace cupstest
 {
+
+// The queue whose PPD declares A4 paper with its printable area inside margins of left 10, top
+// 16, right 12 and bottom 14 points (portrait). The other three are raw queues without a PPD, on
+// which the printing support assumes even margins of its own.
+inline const QString kMarginesy = QStringLiteral("Marginesy");
 
 struct Zadanie {
     int id = 0;

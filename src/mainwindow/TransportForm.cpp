@@ -405,9 +405,9 @@ void TransportForm::komunikatStartowy()
     core::CoreState &s = core::state();
     QString tekst;
     if (!mainState().MapaAktywna)
-        tekst = QStringLiteral(
-            "Nie wykryto danych mapy.\r\rKolveraMap będzie pracował wyłącznie w trybie "
-            "BAZA DANYCH.");
+        tekst = QStringLiteral("Nie wykryto danych mapy.\r\r") +
+                (mainState().BrakMapy.isEmpty() ? QString() : mainState().BrakMapy + QStringLiteral("\r\r")) +
+                QStringLiteral("KolveraMap będzie pracował wyłącznie w trybie BAZA DANYCH.");
     else if (!s.JestDrugiMonitor)
         tekst = QStringLiteral(
             "Nie wykryto drugiego monitora.\r\rPraca z KolveraMap na jednym monitorze "

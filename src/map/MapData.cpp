@@ -47,7 +47,8 @@ QSharedPointer<const MapData> &lastPresent()
 QSharedPointer<const MapData> MapData::load(const QString &folder, QString *error,
                                             const QStringList &shippedFolders)
 {
-    // The base map and the gazetteer belong together: both from one folder.
+    // The base map and the gazetteer belong together: both from the first folder that holds
+    // either (where a missing or damaged one is then reported).
     QStringList lookedIn;
     QString shipped;
     for (const QString &f : QStringList{folder} + shippedFolders) {
@@ -56,7 +57,7 @@ QSharedPointer<const MapData> MapData::load(const QString &folder, QString *erro
             continue;
         lookedIn << absolute;
         const QDir d(absolute);
-        if (QFileInfo::exists(d.filePath(QLatin1String(kBaseMapFile))) &&
+        if (QFileInfo::exists(d.filePath(QLatin1String(kBaseMapFile))) ||
             QFileInfo::exists(d.filePath(QLatin1String(kGazetteerFile)))) {
             shipped = absolute;
             break;

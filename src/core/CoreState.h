@@ -28,6 +28,9 @@ struct Firma {
 struct CoreState {
     // Start-up values, set once.
     QString KatalogProgramu; // folder of the program file (or KOLVERA_KATALOG)
+    // Folder of the program file itself, where the shipped read-only data stand when the
+    // program folder is another one and holds none (empty: only the program folder is used).
+    QString KatalogPlikuProgramu;
     QString KatalogDanych;   // database folder: the program folder
     QString KatalogRoboczy;  // documents folder + "/Kolvera": the day databases
     int TypBazy = 0;         // 0 none chosen, 1 local file, 2 server database

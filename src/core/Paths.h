@@ -1,11 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace core {
 
 // The folder of the program file; KOLVERA_KATALOG names another folder for installations whose
 // program folder is read-only, and for the tests.
 QString katalogProgramu();
+
+// Where the program's shipped read-only data (the map data, P3.bmp) are looked for, each with
+// the subfolder appended: the program folder first, so that an operator's own copy there
+// counts, then the folder of the program file when that is another one.
+QStringList folderyDanychProgramu(const QString &podfolder = QString());
+// The first of those folders holding the file; empty when none does.
+QString plikDanychProgramu(const QString &nazwa);
+// The folders for a message: native separators, one after another.
+QString listaFolderow(const QStringList &foldery);
 
 } // namespace core

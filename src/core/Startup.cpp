@@ -13,6 +13,7 @@
 #include "core/UstawSQL.h"
 #include "core/Utils.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -91,6 +92,7 @@ WynikStartu Main(const QString &commandLine, const UslugiStartu &uslugi)
 
     // 1-3: the folders and the date format.
     s.KatalogProgramu = katalogProgramu();
+    s.KatalogPlikuProgramu = QCoreApplication::applicationDirPath();
     s.KatalogDanych = s.KatalogProgramu;
     const QString dokumenty = uslugi.specialFolder ? uslugi.specialFolder(5) : GetSpecialFolder(5);
     s.KatalogRoboczy = dokumenty + QStringLiteral("/Kolvera");

@@ -101,6 +101,7 @@ struct MainState {
     bool Wydrukowano = false;
 
     bool MapaAktywna = false; // the map window is usable
+    QString BrakMapy;         // why not: where its data were looked for
     bool Zamykanie = false;   // the program is closing; only now may the map window unload
     // The list whose rows the map's pushpins are numbered after; none when null.
     QPointer<QTableWidget> GridMapy;

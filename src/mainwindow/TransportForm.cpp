@@ -5,6 +5,7 @@
 #include "core/DialogHost.h"
 #include "core/Komunikat.h"
 #include "core/OknoEdycyjne.h"
+#include "core/ProcessLauncher.h"
 #include "core/Settings.h"
 #include "core/Twips.h"
 #include "core/Utils.h"
@@ -366,6 +367,10 @@ void TransportForm::Form_Load()
     if (r.HookMouseWheel)
         r.HookMouseWheel(this);
 
+    // The work starts at the client list's search box: the first control built ("Koniec") must
+    // not hold the focus, where Enter would end the program.
+    T1->XPText1->setFocus();
+
     m_zaladowane = true;
     T9->Timer2_Timer();
 }
@@ -405,9 +410,9 @@ void TransportForm::komunikatStartowy()
     core::CoreState &s = core::state();
     QString tekst;
     if (!mainState().MapaAktywna)
-        tekst = QStringLiteral(
-            "Nie wykryto danych mapy.\r\rKolveraMap będzie pracował wyłącznie w trybie "
-            "BAZA DANYCH.");
+        tekst = QStringLiteral("Nie wykryto danych mapy.\r\r") +
+                (mainState().BrakMapy.isEmpty() ? QString() : mainState().BrakMapy + QStringLiteral("\r\r")) +
+                QStringLiteral("KolveraMap będzie pracował wyłącznie w trybie BAZA DANYCH.");
     else if (!s.JestDrugiMonitor)
         tekst = QStringLiteral(
             "Nie wykryto drugiego monitora.\r\rPraca z KolveraMap na jednym monitorze "
@@ -555,9 +560,11 @@ bool TransportForm::eventFilter(QObject *watched, QEvent *event)
         }
     }
     // The window sees its keys before its controls: Esc closes it, Enter presses the button that
-    // has the focus.
+    // has the focus. Only keys of this window while it is the active one: a key of a dialog or
+    // of an edit window is theirs.
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->window() == this && isEnabled()) {
+        static_cast<QWidget *>(watched)->window() == this && isEnabled() &&
+        !QApplication::activeModalWidget() && !QApplication::activePopupWidget()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
             close();
@@ -660,6 +667,12 @@ void TransportForm::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    // An edit window is open (the main window is disabled until it unloads): the program does
+    // not end under it.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
     if (core::Pytanie(QStringLiteral("Czy zakończyć działanie programu ?"), 0, 0) != -1) {
         event->ignore();
         return;
@@ -684,10 +697,12 @@ void TransportForm::closeEvent(QCloseEvent *event)
     m_zamknieta = true;
     Timer1->stop();
     event->accept();
+    // Every end of the program goes through its one ending routine: the databases closed, the
+    // settings written, and no process left running behind a window that has gone.
     if (r.ZakonczProgram)
         r.ZakonczProgram();
     else
-        QCoreApplication::quit();
+        core::zakonczProgram();
 }
 
 // --- Program entry -------------------------------------------------------------------------------

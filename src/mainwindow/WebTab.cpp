@@ -63,8 +63,10 @@ WebTab::WebTab(QWidget *parent) : QWidget(parent)
     Label5.insert(2, autoNapis);
     XPCombo1 = utworzCombo(this, QStringLiteral("XPCombo1"), QRectF());
     XPCombo1->installEventFilter(this);
-    // Enter is seen here once, on the line edit (which passes it on to the box); the box's loss
-    // of focus is seen on the box, which hands it to the line edit.
+    // Enter comes to the box (the keyboard's way: the box has the focus and hands keys to its
+    // line edit directly) or, sent to it, to the line edit; it is handled where it comes first
+    // and goes no further. The box's loss of focus is seen on the box, which hands it to the
+    // line edit.
     XPText13->lineEdit()->installEventFilter(this);
     XPText13->installEventFilter(this);
 
@@ -114,11 +116,14 @@ bool WebTab::eventFilter(QObject *watched, QEvent *event)
             static_cast<QObject *>(watched)->event(event);
             return true;
         };
-        if (event->type() == QEvent::KeyPress && watched == XPText13->lineEdit()) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            // Enter goes to the address; the key itself goes on unchanged.
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                return konczyEdycje(!XPText13->currentText().isEmpty());
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            // Enter goes to the address; the key itself goes on unchanged to where it came.
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                konczyEdycje(!XPText13->currentText().isEmpty());
+                key->accept();
+                return true;
+            }
         } else if (event->type() == QEvent::FocusOut) {
             return konczyEdycje(false);
         }

@@ -69,9 +69,10 @@ MapToolbar *MapToolbars::Item(int i) const
 
 // ---- control ----
 
-MapControl::MapControl(const QString &dataFolder, QWidget *parent) : QWidget(parent)
+MapControl::MapControl(const QString &dataFolder, QWidget *parent, const QStringList &shippedFolders)
+    : QWidget(parent)
 {
-    const auto data = MapData::load(dataFolder, &m_loadError);
+    const auto data = MapData::load(dataFolder, &m_loadError, shippedFolders);
     m_map = new Map(data, this);
     if (!data)
         m_map->setLastError(m_loadError);

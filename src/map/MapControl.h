@@ -61,7 +61,9 @@ public:
     // The mime type a panel dragged over the map carries.
     static constexpr const char *kPanelMimeType = "application/x-kolvera-panel";
 
-    explicit MapControl(const QString &dataFolder, QWidget *parent = nullptr);
+    // The map of a map folder; its shipped files may stand in one of shippedFolders instead.
+    explicit MapControl(const QString &dataFolder, QWidget *parent = nullptr,
+                        const QStringList &shippedFolders = {});
     ~MapControl() override;
 
     bool isUsable() const { return m_map->isUsable(); }

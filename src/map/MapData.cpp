@@ -1,5 +1,7 @@
 #include "map/MapData.h"
 
+#include "core/Paths.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -42,20 +44,45 @@ QSharedPointer<const MapData> &lastPresent()
 
 } // namespace
 
-QSharedPointer<const MapData> MapData::load(const QString &folder, QString *error)
+QSharedPointer<const MapData> MapData::load(const QString &folder, QString *error,
+                                            const QStringList &shippedFolders)
 {
-    const QString signature = signatureOf(folder);
+    // The base map and the gazetteer belong together: both from the first folder that holds
+    // either (where a missing or damaged one is then reported).
+    QStringList lookedIn;
+    QString shipped;
+    for (const QString &f : QStringList{folder} + shippedFolders) {
+        const QString absolute = QDir(f).absolutePath();
+        if (lookedIn.contains(absolute))
+            continue;
+        lookedIn << absolute;
+        const QDir d(absolute);
+        if (QFileInfo::exists(d.filePath(QLatin1String(kBaseMapFile))) ||
+            QFileInfo::exists(d.filePath(QLatin1String(kGazetteerFile)))) {
+            shipped = absolute;
+            break;
+        }
+    }
+    if (shipped.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Nie znaleziono danych mapy (%1, %2) w folderach: %3.")
+                         .arg(QLatin1String(kBaseMapFile), QLatin1String(kGazetteerFile),
+                              core::listaFolderow(lookedIn));
+        return {};
+    }
+    const QString signature = signatureOf(folder) + QLatin1Char('>') +
+                              (shipped == lookedIn.constFirst() ? QString() : signatureOf(shipped));
     if (auto cached = cache().value(signature).toStrongRef())
         return cached;
 
     auto data = QSharedPointer<MapData>::create();
     data->m_folder = QDir(folder).absolutePath();
+    data->m_shippedFolder = shipped;
     QString why;
     const QDir dir(folder);
-    if (!dir.exists()) {
-        why = QStringLiteral("brak folderu");
-    } else if (!data->m_baseMap.load(dir.filePath(QLatin1String(kBaseMapFile)), &why) ||
-               !data->m_gazetteer.loadShipped(dir.filePath(QLatin1String(kGazetteerFile)), &why)) {
+    const QDir from(shipped);
+    if (!data->m_baseMap.load(from.filePath(QLatin1String(kBaseMapFile)), &why) ||
+        !data->m_gazetteer.loadShipped(from.filePath(QLatin1String(kGazetteerFile)), &why)) {
         // why holds the reason
     } else {
         const QFileInfoList extra =
@@ -73,13 +100,23 @@ QSharedPointer<const MapData> MapData::load(const QString &folder, QString *erro
     }
     if (error)
         *error = QStringLiteral("Nie można wczytać danych mapy z folderu %1: %2")
-                     .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()), why);
+                     .arg(QDir::toNativeSeparators(shipped), why);
     return {};
 }
 
-bool MapData::isPresent(const QString &folder, QString *error)
+QString MapData::programFolder()
 {
-    auto data = load(folder, error);
+    return core::folderyDanychProgramu(QStringLiteral("Mapa")).value(0);
+}
+
+QStringList MapData::programShippedFolders()
+{
+    return core::folderyDanychProgramu(QStringLiteral("Mapa")).mid(1);
+}
+
+bool MapData::isPresent(const QString &folder, QString *error, const QStringList &shippedFolders)
+{
+    auto data = load(folder, error, shippedFolders);
     if (data)
         lastPresent() = data;
     return !data.isNull();

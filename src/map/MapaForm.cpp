@@ -2,10 +2,12 @@
 
 #include "core/CoreState.h"
 #include "core/Komunikat.h"
+#include "core/Paths.h"
 #include "core/Settings.h"
 #include "core/Twips.h"
 #include "mainwindow/MainState.h"
 #include "map/MapControl.h"
+#include "map/MapData.h"
 #include "map/MapState.h"
 #include "map/PanelPlanowania.h"
 
@@ -45,11 +47,6 @@ QFont czcionkaPaneli(bool mala = false)
     QFont f(mala ? QStringLiteral("MS Sans Serif") : QStringLiteral("Microsoft Sans Serif"));
     f.setPointSizeF(mala ? 8.25 : 9.75);
     return f;
-}
-
-QString folderMapy()
-{
-    return core::state().KatalogProgramu + QStringLiteral("/Mapa");
 }
 
 template <typename T> T *nazwany(T *w, const char *name)
@@ -135,7 +132,8 @@ void MapaForm::zbuduj()
     m_obszar = new QWidget(this);
     m_obszar->setObjectName(QStringLiteral("MapaObszar"));
     setCentralWidget(m_obszar);
-    MP = nazwany(new MapControl(folderMapy(), m_obszar), "MP");
+    MP = nazwany(new MapControl(MapData::programFolder(), m_obszar, MapData::programShippedFolders()),
+                 "MP");
     core::setTwipsGeometry(MP, kMapLeft, kMapTop, 6585, 5415);
     connect(MP, &MapControl::DragDrop, this, &MapaForm::MP_DragDrop);
     connect(MP, &MapControl::MapMouse, this, [this](int, int, int x, int y) {
@@ -289,7 +287,12 @@ bool MapaForm::Form_Load()
     MP->ActiveMap()->InitMap();
     // The parcels' pushpin symbol: the last symbol of the map, which DodajPinezke gives to
     // every pushpin that is not a person.
-    if (!MP->ActiveMap()->Symbols()->AddSymbol(s.KatalogProgramu + QStringLiteral("/P3.bmp")))
+    const QString symbol = core::plikDanychProgramu(QStringLiteral("P3.bmp"));
+    if (symbol.isEmpty())
+        core::Komunikat(QStringLiteral("Nie znaleziono pliku P3.bmp w folderach: %1.")
+                            .arg(core::listaFolderow(core::folderyDanychProgramu())),
+                        2, 16);
+    else if (!MP->ActiveMap()->Symbols()->AddSymbol(symbol))
         core::Komunikat(MP->LastError(), 2, 16);
     s.WynikOK = -1;
     TrybAutomatyczny =

@@ -32,7 +32,8 @@ void podlaczMape()
 {
     mainwindow::Rozszerzenia &r = mainwindow::rozszerzenia();
     r.ChecForMapPoin = [] {
-        return MapData::isPresent(core::state().KatalogProgramu + QStringLiteral("/Mapa"));
+        return MapData::isPresent(MapData::programFolder(), &mainwindow::mainState().BrakMapy,
+                                  MapData::programShippedFolders());
     };
     r.MapaForm_Load = [](mainwindow::TransportForm &) { return zaladujOknoMapy(); };
     r.MapaForm_Show = [](const QRect &geometry, bool maximised) {

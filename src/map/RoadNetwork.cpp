@@ -1,5 +1,7 @@
 #include "map/RoadNetwork.h"
 
+#include "map/GeoMath.h"
+
 #include <routino.h>
 
 #include <QCoreApplication>
@@ -12,8 +14,11 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace map
 {
@@ -112,6 +117,184 @@ bool writeStamp(const QString &databaseFolder, const QString &signature)
            f.flush();
 }
 
+// ---- The grid of the car roads ----
+//
+// A file of our own beside Routino's: the roads' straight pieces in micro-degrees, and for each
+// cell of a 0.01 degree grid the pieces that pass through it. Read through a memory map, so a
+// country's roads cost no time at load.
+//
+//   "KVDROGI1", cell count, entry count, piece count (32 bits each)
+//   cells: (key, first entry) sorted by key; entries: piece numbers; pieces: lat1 lon1 lat2 lon2
+
+constexpr char kGridMagic[8] = {'K', 'V', 'D', 'R', 'O', 'G', 'I', '1'};
+constexpr qint32 kCellMicro = 10000; // 0.01 degree
+constexpr double kKmPerDegree = kEarthRadiusKm * M_PI / 180.0;
+// A piece is entered in the cells of points at most this far apart along it, so the cells
+// within a place's reach plus this much hold every piece within that reach.
+constexpr qint32 kSampleMicro = kCellMicro / 2;
+constexpr qint32 kLatCells = 18000, kLonCells = 36000;
+
+qint32 cellIndex(qint64 micro)
+{
+    return qint32(micro >= 0 ? micro / kCellMicro : -((-micro + kCellMicro - 1) / kCellMicro));
+}
+
+quint32 cellKey(qint32 latCell, qint32 lonCell)
+{
+    latCell = std::clamp(latCell, -kLatCells / 2, kLatCells / 2 - 1);
+    lonCell = ((lonCell + kLonCells / 2) % kLonCells + kLonCells) % kLonCells;
+    return quint32(latCell + kLatCells / 2) * quint32(kLonCells) + quint32(lonCell);
+}
+
+struct CellEntry {
+    quint32 key;
+    quint32 first;
+};
+
+} // namespace
+
+bool RoadNetwork::writeRoadGrid(const QString &roadList, const QString &gridFile, QString *error)
+{
+    QFile in(roadList);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("nie można odczytać listy dróg");
+        return false;
+    }
+    std::vector<std::array<qint32, 4>> pieces;
+    std::vector<std::pair<quint32, quint32>> cells; // key, piece
+    while (!in.atEnd()) {
+        const QList<QByteArray> parts = in.readLine().simplified().split(' ');
+        if (parts.size() != 5 || !parts[0].startsWith("segment"))
+            continue;
+        std::array<qint32, 4> piece{};
+        bool ok = true;
+        for (int i = 0; i < 4 && ok; ++i)
+            piece[size_t(i)] = qint32(std::lround(parts[i + 1].toDouble(&ok) * 1e6));
+        if (!ok)
+            continue;
+        const auto n = quint32(pieces.size());
+        const qint64 dLat = piece[2] - piece[0], dLon = piece[3] - piece[1];
+        const qint64 steps = std::max(std::abs(dLat), std::abs(dLon)) / kSampleMicro + 1;
+        quint32 last = 0;
+        for (qint64 i = 0; i <= steps; ++i) {
+            const quint32 key = cellKey(cellIndex(piece[0] + dLat * i / steps),
+                                        cellIndex(piece[1] + dLon * i / steps));
+            if (i == 0 || key != last)
+                cells.emplace_back(key, n);
+            last = key;
+        }
+        pieces.push_back(piece);
+    }
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+
+    std::vector<CellEntry> table;
+    std::vector<quint32> entries;
+    entries.reserve(cells.size());
+    for (const auto &[key, piece] : cells) {
+        if (table.empty() || table.back().key != key)
+            table.push_back({key, quint32(entries.size())});
+        entries.push_back(piece);
+    }
+    QFile out(gridFile);
+    const quint32 counts[3] = {quint32(table.size()), quint32(entries.size()), quint32(pieces.size())};
+    const auto put = [&out](const void *data, qint64 bytes) {
+        return out.write(static_cast<const char *>(data), bytes) == bytes;
+    };
+    if (!out.open(QIODevice::WriteOnly) || !put(kGridMagic, sizeof kGridMagic) ||
+        !put(counts, sizeof counts) ||
+        !put(table.data(), qint64(table.size() * sizeof(CellEntry))) ||
+        !put(entries.data(), qint64(entries.size() * sizeof(quint32))) ||
+        !put(pieces.data(), qint64(pieces.size() * sizeof(pieces[0]))) || !out.flush()) {
+        *error = QStringLiteral("nie można zapisać pliku %1").arg(QDir::toNativeSeparators(gridFile));
+        return false;
+    }
+    return true;
+}
+
+struct RoadNetwork::RoadGrid {
+    QFile file;
+    const CellEntry *cells = nullptr;
+    const quint32 *entries = nullptr;
+    const qint32 *pieces = nullptr;
+    quint32 cellCount = 0, entryCount = 0, pieceCount = 0;
+
+    bool open(const QString &path)
+    {
+        file.setFileName(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() < qint64(sizeof kGridMagic + 12))
+            return false;
+        const uchar *data = file.map(0, file.size());
+        if (!data || std::memcmp(data, kGridMagic, sizeof kGridMagic) != 0)
+            return false;
+        quint32 counts[3];
+        std::memcpy(counts, data + sizeof kGridMagic, sizeof counts);
+        cellCount = counts[0];
+        entryCount = counts[1];
+        pieceCount = counts[2];
+        const qint64 header = sizeof kGridMagic + sizeof counts;
+        if (file.size() != header + qint64(cellCount) * qint64(sizeof(CellEntry)) +
+                               qint64(entryCount) * 4 + qint64(pieceCount) * 16)
+            return false;
+        cells = reinterpret_cast<const CellEntry *>(data + header);
+        entries = reinterpret_cast<const quint32 *>(cells + cellCount);
+        pieces = reinterpret_cast<const qint32 *>(entries + entryCount);
+        for (quint32 i = 0; i < entryCount; ++i)
+            if (entries[i] >= pieceCount)
+                return false;
+        return true;
+    }
+
+    struct Near {
+        double km;
+        GeoPoint point;  // the nearest point of the piece
+        GeoPoint ends[2];
+    };
+    // The pieces of road within reach of a place, nearest first.
+    std::vector<Near> near(const GeoPoint &p, double reachKm) const
+    {
+        const double cosLat = std::max(0.01, std::cos(p.lat * M_PI / 180.0));
+        const double marginLat = reachKm / kKmPerDegree + kSampleMicro / 1e6;
+        const double marginLon = reachKm / (kKmPerDegree * cosLat) + kSampleMicro / 1e6;
+        const auto micro = [](double deg) { return qint64(std::floor(deg * 1e6)); };
+        QHash<quint32, Near> found;
+        for (qint32 la = cellIndex(micro(p.lat - marginLat)); la <= cellIndex(micro(p.lat + marginLat)); ++la) {
+            for (qint32 lo = cellIndex(micro(p.lon - marginLon)); lo <= cellIndex(micro(p.lon + marginLon)); ++lo) {
+                const quint32 key = cellKey(la, lo);
+                const CellEntry *c = std::lower_bound(
+                    cells, cells + cellCount, key, [](const CellEntry &e, quint32 k) { return e.key < k; });
+                if (c == cells + cellCount || c->key != key)
+                    continue;
+                const quint32 end = (c + 1 == cells + cellCount) ? entryCount : (c + 1)->first;
+                for (quint32 e = c->first; e < end; ++e) {
+                    const quint32 n = entries[e];
+                    if (found.contains(n))
+                        continue;
+                    const qint32 *q = pieces + size_t(n) * 4;
+                    const GeoPoint a{q[0] / 1e6, q[1] / 1e6}, b{q[2] / 1e6, q[3] / 1e6};
+                    // On a plane about the place: a kilometre off, the earth is flat enough.
+                    const double ax = (a.lon - p.lon) * cosLat * kKmPerDegree, ay = (a.lat - p.lat) * kKmPerDegree;
+                    const double bx = (b.lon - p.lon) * cosLat * kKmPerDegree, by = (b.lat - p.lat) * kKmPerDegree;
+                    const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+                    const double t = len2 > 0 ? std::clamp(-(ax * dx + ay * dy) / len2, 0.0, 1.0) : 0.0;
+                    const double x = ax + t * dx, y = ay + t * dy;
+                    const GeoPoint at{a.lat + t * (b.lat - a.lat), a.lon + t * (b.lon - a.lon)};
+                    found.insert(n, Near{std::hypot(x, y), at, {a, b}});
+                }
+            }
+        }
+        std::vector<Near> result;
+        for (const Near &n : std::as_const(found))
+            if (n.km <= reachKm)
+                result.push_back(n);
+        std::sort(result.begin(), result.end(), [](const Near &x, const Near &y) { return x.km < y.km; });
+        return result;
+    }
+};
+
+namespace
+{
+
 struct Cached {
     QString stampText;
     std::shared_ptr<RoadNetwork> network;
@@ -128,7 +311,8 @@ QHash<QString, Cached> &networks()
 const QStringList &RoadNetwork::databaseFiles()
 {
     static const QStringList files = {QStringLiteral("nodes.mem"), QStringLiteral("segments.mem"),
-                                      QStringLiteral("ways.mem"), QStringLiteral("relations.mem")};
+                                      QStringLiteral("ways.mem"), QStringLiteral("relations.mem"),
+                                      QStringLiteral("drogi.mem")};
     return files;
 }
 
@@ -224,6 +408,12 @@ std::shared_ptr<RoadNetwork> RoadNetwork::load(const QString &databaseFolder, QS
     network->m_database = db;
     network->m_profile = profile;
     network->m_translation = translation;
+    network->m_grid = std::make_unique<RoadGrid>();
+    const QString grid = QDir(databaseFolder).filePath(QStringLiteral("%1-drogi.mem").arg(QLatin1String(kPrefix)));
+    if (!network->m_grid->open(grid)) {
+        *error = QStringLiteral("nie można wczytać pliku %1").arg(QDir::toNativeSeparators(grid));
+        return nullptr;
+    }
     return network;
 }
 
@@ -242,22 +432,50 @@ bool RoadNetwork::canLoad(const QString &databaseFolder, QString *error)
 
 RoadNetwork::~RoadNetwork()
 {
-    for (Routino_Waypoint *w : std::as_const(m_waypoints))
-        std::free(w);
+    forgetAnchors();
     if (m_database)
         Routino_UnloadDatabase(m_database);
 }
 
-Routino_Waypoint *RoadNetwork::waypoint(const GeoPoint &p)
+void RoadNetwork::forgetAnchors()
+{
+    for (const auto &list : std::as_const(m_anchors))
+        for (const Anchor &a : list)
+            std::free(a.waypoint);
+    m_anchors.clear();
+}
+
+const std::vector<RoadNetwork::Anchor> &RoadNetwork::anchors(const GeoPoint &p)
 {
     const QString key = pointKey(p);
-    auto it = m_waypoints.find(key);
-    if (it != m_waypoints.end())
+    if (auto it = m_anchors.find(key); it != m_anchors.end())
         return *it;
-    Routino_Waypoint *w = Routino_FindWaypoint(
-        m_database, static_cast<Routino_Profile *>(m_profile), p.lat, p.lon);
-    m_waypoints.insert(key, w);
-    return w;
+    const auto find = [this](const GeoPoint &at) {
+        return Routino_FindWaypoint(m_database, static_cast<Routino_Profile *>(m_profile), at.lat, at.lon);
+    };
+    // Routino takes a point of a road only within its reach of the road's junctions and bends;
+    // so far from them along the road, it is asked at this distance from each end instead.
+    constexpr double kRoutinoReachKm = 0.5;
+    std::vector<Anchor> list;
+    // A road Routino does not route cars on (a track) may lie nearest: the next one is tried.
+    const auto near = m_grid->near(p, kMaxKmOffRoad);
+    for (size_t i = 0; i < near.size() && i < 4 && list.empty(); ++i) {
+        const auto &n = near[i];
+        if (Routino_Waypoint *w = find(n.point)) {
+            list.push_back({w, n.point, n.km});
+            break;
+        }
+        for (const GeoPoint &end : n.ends) {
+            const double along = greatCircleKm(n.point.lat, n.point.lon, end.lat, end.lon);
+            if (along <= kRoutinoReachKm)
+                continue;
+            const double f = kRoutinoReachKm / along;
+            const GeoPoint at{end.lat + f * (n.point.lat - end.lat), end.lon + f * (n.point.lon - end.lon)};
+            if (Routino_Waypoint *w = find(at))
+                list.push_back({w, at, n.km + along - kRoutinoReachKm});
+        }
+    }
+    return *m_anchors.insert(key, std::move(list));
 }
 
 std::optional<RoadNetwork::Leg> RoadNetwork::route(const GeoPoint &from, const GeoPoint &to)
@@ -268,28 +486,42 @@ std::optional<RoadNetwork::Leg> RoadNetwork::route(const GeoPoint &from, const G
     // The planner asks for many legs; the answers are kept, within bounds.
     if (m_legs.size() > 20000)
         m_legs.clear();
-    if (m_waypoints.size() > 20000) {
-        for (Routino_Waypoint *w : std::as_const(m_waypoints))
-            std::free(w);
-        m_waypoints.clear();
-    }
+    if (m_anchors.size() > 20000)
+        forgetAnchors();
+    const std::vector<Anchor> starts = anchors(from), ends = anchors(to);
     std::optional<Leg> leg;
-    Routino_Waypoint *ends[2] = {waypoint(from), waypoint(to)};
-    if (ends[0] && ends[1]) {
-        Routino_Output *out = Routino_CalculateRoute(
-            m_database, static_cast<Routino_Profile *>(m_profile),
-            static_cast<Routino_Translation *>(m_translation), ends, 2,
-            ROUTINO_ROUTE_QUICKEST | ROUTINO_ROUTE_LIST_TEXT_ALL, nullptr);
-        if (out) {
+    for (const Anchor &a : starts) {
+        for (const Anchor &b : ends) {
+            Routino_Waypoint *points[2] = {a.waypoint, b.waypoint};
+            Routino_Output *out = Routino_CalculateRoute(
+                m_database, static_cast<Routino_Profile *>(m_profile),
+                static_cast<Routino_Translation *>(m_translation), points, 2,
+                ROUTINO_ROUTE_QUICKEST | ROUTINO_ROUTE_LIST_TEXT_ALL, nullptr);
+            if (!out)
+                continue;
             Leg l;
             for (const Routino_Output *o = out; o; o = o->next) {
                 l.path.push_back({double(o->lat) * kRadiansToDegrees,
                                   double(o->lon) * kRadiansToDegrees});
                 l.km = double(o->dist);
-                l.seconds = double(o->time);
+                // In minutes, whatever the library's header says (its router prints the same
+                // figure as minutes).
+                l.seconds = double(o->time) * 60.0;
             }
             Routino_DeleteRoute(out);
-            leg = std::move(l);
+            if (l.path.empty())
+                continue;
+            // From each place to where Routino's route begins and ends on the road, driven at
+            // the route's own pace.
+            const GeoPoint &first = l.path.front(), &last = l.path.back();
+            const double extra = a.offsetKm + b.offsetKm +
+                                 greatCircleKm(a.point.lat, a.point.lon, first.lat, first.lon) +
+                                 greatCircleKm(b.point.lat, b.point.lon, last.lat, last.lon);
+            const double secondsPerKm = l.km > 0 ? l.seconds / l.km : 3600.0 / 50.0;
+            l.km += extra;
+            l.seconds += extra * secondsPerKm;
+            if (!leg || l.seconds < leg->seconds)
+                leg = std::move(l);
         }
     }
     m_legs.insert(key, leg);
@@ -349,13 +581,27 @@ RoadNetworkPreparation::~RoadNetworkPreparation()
     }
 }
 
-QString RoadNetworkPreparation::program()
+namespace
 {
-    const QString beside = QStandardPaths::findExecutable(QStringLiteral("planetsplitter"),
-                                                          {QCoreApplication::applicationDirPath()});
+
+QString routinoProgram(const QString &name)
+{
+    const QString beside = QStandardPaths::findExecutable(name, {QCoreApplication::applicationDirPath()});
     if (!beside.isEmpty())
         return beside;
-    return QStandardPaths::findExecutable(QStringLiteral("planetsplitter"));
+    return QStandardPaths::findExecutable(name);
+}
+
+} // namespace
+
+QString RoadNetworkPreparation::program()
+{
+    return routinoProgram(QStringLiteral("planetsplitter"));
+}
+
+QString RoadNetworkPreparation::dumpProgram()
+{
+    return routinoProgram(QStringLiteral("filedumper"));
 }
 
 bool RoadNetworkPreparation::isRunning() const
@@ -370,6 +616,7 @@ bool RoadNetworkPreparation::start()
     m_error.clear();
     m_log.clear();
     m_cancelled = false;
+    m_listingRoads = false;
     m_stage = -1;
     m_inputDone = 0;
     m_percent = 0;
@@ -380,8 +627,9 @@ bool RoadNetworkPreparation::start()
         return false;
     }
     const QString exe = program();
-    if (exe.isEmpty()) {
-        m_error = QStringLiteral("Brak programu planetsplitter (pakiet routino).");
+    if (exe.isEmpty() || dumpProgram().isEmpty()) {
+        m_error = QStringLiteral("Brak programu %1 (pakiet routino).")
+                      .arg(exe.isEmpty() ? QStringLiteral("planetsplitter") : QStringLiteral("filedumper"));
         return false;
     }
     removeLeftovers(m_mapFolder);
@@ -505,6 +753,10 @@ void RoadNetworkPreparation::removeTemporary()
 
 void RoadNetworkPreparation::processEnded()
 {
+    if (m_listingRoads) {
+        roadsListed();
+        return;
+    }
     m_poll->stop();
     readOutput();
     if (m_process->exitStatus() != QProcess::NormalExit || m_process->exitCode() != 0) {
@@ -519,6 +771,60 @@ void RoadNetworkPreparation::processEnded()
                  .arg(lines.isEmpty() ? QString() : lines.constLast()));
         return;
     }
+    listRoads();
+}
+
+namespace
+{
+constexpr const char *kRoadList = "drogi.txt";
+}
+
+// The car roads of the prepared database, for the grid that finds a place's nearest road.
+void RoadNetworkPreparation::listRoads()
+{
+    m_listingRoads = true;
+    m_process->disconnect(this);
+    m_process->deleteLater();
+    m_process = new QProcess(this);
+    m_process->setWorkingDirectory(m_temporary);
+    m_process->setStandardOutputFile(QDir(m_temporary).filePath(QLatin1String(kRoadList)));
+    connect(m_process, &QProcess::finished, this, &RoadNetworkPreparation::processEnded);
+    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            fail(QStringLiteral("Nie można uruchomić programu filedumper."));
+    });
+    m_process->start(dumpProgram(),
+                     {QStringLiteral("--dir=") + m_temporary,
+                      QStringLiteral("--prefix=") + QLatin1String(RoadNetwork::kPrefix),
+                      QStringLiteral("--visualiser"), QStringLiteral("--latmin=-90"),
+                      QStringLiteral("--latmax=90"), QStringLiteral("--lonmin=-180"),
+                      QStringLiteral("--lonmax=180"), QStringLiteral("--data=transport-motorcar")});
+    setPercent(std::max(m_percent, 97));
+}
+
+void RoadNetworkPreparation::roadsListed()
+{
+    if (m_process->exitStatus() != QProcess::NormalExit || m_process->exitCode() != 0) {
+        const QStringList lines =
+            QString::fromLocal8Bit(m_process->readAllStandardError()).trimmed().split(QLatin1Char('\n'));
+        fail(QStringLiteral("Przygotowanie mapy dróg nie powiodło się: %1").arg(lines.constLast()));
+        return;
+    }
+    const QString list = QDir(m_temporary).filePath(QLatin1String(kRoadList));
+    QString why;
+    const bool written = RoadNetwork::writeRoadGrid(
+        list, QDir(m_temporary).filePath(QStringLiteral("%1-drogi.mem").arg(QLatin1String(RoadNetwork::kPrefix))),
+        &why);
+    QFile::remove(list);
+    if (!written) {
+        fail(QStringLiteral("Przygotowanie mapy dróg nie powiodło się: %1").arg(why));
+        return;
+    }
+    finishDatabase();
+}
+
+void RoadNetworkPreparation::finishDatabase()
+{
     QString why;
     if (!writeStamp(m_temporary, m_signature)) {
         fail(QStringLiteral("Przygotowanie mapy dróg nie utworzyło wszystkich plików."));

@@ -18,7 +18,10 @@ struct _Routino_Waypoint;
 // Road routes over an OpenStreetMap extract that the operator put into the map folder
 // ("Mapa"): any *.osm.pbf or *.osm there. Routino's own preparation (planetsplitter) turns the
 // extracts into a routing database once, in the subfolder "trasy" beside them; the library of
-// the same program (libroutino) then finds the fastest route for a car. A database is used only
+// the same program (libroutino) then finds the fastest route for a car. Routino looks for the
+// road of a place only near the road's junctions and bends, which on a long straight road can
+// be kilometres away; so the preparation also lists the car roads (Routino's filedumper) in a
+// grid of our own, where a place finds the nearest point of any road. A database is used only
 // when it is whole and was made from the extracts the folder holds now: it is prepared under a
 // temporary name, checked, stamped with the extracts it was made from and only then moved into
 // place; a changed extract makes it stale.
@@ -66,19 +69,38 @@ public:
         // The points of the road, from the start's nearest road point to the end's.
         std::vector<GeoPoint> path;
     };
-    // The fastest route by car between two points; none when either lies off the road
-    // network (no road within a kilometre) or no road joins them.
+    // How far a place may lie from the nearest road and still have a road leg.
+    static constexpr double kMaxKmOffRoad = 1.0;
+    // The fastest route by car between two points, from the nearest road point of the start to
+    // that of the end, with the distances from the places to their road points added; none
+    // when either lies off the road network (no road within a kilometre) or no road joins them.
     std::optional<Leg> route(const GeoPoint &from, const GeoPoint &to);
+
+    // The car roads' grid file in a database folder, written from filedumper's list of the
+    // roads ("segmentN lat1 lon1 lat2 lon2" lines).
+    static bool writeRoadGrid(const QString &roadList, const QString &gridFile, QString *error);
 
 private:
     RoadNetwork() = default;
     static std::shared_ptr<RoadNetwork> load(const QString &databaseFolder, QString *error);
-    _Routino_Waypoint *waypoint(const GeoPoint &p);
+
+    // Where a route may leave from or arrive at for a place: points on a road that Routino
+    // accepts, each with the distance from the place to it (along the road past the nearest
+    // road point when Routino does not take that point itself).
+    struct Anchor {
+        _Routino_Waypoint *waypoint = nullptr;
+        GeoPoint point;
+        double offsetKm = 0;
+    };
+    const std::vector<Anchor> &anchors(const GeoPoint &p);
+    void forgetAnchors();
 
     _Routino_Database *m_database = nullptr;
     void *m_profile = nullptr;
     void *m_translation = nullptr;
-    QHash<QString, _Routino_Waypoint *> m_waypoints;
+    struct RoadGrid;
+    std::unique_ptr<RoadGrid> m_grid;
+    QHash<QString, std::vector<Anchor>> m_anchors;
     QHash<QString, std::optional<Leg>> m_legs;
 };
 
@@ -105,6 +127,8 @@ public:
     static bool prepare(const QString &mapFolder, QString *error);
     // The preparation program: "planetsplitter" beside the program file or on the path.
     static QString program();
+    // Routino's program that lists the roads of a prepared database, found the same way.
+    static QString dumpProgram();
 
 signals:
     void progress(int percent);
@@ -114,6 +138,9 @@ private:
     void readOutput();
     void pollInputPosition();
     void processEnded();
+    void listRoads();
+    void roadsListed();
+    void finishDatabase();
     void setPercent(int percent);
     void fail(const QString &why);
     void removeTemporary();
@@ -122,6 +149,7 @@ private:
     QString m_signature;
     QString m_temporary;
     QProcess *m_process = nullptr;
+    bool m_listingRoads = false;
     QTimer *m_poll = nullptr;
     QFileInfoList m_inputs;
     qint64 m_inputBytes = 0;

@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/HasloForm.h"
 #include "core/OknoEdycyjne.h"
+#include "core/ProcessLauncher.h"
 #include "core/Twips.h"
 #include "mainwindow/KlienciTab.h"
 #include "mainwindow/KolejnoscTab.h"
@@ -16,7 +17,10 @@
 #include "mainwindow/ZakladkiSS.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QPointer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -98,6 +102,10 @@ private slots:
     void archiwumTak();
     void koniecNie();
     void escZadajePytanie();
+    void fokusPoWczytaniuNaLiscieKlientow();
+    void enterDlaOknaDialogowegoNieNaciskaPrzyciskuOknaGlownego();
+    void zamkniecieZOknemEdycjiNicNieRobi();
+    void koniecProgramuPrzezProceduryKonca();
 };
 
 // --- Load
@@ -618,6 +626,125 @@ void TestTransportForm::escZadajePytanie()
     QTest::keyClick(w.T1->XPText1, Qt::Key_Escape);
     QCOMPARE(f.env.host().messageTexts(), QStringList{kPytanieKoniec});
     QVERIFY(w.isVisible());
+}
+
+namespace
+{
+
+// The main window loaded, shown and active, as at the program's start.
+void pokazAktywne(TransportForm &w)
+{
+    w.Form_Load();
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::qWait(1); // the activation the load scheduled
+}
+
+// The window manager's close (the close box, Alt+F4): a close event to the window.
+void zamknijJakMenedzerOkien(QWidget &w)
+{
+    QCloseEvent zamkniecie;
+    QCoreApplication::sendEvent(w.windowHandle(), &zamkniecie);
+}
+
+} // namespace
+
+// At start the focus is at the client list's search box, not on "Koniec" (the first control
+// built): Enter, as the keyboard delivers it, asks nothing, after a click on an empty spot too.
+// On a button of the main window Enter still presses it.
+void TestTransportForm::fokusPoWczytaniuNaLiscieKlientow()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    TransportForm w;
+    pokazAktywne(w);
+    QVERIFY2(QApplication::focusWidget() == w.T1->Grid1 || QApplication::focusWidget() == w.T1->XPText1,
+             QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
+    f.env.host().messages.clear();
+    // An empty spot of the first tab, where the client list stands once filled.
+    QTest::mouseClick(w.T1, Qt::LeftButton, {}, w.T1->S1->geometry().center());
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(w.windowHandle(), Qt::Key_Return);
+    QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+    QCOMPARE(f.env.host().messageTexts(), QStringList());
+    QCOMPARE(f.zakonczenia, 0);
+
+    w.XPButton35->setFocus();
+    f.env.host().answerNo();
+    QTest::keyClick(w.windowHandle(), Qt::Key_Return);
+    QCOMPARE(f.env.host().messageTexts(), QStringList{kPytanieKoniec});
+    QVERIFY(w.isVisible());
+}
+
+// Enter in a dialog of the main window is the dialog's: its own focused button is pressed
+// once, and no button of the main window.
+void TestTransportForm::enterDlaOknaDialogowegoNieNaciskaPrzyciskuOknaGlownego()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    TransportForm w;
+    pokazAktywne(w);
+    w.XPButton35->setFocus();
+    f.env.host().messages.clear();
+    QDialog okno(&w);
+    auto *przycisk = new QPushButton(QStringLiteral("OK"), &okno);
+    int nacisniecia = 0;
+    connect(przycisk, &QPushButton::clicked, &okno, [&nacisniecia] { ++nacisniecia; });
+    okno.show();
+    okno.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&okno));
+    przycisk->setFocus();
+    QTest::keyClick(okno.windowHandle(), Qt::Key_Return);
+    QCOMPARE(nacisniecia, 1);
+    QCOMPARE(f.env.host().messageTexts(), QStringList());
+}
+
+// The close box of the main window while the client card is open: the main window is disabled
+// and its close does nothing; the card stays, and the program runs on. Closed after the card,
+// it asks and ends.
+void TestTransportForm::zamkniecieZOknemEdycjiNicNieRobi()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    TransportForm w;
+    pokazAktywne(w);
+    f.env.host().messages.clear();
+    QPointer<OknoEdycji> karta = new OknoEdycji(QStringLiteral("Klient"), w, QStringLiteral("PoprawKlient"));
+    QVERIFY(!w.isEnabled());
+    f.env.host().answerYes();
+    zamknijJakMenedzerOkien(w);
+    QVERIFY(w.isVisible());
+    QVERIFY(karta && karta->isVisible());
+    QCOMPARE(f.env.host().messageTexts(), QStringList());
+    QCOMPARE(f.zakonczenia, 0);
+    QVERIFY(!mainState().Zamykanie);
+
+    karta->anuluj();
+    QTest::qWait(1);
+    QVERIFY(w.isEnabled());
+    zamknijJakMenedzerOkien(w);
+    QCOMPARE(f.env.host().messageTexts(), QStringList{kPytanieKoniec});
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.zakonczenia, 1);
+}
+
+// Without a procedure of its own the program ends through the one ending routine, which closes
+// the databases and leaves no process behind.
+void TestTransportForm::koniecProgramuPrzezProceduryKonca()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    rozszerzenia().ZakonczProgram = {};
+    int konce = 0;
+    core::setProgramEnd([&konce] { ++konce; });
+    TransportForm w;
+    pokazAktywne(w);
+    f.env.host().answerYes();
+    zamknijJakMenedzerOkien(w);
+    core::setProgramEnd({});
+    QCOMPARE(konce, 1);
+    QVERIFY(!w.isVisible());
 }
 
 // --- Top bar, tabs and menus

@@ -39,26 +39,43 @@ private slots:
     void krokSponsoraBezAdresu();
 };
 
+namespace
+{
+// A key as the keyboard delivers it: to the window, which hands it to its focused widget.
+void klawisz(QWidget &okno, Qt::Key key)
+{
+    QTest::keyClick(okno.windowHandle(), key);
+}
+} // namespace
+
 void TestWebTab::idzDoAdresu()
 {
     MainWindowFixture f;
     WebTab t;
     t.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&t));
+    t.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&t));
     QVERIFY(t.RT1->isHidden());
     t.XPText13->setEditText(QStringLiteral("www.przyklad.test"));
     t.XPButton28->click();
     QCOMPARE(f.nawigacje, QStringList{QStringLiteral("www.przyklad.test")});
     QVERIFY(!t.RT1->isHidden());
 
-    // Enter in the address box goes there; other keys only edit the text.
+    // Enter in the address box goes to a typed address; other keys only edit the text.
+    t.XPText13->setFocus();
+    QTRY_VERIFY(t.XPText13->hasFocus());
     t.XPText13->setEditText(QStringLiteral("a.test"));
-    t.XPText13->lineEdit()->setFocus();
-    QTest::keyClick(t.XPText13->lineEdit(), Qt::Key_B);
+    klawisz(t, Qt::Key_B);
+    QCOMPARE(t.XPText13->currentText(), QStringLiteral("a.testb"));
     QCOMPARE(f.nawigacje.size(), 1);
-    QTest::keyClick(t.XPText13->lineEdit(), Qt::Key_Return);
+    klawisz(t, Qt::Key_Return);
     QCOMPARE(f.nawigacje.last(), QStringLiteral("a.testb"));
     QCOMPARE(f.nawigacje.size(), 2);
+    // The keypad's Enter too.
+    t.XPText13->setFocus();
+    QTRY_VERIFY(t.XPText13->hasFocus());
+    klawisz(t, Qt::Key_Enter);
+    QCOMPARE(f.nawigacje.size(), 3);
 
     // Choosing a favourite from the list goes there at once.
     t.ustawUlubione(QStringLiteral("https://home.invalid/"), {QStringLiteral("www.ulubiona.test")});
@@ -71,15 +88,18 @@ void TestWebTab::idzDoAdresu()
     f.nawigacje.clear();
     t.XPText13->setCurrentIndex(0);
     t.XPText13->setEditText(QStringLiteral("www.ulubiona.test"));
-    t.XPText13->lineEdit()->setFocus();
-    QTest::keyClick(t.XPText13->lineEdit(), Qt::Key_Return);
+    t.XPText13->setFocus();
+    QTRY_VERIFY(t.XPText13->hasFocus());
+    klawisz(t, Qt::Key_Return);
     QCOMPARE(f.nawigacje, QStringList{QStringLiteral("www.ulubiona.test")});
     t.XPText13->setCurrentIndex(0);
     emit t.XPText13->activated(0);
     QCOMPARE(f.nawigacje.size(), 2);
     // Enter on a text the list does not hold, then a choice from the list: one page each.
     t.XPText13->setEditText(QStringLiteral("inna.test"));
-    QTest::keyClick(t.XPText13->lineEdit(), Qt::Key_Return);
+    t.XPText13->setFocus();
+    QTRY_VERIFY(t.XPText13->hasFocus());
+    klawisz(t, Qt::Key_Return);
     t.XPText13->setCurrentIndex(1);
     emit t.XPText13->activated(1);
     QCOMPARE(f.nawigacje.mid(2), (QStringList{QStringLiteral("inna.test"),

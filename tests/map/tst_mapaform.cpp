@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/Twips.h"
 #include "map/Map.h"
+#include "map/MapData.h"
 #include "map/MapaPomoc.h"
 #include "map/PlikiMapy.h"
 #include "map/ZapiszJakoForm.h"
@@ -137,6 +138,63 @@ private slots:
         QVERIFY(!mainwindow::rozszerzenia().ChecForMapPoin());
         QVERIFY(!zaladujOknoMapy());
         QVERIFY(!mapState().okno);
+    }
+
+    // KOLVERA_KATALOG names a program folder without the shipped data: they are found beside
+    // the program file, and an operator's file in the program folder's map folder still adds
+    // its places.
+    void theShippedDataStandBesideTheProgramFile()
+    {
+        m_fx.reset();
+        m_fx = std::make_unique<MapaFixture>(false, false);
+        QTemporaryDir programFile;
+        QVERIFY(QFile::link(maptest::shippedDataFolder(), QDir(programFile.path()).filePath(QStringLiteral("Mapa"))));
+        QVERIFY(QFile::copy(QStringLiteral(KOLVERA_SOURCE_DIR "/data/P3.bmp"),
+                            QDir(programFile.path()).filePath(QStringLiteral("P3.bmp"))));
+        core::state().KatalogPlikuProgramu = programFile.path();
+        QVERIFY(QDir().mkpath(m_fx->env.path(QStringLiteral("Mapa"))));
+        QVERIFY(maptest::writeFile(
+            QDir(m_fx->env.path(QStringLiteral("Mapa"))).filePath(QStringLiteral("PL.txt")),
+            (maptest::dumpLine(9000004, QStringLiteral("Zielona Dolinka"), QString(), 50.12, 19.80,
+                               QStringLiteral("PPL"), QStringLiteral("PL"), QStringLiteral("77"),
+                               QStringLiteral("1206"), 120) +
+             QLatin1Char('\n'))
+                .toUtf8()));
+
+        m_okno = m_fx->load();
+        QVERIFY(m_okno);
+        QVERIFY2(host().messages.isEmpty(), qPrintable(host().messages.value(0).text));
+        const MapSymbols *s = m_okno->MP->ActiveMap()->Symbols();
+        QCOMPARE(s->Item(s->Count())->Name(), QStringLiteral("P3.bmp"));
+        const auto *data = m_okno->MP->ActiveMap()->data();
+        QCOMPARE(data->folder(), QDir(m_fx->env.path(QStringLiteral("Mapa"))).absolutePath());
+        QCOMPARE(data->shippedFolder(), QDir(programFile.path()).filePath(QStringLiteral("Mapa")));
+        QVERIFY(!data->gazetteer().findPlace(QStringLiteral("Zielona Dolinka")).isEmpty());
+        QVERIFY(!data->gazetteer().findPlace(QStringLiteral("Kraków")).isEmpty());
+    }
+
+    // Nowhere to be found: the messages name the folders looked in.
+    void missingShippedDataNameTheFoldersLookedIn()
+    {
+        m_fx.reset();
+        m_fx = std::make_unique<MapaFixture>(false, false);
+        QTemporaryDir programFile;
+        core::state().KatalogPlikuProgramu = programFile.path();
+        const QString folders = QDir::toNativeSeparators(m_fx->env.path(QStringLiteral("Mapa"))) +
+                                QStringLiteral("; ") +
+                                QDir::toNativeSeparators(QDir(programFile.path()).filePath(QStringLiteral("Mapa")));
+        QVERIFY(!mainwindow::rozszerzenia().ChecForMapPoin());
+        QVERIFY2(mainwindow::mainState().BrakMapy.contains(folders),
+                 qPrintable(mainwindow::mainState().BrakMapy));
+
+        // The map data beside the program file, the pushpin picture nowhere.
+        QVERIFY(QFile::link(maptest::shippedDataFolder(), QDir(programFile.path()).filePath(QStringLiteral("Mapa"))));
+        m_okno = m_fx->load();
+        QVERIFY(m_okno);
+        QCOMPARE(host().messages.size(), 1);
+        QCOMPARE(host().messages[0].text,
+                 QStringLiteral("Nie znaleziono pliku P3.bmp w folderach: %1; %2.")
+                     .arg(QDir::toNativeSeparators(m_fx->env.dir()), QDir::toNativeSeparators(programFile.path())));
     }
 
     void theCloseIsRefusedWhileTheProgramRuns()

@@ -89,8 +89,13 @@ private slots:
         QVERIFY(!mainState().MapaAktywna);
         QVERIFY(!map::mapState().okno);
         QVERIFY(core::state().JestDrugiMonitor);
-        QCOMPARE(f.env.host().messageTexts().filter(QStringLiteral("Nie wykryto danych mapy.")).size(),
-                 1);
+        const QStringList said = f.env.host().messageTexts().filter(QStringLiteral("Nie wykryto danych mapy."));
+        QCOMPARE(said.size(), 1);
+        // Where the map data belong: the folders looked in.
+        QVERIFY2(said[0].contains(QStringLiteral("w folderach: ") +
+                                  QDir::toNativeSeparators(f.env.path(QStringLiteral("Mapa")))),
+                 qPrintable(said[0]));
+        QVERIFY(said[0].endsWith(QStringLiteral("KolveraMap będzie pracował wyłącznie w trybie BAZA DANYCH.")));
         // No map window to hide behind a message.
         QVERIFY(!core::state().mapaWspoldzieliEkran());
     }

@@ -41,6 +41,16 @@ namespace
 // A -> C: A-B-E-C = 11.132 + 9.051 + 9.045 = 29.227 km (the one-way street is closed that way).
 // C -> A: C-B-A along the one-way street = 2 x 11.132 = 22.264 km.
 // A -> G: A-B-E-C, the ferry, F-G = 29.227 + 11.132 + 11.132 = 51.491 km.
+//
+// Apart from it, near 51 N 21 E, two ways from P to Q: a residential street straight north,
+// 11.132 km at 48 km/h (13.9 min), and primary roads by way of R, 2 x 6.574 = 13.148 km at
+// 96 km/h (8.2 min). The quickest route is the longer one.
+//
+//   Q (51.10, 21.00)
+//   |    `-.
+//   |       R (51.05, 21.05)
+//   |    .-'
+//   P (51.00, 21.00)
 QByteArray roadNetworkOsm(const char *extraWay = "")
 {
     return QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -56,11 +66,24 @@ QByteArray roadNetworkOsm(const char *extraWay = "")
  <way id="12" version="1"><nd ref="2"/><nd ref="4"/><nd ref="3"/><tag k="highway" v="primary"/></way>
  <way id="13" version="1"><nd ref="3"/><nd ref="5"/><tag k="route" v="ferry"/><tag k="motorcar" v="yes"/></way>
  <way id="14" version="1"><nd ref="5"/><nd ref="6"/><tag k="highway" v="primary"/></way>
+ <node id="7" lat="51.00" lon="21.00" version="1"/>
+ <node id="8" lat="51.10" lon="21.00" version="1"/>
+ <node id="9" lat="51.05" lon="21.05" version="1"/>
+ <way id="15" version="1"><nd ref="7"/><nd ref="8"/><tag k="highway" v="residential"/></way>
+ <way id="16" version="1"><nd ref="7"/><nd ref="9"/><nd ref="8"/><tag k="highway" v="primary"/></way>
 )") + extraWay +
            "</osm>\n";
 }
 
 const GeoPoint A{50.00, 20.00}, C{50.20, 20.00}, E{50.15, 20.10}, G{50.40, 20.00};
+const GeoPoint P{51.00, 21.00}, Q{51.10, 21.00}, R{51.05, 21.05};
+// Halfway along the 11.132 km road A-B, where no junction is near.
+const GeoPoint MidAB{50.05, 20.00};
+// A place the given distance east of a point.
+GeoPoint eastOf(const GeoPoint &p, double km)
+{
+    return {p.lat, p.lon + km / (111.195 * std::cos(p.lat * M_PI / 180.0))};
+}
 // 36 km east of A: no road within reach.
 const GeoPoint Away{50.00, 20.50};
 
@@ -91,6 +114,21 @@ private:
     {
         m_folder = m_box->copyOfShippedData();
         QVERIFY(maptest::writeFile(extract(), roadNetworkOsm()));
+    }
+
+    // The test's road network, prepared and loaded; null (with the failure recorded) when not.
+    std::shared_ptr<RoadNetwork> preparedNetwork()
+    {
+        prepareFolder();
+        QString error;
+        if (!RoadNetworkPreparation::prepare(m_folder, &error)) {
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+            return nullptr;
+        }
+        auto net = RoadNetwork::forFolder(m_folder, &error);
+        if (!net)
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+        return net;
     }
 
 private slots:
@@ -157,7 +195,16 @@ private slots:
         QTest::newRow("A-C around the one-way street") << A << C << 29.227 << true;
         QTest::newRow("C-A along the one-way street") << C << A << 22.264 << false;
         QTest::newRow("A-G with the ferry") << A << G << 51.491 << true;
-        QTest::newRow("from 360 m beside the road") << GeoPoint{50.00, 20.005} << C << 29.227 << true;
+        // A place beside the roads: the way to the nearest road point is part of the leg.
+        QTest::newRow("from 360 m beside the road")
+            << GeoPoint{50.00, 20.005} << C << 29.227 + 0.358 << true;
+        // Halfway along a long road: the nearest road point is far from any junction. From
+        // there to B and on by E to C: 5.566 + 9.051 + 9.045 km.
+        for (const double off : {0.0, 0.1, 0.5, 0.9})
+            QTest::addRow("%.1f km beside the middle of a long road", off)
+                << eastOf(MidAB, off) << C << 23.662 + off << true;
+        QTest::newRow("to 0.9 km beside the middle of a long road")
+            << C << eastOf(MidAB, 0.9) << 11.132 + 5.566 + 0.9 << false;
     }
     void routesFollowTheRoads()
     {
@@ -165,17 +212,40 @@ private slots:
         QFETCH(GeoPoint, to);
         QFETCH(double, km);
         QFETCH(bool, viaE);
-        prepareFolder();
-        QString error;
-        QVERIFY2(RoadNetworkPreparation::prepare(m_folder, &error), qPrintable(error));
-        const auto net = RoadNetwork::forFolder(m_folder, &error);
-        QVERIFY2(net, qPrintable(error));
+        const auto net = preparedNetwork();
+        QVERIFY(net);
         const auto leg = net->route(from, to);
         QVERIFY(leg);
         QVERIFY2(std::abs(leg->km - km) < 0.02, qPrintable(QString::number(leg->km)));
         QCOMPARE(passesNear(leg->path, E), viaE);
         QVERIFY(leg->seconds > 0);
         QVERIFY(!net->route(from, Away)); // off the road network
+    }
+
+    // The car's quickest route, not its shortest: the primary roads by R, not the residential
+    // street that is 2 km shorter.
+    void theRouteIsTheQuickestNotTheShortest()
+    {
+        const auto net = preparedNetwork();
+        QVERIFY(net);
+        for (const auto &[from, to] : {std::pair{P, Q}, std::pair{Q, P}}) {
+            const auto leg = net->route(from, to);
+            QVERIFY(leg);
+            QVERIFY2(std::abs(leg->km - 13.148) < 0.02, qPrintable(QString::number(leg->km)));
+            QVERIFY(passesNear(leg->path, R));
+            // 13.148 km at 96 km/h.
+            QVERIFY2(std::abs(leg->seconds - 493.0) < 5, qPrintable(QString::number(leg->seconds)));
+        }
+    }
+
+    // Beyond a kilometre from every road a place has no road leg.
+    void placesMoreThanAKilometreOffTheRoadsHaveNoRoute()
+    {
+        const auto net = preparedNetwork();
+        QVERIFY(net);
+        QVERIFY(net->route(eastOf(MidAB, 0.98), C));
+        QVERIFY(!net->route(eastOf(MidAB, 1.02), C));
+        QVERIFY(!net->route(C, eastOf(MidAB, 1.02)));
     }
 
     void theMapsRouteUsesRoadsAndEstimatesOffThem()

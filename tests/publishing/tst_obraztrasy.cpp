@@ -385,6 +385,13 @@ private Q_SLOTS:
         d.podpis = podpis;
         const ObrazTrasy o = ulozObrazTrasy(d);
         QVERIFY(o.ok());
+        // For a person to look at, also when the check below fails.
+        const QString katalog = qEnvironmentVariable("KOLVERA_TEST_STRONY");
+        if (!katalog.isEmpty()) {
+            QDir().mkpath(katalog);
+            narysujObrazTrasy(o).save(
+                QDir(katalog).filePath(QStringLiteral("trasa-%1.png").arg(podpis.size())));
+        }
         const QStringList n = nakladanie(o.rysunki);
         QVERIFY2(n.isEmpty(), qPrintable(n.join(QLatin1Char('\n'))));
         // Five sections, each opening with the caption at the left.
@@ -399,12 +406,6 @@ private Q_SLOTS:
             else
                 QVERIFY2(p.startsWith(podpis.toUpper().left(12)) && p.endsWith(QChar(0x2026)),
                          qPrintable(p));
-        }
-        const QString katalog = qEnvironmentVariable("KOLVERA_TEST_STRONY");
-        if (!katalog.isEmpty()) {
-            QDir().mkpath(katalog);
-            narysujObrazTrasy(o).save(
-                QDir(katalog).filePath(QStringLiteral("trasa-%1.png").arg(podpis.size())));
         }
     }
 

@@ -29,6 +29,12 @@ DokumentNaklejek::DokumentNaklejek(TrescNaklejek tresc)
 
 int DokumentNaklejek::IloscStron() const { return iloscStron(IleNaklejek(), m_opis.naStronie); }
 
+QString DokumentNaklejek::etykietaStron(int nrStrony, int iloscStron) const
+{
+    return iloscStron == 0 ? QStringLiteral("0/0")
+                           : printing::DokumentPodgladu::etykietaStron(nrStrony, iloscStron);
+}
+
 void DokumentNaklejek::PDT(int Rec, QPainter &podglad)
 {
     core::CelPaintera cel(&podglad);

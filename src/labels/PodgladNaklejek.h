@@ -28,6 +28,8 @@ public:
     int typDrukarki() const override { return m_opis.typDrukarki; }
     QPageLayout::Orientation orientacja() const override { return m_opis.orientacja; }
     printing::DokumentDrukarki::Poczatek poczatek() const override { return m_opis.poczatek; }
+    // A vehicle without labels reads 0/0, not page 1 of none.
+    QString etykietaStron(int nrStrony, int iloscStron) const override;
     // The page with the cutting grid.
     void PDT(int Rec, QPainter &podglad) override;
     // The page without the grid; the job ends after the last page and after a page printed

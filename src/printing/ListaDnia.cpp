@@ -69,9 +69,12 @@ struct Pisarz {
     {
         core::DrukujTekst(x, y, t, align, cel, bialo);
     }
-    void obraz(Obrazek o, double x, double y)
+    // A count with its picture beside it.
+    void ile(Obrazek o, int x, int y, const QString &liczba)
     {
-        cel.obraz(obrazekDruku(o), QRectF(x * z, y * z, 480 * z, 480 * z));
+        const QRectF r = ikonaLiczby(x, y);
+        cel.obraz(obrazekDruku(o), QRectF(r.x() * z, r.y() * z, r.width() * z, r.height() * z));
+        pisz(x, y, QStringLiteral("x") + liczba);
     }
     void pogrub(bool b) { cel.ustawPogrubienie(b); }
 };
@@ -90,16 +93,11 @@ void wierszOsoby(Pisarz &p, const QSqlRecord &w, const QSqlRecord &kl, int n, in
         if (!pole(kl, "Telefon2").isNull())
             p.pisz(400, y + 500, tekst(kl, "Telefon2"));
     }
-    p.obraz(Obrazek::Image10, 3200, y - 120);
-    p.pisz(3600, y, QStringLiteral("x") + tekst(w, "Ilosc"));
-    if (liczba(w, "IloscDB") > 0) {
-        p.obraz(Obrazek::Image11, 3200, y + 90);
-        p.pisz(3600, y + 210, QStringLiteral("x") + tekst(w, "IloscDB"));
-    }
-    if (liczba(w, "IloscZ") > 0) {
-        p.obraz(Obrazek::Image28, 3200, y + 300);
-        p.pisz(3600, y + 420, QStringLiteral("x") + tekst(w, "IloscZ"));
-    }
+    p.ile(Obrazek::Image10, 3600, y, tekst(w, "Ilosc"));
+    if (liczba(w, "IloscDB") > 0)
+        p.ile(Obrazek::Image11, 3600, y + 210, tekst(w, "IloscDB"));
+    if (liczba(w, "IloscZ") > 0)
+        p.ile(Obrazek::Image28, 3600, y + 420, tekst(w, "IloscZ"));
     for (int strona = 1; strona <= 2; ++strona) {
         const int x = strona == 1 ? 4000 : 7000;
         const QByteArray s = QByteArray::number(strona);
@@ -118,14 +116,16 @@ void wierszOsoby(Pisarz &p, const QSqlRecord &w, const QSqlRecord &kl, int n, in
     }
 }
 
-void wierszPaczki(Pisarz &p, const QSqlRecord &w, const QSqlRecord &kl, int y)
+void wierszPaczki(Pisarz &p, const QSqlRecord &w, const QSqlRecord &kl, int n, int y)
 {
-    p.obraz(Obrazek::Image11, 300, y - 120);
-    p.pisz(700, y, QStringLiteral("x") + tekst(w, "Ilosc"));
-    if (liczba(w, "IloscDB") > 0) {
-        p.obraz(Obrazek::Image11, 300, y + 90);
-        p.pisz(700, y + 210, QStringLiteral("x") + tekst(w, "IloscDB"));
-    }
+    // A parcel row is numbered too, so the operator can call out every row of the list by its
+    // number; the number stands where it stands in a person row.
+    p.pogrub(true);
+    p.pisz(0, y, QString::number(n) + QLatin1Char('.'));
+    p.pogrub(false);
+    p.ile(Obrazek::Image11, 700, y, tekst(w, "Ilosc"));
+    if (liczba(w, "IloscDB") > 0)
+        p.ile(Obrazek::Image11, 700, y + 210, tekst(w, "IloscDB"));
     p.pisz(1000, y,
            kl.isEmpty() ? QStringLiteral("Klient nieznany")
                         : trim({tekst(kl, "Imie"), tekst(kl, "Nazwisko"), tekst(kl, "Telefon1"),
@@ -223,7 +223,7 @@ bool ListaDnia::rysuj(int Rec, core::CelPaintera &cel, QString *blad)
         if (tekst(w, "Co") == QStringLiteral("O"))
             wierszOsoby(p, w, kl, int(od + i + 1), y);
         else
-            wierszPaczki(p, w, kl, y);
+            wierszPaczki(p, w, kl, int(od + i + 1), y);
         zamkniecieWiersza(p, w, y);
     }
     cel.ustawCzcionke(kCzcionka, 6 * z, false);

@@ -8,6 +8,7 @@
 #include "core/Utils.h"
 #include "printing/DokumentDrukarki.h"
 #include "printing/Drukarki.h"
+#include "printing/NaglowekStrony.h"
 #include "printing/Obrazki.h"
 #include "printing/PolaDruku.h"
 
@@ -32,6 +33,10 @@ namespace
 const QString kCzcionka = QStringLiteral("Arial CE");
 const QString kPauza =
     QStringLiteral("Strona wydrukowana.\r\rNaciśnij OK aby kontynuować drukowanie.");
+// The icons of the service-order lines: at 300 twips a line a picture must stay under 300 twips
+// high not to reach into its neighbours, and end before the counts at x 660.
+constexpr double kIkonaObslugi = 240;
+constexpr double kLewaIkonyObslugi = 360;
 
 } // namespace
 
@@ -48,12 +53,32 @@ struct ListaPrzewozowa::Rysownik {
     {
         cel.obraz(obrazekDruku(o), QRectF(x * z, y * z, w * z, h * z));
     }
+    // A count with its picture beside it.
+    void ile(Obrazek o, int x, int y, const QString &liczba)
+    {
+        const QRectF r = ikonaLiczby(x, y);
+        obraz(o, r.x(), r.y(), r.width(), r.height());
+        pisz(x, y, QStringLiteral("x") + liczba);
+    }
     void linia(double x1, double y1, double x2, double y2)
     {
         cel.linia(QPointF(x1 * z, y1 * z), QPointF(x2 * z, y2 * z));
     }
     void rozmiar(double punkty) { cel.ustawRozmiarCzcionki(punkty * z); }
     void pogrub(bool b) { cel.ustawPogrubienie(b); }
+    // The page's heading line in the frame's font: the label at the left, the title centred
+    // (none when empty), the right text ending at x 10000.
+    void naglowek(const QString &etykieta, const QString &tytul, const QString &prawy)
+    {
+        const NaglowekStrony n = ulozNaglowek(etykieta, tytul, prawy, [this](const QString &t) {
+            return cel.TextWidth(t) / z;
+        });
+        pisz(0, 0, n.etykieta);
+        if (!tytul.isEmpty())
+            pisz(n.srodekTytulu, 0, tytul, 1);
+        if (!prawy.isEmpty())
+            pisz(10000, 0, prawy, 2);
+    }
 };
 
 ListaPrzewozowa::ListaPrzewozowa(const ParametryListy &parametry, const PlanStron &plan, Styl styl)
@@ -75,8 +100,8 @@ WynikStrony ListaPrzewozowa::rysuj(int Rec, core::CelPaintera &cel)
     cel.ustawSkale(-1000 * z, -1000 * z);
     cel.ustawCzcionke(kCzcionka, 14 * z, true);
     cel.ustawGruboscLinii(30 * z);
-    r.pisz(0, 0, m_parametry.etykieta.toUpper());
 
+    // The vehicle's label is drawn with the page's own heading, which it must leave room for.
     const Strona s = ZnajdzStrone(m_plan, Rec);
     switch (s.Rodzaj) {
     case RodzajStrony::StronaZ:
@@ -86,6 +111,7 @@ WynikStrony ListaPrzewozowa::rysuj(int Rec, core::CelPaintera &cel)
     case RodzajStrony::Brak:
         break;
     }
+    r.pisz(0, 0, m_parametry.etykieta.toUpper());
     return WynikStrony::Narysowana;
 }
 
@@ -96,8 +122,7 @@ WynikStrony ListaPrzewozowa::stronaEtapu(Rysownik &r, const Strona &s)
     const bool wydruk = m_styl == Styl::Wydruk;
     const mainwindow::Etap &e = mainwindow::mainState().TabEtapy[k];
 
-    r.pisz(5000, 0, e.naglowek, 1);
-    r.pisz(10000, 0, e.dataWydruku, 2);
+    r.naglowek(m_parametry.etykieta.toUpper(), e.naglowek, e.dataWydruku);
     r.rozmiar(10);
 
     QVector<QSqlRecord> lista;
@@ -114,17 +139,18 @@ WynikStrony ListaPrzewozowa::stronaEtapu(Rysownik &r, const Strona &s)
             bagaze += liczba(w, "Ilosc") + liczba(w, "IloscDB");
         }
     }
+    // The totals' counts stand clear of their pictures, not over their right edge.
     if (pasazerowie > 0) {
         r.obraz(Obrazek::Image10, 3000, 300, 480, 480);
-        r.pisz(3400, 420, QStringLiteral("x%1").arg(pasazerowie));
+        r.pisz(3520, 420, QStringLiteral("x%1").arg(pasazerowie));
     }
     if (zwierzeta > 0) {
         r.obraz(Obrazek::Image28, 4700, 300, 480, 480);
-        r.pisz(5100, 420, QStringLiteral("x%1").arg(zwierzeta));
+        r.pisz(5220, 420, QStringLiteral("x%1").arg(zwierzeta));
     }
     if (bagaze > 0) {
         r.obraz(Obrazek::Image11, 6400, 300, 480, 480);
-        r.pisz(6800, 420, QStringLiteral("x%1").arg(bagaze));
+        r.pisz(6920, 420, QStringLiteral("x%1").arg(bagaze));
     }
     r.pogrub(false);
     r.linia(0, 810, 10000, 810);
@@ -157,16 +183,11 @@ WynikStrony ListaPrzewozowa::stronaEtapu(Rysownik &r, const Strona &s)
                 if (!pole(kl, "Telefon2").isNull())
                     r.pisz(300, y + 420, tekst(kl, "Telefon2"));
                 potwierdzenieIGodzina();
-                r.obraz(Obrazek::Image10, 3200, y - 120, 432, 432);
-                r.pisz(3600, y, QStringLiteral("x") + tekst(w, "Ilosc"));
-                if (liczba(w, "IloscDB") > 0) {
-                    r.obraz(Obrazek::Image11, 3200, y + 90, 432, 432);
-                    r.pisz(3600, y + 210, QStringLiteral("x") + tekst(w, "IloscDB"));
-                }
-                if (liczba(w, "IloscZ") > 0) {
-                    r.obraz(Obrazek::Image28, 3200, y + 300, 432, 432);
-                    r.pisz(3600, y + 420, QStringLiteral("x") + tekst(w, "IloscZ"));
-                }
+                r.ile(Obrazek::Image10, 3600, y, tekst(w, "Ilosc"));
+                if (liczba(w, "IloscDB") > 0)
+                    r.ile(Obrazek::Image11, 3600, y + 210, tekst(w, "IloscDB"));
+                if (liczba(w, "IloscZ") > 0)
+                    r.ile(Obrazek::Image28, 3600, y + 420, tekst(w, "IloscZ"));
                 // The printed list joins the lines without trimming, leaves out the town number
                 // and paints the start column over white boxes too.
                 for (int strona = 1; strona <= 2; ++strona) {
@@ -194,15 +215,10 @@ WynikStrony ListaPrzewozowa::stronaEtapu(Rysownik &r, const Strona &s)
                     }
                 }
             } else {
-                const double paczka = wydruk ? 480 : 432;
-                if (wydruk || liczba(w, "Ilosc") > 0) {
-                    r.obraz(Obrazek::Image11, -120, y - 120, paczka, paczka);
-                    r.pisz(300, y, QStringLiteral("x") + tekst(w, "Ilosc"));
-                }
-                if (liczba(w, "IloscDB") > 0) {
-                    r.obraz(Obrazek::Image11, -120, y + 90, paczka, paczka);
-                    r.pisz(300, y + 210, QStringLiteral("x") + tekst(w, "IloscDB"));
-                }
+                if (wydruk || liczba(w, "Ilosc") > 0)
+                    r.ile(Obrazek::Image11, 300, y, tekst(w, "Ilosc"));
+                if (liczba(w, "IloscDB") > 0)
+                    r.ile(Obrazek::Image11, 300, y + 210, tekst(w, "IloscDB"));
                 if (!pole(w, "NrZP").isNull())
                     r.obraz(Obrazek::Image25, 600, y + 60, 150, 570);
                 potwierdzenieIGodzina();
@@ -282,18 +298,24 @@ WynikStrony ListaPrzewozowa::stronaObslugi(Rysownik &r, const Strona &s)
 {
     const WyborObslugi wybor{m_parametry.dataWyjazdu, m_dataPowrotu, m_idAuta};
     QVector<QSqlRecord> lista;
-    if (!wiersze(wybor.sql(), wybor.wartosci(), &lista, &m_blad))
+    const bool odczytano = wiersze(wybor.sql(), wybor.wartosci(), &lista, &m_blad);
+    // Without rows the page keeps the frame alone: the label, and no heading.
+    const QString tytulZ = odczytano && !lista.isEmpty()
+                               ? mainwindow::ustawienie(QStringLiteral("NgZ")).toString()
+                               : QString();
+    r.naglowek(m_parametry.etykieta.toUpper(), QString(), tytulZ);
+    if (!odczytano)
         return WynikStrony::Blad;
     if (lista.isEmpty())
         return WynikStrony::BezWierszy;
 
-    r.pisz(10000, 0, mainwindow::ustawienie(QStringLiteral("NgZ")).toString(), 2);
     r.rozmiar(10);
     for (int i = 1; i <= 40 && s.Pomin + i - 1 < lista.size(); ++i) {
         const QSqlRecord &w = lista.at(s.Pomin + i - 1);
         const int y = 1000 + 300 * (i - 1);
         const bool osoba = tekst(w, "Co") == QLatin1String("O");
-        r.obraz(osoba ? Obrazek::Image10 : Obrazek::Image11, 300, y - 120, 432, 432);
+        r.obraz(osoba ? Obrazek::Image10 : Obrazek::Image11, kLewaIkonyObslugi, y - 5,
+                kIkonaObslugi, kIkonaObslugi);
         r.pogrub(true);
         r.pisz(300, y, QStringLiteral("%1.").arg(s.Pomin + i), 2);
         r.pogrub(false);
@@ -324,7 +346,8 @@ WynikStrony ListaPrzewozowa::stronaObslugi(Rysownik &r, const Strona &s)
         if (!wyjazd) {
             const double szer = r.cel.TextWidth(adres);
             r.cel.obraz(obrazekDruku(Obrazek::Image33),
-                        QRectF(1650 * r.z + szer, (y - 120) * r.z, 432 * r.z, 432 * r.z));
+                        QRectF(1650 * r.z + szer, (y - 5) * r.z, kIkonaObslugi * r.z,
+                               kIkonaObslugi * r.z));
         }
     }
     r.rozmiar(6);

@@ -28,4 +28,10 @@ QImage obrazekDruku(Obrazek which)
     return {};
 }
 
+QRectF ikonaLiczby(double xTekstu, double yTekstu)
+{
+    constexpr double bok = 200;
+    return QRectF(xTekstu - 240, yTekstu + 5, bok, bok);
+}
+
 } // namespace printing

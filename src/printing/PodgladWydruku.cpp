@@ -159,7 +159,7 @@ QSizeF PodgladWydruku::rozmiarStrony() const
 
 void PodgladWydruku::etykieta()
 {
-    Label1->setText(QStringLiteral("%1/%2").arg(m_nrStrony).arg(m_iloscStron));
+    Label1->setText(m_dokument.etykietaStron(m_nrStrony, m_iloscStron));
 }
 
 void PodgladWydruku::rysuj()

@@ -35,6 +35,11 @@ public:
     {
         return DokumentDrukarki::Poczatek::ObszarWydruku;
     }
+    // The page label: the page shown, a slash and the page count (1/3).
+    virtual QString etykietaStron(int nrStrony, int iloscStron) const
+    {
+        return QStringLiteral("%1/%2").arg(nrStrony).arg(iloscStron);
+    }
     // Page Rec on the preview surface at state().SkalaWydruku; the painter's device is white.
     virtual void PDT(int Rec, QPainter &podglad) = 0;
     // Page Rec on the printer at zoom 1; the job ends after the last page and after a page

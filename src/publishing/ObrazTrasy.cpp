@@ -5,6 +5,7 @@
 #include "core/Lookups.h"
 #include "core/Utils.h"
 #include "mainwindow/MainState.h"
+#include "printing/NaglowekStrony.h"
 #include "printing/PlanStron.h"
 #include "printing/PolaDruku.h"
 
@@ -36,11 +37,31 @@ const QImage &wzorzec()
 }
 
 // The header of a stage section: caption and date, the totals of its rows, the line under it.
-void naglowekEtapu(UkladObrazu &u, const mainwindow::Etap &e, const QVector<QSqlRecord> &lista,
-                   int y)
+// The foreign-order lines stand 300 twips apart: their pictures are as high as a line allows and
+// end before the counts at x 660.
+constexpr double kIkonaObslugi = 240;
+constexpr double kLewaIkonyObslugi = 360;
+
+// A section's first line in 14 points bold: the vehicle's caption at the left, the title centred
+// (none when empty), the right text ending at x 10000, the caption giving way to the title.
+void naglowekSekcji(UkladObrazu &u, const QString &podpis, const QString &tytul,
+                    const QString &prawy, int y)
 {
-    u.tekst(5000, y, e.naglowek, 1);
-    u.tekst(10000, y, e.dataWydruku, 2);
+    u.czcionka(14, true);
+    u.gruboscLinii(2);
+    const printing::NaglowekStrony n = printing::ulozNaglowek(
+        podpis, tytul, prawy, [&u](const QString &t) { return u.szerokosc(t); });
+    u.tekst(0, y, n.etykieta);
+    if (!tytul.isEmpty())
+        u.tekst(n.srodekTytulu, y, tytul, 1);
+    if (!prawy.isEmpty())
+        u.tekst(10000, y, prawy, 2);
+}
+
+// The header of a stage section below its first line: the totals of its rows and the line under
+// them.
+void sumyEtapu(UkladObrazu &u, const QVector<QSqlRecord> &lista, int y)
+{
     u.rozmiar(10);
     int osoby = 0, paczki = 0, zwierzeta = 0;
     for (const QSqlRecord &w : lista) {
@@ -59,10 +80,12 @@ void naglowekEtapu(UkladObrazu &u, const mainwindow::Etap &e, const QVector<QSql
     } sumy[] = {{osoby, Obrazek::Image10, 3000},
                 {zwierzeta, Obrazek::Image28, 4700},
                 {paczki, Obrazek::Image11, 6400}};
+    // The pictures stand a little lower than the caption's line reaches and their counts clear
+    // of them, so neither is covered.
     for (const auto &s : sumy) {
         if (s.suma > 0) {
-            u.obraz(s.obraz, s.x, y + 300, 480, 480);
-            u.tekst(s.x + 400, y + 400, QStringLiteral("x%1").arg(s.suma));
+            u.obraz(s.obraz, s.x, y + 320, 480, 480);
+            u.tekst(s.x + 520, y + 420, QStringLiteral("x%1").arg(s.suma));
         }
     }
     u.pogrub(false);
@@ -97,7 +120,8 @@ int sekcjaObslugi(UkladObrazu &u, const QVector<QSqlRecord> &lista, int y)
     for (const QSqlRecord &w : lista) {
         ++r;
         const bool osoba = tekst(w, "Co") == QLatin1String("O");
-        u.obraz(osoba ? Obrazek::Image10 : Obrazek::Image11, 300, y - 120, 432, 432);
+        u.obraz(osoba ? Obrazek::Image10 : Obrazek::Image11, kLewaIkonyObslugi, y - 5,
+                kIkonaObslugi, kIkonaObslugi);
         QString ile = QStringLiteral("x") + tekst(w, "Ilosc");
         if (!osoba && liczba(w, "IloscDB") > 0)
             ile += QStringLiteral(" +") + tekst(w, "IloscDB");
@@ -109,7 +133,8 @@ int sekcjaObslugi(UkladObrazu &u, const QVector<QSqlRecord> &lista, int y)
         const QString adres = adresObslugi(w, wyjazd);
         u.tekst(1500, y, adres);
         if (!wyjazd)
-            u.obraz(Obrazek::Image33, 1650 + u.szerokosc(adres), y - 120, 432, 432);
+            u.obraz(Obrazek::Image33, 1650 + u.szerokosc(adres), y - 5, kIkonaObslugi,
+                    kIkonaObslugi);
         y += 300;
     }
     return y + 1000;
@@ -207,11 +232,6 @@ ObrazTrasy ulozObrazTrasy(const DaneObrazu &d)
 
     u.czcionka(8, false);
     u.tekst(5000, 0, core::state().DaneFirmy.NazwaFirmy, 1);
-    const auto naglowekSekcji = [&] {
-        u.czcionka(14, true);
-        u.gruboscLinii(2);
-        u.tekst(0, y, podpis);
-    };
     for (int k = 1; k <= 4; ++k) {
         if (!f[k])
             continue;
@@ -220,8 +240,8 @@ ObrazTrasy ulozObrazTrasy(const DaneObrazu &d)
         QVector<QSqlRecord> lista;
         if (!wiersze(e.wybor.sql(), e.wybor.wartosci(), &lista, &o.blad))
             return o;
-        naglowekSekcji();
-        naglowekEtapu(u, e, lista, y);
+        naglowekSekcji(u, podpis, e.naglowek, e.dataWydruku, y);
+        sumyEtapu(u, lista, y);
         if (!lista.isEmpty()) {
             y += 1000;
             // The person numbers follow the rows drawn, so none is missing or doubled.
@@ -242,8 +262,8 @@ ObrazTrasy ulozObrazTrasy(const DaneObrazu &d)
         if (!wiersze(wybor.sql(), {d.dataWyjazdu, d.idWyjazd, d.dataPowrotu, d.idPowrot}, &lista,
                      &o.blad))
             return o;
-        naglowekSekcji();
-        u.tekst(10000, y, mainwindow::ustawienie(QStringLiteral("NgZ")).toString(), 2);
+        naglowekSekcji(u, podpis, QString(),
+                       mainwindow::ustawienie(QStringLiteral("NgZ")).toString(), y);
         u.rozmiar(10);
         y = sekcjaObslugi(u, lista, y);
     }

@@ -30,6 +30,13 @@ Strona strona(const QSqlRecord &w, int nr)
             trim({tel("Telefon1"), tel("Telefon2")})};
 }
 
+// The pictures beside the count lines, which stand 250 twips apart: a picture of its own size
+// (480) would reach two lines down and over the next picture, so each is as high as a line
+// allows and ends just before its count.
+constexpr double kIkona = 240;
+constexpr double kNadTekstem = 5;      // its top above the line's top
+constexpr double kPrzedTekstem = 300; // its left edge before the count's x
+
 QString slowoZaplaty(const QVariant &zaplata)
 {
     if (zaplata.isNull())
@@ -59,8 +66,10 @@ int wierszTrasy(UkladObrazu &u, const QSqlRecord &w, int etap, int pozycja, int 
         const auto potwierdzenieIGodzina = [&] {
             if (zbiorka && liczba(w, "Potwierdz") == 1)
                 u.obraz(Obrazek::Image21, -120, y + 570, 432, 432);
+            // The time takes the fourth line of the block's 250-twip lines: at y + 630 it would
+            // cover the client's second phone at y + 500.
             if (zbiorka && !pole(w, "Godzina").isNull())
-                u.tekst(300, y + 630, tekst(w, "Godzina"));
+                u.tekst(300, y + 750, tekst(w, "Godzina"));
         };
         const Strona start = strona(w, 1);
         const Strona cel = strona(w, 2);
@@ -74,16 +83,15 @@ int wierszTrasy(UkladObrazu &u, const QSqlRecord &w, int etap, int pozycja, int 
             if (!pole(kl, "Telefon2").isNull())
                 u.tekst(300, y + 500, tekst(kl, "Telefon2"));
             potwierdzenieIGodzina();
-            u.obraz(Obrazek::Image10, 3200, y - 120, 480, 480);
-            u.tekst(3600, y, QStringLiteral("x") + tekst(w, "Ilosc"));
-            if (liczba(w, "IloscDB") > 0) {
-                u.obraz(Obrazek::Image11, 3200, y + 130, 480, 480);
-                u.tekst(3600, y + 250, QStringLiteral("x") + tekst(w, "IloscDB"));
-            }
-            if (liczba(w, "IloscZ") > 0) {
-                u.obraz(Obrazek::Image28, 3200, y + 380, 480, 480);
-                u.tekst(3600, y + 500, QStringLiteral("x") + tekst(w, "IloscZ"));
-            }
+            const auto ile = [&](Obrazek o, int yLinii, const char *kolumna) {
+                u.obraz(o, 3600 - kPrzedTekstem, yLinii - kNadTekstem, kIkona, kIkona);
+                u.tekst(3600, yLinii, QStringLiteral("x") + tekst(w, kolumna));
+            };
+            ile(Obrazek::Image10, y, "Ilosc");
+            if (liczba(w, "IloscDB") > 0)
+                ile(Obrazek::Image11, y + 250, "IloscDB");
+            if (liczba(w, "IloscZ") > 0)
+                ile(Obrazek::Image28, y + 500, "IloscZ");
             for (const auto &[x, s, bialo] :
                  {std::tuple{4000, start, false}, std::tuple{7000, cel, true}}) {
                 u.tekst(x, y, s.kraj, 0, bialo);
@@ -92,12 +100,14 @@ int wierszTrasy(UkladObrazu &u, const QSqlRecord &w, int etap, int pozycja, int 
                 u.tekst(x, y + 750, s.telefony, 0, bialo);
             }
         } else {
-            u.obraz(Obrazek::Image11, -120, y - 120, 480, 480);
-            u.tekst(300, y, QStringLiteral("x") + tekst(w, "Ilosc"));
-            if (liczba(w, "IloscDB") > 0) {
-                u.obraz(Obrazek::Image11, -120, y + 130, 480, 480);
-                u.tekst(300, y + 250, QStringLiteral("x") + tekst(w, "IloscDB"));
-            }
+            const auto ile = [&](int yLinii, const char *kolumna) {
+                u.obraz(Obrazek::Image11, 300 - kPrzedTekstem, yLinii - kNadTekstem, kIkona,
+                        kIkona);
+                u.tekst(300, yLinii, QStringLiteral("x") + tekst(w, kolumna));
+            };
+            ile(y, "Ilosc");
+            if (liczba(w, "IloscDB") > 0)
+                ile(y + 250, "IloscDB");
             if (!pole(w, "NrZP").isNull())
                 u.obraz(Obrazek::Image25, 600, y + 60, 150, 570);
             potwierdzenieIGodzina();

@@ -209,6 +209,41 @@ private Q_SLOTS:
         QCOMPARE(s2.size(), 11);
     }
 
+    // Full sheets of both kinds with texts of everyday length (a long name, two phones, a
+    // street with a flat number): no two texts overlap.
+    void bezNakladania_data()
+    {
+        QTest::addColumn<bool>("paczki");
+        QTest::newRow("parcels") << true;
+        QTest::newRow("luggage") << false;
+    }
+    void bezNakladania()
+    {
+        QFETCH(bool, paczki);
+        const Rodzaj r = paczki ? Rodzaj::Paczki : Rodzaj::Bagaz;
+        TrescNaklejek t = tresc(r, 0);
+        t.pojazd = QStringLiteral("(A) WA 1111 - Jan Kowalski");
+        t.firma = QStringLiteral("Przewozy Nowak Sp. z o.o.");
+        const QString imie = QStringLiteral("Katarzyna Wiśniewska");
+        const QString telefony = QStringLiteral("+48600100200 +48600100300");
+        for (int i = 0; i < opisRodzaju(r).naStronie; ++i) {
+            if (paczki)
+                t.tab << QStringList{"Powrót",          imie,          telefony,
+                                     "Poland",          "00-950 Warszawa", "Marszałkowska 140/12",
+                                     "Schmidt",         "+4917012345", "Germany",
+                                     "10115 Berlin",    "Hauptstraße 21"};
+            else
+                t.tab << QStringList{"WA 1111",         imie,          telefony,
+                                     "Poland",          "00-950 Warszawa", "Marszałkowska 140/12",
+                                     "Germany",         "10115 Berlin", "Hauptstraße 21",
+                                     "POWRÓT"};
+        }
+        const QString pdf = wPdf(t, {1}, m_dir.filePath(QStringLiteral("pelna.pdf")));
+        const QStringList n =
+            printingtest::nakladanieNaStronach(pdf, paczki ? "naklejki-paczki.pdf" : "naklejki-bagaz.pdf");
+        QVERIFY2(n.isEmpty(), qPrintable(n.join(QLatin1Char('\n'))));
+    }
+
     // Texts wider than their cell run on, uncut.
     void dlugiTekst()
     {

@@ -164,7 +164,7 @@ private Q_SLOTS:
         QTest::newRow("parcels") << 1 << false << "DrukNaklejkiPaczka" << "1/2" << 6;
         QTest::newRow("luggage") << 1 << true << "DrukBagaz" << "1/1" << 2;
         QTest::newRow("parcels of a vehicle without") << 2 << false << "DrukNaklejkiPaczka"
-                                                      << "1/0" << 0;
+                                                      << "0/0" << 0;
     }
     void podglad()
     {

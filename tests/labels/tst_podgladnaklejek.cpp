@@ -236,7 +236,7 @@ private Q_SLOTS:
             QVERIFY2(biale(img, komorka(j)), qPrintable(QString::number(j)));
     }
 
-    // Pages: no labels shows 1/0 and the grid alone; five parcel labels make two pages, the
+    // Pages: no labels shows 0/0 and the grid alone; five parcel labels make two pages, the
     // second with one logo in the top-left cell.
     void strony()
     {
@@ -244,7 +244,7 @@ private Q_SLOTS:
         {
             DokumentNaklejek d(tresc(Rodzaj::Paczki, 0));
             printing::PodgladWydruku o(d);
-            QCOMPARE(o.Label1->text(), QStringLiteral("1/0"));
+            QCOMPARE(o.Label1->text(), QStringLiteral("0/0"));
             QVERIFY(!o.SSCommand1->isEnabled() && !o.SSCommand2->isEnabled());
             const QImage img = o.Picture1->pixmap().toImage();
             QVERIFY(ileSzarych(img) > 0);

@@ -142,6 +142,50 @@ public:
         return q.exec();
     }
 
+    // A day of the first vehicle with something of every kind, each text of a size that fits its
+    // column: on every stage a person booking with luggage, an animal, two phones, a time,
+    // remarks and a change of vehicle, and a parcel booking with large parcels, a courier order
+    // and a recipient, paid; stage 2 and 3 bookings in the foreign order, two-digit counts among
+    // them.
+    void pelnyDzien()
+    {
+        const int kl = klient("Jan", "Kowalski", "+48600100200", "+48600100300");
+        for (int etap = 1; etap <= 4; ++etap) {
+            const bool powrot = etap >= 3;
+            const bool zbiorka = etap % 2 == 1;
+            const QString lpEtapu = zbiorka ? QStringLiteral("Lp1") : QStringLiteral("Lp2");
+            const QVariant lp = etap == 2 || etap == 3 ? QVariant(etap * 10) : QVariant();
+            QVariantMap wspolne{{"IDP", kl},
+                                {"Data", powrot ? kPowrot : kWyjazd},
+                                {"TempKraj", powrot ? 1 : 0},
+                                {"A1", zbiorka ? auto1 : auto2},
+                                {"A2", zbiorka ? auto2 : auto1},
+                                {"Potwierdz", 1},
+                                {"Godzina", "06:30"},
+                                {"2Telefon1", "+4930123456"},
+                                {"1Telefon1", "+48221234567"}};
+            QVariantMap osoba = wspolne;
+            osoba.insert({{lpEtapu, 1},
+                          {"Lp", lp},
+                          {"Ilosc", 12},
+                          {"IloscDB", 11},
+                          {"IloscZ", 2},
+                          {"Uwagi", "Dwie walizki i klatka"}});
+            zgloszenie(osoba);
+            QVariantMap paczka = wspolne;
+            paczka.insert({{lpEtapu, 2},
+                           {"Lp", lp.isValid() ? QVariant(lp.toInt() + 1) : QVariant()},
+                           {"Co", "P"},
+                           {"Ilosc", 3},
+                           {"IloscDB", 1},
+                           {"NrZP", "K-17"},
+                           {"Nazwisko", "Schmidt"},
+                           {"Telefon", "+4917012345"},
+                           {"Zaplata", 1}});
+            zgloszenie(paczka);
+        }
+    }
+
     // The list of vehicle row 1, as the print run hands it over.
     static printing::ParametryListy parametry(int NrTa = 1)
     {
@@ -189,6 +233,26 @@ inline QString wPdf(const std::function<void(int, core::CelPaintera &)> &rysuj,
     }
     p.end();
     return plik;
+}
+
+// Where a test keeps a copy of a page file it checked, for a person to look at: the folder
+// named by KOLVERA_TEST_STRONY, when set.
+inline void zachowajStrone(const QString &plik, const QString &nazwa)
+{
+    const QString katalog = qEnvironmentVariable("KOLVERA_TEST_STRONY");
+    if (katalog.isEmpty())
+        return;
+    QDir().mkpath(katalog);
+    const QString cel = QDir(katalog).filePath(nazwa);
+    QFile::remove(cel);
+    QFile::copy(plik, cel);
+}
+
+// Every two words of the file's pages that overlap, as cupstest::nakladajaceSie finds them.
+inline QStringList nakladanieNaStronach(const QString &plik, const QString &nazwa)
+{
+    zachowajStrone(plik, nazwa);
+    return cupstest::nakladajaceSie(cupstest::slowa(plik));
 }
 
 inline QString wPdf(printing::ListaPrzewozowa &lista, const QList<int> &strony, const QString &plik)

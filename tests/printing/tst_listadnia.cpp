@@ -119,8 +119,8 @@ private Q_SLOTS:
         QCOMPARE(ListaDnia(QVector<int>(n, 1), QString()).IloscStron(), strony);
     }
 
-    // Rows follow the order of the IDs given (the grid's), numbered across pages, parcels
-    // without a number; the 11th row stands alone on page 2 with the footer.
+    // Rows follow the order of the IDs given (the grid's), numbered across pages, parcels too;
+    // the 11th row stands alone on page 2 with the footer.
     void kolejnoscINumeracja()
     {
         QVector<int> id;
@@ -133,7 +133,8 @@ private Q_SLOTS:
         QCOMPARE(tekstLinii(s1, 0, 500), QStringLiteral("1."));
         QCOMPARE(tekstLinii(s1, 400, 500), QStringLiteral("Jan Kowalski"));
         QCOMPARE(tekstLinii(s1, 0, 500 + 840), QStringLiteral("Uwagi: nr 3"));
-        QVERIFY(!tekstLinii(s1, 0, 500 + 1350).startsWith(QStringLiteral("2."))); // parcel
+        QCOMPARE(tekstLinii(s1, 0, 500 + 1350).section(QLatin1Char(' '), 0, 0),
+                 QStringLiteral("2.")); // the parcel
         QCOMPARE(tekstLinii(s1, 0, 500 + 1350 + 840), QStringLiteral("Uwagi: nr 2"));
         QVERIFY(tekstLinii(s1, 0, 500 + 2700).startsWith(QStringLiteral("3.")));
         QCOMPARE(tekstLinii(s1, 0, 500 + 2700 + 840), QStringLiteral("Uwagi: nr 1"));
@@ -142,6 +143,30 @@ private Q_SLOTS:
         QVERIFY(tekstLinii(s2, 0, 500).startsWith(QStringLiteral("11.")));
         QVERIFY(tekstLinii(s2, 0, 500 + 1350).isEmpty());
         QCOMPARE(tekstLinii(s2, 0, 14340), QStringLiteral("Przewozy Nowak Sp. z o.o."));
+    }
+
+    // A page of every row kind (persons with luggage, animals, remarks and two phones; parcels
+    // with large parcels and a recipient): no two texts overlap, and every row has its number.
+    void bezNakladania()
+    {
+        f->pelnyDzien();
+        QVector<int> id;
+        QSqlQuery q(core::ConBaza());
+        QVERIFY(q.exec(QStringLiteral("SELECT ID FROM TS_Zgloszenia ORDER BY ID")));
+        while (q.next())
+            id << q.value(0).toInt();
+        QCOMPARE(id.size(), 8);
+        ListaDnia l(id, QStringLiteral("Wyjzdy w dniu: 2026-03-02"));
+        const QString plik = wPdf(l, {1}, m_dir.filePath(QStringLiteral("pelna.pdf")));
+        const QStringList nakladanie = nakladanieNaStronach(plik, QStringLiteral("lista-dnia.pdf"));
+        QVERIFY2(nakladanie.isEmpty(), qPrintable(nakladanie.join(QLatin1Char('\n'))));
+        const auto linie = cupstest::linie(plik, 1);
+        for (int n = 1; n <= 8; ++n)
+            QCOMPARE(tekstLinii(linie, 0, 500 + 1350 * (n - 1)).section(QLatin1Char(' '), 0, 0),
+                     QStringLiteral("%1.").arg(n));
+        // The parcel's count, then its sender (the two read as one line, close as they stand).
+        QCOMPARE(tekstLinii(linie, 700, 500 + 1350),
+                 QStringLiteral("x3 Jan Kowalski +48600100200 +48600100300"));
     }
 
     // Animals without luggage: the cat and its count on the third line, nothing on the second.

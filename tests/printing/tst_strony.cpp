@@ -100,9 +100,9 @@ private Q_SLOTS:
             QVERIFY(data);
             QVERIFY(std::abs(koniec(*data) - 10000) <= 20);
             // Totals of the whole list: 18 persons; 5 x 2 parcels + 1 extra luggage; 2 animals.
-            QCOMPARE(tekstW(linie, 3400, 420), QStringLiteral("x18"));
-            QCOMPARE(tekstW(linie, 5100, 420), QStringLiteral("x2"));
-            QCOMPARE(tekstW(linie, 6800, 420), QStringLiteral("x11"));
+            QCOMPARE(tekstW(linie, 3520, 420), QStringLiteral("x18"));
+            QCOMPARE(tekstW(linie, 5220, 420), QStringLiteral("x2"));
+            QCOMPARE(tekstW(linie, 6920, 420), QStringLiteral("x11"));
             QCOMPARE(tekstW(linie, 0, 14340), QStringLiteral("Przewozy Nowak Sp. z o.o."));
         }
         const auto s1 = pdf(l, 1);
@@ -416,8 +416,8 @@ private Q_SLOTS:
             };
             const auto [koniecTekstu, strzalka] = pas(40);
             QVERIFY(koniecTekstu > 0 && strzalka > koniecTekstu);
-            // The arrow's picture begins 150 twips past the text's advance; on these lines its
-            // drawing begins 3 to 4 of its 32 pixels in.
+            // The arrow's picture (240 twips, half its own size) begins 150 twips past the
+            // text's advance; its drawing begins 3 to 4 of its 32 pixels in.
             // The text at its exact size, 10 points times the zoom at 96 dpi (not rounded to
             // whole pixels), measured on a large font.
             QFont font(QStringLiteral("Liberation Sans"));
@@ -426,11 +426,97 @@ private Q_SLOTS:
                                     .horizontalAdvance(QStringLiteral(
                                         "United Kingdom SW1 London Baker St 221 +44111")) *
                                 10 * zoom * 96 / 72 / 1000;
-            const double oczekiwana = (1000 + 1500 + 150) * zoom / 15.0 + szer + 3.5 * 0.9 * zoom;
+            const double oczekiwana = (1000 + 1500 + 150) * zoom / 15.0 + szer + 3.5 * 0.5 * zoom;
             QVERIFY2(std::abs(strzalka - oczekiwana) <= 2,
                      qPrintable(QStringLiteral("%1 %2").arg(strzalka).arg(oczekiwana)));
             QCOMPARE(pas(1).second, -1);
         }
+    }
+
+    // Every page type of the list, the preview's and the printed layout, with vehicle labels
+    // from short to longer than the heading line: no two texts overlap; the label stays whole
+    // while it fits beside the stage caption (which moves right for it) and is elided after.
+    void bezNakladania_data()
+    {
+        QTest::addColumn<QString>("etykieta");
+        QTest::addColumn<bool>("wydruk");
+        QTest::addColumn<bool>("cala");
+        const QString srednia = QStringLiteral("(A) WA 1111 - Jan Kowalski");
+        const QString dluga =
+            QStringLiteral("(A) WA 1111 Mercedes Sprinter - Krzysztof Wiśniewski-Zawadzki");
+        for (bool wydruk : {false, true}) {
+            const char *styl = wydruk ? "printed" : "preview";
+            QTest::addRow("%s, short label", styl) << QStringLiteral("(A) WA 1111") << wydruk << true;
+            QTest::addRow("%s, label with driver", styl) << srednia << wydruk << true;
+            QTest::addRow("%s, long label", styl) << dluga << wydruk << false;
+        }
+    }
+    void bezNakladania()
+    {
+        QFETCH(QString, etykieta);
+        QFETCH(bool, wydruk);
+        QFETCH(bool, cala);
+        f->pelnyDzien();
+        ParametryListy p = Fixture::parametry();
+        p.etykieta = etykieta;
+        ListaPrzewozowa l(p, ObliczPlanStron(p, wydruk),
+                          wydruk ? ListaPrzewozowa::Styl::Wydruk : ListaPrzewozowa::Styl::Podglad);
+        QCOMPARE(l.plan().StronyRazem, 5); // four stage pages and one service-order page
+        QList<int> strony;
+        for (int s = 1; s <= l.plan().StronyRazem; ++s)
+            strony << s;
+        const QString plik = wPdf(l, strony, f->env.path(QStringLiteral("lista.pdf")));
+        const QString nazwa = QStringLiteral("lista-%1-%2.pdf")
+                                  .arg(wydruk ? "wydruk" : "podglad")
+                                  .arg(etykieta.size());
+        const QStringList nakladanie = nakladanieNaStronach(plik, nazwa);
+        QVERIFY2(nakladanie.isEmpty(), qPrintable(nakladanie.join(QLatin1Char('\n'))));
+        for (int s : strony) {
+            const auto linie = cupstest::linie(plik, s);
+            const QString naglowek = tekstW(linie, 0, 0);
+            if (cala) {
+                QVERIFY2(naglowek.startsWith(etykieta.toUpper()), qPrintable(naglowek));
+            } else {
+                QVERIFY2(naglowek.startsWith(etykieta.toUpper().left(12)), qPrintable(naglowek));
+                QVERIFY2(naglowek.contains(QChar(0x2026)), qPrintable(naglowek));
+            }
+        }
+        // The stage caption: centred on 5000 where the label leaves room, else moved right.
+        const auto s1 = cupstest::linie(plik, 1);
+        const auto *etap = zTekstem(s1, 0, QStringLiteral("Etap 1"));
+        QVERIFY(etap);
+        if (etykieta.size() < 12)
+            QVERIFY(std::abs(srodek(*etap) - 5000) <= 20);
+        // The service-order lines: number, count and address in their columns.
+        const auto z = cupstest::linie(plik, 5);
+        QCOMPARE(tekstW(z, 660, 1000), QStringLiteral("x12"));
+        QCOMPARE(tekstW(z, 660, 1300), QStringLiteral("x3 +1"));
+        QVERIFY(zTekstem(z, 0, QStringLiteral("Kolejność za granicą")));
+    }
+
+    // The service-order lines' pictures stay within their line, clear of the next one and of
+    // the counts at x 660: the page drawn at 96 dpi is white between two lines (260 to 285 twips
+    // below a line's top) and between the pictures and the counts.
+    void obslugaIkony()
+    {
+        f->pelnyDzien();
+        auto l = lista();
+        const QImage img = l.obrazStrony(l.plan().StronyRazem, rozmiarStrony(1));
+        const auto px = [](double twipy) { return int(std::lround((twipy + 1000) / 15.0)); };
+        const auto biale = [&](QRect r) {
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (qGray(img.pixel(x, y)) < 230)
+                        return QStringLiteral("%1,%2").arg(x).arg(y);
+            return QString();
+        };
+        for (int linia = 0; linia < 4; ++linia) {
+            const int y = 1000 + 300 * linia;
+            const QString p = biale(QRect(QPoint(px(310), px(y + 260)), QPoint(px(1400), px(y + 285))));
+            QVERIFY2(p.isEmpty(), qPrintable(QStringLiteral("line %1: %2").arg(linia + 1).arg(p)));
+        }
+        const QString p = biale(QRect(QPoint(px(615), px(1000)), QPoint(px(650), px(2200))));
+        QVERIFY2(p.isEmpty(), qPrintable(p));
     }
 
     // The printed list's own layout: the name and the lines joined without trimming, the

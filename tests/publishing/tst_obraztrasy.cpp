@@ -58,6 +58,57 @@ QStringList teksty(const QVector<Rysunek> &r)
     return l;
 }
 
+// The rectangle a drawing call covers on the picture, in twips: a text from its aligned left
+// edge, its advance wide and its font's line high; a picture its own rectangle; a line its length
+// and its width.
+QRectF prostokat(const Rysunek &r)
+{
+    switch (r.rodzaj) {
+    case Rysunek::Rodzaj::Tekst: {
+        QImage wzor(1, 1, QImage::Format_RGB32);
+        wzor.setDotsPerMeterX(3780);
+        wzor.setDotsPerMeterY(3780);
+        const QFontMetricsF fm(czcionkaObrazu(r.punkty, r.pogrubiony), &wzor);
+        const double w = fm.horizontalAdvance(r.tekst) * 15;
+        const double lewa = r.punkt.x() - (r.wyrownanie == 1 ? w / 2 : r.wyrownanie == 2 ? w : 0);
+        return QRectF(lewa, r.punkt.y(), w, fm.height() * 15);
+    }
+    case Rysunek::Rodzaj::Obraz:
+        return QRectF(r.punkt, QSizeF(r.drugi.x(), r.drugi.y()));
+    case Rysunek::Rodzaj::Linia:
+        return QRectF(r.punkt, r.drugi)
+            .normalized()
+            .adjusted(0, -r.szerokosc * 7.5, 0, r.szerokosc * 7.5);
+    }
+    return {};
+}
+
+// Every two drawn items (texts, pictures, lines) that overlap by more than a pixel (15 twips)
+// each way; a white-boxed text may cover another one, as it is meant to, but none is needed here.
+QStringList nakladanie(const QVector<Rysunek> &rysunki)
+{
+    const auto opis = [](const Rysunek &r) {
+        const QRectF p = prostokat(r);
+        const QString co = r.rodzaj == Rysunek::Rodzaj::Tekst   ? QStringLiteral("\"%1\"").arg(r.tekst)
+                           : r.rodzaj == Rysunek::Rodzaj::Obraz ? QStringLiteral("picture %1").arg(int(r.obraz))
+                                                                : QStringLiteral("line");
+        return QStringLiteral("%1 [%2,%3 %4x%5]")
+            .arg(co)
+            .arg(p.x())
+            .arg(p.y())
+            .arg(p.width())
+            .arg(p.height());
+    };
+    QStringList out;
+    for (qsizetype i = 0; i < rysunki.size(); ++i)
+        for (qsizetype j = i + 1; j < rysunki.size(); ++j) {
+            const QRectF c = prostokat(rysunki.at(i)).intersected(prostokat(rysunki.at(j)));
+            if (c.width() > 15 && c.height() > 15)
+                out << opis(rysunki.at(i)) + QStringLiteral(" / ") + opis(rysunki.at(j));
+        }
+    return out;
+}
+
 Obrazek obrazZNazwy(const QString &n)
 {
     static const QMap<QString, Obrazek> m{
@@ -172,10 +223,10 @@ private Q_SLOTS:
         QCOMPARE(naglowki(o.rysunki), QStringList{QStringLiteral("Etap 2 - dojazd do Celu")});
         QCOMPARE(tekstW(o.rysunki, 10000, 500), QStringLiteral("2026-03-03"));
         // The totals: one person, one parcel unit.
-        QCOMPARE(tekstW(o.rysunki, 3400, 900), QStringLiteral("x1"));
-        QCOMPARE(tekstW(o.rysunki, 6800, 900), QStringLiteral("x1"));
-        QVERIFY(obrazW(o.rysunki, Obrazek::Image10, 3000, 800));
-        QVERIFY(!obrazW(o.rysunki, Obrazek::Image28, 4700, 800));
+        QCOMPARE(tekstW(o.rysunki, 3520, 920), QStringLiteral("x1"));
+        QCOMPARE(tekstW(o.rysunki, 6920, 920), QStringLiteral("x1"));
+        QVERIFY(obrazW(o.rysunki, Obrazek::Image10, 3000, 820));
+        QVERIFY(!obrazW(o.rysunki, Obrazek::Image28, 4700, 820));
         // 500 + 1000 + 2 x 1650 - 50 + 500
         QCOMPARE(o.wysokosc, 5250);
         const Rysunek &czerwona =
@@ -285,14 +336,14 @@ private Q_SLOTS:
                  QStringLiteral("Germany 10115 Berlin Hauptstraße 2 500100200 22"));
         QCOMPARE(tekstW(o.rysunki, 1500, y0 + 600),
                  QStringLiteral("Germany 00-001 Köln Prosta 1 500100200 22"));
-        QVERIFY(obrazW(o.rysunki, Obrazek::Image11, 300, y0 - 120, 432));
-        QVERIFY(obrazW(o.rysunki, Obrazek::Image10, 300, y0 + 180, 432));
+        QVERIFY(obrazW(o.rysunki, Obrazek::Image11, 360, y0 - 5, 240));
+        QVERIFY(obrazW(o.rysunki, Obrazek::Image10, 360, y0 + 295, 240));
         // The arrow only on the return row, just right of its address.
         int strzalki = 0;
         for (const Rysunek &d : o.rysunki) {
             if (d.rodzaj == Rysunek::Rodzaj::Obraz && d.obraz == Obrazek::Image33) {
                 ++strzalki;
-                QCOMPARE(d.punkt.y(), y0 + 600 - 120);
+                QCOMPARE(d.punkt.y(), y0 + 600 - 5);
                 QVERIFY(d.punkt.x() > 1650 + 1000);
             }
         }
@@ -311,6 +362,53 @@ private Q_SLOTS:
                          qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
     }
 
+    // A day with every kind of row on every stage and in the foreign order, under vehicle
+    // captions from short to longer than the heading line: no two drawn items overlap, and the
+    // caption is whole while it fits beside the stage's title and elided after.
+    void bezNakladania_data()
+    {
+        QTest::addColumn<QString>("podpis");
+        QTest::addColumn<bool>("caly");
+        QTest::newRow("short") << QStringLiteral("(A) WA 1111") << true;
+        QTest::newRow("with driver") << QStringLiteral("(A) WA 1111 - Jan Kowalski") << true;
+        QTest::newRow("long")
+            << QStringLiteral("(A) WA 1111 Mercedes Sprinter - Krzysztof Wiśniewski-Zawadzki")
+            << false;
+    }
+    void bezNakladania()
+    {
+        QFETCH(QString, podpis);
+        QFETCH(bool, caly);
+        f->pelnyDzien();
+        listy();
+        DaneObrazu d = dane();
+        d.podpis = podpis;
+        const ObrazTrasy o = ulozObrazTrasy(d);
+        QVERIFY(o.ok());
+        // For a person to look at, also when the check below fails.
+        const QString katalog = qEnvironmentVariable("KOLVERA_TEST_STRONY");
+        if (!katalog.isEmpty()) {
+            QDir().mkpath(katalog);
+            narysujObrazTrasy(o).save(
+                QDir(katalog).filePath(QStringLiteral("trasa-%1.png").arg(podpis.size())));
+        }
+        const QStringList n = nakladanie(o.rysunki);
+        QVERIFY2(n.isEmpty(), qPrintable(n.join(QLatin1Char('\n'))));
+        // Five sections, each opening with the caption at the left.
+        QStringList podpisy;
+        for (const Rysunek &r : o.rysunki)
+            if (r.rodzaj == Rysunek::Rodzaj::Tekst && r.punkt.x() == 0 && r.punkty == 14)
+                podpisy << r.tekst;
+        QCOMPARE(podpisy.size(), 5);
+        for (const QString &p : podpisy) {
+            if (caly)
+                QCOMPARE(p, podpis.toUpper());
+            else
+                QVERIFY2(p.startsWith(podpis.toUpper().left(12)) && p.endsWith(QChar(0x2026)),
+                         qPrintable(p));
+        }
+    }
+
     // One booking block of a stage section (top y 1500, stage 1 unless stated).
     void wiersz_data()
     {
@@ -327,8 +425,8 @@ private Q_SLOTS:
                            "300,250=500100200",
                            "3600,0=x2",
                            "3600,250=x1",
-                           "Image10@3200,-120",
-                           "Image11@3200,130",
+                           "Image10@3300,-5",
+                           "Image11@3300,245",
                            "4000,0=Poland",
                            "4000,250=00-001 Warszawa",
                            "4000,500=Prosta 1",
@@ -336,14 +434,14 @@ private Q_SLOTS:
                            "7000,250=10115 Berlin",
                            "7000,500=Hauptstraße 2",
                            zaplata + "U KIEROWCY"}
-            << QStringList{"3600,500", "Image28@3200,380", "300,500", "10000,1250", "300,1000"};
+            << QStringList{"3600,500", "Image28@3300,495", "300,500", "10000,1250", "300,1000"};
         QTest::newRow("confirmed at position 1")
             << QVariantMap{{"Potwierdz", 1}, {"Godzina", "7:30"}, {"IloscZ", 1}} << 1
-            << QStringList{"Image21@-120,570", "300,630=7:30", "3600,500=x1", "Image28@3200,380"}
+            << QStringList{"Image21@-120,570", "300,750=7:30", "3600,500=x1", "Image28@3300,495"}
             << QStringList{};
         QTest::newRow("confirmed at position 2")
             << QVariantMap{{"Potwierdz", 1}, {"Godzina", "7:30"}} << 2 << QStringList{}
-            << QStringList{"Image21@-120,570", "300,630"};
+            << QStringList{"Image21@-120,570", "300,750"};
         QTest::newRow("paid") << QVariantMap{{"Zaplata", 1}} << 1
                               << QStringList{"300,1250=płatność UREGULOWANA", "Image21@-120,990"}
                               << QStringList{};
@@ -371,15 +469,15 @@ private Q_SLOTS:
             << QStringList{"300,500"};
         QTest::newRow("client gone") << QVariantMap{{"IDP", 99999}} << 1
                                      << QStringList{"5000,250=Brak danych klienta w bazie !!!"}
-                                     << QStringList{"300,0", "Image10@3200,-120", "300,1250"};
+                                     << QStringList{"300,0", "Image10@3300,-5", "300,1250"};
         QTest::newRow("parcel with courier order")
             << QVariantMap{{"Co", "P"},          {"NrZP", "K-7"},         {"IloscDB", 1},
                            {"Nazwisko", "Berg"}, {"Telefon", "+49 30 1"}, {"2Telefon1", "111"}}
             << 1
             << QStringList{"300,0=x1",
                            "300,250=x1",
-                           "Image11@-120,-120",
-                           "Image11@-120,130",
+                           "Image11@0,-5",
+                           "Image11@0,245",
                            "Image25@600,60",
                            "900,0=Jan Nowak   500100200",
                            "900,250=Poland 00-001 Warszawa",

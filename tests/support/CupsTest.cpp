@@ -97,6 +97,31 @@ QList<Slowo> slowa(const QString &pdf)
     return out;
 }
 
+QStringList nakladajaceSie(const QList<Slowo> &slowa)
+{
+    const auto opis = [](const Slowo &s) {
+        return QStringLiteral("%1 [%2,%3 - %4,%5]")
+            .arg(s.tekst)
+            .arg(s.xMin, 0, 'f', 1)
+            .arg(s.yMin, 0, 'f', 1)
+            .arg(s.xMax, 0, 'f', 1)
+            .arg(s.yMax, 0, 'f', 1);
+    };
+    QStringList out;
+    for (qsizetype i = 0; i < slowa.size(); ++i)
+        for (qsizetype j = i + 1; j < slowa.size(); ++j) {
+            const Slowo &a = slowa.at(i);
+            const Slowo &b = slowa.at(j);
+            if (a.strona != b.strona)
+                continue;
+            const double szer = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
+            const double wys = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+            if (szer > 0.5 && wys > 2.0)
+                out << QStringLiteral("%1: %2 / %3").arg(a.strona).arg(opis(a), opis(b));
+        }
+    return out;
+}
+
 QList<Slowo> linie(const QString &pdf, int strona)
 {
     QList<Slowo> naStronie;

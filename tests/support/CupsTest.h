@@ -43,6 +43,11 @@ QList<Slowo> slowa(const QString &pdf);
 // joined with single blanks, left to right; with the first word's position.
 QList<Slowo> linie(const QString &pdf, int strona);
 int liczbaStron(const QString &pdf);
+// The words of each page whose boxes overlap, as "page: word [box] / word [box]" texts. Two
+// lines 210 twips (10.5 points) apart in 10 points touch by design (pdftotext's boxes run from
+// the font's ascent to its descent, 11.2 points), so a pair counts only when the boxes share
+// more than 2 points of height and half a point of width.
+QStringList nakladajaceSie(const QList<Slowo> &slowa);
 
 // The main function of a test program that runs with no print scheduler reachable: the printing
 // support is pointed, before it reads its server, at a socket where none listens.

@@ -1,0 +1,49 @@
+#include "printing/NaglowekStrony.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+
+namespace printing
+{
+
+namespace
+{
+// The least room between two texts of the heading line: about a blank and a half in 14 points.
+constexpr double kOdstep = 200;
+} // namespace
+
+QString przytnijTekst(const QString &t, double najwiecej, const MiaraTekstu &szerokosc)
+{
+    // Half a twip of slack: a width given back as room must let its own text fit.
+    najwiecej += 0.5;
+    if (szerokosc(t) <= najwiecej)
+        return t;
+    const QString wielokropek(QChar(0x2026));
+    // The longest beginning that fits with the ellipsis; texts here are a line at most.
+    qsizetype dlugosc = t.size();
+    while (dlugosc > 0 && szerokosc(t.left(dlugosc).trimmed() + wielokropek) > najwiecej)
+        --dlugosc;
+    return dlugosc > 0 ? t.left(dlugosc).trimmed() + wielokropek : QString();
+}
+
+NaglowekStrony ulozNaglowek(const QString &etykieta, const QString &tytul, const QString &prawy,
+                            const MiaraTekstu &szerokosc)
+{
+    NaglowekStrony n;
+    const double poczatekPrawego = prawy.isEmpty() ? 10000 : 10000 - szerokosc(prawy);
+    double koniecEtykiety = poczatekPrawego - kOdstep;
+    if (!tytul.isEmpty()) {
+        const double w = szerokosc(tytul);
+        double lewy = 5000 - w / 2;
+        const double zaEtykieta = szerokosc(etykieta) + kOdstep;
+        if (zaEtykieta > lewy)
+            lewy = std::max(lewy, std::min(zaEtykieta, poczatekPrawego - kOdstep - w));
+        n.srodekTytulu = qRound(lewy + w / 2);
+        koniecEtykiety = lewy - kOdstep;
+    }
+    n.etykieta = przytnijTekst(etykieta, koniecEtykiety, szerokosc);
+    return n;
+}
+
+} // namespace printing

@@ -111,6 +111,10 @@ ListyEtapow::ListyEtapow(mainwindow::TransportForm &okno)
         polaczZdarzenia(e);
         m_naMapie[e] = new EtapNaMapie(this, e);
     }
+    // The filter rows over the lists of stages 1 and 3 follow their list's width from the
+    // start, not only once a date has filled the list.
+    for (int e : {1, 3})
+        m_listy[e].grid->installEventFilter(this);
 }
 
 ListyEtapow *ListyEtapow::z(mainwindow::TransportForm &okno)
@@ -268,6 +272,12 @@ void ListyEtapow::polaczZdarzenia(int e)
 
 bool ListyEtapow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize) {
+        for (int e : {1, 3})
+            if (watched == m_listy[e].grid)
+                ulozFiltry(e, szerokoscW(mainwindow::geometriaTwips(m_listy[e].grid).width()),
+                           core::pixelsToTwips(px(kWysokoscPickera)));
+    }
     for (int e = 1; e <= 4; ++e) {
         Lista &l = m_listy[e];
         if (watched == l.grid->viewport() && event->type() == QEvent::MouseButtonPress) {
@@ -401,13 +411,15 @@ void ListyEtapow::ulozFiltry(int nr, double w, double kwadrat)
     auto szer = [](QWidget *k) { return k ? mainwindow::geometriaTwips(k).width() : 0.0; };
     const UkladFiltrow u = ukladFiltrow(w, kwadrat, szer(suma), szer(grupa), szer(przyciskGora),
                                         szer(rodzaj));
+    // Both edges on whole pixels: rounded apart, a box and the next one shared a pixel.
     auto poloz = [](QWidget *k, double lewa, double szerokosc = -1) {
         if (!k)
             return;
         QRectF r = mainwindow::geometriaTwips(k);
-        r.moveLeft(lewa);
-        if (szerokosc >= 0)
-            r.setWidth(szerokosc);
+        const double prawa = lewa + (szerokosc >= 0 ? szerokosc : r.width());
+        const double l = core::pixelsToTwips(px(lewa));
+        r.moveLeft(l);
+        r.setWidth(core::pixelsToTwips(px(prawa)) - l);
         mainwindow::ustawGeometrieTwips(k, r);
     };
     poloz(suma, u.suma);

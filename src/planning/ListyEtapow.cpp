@@ -33,6 +33,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 namespace planning
@@ -111,10 +112,11 @@ ListyEtapow::ListyEtapow(mainwindow::TransportForm &okno)
         polaczZdarzenia(e);
         m_naMapie[e] = new EtapNaMapie(this, e);
     }
-    // The filter rows over the lists of stages 1 and 3 follow their list's width from the
-    // start, not only once a date has filled the list.
-    for (int e : {1, 3})
-        m_listy[e].grid->installEventFilter(this);
+    // The filter rows under the lists of stages 1 and 3 follow their list's width from the
+    // start, not only once a date has filled (and shown) the list: their bars tell.
+    for (QWidget *pasek : {m_t2.XPCombo3->parentWidget(), m_t2.XPCombo13->parentWidget()})
+        if (pasek)
+            pasek->installEventFilter(this);
 }
 
 ListyEtapow *ListyEtapow::z(mainwindow::TransportForm &okno)
@@ -272,11 +274,16 @@ void ListyEtapow::polaczZdarzenia(int e)
 
 bool ListyEtapow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize) {
+    // Also when shown, and once the window's layout has run, which puts the filter boxes at
+    // their design spots.
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
         for (int e : {1, 3})
-            if (watched == m_listy[e].grid)
-                ulozFiltry(e, szerokoscW(mainwindow::geometriaTwips(m_listy[e].grid).width()),
-                           core::pixelsToTwips(px(kWysokoscPickera)));
+            if (watched == (e == 1 ? m_t2.XPCombo3 : m_t2.XPCombo13)->parentWidget())
+                QTimer::singleShot(0, this, [this, e] {
+                    ulozFiltry(e,
+                               szerokoscW(mainwindow::geometriaTwips(m_listy[e].grid).width()),
+                               core::pixelsToTwips(px(kWysokoscPickera)));
+                });
     }
     for (int e = 1; e <= 4; ++e) {
         Lista &l = m_listy[e];

@@ -421,14 +421,21 @@ void Listy::ustawSzerokosciKlientow()
     }
     // The search boxes over the columns they search.
     const QRectF t1 = mainwindow::geometriaTwips(m_t1.XPText1);
-    const QRectF nazwisko(t1.left(), t1.top(), wN + wiersz + 500, t1.height());
-    mainwindow::ustawGeometrieTwips(m_t1.XPText1, nazwisko);
-    const QRectF telefon(nazwisko.right(), t1.top(), 1515, t1.height());
-    mainwindow::ustawGeometrieTwips(XPText15, telefon);
-    const QRectF miasto(telefon.right(), t1.top(), wA, t1.height());
-    mainwindow::ustawGeometrieTwips(m_t1.XPCombo2, miasto);
-    mainwindow::ustawGeometrieTwips(m_t1.XPCombo11,
-                                    QRectF(miasto.right(), t1.top(), wK, t1.height()));
+    // Each box from one edge to the next, both on whole pixels: rounded apart, neighbours
+    // shared a pixel.
+    const auto pole = [&t1](QWidget *w, double lewa, double szerokosc) {
+        const auto piksel = [](double x) {
+            return double(core::pixelsToTwips(core::twipsToPixels(qRound(x))));
+        };
+        mainwindow::ustawGeometrieTwips(w, QRectF(piksel(lewa), t1.top(),
+                                                  piksel(lewa + szerokosc) - piksel(lewa),
+                                                  t1.height()));
+        return lewa + szerokosc;
+    };
+    double lewa = pole(m_t1.XPText1, t1.left(), wN + wiersz + 500);
+    lewa = pole(XPText15, lewa, 1515);
+    lewa = pole(m_t1.XPCombo2, lewa, wA);
+    pole(m_t1.XPCombo11, lewa, wK);
     // The day's clients lie over the list with its columns.
     for (int c = 0; c < 5; ++c)
         m_t1.Grid_1->setColumnWidth(c, g->columnWidth(c));

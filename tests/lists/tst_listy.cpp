@@ -661,16 +661,23 @@ private slots:
         opt.initFrom(&v);
         opt.widget = &v;
         opt.rect = QRect(0, 20, 47, 19);
+        // As the grid gives it: the picture centred in its room.
+        opt.decorationAlignment = Qt::AlignCenter;
+        opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
         d.paint(&p, opt, m.index(1, 0));
         p.end();
-        int czerwone = 0;
+        int gora = obraz.height(), dol = -1;
         for (int y = 0; y < obraz.height(); ++y)
             for (int x = 0; x < obraz.width(); ++x)
                 if (obraz.pixelColor(x, y) == QColor(Qt::red)) {
                     QVERIFY2(opt.rect.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
-                    ++czerwone;
+                    gora = qMin(gora, y);
+                    dol = qMax(dol, y);
                 }
-        QVERIFY(czerwone > 0);
+        // Whole: neither its top nor its bottom cut off by the row's edges.
+        QVERIFY(dol >= 0);
+        QVERIFY2(gora > opt.rect.top() && dol < opt.rect.bottom(),
+                 qPrintable(QStringLiteral("%1..%2").arg(gora).arg(dol)));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "booking/Historia.h"
 
+#include "core/SiatkaCzytelna.h"
 #include "core/Twips.h"
 #include "mainwindow/Kontrolki.h"
 
@@ -126,7 +127,7 @@ Historia::Historia(QWidget *parent)
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1->setWordWrap(false);
     Grid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
-    Grid1->horizontalHeader()->setHighlightSections(false);
+    core::czytelnaSiatka(Grid1);
     const QRect s = core::rectToTwips(S1->geometry());
     core::setTwipsGeometry(Grid1, s.x() + 15, s.y() + 15, s.width() - 30, s.height() - 30);
 
@@ -186,7 +187,7 @@ bool Historia::wypelnij(const QVector<WierszHistorii> &wiersze)
         const QRect e = ekran->availableGeometry();
         move(e.x() + (e.width() - width()) / 2, e.y() + (e.height() - height()) / 2);
     }
-    Grid1->setCurrentCell(0, 1);
+    zaznaczWiersz(0);
     return true;
 }
 
@@ -210,13 +211,13 @@ void Historia::showEvent(QShowEvent *event)
 
 void Historia::Form_Activate()
 {
-    // The boxes stand under the columns country to house, each overlapping the one before by
-    // 15 twips.
+    // The boxes stand under the columns country to house, side by side (overlapping the one
+    // before by 15 twips, as first designed, they covered each other's edge).
     int lewa = core::pixelsToTwips(Grid1->x()) + core::pixelsToTwips(Grid1->columnWidth(0));
     for (int k = 1; k <= 5; ++k) {
-        const int szer = core::pixelsToTwips(Grid1->columnWidth(k)) + 15;
+        const int szer = core::pixelsToTwips(Grid1->columnWidth(k)) + (k == 1 ? 15 : 0);
         core::setTwipsGeometry(XPText1[k], k == 1 ? 540 : lewa, 4140, szer, 315);
-        lewa = (k == 1 ? 540 : lewa) + szer - 15;
+        lewa = (k == 1 ? 540 : lewa) + szer;
     }
     Grid1_Click();
 }
@@ -225,8 +226,12 @@ void Historia::zaznaczWiersz(int wiersz)
 {
     if (wiersz < 0 || wiersz >= Grid1->rowCount())
         return;
-    Grid1->setCurrentCell(wiersz, 1);
-    Grid1->selectRow(wiersz);
+    // The row's cells from column 1 to the last; the number column stays unmarked.
+    QItemSelectionModel *wybor = Grid1->selectionModel();
+    const QModelIndex pierwsza = Grid1->model()->index(wiersz, 1);
+    wybor->setCurrentIndex(pierwsza, QItemSelectionModel::NoUpdate);
+    wybor->select(QItemSelection(pierwsza, Grid1->model()->index(wiersz, kKolumny - 1)),
+                  QItemSelectionModel::ClearAndSelect);
     Grid1->scrollToItem(Grid1->item(wiersz, 1), QAbstractItemView::EnsureVisible);
 }
 

@@ -8,6 +8,7 @@
 #include "core/Kalendarz.h"
 #include "core/Komunikat.h"
 #include "core/Lookups.h"
+#include "core/PoleDaty.h"
 #include "core/Twips.h"
 #include "lists/DaneList.h"
 #include "mainwindow/Kontrolki.h"
@@ -206,9 +207,13 @@ void ZgloszenieForm::zbuduj()
     // Date, kind, quantities, split switch.
     QGroupBox *f = XPFrame2;
     Label2[2] = podpis(f, QStringLiteral("Label2(2)"), QStringLiteral("Wyjazd w dniu:"), 1770, 90);
+    // Date boxes as wide as a whole date needs, their pickers right after them; a picker's
+    // height ends above the picture below it.
     XPText2 = pole(f, QStringLiteral("XPText2"), 1770, 90, 1065, 10);
+    const int data2 = core::szerokoscPolaDaty(XPText2, 1065);
+    core::setTwipsGeometry(XPText2, 1770, 90, data2, 315);
     Image1 = ikona(f, QStringLiteral("Image1"), QStyle::SP_FileDialogDetailedView,
-                   QStringLiteral("Wskaż datę wyjazdu"), 2850, 60, 360, 360);
+                   QStringLiteral("Wskaż datę wyjazdu"), 1770 + data2 + 15, 60, 330, 330);
     XPCheck3 = umiesc(new QCheckBox(QStringLiteral("Rozbij na pojedyncze zgłoszenia"), f),
                       QStringLiteral("XPCheck3"), 3870, 60, 3525, 345);
     kolorTekstu(XPCheck3, kCzerwony);
@@ -216,7 +221,7 @@ void ZgloszenieForm::zbuduj()
     Label2[3] = podpis(f, QStringLiteral("Label2(3)"), QStringLiteral("Transport:"), 1770, 420);
     XPCombo2 = lista(f, QStringLiteral("XPCombo2"), 1770, 420, 1065);
     Image13 = obrazek(f, QStringLiteral("Image13"), mainwindow::Obrazek::Image11, 2880, 390);
-    Image14 = obrazek(f, QStringLiteral("Image14"), mainwindow::Obrazek::Image10, 2880, 360);
+    Image14 = obrazek(f, QStringLiteral("Image14"), mainwindow::Obrazek::Image10, 2880, 390);
     Image15 = obrazek(f, QStringLiteral("Image15"), mainwindow::Obrazek::Image11, 2880, 660);
     Image28 = obrazek(f, QStringLiteral("Image28"), mainwindow::Obrazek::Image28, 2880, 990);
     for (QLabel *l : {Image13, Image14, Image15, Image28})
@@ -226,6 +231,7 @@ void ZgloszenieForm::zbuduj()
     XPText1->setText(QStringLiteral("1"));
     Label2[14] = napis(f, QStringLiteral("Label2(14)"), QStringLiteral("(do 30 kg)"), 4260, 420,
                        1000);
+    // The cost lines beside it start where the weight note ends.
     Label2[14]->hide();
     Label2[11] = podpis(f, QStringLiteral("Label2(11)"), QStringLiteral("Dodatkowy bagaż:"), 1770,
                         765);
@@ -241,7 +247,7 @@ void ZgloszenieForm::zbuduj()
     const int tops[] = {450, 780, 1110};
     for (int i = 0; i < 3; ++i) {
         QLabel *l = umiesc(new QLabel(QStringLiteral("0,00 [PLN]"), f),
-                           QStringLiteral("Label2(%1)").arg(16 + i), 4560, tops[i] - 30, 2865, 285);
+                           QStringLiteral("Label2(%1)").arg(16 + i), 5280, tops[i] - 30, 2145, 285);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setFont(mainwindow::czcionkaOkna(8.25));
         kolorTekstu(l, kSzary);
@@ -319,7 +325,7 @@ void ZgloszenieForm::zbuduj()
                        870);
     XPCombo6 = lista(f, QStringLiteral("XPCombo6"), 1770, 870, 4245);
     XPCheck4 = umiesc(new QCheckBox(QStringLiteral("Rabat"), f), QStringLiteral("XPCheck4"), 6150,
-                      870, 885, 285);
+                      870, 990, 285);
     Label2[15] = podpis(f, QStringLiteral("Label2(15)"), QStringLiteral("Uwagi:"), 1770, 1200);
     XPText15 = umiesc(new QPlainTextEdit(f), QStringLiteral("XPText15"), 1770, 1200, 5265, 1155);
     XPText15->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -337,14 +343,18 @@ void ZgloszenieForm::zbuduj()
     Label2[25] = podpis(f, QStringLiteral("Label2(25)"), QStringLiteral("Data zlecenia:"), 1755,
                         210);
     XPText23 = pole(f, QStringLiteral("XPText23"), 1755, 210, 1065, 10);
+    const int data23 = core::szerokoscPolaDaty(XPText23, 1065);
+    core::setTwipsGeometry(XPText23, 1755, 210, data23, 315);
     Image9 = ikona(f, QStringLiteral("Image9"), QStyle::SP_FileDialogDetailedView,
-                   QStringLiteral("Wskaż datę złożenia zlecenia"), 2835, 180, 360, 360);
+                   QStringLiteral("Wskaż datę złożenia zlecenia"), 1755 + data23 + 15, 195, 330,
+                   330);
     Label2[26] = podpis(f, QStringLiteral("Label2(26)"), QStringLiteral("Numer:"), 4410, 210, 800);
     XPText24 = pole(f, QStringLiteral("XPText24"), 4410, 210, 2625, 20);
     Label2[23] = podpis(f, QStringLiteral("Label2(23)"), QStringLiteral("Na dzień:"), 1755, 540);
-    XPText25 = pole(f, QStringLiteral("XPText25"), 1755, 540, 1065, 10);
+    XPText25 = pole(f, QStringLiteral("XPText25"), 1755, 540, data23, 10);
     Image10 = ikona(f, QStringLiteral("Image10"), QStyle::SP_FileDialogDetailedView,
-                    QStringLiteral("Wskaż datę realizacji zlecenia"), 2835, 510, 360, 360);
+                    QStringLiteral("Wskaż datę realizacji zlecenia"), 1755 + data23 + 15, 525, 330,
+                    330);
 
     // Direction.
     Label2[24] = podpis(XPFrame6, QStringLiteral("Label2(24)"), QStringLiteral("Sposób realizacji:"),
@@ -380,9 +390,11 @@ void ZgloszenieForm::zbudujStrone(int nr, QGroupBox *f)
         ikona(f, start ? QStringLiteral("Image7") : QStringLiteral("Image8"),
               QStyle::SP_FileDialogBack,
               start ? QStringLiteral("Historia") : QStringLiteral("Hustoria"), 390, 270, 225, 255);
+    // The caption starts right of the two icons instead of lying under them.
     Label2[start ? 0 : 6] =
         podpis(f, QStringLiteral("Label2(%1)").arg(start ? 0 : 6),
-               start ? QStringLiteral("Kraj Rejon:") : QStringLiteral("Kraj, Rejeon:"), 1770, 210);
+               start ? QStringLiteral("Kraj Rejon:") : QStringLiteral("Kraj, Rejeon:"), 1770, 210,
+               1770 - 45 - 645);
     QComboBox *kraj = lista(f, start ? QStringLiteral("XPCombo1") : QStringLiteral("XPCombo3"),
                             1770, 210, 2625);
     QComboBox *region = lista(f, start ? QStringLiteral("XPCombo4") : QStringLiteral("XPCombo5"),

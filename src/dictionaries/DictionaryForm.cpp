@@ -3,6 +3,7 @@
 #include "core/CoreState.h"
 #include "core/HasloForm.h"
 #include "core/Komunikat.h"
+#include "core/SiatkaCzytelna.h"
 #include "core/Twips.h"
 
 #include <QApplication>
@@ -115,8 +116,8 @@ DictionaryForm::DictionaryForm(QWidget *parent, const QString &name, const QStri
     Grid1->verticalHeader()->hide();
     Grid1->verticalHeader()->setDefaultSectionSize(core::twipsToPixels(255));
     Grid1->verticalHeader()->setMinimumSectionSize(1);
-    Grid1->horizontalHeader()->setHighlightSections(false);
     Grid1->horizontalHeader()->setSectionsClickable(false);
+    core::czytelnaSiatka(Grid1);
     Grid1->horizontalHeader()->setMinimumSectionSize(1);
     Grid1->setWordWrap(false);
     Grid1->setTabKeyNavigation(false);

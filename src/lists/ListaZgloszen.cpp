@@ -135,7 +135,6 @@ void Listy::WypGrid2(int NrData)
         return;
     }
 
-    const int wiersz = wysokoscWiersza();
     if (NrData == 1) {
         QTableView *g = m_t1.Grid_1;
         for (int c = 0; c < 5; ++c) {
@@ -145,6 +144,17 @@ void Listy::WypGrid2(int NrData)
         g->setColumnHidden(5, true);
         g->show();
     }
+    ustawSzerokosciZgloszen();
+    QTableView *g = m_t1.Grid2;
+    zaznacz(g, m_zgloszenia->rowCount() - 1);
+    Grid2_Click();
+    g->show();
+    QApplication::restoreOverrideCursor();
+}
+
+void Listy::ustawSzerokosciZgloszen()
+{
+    const int wiersz = wysokoscWiersza();
     QTableView *g = m_t1.Grid2;
     const double h =
         std::round((core::pixelsToTwips(g->width()) - 3200 - 2 * core::pixelsToTwips(wiersz)) / 2);
@@ -153,11 +163,6 @@ void Listy::WypGrid2(int NrData)
                               core::twipsToPixels(int(h)), wiersz, core::twipsToPixels(600)};
     for (int c = 0; c < 8; ++c)
         g->setColumnWidth(c, szerokosci[c]);
-
-    zaznacz(g, m_zgloszenia->rowCount() - 1);
-    Grid2_Click();
-    g->show();
-    QApplication::restoreOverrideCursor();
 }
 
 // --- Booking choice --------------------------------------------------------------------------

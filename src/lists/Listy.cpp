@@ -8,6 +8,7 @@
 #include "core/Database.h"
 #include "core/Kalendarz.h"
 #include "core/Komunikat.h"
+#include "core/SiatkaCzytelna.h"
 #include "core/Twips.h"
 #include "core/Utils.h"
 #include "lists/Filtry.h"
@@ -118,6 +119,8 @@ Listy::Listy(mainwindow::TransportForm &okno)
     m_t1.Grid2->setModel(m_zgloszenia);
     for (QTableView *s : {m_t1.Grid1, m_t1.Grid_1, m_t1.Grid2})
         ustawSiatke(s);
+    m_t1.Grid1->installEventFilter(this);
+    m_t1.Grid2->installEventFilter(this);
     zbudujKontrolki();
     polaczZdarzenia();
 }
@@ -141,8 +144,8 @@ void Listy::ustawSiatke(QTableView *siatka)
     siatka->verticalHeader()->setDefaultSectionSize(core::twipsToPixels(285));
     siatka->verticalHeader()->setMinimumSectionSize(1);
     siatka->horizontalHeader()->setMinimumSectionSize(0);
-    siatka->horizontalHeader()->setHighlightSections(false);
     siatka->horizontalHeader()->setSectionsClickable(false);
+    core::czytelnaSiatka(siatka);
     // The grids' small font, and pictures beside a text no taller than a capital letter.
     siatka->setFont(mainwindow::czcionkaOkna(8.25));
     siatka->horizontalHeader()->setFont(mainwindow::czcionkaOkna(8.25));
@@ -217,8 +220,10 @@ void Listy::zbudujKontrolki()
     XPButton29 = utworzPrzycisk(p1, QStringLiteral("XPButton29"), QStringLiteral("  &Drukuj"),
                                 QRectF(60, 2670, 1425, 555));
     XPButton29->setToolTip(QStringLiteral("Drukuj listę zgłoszeń z dnia"));
-    mainwindow::utworzNapis(p1, QStringLiteral("LabelWyjazdyWDniu"),
-                            QStringLiteral("Wyjazdy w dniu"), 60, 6420, 1425);
+    // Between the line above and its date box, and wide enough for the bold caption.
+    QLabel *wyjazdy = mainwindow::utworzNapis(p1, QStringLiteral("LabelWyjazdyWDniu"),
+                                              QStringLiteral("Wyjazdy w dniu"), 60, 6420, 1470);
+    mainwindow::ustawGeometrieTwips(wyjazdy, QRectF(60, 6420, 1470, 240));
     XPText10 = poleDaty(p1, QStringLiteral("XPText10"), QRectF(60, 6660, 1065, 315));
     Image27 = ikona(p1, QStringLiteral("Image27"), QStyle::SP_FileDialogDetailedView,
                     QStringLiteral("Wskaż datę"), QRectF(1170, 6660, 315, 315));
@@ -280,7 +285,13 @@ void Listy::polaczZdarzenia()
 bool Listy::eventFilter(QObject *watched, QEvent *event)
 {
     QWidget *pole = qobject_cast<QWidget *>(watched);
-    if (event->type() == QEvent::MouseButtonDblClick) {
+    if (event->type() == QEvent::Resize) {
+        // The columns follow the grid's width, not only the width it had at the last fill.
+        if (watched == m_t1.Grid1 && m_klienci->rowCount() > 0)
+            ustawSzerokosciKlientow();
+        else if (watched == m_t1.Grid2 && m_zgloszenia->rowCount() > 0)
+            ustawSzerokosciZgloszen();
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == m_t1.XPText1)
             QTimer::singleShot(0, this, &Listy::filtrNazwiska);
         else if (watched == XPText15)
@@ -392,22 +403,42 @@ void Listy::ustawSzerokosciKlientow()
 {
     QTableView *g = m_t1.Grid1;
     const double wiersz = core::pixelsToTwips(wysokoscWiersza());
-    const double w = std::round(((core::pixelsToTwips(g->width()) - 2015) - 2 * wiersz) / 3);
-    const double szerokosci[] = {500, wiersz, w, 1515, w, w, 0};
+    const auto szerokoscW = [wiersz](double siatka) {
+        return std::round(((siatka - 2015) - 2 * wiersz) / 3);
+    };
+    const double w = szerokoscW(mainwindow::geometriaTwips(g).width());
+    // Beyond the window's design size the name and the address take the extra width; the
+    // category keeps the width it has there.
+    const double w0 = szerokoscW(m_okno.geometriaWRozmiarzeProjektu(QStringLiteral("Grid1")).width());
+    const double nadwyzka = std::max(0.0, 3 * (w - w0));
+    const double wK = nadwyzka > 0 ? w0 : w;
+    const double wN = nadwyzka > 0 ? w0 + std::round(nadwyzka / 2) : w;
+    const double wA = nadwyzka > 0 ? w0 + nadwyzka - std::round(nadwyzka / 2) : w;
+    const double szerokosci[] = {500, wiersz, wN, 1515, wA, wK, 0};
     for (int c = 0; c < 7; ++c) {
         g->setColumnWidth(c, core::twipsToPixels(int(szerokosci[c])));
         g->setColumnHidden(c, szerokosci[c] <= 0);
     }
     // The search boxes over the columns they search.
     const QRectF t1 = mainwindow::geometriaTwips(m_t1.XPText1);
-    const QRectF nazwisko(t1.left(), t1.top(), w + wiersz + 500, t1.height());
-    mainwindow::ustawGeometrieTwips(m_t1.XPText1, nazwisko);
-    const QRectF telefon(nazwisko.right(), t1.top(), 1515, t1.height());
-    mainwindow::ustawGeometrieTwips(XPText15, telefon);
-    const QRectF miasto(telefon.right(), t1.top(), w, t1.height());
-    mainwindow::ustawGeometrieTwips(m_t1.XPCombo2, miasto);
-    mainwindow::ustawGeometrieTwips(m_t1.XPCombo11,
-                                    QRectF(miasto.right(), t1.top(), w, t1.height()));
+    // Each box from one edge to the next, both on whole pixels: rounded apart, neighbours
+    // shared a pixel.
+    const auto pole = [&t1](QWidget *w, double lewa, double szerokosc) {
+        const auto piksel = [](double x) {
+            return double(core::pixelsToTwips(core::twipsToPixels(qRound(x))));
+        };
+        mainwindow::ustawGeometrieTwips(w, QRectF(piksel(lewa), t1.top(),
+                                                  piksel(lewa + szerokosc) - piksel(lewa),
+                                                  t1.height()));
+        return lewa + szerokosc;
+    };
+    double lewa = pole(m_t1.XPText1, t1.left(), wN + wiersz + 500);
+    lewa = pole(XPText15, lewa, 1515);
+    lewa = pole(m_t1.XPCombo2, lewa, wA);
+    pole(m_t1.XPCombo11, lewa, wK);
+    // The day's clients lie over the list with its columns.
+    for (int c = 0; c < 5; ++c)
+        m_t1.Grid_1->setColumnWidth(c, g->columnWidth(c));
 }
 
 // --- Filters and searches --------------------------------------------------------------------

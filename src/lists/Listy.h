@@ -112,6 +112,7 @@ private:
     void pokazBlad(const BladBazy &b) const;
     void zastosujFiltr(const core::Warunek &warunek);
     void ustawSzerokosciKlientow();
+    void ustawSzerokosciZgloszen();
     void ustawPoleBezZapisu(int ktore, const QVariant &wartosc);
     // Makes the row current and selected without running its choice.
     void zaznacz(QTableView *siatka, int wiersz);

@@ -2,6 +2,7 @@
 
 #include "lists/Obrazki.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QColor>
 #include <QPainter>
@@ -231,6 +232,18 @@ void RysowanieKomorek::paint(QPainter *painter, const QStyleOptionViewItem &opti
     }
     const QPixmap obraz = qvariant_cast<QPixmap>(index.data(Qt::DecorationRole));
     const bool naSrodku = !obraz.isNull() && opt.text.isEmpty();
+    if (opt.features & QStyleOptionViewItem::HasDecoration) {
+        // A picture beside a text takes the grid's picture size, never more than the row's
+        // height: at its own size it reached into the row above.
+        QSize rozmiar = opt.decorationSize;
+        if (const auto *v = qobject_cast<const QAbstractItemView *>(option.widget);
+            v && v->iconSize().isValid())
+            rozmiar = rozmiar.boundedTo(v->iconSize());
+        const int wysokosc = qMax(1, option.rect.height() - 2);
+        if (rozmiar.height() > wysokosc)
+            rozmiar.scale(rozmiar.width(), wysokosc, Qt::KeepAspectRatio);
+        opt.decorationSize = rozmiar;
+    }
     if (naSrodku) {
         opt.icon = QIcon();
         opt.features &= ~QStyleOptionViewItem::HasDecoration;

@@ -83,7 +83,11 @@ void NaglowekZObrazkami::paintSection(QPainter *painter, const QRect &rect, int 
         pm = obrazek.value<QPixmap>();
     if (pm.isNull())
         pm = obrazek.value<QIcon>().pixmap(32, 32);
-    const QSize rozmiar = pm.deviceIndependentSize().toSize();
+    QSize rozmiar = pm.deviceIndependentSize().toSize();
+    // A picture taller than the header row is drawn smaller, whole, instead of cut at its top.
+    const int wysokosc = qMax(1, rect.height() - 2);
+    if (rozmiar.height() > wysokosc)
+        rozmiar.scale(rect.width(), wysokosc, Qt::KeepAspectRatio);
     painter->save();
     painter->setClipRect(rect);
     painter->drawPixmap(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, rozmiar, rect), pm);

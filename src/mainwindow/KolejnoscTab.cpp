@@ -2,6 +2,7 @@
 
 #include "mainwindow/Kontrolki.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,9 +84,11 @@ KolejnoscTab::KolejnoscTab(QWidget *parent) : QWidget(parent)
     Picture2->setFrameShape(QFrame::StyledPanel);
     Picture2->setAutoFillBackground(true);
     nazwij(Picture2, QStringLiteral("Picture2"));
-    auto *tytul = new QLabel(QStringLiteral("Parametry wydruku"), Picture2);
-    tytul->setFont(czcionkaOkna(9.75, true));
-    nazwij(tytul, QStringLiteral("LabelParametryWydruku"), QRectF(60, 45, 3000, 255));
+    // The title bar in the highlight colour with its yellow bold title, as the other bars.
+    PasekParametrow = utworzPanel(Picture2, QStringLiteral("PasekParametrow"),
+                                  QRectF(0, 0, 8235, 315));
+    utworzNapis(PasekParametrow, QStringLiteral("LabelParametryWydruku"),
+                QStringLiteral("Parametry wydruku"), 60, 30, 3000);
     Shape1 = new QFrame(Picture2);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setStyleSheet(
@@ -115,6 +118,25 @@ KolejnoscTab::KolejnoscTab(QWidget *parent) : QWidget(parent)
     XPOption1->setChecked(true);
     Picture2->hide();
     Picture2->raise();
+
+    // The caption of a stop list's bar ends where the bar's buttons begin.
+    for (QWidget *b : {static_cast<QWidget *>(XPButton52), static_cast<QWidget *>(XPButton53),
+                       static_cast<QWidget *>(XPButton54), static_cast<QWidget *>(XPButton55)})
+        b->installEventFilter(this);
+}
+
+bool KolejnoscTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        const std::pair<QPushButton *, int> paski[] = {
+            {XPButton52, 8}, {XPButton53, 10}, {XPButton54, 15}, {XPButton55, 17}};
+        for (const auto &[przycisk, napis] : paski) {
+            QLabel *l = Label2.value(napis);
+            if (watched == przycisk && l)
+                l->resize(qMax(0, przycisk->x() - l->x() - 1), l->height());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void KolejnoscTab::przelaczParametryWydruku()

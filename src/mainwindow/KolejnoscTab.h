@@ -40,6 +40,7 @@ public:
 
     // Print-parameters panel (hidden at start) with its outline and the document rows.
     QFrame *Picture2;
+    QFrame *PasekParametrow; // the title bar of Picture2
     QFrame *Shape1;
     QLineEdit *XPText9; // label of the vehicle chosen in the vehicles of the day
     QRadioButton *XPOption1, *XPOption2, *XPOption3;
@@ -48,6 +49,9 @@ public:
     // Shows the print-parameters panel when hidden and hides it when shown, and moves the
     // vehicles list below it (or back up to the stop lists' top).
     void przelaczParametryWydruku();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 } // namespace mainwindow

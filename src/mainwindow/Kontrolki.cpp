@@ -1,5 +1,6 @@
 #include "mainwindow/Kontrolki.h"
 
+#include "core/SiatkaCzytelna.h"
 #include "core/Twips.h"
 #include "mainwindow/Uklad.h"
 
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
@@ -88,10 +90,24 @@ QFrame *utworzPanel(QWidget *parent, const QString &name, const QRectF &twips)
     return f;
 }
 
+void NapisSkracany::paintEvent(QPaintEvent *event)
+{
+    const QRect r = contentsRect();
+    if (fontMetrics().horizontalAdvance(text()) <= r.width()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    style()->drawItemText(&p, r, int(QStyle::visualAlignment(layoutDirection(), alignment())),
+                          palette(), isEnabled(),
+                          fontMetrics().elidedText(text(), Qt::ElideRight, r.width()),
+                          foregroundRole());
+}
+
 QLabel *utworzNapis(QWidget *parent, const QString &name, const QString &text, double left,
                     double top, double width)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new NapisSkracany(text, parent);
     l->setFont(czcionkaOkna(9.75, true));
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, QColor(255, 255, 0));
@@ -122,6 +138,7 @@ void ustawSiatke(QTableView *g, const QString &name)
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->setVisible(false);
     g->setFrameShape(QFrame::NoFrame);
+    core::czytelnaSiatka(g);
     nazwij(g, name);
     g->raise();
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLabel>
 #include <QRectF>
 #include <QString>
 
@@ -35,7 +36,18 @@ void nazwij(QWidget *w, const QString &name, const QRectF &twips = QRectF());
 QWidget *utworzStrone(QWidget *parent, const QString &name);
 // A side panel or a bar: the system highlight colour as background.
 QFrame *utworzPanel(QWidget *parent, const QString &name, const QRectF &twips = QRectF());
-// A caption of a bar or a side panel: yellow bold 9.75 pt.
+// A caption that elides with "…" what does not fit its width, and shows it whole otherwise.
+class NapisSkracany : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A caption of a bar or a side panel: yellow bold 9.75 pt; it elides what does not fit.
 QLabel *utworzNapis(QWidget *parent, const QString &name, const QString &text, double left,
                     double top, double width = 0);
 // The outline around one list: 1 wide in RGB 127, 157, 185 unless told otherwise.

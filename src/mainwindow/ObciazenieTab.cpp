@@ -56,7 +56,8 @@ ObciazenieTab::ObciazenieTab(QWidget *parent) : QWidget(parent)
     Image47->setAutoRaise(true);
     Image47->setIcon(QIcon(ikonaKalendarza()));
     Image47->setToolTip(QStringLiteral("Wskaż datę OD"));
-    nazwij(Image47, QStringLiteral("Image47"), QRectF(1140, 360, 345, 375));
+    // Starts below the caption above it.
+    nazwij(Image47, QStringLiteral("Image47"), QRectF(1140, 375, 345, 360));
 
     XPOption4 = new QRadioButton(QStringLiteral("Pojazdy"), P18);
     nazwij(XPOption4, QStringLiteral("XPOption4"), QRectF(60, 1200, 1395, 315));

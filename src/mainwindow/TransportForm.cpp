@@ -581,6 +581,31 @@ bool TransportForm::eventFilter(QObject *watched, QEvent *event)
 
 // --- Layout --------------------------------------------------------------------------------------
 
+WejscieUkladu TransportForm::wejscieUkladu(const QSize &klient) const
+{
+    WejscieUkladu in;
+    in.zminimalizowane = isMinimized();
+    QSize ramka = frameGeometry().size() - size();
+    if (ramka == QSize(0, 0))
+        ramka = kRamkaZastepcza;
+    in.W = core::pixelsToTwips(klient.width() + ramka.width());
+    in.H = core::pixelsToTwips(klient.height() + ramka.height());
+    in.wysokoscPaskaStanu = core::pixelsToTwips(StatusBar1->height());
+    for (auto it = m_kontrolki.cbegin(); it != m_kontrolki.cend(); ++it)
+        in.biezace.insert(it.key(), geometriaTwips(it.value()));
+    return in;
+}
+
+QRectF TransportForm::geometriaWRozmiarzeProjektu(const QString &nazwa) const
+{
+    // The window's size when built (the design size less the frame), with its real frame.
+    WejscieUkladu in = wejscieUkladu(
+        QSize(core::twipsToPixels(static_cast<int>(SzerokoscProjektu)) - kRamkaZastepcza.width(),
+              core::twipsToPixels(static_cast<int>(WysokoscProjektu)) - kRamkaZastepcza.height()));
+    in.zminimalizowane = false;
+    return obliczUklad(in).geometria.value(nazwa);
+}
+
 void TransportForm::Form_Resize()
 {
     // The top bar and the status bar are docked; the rules place everything between them.
@@ -589,17 +614,7 @@ void TransportForm::Form_Resize()
     const int wysokoscStatusu = core::twipsToPixels(405);
     StatusBar1->setGeometry(0, height() - wysokoscStatusu, szerokosc, wysokoscStatusu);
 
-    WejscieUkladu in;
-    in.zminimalizowane = isMinimized();
-    QSize zewnetrzny = frameGeometry().size();
-    if (zewnetrzny == size())
-        zewnetrzny += kRamkaZastepcza;
-    in.W = core::pixelsToTwips(zewnetrzny.width());
-    in.H = core::pixelsToTwips(zewnetrzny.height());
-    in.wysokoscPaskaStanu = core::pixelsToTwips(StatusBar1->height());
-    for (auto it = m_kontrolki.cbegin(); it != m_kontrolki.cend(); ++it)
-        in.biezace.insert(it.key(), geometriaTwips(it.value()));
-    const WynikUkladu wynik = obliczUklad(in);
+    const WynikUkladu wynik = obliczUklad(wejscieUkladu(size()));
     for (const QString &nazwa : wynik.zmienione) {
         if (QWidget *w = m_kontrolki.value(nazwa))
             ustawGeometrieTwips(w, wynik.geometria.value(nazwa));

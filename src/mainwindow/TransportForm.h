@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Warunek.h"
+#include "mainwindow/Uklad.h"
 
 #include <QHash>
 #include <QString>
@@ -117,6 +118,9 @@ public:
     void OknoEdycjiZamkniete(const QString &tryb);
     // Lays the window out for its current size (runs on every resize).
     void Form_Resize();
+    // Where the layout puts the control when the window has its design size: the width up to
+    // which designed column widths hold; a larger window gives its extra to chosen columns.
+    QRectF geometriaWRozmiarzeProjektu(const QString &nazwa) const;
     // The reload of dictionaries and settings; false when a query failed (what was loaded
     // before stays).
     bool OpenInne();
@@ -173,6 +177,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What the layout rules read for a window of the given client size.
+    WejscieUkladu wejscieUkladu(const QSize &klient) const;
     void budujPasekGorny();
     void budujZakladki();
     void polaczZdarzenia();

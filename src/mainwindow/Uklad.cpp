@@ -59,7 +59,8 @@ public:
                 double szerokoscPaska, double szerokoscObrazka)
     {
         setL(nizej, szerokoscPaska - szerokoscObrazka - 60);
-        setL(wyzej, szerokoscPaska - 2 * szerokoscObrazka - 45);
+        // 15 further left than the original rule, which put the two arrows over each other.
+        setL(wyzej, szerokoscPaska - 2 * szerokoscObrazka - 60);
         setL(przycisk, L(wyzej) - W(przycisk));
     }
 
@@ -180,7 +181,8 @@ Geometrie budujProjekt()
     // Tab 3.
     p("P18", 0, 0, 1515, 7005);
     p("P19", 1530, 0, 10725, 375);
-    p("P20", 1500, 2100, 10485, 375);
+    // Level with P19 rather than 30 further left, where it lay over the side panel's edge.
+    p("P20", 1530, 2100, 10485, 375);
     p("S17", 1530, 390, 5925, 555);
     p("Grid17", 1545, 405, 5895, 525);
     return g;

@@ -4,6 +4,7 @@
 #include "core/Komunikat.h"
 #include "core/Paths.h"
 #include "core/Settings.h"
+#include "core/SiatkaCzytelna.h"
 #include "core/Twips.h"
 #include "mainwindow/MainState.h"
 #include "map/MapControl.h"
@@ -164,19 +165,21 @@ void MapaForm::zbudujPanelPlanowania()
     cieniuj(XPButton7, 12632319, 16777215);
     core::setTwipsGeometry(XPButton7, 330, 30, 3075, 345);
     auto *pojazd = new QLabel(QStringLiteral("Pojazd:"), Picture3);
-    core::setTwipsGeometry(pojazd, 225, 420, 705, 285);
+    core::setTwipsGeometry(pojazd, 225, 420, 825, 285);
     XPCombo1 = nazwany(new QComboBox(Picture3), "XPCombo1");
-    core::setTwipsGeometry(XPCombo1, 930, 390, 2445, 315);
+    // The boxes start 120 further right than designed: "Algorytm:" needed the room.
+    core::setTwipsGeometry(XPCombo1, 1050, 390, 2325, 315);
     auto *algorytm = new QLabel(QStringLiteral("Algorytm:"), Picture3);
-    core::setTwipsGeometry(algorytm, 60, 750, 870, 285);
+    core::setTwipsGeometry(algorytm, 60, 750, 990, 285);
     XPCombo2 = nazwany(new QComboBox(Picture3), "XPCombo2");
-    core::setTwipsGeometry(XPCombo2, 930, 720, 2445, 315);
+    core::setTwipsGeometry(XPCombo2, 1050, 720, 2325, 315);
     Command1 = nazwany(new QPushButton(QStringLiteral("Start"), Picture3), "Command1");
     core::setTwipsGeometry(Command1, 30, 1080, 1245, 465);
     Command2 = nazwany(new QPushButton(QStringLiteral("Anuluj"), Picture3), "Command2");
     core::setTwipsGeometry(Command2, 2160, 1080, 1245, 465);
     Grid1 = nazwany(new QTableWidget(Picture3), "Grid1");
     Grid1->verticalHeader()->hide();
+    core::czytelnaSiatka(Grid1);
     core::setTwipsGeometry(Grid1, 30, 1560, 3345, 3495);
     Label3 = nazwany(new QLabel(Picture3), "Label3");
     core::setTwipsGeometry(Label3, 60, 5070, 1500, 255);

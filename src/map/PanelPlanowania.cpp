@@ -116,6 +116,10 @@ PanelPlanowania::PanelPlanowania(MapaForm &okno) : QObject(&okno), m_okno(okno)
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setIconSize(QSize(20, 20));
     g->verticalHeader()->setDefaultSectionSize(core::twipsToPixels(330));
+    // The labels take the width the list has, whether its vertical scroll bar shows or not, so
+    // that no empty horizontal scroll bar appears; a label too long is elided.
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->horizontalHeader()->setStretchLastSection(true);
 
     connect(m_okno.Command1, &QPushButton::clicked, this, &PanelPlanowania::Command1_Click);
     connect(m_okno.Command2, &QPushButton::clicked, this, &PanelPlanowania::Command2_Click);

@@ -33,6 +33,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 namespace planning
@@ -111,6 +112,11 @@ ListyEtapow::ListyEtapow(mainwindow::TransportForm &okno)
         polaczZdarzenia(e);
         m_naMapie[e] = new EtapNaMapie(this, e);
     }
+    // The filter rows under the lists of stages 1 and 3 follow their list's width from the
+    // start, not only once a date has filled (and shown) the list: their bars tell.
+    for (QWidget *pasek : {m_t2.XPCombo3->parentWidget(), m_t2.XPCombo13->parentWidget()})
+        if (pasek)
+            pasek->installEventFilter(this);
 }
 
 ListyEtapow *ListyEtapow::z(mainwindow::TransportForm &okno)
@@ -268,6 +274,17 @@ void ListyEtapow::polaczZdarzenia(int e)
 
 bool ListyEtapow::eventFilter(QObject *watched, QEvent *event)
 {
+    // Also when shown, and once the window's layout has run, which puts the filter boxes at
+    // their design spots.
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+        for (int e : {1, 3})
+            if (watched == (e == 1 ? m_t2.XPCombo3 : m_t2.XPCombo13)->parentWidget())
+                QTimer::singleShot(0, this, [this, e] {
+                    ulozFiltry(e,
+                               szerokoscW(mainwindow::geometriaTwips(m_listy[e].grid).width()),
+                               core::pixelsToTwips(px(kWysokoscPickera)));
+                });
+    }
     for (int e = 1; e <= 4; ++e) {
         Lista &l = m_listy[e];
         if (watched == l.grid->viewport() && event->type() == QEvent::MouseButtonPress) {
@@ -401,13 +418,15 @@ void ListyEtapow::ulozFiltry(int nr, double w, double kwadrat)
     auto szer = [](QWidget *k) { return k ? mainwindow::geometriaTwips(k).width() : 0.0; };
     const UkladFiltrow u = ukladFiltrow(w, kwadrat, szer(suma), szer(grupa), szer(przyciskGora),
                                         szer(rodzaj));
+    // Both edges on whole pixels: rounded apart, a box and the next one shared a pixel.
     auto poloz = [](QWidget *k, double lewa, double szerokosc = -1) {
         if (!k)
             return;
         QRectF r = mainwindow::geometriaTwips(k);
-        r.moveLeft(lewa);
-        if (szerokosc >= 0)
-            r.setWidth(szerokosc);
+        const double prawa = lewa + (szerokosc >= 0 ? szerokosc : r.width());
+        const double l = core::pixelsToTwips(px(lewa));
+        r.moveLeft(l);
+        r.setWidth(core::pixelsToTwips(px(prawa)) - l);
         mainwindow::ustawGeometrieTwips(k, r);
     };
     poloz(suma, u.suma);

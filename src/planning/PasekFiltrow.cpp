@@ -341,7 +341,9 @@ void PasekFiltrow::SiatkaObciazenia_DblClick(int etap, int wiersz)
 void PasekFiltrow::Grid12_Click(int wiersz)
 {
     QTableWidget *g = m_t2.Grid12;
-    g->setCurrentCell(wiersz, 1);
+    // The cell of column 1 alone, though a click on the list selects whole rows.
+    g->selectionModel()->setCurrentIndex(g->model()->index(wiersz, 1),
+                                         QItemSelectionModel::ClearAndSelect);
     if (map::mapState().TrybMapy != 3)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

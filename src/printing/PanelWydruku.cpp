@@ -123,7 +123,9 @@ void PanelWydruku::zbuduj()
     const QString podpisy[] = {QStringLiteral("Lista przewozowa:"),
                                QStringLiteral("Naklejki na bagaże:"),
                                QStringLiteral("Naklejki na paczki:")};
-    const double lewe[] = {360, 195, 300};
+    // Left edges a little further left than designed: in the screen font the first caption
+    // needed one pixel more than its box.
+    const double lewe[] = {300, 195, 300};
     QRadioButton *opcje[] = {t3.XPOption1, t3.XPOption2, t3.XPOption3};
     for (int k = 0; k < 3; ++k) {
         auto *l = new QLabel(podpisy[k], panel);

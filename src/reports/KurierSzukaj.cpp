@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Kalendarz.h"
 #include "core/Komunikat.h"
+#include "core/PoleDaty.h"
 #include "core/Twips.h"
 #include "reports/SiatkaRaportu.h"
 
@@ -66,24 +67,31 @@ KurierSzukaj::KurierSzukaj(mainwindow::TransportForm *okno)
         b->setAutoRaise(true);
         b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
         b->setToolTip(tip);
-        core::setTwipsGeometry(b, left, top, 345, 345);
+        core::setTwipsGeometry(b, left, top, 285, 345);
         b->setIconSize(b->size() - QSize(4, 4));
         return b;
     };
     const QString tipOd = QStringLiteral("Wskaż datę złożenia zlecenia");
     const QString tipDo = QStringLiteral("Wskaż datę realizacji zlecenia");
+    // The date boxes as wide as a whole date needs; pickers and "do:" follow them, tighter than
+    // designed, so that the row still ends before "Szukaj".
     napisW(XPFrame8, QStringLiteral("Data zlecenia od:"), 120, 300);
     XPText1 = poleW(XPFrame8, QStringLiteral("XPText1"), 1800, 270, 1035);
-    Image9 = ikona(QStringLiteral("Image9"), 2850, 255, tipOd);
-    napisW(XPFrame8, QStringLiteral("do:"), 3240, 300);
-    XPText2 = poleW(XPFrame8, QStringLiteral("XPText2"), 3570, 270, 1035);
-    Image10 = ikona(QStringLiteral("Image10"), 4620, 255, tipDo);
+    const int d = core::szerokoscPolaDaty(XPText1, 1035);
+    const int ikona1 = 1800 + d + 15, doL = ikona1 + 285 + 15;
+    core::setTwipsGeometry(XPText1, 1800, 270, d, 315);
+    Image9 = ikona(QStringLiteral("Image9"), ikona1, 255, tipOd);
+    const int pole2 =
+        doL + core::pixelsToTwips(napisW(XPFrame8, QStringLiteral("do:"), doL, 300)->width()) + 15;
+    const int ikona2 = pole2 + d + 15;
+    XPText2 = poleW(XPFrame8, QStringLiteral("XPText2"), pole2, 270, d);
+    Image10 = ikona(QStringLiteral("Image10"), ikona2, 255, tipDo);
     napisW(XPFrame8, QStringLiteral("Data dostawy od:"), 120, 660);
-    XPText3 = poleW(XPFrame8, QStringLiteral("XPText3"), 1800, 630, 1035);
-    Image2 = ikona(QStringLiteral("Image2"), 2850, 615, tipOd);
-    napisW(XPFrame8, QStringLiteral("do:"), 3240, 660);
-    XPText4 = poleW(XPFrame8, QStringLiteral("XPText4"), 3570, 630, 1035);
-    Image1 = ikona(QStringLiteral("Image1"), 4620, 615, tipDo);
+    XPText3 = poleW(XPFrame8, QStringLiteral("XPText3"), 1800, 630, d);
+    Image2 = ikona(QStringLiteral("Image2"), ikona1, 615, tipOd);
+    napisW(XPFrame8, QStringLiteral("do:"), doL, 660);
+    XPText4 = poleW(XPFrame8, QStringLiteral("XPText4"), pole2, 630, d);
+    Image1 = ikona(QStringLiteral("Image1"), ikona2, 615, tipDo);
     napisW(XPFrame8, QStringLiteral("Numer zlecenia:"), 120, 1020);
     XPText5 = poleW(XPFrame8, QStringLiteral("XPText5"), 1800, 990, 2835);
     for (QLineEdit *e : {XPText1, XPText2, XPText3, XPText4}) {

@@ -1,5 +1,6 @@
 #include "reports/SiatkaRaportu.h"
 
+#include "core/SiatkaCzytelna.h"
 #include "core/Twips.h"
 #include "mainwindow/Kontrolki.h"
 
@@ -92,6 +93,7 @@ SiatkaRaportu::SiatkaRaportu(QWidget *parent, const QString &name, int kolumny)
     setWordWrap(false);
     setTabKeyNavigation(false);
     verticalHeader()->hide();
+    core::czytelnaSiatka(this);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(core::twipsToPixels(255));
     verticalHeader()->setMinimumSectionSize(1);

@@ -208,10 +208,13 @@ void ListyPrzystankow::zmierz(const QFontMetrics &fm, const Przystanek &p)
 
 void ListyPrzystankow::GridKolej()
 {
-    m_szerokosci = {0, 0,
-                    double(core::pixelsToTwips(
-                        m_okno.fontMetrics().horizontalAdvance(QStringLiteral("MiejscowośćW")))),
-                    0};
+    // Each measured column starts at the width of its caption, so that an empty column still
+    // shows its header whole.
+    const auto naglowek = [this](const QString &t) {
+        return double(core::pixelsToTwips(m_okno.fontMetrics().horizontalAdvance(t)));
+    };
+    m_szerokosci = {naglowek(QStringLiteral("KtoW")), naglowek(QStringLiteral("KrajW")),
+                    naglowek(QStringLiteral("MiejscowośćW")), naglowek(QStringLiteral("UlicaW"))};
     QHash<int, QString> klienci;
     m_klienci = &klienci;
     for (int e = 1; e <= 4; ++e)

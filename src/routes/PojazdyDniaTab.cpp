@@ -186,7 +186,7 @@ void PojazdyDniaTab::zbudujKontrolki()
                                       QRectF(1185, 390, 285, 315));
     XPButton41 = mainwindow::utworzPrzycisk(t3.P8, QStringLiteral("XPButton41"),
                                             QStringLiteral("Jaki kierowca"),
-                                            QRectF(60, 1560, 1395, 555));
+                                            QRectF(60, 5385, 1425, 555));
     XPButton41->setFont(mainwindow::czcionkaOkna(9.75, true));
 
     // The vehicle chosen, in large red letters, with the steps beside it.
@@ -205,7 +205,7 @@ void PojazdyDniaTab::zbudujKontrolki()
     XPButton11->setToolTip(QStringLiteral("Następne auto"));
     for (QPushButton *b : {XPButton7, XPButton11})
         b->setFont(mainwindow::czcionkaOkna(12, true));
-    Image6 = mainwindow::utworzIkone(t3.Picture2, QStringLiteral("Image6"),
+    Image6 = mainwindow::utworzIkone(t3.PasekParametrow, QStringLiteral("Image6"),
                                      QStyle::SP_TitleBarCloseButton, QString(),
                                      QRectF(7875, 30, 285, 255));
     Image6->setIcon(QIcon(mainwindow::obrazek(mainwindow::Obrazek::Image32)));
@@ -280,7 +280,11 @@ void PojazdyDniaTab::ustawNaglowek(bool listaPrzewozowa)
     m_grid->setColumnWidth(1, px(2400));
     for (const KomorkaLadunku &k : kLadunki)
         m_grid->setColumnWidth(k.kolumna, px(kwadrat));
-    m_grid->setColumnWidth(6, px(1050));
+    // The return date column as designed, or as wide as a whole date needs in the grid's font.
+    m_grid->setColumnWidth(
+        6, qMax(px(1050), m_grid->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) +
+                              2 * (m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) +
+                              4));
     m_grid->setColumnWidth(11, px(kwadrat));
     for (int c = 12; c <= 14; ++c)
         m_grid->setColumnWidth(c, listaPrzewozowa ? px(kwadrat) : 0);

@@ -7,6 +7,8 @@
 #include "booking/Historia.h"
 #include "map/MapaPomoc.h"
 
+#include <algorithm>
+
 #include <QTableWidget>
 
 #include <cmath>
@@ -276,6 +278,29 @@ void TestZgloszenieAdresy::historia()
         QCOMPARE(h.Grid1->item(h.Grid1->currentRow(), 3)->text(), QStringLiteral("Warszawa"));
         h.XPText1[3]->setText(QStringLiteral("xyz"));
         QCOMPARE(h.Grid1->item(h.Grid1->currentRow(), 3)->text(), QStringLiteral("Warszawa"));
+        // The selection covers columns 1 to the last of the current row, never "Lp"; also
+        // after a click on the "Lp" cell.
+        const auto zaznaczenie = [&h] {
+            QList<int> kolumny;
+            for (const QModelIndex &i : h.Grid1->selectionModel()->selectedIndexes()) {
+                if (i.row() != h.Grid1->currentRow())
+                    return QList<int>{-1};
+                kolumny << i.column();
+            }
+            std::sort(kolumny.begin(), kolumny.end());
+            return kolumny;
+        };
+        QList<int> oczekiwane;
+        for (int c = 1; c < h.Grid1->columnCount(); ++c)
+            oczekiwane << c;
+        QCOMPARE(zaznaczenie(), oczekiwane);
+        h.show();
+        const QRect lp = h.Grid1->visualRect(h.Grid1->model()->index(0, 0));
+        QTest::mouseClick(h.Grid1->viewport(), Qt::LeftButton, {}, lp.center());
+        QCOMPARE(h.Grid1->currentRow(), 0);
+        QCOMPARE(zaznaczenie(), oczekiwane);
+        h.XPText1[3]->setText(QStringLiteral("war"));
+        QCOMPARE(zaznaczenie(), oczekiwane);
         h.Grid1_DblClick();
     };
     z->Image8->click();

@@ -6,14 +6,24 @@
 #include "ListyTestSupport.h"
 
 #include "core/CoreState.h"
+#include "core/SiatkaCzytelna.h"
+#include "core/Twips.h"
 #include "lists/Filtry.h"
 #include "lists/Listy.h"
 #include "lists/Modele.h"
 #include "mainwindow/KlienciTab.h"
+#include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TransportForm.h"
+#include "mainwindow/Uklad.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QPainter>
+#include <QHelpEvent>
+#include <QStandardItemModel>
+#include <QToolTip>
+#include <QStyleOptionHeader>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -532,6 +542,142 @@ private slots:
         // The list on screen stays.
         QCOMPARE(o.nazwy(), (QStringList{"Adamski Jan", "Ąbecka Anna"}));
         QVERIFY(MainWindowFixture::wykonaj("ALTER TABLE TS_Klienci_X RENAME TO TS_Klienci"));
+    }
+
+    // At the window's design size the columns have their designed widths; a wider window gives
+    // its extra width to the name and address columns only, and the search boxes follow them.
+    void szerokosciKolumn()
+    {
+        Okno o;
+        const int a = o.idKlienta("Adamski");
+        dodajZgloszenie(a, "2024-09-09", 1);
+        o.w->show();
+        o.w->WypGrid1(0);
+        QTableView *g = o.t1->Grid1;
+        const auto szer = [](QTableView *s) {
+            QList<int> l;
+            for (int c = 0; c < s->model()->columnCount(); ++c)
+                l << s->columnWidth(c);
+            return l;
+        };
+        const QList<int> projekt = szer(g), projekt2 = szer(o.t1->Grid2);
+        const int wiersz = core::pixelsToTwips(g->verticalHeader()->defaultSectionSize());
+        const double w =
+            std::round(((mainwindow::geometriaTwips(g).width() - 2015) - 2 * wiersz) / 3.0);
+        QCOMPARE(projekt.mid(0, 6),
+                 (QList<int>{core::twipsToPixels(500), core::twipsToPixels(wiersz),
+                             core::twipsToPixels(int(w)), core::twipsToPixels(1515),
+                             core::twipsToPixels(int(w)), core::twipsToPixels(int(w))}));
+        o.w->resize(1920, 1080);
+        QTest::qWait(1);
+        const QList<int> duze = szer(g), duze2 = szer(o.t1->Grid2);
+        for (int c : {0, 1, 3, 5})
+            QCOMPARE(duze.at(c), projekt.at(c));
+        QVERIFY(duze.at(2) > projekt.at(2) + 100);
+        QVERIFY(duze.at(4) > projekt.at(4) + 100);
+        QVERIFY(qAbs(duze.at(2) - duze.at(4)) <= 1);
+        // The columns together stay one row height narrower than the grid.
+        int razem = 0;
+        for (int c = 0; c < 7; ++c)
+            razem += duze.at(c);
+        QVERIFY(qAbs(g->width() - razem - g->verticalHeader()->defaultSectionSize()) <= 3);
+        QCOMPARE(o.t1->XPCombo2->width(), duze.at(4));
+        // The bookings grid: the two address columns take the extra width.
+        for (int c : {0, 1, 2, 3, 6, 7})
+            QCOMPARE(duze2.at(c), projekt2.at(c));
+        QVERIFY(duze2.at(4) > projekt2.at(4) + 100 && duze2.at(5) > projekt2.at(5) + 100);
+        // Back at the design size, the designed widths again.
+        o.w->resize(core::twipsToPixels(int(mainwindow::SzerokoscProjektu)) - 8,
+                    core::twipsToPixels(int(mainwindow::WysokoscProjektu)) - 31);
+        QTest::qWait(1);
+        QCOMPARE(szer(g), projekt);
+    }
+
+    // A header caption wider than its column is elided, and a cut cell shows its whole text as
+    // its tooltip.
+    void skroconeTeksty()
+    {
+        Okno o;
+        o.w->show();
+        o.w->WypGrid1(0);
+        QTableView *g = o.t1->Grid1;
+        QHeaderView *h = g->horizontalHeader();
+        QVERIFY(!h->highlightSections());
+        // A caption wider than its section is drawn elided inside it, in regular and bold type.
+        for (bool gruba : {false, true}) {
+            QImage obraz(200, 30, QImage::Format_RGB32);
+            obraz.fill(Qt::white);
+            QPainter p(&obraz);
+            QFont f = h->font();
+            f.setBold(gruba);
+            p.setFont(f);
+            QStyleOptionHeader opt;
+            opt.initFrom(h);
+            opt.rect = QRect(80, 0, 40, 30);
+            opt.text = QStringLiteral("Nazwisko i Imię");
+            opt.textAlignment = Qt::AlignCenter;
+            opt.palette.setColor(QPalette::ButtonText, Qt::black);
+            h->style()->drawControl(QStyle::CE_HeaderLabel, &opt, &p, h);
+            p.end();
+            int wewnatrz = 0;
+            for (int y = 0; y < obraz.height(); ++y)
+                for (int x = 0; x < obraz.width(); ++x)
+                    if (qGray(obraz.pixel(x, y)) < 128) {
+                        QVERIFY2(opt.rect.contains(x, y), qPrintable(QString::number(x)));
+                        ++wewnatrz;
+                    }
+            QVERIFY(wewnatrz > 0);
+        }
+        const QModelIndex nazwa = g->model()->index(0, 2);
+        g->setColumnWidth(2, 300);
+        QCOMPARE(core::tekstSkroconejKomorki(g, nazwa), QString());
+        g->setColumnWidth(2, 20);
+        QCOMPARE(core::tekstSkroconejKomorki(g, nazwa), QStringLiteral("Adamski Jan"));
+        // Its tooltip.
+        const QPoint srodek = g->visualRect(nazwa).center();
+        QHelpEvent pomoc(QEvent::ToolTip, srodek, g->viewport()->mapToGlobal(srodek));
+        QCoreApplication::sendEvent(g->viewport(), &pomoc);
+        QCOMPARE(QToolTip::text(), QStringLiteral("Adamski Jan"));
+        // An empty cell is never cut.
+        QCOMPARE(core::tekstSkroconejKomorki(g, g->model()->index(0, 1)), QString());
+    }
+
+    // A picture beside a text stays within its row, whatever its own size.
+    void obrazekWWierszu()
+    {
+        QStandardItemModel m(2, 1);
+        QPixmap duzy(32, 32);
+        duzy.fill(Qt::red);
+        m.setData(m.index(1, 0), QStringLiteral("1"));
+        m.setData(m.index(1, 0), duzy, Qt::DecorationRole);
+        QTableView v;
+        v.setModel(&m);
+        v.setIconSize(QSize(13, 13));
+        RysowanieKomorek d(&v);
+        QImage obraz(60, 60, QImage::Format_RGB32);
+        obraz.fill(Qt::white);
+        QPainter p(&obraz);
+        QStyleOptionViewItem opt;
+        opt.initFrom(&v);
+        opt.widget = &v;
+        opt.rect = QRect(0, 20, 47, 19);
+        // As the grid gives it: the picture centred in its room.
+        opt.decorationAlignment = Qt::AlignCenter;
+        opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        d.paint(&p, opt, m.index(1, 0));
+        p.end();
+        int gora = obraz.height(), dol = -1;
+        for (int y = 0; y < obraz.height(); ++y)
+            for (int x = 0; x < obraz.width(); ++x)
+                if (obraz.pixelColor(x, y) == QColor(Qt::red)) {
+                    QVERIFY2(opt.rect.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                    gora = qMin(gora, y);
+                    dol = qMax(dol, y);
+                }
+        // Whole: neither its top nor its bottom cut off by the row's edges.
+        QVERIFY(dol >= 0);
+        QVERIFY2(gora > opt.rect.top() && dol < opt.rect.bottom(),
+                 qPrintable(QStringLiteral("%1..%2").arg(gora).arg(dol)));
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "load/ObciazenieEtapow.h"
 #include "load/PojazdyZMiejscem.h"
+#include "load/SiatkaZObrazkami.h"
 #include "core/Twips.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/Obrazki.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/ZakladkiSS.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -78,6 +80,7 @@ private slots:
     void kolory();
     void siatkaBezPojazdow();
     void siatkaNaglowekIKolumny();
+    void obrazekNaglowkaCaly();
     void gornyWierszZostaje();
     void pustaPojemnoscZBazy();
     void pojazdyZMiejscem_data();
@@ -273,6 +276,33 @@ void TestObciazenie::siatkaNaglowekIKolumny()
     QCOMPARE(g->columnWidth(2), core::twipsToPixels(500));
     QCOMPARE(g->columnWidth(3), core::twipsToPixels(500));
     QVERIFY(!g->isHidden());
+}
+
+// A header picture taller than the header row is drawn whole and smaller, not cut at its top.
+void TestObciazenie::obrazekNaglowkaCaly()
+{
+    QTableWidget g(1, 3);
+    load::uzyjNaglowkaZObrazkami(&g);
+    QPixmap duzy(32, 32);
+    duzy.fill(Qt::red);
+    auto *h = new QTableWidgetItem;
+    h->setData(Qt::DecorationRole, duzy);
+    g.setHorizontalHeaderItem(2, h);
+    g.horizontalHeader()->setFixedHeight(20);
+    g.resize(300, 100);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    const QImage obraz = g.horizontalHeader()->grab().toImage();
+    int gora = obraz.height(), dol = -1;
+    for (int y = 0; y < obraz.height(); ++y)
+        for (int x = 0; x < obraz.width(); ++x)
+            if (obraz.pixelColor(x, y) == QColor(Qt::red)) {
+                gora = qMin(gora, y);
+                dol = qMax(dol, y);
+            }
+    QVERIFY(dol >= 0);
+    // Whole: a margin of the row above and below the picture.
+    QVERIFY2(gora > 0 && dol < obraz.height() - 1, qPrintable(QStringLiteral("%1..%2").arg(gora).arg(dol)));
 }
 
 void TestObciazenie::gornyWierszZostaje()

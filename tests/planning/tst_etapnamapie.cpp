@@ -213,6 +213,8 @@ void TestEtapNaMapie::grid12Krzyzyk()
     g12->setCurrentCell(wiersz, 0);
     pf.Grid12_Click(wiersz);
     QCOMPARE(g12->currentColumn(), 1);
+    QCOMPARE(g12->selectionModel()->selectedIndexes(),
+             QModelIndexList{g12->model()->index(wiersz, 1)});
     QCOMPARE(MapaPlanFixture::ksztalty().size(), przed);
 
     // Stage 3 on the map: the shapes go and the last stage 2 stop of KR 2 on the departure date
@@ -224,6 +226,9 @@ void TestEtapNaMapie::grid12Krzyzyk()
     const QRect komorka = g12->visualRect(g12->model()->index(wiersz, 0));
     QTest::mouseClick(g12->viewport(), Qt::LeftButton, {}, komorka.center());
     QCOMPARE(g12->currentColumn(), 1);
+    // Column 1 alone is selected, not the whole row.
+    QCOMPARE(g12->selectionModel()->selectedIndexes(),
+             QModelIndexList{g12->model()->index(wiersz, 1)});
     const QList<const map::MapShape *> k = MapaPlanFixture::ksztalty();
     QCOMPARE(k.size(), 1);
     QCOMPARE(k.first()->ShapeKind(), map::MapShape::kTextBox);

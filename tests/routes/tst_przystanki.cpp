@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QHeaderView>
+#include <QStyle>
 #include <QtTest>
 
 using namespace mainwindow;
@@ -47,6 +49,7 @@ class TestPrzystanki : public QObject
     Q_OBJECT
 
 private slots:
+    void naglowkiIDataPowrotu();
     void numeracjaWyswietlenia_data();
     void numeracjaWyswietlenia();
     void przesuniecie_data();
@@ -189,6 +192,36 @@ void TestPrzystanki::etapy34ZDatyPojazdu()
     QCOMPARE(f.ls().przystanki(4).at(0).id, b);
     QCOMPARE(mainState().TabEtapy[3].wybor.data, f.D);
     QCOMPARE(PlanFixture::glowna("Lp1", c).toInt(), 2);
+}
+
+// Columns whose stops are all empty still show their caption whole, on every list; the
+// vehicles' return date shows whole.
+void TestPrzystanki::naglowkiIDataPowrotu()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const int k = PlanFixture::klient(QString(), QString());
+    f.stop(k, f.D, 0, 1, f.kr1, 1);
+    f.stop(k, f.D, 0, 2, f.kr1, 1);
+    f.stop(k, f.D, 1, 1, f.kr1, 1);
+    f.stop(k, f.D, 1, 2, f.kr1, 1);
+    f.t->show();
+    f.data(f.dD);
+    for (int e = 1; e <= 4; ++e) {
+        QTableWidget *g = f.ls().lista(e);
+        QCOMPARE(g->rowCount(), 1);
+        const QFontMetrics fm(g->horizontalHeader()->font());
+        const int margines = 2 * g->style()->pixelMetric(QStyle::PM_HeaderMargin);
+        for (int c : {1, 4, 5, 6}) {
+            const QString t = g->horizontalHeaderItem(c)->text();
+            QVERIFY2(g->columnWidth(c) >= fm.horizontalAdvance(t) + margines,
+                     qPrintable(QStringLiteral("stage %1 \"%2\"").arg(e).arg(t)));
+        }
+    }
+    QTableWidget *g7 = f.g7();
+    const QString data = g7->item(0, 6) ? g7->item(0, 6)->text() : QString();
+    QCOMPARE(data, f.D);
+    QVERIFY(g7->columnWidth(6) >= g7->fontMetrics().horizontalAdvance(data) + 4);
 }
 
 void TestPrzystanki::zapamietanyWierszPonadListe()

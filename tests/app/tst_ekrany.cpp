@@ -1,0 +1,359 @@
+// Every main window and tab at its designed size and at 1920 x 1080: each caption and header
+// shows its whole text or an elided one, and no two visible controls of one frame overlap.
+// With KOLVERA_ZRZUTY naming a folder, each screen is also saved there as a picture.
+
+#include "../booking/ZgloszenieTestSupport.h"
+#include "../routes/KolejnoscTestSupport.h"
+
+#include "booking/Historia.h"
+#include "mainwindow/KlienciTab.h"
+#include "mainwindow/ObciazenieTab.h"
+#include "core/Twips.h"
+#include "mainwindow/Uklad.h"
+#include "map/MapaForm.h"
+#include "map/MapState.h"
+#include "reports/KurierSzukaj.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyleOptionFrame>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace
+{
+
+QString nazwaKontrolki(const QWidget *w)
+{
+    QString n = w->objectName();
+    if (n.isEmpty())
+        n = QString::fromLatin1(w->metaObject()->className());
+    if (w->parentWidget() && !w->parentWidget()->objectName().isEmpty())
+        n = w->parentWidget()->objectName() + QLatin1Char('/') + n;
+    return n;
+}
+
+QString bezAmpersandu(QString t)
+{
+    t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    t.remove(QLatin1Char('&'));
+    t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return t;
+}
+
+// The header texts as the header paints them: elided in the header's font, then drawn in bold
+// when the section is highlighted; each must fit its label area.
+void naglowki(const QHeaderView *h, QStringList &u)
+{
+    const QAbstractItemModel *m = h->model();
+    if (!m)
+        return;
+    QFont pogrubiona = h->font();
+    pogrubiona.setBold(true);
+    const int margines = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    for (int s = 0; s < h->count(); ++s) {
+        if (h->isSectionHidden(s) || h->sectionSize(s) <= 0)
+            continue;
+        const QString t = m->headerData(s, h->orientation(), Qt::DisplayRole).toString();
+        if (t.isEmpty())
+            continue;
+        const int miejsce = h->sectionSize(s) - 2 * margines;
+        // The program's header style elides in the drawing font; Qt's own header does not.
+        if (h->style()->objectName() == QLatin1String("StylNaglowka"))
+            continue;
+        const QString widoczny = t;
+        const bool wyrozniony = h->highlightSections() && h->selectionModel() &&
+                                h->selectionModel()->columnIntersectsSelection(s, QModelIndex());
+        const QFontMetrics fm(wyrozniony ? pogrubiona : h->font());
+        if (fm.horizontalAdvance(widoczny) > miejsce)
+            u << QStringLiteral("header %1 \"%2\" cut (%3 in %4)")
+                     .arg(nazwaKontrolki(h->parentWidget()), t)
+                     .arg(fm.horizontalAdvance(widoczny))
+                     .arg(miejsce);
+    }
+}
+
+// A caption that does not show whole: labels, buttons, check and option boxes, frame titles,
+// text boxes (a date box shows its date whole).
+void podpis(QWidget *w, QStringList &u)
+{
+    QString tekst;
+    int miejsce = 0;
+    int potrzeba = 0;
+    if (auto *l = qobject_cast<QLabel *>(w)) {
+        // A caption that elides shows "…" for what does not fit.
+        if (l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text()) ||
+            l->inherits("mainwindow::NapisSkracany"))
+            return;
+        tekst = l->text();
+        const int wciecie = l->indent() < 0 ? 0 : l->indent();
+        miejsce = l->contentsRect().width() - 2 * l->margin() - wciecie;
+        potrzeba = l->fontMetrics().horizontalAdvance(tekst);
+    } else if (auto *b = qobject_cast<QPushButton *>(w)) {
+        if (b->text().isEmpty())
+            return;
+        tekst = bezAmpersandu(b->text());
+        QStyleOptionButton o;
+        o.initFrom(b);
+        miejsce = b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b).width();
+        int najdluzsza = 0;
+        for (const QString &linia : tekst.split(QLatin1Char('\n')))
+            najdluzsza = qMax(najdluzsza, b->fontMetrics().horizontalAdvance(linia));
+        potrzeba = najdluzsza + (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+    } else if (auto *a = qobject_cast<QAbstractButton *>(w);
+               a && (a->inherits("QCheckBox") || a->inherits("QRadioButton"))) {
+        if (a->text().isEmpty())
+            return;
+        tekst = a->text();
+        miejsce = a->width();
+        potrzeba = a->sizeHint().width();
+    } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+        if (g->title().isEmpty())
+            return;
+        tekst = g->title();
+        QStyleOptionGroupBox o;
+        o.initFrom(g);
+        o.text = g->title();
+        o.subControls = QStyle::SC_GroupBoxLabel;
+        const QRect r =
+            g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g);
+        miejsce = g->width() - r.left();
+        potrzeba = r.width();
+    } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        if (e->text().isEmpty() || e->echoMode() != QLineEdit::Normal)
+            return;
+        tekst = e->text();
+        QStyleOptionFrame o;
+        o.initFrom(e);
+        o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+        const QMargins m = e->textMargins();
+        // The box keeps 2 pixels on each side of its text.
+        miejsce = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).width() -
+                  m.left() - m.right() - 4;
+        potrzeba = e->fontMetrics().horizontalAdvance(tekst);
+    } else {
+        return;
+    }
+    if (potrzeba > miejsce)
+        u << QStringLiteral("caption of %1 \"%2\" cut (%3 in %4)")
+                 .arg(nazwaKontrolki(w), tekst)
+                 .arg(potrzeba)
+                 .arg(miejsce);
+}
+
+// Containers whose children are the window's own controls (not the parts a Qt control is built
+// of, which lie over each other by design).
+bool ramkaKontrolek(const QWidget *w)
+{
+    const QString k = QString::fromLatin1(w->metaObject()->className());
+    if (!k.startsWith(QLatin1Char('Q')))
+        return true;
+    return k == QLatin1String("QWidget") || k == QLatin1String("QFrame") ||
+           k == QLatin1String("QGroupBox") || k == QLatin1String("QDialog");
+}
+
+// An outline drawn around a list or a group: a bare frame without controls of its own, which
+// surrounds what it frames.
+bool obrys(const QWidget *w)
+{
+    return QString::fromLatin1(w->metaObject()->className()) == QLatin1String("QFrame") &&
+           w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty();
+}
+
+// Controls that the windows lay over others on purpose: the copy icon on the corner of the
+// bookings list, the vehicle pickers standing in a cell of their stage list, the print panel
+// over the top of the vehicles' area, the map window's floating panel over the map.
+bool celowoNad(const QWidget *a, const QWidget *b)
+{
+    static const QList<QPair<QString, QString>> pary = {
+        {QStringLiteral("Picture7"), QStringLiteral("Grid2")},
+        {QStringLiteral("XPCombo7"), QStringLiteral("Grid3")},
+        {QStringLiteral("XPCombo8"), QStringLiteral("Grid4")},
+        {QStringLiteral("XPCombo22"), QStringLiteral("Grid10")},
+        {QStringLiteral("XPCombo21"), QStringLiteral("Grid11")},
+        {QStringLiteral("Picture2"), QStringLiteral("T6")},
+        {QStringLiteral("Picture3"), QStringLiteral("MP")}};
+    for (const auto &[nad, pod] : pary)
+        if ((a->objectName() == nad && b->objectName() == pod) ||
+            (b->objectName() == nad && a->objectName() == pod))
+            return true;
+    return false;
+}
+
+void nakladanie(QWidget *rodzic, QStringList &u)
+{
+    QList<QWidget *> dzieci;
+    for (QWidget *d : rodzic->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (d->isVisible() && !d->isWindow() && d->width() > 0 && d->height() > 0)
+            dzieci << d;
+    for (int i = 0; i < dzieci.size(); ++i)
+        for (int j = i + 1; j < dzieci.size(); ++j) {
+            const QRect a = dzieci.at(i)->geometry(), b = dzieci.at(j)->geometry();
+            const QRect wspolne = a.intersected(b);
+            if (wspolne.isEmpty())
+                continue;
+            if ((obrys(dzieci.at(i)) && a.contains(b)) || (obrys(dzieci.at(j)) && b.contains(a)) ||
+                celowoNad(dzieci.at(i), dzieci.at(j)))
+                continue;
+            u << QStringLiteral("%1 and %2 overlap (%3 x %4)")
+                     .arg(nazwaKontrolki(dzieci.at(i)), nazwaKontrolki(dzieci.at(j)))
+                     .arg(wspolne.width())
+                     .arg(wspolne.height());
+        }
+}
+
+QStringList usterki(QWidget *okno)
+{
+    QStringList u;
+    QList<QWidget *> wszystkie = okno->findChildren<QWidget *>();
+    wszystkie.prepend(okno);
+    for (QWidget *w : std::as_const(wszystkie)) {
+        if (!w->isVisible() || (w != okno && w->window() != okno))
+            continue;
+        podpis(w, u);
+        if (auto *h = qobject_cast<QHeaderView *>(w); h && h->orientation() == Qt::Horizontal)
+            naglowki(h, u);
+        if (ramkaKontrolek(w))
+            nakladanie(w, u);
+    }
+    return u;
+}
+
+void zrzut(QWidget *okno, const QString &nazwa)
+{
+    const QString katalog = qEnvironmentVariable("KOLVERA_ZRZUTY");
+    if (!katalog.isEmpty())
+        okno->grab().save(QDir(katalog).filePath(nazwa + QStringLiteral(".png")));
+}
+
+void sprawdz(QWidget *okno, const QString &nazwa)
+{
+    QTest::qWait(20);
+    zrzut(okno, nazwa);
+    const QStringList u = usterki(okno);
+    QVERIFY2(u.isEmpty(), qPrintable(nazwa + QStringLiteral(":\n") + u.join(QLatin1Char('\n'))));
+}
+
+const QSize kDuzy(1920, 1080);
+
+} // namespace
+
+class TestEkrany : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland)); }
+
+    void oknoGlowne_data()
+    {
+        QTest::addColumn<bool>("duze");
+        QTest::newRow("designed size") << false;
+        QTest::newRow("1920 x 1080") << true;
+    }
+    void oknoGlowne()
+    {
+        QFETCH(bool, duze);
+        const QString rozmiar = duze ? QStringLiteral("duze") : QStringLiteral("projekt");
+        KolejnoscFixture f;
+        QVERIFY(f.env.openMainDatabase());
+        const int k1 = listytest::dodajKlienta(core::ConBaza(), "Adamczyk-Wiśniewska",
+                                               "Małgorzata Katarzyna", "+48600100200", listytest::nul(),
+                                               "Kraków-Nowa Huta", "stały klient", listytest::nul(),
+                                               1, "31-001");
+        listytest::dodajKlienta(core::ConBaza(), "Adamski", "Jan", "+48111", listytest::nul(),
+                                "Warszawa", listytest::nul(), listytest::nul(), 0, "00-001");
+        f.stop(k1, KolejnoscFixture::D, 0, 1, 0, QVariant(), QStringLiteral("Kraków-Nowa Huta"));
+        QVERIFY(f.oknoZPojazdami());
+        mainwindow::TransportForm &t = *f.t;
+        f.wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7"));
+        mainwindow::wczytajUstawienia();
+        const QSize projekt(core::twipsToPixels(int(mainwindow::SzerokoscProjektu)) - 8,
+                            core::twipsToPixels(int(mainwindow::WysokoscProjektu)) - 31);
+        if (duze)
+            t.resize(kDuzy);
+        else
+            t.resize(projekt);
+        QTest::qWait(20);
+        if (const auto &wyp = mainwindow::rozszerzenia().WypGrid1)
+            wyp(t, 0);
+        sprawdz(&t, QStringLiteral("tab0-") + rozmiar);
+
+        // The planning tab before the first date is chosen, then with both dates.
+        t.SSTab1->setCurrentIndex(1);
+        sprawdz(&t, QStringLiteral("tab1-bez-daty-") + rozmiar);
+        f.wyjazd(KolejnoscFixture::dD);
+        f.powrot(KolejnoscFixture::dR);
+        sprawdz(&t, QStringLiteral("tab1-") + rozmiar);
+
+        // The print panel is hidden until the stop-order tab is first entered, which opens it.
+        QVERIFY(t.T3->Picture2->isHidden());
+        t.SSTab1->setCurrentIndex(2);
+        QVERIFY(t.T3->Picture2->isVisible());
+        f.data(KolejnoscFixture::dD);
+        f.wybierzPojazd(1);
+        sprawdz(&t, QStringLiteral("tab2-") + rozmiar);
+
+        t.SSTab1->setCurrentIndex(3);
+        sprawdz(&t, QStringLiteral("tab3-") + rozmiar);
+
+        // The courier search with all four dates filled.
+        reports::KurierSzukaj k(&t);
+        for (QLineEdit *e : {k.XPText1, k.XPText2, k.XPText3, k.XPText4})
+            e->setText(QStringLiteral("2026-12-12"));
+        k.show();
+        sprawdz(&k, QStringLiteral("kurier-szukaj"));
+        f.env.host().messages.clear();
+    }
+
+    // The booking window with the parcel frames (the courier's), its address history and the
+    // map window's automatic planning panel.
+    void oknoWyjazdu()
+    {
+        zgltest::Okno o(true);
+        // An earlier booking of the client, for the address history.
+        QVERIFY(core::insertRow(core::ConBaza(), QStringLiteral("TS_Zgloszenia"),
+                                {QStringLiteral("IDP"), QStringLiteral("Co"),
+                                 QStringLiteral("Ilosc"), QStringLiteral("Data"),
+                                 QStringLiteral("Kraj2"), QStringLiteral("Rejon2"),
+                                 QStringLiteral("Miejscowosc2"), QStringLiteral("Ulica2")},
+                                {o.klient, QStringLiteral("O"), 1, QStringLiteral("2027-01-02"),
+                                 o.niemcy, o.bawaria, QStringLiteral("Garmisch-Partenkirchen"),
+                                 QStringLiteral("Bahnhofstraße")}) > 0);
+        booking::ZgloszenieForm *z = o.otworz();
+        QVERIFY(z);
+        o.rodzaj(1);
+        z->XPText23->setText(QStringLiteral("2026-12-12"));
+        z->XPText25->setText(QStringLiteral("2026-12-24"));
+        sprawdz(z, QStringLiteral("wyjazd-paczka"));
+        o.rodzaj(0);
+        z->XPText2->setText(QStringLiteral("2026-12-12"));
+        sprawdz(z, QStringLiteral("wyjazd-osoby"));
+
+        bool pokazana = false;
+        booking::bookingState().pokazModalnie = [&](QDialog &d) {
+            auto &h = static_cast<booking::Historia &>(d);
+            h.show();
+            sprawdz(&h, QStringLiteral("historia"));
+            pokazana = true;
+        };
+        z->Image8->click();
+        QVERIFY(pokazana);
+
+        map::MapaForm *m = map::mapState().okno;
+        QVERIFY(m);
+        m->show();
+        m->Picture3->show();
+        m->Picture3->resize(m->Picture3->width(), core::twipsToPixels(5805));
+        sprawdz(m, QStringLiteral("mapa-panel"));
+    }
+};
+
+QTEST_MAIN(TestEkrany)
+#include "tst_ekrany.moc"

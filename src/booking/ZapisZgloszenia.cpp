@@ -207,6 +207,9 @@ lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector
             if (!q.next())
                 return q.lastError().isValid() ? blad(q.lastError()) : brakZgloszenia();
             if (q.value(0).isNull() || q.value(0).toString() != data.toString()) {
+                QSqlError e;
+                if (!core::lockCounter(db, QStringLiteral("LpZ"), data.toString(), &e))
+                    return blad(e);
                 const std::optional<int> lpZ =
                     core::nextNumber(db, QStringLiteral("LpZ"), QStringLiteral("TS_Zgloszenia"),
                                      QStringLiteral("Data=?"), {data});
@@ -232,6 +235,12 @@ lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector
                                                   QStringLiteral("IDP"), QStringLiteral("LpZ"),
                                                   QStringLiteral("Potwierdz")} +
                                       nazwy;
+        // Another desk saving for the same date (or marking a client today) waits here until
+        // this transaction ends, so that no position or number is handed out twice.
+        QSqlError e;
+        if (!core::lockCounter(db, QStringLiteral("LpZ"), data.toString(), &e) ||
+            !core::lockCounter(db, QStringLiteral("NrLP"), z.dzis, &e))
+            return blad(e);
         for (int k = 0; k < z.liczba; ++k) {
             // The next day-list position of the date, counting the rows of this save.
             const std::optional<int> lpZ = core::nextNumber(

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Schema.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -189,6 +190,42 @@ std::optional<int> nextNumber(QSqlDatabase db, const QString &column, const QStr
     if (q.value(0).isNull())
         return 1;
     return q.value(0).toInt() + 1;
+}
+
+bool lockCounter(QSqlDatabase db, const QString &counter, const QString &key, QSqlError *error)
+{
+    QString sql;
+    switch (dialectOf(db)) {
+    case Dialect::SQLite:
+        return true;
+    case Dialect::PostgreSQL:
+        // The transaction-level form: the lock goes with the commit or rollback, never left
+        // behind by a write that failed half-way.
+        sql = QStringLiteral("SELECT 1 FROM pg_advisory_xact_lock(hashtext(?), hashtext(?))");
+        break;
+    case Dialect::SqlServer:
+        // A refused lock (timeout, deadlock victim) raises an error, so the write stops.
+        sql = QStringLiteral(
+            "DECLARE @r int; EXEC @r = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
+            "@LockOwner = 'Transaction', @LockTimeout = 60000; IF @r < 0 RAISERROR("
+            "'sp_getapplock %d', 16, 1, @r)");
+        break;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    if (ok) {
+        if (dialectOf(db) == Dialect::PostgreSQL) {
+            q.addBindValue(counter);
+            q.addBindValue(key);
+        } else {
+            q.addBindValue(QStringLiteral("Kolvera.") + counter + QLatin1Char('.') + key);
+        }
+        ok = q.exec();
+    }
+    if (!ok && error)
+        *error = q.lastError();
+    return ok;
 }
 
 std::optional<int> NextNr(const QString &column, const QString &table, const QString &condition,

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QSqlError;
+
 // Short shared queries by ID or name, the counters and the status text. Several lookups leave
 // their result in the current values of state() (IDKraj, IDRegion, CenyRegionu, GrupaAuta) that
 // their callers read next. Values are always bound, so a name with an apostrophe works.
@@ -36,6 +38,13 @@ std::optional<int> NextNrW(const QString &column, const QString &table,
 // The same on any connection.
 std::optional<int> nextNumber(QSqlDatabase db, const QString &column, const QString &table,
                               const QString &condition, const QVariantList &values);
+// Makes the desks that share a server database hand out one counter of one key (a date) in
+// turn: held until the caller's transaction ends, so that the MAX+1 read after it sees every
+// number another desk committed. The counter and key are the program's own text. SQLite
+// already lets one writer at a time in. False, with the engine's error in *error, when it
+// cannot be taken.
+bool lockCounter(QSqlDatabase db, const QString &counter, const QString &key,
+                 QSqlError *error = nullptr);
 // The number of rows; no value when the query failed.
 std::optional<int> IleRekordow(const QString &table, const QString &condition = QString(),
                                const QVariantList &values = {});

@@ -13,8 +13,11 @@
 #include "core/Schema.h"
 #include "dictionaries/Repricing.h"
 
+#include <QSemaphore>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <QtTest>
 
@@ -66,8 +69,21 @@ private slots:
 
     void historiaBezPowtorzen();
     void zapisIHistoriaNaSerwerze();
+    void numeryDwochStanowiskNaSerwerze();
 
 private:
+    // A fresh server database of that name, opened and upgraded as ConBaza.
+    bool bazaNaSerwerze(const QString &nazwa)
+    {
+        if (!m_env->useServerDatabase(nazwa))
+            return false;
+        core::OpenBaza(0);
+        if (core::state().WynikOK != -1)
+            return false;
+        core::UpgradeBaza();
+        return core::state().WynikOK == -1;
+    }
+
     std::unique_ptr<TestEnvironment> m_env;
 };
 
@@ -795,10 +811,7 @@ void TestZapisZgloszenia::zapisIHistoriaNaSerwerze()
 {
     if (!TestEnvironment::serverAvailable())
         QSKIP("no test server");
-    QVERIFY(m_env->useServerDatabase(QStringLiteral("kolvera_booking_zapis")));
-    core::OpenBaza(0);
-    QCOMPARE(core::state().WynikOK, -1);
-    core::UpgradeBaza();
+    QVERIFY(bazaNaSerwerze(QStringLiteral("kolvera_booking_zapis")));
     QSqlDatabase db = core::ConBaza();
     QCOMPARE(core::dialectOf(db), core::Dialect::PostgreSQL);
     const int kraj = core::insertRow(db, QStringLiteral("TS_Kraj"),
@@ -868,6 +881,83 @@ void TestZapisZgloszenia::zapisIHistoriaNaSerwerze()
                                   QStringLiteral("Warszawa")}));
     QCOMPARE(historia.first()[1], QStringLiteral("Polska"));
     QCOMPARE(historia.first()[9], QStringLiteral("+48111"));
+}
+
+// Two desks save bookings of one date at the same moment, each on its own connection: every
+// booking gets its own day-list position and every client its own number of the day.
+void TestZapisZgloszenia::numeryDwochStanowiskNaSerwerze()
+{
+    if (!TestEnvironment::serverAvailable())
+        QSKIP("no test server");
+    QVERIFY(bazaNaSerwerze(QStringLiteral("kolvera_booking_dwa")));
+    QSqlDatabase db = core::ConBaza();
+    constexpr int kStanowiska = 2;
+    constexpr int kZapisy = 60;
+    QVector<int> klienci;
+    for (int i = 0; i < kStanowiska * kZapisy; ++i) {
+        klienci << core::insertRow(db, QStringLiteral("TS_Klienci"), {QStringLiteral("Nazwisko")},
+                                   {QStringLiteral("K%1").arg(i)});
+        QVERIFY(klienci.last() > 0);
+    }
+    const QString polaczenie = core::serverConnectionText();
+    QSemaphore gotowe;
+    QSemaphore start;
+    QStringList bledy[kStanowiska];
+    QVector<QThread *> watki;
+    for (int s = 0; s < kStanowiska; ++s) {
+        watki << QThread::create([&, s] {
+            const QString nazwa = QStringLiteral("kolvera_stanowisko_%1").arg(s);
+            QString blad;
+            const bool otwarte = core::openOdbc(nazwa, polaczenie, &blad);
+            gotowe.release();
+            start.acquire();
+            if (!otwarte) {
+                bledy[s] << blad;
+                return;
+            }
+            {
+                QSqlDatabase c = QSqlDatabase::database(nazwa, false);
+                for (int k = 0; k < kZapisy; ++k) {
+                    ZapisWierszy z;
+                    z.idKlienta = klienci.at(s * kZapisy + k);
+                    z.literaBazy = QStringLiteral("A");
+                    z.dzis = QStringLiteral("2027-01-15");
+                    z.kolumny = {{QStringLiteral("Co"), QStringLiteral("O")},
+                                 {QStringLiteral("Data"), QStringLiteral("2027-02-01")}};
+                    const lists::BladBazy b = zapiszZgloszenia(c, z);
+                    if (!b.ok)
+                        bledy[s] << b.opis;
+                }
+            }
+            core::closeConnection(nazwa);
+        });
+        watki.last()->start();
+    }
+    // Both connections open before either desk saves.
+    gotowe.acquire(kStanowiska);
+    start.release(kStanowiska);
+    for (QThread *w : std::as_const(watki)) {
+        QVERIFY(w->wait(120000));
+        delete w;
+    }
+    for (const QStringList &b : bledy)
+        QVERIFY2(b.isEmpty(), qPrintable(b.join(QLatin1Char('\n'))));
+
+    QSqlQuery q(db);
+    QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT LpZ), MIN(LpZ), MAX(LpZ) "
+                                  "FROM TS_Zgloszenia WHERE Data='2027-02-01'")) &&
+            q.next());
+    const int razem = kStanowiska * kZapisy;
+    QCOMPARE(q.value(0).toInt(), razem);
+    QCOMPARE(q.value(1).toInt(), razem);
+    QCOMPARE(q.value(2).toInt(), 1);
+    QCOMPARE(q.value(3).toInt(), razem);
+    QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT NrLP), MAX(NrLP) FROM "
+                                  "TS_Klienci WHERE DataLP='2027-01-15'")) &&
+            q.next());
+    QCOMPARE(q.value(0).toInt(), razem);
+    QCOMPARE(q.value(1).toInt(), razem);
+    QCOMPARE(q.value(2).toInt(), razem);
 }
 
 QTEST_MAIN(TestZapisZgloszenia)

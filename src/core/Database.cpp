@@ -339,9 +339,12 @@ bool FieldExists(QSqlDatabase db, const QString &table, const QString &column)
     return false;
 }
 
+// Several desks may start on one empty server database at once: what another desk created
+// between this desk's look and its own statement is there as wanted, so the collision is
+// no failure.
 bool CreateTable(QSqlDatabase db, const QString &table, QString *error)
 {
-    return exec(db, createTableSql(dialectOf(db), table), error);
+    return exec(db, createTableSql(dialectOf(db), table), error) || TableExists(db, table);
 }
 
 bool AddField(QSqlDatabase db, const QString &table, const QString &column, ColumnType type,
@@ -351,6 +354,8 @@ bool AddField(QSqlDatabase db, const QString &table, const QString &column, Colu
     if (q.exec(addColumnSql(dialectOf(db), table, column, type, size)))
         return true;
     const QSqlError e = q.lastError();
+    if (FieldExists(db, table, column))
+        return true;
     Komunikat(QStringLiteral("Błąd podczas generowania pola") + QChar(13)
                   + QStringLiteral("Numer błędu: ") + errorNumber(e) + QChar(13)
                   + QStringLiteral("Opis błędu: ") + e.text(),
@@ -379,7 +384,7 @@ bool AddMissingIndexes(QSqlDatabase db)
     for (const IndexDef &index : schemaIndexes()) {
         if (!TableExists(db, index.table) || indexExists(db, index))
             continue;
-        ok = exec(db, createIndexSql(dialectOf(db), index)) && ok;
+        ok = (exec(db, createIndexSql(dialectOf(db), index)) || indexExists(db, index)) && ok;
     }
     return ok;
 }

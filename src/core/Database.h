@@ -77,15 +77,18 @@ bool needsUpgrade(const QVariant &stored, const QString &current);
 
 bool TableExists(QSqlDatabase db, const QString &table);
 bool FieldExists(QSqlDatabase db, const QString &table, const QString &column);
+// True also when the CREATE failed because the table is there (another desk made it first).
 bool CreateTable(QSqlDatabase db, const QString &table, QString *error = nullptr);
 // Adds one column; on failure shows "Błąd podczas generowania pola" with the error and sets
-// state().WynikOK to 0. Returns whether the column was added.
+// state().WynikOK to 0. Returns whether the column is there: one another desk added a moment
+// earlier counts, without a message.
 bool AddField(QSqlDatabase db, const QString &table, const QString &column, ColumnType type,
               int size);
 // Adds ID (when missing), the columns of the list `index` and IDTemp, each only when missing.
 // Returns false when a column could not be added.
 bool AddMissingFields(QSqlDatabase db, const QString &table, int index);
-// Creates the schema's indexes of the tables present that lack them.
+// Creates the schema's indexes of the tables present that lack them; one that another desk
+// created meanwhile counts as made.
 bool AddMissingIndexes(QSqlDatabase db);
 // Creates every table of the schema and completes it (the builders of other database files).
 bool CreateSchema(QSqlDatabase db, const QStringList &tables = {});

@@ -6,9 +6,12 @@
 #include "core/Lookups.h"
 #include "core/Schema.h"
 
+#include <QSemaphore>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QtTest>
 
 using namespace core;
@@ -31,6 +34,11 @@ private:
         while (q.next())
             out << q.value(0).toString();
         return out;
+    }
+
+    QString firstMessage() const
+    {
+        return env->host().messages.isEmpty() ? QString() : env->host().messages.first().text;
     }
 
 private Q_SLOTS:
@@ -169,6 +177,54 @@ private Q_SLOTS:
         QCOMPARE(QLocale().toString(q.value(0).toDouble()), QStringLiteral("12,5"));
         QCOMPARE(q.value(0).toString(), QStringLiteral("12.5"));
         QCOMPARE(q.record().field(0).metaType().id(), int(QMetaType::Double));
+    }
+
+    void upgradeToleratesWhatAnotherDeskCreated()
+    {
+        // Another desk creates a table inside its upgrade and commits it a moment later: this
+        // desk's catalogue does not show it yet, and its own CREATE waits and then collides.
+        const QString polaczenie = serverConnectionText();
+        QSemaphore utworzona;
+        QString bladDrugiego;
+        QThread *drugi = QThread::create([&] {
+            const QString nazwa = QStringLiteral("kolvera_drugie_stanowisko");
+            {
+                QString blad;
+                if (!openOdbc(nazwa, polaczenie, &blad)) {
+                    bladDrugiego = blad;
+                    utworzona.release();
+                    return;
+                }
+                QSqlDatabase c = QSqlDatabase::database(nazwa, false);
+                c.transaction();
+                QSqlQuery q(c);
+                if (!q.exec(createTableSql(Dialect::PostgreSQL, QStringLiteral("TS_Klienci"))))
+                    bladDrugiego = q.lastError().text();
+                utworzona.release();
+                QThread::msleep(1500);
+                if (!c.commit())
+                    bladDrugiego = c.lastError().text();
+            }
+            closeConnection(nazwa);
+        });
+        drugi->start();
+        utworzona.acquire();
+        OpenBaza(0);
+        UpgradeBaza();
+        QVERIFY(drugi->wait(60000));
+        delete drugi;
+        QVERIFY2(bladDrugiego.isEmpty(), qPrintable(bladDrugiego));
+        QVERIFY2(env->host().messages.isEmpty(), qPrintable(firstMessage()));
+        QCOMPARE(state().WynikOK, -1);
+        QVERIFY(TableExists(ConBaza(), QStringLiteral("TS_Klienci")));
+
+        // A column or index another desk added between this desk's look and its own ALTER or
+        // CREATE INDEX.
+        QVERIFY(AddField(ConBaza(), QStringLiteral("TS_Klienci"), QStringLiteral("Nazwisko"),
+                         ColumnType::VarChar, 50));
+        QVERIFY(CreateTable(ConBaza(), QStringLiteral("TS_Kraj")));
+        QVERIFY2(env->host().messages.isEmpty(), qPrintable(firstMessage()));
+        QCOMPARE(state().WynikOK, -1);
     }
 
     void wrongPasswordFailsToOpen()

@@ -1,10 +1,13 @@
 #include "core/OdbcDriver.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlRecord>
 
+#include <sql.h>
+#include <sqlext.h>
 
 namespace core {
 
@@ -24,6 +27,16 @@ void registerOdbcDriver()
         return;
     done = true;
     QSqlDatabase::registerSqlDriver(QString::fromLatin1(kOdbcDriverName), new OdbcCreator());
+}
+
+bool tylkoOdczyt(const QString &sql)
+{
+    static const QRegularExpression select(QStringLiteral("^\\s*\\(*\\s*SELECT\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    // SELECT ... INTO makes a table; a second statement after ";" may write.
+    static const QRegularExpression pisze(QStringLiteral("\\bINTO\\b|;\\s*\\S"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return select.match(sql).hasMatch() && !pisze.match(sql).hasMatch();
 }
 
 QSqlRecord withDoubles(QSqlRecord record)
@@ -47,6 +60,36 @@ class UnlistedConnection : public QSqlDatabase {
 public:
     UnlistedConnection() : QSqlDatabase(QStringLiteral("QODBC")) {}
 };
+// The ODBC handle that Qt's driver hands out (a SQLHANDLE, which is a void pointer).
+SQLHANDLE uchwyt(const QVariant &h)
+{
+    if (!h.isValid() || !h.data()
+        || (qstrcmp(h.typeName(), "SQLHANDLE") != 0 && qstrcmp(h.typeName(), "void*") != 0))
+        return nullptr;
+    return *static_cast<const SQLHANDLE *>(h.data());
+}
+
+// Whether a diagnostic record of the handle is of class 08, connection exception (08S01
+// communication link failure, 08003 connection not open, ...), as every ODBC driver reports a
+// connection that is gone.
+bool stanUtraty(SQLSMALLINT rodzaj, SQLHANDLE h)
+{
+    if (!h)
+        return false;
+    for (SQLSMALLINT i = 1; i < 20; ++i) {
+        SQLCHAR stan[6] = {0};
+        SQLINTEGER kod = 0;
+        SQLCHAR tekst[2] = {0};
+        SQLSMALLINT dlugosc = 0;
+        const SQLRETURN r = SQLGetDiagRec(rodzaj, h, i, stan, &kod, tekst, sizeof(tekst), &dlugosc);
+        if (r == SQL_NO_DATA || !SQL_SUCCEEDED(r))
+            return false;
+        if (stan[0] == '0' && stan[1] == '8')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 OdbcDriver::OdbcDriver(QObject *parent) : QSqlDriver(parent) {}
@@ -80,6 +123,12 @@ bool OdbcDriver::open(const QString &dbName, const QString &user, const QString 
     db.setHostName(host);
     db.setPort(port);
     db.setConnectOptions(connOpts);
+    m_user = user;
+    m_password = password;
+    m_transakcja = false;
+    m_utracone = false;
+    // What was prepared on the connection before belongs to it.
+    ++m_pokolenie;
     const bool ok = db.open(user, password);
     setLastError(db.lastError());
     setOpen(ok);
@@ -89,6 +138,8 @@ bool OdbcDriver::open(const QString &dbName, const QString &user, const QString 
 
 void OdbcDriver::close()
 {
+    m_transakcja = false;
+    m_utracone = false;
     m_db.close();
     setOpen(false);
     setOpenError(false);
@@ -99,28 +150,96 @@ QSqlResult *OdbcDriver::createResult() const
     return new OdbcDriverResult(this);
 }
 
+bool OdbcDriver::utracone(const QSqlQuery *query) const
+{
+    // The statement's records first: asking the connection anything clears its own.
+    if (query && query->result() && stanUtraty(SQL_HANDLE_STMT, uchwyt(query->result()->handle())))
+        return true;
+    const SQLHANDLE dbc = m_db.driver() ? uchwyt(m_db.driver()->handle()) : nullptr;
+    if (stanUtraty(SQL_HANDLE_DBC, dbc))
+        return true;
+    SQLUINTEGER martwe = SQL_CD_FALSE;
+    return dbc
+           && SQL_SUCCEEDED(SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &martwe, 0, nullptr))
+           && martwe == SQL_CD_TRUE;
+}
+
+bool OdbcDriver::polaczPonownie(QSqlError *error)
+{
+    QSqlDatabase db = m_db;
+    db.close();
+    bool ok = db.open(m_user, m_password);
+    if (ok && m_transakcja)
+        ok = db.transaction();
+    if (!ok) {
+        m_utracone = true;
+        if (error)
+            *error = QSqlError(db.lastError().text(), kBrakSerwera, QSqlError::ConnectionError,
+                               db.lastError().nativeErrorCode());
+        return false;
+    }
+    m_utracone = false;
+    ++m_pokolenie;
+    return true;
+}
+
 bool OdbcDriver::beginTransaction()
 {
     QSqlDatabase db = inner();
-    const bool ok = db.transaction();
+    // Begun again inside one (the engine joins the two): what ran in it still counts.
+    if (m_transakcja) {
+        const bool ok = db.transaction();
+        if (!ok)
+            setLastError(db.lastError());
+        return ok;
+    }
+    // Nothing of the transaction has run yet: a lost connection is simply reopened.
+    QSqlError e;
+    bool ok = (!m_utracone || polaczPonownie(&e)) && db.transaction();
+    if (!ok && !e.isValid() && utracone())
+        ok = polaczPonownie(&e) && db.transaction();
     if (!ok)
-        setLastError(db.lastError());
+        setLastError(e.isValid() ? e : db.lastError());
+    m_transakcja = ok;
+    m_transakcjaUzyta = false;
     return ok;
 }
 
 bool OdbcDriver::commitTransaction()
 {
     QSqlDatabase db = inner();
-    const bool ok = db.commit();
-    if (!ok)
-        setLastError(db.lastError());
+    const bool ok = !m_utracone && db.commit();
+    if (!ok) {
+        if (m_utracone) {
+            m_transakcja = false;
+            setLastError(QSqlError(QString(), kTransakcjaPrzerwana, QSqlError::TransactionError));
+        } else if (utracone()) {
+            m_utracone = true;
+            m_transakcja = false;
+            setLastError(QSqlError(db.lastError().text(), kZatwierdzenieNieznane,
+                                   QSqlError::TransactionError,
+                                   db.lastError().nativeErrorCode()));
+        } else {
+            setLastError(db.lastError());
+        }
+    }
+    if (ok)
+        m_transakcja = false;
     return ok;
 }
 
 bool OdbcDriver::rollbackTransaction()
 {
     QSqlDatabase db = inner();
+    m_transakcja = false;
+    // The server dropped the transaction with the connection: it is rolled back already.
+    if (m_utracone)
+        return true;
     const bool ok = db.rollback();
+    if (!ok && utracone()) {
+        m_utracone = true;
+        return true;
+    }
     if (!ok)
         setLastError(db.lastError());
     return ok;
@@ -169,19 +288,19 @@ QVariant OdbcDriverResult::handle() const
     return m_query.result() ? m_query.result()->handle() : QVariant();
 }
 
-bool OdbcDriverResult::start()
+OdbcDriver *OdbcDriverResult::sterownik() const
+{
+    // The driver that made this result; it reopens its own connection for the result.
+    return const_cast<OdbcDriver *>(static_cast<const OdbcDriver *>(driver()));
+}
+
+void OdbcDriverResult::start()
 {
     const auto *d = static_cast<const OdbcDriver *>(driver());
-    if (!d || !d->isOpen()) {
-        setLastError(QSqlError(QStringLiteral("Brak połączenia z bazą danych."), QString(),
-                               QSqlError::ConnectionError));
-        return false;
-    }
     m_query = QSqlQuery(d->inner());
     m_query.setForwardOnly(isForwardOnly());
     m_query.setNumericalPrecisionPolicy(numericalPrecisionPolicy());
     m_single.clear();
-    return true;
 }
 
 bool OdbcDriverResult::after(bool ok)
@@ -206,24 +325,108 @@ bool OdbcDriverResult::moved(bool ok)
     return ok;
 }
 
+bool OdbcDriverResult::gotowe()
+{
+    OdbcDriver *d = sterownik();
+    if (!d || !d->isOpen()) {
+        setLastError(QSqlError(QStringLiteral("Brak połączenia z bazą danych."), QString(),
+                               QSqlError::ConnectionError));
+        return false;
+    }
+    if (!d->doPonownegoPolaczenia())
+        return true;
+    if (d->wTransakcji()) {
+        setLastError(QSqlError(QString(), kTransakcjaPrzerwana, QSqlError::ConnectionError));
+        return false;
+    }
+    return polaczPonownie();
+}
+
+bool OdbcDriverResult::polaczPonownie()
+{
+    QSqlError e;
+    if (sterownik()->polaczPonownie(&e)) {
+        start();
+        return true;
+    }
+    setLastError(e);
+    return false;
+}
+
+bool OdbcDriverResult::utrata(const QString &tekst)
+{
+    sterownik()->oznaczUtracone();
+    const QSqlError e = m_query.lastError();
+    setLastError(QSqlError(e.text(), tekst, QSqlError::ConnectionError, e.nativeErrorCode()));
+    return false;
+}
+
+bool OdbcDriverResult::przygotuj()
+{
+    OdbcDriver *d = sterownik();
+    if (!gotowe())
+        return false;
+    start();
+    bool ok = m_query.prepare(m_sql);
+    if (!ok && d->utracone(&m_query)) {
+        // Nothing has run: prepared again on a reopened connection, unless a transaction whose
+        // statements ran is lost with it.
+        if (d->wTransakcji() && d->transakcjaUzyta())
+            return utrata(kTransakcjaPrzerwana);
+        if (!polaczPonownie())
+            return false;
+        ok = m_query.prepare(m_sql);
+    }
+    m_pokolenie = d->pokolenie();
+    setLastError(m_query.lastError());
+    return ok;
+}
+
+bool OdbcDriverResult::wykonaj(bool przygotowane)
+{
+    OdbcDriver *d = sterownik();
+    const auto uruchom = [&] {
+        if (!przygotowane)
+            return m_query.exec(m_sql);
+        const QVariantList &values = boundValues();
+        for (int i = 0; i < values.size(); ++i)
+            m_query.bindValue(i, values.at(i));
+        return m_query.exec();
+    };
+    const bool pierwszaWTransakcji = d->wTransakcji() && !d->transakcjaUzyta();
+    d->oznaczUzycie();
+    const bool ok = uruchom();
+    if (ok || !d->utracone(&m_query))
+        return after(ok);
+    const bool powtorz = d->wTransakcji() ? pierwszaWTransakcji : tylkoOdczyt(m_sql);
+    if (!powtorz)
+        return utrata(d->wTransakcji() ? kTransakcjaPrzerwana : kZapisNieznany);
+    if (!polaczPonownie())
+        return false;
+    const bool ponownie = (!przygotowane || m_query.prepare(m_sql)) && uruchom();
+    m_pokolenie = d->pokolenie();
+    if (!ponownie && d->utracone(&m_query))
+        return utrata(kBrakSerwera);
+    return after(ponownie);
+}
+
 bool OdbcDriverResult::reset(const QString &query)
 {
     setActive(false);
     setAt(QSql::BeforeFirstRow);
-    if (!start())
+    m_sql = query;
+    if (!gotowe())
         return false;
-    return after(m_query.exec(query));
+    start();
+    return wykonaj(false);
 }
 
 bool OdbcDriverResult::prepare(const QString &query)
 {
     setActive(false);
     setAt(QSql::BeforeFirstRow);
-    if (!start())
-        return false;
-    const bool ok = m_query.prepare(query);
-    setLastError(m_query.lastError());
-    return ok;
+    m_sql = query;
+    return przygotuj();
 }
 
 bool OdbcDriverResult::exec()
@@ -231,15 +434,10 @@ bool OdbcDriverResult::exec()
     setActive(false);
     setAt(QSql::BeforeFirstRow);
     const auto *d = static_cast<const OdbcDriver *>(driver());
-    if (!d || !d->isOpen()) {
-        setLastError(QSqlError(QStringLiteral("Brak połączenia z bazą danych."), QString(),
-                               QSqlError::ConnectionError));
+    // A statement prepared before the connection was reopened is prepared again first.
+    if (!gotowe() || (m_pokolenie != d->pokolenie() && !przygotuj()))
         return false;
-    }
-    const QVariantList &values = boundValues();
-    for (int i = 0; i < values.size(); ++i)
-        m_query.bindValue(i, values.at(i));
-    return after(m_query.exec());
+    return wykonaj(true);
 }
 
 QVariant OdbcDriverResult::data(int field)

@@ -18,6 +18,8 @@ namespace booking
 namespace
 {
 
+const QString kBladLpZ = QStringLiteral("Nie można odczytać pozycji LpZ.");
+
 lists::BladBazy blad(const QSqlError &e, const QString &opis = QString())
 {
     const QString n = e.nativeErrorCode();
@@ -31,6 +33,25 @@ bool wykonaj(QSqlQuery &q, const QString &sql, const QVariantList &wartosci)
     for (const QVariant &v : wartosci)
         q.addBindValue(v);
     return q.exec();
+}
+
+// The next number of a counter (MAX+1, or 1) under its lock. A failed read is told with the
+// save's own words and the database's text after them, never passed off as a number.
+std::optional<int> nastepnyNumer(QSqlQuery &q, const QString &kolumna, const QString &tabela,
+                                 const QString &warunek, const QVariant &wartosc,
+                                 const QString &opis, lists::BladBazy *b)
+{
+    if (wykonaj(q,
+                QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3").arg(kolumna, tabela, warunek),
+                {wartosc})
+        && q.next()) {
+        const QVariant max = q.value(0);
+        q.finish();
+        return max.isNull() ? 1 : max.toInt() + 1;
+    }
+    const QSqlError e = q.lastError();
+    *b = blad(e, opis + QChar(13) + e.text());
+    return std::nullopt;
 }
 
 // A row the save relies on is gone (another desk deleted it): said in words, with no error
@@ -210,11 +231,12 @@ lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector
                 QSqlError e;
                 if (!core::lockCounter(db, QStringLiteral("LpZ"), data.toString(), &e))
                     return blad(e);
-                const std::optional<int> lpZ =
-                    core::nextNumber(db, QStringLiteral("LpZ"), QStringLiteral("TS_Zgloszenia"),
-                                     QStringLiteral("Data=?"), {data});
+                lists::BladBazy b;
+                const std::optional<int> lpZ = nastepnyNumer(
+                    q, QStringLiteral("LpZ"), QStringLiteral("TS_Zgloszenia"),
+                    QStringLiteral("Data=?"), data, kBladLpZ, &b);
                 if (!lpZ)
-                    return blad(db.lastError(), QStringLiteral("Nie można odczytać pozycji LpZ."));
+                    return b;
                 przypisania << QStringLiteral("LpZ=?");
                 w << *lpZ;
             }
@@ -243,11 +265,12 @@ lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector
             return blad(e);
         for (int k = 0; k < z.liczba; ++k) {
             // The next day-list position of the date, counting the rows of this save.
-            const std::optional<int> lpZ = core::nextNumber(
-                db, QStringLiteral("LpZ"), QStringLiteral("TS_Zgloszenia"), QStringLiteral("Data=?"),
-                {data});
+            lists::BladBazy b;
+            const std::optional<int> lpZ =
+                nastepnyNumer(q, QStringLiteral("LpZ"), QStringLiteral("TS_Zgloszenia"),
+                              QStringLiteral("Data=?"), data, kBladLpZ, &b);
             if (!lpZ)
-                return blad(db.lastError(), QStringLiteral("Nie można odczytać pozycji LpZ."));
+                return b;
             QString opis;
             const int id = core::insertRow(db, QStringLiteral("TS_Zgloszenia"), noweNazwy,
                                            QVariantList{0, 0, z.idKlienta, *lpZ, 0} + wartosci,
@@ -259,11 +282,12 @@ lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector
                 return blad(q.lastError());
             zapisane << id;
         }
-        const std::optional<int> nrLP =
-            core::nextNumber(db, QStringLiteral("NrLP"), QStringLiteral("TS_Klienci"),
-                             QStringLiteral("DataLP=?"), {z.dzis});
+        lists::BladBazy b;
+        const std::optional<int> nrLP = nastepnyNumer(
+            q, QStringLiteral("NrLP"), QStringLiteral("TS_Klienci"), QStringLiteral("DataLP=?"),
+            z.dzis, QStringLiteral("Nie można odczytać numeru NrLP."), &b);
         if (!nrLP)
-            return blad(db.lastError(), QStringLiteral("Nie można odczytać numeru NrLP."));
+            return b;
         if (!wykonaj(q, QStringLiteral("UPDATE TS_Klienci SET DataLP=?, NrLP=? WHERE ID=?"),
                      {z.dzis, *nrLP, z.idKlienta}))
             return blad(q.lastError());

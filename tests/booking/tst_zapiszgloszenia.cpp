@@ -66,6 +66,8 @@ private slots:
     void zapisCalyAlboNic_data();
     void zapisCalyAlboNic();
     void zmianaDatyDajeNowaPozycje();
+    void bladOdczytuNumeru_data();
+    void bladOdczytuNumeru();
 
     void historiaBezPowtorzen();
     void zapisIHistoriaNaSerwerze();
@@ -761,6 +763,73 @@ void TestZapisZgloszenia::zmianaDatyDajeNowaPozycje()
              QStringLiteral("Zgłoszenie nie istnieje - mogło zostać usunięte na innym stanowisku. "
                             "Zmiany nie zostały zapisane."));
     QCOMPARE(pole(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia WHERE LpZ=6")).toInt(), 0);
+}
+
+// A counter that cannot be read fails the save with the save's words and the database's own
+// text after them, on a file and on the server alike; nothing is written.
+void TestZapisZgloszenia::bladOdczytuNumeru_data()
+{
+    QTest::addColumn<bool>("serwer");
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("kolumna");
+    QTest::addColumn<bool>("zmianaDaty"); // an edit that moves the booking to another date
+    QTest::addColumn<QString>("komunikat");
+    const QString lpZ = QStringLiteral("Nie można odczytać pozycji LpZ.");
+    const QString nrLP = QStringLiteral("Nie można odczytać numeru NrLP.");
+    for (const bool serwer : {false, true}) {
+        const char *gdzie = serwer ? "server" : "file";
+        QTest::addRow("new booking, %s", gdzie)
+            << serwer << "TS_Zgloszenia" << "LpZ" << false << lpZ;
+        QTest::addRow("date changed, %s", gdzie)
+            << serwer << "TS_Zgloszenia" << "LpZ" << true << lpZ;
+        QTest::addRow("client number, %s", gdzie)
+            << serwer << "TS_Klienci" << "NrLP" << false << nrLP;
+    }
+}
+
+void TestZapisZgloszenia::bladOdczytuNumeru()
+{
+    QFETCH(bool, serwer);
+    QFETCH(QString, tabela);
+    QFETCH(QString, kolumna);
+    QFETCH(bool, zmianaDaty);
+    QFETCH(QString, komunikat);
+    if (serwer) {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        QVERIFY(bazaNaSerwerze(QStringLiteral("kolvera_booking_blad_numeru")));
+    } else {
+        QVERIFY(m_env->openMainDatabase(true));
+    }
+    QSqlDatabase db = core::ConBaza();
+    const int klient = dodajKlienta(QStringLiteral("Kowalski"));
+    const int zgloszenie = dodajZgloszenie(QStringLiteral("2027-02-01"), 1);
+    QVERIFY(klient > 0 && zgloszenie > 0);
+    // The table replaced by a view without the counter's column.
+    QSqlQuery q(db);
+    QVERIFY2(q.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %1_stara").arg(tabela)),
+             qPrintable(q.lastError().text()));
+    QVERIFY2(q.exec(QStringLiteral("CREATE VIEW %1 AS SELECT ID, %2 FROM %1_stara")
+                        .arg(tabela, tabela == QLatin1String("TS_Klienci")
+                                         ? QStringLiteral("Nazwisko")
+                                         : QStringLiteral("Data, Co"))),
+             qPrintable(q.lastError().text()));
+
+    ZapisWierszy z = noweZgloszenie(klient, QStringLiteral("2027-03-05"), 2);
+    if (zmianaDaty) {
+        z.idZgloszenia = zgloszenie;
+        z.kolumny = {{QStringLiteral("Data"), QStringLiteral("2027-03-05")}};
+    }
+    const lists::BladBazy b = zapiszZgloszenia(db, z);
+    QVERIFY(!b.ok);
+    QVERIFY2(b.opis.startsWith(komunikat + QChar(13)), qPrintable(b.opis));
+    const QString tekstBazy = b.opis.mid(komunikat.size() + 1);
+    QVERIFY2(tekstBazy.contains(kolumna, Qt::CaseInsensitive), qPrintable(b.opis));
+    QVERIFY(tekstBleduZapisu(b).startsWith(QStringLiteral("Numer błędu: ")));
+    QVERIFY(tekstBleduZapisu(b).contains(QStringLiteral("Opis błędu: ") + b.opis));
+    QCOMPARE(pole(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia")).toInt(), 1);
+    QCOMPARE(pole(QStringLiteral("SELECT Data FROM TS_Zgloszenia")).toString(),
+             QStringLiteral("2027-02-01"));
 }
 
 // --- History ---------------------------------------------------------------------------------

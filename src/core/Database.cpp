@@ -443,6 +443,9 @@ void UpgradeBaza()
 
     OpenBaza(0);
     QSqlDatabase db = ConBaza();
+    // Another desk upgrading the same empty server database at once would add a second
+    // settings row: one desk at a time looks for it and adds it.
+    BlokadaSerwera blokada(db, QStringLiteral("start"));
     // The version is stamped only when every table and column is there, so that a failed
     // upgrade is tried again at the next start.
     if (complete && s.WynikOK != 0) {
@@ -474,6 +477,49 @@ void UpgradeBaza()
             q.finish();
             insertRow(db, QStringLiteral("TS_Ustawienia"), {}, {});
         }
+    }
+}
+
+BlokadaSerwera::BlokadaSerwera(QSqlDatabase db, const QString &nazwa)
+    : m_db(db), m_nazwa(QStringLiteral("Kolvera.") + nazwa)
+{
+    QString sql;
+    switch (dialectOf(db)) {
+    case Dialect::SQLite:
+        return;
+    case Dialect::PostgreSQL:
+        sql = QStringLiteral("SELECT pg_advisory_lock(hashtext(?))");
+        break;
+    case Dialect::SqlServer:
+        sql = QStringLiteral(
+            "DECLARE @r int; EXEC @r = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
+            "@LockOwner = 'Session', @LockTimeout = 60000; IF @r < 0 RAISERROR("
+            "'sp_getapplock %d', 16, 1, @r)");
+        break;
+    }
+    QSqlQuery q(m_db);
+    if (q.prepare(sql)) {
+        q.addBindValue(m_nazwa);
+        m_wzieta = q.exec();
+    }
+}
+
+BlokadaSerwera::~BlokadaSerwera()
+{
+    zwolnij();
+}
+
+void BlokadaSerwera::zwolnij()
+{
+    if (!m_wzieta)
+        return;
+    m_wzieta = false;
+    QSqlQuery q(m_db);
+    if (q.prepare(dialectOf(m_db) == Dialect::PostgreSQL
+                      ? QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))")
+                      : QStringLiteral("EXEC sp_releaseapplock @Resource = ?, @LockOwner = 'Session'"))) {
+        q.addBindValue(m_nazwa);
+        q.exec();
     }
 }
 

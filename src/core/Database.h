@@ -93,6 +93,28 @@ bool AddMissingIndexes(QSqlDatabase db);
 // Creates every table of the schema and completes it (the builders of other database files).
 bool CreateSchema(QSqlDatabase db, const QStringList &tables = {});
 
+// Holds apart the desks that share one server database while one of them prepares it (the
+// settings row of the upgrade, the first-run defaults): a lock of the server session, taken
+// when made (waiting for another desk that holds it) and given back by zwolnij() or the
+// destructor. A database file needs none: its engine lets one writer in at a time, and the
+// conditional writes of the defaults do the rest. When the lock cannot be taken the work goes
+// on without it, as it did before there was one.
+class BlokadaSerwera {
+public:
+    BlokadaSerwera(QSqlDatabase db, const QString &nazwa);
+    ~BlokadaSerwera();
+    BlokadaSerwera(const BlokadaSerwera &) = delete;
+    BlokadaSerwera &operator=(const BlokadaSerwera &) = delete;
+
+    bool wzieta() const { return m_wzieta; }
+    void zwolnij();
+
+private:
+    QSqlDatabase m_db;
+    QString m_nazwa;
+    bool m_wzieta = false;
+};
+
 // Every write of several rows goes through one of these: it commits when told and rolls back
 // when it goes out of scope otherwise.
 class Transaction {

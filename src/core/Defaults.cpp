@@ -227,6 +227,9 @@ QList<QPair<QString, QVariant>> settingsDefaults(const QSqlRecord &row, const QD
 void UstawDomyslne()
 {
     QSqlDatabase db = ConBaza();
+    // Desks starting together on one empty server database: one writes the defaults and the
+    // default rows, the others wait here and then find them written (steps 1 to 5).
+    BlokadaSerwera blokada(db, QStringLiteral("start"));
 
     // 1-4: the settings row. The schema version is left to the upgrade, which stamps it only
     // when the schema is complete.
@@ -242,19 +245,21 @@ void UstawDomyslne()
     }
     const bool firstRun = row.isEmpty() || row.value(QStringLiteral("Ng1")).isNull();
     const auto changes = settingsDefaults(row, now());
-    if (firstRun)
-        Komunikat(firstRunNotice(), 2, 64, QString(), 1);
+    // The first-run values go only into a row that has none yet, and the notice belongs to the
+    // desk whose write stored them; it is shown once the other desks may go on (below).
+    bool zapisanoPierwszy = false;
     if (!rowId.isNull() && !changes.isEmpty()) {
         QStringList sets;
         for (const auto &c : changes)
             sets << c.first + QStringLiteral("=?");
         QSqlQuery u(db);
-        if (u.prepare(QStringLiteral("UPDATE TS_Ustawienia SET %1 WHERE ID=?")
-                          .arg(sets.join(QLatin1Char(','))))) {
+        if (u.prepare(QStringLiteral("UPDATE TS_Ustawienia SET %1 WHERE ID=?%2")
+                          .arg(sets.join(QLatin1Char(',')),
+                               firstRun ? QStringLiteral(" AND Ng1 IS NULL") : QString()))) {
             for (const auto &c : changes)
                 u.addBindValue(c.second);
             u.addBindValue(rowId);
-            u.exec();
+            zapisanoPierwszy = u.exec() && firstRun && u.numRowsAffected() > 0;
         }
     }
     QString letter;
@@ -295,6 +300,9 @@ void UstawDomyslne()
         if (!tx.commit())
             reportWriteFailure(tx.error());
     }
+    blokada.zwolnij();
+    if (zapisanoPierwszy)
+        Komunikat(firstRunNotice(), 2, 64, QString(), 1);
 
     // 6: Null repairs.
     for (const QString &sql : nullRepairStatements()) {

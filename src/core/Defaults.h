@@ -13,7 +13,8 @@ namespace core {
 
 // Makes the main database ready for work: settings defaults (first run) or fills of Null
 // settings (later starts), the default user, driver and countries when their tables are empty,
-// the Null repairs and the universal keys. Shows the first-run notice once.
+// the Null repairs and the universal keys. Shows the first-run notice once: on the desk whose
+// write stored the first-run values, after storing them, when several desks start together.
 void UstawDomyslne();
 
 // The settings columns to write for a settings row as read, in schema order: on the first run

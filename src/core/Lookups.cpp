@@ -139,7 +139,7 @@ QString GetAuto(int id)
     return text(q.value(0));
 }
 
-int FindAuto(const QString &displayText)
+std::optional<int> FindAuto(const QString &displayText, QSqlError *error)
 {
     state().GrupaAuta = QString();
     if (displayText.isEmpty())
@@ -151,8 +151,15 @@ int FindAuto(const QString &displayText)
     }
     QSqlQuery q;
     if (!firstRow(q, ConBaza(), QStringLiteral("SELECT ID, Grupa FROM TS_Auta WHERE Rejestracja=?"),
-                  {plate}))
+                  {plate})) {
+        // A query that ran and found no row is "not found"; anything else is a failure.
+        if (q.lastError().isValid() || !q.isActive()) {
+            if (error)
+                *error = q.lastError();
+            return std::nullopt;
+        }
         return 0;
+    }
     state().GrupaAuta = q.value(1).isNull() ? QVariant() : QVariant(q.value(1).toString());
     return q.value(0).toInt();
 }
@@ -178,15 +185,19 @@ QString GetKierowca(int id)
 }
 
 std::optional<int> nextNumber(QSqlDatabase db, const QString &column, const QString &table,
-                              const QString &condition, const QVariantList &values)
+                              const QString &condition, const QVariantList &values,
+                              QSqlError *error)
 {
     QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(ident(column), table);
     if (!condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + condition;
     QSqlQuery q;
     // An aggregate always gives one row: no row means the query failed.
-    if (!firstRow(q, db, sql, values))
+    if (!firstRow(q, db, sql, values)) {
+        if (error)
+            *error = q.lastError();
         return std::nullopt;
+    }
     if (q.value(0).isNull())
         return 1;
     return q.value(0).toInt() + 1;
@@ -226,6 +237,13 @@ bool lockCounter(QSqlDatabase db, const QString &counter, const QString &key, QS
     if (!ok && error)
         *error = q.lastError();
     return ok;
+}
+
+bool lockStops(QSqlDatabase db, const QString &stopColumn, int vehicle, const QString &date,
+               int tempKraj, QSqlError *error)
+{
+    return lockCounter(db, stopColumn,
+                       QStringLiteral("%1/%2/%3").arg(vehicle).arg(date).arg(tempKraj), error);
 }
 
 std::optional<int> NextNr(const QString &column, const QString &table, const QString &condition,

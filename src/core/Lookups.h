@@ -22,7 +22,10 @@ int RegionID(const QString &name);
 QString GetKlient(int id);
 QString GetTelefon(int id);
 QString GetAuto(int id);
-int FindAuto(const QString &displayText);
+// The vehicle's ID, 0 when no vehicle has the registration; no value, with the engine's error
+// in *error, when the query failed: a vehicle not found and a server that did not answer are
+// not the same to the writer that asks.
+std::optional<int> FindAuto(const QString &displayText, QSqlError *error = nullptr);
 int KierowcaID(const QString &label);
 QString GetKierowca(int id);
 
@@ -35,9 +38,10 @@ std::optional<int> NextNr(const QString &column, const QString &table,
                           const QString &condition = QString(), const QVariantList &values = {});
 std::optional<int> NextNrW(const QString &column, const QString &table,
                            const QString &condition = QString(), const QVariantList &values = {});
-// The same on any connection.
+// The same on any connection; the engine's error in *error when the query failed.
 std::optional<int> nextNumber(QSqlDatabase db, const QString &column, const QString &table,
-                              const QString &condition, const QVariantList &values);
+                              const QString &condition, const QVariantList &values,
+                              QSqlError *error = nullptr);
 // Makes the desks that share a server database hand out one counter of one key (a date) in
 // turn: held until the caller's transaction ends, so that the MAX+1 read after it sees every
 // number another desk committed. The counter and key are the program's own text. SQLite
@@ -45,6 +49,10 @@ std::optional<int> nextNumber(QSqlDatabase db, const QString &column, const QStr
 // cannot be taken.
 bool lockCounter(QSqlDatabase db, const QString &counter, const QString &key,
                  QSqlError *error = nullptr);
+// The same turn for the stop numbers of one vehicle on one leg ("Lp1" or "Lp2"), date and
+// direction: taken by every write that hands out or rewrites them, before it reads them.
+bool lockStops(QSqlDatabase db, const QString &stopColumn, int vehicle, const QString &date,
+               int tempKraj, QSqlError *error = nullptr);
 // The number of rows; no value when the query failed.
 std::optional<int> IleRekordow(const QString &table, const QString &condition = QString(),
                                const QVariantList &values = {});

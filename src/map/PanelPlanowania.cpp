@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSqlError>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableWidget>
@@ -221,7 +222,7 @@ void PanelPlanowania::Command1_Click()
     d.metoda = Metoda(std::clamp(m_okno.XPCombo2->currentIndex(), 0, 3));
     d.lista = listaNaMapie();
     d.wybranyWiersz = m_okno.WybranyWiersz;
-    d.idAuta = core::FindAuto(pojazd);
+    d.idAuta = core::FindAuto(pojazd).value_or(0);
 
     const Plan plan = planuj(d, &PanelPlanowania::odleglosc);
     if (plan.wynik == WynikPlanu::BrakCelu) {
@@ -410,7 +411,17 @@ void PanelPlanowania::XPButton5_Click()
         return;
     }
     const QString pojazd = m_okno.XPCombo1->currentText();
-    const int idAuta = core::FindAuto(pojazd);
+    QSqlError blad;
+    const std::optional<int> znaleziony = core::FindAuto(pojazd, &blad);
+    if (!znaleziony) {
+        core::Komunikat(QStringLiteral("Numer błędu: ") +
+                            (blad.nativeErrorCode().isEmpty() ? QStringLiteral("0")
+                                                              : blad.nativeErrorCode()) +
+                            kCr + QStringLiteral("Opis błędu: ") + blad.text().trimmed(),
+                        2, 16);
+        return;
+    }
+    const int idAuta = *znaleziony;
     if (idAuta <= 0) {
         core::Komunikat(QStringLiteral("Nie wskazano POJAZDU - Popraw!"), 2, 16);
         m_okno.XPCombo1->setFocus();

@@ -1,6 +1,7 @@
 #include "map/ZapisTrasy.h"
 
 #include "core/Database.h"
+#include "core/Lookups.h"
 #include "routes/BazaDnia.h"
 
 #include <QSqlError>
@@ -28,6 +29,14 @@ WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z)
     WynikZapisuTrasy wynik;
     const routes::WynikRazem r = routes::zapiszRazem([&](QSqlDatabase baza, QVector<int> &wiersze,
                                                          routes::WynikRazem &b) {
+        // The vehicle's pick-up numbers are rewritten: in turn with every other desk that hands
+        // out or rewrites them.
+        QSqlError blokada;
+        if (!core::lockStops(baza, QStringLiteral("Lp1"), z.idAuta, z.data, z.tempKraj,
+                             &blokada)) {
+            routes::bladBazy(b, blokada);
+            return false;
+        }
         // The vehicle's pick-up legs of the run before the save: all of them change.
         QVector<int> dotychczasowe;
         QSqlQuery q(baza);

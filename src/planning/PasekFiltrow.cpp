@@ -333,7 +333,7 @@ void PasekFiltrow::SiatkaObciazenia_DblClick(int etap, int wiersz)
     else
         CzyscCombo(l->picker(etap));
     const QTableWidgetItem *k = l->siatkaObciazenia(etap)->item(wiersz, 1);
-    const int id = core::FindAuto(k ? k->text() : QString());
+    const int id = core::FindAuto(k ? k->text() : QString()).value_or(0);
     ustawFiltr(powrot,
                filtrPojazdu(etap % 2 == 1 ? QStringLiteral("A1") : QStringLiteral("A2"), id));
 }
@@ -349,7 +349,7 @@ void PasekFiltrow::Grid12_Click(int wiersz)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     map::CzyscKsztalty();
     const QTableWidgetItem *k = g->item(wiersz, 1);
-    const int id = core::FindAuto(k ? k->text() : QString());
+    const int id = core::FindAuto(k ? k->text() : QString()).value_or(0);
     // The vehicle's highest stage 2 stop of the departure date, whatever the direction; a
     // booking without a number comes last on every engine.
     QSqlQuery q(core::ConBaza());

@@ -22,69 +22,65 @@ QVariant grupaDoZapisu(const QVariant &grupa)
 
 } // namespace
 
-bool nastepnyPrzystanek(const Etap &e, int idAuta, const QString &data, int *numer,
-                        QString *blad)
+bool nastepnyPrzystanek(QSqlDatabase baza, const Etap &e, int idAuta, const QString &data,
+                        int *numer, QSqlError *blad)
 {
-    QSqlDatabase dzien = core::ConDzien();
-    if (!dzien.isOpen()) {
-        *blad = QStringLiteral("Baza dnia nie jest otwarta.");
+    if (!core::lockStops(baza, e.kolumnaLp, idAuta, data, e.tempKraj, blad))
         return false;
-    }
     // The leg's columns are the program's own names, never input.
-    const std::optional<int> n =
-        core::NextNrW(e.kolumnaLp, QStringLiteral("TS_Zgloszenia"),
-                      QStringLiteral("%1=? AND Data=? AND TempKraj=?").arg(e.kolumnaAuta),
-                      {idAuta, data, e.tempKraj});
-    if (!n) {
-        const QString t = dzien.lastError().text().trimmed();
-        *blad = t.isEmpty() ? QStringLiteral("Nie można odczytać numeru przystanku.") : t;
+    const std::optional<int> n = core::nextNumber(
+        baza, e.kolumnaLp, QStringLiteral("TS_Zgloszenia"),
+        QStringLiteral("%1=? AND Data=? AND TempKraj=?").arg(e.kolumnaAuta),
+        {idAuta, data, e.tempKraj}, blad);
+    if (!n)
         return false;
-    }
     *numer = *n;
     return true;
 }
 
-namespace
-{
-
-// The statement of a picker's choice for booking `id`; false when nothing is to be written
-// (the entry's vehicle is gone, or its next stop number cannot be read: the error in w).
-bool zapisPrzydzialu(const Etap &e, int id, const QString &wpis, const QString &data,
-                     QString *sql, QVariantList *wartosci, WynikPrzydzialu &w)
-{
-    if (wpis.isEmpty()) {
-        *sql = QStringLiteral("UPDATE TS_Zgloszenia SET %1=0, %2=NULL WHERE ID=?")
-                   .arg(e.kolumnaAuta, e.kolumnaLp);
-        *wartosci = {id};
-        return true;
-    }
-    const int idAuta = core::FindAuto(wpis);
-    if (idAuta <= 0)
-        return false;
-    const QVariant grupa = core::state().GrupaAuta;
-    int numer = 0;
-    if (!nastepnyPrzystanek(e, idAuta, data, &numer, &w.blad))
-        return false;
-    *sql = QStringLiteral("UPDATE TS_Zgloszenia SET %1=?, %2=?, A=? WHERE ID=?")
-               .arg(e.kolumnaAuta, e.kolumnaLp);
-    *wartosci = {idAuta, numer, grupaDoZapisu(grupa), id};
-    return true;
-}
-
-} // namespace
-
 WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const QString &data)
 {
     WynikPrzydzialu w;
-    QString sql;
-    QVariantList wartosci;
-    if (!zapisPrzydzialu(e, id, wpis, data, &sql, &wartosci, w)) {
-        if (!w.blad.isEmpty() && w.numer.isEmpty())
-            w.numer = QStringLiteral("0");
-        return w;
+    int idAuta = 0;
+    QVariant grupa;
+    if (!wpis.isEmpty()) {
+        QSqlError blad;
+        const std::optional<int> znaleziony = core::FindAuto(wpis, &blad);
+        if (!znaleziony) {
+            w.numer = blad.nativeErrorCode().isEmpty() ? QStringLiteral("0")
+                                                       : blad.nativeErrorCode();
+            w.blad = blad.text().trimmed().isEmpty()
+                         ? QStringLiteral("Nie można odczytać pojazdu z bazy danych.")
+                         : blad.text().trimmed();
+            return w;
+        }
+        // The entry's vehicle is gone: nothing to write.
+        if (*znaleziony <= 0)
+            return w;
+        idAuta = *znaleziony;
+        grupa = core::state().GrupaAuta;
     }
     const routes::WynikRazem r =
         routes::zapiszRazem([&](QSqlDatabase baza, QVector<int> &wiersze, routes::WynikRazem &b) {
+            QString sql;
+            QVariantList wartosci;
+            if (idAuta == 0) {
+                // A freed leg hands out no number: no turn to wait for.
+                sql = QStringLiteral("UPDATE TS_Zgloszenia SET %1=0, %2=NULL WHERE ID=?")
+                          .arg(e.kolumnaAuta, e.kolumnaLp);
+                wartosci = {id};
+            } else {
+                int numer = 0;
+                QSqlError blad;
+                if (!nastepnyPrzystanek(baza, e, idAuta, data, &numer, &blad)) {
+                    routes::bladBazy(b, blad,
+                                     QStringLiteral("Nie można odczytać numeru przystanku."));
+                    return false;
+                }
+                sql = QStringLiteral("UPDATE TS_Zgloszenia SET %1=?, %2=?, A=? WHERE ID=?")
+                          .arg(e.kolumnaAuta, e.kolumnaLp);
+                wartosci = {idAuta, numer, grupaDoZapisu(grupa), id};
+            }
             QSqlQuery q(baza);
             if (!q.prepare(sql)) {
                 routes::bladBazy(b, q.lastError());

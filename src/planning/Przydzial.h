@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
+
+class QSqlError;
 
 // Giving a booking a vehicle on one stage, or taking it away, in the main and the day database
 // together.
@@ -16,17 +19,21 @@ struct WynikPrzydzialu {
 };
 
 // The next stop number of vehicle `idAuta` on the stage's leg, date and direction, read from the
-// day database: the highest number plus 1, or 1 when none has one. False with the error when
-// the read failed, which is not the same as "no number yet".
-bool nastepnyPrzystanek(const Etap &e, int idAuta, const QString &data, int *numer,
-                        QString *blad);
+// main database `baza` inside the caller's transaction: the highest number plus 1, or 1 when
+// none has one. The vehicle's stop lock (core::lockStops) is taken first and held until the
+// transaction ends, so that desks sharing a server database hand the numbers out in turn and
+// none twice. False with the error when the lock or the read failed, which is not the same as
+// "no number yet".
+bool nastepnyPrzystanek(QSqlDatabase baza, const Etap &e, int idAuta, const QString &data,
+                        int *numer, QSqlError *blad);
 
 // The choice `wpis` of a stage's picker (on the planning tab or on the map) for booking `id` on
 // `data` (the stage's date), all or nothing: an empty entry frees the leg (vehicle 0, stop
 // number Null, A kept); a vehicle gets its next stop number and A its group letter (Null for
 // none). It goes through the one write of both databases (routes::zapiszRazem): when any step
 // fails both stay as they were (zapisano false with the error). Nothing is written, and no
-// error given, when the entry's vehicle is no longer found.
+// error given, when the entry's vehicle is no longer found; a lookup of the vehicle that failed
+// is an error like any other.
 WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const QString &data);
 
 } // namespace planning

@@ -31,6 +31,9 @@ namespace
 {
 
 const QChar kCr(13);
+const QString kZmienionaGdzieIndziej =
+    QStringLiteral("Kolejność przystanków zmieniono na innym stanowisku. Lista została "
+                   "odświeżona.");
 const QColor kZielony(0, 128, 0);
 constexpr double kLp = 500;
 constexpr double kCo = 350;
@@ -236,13 +239,41 @@ void ListyPrzystankow::ustawNaglowki()
 
 bool ListyPrzystankow::zapisz(int etap, const QVector<Zmiana> &zmiany)
 {
+    const OpisListy o = opisListy(etap);
     QString numer;
-    const WynikZapisu w = zapiszNumeryRazem(opisListy(etap).kolumnaLp, zmiany, &numer);
-    if (!w.ok)
+    const WynikZapisu w = zapiszNumeryListy(mainwindow::mainState().TabEtapy[o.etap].wybor,
+                                            m_listy[o.etap].przystanki, zmiany, &numer);
+    if (w.zmienionaGdzieIndziej) {
+        // Another desk sharing the server database changed the stops: the numbers the list
+        // showed mean nothing now, so the list is shown as the server holds it.
+        WypGrid(o.etap);
+        core::Komunikat(kZmienionaGdzieIndziej, 2, 48);
+    } else if (!w.ok) {
         core::Komunikat(QStringLiteral("Numer błędu: ") + numer + kCr +
                             QStringLiteral("Opis błędu: ") + w.blad,
                         2, 16);
+    }
     return w.ok;
+}
+
+bool ListyPrzystankow::wczytaj(int etap, QString *blad)
+{
+    const OpisListy o = opisListy(etap);
+    Lista &l = m_listy[o.etap];
+    const mainwindow::WyborPrzystankow &w = mainwindow::mainState().TabEtapy[o.etap].wybor;
+    if (!wczytajPrzystanki(w, &l.przystanki, blad, m_klienci))
+        return false;
+    // The day file knows only this desk's own changes: where the server holds other stops or
+    // numbers for the list (another desk's), its rows are taken in first.
+    QString bladBazy;
+    if (zgodnaZBaza(w, l.przystanki, &bladBazy))
+        return true;
+    if (!bladBazy.isEmpty()) {
+        *blad = bladBazy;
+        return false;
+    }
+    return odswiezWybor(w, l.przystanki, blad) &&
+           wczytajPrzystanki(w, &l.przystanki, blad, m_klienci);
 }
 
 void ListyPrzystankow::WypGrid(int etap)
@@ -264,18 +295,36 @@ void ListyPrzystankow::WypGrid(int etap)
     if (idAuta <= 0 || !core::ConDzien().isOpen())
         return;
     QString blad;
-    if (!wczytajPrzystanki(e.wybor, &l.przystanki, &blad, m_klienci)) {
-        l.przystanki.clear();
-        core::Komunikat(QStringLiteral("Nie udało się odczytać przystanków etapu %1.").arg(o.etap) +
-                            kCr + QStringLiteral("Opis błędu: ") + blad,
-                        2, 16);
-        return;
+    for (int proba = 1;; ++proba) {
+        if (!wczytaj(o.etap, &blad)) {
+            l.przystanki.clear();
+            core::Komunikat(
+                QStringLiteral("Nie udało się odczytać przystanków etapu %1.").arg(o.etap) + kCr +
+                    QStringLiteral("Opis błędu: ") + blad,
+                2, 16);
+            return;
+        }
+        const QVector<Zmiana> zmiany = numeracjaWyswietlenia(l.przystanki);
+        if (zmiany.isEmpty())
+            break;
+        QString numer;
+        const WynikZapisu w = zapiszNumeryListy(e.wybor, l.przystanki, zmiany, &numer);
+        if (w.ok) {
+            zastosuj(l.przystanki, zmiany);
+            break;
+        }
+        // Another desk changed the stops between the reading and the numbering: read again
+        // once; after that the list is shown as stored.
+        if (w.zmienionaGdzieIndziej && proba < 2)
+            continue;
+        if (!w.zmienionaGdzieIndziej)
+            core::Komunikat(QStringLiteral("Numer błędu: ") + numer + kCr +
+                                QStringLiteral("Opis błędu: ") + w.blad,
+                            2, 16);
+        break;
     }
     if (l.przystanki.isEmpty())
         return;
-    const QVector<Zmiana> zmiany = numeracjaWyswietlenia(l.przystanki);
-    if (!zmiany.isEmpty() && zapisz(o.etap, zmiany))
-        zastosuj(l.przystanki, zmiany);
 
     g->setUpdatesEnabled(false);
     ++m_wstrzymane;
@@ -421,7 +470,11 @@ bool ListyPrzystankow::przesunZMapy(int etap, int kierunek)
     const auto zmiany = przesuniecie(m_listy[o.etap].przystanki, i, kierunek);
     if (!zmiany)
         return false;
-    if (!zapisz(o.etap, *zmiany))
+    // A list refilled here, after another desk's change, leaves the map's panels as they are.
+    ++m_zMapy;
+    const bool zapisane = zapisz(o.etap, *zmiany);
+    --m_zMapy;
+    if (!zapisane)
         return false;
     zastosuj(m_listy[o.etap].przystanki, *zmiany);
     return true;

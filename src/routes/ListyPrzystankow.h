@@ -24,8 +24,9 @@ class TransportForm;
 
 // The four stop lists of the current vehicle on the stop-order tab ("Kolejność + Wydruki"):
 // Grid8 (stage 1), Grid9 (2), Grid15 (3) and Grid16 (4), read from the day database, with the
-// up, down and "1 2 3" commands of their bars. Each fill numbers its stops 1 to n in list order
-// in both databases, and keeps, in TabEtapy, the list's selection and stop count for the
+// up, down and "1 2 3" commands of their bars. Each fill takes in first what the server holds
+// for the list (another desk's stops and numbers), numbers its stops 1 to n in list order in
+// both databases, and keeps, in TabEtapy, the list's selection and stop count for the
 // printing. One per main window, built into the page T3.
 namespace routes
 {
@@ -88,7 +89,12 @@ private:
     void zmierz(const QFontMetrics &fm, const Przystanek &p);
     void ustawNaglowki();
     void przesun(int etap, int kierunek);
+    // A command's new numbers; false when nothing was written (a failure is shown, and a list
+    // another desk changed is shown again and the operator told).
     bool zapisz(int etap, const QVector<Zmiana> &zmiany);
+    // The stops of a list from the day file, its rows first taken again from the main
+    // database when the server holds other stops or numbers for it.
+    bool wczytaj(int etap, QString *blad);
 
     mainwindow::TransportForm &m_okno;
     std::array<Lista, 5> m_listy; // index 1 to 4

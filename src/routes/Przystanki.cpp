@@ -1,6 +1,7 @@
 #include "routes/Przystanki.h"
 
 #include "core/Database.h"
+#include "core/Lookups.h"
 #include "routes/BazaDnia.h"
 
 #include <QHash>
@@ -99,9 +100,7 @@ WynikZapisu zapiszNumerRazem(const QString &kolumna, const QVector<Zmiana> &zmia
 {
     if (zmiany.isEmpty())
         return {};
-    // Only the stop-number columns and the order abroad are ever written here.
-    if (kolumna != QLatin1String("Lp1") && kolumna != QLatin1String("Lp2") &&
-        kolumna != QLatin1String("Lp"))
+    if (kolumna != QLatin1String("Lp"))
         return {false, kolumna};
     const WynikRazem w =
         zapiszRazem([&](QSqlDatabase baza, QVector<int> &wiersze, WynikRazem &b) {
@@ -121,12 +120,194 @@ WynikZapisu zapiszNumerRazem(const QString &kolumna, const QVector<Zmiana> &zmia
     return {w.ok, w.opis};
 }
 
-WynikZapisu zapiszNumeryRazem(const QString &kolumnaLp, const QVector<Zmiana> &zmiany,
+namespace
+{
+
+QString kolumnaAuta(const mainwindow::WyborPrzystankow &w)
+{
+    return w.noga == 2 ? QStringLiteral("A2") : QStringLiteral("A1");
+}
+QString kolumnaLp(const mainwindow::WyborPrzystankow &w)
+{
+    return w.noga == 2 ? QStringLiteral("Lp2") : QStringLiteral("Lp1");
+}
+
+// The selection's bookings and their stop numbers as `baza` holds them.
+bool stanWBazie(QSqlDatabase baza, const mainwindow::WyborPrzystankow &w,
+                QHash<int, QVariant> *stan, QSqlError *blad)
+{
+    QSqlQuery q(baza);
+    q.setForwardOnly(true);
+    // The leg's columns are the program's own names, never input.
+    if (!q.prepare(QStringLiteral("SELECT ID, %1 FROM TS_Zgloszenia WHERE Data=? AND %2=? AND "
+                                  "TempKraj=?")
+                       .arg(kolumnaLp(w), kolumnaAuta(w)))) {
+        *blad = q.lastError();
+        return false;
+    }
+    for (const QVariant &v : w.wartosci())
+        q.addBindValue(v);
+    if (!q.exec()) {
+        *blad = q.lastError();
+        return false;
+    }
+    while (q.next())
+        stan->insert(q.value(0).toInt(), q.value(1));
+    if (q.lastError().isValid()) {
+        *blad = q.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool tenSamNumer(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a.toInt() == b.toInt();
+}
+
+bool zgodne(const QHash<int, QVariant> &stan, const QVector<Przystanek> &lista)
+{
+    if (stan.size() != lista.size())
+        return false;
+    for (const Przystanek &p : lista) {
+        const auto i = stan.constFind(p.id);
+        if (i == stan.cend() || !tenSamNumer(i.value(), p.lp))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+WynikZapisu zapiszNumeryListy(const mainwindow::WyborPrzystankow &w,
+                              const QVector<Przystanek> &pokazane, const QVector<Zmiana> &zmiany,
                               QString *numer)
 {
-    if (kolumnaLp != QLatin1String("Lp1") && kolumnaLp != QLatin1String("Lp2"))
-        return {false, kolumnaLp};
-    return zapiszNumerRazem(kolumnaLp, zmiany, numer);
+    if (zmiany.isEmpty())
+        return {};
+    QHash<int, QVariant> dotad;
+    for (const Przystanek &p : pokazane)
+        dotad.insert(p.id, p.lp);
+    bool zmieniona = false;
+    const WynikRazem r =
+        zapiszRazem([&](QSqlDatabase baza, QVector<int> &wiersze, WynikRazem &b) {
+            QSqlError blad;
+            if (!core::lockStops(baza, kolumnaLp(w), w.idAuta, w.data, w.tempKraj, &blad)) {
+                bladBazy(b, blad);
+                return false;
+            }
+            QHash<int, QVariant> stan;
+            if (!stanWBazie(baza, w, &stan, &blad)) {
+                bladBazy(b, blad, QStringLiteral("TS_Zgloszenia"));
+                return false;
+            }
+            if (!zgodne(stan, pokazane)) {
+                zmieniona = true;
+                return false;
+            }
+            // Each row only over the number the list showed, still on the list's vehicle: a
+            // writer that takes no turn (a leg freed meanwhile) leaves it untouched.
+            const QString warunek =
+                QStringLiteral(" WHERE ID=? AND Data=? AND %1=? AND TempKraj=? AND ")
+                    .arg(kolumnaAuta(w));
+            const QString ustaw = QStringLiteral("UPDATE TS_Zgloszenia SET %1=?").arg(kolumnaLp(w));
+            QSqlQuery q(baza);
+            for (const Zmiana &z : zmiany) {
+                const QVariant byl = dotad.value(z.id);
+                const QString sql = ustaw + warunek +
+                                    (byl.isNull() ? QStringLiteral("%1 IS NULL")
+                                                  : QStringLiteral("%1=?"))
+                                        .arg(kolumnaLp(w));
+                if (!q.prepare(sql)) {
+                    bladBazy(b, q.lastError(), QStringLiteral("TS_Zgloszenia"));
+                    return false;
+                }
+                q.addBindValue(z.lp);
+                q.addBindValue(z.id);
+                q.addBindValue(w.data);
+                q.addBindValue(w.idAuta);
+                q.addBindValue(w.tempKraj);
+                if (!byl.isNull())
+                    q.addBindValue(byl);
+                if (!q.exec()) {
+                    bladBazy(b, q.lastError(), QStringLiteral("TS_Zgloszenia"));
+                    return false;
+                }
+                if (q.numRowsAffected() != 1) {
+                    zmieniona = true;
+                    return false;
+                }
+                wiersze << z.id;
+            }
+            return true;
+        });
+    WynikZapisu wynik{r.ok, r.ok ? QString() : r.opis};
+    if (zmieniona) {
+        wynik.zmienionaGdzieIndziej = true;
+        wynik.blad.clear();
+    }
+    if (numer)
+        *numer = r.numer;
+    return wynik;
+}
+
+namespace
+{
+
+// stanWBazie on the main connection, with the error as text.
+bool stanGlownej(const mainwindow::WyborPrzystankow &w, QHash<int, QVariant> *stan,
+                 QString *blad)
+{
+    QSqlError e;
+    if (stanWBazie(core::ConBaza(), w, stan, &e))
+        return true;
+    *blad = tekstBledu(e, QStringLiteral("TS_Zgloszenia"));
+    return false;
+}
+
+} // namespace
+
+bool zgodnaZBaza(const mainwindow::WyborPrzystankow &w, const QVector<Przystanek> &lista,
+                 QString *blad)
+{
+    QHash<int, QVariant> stan;
+    return stanGlownej(w, &stan, blad) && zgodne(stan, lista);
+}
+
+bool odswiezWybor(const mainwindow::WyborPrzystankow &w, const QVector<Przystanek> &lista,
+                  QString *blad)
+{
+    QHash<int, QVariant> stan;
+    if (!stanGlownej(w, &stan, blad))
+        return false;
+    QVector<int> ids = stan.keys().toVector();
+    for (const Przystanek &p : lista)
+        if (!stan.contains(p.id))
+            ids << p.id;
+    QSqlDatabase dzien = core::ConDzien();
+    if (!dzien.isOpen()) {
+        *blad = QStringLiteral("Baza dnia nie jest otwarta.");
+        return false;
+    }
+    core::Transaction tx(dzien);
+    if (!tx.isActive()) {
+        *blad = tekstBledu(dzien.lastError(), tx.error());
+        return false;
+    }
+    for (int id : std::as_const(ids)) {
+        const WynikDnia d = PrzepiszWierszDnia(id);
+        if (!d.ok) {
+            *blad = d.blad;
+            return false;
+        }
+    }
+    if (!tx.commit()) {
+        *blad = tekstBledu(dzien.lastError(), tx.error());
+        return false;
+    }
+    return true;
 }
 
 OpisListy opisListy(int etap)

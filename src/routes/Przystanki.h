@@ -74,15 +74,32 @@ QVector<Zmiana> numeracjaKolejna(const QVector<Przystanek> &lista);
 struct WynikZapisu {
     bool ok = true;
     QString blad; // the database's error when !ok
+    // The main database no longer holds the stops the list showed (another desk changed them):
+    // nothing was written.
+    bool zmienionaGdzieIndziej = false;
 };
-// The numbers into column `kolumnaLp` ("Lp1" or "Lp2") of both databases, all or nothing, through
-// the one write of both (zapiszRazem): the main transaction commits only after the day rows of
-// those bookings were made what the main rows now are; when any step fails both databases stay
-// as they were. Used by the stop lists' display, moves and "1 2 3", here and on the map.
-// `numer`, when given, receives the database's error number ("0" when it gave none).
-WynikZapisu zapiszNumeryRazem(const QString &kolumnaLp, const QVector<Zmiana> &zmiany,
+// The new numbers of a stop list into both databases, all or nothing, through the one write of
+// both (zapiszRazem), and only where the main database still holds what the list `pokazane`
+// (the stops of selection `w` as read, before these numbers) showed: inside the write's
+// transaction, after the vehicle's stop lock (core::lockStops), the selection's bookings and
+// numbers are compared with the list's, and each number is written only over the number the
+// list showed. When they differ nothing is written (zmienionaGdzieIndziej). Used by the stop
+// lists' display, moves and "1 2 3", here and on the map. `numer`, when given, receives the
+// database's error number ("0" when it gave none).
+WynikZapisu zapiszNumeryListy(const mainwindow::WyborPrzystankow &w,
+                              const QVector<Przystanek> &pokazane, const QVector<Zmiana> &zmiany,
                               QString *numer = nullptr);
-// The same for any of the numbering columns "Lp1", "Lp2" and "Lp" (the order abroad).
+// Whether the list shows the bookings and numbers that the main database holds for its
+// selection; false also when that cannot be read (the error in *blad).
+bool zgodnaZBaza(const mainwindow::WyborPrzystankow &w, const QVector<Przystanek> &lista,
+                 QString *blad);
+// Makes the day rows of the selection what the main database holds: the rows of the list and
+// those the main database now has in the selection are copied again, in one transaction. So a
+// desk's list takes in what another desk sharing the server database changed.
+bool odswiezWybor(const mainwindow::WyborPrzystankow &w, const QVector<Przystanek> &lista,
+                  QString *blad);
+// The order abroad: numbers into column "Lp" of both databases, all or nothing, through the one
+// write of both (zapiszRazem). Stop numbers go through zapiszNumeryListy alone.
 WynikZapisu zapiszNumerRazem(const QString &kolumna, const QVector<Zmiana> &zmiany,
                              QString *numer = nullptr);
 // Applies written numbers to the rows in memory.

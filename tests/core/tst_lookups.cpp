@@ -5,6 +5,7 @@
 #include "core/Lookups.h"
 #include "core/Schema.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -122,6 +123,22 @@ private Q_SLOTS:
         QCOMPARE(state().GrupaAuta.isNull(), group.isNull());
         if (!group.isNull())
             QCOMPARE(state().GrupaAuta.toString(), group.toString());
+    }
+
+    // A query that fails is no "not found": no value, with the engine's error.
+    void vehicleLookupFails()
+    {
+        QVERIFY(QSqlQuery(ConBaza()).exec("ALTER TABLE TS_Auta RENAME TO TS_Auta_Stara"));
+        QSqlError error;
+        QCOMPARE(FindAuto("(B) KR 1234", &error), std::optional<int>());
+        QVERIFY(error.isValid());
+        QVERIFY(!error.text().trimmed().isEmpty());
+        // The letter read from the text stays, as the lookup had set it before its query.
+        QCOMPARE(state().GrupaAuta.toString(), QStringLiteral("B"));
+        // An empty text needs no query: nothing found, not a failure.
+        QCOMPARE(FindAuto(""), 0);
+        closeConnection(kConBaza);
+        QCOMPARE(FindAuto("KR 1234"), std::optional<int>());
     }
 
     void getAuto()

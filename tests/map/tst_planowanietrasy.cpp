@@ -472,6 +472,27 @@ private slots:
         QVERIFY(PanelFixture::stan(f.r1, false).at(0).isNull());
     }
 
+    // The vehicle cannot be read (the database fails): the database's error shows, not "no
+    // vehicle", and nothing is written.
+    void pojazdNieOdczytany()
+    {
+        PanelFixture f;
+        QVERIFY(f.przygotuj());
+        f.otworzPanel(1, 1);
+        f.start(QStringLiteral("(A) KR 1"), 0);
+        const QVariantList b1 = PanelFixture::stan(f.b1, false);
+        QVERIFY(PlanFixture::wykonaj("ALTER TABLE TS_Auta RENAME TO TS_Auta_Stara"));
+        f.mapa()->XPButton5->click();
+        QVERIFY(PlanFixture::wykonaj("ALTER TABLE TS_Auta_Stara RENAME TO TS_Auta"));
+        QCOMPARE(f.env.host().messages.size(), 1);
+        const QString tekst = f.env.host().messageTexts().first();
+        QVERIFY2(tekst.startsWith(QStringLiteral("Numer błędu: ")), qPrintable(tekst));
+        QVERIFY2(tekst.contains(QStringLiteral("\rOpis błędu: ")) && tekst.contains("TS_Auta"),
+                 qPrintable(tekst));
+        QVERIFY(f.mapa()->Picture3->isVisible());
+        QCOMPARE(PanelFixture::stan(f.b1, false), b1);
+    }
+
     // Two bookings at one place: each saved stop removes its own waypoint.
     void dwaWJednymMiejscu()
     {

@@ -9,12 +9,15 @@
 #include "mainwindow/PlanowanieTab.h"
 #include "mainwindow/Podsystemy.h"
 #include "planning/ListyEtapow.h"
+#include "routes/BazaDnia.h"
 #include "routes/RoutesState.h"
 
 #include "mainwindow/ZakladkiSS.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QSqlError>
 #include <QtTest>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -74,6 +77,66 @@ public:
     }
 
     planning::ListyEtapow &l() { return *planning::ListyEtapow::z(*t); }
+
+    // --- Desks sharing one server database ------------------------------------------------
+    // Desk `katalog` (its own working folder) acts next on the main database: the first time it
+    // builds its day file of the dates as its program does when the date is picked, later it
+    // reopens that file as the desk left it. So two desks act in turn in one test, each with
+    // its own day file.
+    static bool stanowisko(const QString &katalog, const QString &wyjazd, const QString &powrot)
+    {
+        core::closeConnection(core::kConDzien);
+        core::state().KatalogRoboczy = katalog;
+        const QString plik = routes::plikDnia(wyjazd);
+        if (!QFileInfo::exists(plik))
+            return routes::OpenDzien(wyjazd, powrot).ok;
+        QString blad;
+        if (!core::openDatabaseFile(core::kConDzien, plik, QString(), false, false, &blad)) {
+            qWarning("day file: %s", qPrintable(blad));
+            return false;
+        }
+        routes::routesState().DataWyjazdu = wyjazd;
+        routes::routesState().DataPowrotu = powrot;
+        return true;
+    }
+    // A connection of another desk to the server database of the test.
+    static QSqlDatabase polaczenieStanowiska(const QString &nazwa)
+    {
+        QString blad;
+        if (!core::openOdbc(nazwa, core::serverConnectionText(), &blad))
+            qWarning("second desk: %s", qPrintable(blad));
+        return QSqlDatabase::database(nazwa, false);
+    }
+    // The server stops answering (false) or answers again (true) for the test's database: every
+    // connection to it is cut and no new one is let in, as when the server is gone.
+    static bool serwerOdpowiada(bool odpowiada)
+    {
+        const QString baza = core::state().NazwaBazySQL;
+        const QString admin = QStringLiteral("kolvera_test_serwer");
+        core::state().NazwaBazySQL = QStringLiteral("postgres");
+        const bool otwarte = core::openOdbc(admin, core::serverConnectionText());
+        core::state().NazwaBazySQL = baza;
+        if (!otwarte)
+            return false;
+        bool ok = false;
+        {
+            QSqlQuery q(QSqlDatabase::database(admin, false));
+            // The database name is the test's own constant.
+            ok = q.exec(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS %2")
+                            .arg(baza, odpowiada ? QStringLiteral("true")
+                                                 : QStringLiteral("false")));
+            if (ok && !odpowiada) {
+                q.prepare(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                         "WHERE datname=?"));
+                q.addBindValue(baza);
+                ok = q.exec();
+            }
+            if (!ok)
+                qWarning("server: %s", qPrintable(q.lastError().text()));
+        }
+        core::closeConnection(admin);
+        return ok;
+    }
 
     static int klient(const QString &nazwisko, const QString &imie)
     {

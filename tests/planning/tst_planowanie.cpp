@@ -6,13 +6,19 @@
 
 #include "core/Clock.h"
 #include "core/Defaults.h"
+#include "core/Lookups.h"
 #include "core/Twips.h"
 #include "mainwindow/KolejnoscTab.h"
 #include "planning/EtapyPlanowania.h"
 #include "planning/Odswiezanie.h"
+#include "planning/Przydzial.h"
+#include "routes/ListyPrzystankow.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSemaphore>
+#include <QThread>
 #include <QtTest>
 
 using namespace mainwindow;
@@ -33,6 +39,15 @@ WierszEtapu wiersz(const QString &co, const QVariant &il, const QVariant &db, co
     w.iloscDB = db;
     w.iloscZ = z;
     return w;
+}
+
+// One person booking of the departure date, its own position, no vehicle yet.
+int osoba(PlanFixture &f, int lpZ, const QVariant &klient = QVariant())
+{
+    QVariantMap k{{"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 1}, {"LpZ", lpZ}};
+    if (klient.isValid())
+        k.insert("IDP", klient);
+    return f.zgl(k);
 }
 
 QStringList pozycje(QComboBox *c)
@@ -73,6 +88,9 @@ private slots:
     void pojazdUsunietyNicNieZapisuje();
     void poUstawieniach();
     void serwerPostgres();
+    void przystankiDwochStanowisk();
+    void przystanekCzekaNaInneStanowisko();
+    void pojazdBezSerwera();
 };
 
 // --- Cells and totals -------------------------------------------------------------------------
@@ -780,6 +798,143 @@ void TestPlanowanie::serwerPostgres()
     QCOMPARE(PlanFixture::dzienna("Lp1", a).toInt(), 1);
     QCOMPARE(pojazdWgId(f.kr1)->osoby[0], 2);
     QCOMPARE(f.l().picker(1)->currentText(), QStringLiteral("KR 1"));
+}
+
+// Desk B gives five bookings to a vehicle, then desk A, which opened the date before, five
+// others: the numbers come from the server, 1 to 10, and desk A's stop order lists all ten.
+void TestPlanowanie::przystankiDwochStanowisk()
+{
+    if (!TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server");
+    PlanFixture f;
+    QVERIFY(f.otworzSerwer(QStringLiteral("kolvera_przystanki_stanowisk")));
+    const int k = PlanFixture::klient("K", "L");
+    QVector<int> ids;
+    for (int i = 1; i <= 10; ++i)
+        ids << osoba(f, i, k);
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7")));
+    QVERIFY(wczytajUstawienia());
+    const QString a = f.env.path("stanowiskoA/Kolvera");
+    const QString b = f.env.path("stanowiskoB/Kolvera");
+    // Both desks have the date open before either assigns.
+    core::state().KatalogRoboczy = a;
+    f.t->SSTab1->setCurrentIndex(1);
+    f.wyjazd(dD);
+    QVERIFY(PlanFixture::stanowisko(b, D, R));
+    const planning::Etap e = planning::etap(1);
+    for (int i = 0; i < ids.size(); ++i) {
+        if (i == 5)
+            QVERIFY(PlanFixture::stanowisko(a, D, R));
+        const planning::WynikPrzydzialu w =
+            planning::przydzielRazem(e, ids.at(i), QStringLiteral("(A) KR 1"), D);
+        QVERIFY2(w.zapisano, qPrintable(w.blad));
+    }
+    QVariantList lp;
+    for (int id : std::as_const(ids))
+        lp << PlanFixture::glowna("Lp1", id).toInt();
+    QCOMPARE(lp, (QVariantList{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    routes::routesState().IDAutaWyjazd = f.kr1;
+    routes::ListyPrzystankow *listy = routes::ListyPrzystankow::z(*f.t);
+    QVERIFY(listy);
+    listy->WypGrid(1);
+    QVector<int> lista;
+    for (const routes::Przystanek &p : listy->przystanki(1))
+        lista << p.id;
+    QCOMPARE(lista, ids);
+    QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join("|")));
+}
+
+// Desk B, on its own connection, is giving a booking the first stop of a vehicle and has not
+// committed yet: desk A's assignment to the same vehicle waits for it and takes the next number.
+void TestPlanowanie::przystanekCzekaNaInneStanowisko()
+{
+    if (!TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server");
+    PlanFixture f;
+    QVERIFY(f.otworzSerwer(QStringLiteral("kolvera_przystanki_kolejka")));
+    const int a = osoba(f, 1);
+    const int b = osoba(f, 2);
+    f.t->SSTab1->setCurrentIndex(1);
+    f.wyjazd(dD);
+    const int kr1 = f.kr1;
+    QSemaphore zapisane;
+    QString bladB;
+    constexpr int kZwloka = 1500;
+    QThread *deskB = QThread::create([&] {
+        const QString nazwa = QStringLiteral("kolvera_stanowisko_b");
+        {
+            QSqlDatabase c = PlanFixture::polaczenieStanowiska(nazwa);
+            core::Transaction tx(c);
+            QSqlError blad;
+            std::optional<int> n;
+            if (!core::lockStops(c, QStringLiteral("Lp1"), kr1, D, 0, &blad))
+                bladB = blad.text();
+            else
+                n = core::nextNumber(c, QStringLiteral("Lp1"), QStringLiteral("TS_Zgloszenia"),
+                                     QStringLiteral("A1=? AND Data=? AND TempKraj=?"),
+                                     {kr1, D, 0});
+            QSqlQuery q(c);
+            if (n && q.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET A1=?, Lp1=? WHERE ID=?"))) {
+                q.addBindValue(kr1);
+                q.addBindValue(*n);
+                q.addBindValue(b);
+                if (!q.exec())
+                    bladB = q.lastError().text();
+            } else if (bladB.isEmpty()) {
+                bladB = QStringLiteral("no number");
+            }
+            zapisane.release();
+            QThread::msleep(kZwloka);
+            if (!tx.commit())
+                bladB = tx.error();
+        }
+        core::closeConnection(nazwa);
+    });
+    deskB->start();
+    zapisane.acquire();
+    QElapsedTimer czas;
+    czas.start();
+    const planning::WynikPrzydzialu w =
+        planning::przydzielRazem(planning::etap(1), a, QStringLiteral("(A) KR 1"), D);
+    const qint64 trwalo = czas.elapsed();
+    QVERIFY(deskB->wait(60000));
+    delete deskB;
+    QVERIFY2(bladB.isEmpty(), qPrintable(bladB));
+    QVERIFY2(w.zapisano, qPrintable(w.blad));
+    QCOMPARE(PlanFixture::glowna("Lp1", b).toInt(), 1);
+    QCOMPARE(PlanFixture::glowna("Lp1", a).toInt(), 2);
+    QCOMPARE(PlanFixture::dzienna("Lp1", a).toInt(), 2);
+    QVERIFY(trwalo >= kZwloka / 2);
+}
+
+// The server is gone when a vehicle is chosen: the lookup of the vehicle fails, and the
+// operator reads the database's error instead of nothing happening.
+void TestPlanowanie::pojazdBezSerwera()
+{
+    if (!TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server");
+    PlanFixture f;
+    QVERIFY(f.otworzSerwer(QStringLiteral("kolvera_planowanie_bez_serwera")));
+    const int a = osoba(f, 1);
+    f.t->SSTab1->setCurrentIndex(1);
+    f.wyjazd(dD);
+    f.kliknij(1, 1);
+    QCOMPARE(f.l().wiersze(1).at(0).id, a);
+    f.env.host().messages.clear();
+    QVERIFY(PlanFixture::serwerOdpowiada(false));
+    f.wybierz(1, "(A) KR 1");
+    QVERIFY(PlanFixture::serwerOdpowiada(true));
+    QVERIFY(!f.env.host().messages.isEmpty());
+    const QString tekst = f.env.host().messageTexts().first();
+    QVERIFY2(tekst.startsWith(QStringLiteral("Numer błędu: ")), qPrintable(tekst));
+    const qsizetype opis = tekst.indexOf(QStringLiteral("\rOpis błędu: "));
+    QVERIFY2(opis > 0, qPrintable(tekst));
+    QVERIFY2(tekst.size() > opis + 14, qPrintable(tekst));
+    QCOMPARE(f.env.host().messages.first().icon, 16);
+    core::OpenBaza(0);
+    QVERIFY(core::state().WynikOK != 0);
+    QCOMPARE(PlanFixture::glowna("A1", a).toInt(), 0);
+    QVERIFY(PlanFixture::glowna("Lp1", a).isNull());
 }
 
 QTEST_MAIN(TestPlanowanie)

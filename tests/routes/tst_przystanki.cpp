@@ -71,6 +71,8 @@ private slots:
     void nieaktualnyDzienTaSamaData();
     void plikDniaTylkoDlaWlasciciela();
     void serwerPostgres();
+    void zmianaNaInnymStanowisku_data();
+    void zmianaNaInnymStanowisku();
 };
 
 // --- Numbers as values -----------------------------------------------------------------------
@@ -402,9 +404,7 @@ void TestPrzystanki::bladBazyDnia()
     } else if (polecenie == "nizej") {
         f.ls().Nizej(1);
     } else if (polecenie == "123") {
-        // The main numbers differ from the list's, so that "1 2 3" has to write.
-        QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET Lp1=Lp1*3")));
-        przed = {3, 6, 9};
+        // "1 2 3" writes every stop of the list, its number changed or not.
         f.ls().Numeruj(1);
     } else {
         // Numbers 3, 6, 9 in both files: the display numbers them 1, 2, 3.
@@ -419,8 +419,7 @@ void TestPrzystanki::bladBazyDnia()
     QVERIFY2(tekst.startsWith(QStringLiteral("Numer błędu: ")), qPrintable(tekst));
     QVERIFY(tekst.contains(QStringLiteral("\rOpis błędu: zapis wstrzymany")));
     QCOMPARE(KolejnoscFixture::numery("Lp1", ids, false), przed);
-    if (polecenie != "123")
-        QCOMPARE(KolejnoscFixture::numery("Lp1", ids, true), przed);
+    QCOMPARE(KolejnoscFixture::numery("Lp1", ids, true), przed);
     if (polecenie != "wyswietlenie") {
         // The list and its selection as they were.
         for (int r = 1; r <= 3; ++r)
@@ -548,6 +547,136 @@ void TestPrzystanki::serwerPostgres()
         QCOMPARE(KolejnoscFixture::numery("Lp1", {c}, dzien).at(0).toInt(), 3);
     }
     QCOMPARE(f.ls().przystanki(1).at(f.ls().biezacy(1)).id, a);
+}
+
+void TestPrzystanki::zmianaNaInnymStanowisku_data()
+{
+    // What desk B changes on the server after desk A listed the stops a, b, c (1, 2, 3), what
+    // desk A then does (on the row it selects), and the stops desk A lists afterwards.
+    QTest::addColumn<QString>("zmiana");
+    QTest::addColumn<QString>("polecenie");
+    QTest::addColumn<int>("wiersz");
+    QTest::addColumn<QString>("kolejnosc");
+    QTest::addColumn<bool>("serwer"); // else one database file that both desks open
+    QTest::newRow("up over two stops exchanged") << "zamiana" << "wyzej" << 3 << "acb" << true;
+    QTest::newRow("down over a stop added") << "nowy" << "nizej" << 2 << "abcd" << true;
+    QTest::newRow("1 2 3 over two stops exchanged") << "zamiana" << "123" << 1 << "acb" << true;
+    QTest::newRow("1 2 3 over a stop added") << "nowy" << "123" << 1 << "abcd" << true;
+    QTest::newRow("up on the map over a stop added") << "nowy" << "mapa" << 3 << "abcd" << true;
+    QTest::newRow("file: down over two stops exchanged")
+        << "zamiana" << "nizej" << 2 << "acb" << false;
+    QTest::newRow("file: 1 2 3 over a stop added") << "nowy" << "123" << 1 << "abcd" << false;
+}
+
+// A move or "1 2 3" of desk A over stop numbers desk B changed on the server meanwhile writes
+// nothing, lists the stops as the server holds them and says so; the same command then works.
+void TestPrzystanki::zmianaNaInnymStanowisku()
+{
+    QFETCH(QString, zmiana);
+    QFETCH(QString, polecenie);
+    QFETCH(int, wiersz);
+    QFETCH(QString, kolejnosc);
+    QFETCH(bool, serwer);
+    if (serwer && !TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server");
+    KolejnoscFixture f;
+    if (serwer) {
+        QVERIFY(f.otworzSerwer(QStringLiteral("kolvera_przystanki_zmiana")));
+        QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7")));
+        QVERIFY(wczytajUstawienia());
+        f.t->SSTab1->setCurrentIndex(2);
+    } else {
+        QVERIFY(f.otworzKolejnosc());
+    }
+    const int k = PlanFixture::klient("Nowak", "Jan");
+    QMap<QChar, int> id;
+    id['a'] = f.stop(k, f.D, 0, 1, f.kr1, 1);
+    id['b'] = f.stop(k, f.D, 0, 1, f.kr1, 2);
+    id['c'] = f.stop(k, f.D, 0, 1, f.kr1, 3);
+    f.data(f.dD);
+    QCOMPARE(f.ls().przystanki(1).size(), 3);
+    QTableWidget *g = f.ls().lista(1);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->model()->index(wiersz - 1, 1)).center());
+
+    const QString nazwa = QStringLiteral("kolvera_stanowisko_b");
+    {
+        QSqlDatabase b;
+        if (serwer) {
+            b = PlanFixture::polaczenieStanowiska(nazwa);
+        } else {
+            QString blad;
+            QVERIFY2(core::openDatabaseFile(nazwa, core::ConBaza().databaseName(),
+                                            core::state().BazaZHaslem ? core::hasloBazy() : QString(),
+                                            false, false, &blad),
+                     qPrintable(blad));
+            b = QSqlDatabase::database(nazwa, false);
+        }
+        QSqlQuery q(b);
+        if (zmiana == "zamiana") {
+            for (const auto &[kto, lp] : {std::pair{'b', 3}, std::pair{'c', 2}}) {
+                QVERIFY(q.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET Lp1=? WHERE ID=?")));
+                q.addBindValue(lp);
+                q.addBindValue(id[QChar(kto)]);
+                QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            }
+        } else {
+            id['d'] = core::insertRow(b, QStringLiteral("TS_Zgloszenia"),
+                                      {"IDP", "Data", "TempKraj", "Co", "Ilosc", "A1", "Lp1"},
+                                      {k, f.D, 0, "O", 1, f.kr1, 4});
+            QVERIFY(id['d'] > 0);
+        }
+    }
+    core::closeConnection(nazwa);
+    QMap<QChar, QVariant> poZmianie;
+    for (auto i = id.cbegin(); i != id.cend(); ++i)
+        poZmianie[i.key()] = PlanFixture::glowna("Lp1", i.value());
+
+    const auto wykonaj = [&] {
+        if (polecenie == "wyzej")
+            QTest::mouseClick(f.t->T3->Image12, Qt::LeftButton);
+        else if (polecenie == "nizej")
+            QTest::mouseClick(f.t->T3->Image14, Qt::LeftButton);
+        else if (polecenie == "123")
+            QTest::mouseClick(f.t->T3->XPButton52, Qt::LeftButton);
+        else
+            QVERIFY(!f.ls().przesunZMapy(1, -1));
+    };
+    f.env.host().messages.clear();
+    wykonaj();
+    QCOMPARE(f.env.host().messageTexts(),
+             QStringList{QStringLiteral("Kolejność przystanków zmieniono na innym stanowisku. "
+                                        "Lista została odświeżona.")});
+    // Desk B's numbers stand; desk A's list and day file are the server's now.
+    QString lista;
+    for (const Przystanek &p : f.ls().przystanki(1))
+        lista += id.key(p.id);
+    QCOMPARE(lista, kolejnosc);
+    for (auto i = id.cbegin(); i != id.cend(); ++i) {
+        QCOMPARE(PlanFixture::glowna("Lp1", i.value()), poZmianie[i.key()]);
+        QCOMPARE(PlanFixture::dzienna("Lp1", i.value()).toInt(), poZmianie[i.key()].toInt());
+    }
+    QCOMPARE(g->rowCount(), int(kolejnosc.size()));
+
+    // On the list as it is now the command writes.
+    f.env.host().messages.clear();
+    if (polecenie == "mapa") {
+        QVERIFY(f.ls().przesunZMapy(1, -1));
+    } else {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(wiersz - 1, 1)).center());
+        wykonaj();
+    }
+    QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join("|")));
+    if (polecenie == "123")
+        return;
+    // The selected stop and the one beside it exchanged their numbers.
+    const int i = wiersz - 1;
+    const int j = i + (polecenie == "nizej" ? 1 : -1);
+    const QChar x = kolejnosc.at(i);
+    const QChar y = kolejnosc.at(j);
+    QCOMPARE(PlanFixture::glowna("Lp1", id[x]).toInt(), poZmianie[y].toInt());
+    QCOMPARE(PlanFixture::glowna("Lp1", id[y]).toInt(), poZmianie[x].toInt());
 }
 
 QTEST_MAIN(TestPrzystanki)

@@ -157,7 +157,7 @@ QVector<QVariant> tylkoRozne(const QVector<QVariant> &wartosci,
 }
 
 SzukanieKluczy::SzukanieKluczy(QSqlDatabase db, const QString &table, const QStringList &kolumny)
-    : m_db(db), m_table(table), m_kolumny(kolumny), m_q(db)
+    : m_table(table), m_kolumny(kolumny), m_q(db)
 {
     m_q.setForwardOnly(true);
 }

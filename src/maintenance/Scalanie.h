@@ -56,8 +56,9 @@ private:
     QHash<QByteArray, QSqlQuery> m_zmiany;
 };
 
-// `wartosci` without the values that equal those `zapisane` holds, of the same type and to the
-// last bit: what an update of that row still has to write (Null is never written).
+// `wartosci` without the values that equal those `zapisane` holds (of the same type, whole
+// numbers of any width alike; texts to the letter, numbers to the last bit): what an update of
+// that row still has to write (Null is never written).
 QVector<QVariant> tylkoRozne(const QVector<QVariant> &wartosci,
                              const QVector<QVariant> &zapisane);
 
@@ -83,7 +84,6 @@ public:
     bool szukaj(const QStringList &klucze, QHash<QString, WierszKlucza> *wynik, QString *blad);
 
 private:
-    QSqlDatabase m_db;
     QString m_table;
     QStringList m_kolumny;
     QSqlQuery m_q;

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <tuple>
+
 using namespace archivetest;
 using namespace plikitest;
 using namespace maintenance;
@@ -432,6 +434,58 @@ private Q_SLOTS:
         }
         QCOMPARE(value("SELECT typeof(Uwagi) FROM TS_Zgloszenia WHERE IDUni='2A'").toString(),
                  QStringLiteral("text"));
+    }
+
+    // A package of several hundred bookings (the merge looks its rows up a batch at a time),
+    // merged unchecked with keys shared within a batch and across batches and a key left empty:
+    // rows sharing a key end in one row holding the later row's non-Null values, a row without
+    // a key is added at every import, and a second import finds everything else.
+    void manyRowsAndSharedKeysUnchecked()
+    {
+        twoInstallations();
+        QVERIFY(sql(QStringLiteral(
+            "INSERT INTO TS_Zgloszenia (ID, IDP, Data, Uwagi, IDUni) WITH RECURSIVE n(i) AS "
+            "(SELECT 100 UNION ALL SELECT i+1 FROM n WHERE i<694) SELECT i, 1 + i % 3, "
+            "'2020-03-05', 'u' || i, i || 'A' FROM n")));
+        const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
+        QVERIFY(!path.isEmpty());
+        QVERIFY(openInstallation(dirB, QStringLiteral("B")));
+        QSqlDatabase paczka = openOwn(kPaczka, path);
+        QCOMPARE(value("SELECT COUNT(*) FROM TS_Zgloszenia", {}, paczka).toInt(), 600);
+        for (const auto &[id, key, note, lp2] :
+             {std::tuple{3, "X1", "pierwszy", QVariant(5)}, {400, "X1", "drugi", QVariant()},
+              {401, "X2", "trzeci", QVariant()}, {402, "X2", "czwarty", QVariant()},
+              {500, "", "bez klucza", QVariant()}}) {
+            QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET IDUni=?, Uwagi=?, Lp2=? WHERE "
+                                       "ID=?"),
+                        {QString::fromUtf8(key), QString::fromUtf8(note), lp2, id}, paczka));
+        }
+
+        const WynikImportu w = ScalPaczke(paczka, core::ConBaza());
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(w.wyjazdy, 600);
+        QCOMPARE(w.dodaneWyjazdy, 598);
+        QCOMPARE(w.zmienioneWyjazdy, 2);
+        QCOMPARE(value("SELECT COUNT(*) FROM TS_Zgloszenia").toInt(), 599);
+        QCOMPARE(value("SELECT COUNT(*) FROM TS_Zgloszenia WHERE IDUni='X1'").toInt(), 1);
+        QCOMPARE(value("SELECT Uwagi FROM TS_Zgloszenia WHERE IDUni='X1'").toString(), "drugi");
+        QCOMPARE(value("SELECT Lp2 FROM TS_Zgloszenia WHERE IDUni='X1'").toInt(), 5);
+        QCOMPARE(value("SELECT Uwagi FROM TS_Zgloszenia WHERE IDUni='X2'").toString(),
+                 "czwarty");
+        QCOMPARE(value("SELECT Uwagi FROM TS_Zgloszenia WHERE IDUni='694A'").toString(), "u694");
+        QCOMPARE(value("SELECT IDP FROM TS_Zgloszenia WHERE IDUni='694A'").toLongLong(),
+                 value("SELECT ID FROM TS_Klienci WHERE IDUni='2A'").toLongLong());
+        QMap<QString, Row> first = byKey(core::ConBaza(), "TS_Zgloszenia");
+
+        const WynikImportu again = ScalPaczke(paczka, core::ConBaza());
+        QVERIFY2(again.ok, qPrintable(again.blad));
+        QCOMPARE(again.dodaneWyjazdy, 1);
+        QCOMPARE(again.zmienioneWyjazdy, 599);
+        QCOMPARE(value("SELECT COUNT(*) FROM TS_Zgloszenia WHERE IDUni=''").toInt(), 2);
+        QMap<QString, Row> second = byKey(core::ConBaza(), "TS_Zgloszenia");
+        first.remove(QString());
+        second.remove(QString());
+        QCOMPARE(second, first);
     }
 
     // A package edited by hand whose rows cannot be matched one to one by their keys (a merge

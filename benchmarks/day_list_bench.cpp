@@ -1,7 +1,7 @@
 // The day list of bookings on a large encrypted database: the first tab's print button opening
-// the preview of a busy day (page 1 drawn), turning to its last page, and printing all its pages
-// to a PDF file, each beside the raw query of the day's bookings with their clients read to the
-// end on the same connection.
+// the preview of a busy day (page 1 drawn) and turning to its last page, each beside the raw
+// query of the day's bookings with their clients read to the end on the same connection; and
+// printing all its pages to a PDF file, as a time per page (median of five runs each).
 //
 //   <build>/bench_day_list_bench [clients] [bookings]
 //
@@ -146,40 +146,48 @@ int main(int argc, char *argv[])
     }
     gospodarz->naOknie = nullptr;
 
-    // Printing all pages to a PDF file, as the printer draws them (1200 dpi, zoom 1).
+    // Printing all pages to a PDF file, as the printer draws them (1200 dpi, zoom 1). No query
+    // is its floor (each page reads its own rows, lays them out and the PDF engine writes them),
+    // so it is given as a time per page alone.
     QVector<int> id;
     for (const lists::Zgloszenie &z : l->modelZgloszen()->wiersze())
         id << z.id;
     printing::ListaDnia lista(id, printing::naglowekListyDnia(false, dzien, QString()));
     const QString pdf = QDir(dir.path()).filePath(QStringLiteral("lista.pdf"));
-    QElapsedTimer t;
-    t.start();
-    {
-        QPrinter drukarka(QPrinter::HighResolution);
-        drukarka.setOutputFormat(QPrinter::PdfFormat);
-        drukarka.setOutputFileName(pdf);
-        drukarka.setPageOrientation(QPageLayout::Portrait);
-        QPainter p(&drukarka);
-        for (int s = 1; s <= lista.IloscStron(); ++s) {
-            if (s > 1)
-                drukarka.newPage();
-            core::CelPaintera cel(&p);
-            QString blad;
-            if (!lista.rysuj(s, cel, &blad)) {
-                std::fprintf(stderr, "page %d failed: %s\n", s, qPrintable(blad));
-                return 1;
+    bool wydrukowane = true;
+    int stronyDruku = 0;
+    const double druk = bench::medianMs(
+        [&] {
+            QPrinter drukarka(QPrinter::HighResolution);
+            drukarka.setOutputFormat(QPrinter::PdfFormat);
+            drukarka.setOutputFileName(pdf);
+            drukarka.setPageOrientation(QPageLayout::Portrait);
+            QPainter p(&drukarka);
+            for (int s = 1; s <= lista.IloscStron(); ++s) {
+                if (s > 1)
+                    drukarka.newPage();
+                core::CelPaintera cel(&p);
+                QString blad;
+                if (!lista.rysuj(s, cel, &blad)) {
+                    std::fprintf(stderr, "page %d failed: %s\n", s, qPrintable(blad));
+                    wydrukowane = false;
+                    return 0;
+                }
             }
-        }
-    }
-    const double druk = ms(t);
+            return lista.IloscStron();
+        },
+        &stronyDruku);
+    if (!wydrukowane)
+        return 1;
 
     std::printf("Day list of %s: %d bookings in the grid, %d pages (raw query: %d rows)\n",
                 qPrintable(dzien), rezerwacje, strony, wierszeBazy);
     linia("opening the preview (page 1 drawn)", mediana(otwarcia), baza);
     linia("turning to the last page", mediana(ostatnie), baza);
-    linia("printing all pages to a PDF file, a page", druk / qMax(1, lista.IloscStron()), baza);
-    std::printf("  printing all pages to a PDF file: %.1f ms for %d pages, %.1f MB\n", druk,
-                lista.IloscStron(), double(QFileInfo(pdf).size()) / 1e6);
+    std::printf("  printing all pages to a PDF file: %.1f ms for %d pages, %.2f ms a page, "
+                "%.1f MB\n",
+                druk, stronyDruku, druk / qMax(1, stronyDruku),
+                double(QFileInfo(pdf).size()) / 1e6);
     okno.hide();
     core::closeConnection(core::kConBaza);
     return 0;

@@ -2,11 +2,11 @@
 // event loop served after each cell) against the raw query that reads the same fourteen days'
 // bookings with the columns the calendar uses, on the same connection.
 //
-//   QT_QPA_PLATFORM=offscreen <build>/bench_load_bench
+//   QT_QPA_PLATFORM=offscreen <build>/bench_load_bench [clients] [bookings]
 //
-// The database (100,000 clients, 1,000,000 bookings over two years, 20 active vehicles and 20
-// drivers with assignments on every day) comes encrypted from the shared generator; the indexes
-// of the current schema are added as the schema upgrade adds them.
+// The database (100,000 clients and 1,000,000 bookings over two years by default, 20 active
+// vehicles and 20 drivers with assignments on every day) comes encrypted from the shared
+// generator; the indexes of the current schema are added as the schema upgrade adds them.
 #include "BenchData.h"
 
 #include "core/CoreState.h"
@@ -23,7 +23,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QLocale>
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,25 +47,11 @@ double median(std::vector<double> v)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     QTemporaryDir dir;
     bench::BenchDataOptions options;
-    options.key = QStringLiteral("bench-key");
-    const QString path = dir.filePath(QStringLiteral("Kolvera.db"));
-    QString error;
-    if (!bench::preparedCopy(path, options, &error)) {
-        std::fprintf(stderr, "failed: %s\n", qPrintable(error));
+    if (!bench::openMainCopy(argc, argv, dir.path(), options))
         return 1;
-    }
     core::state().KatalogDanych = dir.path();
-    if (!core::openDatabaseFile(core::kConBaza, path, options.key, false, false, &error)) {
-        std::fprintf(stderr, "open failed: %s\n", qPrintable(error));
-        return 1;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    core::AddMissingIndexes(core::ConBaza());
-    const qint64 indexMs = clock.elapsed();
     const mainwindow::DaneSlownikow d = mainwindow::wczytajSlowniki(core::state().DaneFirmy);
     if (!d.kompletne()) {
         std::fprintf(stderr, "dictionaries failed: %s\n", qPrintable(d.blad));
@@ -143,7 +128,6 @@ int main(int argc, char *argv[])
     std::printf("Load calendar, %s to %s, %d vehicles, %d drivers\n", qPrintable(first),
                 qPrintable(last), int(mainwindow::mainState().TabAuta.size()),
                 int(mainwindow::mainState().TabKierowcy.size()));
-    std::printf("  indexes added by the upgrade: %lld ms (once)\n", indexMs);
     std::printf("  baseline, raw query of the 14 days: %8.1f ms (%lld rows, 1 statement)\n", b,
                 rows);
     std::printf("  vehicles view, whole calculation:   %8.1f ms (%lld statements) ratio %.2f\n", v,

@@ -1,7 +1,8 @@
 // Figures of the map control: loading its data, a place search, and full repaints with 200
 // pushpins and a route of 30 stops: of Europe, and at town zoom (6 to 10) around Kraków, where
-// the goal is every view's median under the Europe view's times 1.5. Prints each figure; it is
-// not a test.
+// the goal is every view's median under the Europe view's times 1.5. The views are painted in
+// turn, round after round, so that each median is taken under the same load of the machine.
+// Prints each figure; it is not a test.
 //
 //   QT_QPA_PLATFORM=offscreen <build>/bench_map_bench [map data folder]
 //
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -88,12 +90,19 @@ int main(int argc, char *argv[])
                 "(%d places, limit 300 ms)\n",
                 firstLoad, load.median, load.max, data->gazetteer().placeCount());
 
-    MapControl control(folder);
-    control.resize(1280, 800);
-    control.ShowToolbar(1);
-    control.ShowToolbar(2);
-    control.ShowToolbar(4);
-    Map &map = *control.ActiveMap();
+    // Each view in its own control, so that the views can be painted in turn: a load on the
+    // shared machine then falls on all of them alike.
+    std::vector<std::unique_ptr<MapControl>> controls;
+    auto newControl = [&]() -> Map & {
+        controls.push_back(std::make_unique<MapControl>(folder));
+        MapControl &control = *controls.back();
+        control.resize(1280, 800);
+        control.ShowToolbar(1);
+        control.ShowToolbar(2);
+        control.ShowToolbar(4);
+        return *control.ActiveMap();
+    };
+    Map &europe = newControl();
 
     // A place search for a town name.
     const QStringList queries{QStringLiteral("Kraków,Poland"),
@@ -121,7 +130,7 @@ int main(int argc, char *argv[])
     for (int round = 0; round < 25; ++round) {
         for (const QString &q : queries) {
             t.restart();
-            const MapFindResults r = map.FindPlace(q);
+            const MapFindResults r = europe.FindPlace(q);
             searches.push_back(msSince(t));
             found += r.Count() > 0;
         }
@@ -132,8 +141,25 @@ int main(int argc, char *argv[])
         "(%d found, limit 5 ms)\n",
         search.mean, search.median, search.max, searches.size(), found);
 
-    // 200 pushpins on towns across Europe and a calculated route of 30 stops.
+    // 200 pushpins and a calculated route through the first 30 of the places.
     const Gazetteer &g = data->gazetteer();
+    auto pinsAndRoute = [&](Map &m, const std::vector<int> &places) {
+        for (size_t i = 0; i < 200 && i < places.size(); ++i) {
+            const auto &p = g.place(places[i]);
+            MapPushpin *pin =
+                m.AddPushpin(MapLocation(g.displayName(places[i]), p.lat, p.lon, &m));
+            pin->setNote(QStringLiteral("%1 %2").arg(i + 1).arg(p.name));
+            pin->setSymbolNo(i % 2 ? MapSymbols::kPerson : MapSymbols::kPin);
+        }
+        for (size_t i = 0; i < 30 && i < places.size(); ++i) {
+            const auto &p = g.place(places[i]);
+            m.Route()->Waypoints()->AddWaypoint(MapLocation(p.name, p.lat, p.lon, &m),
+                                                QStringLiteral("%1 %2").arg(i + 1).arg(p.name));
+        }
+        m.Route()->CalculateRoute();
+    };
+
+    // Europe: towns across the continent.
     std::mt19937 random(20240601);
     std::vector<int> towns;
     for (int i : data->placesByImportance()) {
@@ -144,43 +170,10 @@ int main(int argc, char *argv[])
             break;
     }
     std::shuffle(towns.begin(), towns.end(), random);
-    for (int i = 0; i < 200; ++i) {
-        const auto &p = g.place(towns[size_t(i)]);
-        MapPushpin *pin =
-            map.AddPushpin(MapLocation(g.displayName(towns[size_t(i)]), p.lat, p.lon, &map));
-        pin->setNote(QStringLiteral("%1 %2").arg(i + 1).arg(p.name));
-        pin->setSymbolNo(i % 2 ? MapSymbols::kPerson : MapSymbols::kPin);
-    }
-    for (int i = 0; i < 30; ++i) {
-        const auto &p = g.place(towns[size_t(i)]);
-        map.Route()->Waypoints()->AddWaypoint(MapLocation(p.name, p.lat, p.lon, &map),
-                                              QStringLiteral("%1 %2").arg(i + 1).arg(p.name));
-    }
-    map.Route()->CalculateRoute();
-    map.InitMap();
+    pinsAndRoute(europe, towns);
+    europe.InitMap();
 
-    // A full repaint: the control's own paint of everything it shows, into a picture.
-    QImage image(control.size(), QImage::Format_ARGB32_Premultiplied);
-    auto repaints = [&](int count) {
-        std::vector<double> paints;
-        for (int i = 0; i < count; ++i) {
-            image.fill(Qt::white);
-            t.restart();
-            control.render(&image);
-            paints.push_back(msSince(t));
-        }
-        return summarise(paints);
-    };
-    const Figures paint = repaints(60);
-    std::printf(
-        "full repaint of Europe, 1280 x 800, 200 pushpins, route of 30 stops: first %.1f ms, "
-        "median %.1f ms, mean %.1f ms, max %.1f ms (limit 16 ms)\n",
-        paint.first, paint.median, paint.mean, paint.max);
-    if (argc > 2)
-        image.save(QString::fromLocal8Bit(argv[2]));
-
-    // Town zoom around Kraków: the same map with its 200 pushpins and 30 stops moved there.
-    map.clearContent();
+    // Town zoom (6 to 10) around Kraków: places near the town.
     std::vector<int> near;
     for (int i : data->placesByImportance()) {
         const auto &p = g.place(i);
@@ -189,32 +182,46 @@ int main(int argc, char *argv[])
         if (near.size() >= 200)
             break;
     }
-    for (size_t i = 0; i < near.size(); ++i) {
-        const auto &p = g.place(near[i]);
-        MapPushpin *pin = map.AddPushpin(MapLocation(g.displayName(near[i]), p.lat, p.lon, &map));
-        pin->setNote(QStringLiteral("%1 %2").arg(i + 1).arg(p.name));
-        pin->setSymbolNo(i % 2 ? MapSymbols::kPerson : MapSymbols::kPin);
+    for (int zoom = 6; zoom <= 10; ++zoom) {
+        Map &m = newControl();
+        m.InitMap();
+        pinsAndRoute(m, near);
+        m.goTo(50.06, 19.94);
+        m.viewport().setZoom(zoom);
     }
-    for (size_t i = 0; i < 30 && i < near.size(); ++i) {
-        const auto &p = g.place(near[i]);
-        map.Route()->Waypoints()->AddWaypoint(MapLocation(p.name, p.lat, p.lon, &map),
-                                              QStringLiteral("%1 %2").arg(i + 1).arg(p.name));
+
+    // Full repaints: each control's own paint of everything it shows, into a picture; one
+    // unmeasured round, then 60 rounds of every view in turn.
+    QImage image(controls.front()->size(), QImage::Format_ARGB32_Premultiplied);
+    std::vector<std::vector<double>> paints(controls.size());
+    std::vector<double> firsts(controls.size());
+    for (int round = -1; round < 60; ++round) {
+        for (size_t v = 0; v < controls.size(); ++v) {
+            image.fill(Qt::white);
+            t.restart();
+            controls[v]->render(&image);
+            (round < 0 ? firsts[v] : paints[v].emplace_back()) = msSince(t);
+            if (argc > 2 && round == 0 && (v == 0 || v == 4))
+                image.save(v == 0 ? QString::fromLocal8Bit(argv[2])
+                                  : QString::fromLocal8Bit(argv[2]).replace(
+                                        QLatin1String(".png"), QLatin1String("-zoom9.png")));
+        }
     }
-    map.Route()->CalculateRoute();
+    Figures paint = summarise(paints[0]);
+    paint.first = firsts[0];
+    std::printf(
+        "full repaint of Europe, 1280 x 800, 200 pushpins, route of 30 stops: first %.1f ms, "
+        "median %.1f ms, mean %.1f ms, max %.1f ms (limit 16 ms)\n",
+        paint.first, paint.median, paint.mean, paint.max);
     bool underGoal = true;
     for (int zoom = 6; zoom <= 10; ++zoom) {
-        map.goTo(50.06, 19.94);
-        map.viewport().setZoom(zoom);
-        const Figures town = repaints(40);
+        const Figures town = summarise(paints[size_t(zoom - 5)]);
         underGoal = underGoal && town.median < paint.median * 1.5;
         std::printf("full repaint at zoom %d around Kraków, %zu pushpins, route of 30 stops: "
                     "median %.1f ms, max %.1f ms (Europe: median %.1f ms, max %.1f ms; goal "
                     "median under %.1f ms)\n",
                     zoom, near.size(), town.median, town.max, paint.median, paint.max,
                     paint.median * 1.5);
-        if (argc > 2 && zoom == 9)
-            image.save(QString::fromLocal8Bit(argv[2]).replace(QLatin1String(".png"),
-                                                                QLatin1String("-zoom9.png")));
     }
     std::printf("every town view under the Europe view's median x 1.5: %s\n",
                 underGoal ? "yes" : "no");

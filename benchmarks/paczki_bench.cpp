@@ -4,17 +4,24 @@
 // - the restore of the database's own unchanged archive copy (the file checked, then every row
 //   found), against the raw statements that read every row of the archive's eight tables and
 //   the keys of the main tables;
-// - the import of a data package of 31 days back into the same database (every row found and
-//   updated), against the raw statements that read the package's clients and bookings and the
-//   main keys of both tables.
+// - the import of a data package of 31 days back into the same database (every row found, none
+//   changed), against the raw statements that read the package's clients and bookings and the
+//   main keys of both tables, and against the engine's own merge of the same rows: the package
+//   attached to a copy of the database and its clients and bookings inserted or replaced there
+//   by IDUni (every non-Null column over the stored row, the client translated), in one
+//   transaction;
+// - the same import where every booking of the package differs from the database in its note
+//   and its vehicle (two packages imported in turn, so each run writes every booking), against
+//   the same merge.
 //
 //   QT_QPA_PLATFORM=offscreen <build>/bench_paczki_bench [clients] [bookings]
 //
-// Each figure is the median of three runs after one run that warms the file cache.
+// Each figure is the median of five runs after one run that warms the file cache.
 #include "BenchData.h"
 
 #include "core/CoreState.h"
 #include "core/Database.h"
+#include "core/Schema.h"
 #include "core/Settings.h"
 #include "core/SqlCipherDriver.h"
 #include "maintenance/Archiwum.h"
@@ -40,20 +47,77 @@ namespace
 {
 
 const QString kPlik = QStringLiteral("bench_plik");
+const QString kKopia = QStringLiteral("bench_kopia");
 
-double median3(const std::function<bool()> &run)
+double median5(const std::function<bool()> &run)
 {
-    run();
-    std::vector<double> ms;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        if (!run())
-            return -1;
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    int ok = 0;
+    const double ms = bench::medianMs([&] { return run() ? 1 : 0; }, &ok);
+    return ok ? ms : -1;
+}
+
+bool exec(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    ok = ok && q.exec();
+    if (!ok)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(200)),
+                     qPrintable(q.lastError().text()));
+    return ok;
+}
+
+// The columns a merge copies: the table's schema columns without IDTemp.
+QStringList mergedColumns(const QString &table)
+{
+    QStringList out;
+    for (const core::ColumnDef &c : core::schemaColumns(core::schemaIndexOf(table))) {
+        if (c.name != QStringLiteral("IDTemp"))
+            out << c.name;
     }
-    std::sort(ms.begin(), ms.end());
-    return ms[1];
+    return out;
+}
+
+// The engine's own merge of the package into the database open on kKopia: clients, then
+// bookings, each package row over the main row of its IDUni (a new row when there is none),
+// its Null columns keeping the stored values, a booking's client the main row of its package
+// client's key; attached, merged in one transaction, detached.
+bool engineMerge(const QString &package)
+{
+    QSqlDatabase db = QSqlDatabase::database(kKopia, false);
+    if (!exec(db, QStringLiteral("ATTACH DATABASE ? AS paczka KEY ?"),
+              {package, core::hasloBazy()}))
+        return false;
+    bool ok = exec(db, QStringLiteral("BEGIN"));
+    for (const QString table : {"TS_Klienci", "TS_Zgloszenia"}) {
+        const bool bookings = table == QStringLiteral("TS_Zgloszenia");
+        QStringList names{QStringLiteral("ID")};
+        QStringList values{QStringLiteral("m.ID")};
+        for (const QString &c : mergedColumns(table)) {
+            const QString col = core::ident(c);
+            names << col;
+            values << (bookings && c == QStringLiteral("IDP")
+                           ? QStringLiteral("coalesce(mk.ID, m.IDP)")
+                           : QStringLiteral("coalesce(p.%1, m.%1)").arg(col));
+        }
+        const QString clients =
+            bookings ? QStringLiteral(" LEFT JOIN paczka.TS_Klienci pk ON pk.ID=p.IDP LEFT JOIN "
+                                      "main.TS_Klienci mk ON mk.IDUni=pk.IDUni")
+                     : QString();
+        ok = ok
+             && exec(db, QStringLiteral("INSERT OR REPLACE INTO main.%1 (%2) SELECT %3 FROM "
+                                        "paczka.%1 p LEFT JOIN main.%1 m ON m.IDUni=p.IDUni%4 "
+                                        "WHERE p.ID IS NOT NULL ORDER BY p.ID")
+                             .arg(table, names.join(QLatin1Char(',')),
+                                  values.join(QLatin1Char(',')), clients));
+    }
+    ok = ok && exec(db, QStringLiteral("COMMIT"));
+    if (!ok)
+        exec(db, QStringLiteral("ROLLBACK"));
+    return exec(db, QStringLiteral("DETACH DATABASE paczka")) && ok;
 }
 
 // Every column of every row of a statement, read to the end.
@@ -111,7 +175,7 @@ bool restore(const QString &path)
     return w.ok;
 }
 
-bool import(const QString &path, qint64 *bookings)
+bool import(const QString &path, qint64 *bookings, int *updated = nullptr)
 {
     const maintenance::WynikSprawdzenia s =
         maintenance::otworzPlikZewnetrzny(kPlik, path, maintenance::wymaganiaPaczki());
@@ -125,12 +189,14 @@ bool import(const QString &path, qint64 *bookings)
     if (!w.ok || w.dodaneWyjazdy != 0)
         std::fprintf(stderr, "import: %s, %d added\n", qPrintable(w.blad), w.dodaneWyjazdy);
     *bookings = w.wyjazdy;
+    if (updated)
+        *updated = w.zmienioneWyjazdy;
     return w.ok;
 }
 
-void line(const char *name, double ms, double rawMs)
+void line(const char *name, double ms, const char *baseline, double rawMs)
 {
-    std::printf("%-44s %10.1f ms  raw %10.1f ms  ratio %5.2f\n", name, ms, rawMs,
+    std::printf("%-52s %10.1f ms  %-13s %10.1f ms  ratio %5.2f\n", name, ms, baseline, rawMs,
                 rawMs > 0 ? ms / rawMs : 0.0);
 }
 
@@ -159,8 +225,8 @@ int main(int argc, char *argv[])
     const QString archive = dir.filePath(QStringLiteral("Kopia_bench.db"));
     if (!maintenance::buildCopyFile(archive, maintenance::BuildMode::Archive).ok)
         return 1;
-    const double restoreMs = median3([&] { return restore(archive); });
-    const double restoreRaw = median3([&] {
+    const double restoreMs = median5([&] { return restore(archive); });
+    const double restoreRaw = median5([&] {
         return raw(archive,
                    {"TS_Klienci", "TS_Auta", "TS_Kraj", "TS_Region", "TS_Kierowcy",
                     "TS_Zgloszenia", "TS_Ustawienia", "TS_Ulubione"},
@@ -169,7 +235,7 @@ int main(int argc, char *argv[])
                     "SELECT ID FROM TS_Kierowcy", "SELECT ID, IDUni FROM TS_Zgloszenia",
                     "SELECT ID FROM TS_Ulubione"});
     });
-    line("restore of the unchanged archive", restoreMs, restoreRaw);
+    line("restore of the unchanged archive", restoreMs, "raw reads", restoreRaw);
 
     const QDate from = bench::middleDay(options);
     const QString package = dir.filePath(QStringLiteral("PaczkaDanych.db"));
@@ -179,12 +245,66 @@ int main(int argc, char *argv[])
              .ok)
         return 1;
     qint64 bookings = 0;
-    const double importMs = median3([&] { return import(package, &bookings); });
-    const double importRaw = median3([&] {
+    const double importMs = median5([&] { return import(package, &bookings); });
+    const double importRaw = median5([&] {
         return raw(package, {"TS_Klienci", "TS_Zgloszenia"},
                    {"SELECT ID, IDUni FROM TS_Klienci", "SELECT ID, IDUni FROM TS_Zgloszenia"});
     });
+
+    // The same bookings with another note and vehicle; imported in turn with the package, so
+    // that every run changes every booking.
+    const QString changed = dir.filePath(QStringLiteral("Zmieniona/PaczkaDanych.db"));
+    QDir(dir.path()).mkpath(QStringLiteral("Zmieniona"));
+    if (!QFile::copy(package, changed))
+        return 1;
+    QFile(changed).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        QString error;
+        if (!core::openDatabaseFile(kPlik, changed, core::hasloBazy(), false, false, &error)
+            || !exec(QSqlDatabase::database(kPlik, false),
+                     QStringLiteral("UPDATE TS_Zgloszenia SET Uwagi=coalesce(Uwagi,'')||'*', "
+                                    "A1=coalesce(A1,0)+1"))) {
+            std::fprintf(stderr, "changed package: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    core::closeConnection(kPlik);
+    int run = 0;
+    int updated = 0;
+    const double changedMs = median5([&] {
+        qint64 n = 0;
+        return import(++run % 2 ? changed : package, &n, &updated);
+    });
+
+    // The engine's merge runs on a copy of the database, with the cipher settings of the
+    // program's files for the attached package.
+    const QString copy = dir.filePath(QStringLiteral("Kopia_silnika.db"));
+    if (!QFile::copy(dir.filePath(QStringLiteral("Kolvera.db")), copy))
+        return 1;
+    QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        QString error;
+        if (!core::openDatabaseFile(kKopia, copy, options.key, false, false, &error)) {
+            std::fprintf(stderr, "copy: %s\n", qPrintable(error));
+            return 1;
+        }
+        QSqlDatabase db = QSqlDatabase::database(kKopia, false);
+        for (const char *pragma :
+             {"PRAGMA cipher_default_page_size = 4096", "PRAGMA cipher_default_kdf_iter = 64000",
+              "PRAGMA cipher_default_kdf_algorithm = PBKDF2_HMAC_SHA1",
+              "PRAGMA cipher_default_use_hmac = ON",
+              "PRAGMA cipher_default_hmac_algorithm = HMAC_SHA1"}) {
+            if (!exec(db, QString::fromLatin1(pragma)))
+                return 1;
+        }
+    }
+    const double engineMs = median5([&] { return engineMerge(package); });
+    core::closeConnection(kKopia);
+
     std::printf("package of 31 days: %lld bookings\n", static_cast<long long>(bookings));
-    line("import of the package into its database", importMs, importRaw);
+    line("import of the package into its database", importMs, "raw reads", importRaw);
+    line("import of the package into its database", importMs, "engine merge", engineMs);
+    std::printf("package with every booking's note and vehicle changed: %d bookings a run\n", updated);
+    line("import of the changed package", changedMs, "engine merge", engineMs);
     return 0;
 }

@@ -20,6 +20,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <utility>
+
 namespace maintenance
 {
 
@@ -42,9 +44,19 @@ struct WynikTabeli {
     int zmienione = 0;
 };
 
+// A package row as the merge writes it: its package ID, its universal key and the values of the
+// merged columns (the client already translated).
+struct WierszPaczki {
+    qint64 id = 0;
+    QString klucz;
+    QVector<QVariant> wartosci;
+};
+
 // Merges the rows of one table of the package into the main table by IDUni. For the bookings
 // `klienci` maps the package's client IDs to the main ones; for the clients `mapaKlientow`
-// receives that map.
+// receives that map. The main rows are looked up a batch of package rows at a time, and a row
+// found takes over only the values that differ from those it holds: an unchanged row is not
+// written, and a changed one rewrites only the indexes of the columns that changed.
 bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
                 const QHash<qint64, qint64> *klienci, QHash<qint64, qint64> *mapaKlientow,
                 WynikTabeli *wynik, QString *blad)
@@ -55,10 +67,6 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
     const QStringList kolumny = wspolneKolumny(paczka, baza, table);
     const int kolumnaKlucza = kolumny.indexOf(QStringLiteral("IDUni"));
     const int kolumnaKlienta = klienci ? kolumny.indexOf(QStringLiteral("IDP")) : -1;
-
-    QHash<QString, qint64> klucze;
-    if (!wczytajKlucze(baza, table, &klucze, blad))
-        return false;
 
     // The table name comes from the schema.
     QSqlQuery licz(paczka);
@@ -77,8 +85,50 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
         return false;
     }
     OdczytWiersza wiersz(q, kolumny);
+    SzukanieKluczy szukanie(baza, table, kolumny);
     ZapisWierszy zapis(baza, table, kolumny);
-    QVector<QVariant> wartosci(kolumny.size());
+    QVector<WierszPaczki> partia;
+    partia.reserve(SzukanieKluczy::kPartia);
+
+    const auto scalPartie = [&]() -> bool {
+        QStringList klucze;
+        for (const WierszPaczki &w : std::as_const(partia)) {
+            if (!w.klucz.isEmpty())
+                klucze << w.klucz;
+        }
+        QHash<QString, WierszKlucza> glowne;
+        if (!szukanie.szukaj(klucze, &glowne, blad))
+            return false;
+        for (const WierszPaczki &w : std::as_const(partia)) {
+            const auto znaleziony = w.klucz.isEmpty() ? glowne.end() : glowne.find(w.klucz);
+            qint64 id = 0;
+            if (znaleziony != glowne.end()) {
+                id = znaleziony->id;
+                // A row this merge already wrote is written again whole: its stored values are
+                // no longer those read.
+                const QVector<QVariant> zmiany =
+                    znaleziony->wartosci.isEmpty() ? w.wartosci
+                                                   : tylkoRozne(w.wartosci, znaleziony->wartosci);
+                if (!zapis.zmien(id, zmiany, blad))
+                    return false;
+                znaleziony->wartosci.clear();
+                ++wynik->zmienione;
+            } else {
+                id = zapis.dodaj(w.wartosci, blad);
+                if (id <= 0)
+                    return false;
+                ++wynik->dodane;
+                if (!w.klucz.isEmpty())
+                    glowne.insert(w.klucz, WierszKlucza{id, {}});
+            }
+            if (mapaKlientow)
+                mapaKlientow->insert(w.id, id);
+            postep.pracuj();
+        }
+        partia.clear();
+        return true;
+    };
+
     int pozycja = -1;
     while (q.next()) {
         ++wynik->przeczytane;
@@ -90,40 +140,28 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
         wiersz.czytaj(q);
         if (wiersz.id().isNull())
             continue;
+        WierszPaczki w;
+        w.id = wiersz.id().toLongLong();
+        w.wartosci.resize(kolumny.size());
         for (int i = 0; i < kolumny.size(); ++i)
-            wartosci[i] = wiersz.value(i);
+            w.wartosci[i] = wiersz.value(i);
         // The client the package names, as the main database numbers him; none when the
         // package lacks him (then an added booking has no client and a found one keeps his).
-        if (kolumnaKlienta >= 0 && !wartosci.at(kolumnaKlienta).isNull()) {
-            const auto it = klienci->constFind(wartosci.at(kolumnaKlienta).toLongLong());
-            wartosci[kolumnaKlienta] = it == klienci->constEnd() ? QVariant() : QVariant(*it);
+        if (kolumnaKlienta >= 0 && !w.wartosci.at(kolumnaKlienta).isNull()) {
+            const auto it = klienci->constFind(w.wartosci.at(kolumnaKlienta).toLongLong());
+            w.wartosci[kolumnaKlienta] = it == klienci->constEnd() ? QVariant() : QVariant(*it);
         }
-
-        const QString klucz =
-            kolumnaKlucza >= 0 ? wartosci.at(kolumnaKlucza).toString() : QString();
-        const auto znaleziony = klucz.isEmpty() ? klucze.constEnd() : klucze.constFind(klucz);
-        qint64 id = 0;
-        if (znaleziony != klucze.constEnd()) {
-            id = *znaleziony;
-            if (!zapis.zmien(id, wartosci, blad))
-                return false;
-            ++wynik->zmienione;
-        } else {
-            id = zapis.dodaj(wartosci, blad);
-            if (id <= 0)
-                return false;
-            ++wynik->dodane;
-            if (!klucz.isEmpty())
-                klucze.insert(klucz, id);
-        }
-        if (mapaKlientow)
-            mapaKlientow->insert(wiersz.id().toLongLong(), id);
+        if (kolumnaKlucza >= 0)
+            w.klucz = w.wartosci.at(kolumnaKlucza).toString();
+        partia.append(w);
+        if (partia.size() == SzukanieKluczy::kPartia && !scalPartie())
+            return false;
     }
     if (q.lastError().isValid()) {
         *blad = bladZapytania(q);
         return false;
     }
-    return true;
+    return scalPartie();
 }
 
 } // namespace

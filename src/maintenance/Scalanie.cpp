@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <cstring>
+
 namespace maintenance
 {
 
@@ -27,6 +29,38 @@ int indeksKolumny(const QSqlRecord &rec, const QString &name)
             return i;
     }
     return -1;
+}
+
+bool calkowita(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether writing `nowa` over `stara` would leave the column as it is: the same value of the same
+// kind (whole numbers of any width alike), texts to the letter, numbers to the last bit.
+bool takaSama(const QVariant &nowa, const QVariant &stara)
+{
+    if (nowa.isNull() || stara.isNull())
+        return false;
+    if (calkowita(nowa) && calkowita(stara))
+        return nowa.toLongLong() == stara.toLongLong();
+    if (nowa.metaType() != stara.metaType())
+        return false;
+    if (nowa.metaType().id() == QMetaType::Double) {
+        const double a = nowa.toDouble();
+        const double b = stara.toDouble();
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    return nowa == stara;
 }
 
 } // namespace
@@ -109,6 +143,72 @@ bool ZapisWierszy::zmien(qint64 id, const QVector<QVariant> &wartosci, QString *
         return false;
     }
     return true;
+}
+
+QVector<QVariant> tylkoRozne(const QVector<QVariant> &wartosci,
+                             const QVector<QVariant> &zapisane)
+{
+    QVector<QVariant> rozne = wartosci;
+    for (int i = 0; i < rozne.size() && i < zapisane.size(); ++i) {
+        if (takaSama(rozne.at(i), zapisane.at(i)))
+            rozne[i] = QVariant();
+    }
+    return rozne;
+}
+
+SzukanieKluczy::SzukanieKluczy(QSqlDatabase db, const QString &table, const QStringList &kolumny)
+    : m_table(table), m_kolumny(kolumny), m_q(db)
+{
+    m_q.setForwardOnly(true);
+}
+
+bool SzukanieKluczy::szukaj(const QStringList &klucze, QHash<QString, WierszKlucza> *wynik,
+                            QString *blad)
+{
+    if (klucze.isEmpty())
+        return true;
+    if (!m_gotowe) {
+        QStringList kolumny{QStringLiteral("ID"), QStringLiteral("IDUni")};
+        for (const QString &k : m_kolumny)
+            kolumny << core::ident(k);
+        const QStringList znaki(kPartia, QStringLiteral("?"));
+        // Table and column names come from the schema; the keys are bound.
+        if (!m_q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE IDUni IN (%3) AND ID IS NOT "
+                                        "NULL ORDER BY ID")
+                             .arg(kolumny.join(QLatin1Char(',')), m_table,
+                                  znaki.join(QLatin1Char(','))))) {
+            *blad = bladZapytania(m_q);
+            return false;
+        }
+        m_gotowe = true;
+    }
+    // A batch shorter than the statement repeats its last key.
+    for (int i = 0; i < kPartia; ++i)
+        m_q.addBindValue(klucze.at(qMin(i, klucze.size() - 1)));
+    if (!m_q.exec()) {
+        *blad = bladZapytania(m_q);
+        return false;
+    }
+    const QSet<QString> szukane(klucze.cbegin(), klucze.cend());
+    OdczytWiersza wiersz(m_q, m_kolumny);
+    const int kolumnaKlucza = indeksKolumny(m_q.record(), QStringLiteral("IDUni"));
+    while (m_q.next()) {
+        const QString klucz = m_q.value(kolumnaKlucza).toString();
+        if (!szukane.contains(klucz) || wynik->contains(klucz))
+            continue;
+        wiersz.czytaj(m_q);
+        WierszKlucza w;
+        w.id = wiersz.id().toLongLong();
+        w.wartosci.reserve(m_kolumny.size());
+        for (int i = 0; i < m_kolumny.size(); ++i)
+            w.wartosci << wiersz.value(i);
+        wynik->insert(klucz, w);
+    }
+    const bool ok = !m_q.lastError().isValid();
+    if (!ok)
+        *blad = bladZapytania(m_q);
+    m_q.finish();
+    return ok;
 }
 
 QVariant przetlumacz(const QHash<qint64, qint64> &mapa, const QVariant &wartosc)

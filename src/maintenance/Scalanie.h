@@ -56,6 +56,40 @@ private:
     QHash<QByteArray, QSqlQuery> m_zmiany;
 };
 
+// `wartosci` without the values that equal those `zapisane` holds (of the same type, whole
+// numbers of any width alike; texts to the letter, numbers to the last bit): what an update of
+// that row still has to write (Null is never written).
+QVector<QVariant> tylkoRozne(const QVector<QVariant> &wartosci,
+                             const QVector<QVariant> &zapisane);
+
+// A row of a main table found by its universal key: its ID and the stored values of the merged
+// columns (empty when they are not known, e.g. of a row the merge itself added).
+struct WierszKlucza {
+    qint64 id = 0;
+    QVector<QVariant> wartosci;
+};
+
+// Finds the rows of a main table by IDUni a batch of keys at a time through the table's index,
+// so a merge reads only the rows its file names, however large the table.
+class SzukanieKluczy
+{
+public:
+    // At most this many keys to one statement (well below every engine's limit of bound values).
+    static constexpr int kPartia = 250;
+
+    SzukanieKluczy(QSqlDatabase db, const QString &table, const QStringList &kolumny);
+    // For each of `klucze` (at most kPartia, none empty) the first row by ID whose IDUni is the
+    // very same text (a server comparing without letter case or trailing spaces finds no other
+    // row), with the values of `kolumny`; keys without a row are left out. False with *blad.
+    bool szukaj(const QStringList &klucze, QHash<QString, WierszKlucza> *wynik, QString *blad);
+
+private:
+    QString m_table;
+    QStringList m_kolumny;
+    QSqlQuery m_q;
+    bool m_gotowe = false;
+};
+
 // The value of a reference after the rows it may point to were merged: the row's ID in the main
 // database when the map has it, else the value itself.
 QVariant przetlumacz(const QHash<qint64, qint64> &mapa, const QVariant &wartosc);

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <tuple>
+
 using namespace archivetest;
 using namespace plikitest;
 using namespace maintenance;
@@ -327,6 +329,163 @@ private Q_SLOTS:
         QCOMPARE(again.zmienioneWyjazdy, 5);
         QCOMPARE(again.dodaniKlienci, 0);
         QCOMPARE(byKey(core::ConBaza(), "TS_Zgloszenia"), got);
+    }
+
+    // The package back into A after A or the package changed: a package row equal to the stored
+    // one writes nothing, a changed one writes only the columns that differ (so the indexes of
+    // the others stay as they are), a Null in the package keeps the stored value, a row A lacks
+    // is added; A ends as writing every non-Null column of the package would leave it.
+    void onlyWhatDiffersIsWritten_data()
+    {
+        QTest::addColumn<QString>("naGlownej"); // run on A after the package was made
+        QTest::addColumn<QString>("wPaczce");   // run on the package
+        QTest::addColumn<QStringList>("zapisy"); // "table:key:column" of every column written
+        QTest::addColumn<int>("dodane");
+        QTest::newRow("nothing changed") << "" << "" << QStringList() << 0;
+        QTest::newRow("a booking's note")
+            << "UPDATE TS_Zgloszenia SET Uwagi='inna' WHERE IDUni='2A'" << ""
+            << QStringList{"Z:2A:Uwagi"} << 0;
+        QTest::newRow("letter case only")
+            << "UPDATE TS_Zgloszenia SET Uwagi='Żółw' WHERE IDUni='2A'" << ""
+            << QStringList{"Z:2A:Uwagi"} << 0;
+        QTest::newRow("the same text stored as bytes")
+            << "UPDATE TS_Zgloszenia SET Uwagi=CAST('żółw' AS BLOB) WHERE IDUni='2A'" << ""
+            << QStringList{"Z:2A:Uwagi"} << 0;
+        QTest::newRow("a trailing space")
+            << "UPDATE TS_Klienci SET Nazwisko='Nowak ' WHERE IDUni='2A'" << ""
+            << QStringList{"K:2A:Nazwisko"} << 0;
+        QTest::newRow("another day and vehicle")
+            << "UPDATE TS_Zgloszenia SET Data='2020-05-01', A1=7, Koszt=1.5 WHERE IDUni='5A'"
+            << "" << QStringList{"Z:5A:A1", "Z:5A:Data", "Z:5A:Koszt"} << 0;
+        QTest::newRow("changed in the package")
+            << "" << "UPDATE TS_Zgloszenia SET Lp2=4 WHERE IDUni='9A'"
+            << QStringList{"Z:9A:Lp2"} << 0;
+        QTest::newRow("Null in the package keeps the stored value")
+            << "UPDATE TS_Zgloszenia SET Uwagi='inna' WHERE IDUni='2A'"
+            << "UPDATE TS_Zgloszenia SET Uwagi=NULL WHERE IDUni='2A'" << QStringList() << 0;
+        QTest::newRow("a booking A lacks")
+            << "DELETE FROM TS_Zgloszenia WHERE IDUni='12A'" << "" << QStringList() << 1;
+    }
+    void onlyWhatDiffersIsWritten()
+    {
+        QFETCH(QString, naGlownej);
+        QFETCH(QString, wPaczce);
+        QFETCH(QStringList, zapisy);
+        QFETCH(int, dodane);
+        twoInstallations();
+        const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
+        QVERIFY(!path.isEmpty());
+        QMap<QString, QMap<QString, Row>> sent;
+        {
+            QSqlDatabase db = openOwn(kWlasny, path);
+            QVERIFY(wPaczce.isEmpty() || sql(wPaczce, {}, db));
+            for (const QString t : {"TS_Klienci", "TS_Zgloszenia"})
+                sent.insert(t, byKey(db, t));
+        }
+        core::closeConnection(kWlasny);
+        QVERIFY(naGlownej.isEmpty() || sql(naGlownej));
+
+        // Every column named in an update of either table is logged, whether its value
+        // changes or not.
+        QVERIFY(sql(QStringLiteral("CREATE TEMP TABLE Zapisy (Co TEXT)")));
+        for (const QString t : {"TS_Klienci", "TS_Zgloszenia"}) {
+            const int n = core::schemaIndexOf(t);
+            for (const core::ColumnDef &c : core::schemaColumns(n)) {
+                QVERIFY(sql(QStringLiteral("CREATE TEMP TRIGGER %1 AFTER UPDATE OF %2 ON "
+                                           "main.%3 BEGIN INSERT INTO Zapisy VALUES ('%4:' || "
+                                           "NEW.IDUni || ':%5'); END")
+                                .arg(QStringLiteral("log_%1_%2").arg(n).arg(c.name),
+                                     core::ident(c.name), t, t.mid(3, 1), c.name)));
+            }
+        }
+        QMap<QString, QMap<QString, Row>> expected;
+        for (const QString t : {"TS_Klienci", "TS_Zgloszenia"}) {
+            QMap<QString, Row> rows = byKey(core::ConBaza(), t);
+            for (auto it = sent[t].cbegin(); it != sent[t].cend(); ++it) {
+                // A row A lacks is added with the package's Nulls.
+                Row &r = rows.contains(it.key()) ? rows[it.key()] : (rows[it.key()] = *it);
+                for (auto c = it->cbegin(); c != it->cend(); ++c) {
+                    if (c.key() != QStringLiteral("id") && c.value() != QStringLiteral("<NULL>"))
+                        r.insert(c.key(), c.value());
+                }
+            }
+            for (Row &r : rows)
+                r.remove(QStringLiteral("id"));
+            expected.insert(t, rows);
+        }
+
+        const WynikImportu w = importFile(path);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(w.dodaneWyjazdy, dodane);
+        QCOMPARE(w.zmienioneWyjazdy, 5 - dodane);
+        QCOMPARE(w.dodaniKlienci, 0);
+        QCOMPARE(w.zmienieniKlienci, 3);
+        QStringList logged;
+        QSqlQuery q(core::ConBaza());
+        QVERIFY(q.exec(QStringLiteral("SELECT Co FROM Zapisy ORDER BY Co")));
+        while (q.next())
+            logged << q.value(0).toString();
+        QCOMPARE(logged, zapisy);
+        for (const QString t : {"TS_Klienci", "TS_Zgloszenia"}) {
+            QMap<QString, Row> got = byKey(core::ConBaza(), t);
+            for (Row &r : got)
+                r.remove(QStringLiteral("id"));
+            QCOMPARE(got, expected.value(t));
+        }
+        QCOMPARE(value("SELECT typeof(Uwagi) FROM TS_Zgloszenia WHERE IDUni='2A'").toString(),
+                 QStringLiteral("text"));
+    }
+
+    // A package of several hundred bookings (the merge looks its rows up a batch at a time),
+    // merged unchecked with keys shared within a batch and across batches and a key left empty:
+    // rows sharing a key end in one row holding the later row's non-Null values, a row without
+    // a key is added at every import, and a second import finds everything else.
+    void manyRowsAndSharedKeysUnchecked()
+    {
+        twoInstallations();
+        QVERIFY(sql(QStringLiteral(
+            "INSERT INTO TS_Zgloszenia (ID, IDP, Data, Uwagi, IDUni) WITH RECURSIVE n(i) AS "
+            "(SELECT 100 UNION ALL SELECT i+1 FROM n WHERE i<694) SELECT i, 1 + i % 3, "
+            "'2020-03-05', 'u' || i, i || 'A' FROM n")));
+        const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
+        QVERIFY(!path.isEmpty());
+        QVERIFY(openInstallation(dirB, QStringLiteral("B")));
+        QSqlDatabase paczka = openOwn(kPaczka, path);
+        QCOMPARE(value("SELECT COUNT(*) FROM TS_Zgloszenia", {}, paczka).toInt(), 600);
+        for (const auto &[id, key, note, lp2] :
+             {std::tuple{3, "X1", "pierwszy", QVariant(5)}, {400, "X1", "drugi", QVariant()},
+              {401, "X2", "trzeci", QVariant()}, {402, "X2", "czwarty", QVariant()},
+              {500, "", "bez klucza", QVariant()}}) {
+            QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET IDUni=?, Uwagi=?, Lp2=? WHERE "
+                                       "ID=?"),
+                        {QString::fromUtf8(key), QString::fromUtf8(note), lp2, id}, paczka));
+        }
+
+        const WynikImportu w = ScalPaczke(paczka, core::ConBaza());
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(w.wyjazdy, 600);
+        QCOMPARE(w.dodaneWyjazdy, 598);
+        QCOMPARE(w.zmienioneWyjazdy, 2);
+        QCOMPARE(value("SELECT COUNT(*) FROM TS_Zgloszenia").toInt(), 599);
+        QCOMPARE(value("SELECT COUNT(*) FROM TS_Zgloszenia WHERE IDUni='X1'").toInt(), 1);
+        QCOMPARE(value("SELECT Uwagi FROM TS_Zgloszenia WHERE IDUni='X1'").toString(), "drugi");
+        QCOMPARE(value("SELECT Lp2 FROM TS_Zgloszenia WHERE IDUni='X1'").toInt(), 5);
+        QCOMPARE(value("SELECT Uwagi FROM TS_Zgloszenia WHERE IDUni='X2'").toString(),
+                 "czwarty");
+        QCOMPARE(value("SELECT Uwagi FROM TS_Zgloszenia WHERE IDUni='694A'").toString(), "u694");
+        QCOMPARE(value("SELECT IDP FROM TS_Zgloszenia WHERE IDUni='694A'").toLongLong(),
+                 value("SELECT ID FROM TS_Klienci WHERE IDUni='2A'").toLongLong());
+        QMap<QString, Row> first = byKey(core::ConBaza(), "TS_Zgloszenia");
+
+        const WynikImportu again = ScalPaczke(paczka, core::ConBaza());
+        QVERIFY2(again.ok, qPrintable(again.blad));
+        QCOMPARE(again.dodaneWyjazdy, 1);
+        QCOMPARE(again.zmienioneWyjazdy, 599);
+        QCOMPARE(value("SELECT COUNT(*) FROM TS_Zgloszenia WHERE IDUni=''").toInt(), 2);
+        QMap<QString, Row> second = byKey(core::ConBaza(), "TS_Zgloszenia");
+        first.remove(QString());
+        second.remove(QString());
+        QCOMPARE(second, first);
     }
 
     // A package edited by hand whose rows cannot be matched one to one by their keys (a merge

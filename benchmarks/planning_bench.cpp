@@ -1,6 +1,7 @@
 // Stage planning on a large encrypted database: a page of the planning tab (its two stage
 // lists with their load grids and the first offer), the build of the day database and the
-// whole date-change refresh, each beside a baseline on the same engine in the same process.
+// whole date-change refresh, each beside a baseline in the same process (the raw queries, the
+// engine's own copy of the day's rows, the build and the page).
 //
 //   <build>/bench_planning_bench [clients] [bookings]
 //
@@ -176,14 +177,15 @@ int main(int argc, char *argv[])
         &w);
     linia("day database build", budowa, "engine: copy into attached file", silnik, wierszeDnia);
 
-    // The whole refresh (its baseline: the build alone).
+    // The whole refresh; its baseline: the build and a page, the work that depends on the dates.
     const double odswiezenie = bench::medianMs(
         [&] {
             planning::OdswiezPoZmianieDat(okno);
             return 0;
         },
         &w);
-    linia("whole date-change refresh", odswiezenie, "day database build", budowa, wierszeDnia);
+    linia("whole date-change refresh", odswiezenie, "day database build + page", budowa + strona,
+          wierszeDnia);
     okno.hide();
     silnikDb = QSqlDatabase();
     core::closeConnection(polaczenie);

@@ -4,13 +4,15 @@
 // - start-up to the main window (the start-up sequence with its first-run repairs, the main
 //   window's load and its showing) on the large database, against the same on an empty one;
 // - the archive copy of the large database, against the engine's own copy of the same file
-//   (sqlcipher_export into a new encrypted file).
+//   (sqlcipher_export into a new encrypted file); again after one booking was deleted, when the
+//   archive's numbering of the bookings 1 to n changes their IDs.
 //
 //   QT_QPA_PLATFORM=offscreen <build>/bench_startup_archive_bench [clients] [bookings]
 //
 // The generated database is kept in the benchmarks' cache folder (see BenchData.h). Start-up is
 // measured without the embedded browser, whose start does not depend on the database; each
-// figure is the median of three runs after one run that warms the file cache.
+// figure is the median of five runs after one run that warms the file cache. The archive copy
+// includes the picture of the main file that it is built from.
 #include "BenchData.h"
 
 #include "core/CoreState.h"
@@ -61,12 +63,12 @@ double median(std::vector<double> ms)
     return ms.empty() ? 0 : ms[ms.size() / 2];
 }
 
-// One warm-up run, then the median of three.
+// One warm-up run, then the median of five.
 double measure(const std::function<double()> &run)
 {
     run();
     std::vector<double> ms;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 5; ++i)
         ms.push_back(run());
     return median(ms);
 }
@@ -217,10 +219,22 @@ int main(int argc, char *argv[])
     }
     CountingProgress progress;
     const double copy = measure([&] { return archiveCopy(large, &progress); });
+    // The archive numbers the bookings 1 to n: with a booking deleted the numbers change, and
+    // the bookings go over row by row into their indexes instead of whole.
+    {
+        QSqlQuery q(core::ConBaza());
+        q.prepare(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"));
+        q.addBindValue(options.bookings / 2);
+        if (!q.exec())
+            std::fprintf(stderr, "delete failed: %s\n", qPrintable(q.lastError().text()));
+    }
+    const double copyGap = measure([&] { return archiveCopy(large, &progress); });
     core::closeConnection(core::kConBaza);
     const double engine = measure([&] { return engineExport(largeFile, options.key); });
     std::printf("archive copy:                %8.0f ms (sqlcipher_export %8.0f ms, %.2fx; "
                 "%ld progress steps in all runs)\n",
                 copy, engine, engine > 0 ? copy / engine : 0.0, progress.values);
+    std::printf("  one booking deleted first: %8.0f ms (%.2fx)\n", copyGap,
+                engine > 0 ? copyGap / engine : 0.0);
     return 0;
 }

@@ -40,7 +40,7 @@ QString errorNumber(const QSqlError &e)
     return code.isEmpty() ? QStringLiteral("0") : code;
 }
 
-bool indexExists(QSqlDatabase db, const IndexDef &index)
+bool indexExists(QSqlDatabase db, const QString &name)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -56,7 +56,7 @@ bool indexExists(QSqlDatabase db, const IndexDef &index)
         q.prepare(QStringLiteral("SELECT name FROM sys.indexes WHERE name=?"));
         break;
     }
-    q.addBindValue(index.name);
+    q.addBindValue(name);
     return q.exec() && q.next();
 }
 
@@ -382,9 +382,18 @@ bool AddMissingIndexes(QSqlDatabase db)
 {
     bool ok = true;
     for (const IndexDef &index : schemaIndexes()) {
-        if (!TableExists(db, index.table) || indexExists(db, index))
+        if (!TableExists(db, index.table) || indexExists(db, index.name))
             continue;
-        ok = (exec(db, createIndexSql(dialectOf(db), index)) || indexExists(db, index)) && ok;
+        ok = (exec(db, createIndexSql(dialectOf(db), index)) || indexExists(db, index.name))
+             && ok;
+    }
+    // A replaced index would only cost every write its upkeep. One another desk dropped
+    // meanwhile counts as dropped.
+    for (const RetiredIndex &index : retiredIndexes()) {
+        if (!indexExists(db, index.name))
+            continue;
+        ok = (exec(db, dropIndexSql(dialectOf(db), index)) || !indexExists(db, index.name))
+             && ok;
     }
     return ok;
 }

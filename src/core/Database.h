@@ -87,8 +87,8 @@ bool AddField(QSqlDatabase db, const QString &table, const QString &column, Colu
 // Adds ID (when missing), the columns of the list `index` and IDTemp, each only when missing.
 // Returns false when a column could not be added.
 bool AddMissingFields(QSqlDatabase db, const QString &table, int index);
-// Creates the schema's indexes of the tables present that lack them; one that another desk
-// created meanwhile counts as made.
+// Creates the schema's indexes of the tables present that lack them and drops the retired
+// ones still there; one that another desk created (or dropped) meanwhile counts as done.
 bool AddMissingIndexes(QSqlDatabase db);
 // Creates every table of the schema and completes it (the builders of other database files).
 bool CreateSchema(QSqlDatabase db, const QStringList &tables = {});

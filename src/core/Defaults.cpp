@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/Komunikat.h"
+#include "core/Schema.h"
 
 #include <QMap>
 #include <QSqlQuery>
@@ -174,8 +175,9 @@ QStringList nullRepairStatements()
     }
     // One statement per table: the bookings are read once at every start, not once per column.
     // Each column keeps its value or takes the repair's where it is Null, as one statement per
-    // column would leave it. The rows are found by a sub-query over the repaired columns alone,
-    // which the engine answers from the index that holds just them (IX_Zgloszenia_Naprawa).
+    // column would leave it. The rows are found by a sub-query whose condition is written as
+    // the partial index of the bookings' repair has it (IX_Zgloszenia_DoNaprawy), so the engine
+    // answers it from that index, which holds only the rows still to repair.
     QStringList out;
     for (const QString &table : tables) {
         QStringList sets;
@@ -183,10 +185,10 @@ QStringList nullRepairStatements()
         for (const NullRepair *r : columns.value(table)) {
             const QString column = QString::fromLatin1(r->column);
             sets << QStringLiteral("%1=COALESCE(%1,%2)").arg(column).arg(r->value);
-            nulls << column + QStringLiteral(" IS NULL");
+            nulls << column;
         }
         out << QStringLiteral("UPDATE %1 SET %2 WHERE ID IN (SELECT ID FROM %1 WHERE %3)")
-                   .arg(table, sets.join(QLatin1Char(',')), nulls.join(QStringLiteral(" OR ")));
+                   .arg(table, sets.join(QLatin1Char(',')), nullCondition(nulls));
     }
     return out;
 }

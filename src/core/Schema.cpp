@@ -151,12 +151,43 @@ const QVector<IndexDef> &schemaIndexes()
         {QStringLiteral("IX_Zgloszenia_IDUni"), QStringLiteral("TS_Zgloszenia"),
          {QStringLiteral("IDUni")}},
         // Every start also repairs the bookings' empty counts and marks: this index holds just
-        // those columns, so finding the rows to repair reads it instead of the whole table.
-        {QStringLiteral("IX_Zgloszenia_Naprawa"), QStringLiteral("TS_Zgloszenia"),
-         {QStringLiteral("IloscDB"), QStringLiteral("IloscZ"), QStringLiteral("IDK"),
-          QStringLiteral("Potwierdz"), QStringLiteral("Przekaz"), QStringLiteral("Rabat")}},
+        // the rows that need it, so when there are none the repair finds that in an empty index
+        // whatever the number of bookings.
+        {QStringLiteral("IX_Zgloszenia_DoNaprawy"), QStringLiteral("TS_Zgloszenia"),
+         repairedBookingColumns(), nullCondition(repairedBookingColumns())},
+        // The town and category lists of the client search are read at every start and every
+        // date change: from these the engine steps from one distinct value to the next.
+        {QStringLiteral("IX_Klienci_Miejscowosc"), QStringLiteral("TS_Klienci"),
+         {QStringLiteral("Miejscowosc")}},
+        {QStringLiteral("IX_Klienci_Kategoria"), QStringLiteral("TS_Klienci"),
+         {QStringLiteral("Kategoria")}},
     };
     return indexes;
+}
+
+const QVector<RetiredIndex> &retiredIndexes()
+{
+    // The repair's index over every booking, replaced by the partial IX_Zgloszenia_DoNaprawy.
+    static const QVector<RetiredIndex> retired = {
+        {QStringLiteral("IX_Zgloszenia_Naprawa"), QStringLiteral("TS_Zgloszenia")},
+    };
+    return retired;
+}
+
+QString nullCondition(const QStringList &columns)
+{
+    QStringList terms;
+    for (const QString &c : columns)
+        terms << ident(c) + QStringLiteral(" IS NULL");
+    return terms.join(QStringLiteral(" OR "));
+}
+
+const QStringList &repairedBookingColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("IloscDB"), QStringLiteral("IloscZ"),  QStringLiteral("IDK"),
+        QStringLiteral("Potwierdz"), QStringLiteral("Przekaz"), QStringLiteral("Rabat")};
+    return columns;
 }
 
 QString typeWord(ColumnType type)
@@ -244,13 +275,24 @@ QString addColumnSql(Dialect dialect, const QString &table, const QString &colum
     return sql + QStringLiteral(" NULL");
 }
 
-QString createIndexSql(Dialect, const IndexDef &index)
+QString createIndexSql(Dialect dialect, const IndexDef &index)
 {
     QStringList cols;
     for (const QString &c : index.columns)
         cols << ident(c);
-    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-        .arg(index.name, index.table, cols.join(QLatin1Char(',')));
+    QString sql = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                      .arg(index.name, index.table, cols.join(QLatin1Char(',')));
+    // SQL Server's filtered indexes take no OR: there the index holds every row.
+    if (!index.where.isEmpty() && dialect != Dialect::SqlServer)
+        sql += QStringLiteral(" WHERE ") + index.where;
+    return sql;
+}
+
+QString dropIndexSql(Dialect dialect, const RetiredIndex &index)
+{
+    if (dialect == Dialect::SqlServer)
+        return QStringLiteral("DROP INDEX %1 ON %2").arg(index.name, index.table);
+    return QStringLiteral("DROP INDEX %1").arg(index.name);
 }
 
 int insertRow(QSqlDatabase db, const QString &table, const QStringList &columns,

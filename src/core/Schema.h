@@ -31,6 +31,15 @@ struct IndexDef {
     QString name;
     QString table;
     QStringList columns;
+    // A partial index holds only the rows that meet this condition (empty: every row). An
+    // engine without partial indexes for such a condition indexes every row instead.
+    QString where = QString();
+};
+
+// An index of an earlier schema that a later one replaced: dropped where it is found.
+struct RetiredIndex {
+    QString name;
+    QString table;
 };
 
 enum class Dialect { SQLite, SqlServer, PostgreSQL };
@@ -42,6 +51,14 @@ const QVector<TableDef> &schemaTables();
 QVector<ColumnDef> schemaColumns(int index);
 int schemaIndexOf(const QString &table); // -1 when not a table of the schema
 const QVector<IndexDef> &schemaIndexes();
+const QVector<RetiredIndex> &retiredIndexes();
+
+// The condition of the rows the start-up repairs find Null in one of `columns`: the same text
+// in the repair and in the partial index that serves it, since the engine uses a partial index
+// only for a query whose condition is written as the index's own.
+QString nullCondition(const QStringList &columns);
+// The bookings' columns the start-up repairs (IloscDB, IloscZ, IDK, Potwierdz, Przekaz, Rabat).
+const QStringList &repairedBookingColumns();
 
 QString typeWord(ColumnType type);
 // The identifier as written in SQL text: plain, or double-quoted when it begins with a digit.
@@ -55,6 +72,7 @@ QString createTableSql(Dialect dialect, const QString &table);
 QString addColumnSql(Dialect dialect, const QString &table, const QString &column,
                      ColumnType type, int size);
 QString createIndexSql(Dialect dialect, const IndexDef &index);
+QString dropIndexSql(Dialect dialect, const RetiredIndex &index);
 
 // Inserts one row with bound values and gives its new ID on every dialect (0 on failure, with
 // the error in *error when given).

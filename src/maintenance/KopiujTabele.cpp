@@ -220,25 +220,62 @@ CopyResult KopiujTabele(QSqlDatabase source, QSqlDatabase target, const QString 
 
 namespace {
 
-// The column names of a table as a query on `db` sees them.
-bool columnNames(QSqlDatabase db, const QString &qualified, QStringList *names, QString *error)
+struct EngineColumn {
+    QString name;
+    bool notNull = false;
+    QString defaultValue; // the default as the table's DDL writes it; empty when none
+};
+
+// The columns of `schema`.`table` in their order, as the engine declares them.
+bool engineColumns(QSqlDatabase db, const QString &schema, const QString &table,
+                   QVector<EngineColumn> *columns, QString *error)
 {
+    // Both names are the program's own: the schema's table, the caller's schema name.
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(qualified))) {
+    if (!q.exec(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, table))) {
         *error = failure(q);
         return false;
     }
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        *names << rec.fieldName(i);
+    // cid, name, type, notnull, dflt_value, pk; in the order of cid.
+    while (q.next())
+        columns->append({q.value(1).toString(), q.value(3).toInt() != 0,
+                         q.value(4).isNull() ? QString() : q.value(4).toString()});
+    if (columns->isEmpty()) {
+        *error = QStringLiteral("Brak tabeli %1.%2").arg(schema, table);
+        return false;
+    }
     return true;
+}
+
+// Whether `schema`.`table` is empty and hands out 1 as its next ID.
+bool startsAtOne(QSqlDatabase db, const QString &schema, const QString &table)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1.%2").arg(schema, table)) || !q.next()
+        || q.value(0).toLongLong() != 0)
+        return false;
+    q.finish();
+    // A table without AUTOINCREMENT counts from its highest ID, none here; one with it from
+    // its entry in sqlite_sequence, where a file holds one only after its first row.
+    if (!q.exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE name='sqlite_sequence'")
+                    .arg(schema)))
+        return false;
+    if (!q.next())
+        return true;
+    q.finish();
+    q.prepare(QStringLiteral("SELECT seq FROM %1.sqlite_sequence WHERE name=?").arg(schema));
+    q.addBindValue(table);
+    if (!q.exec())
+        return false;
+    return !q.next() || q.value(0).toLongLong() == 0;
 }
 
 } // namespace
 
-CopyResult copyTableInEngine(QSqlDatabase target, const QString &source, const QString &table,
-                             const Condition &where, bool keepId)
+CopyResult copyTableInEngine(QSqlDatabase db, const QString &source, const QString &table,
+                             const Condition &where, bool keepId, const QString &target)
 {
     CopyResult result;
     const int index = core::schemaIndexOf(table);
@@ -246,40 +283,56 @@ CopyResult copyTableInEngine(QSqlDatabase target, const QString &source, const Q
         result.error = QStringLiteral("Nieznana tabela: %1").arg(table);
         return result;
     }
-    // Identifiers come from the schema; the schema name of the source from the caller.
+    // Identifiers come from the schema; the schema names of both files from the caller.
     const QString name = core::schemaTables().at(index).name;
     const QString from = source + QLatin1Char('.') + name;
+    const QString into = target + QLatin1Char('.') + name;
     const bool newIds = name == kBookings && !keepId;
 
     ArchiveProgress *progress = maintenanceState().postep;
     if (progress)
         progress->setStatus(name.mid(3));
 
-    QStringList targetNames;
-    QStringList sourceNames;
-    if (!columnNames(target, QStringLiteral("main.") + name, &targetNames, &result.error)
-        || !columnNames(target, from, &sourceNames, &result.error))
+    QVector<EngineColumn> targetColumns;
+    QVector<EngineColumn> sourceColumns;
+    if (!engineColumns(db, target, name, &targetColumns, &result.error)
+        || !engineColumns(db, source, name, &sourceColumns, &result.error))
         return result;
-    QHash<QString, QString> targetByLower;
-    for (const QString &n : std::as_const(targetNames))
-        targetByLower.insert(n.toLower(), n);
-    QStringList into;
+    QHash<QString, int> targetByLower;
+    for (int i = 0; i < targetColumns.size(); ++i)
+        targetByLower.insert(targetColumns.at(i).name.toLower(), i);
+    QStringList intoNames;
     QStringList select;
-    for (const QString &n : std::as_const(sourceNames)) {
-        const QString lower = n.toLower();
+    // The engine moves whole records only from a table of the same columns in the same order.
+    bool sameLayout = sourceColumns.size() == targetColumns.size();
+    for (int i = 0; i < sourceColumns.size(); ++i) {
+        const EngineColumn &s = sourceColumns.at(i);
+        const QString lower = s.name.toLower();
         if (lower == QLatin1String("id") && newIds)
             continue;
         const auto it = targetByLower.constFind(lower);
-        if (it == targetByLower.constEnd())
+        if (it == targetByLower.constEnd()) {
+            sameLayout = false;
             continue;
-        into << core::ident(*it);
-        select << core::ident(n);
+        }
+        const EngineColumn &t = targetColumns.at(*it);
+        if (*it != i)
+            sameLayout = false;
+        intoNames << core::ident(t.name);
+        // A Null is not assigned, as KopiujTabele leaves it out: a column that has a default
+        // and takes no Null gets the default.
+        if (t.notNull && !t.defaultValue.isEmpty() && !s.notNull) {
+            select << QStringLiteral("COALESCE(%1,%2)").arg(core::ident(s.name), t.defaultValue);
+            sameLayout = false;
+        } else {
+            select << core::ident(s.name);
+        }
     }
 
     // Rows without an ID are read (counted) but not copied.
     const QString condition =
         where.sql.isEmpty() ? QString() : QStringLiteral(" AND (") + where.sql + QLatin1Char(')');
-    QSqlQuery span(target);
+    QSqlQuery span(db);
     span.setForwardOnly(true);
     if (!span.prepare(QStringLiteral("SELECT COUNT(*), MIN(ID), MAX(ID) FROM %1 WHERE 1=1%2")
                           .arg(from, condition))) {
@@ -304,31 +357,51 @@ CopyResult copyTableInEngine(QSqlDatabase target, const QString &source, const Q
         return result;
     }
 
-    // About a thousand rows a chunk, judged by the density of the IDs.
+    // Bookings numbered 1 to n, whole, into an empty table that starts at 1: the new numbers
+    // are the old ones, so the rows may go over with their IDs.
+    const bool sameNumbers = newIds && where.sql.isEmpty() && first == 1 && last == total
+                             && startsAtOne(db, target, name);
+    const bool whole = where.sql.isEmpty() && (!newIds || sameNumbers) && sameLayout;
+    // A whole table of the same layout goes in one statement, which the engine carries out by
+    // moving whole records; so does a copy small enough to leave the event loop waiting only
+    // for a moment. Others go in chunks of about a thousand rows, judged by the density of the
+    // IDs, with the progress and the event loop after each.
     constexpr qint64 kRowsPerChunk = 1000;
+    constexpr qint64 kRowsInOneGo = 10 * kRowsPerChunk;
+    const bool oneGo = whole || total <= kRowsInOneGo;
     const qint64 width = last - first + 1;
-    const qint64 step = qMax<qint64>(1, width / qMax<qint64>(1, total / kRowsPerChunk));
+    const qint64 step =
+        oneGo ? width : qMax<qint64>(1, width / qMax<qint64>(1, total / kRowsPerChunk));
 
-    QSqlQuery insert(target);
-    if (!insert.prepare(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4 "
-                                       "WHERE ID>=? AND ID<=?%5 ORDER BY ID")
-                            .arg(name, into.join(QLatin1Char(',')),
-                                 select.join(QLatin1Char(',')), from, condition))) {
+    QSqlQuery insert(db);
+    const QString sql =
+        whole ? QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(into, from)
+              : QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE %5%6 ORDER BY ID")
+                    .arg(into, intoNames.join(QLatin1Char(',')), select.join(QLatin1Char(',')),
+                         from,
+                         oneGo ? QStringLiteral("ID IS NOT NULL")
+                               : QStringLiteral("ID>=? AND ID<=?"),
+                         condition);
+    if (!insert.prepare(sql)) {
         result.error = failure(insert);
         return result;
     }
     qint64 copied = 0;
     for (qint64 low = first; low <= last;) {
         const qint64 high = last - low < step ? last : low + step - 1;
-        insert.addBindValue(low);
-        insert.addBindValue(high);
-        bindAll(insert, where.values);
+        if (!whole) {
+            if (!oneGo) {
+                insert.addBindValue(low);
+                insert.addBindValue(high);
+            }
+            bindAll(insert, where.values);
+        }
         if (!insert.exec()) {
             result.error = failure(insert);
             return result;
         }
         copied += qMax(0, insert.numRowsAffected());
-        bar.set(progressPercent(copied, total));
+        bar.set(progressPercent(oneGo ? total : copied, total));
         QCoreApplication::processEvents();
         if (high == last)
             break;

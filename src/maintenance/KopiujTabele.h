@@ -35,15 +35,19 @@ struct CopyResult {
 CopyResult KopiujTabele(QSqlDatabase source, QSqlDatabase target, const QString &table,
                         const Condition &where = {}, bool keepId = false);
 
-// The same copy done inside the database engine, for SQLite files: `target` is the connection
-// of the new file, on which the source database is attached under the schema name `source`.
-// The rules are those of KopiujTabele (ascending IDs, columns matched by name, a Null stays Null
-// since SQLite files have no column defaults, the bookings renumbered unless keepId), but the
-// rows go over in chunks of IDs, one statement each, instead of one statement per row; the
-// progress and the event loop run after each chunk. `where` refers to the table's own columns
-// without a schema name.
-CopyResult copyTableInEngine(QSqlDatabase target, const QString &source, const QString &table,
-                             const Condition &where = {}, bool keepId = false);
+// The same copy done inside the database engine, for SQLite files: on the connection `db`, from
+// the table of the schema name `source` into the table of the schema name `target` (the file
+// open on `db` is "main"; the other one is attached to it). The rules are those of KopiujTabele
+// (ascending IDs, columns matched by name, a Null not assigned so that a column with a default
+// takes it, the bookings renumbered unless keepId). A whole table of the same layout goes in
+// one statement, which lets the engine move whole records, with their index entries where the
+// target's indexes are the source's; so do bookings numbered 1 to n into an empty table, whose
+// numbers the renumbering keeps. A copy of up to ten thousand rows goes in one statement too; a
+// longer one in chunks of IDs, with the progress and the event loop after each. `where` refers
+// to the table's own columns without a schema name.
+CopyResult copyTableInEngine(QSqlDatabase db, const QString &source, const QString &table,
+                             const Condition &where = {}, bool keepId = false,
+                             const QString &target = QStringLiteral("main"));
 
 // The progress position after `read` of `total` rows: read * 100 / total rounded to the nearest
 // whole number, halves to the even one; 0 when there is nothing to copy, at most 100.

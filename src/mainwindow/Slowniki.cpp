@@ -71,7 +71,31 @@ QString tekst(const QSqlRecord &r, const QString &column)
     return v.isNull() ? QString() : v.toString();
 }
 
+bool jestIndeks(const QString &nazwa)
+{
+    QSqlQuery q(core::ConBaza());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name=?"));
+    q.addBindValue(nazwa);
+    return q.exec() && q.next();
+}
+
 } // namespace
+
+QString rozneWartosciKlientow(const QString &kolumna)
+{
+    const QString grupowanie =
+        QStringLiteral("SELECT %1 FROM TS_Klienci GROUP BY %1 ORDER BY %1").arg(kolumna);
+    if (core::dialectOf(core::ConBaza()) != core::Dialect::SQLite
+        || !jestIndeks(QStringLiteral("IX_Klienci_") + kolumna))
+        return grupowanie;
+    // MIN passes over Null, which the list leaves out anyway.
+    return QStringLiteral(
+               "WITH RECURSIVE w(v) AS (SELECT MIN(%1) FROM TS_Klienci UNION ALL "
+               "SELECT (SELECT MIN(%1) FROM TS_Klienci WHERE %1>w.v) FROM w WHERE w.v IS NOT NULL) "
+               "SELECT v FROM w WHERE v IS NOT NULL ORDER BY v")
+        .arg(kolumna);
+}
 
 QString opisPojazdu(const QString &rejestracja, const QVariant &grupa)
 {
@@ -170,15 +194,10 @@ DaneSlownikow wczytajSlowniki(const core::Firma &firma)
                       d.grupy, &d.blad))
         return d;
     d.ukonczonyKrok = KrokGrupy;
-    if (!wczytajListe(
-            QStringLiteral(
-                "SELECT Miejscowosc FROM TS_Klienci GROUP BY Miejscowosc ORDER BY Miejscowosc"),
-            d.miejscowosci, &d.blad))
+    if (!wczytajListe(rozneWartosciKlientow(QStringLiteral("Miejscowosc")), d.miejscowosci, &d.blad))
         return d;
     d.ukonczonyKrok = KrokMiejscowosci;
-    if (!wczytajListe(QStringLiteral(
-                          "SELECT Kategoria FROM TS_Klienci GROUP BY Kategoria ORDER BY Kategoria"),
-                      d.kategorie, &d.blad))
+    if (!wczytajListe(rozneWartosciKlientow(QStringLiteral("Kategoria")), d.kategorie, &d.blad))
         return d;
     d.ukonczonyKrok = KrokKategorie;
     if (!wczytajUlubione(d.ulubione, &d.blad))

@@ -54,6 +54,13 @@ struct DaneSlownikow {
 // this order. The first step that fails ends it; what the earlier steps built stays.
 DaneSlownikow wczytajSlowniki(const core::Firma &firma);
 
+// The statement of the distinct values of a client column (Miejscowosc, Kategoria),
+// in the engine's order of the column, as the grouping of every client gives them. A local file
+// with the column's index steps from each value straight to the next one through the index, so
+// the list costs a look-up per value, not a read of every client; the server databases, and a
+// file whose upgrade has not added the index yet, group.
+QString rozneWartosciKlientow(const QString &kolumna);
+
 // A vehicle's label: "(" + Grupa + ") " + Rejestracja, or Rejestracja alone without a group.
 QString opisPojazdu(const QString &rejestracja, const QVariant &grupa);
 // The vehicle table row of a TS_Auta row, every computed column at its start value.

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Komunikat.h"
 #include "core/Utils.h"
+#include "lists/Listy.h"
 #include "load/ObciazenieEtapow.h"
 #include "mainwindow/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
@@ -66,6 +67,18 @@ void zbudujDzien(mainwindow::TransportForm &t)
                         2, 16);
 }
 
+// The client list after a date change: opened again, its grid not refilled. Reopening matters
+// only where building the day file reopens the main connection under the list; here the file
+// is built beside the open connection and the list holds its rows, so its grid, its current
+// client and the bookings shown under it stay as they are. What reopening leaves behind is
+// done all the same: a list without a condition takes the pressed letter's.
+void otworzListeKlientow(mainwindow::TransportForm &t)
+{
+    lists::Listy *listy = lists::Listy::z(t);
+    if (listy && t.stan.FiltrKlientow.pusty())
+        t.stan.FiltrKlientow = listy->JakiFiltr();
+}
+
 } // namespace
 
 void OdswiezPoZmianieDat(mainwindow::TransportForm &t)
@@ -73,7 +86,7 @@ void OdswiezPoZmianieDat(mainwindow::TransportForm &t)
     Zajety zajety(&t);
     zbudujDzien(t);
     t.OpenInne();
-    t.WypGrid1(0);
+    otworzListeKlientow(t);
     ZeroAut();
     t.WypGrid3();
     t.WypGrid4();

@@ -13,8 +13,9 @@ namespace planning
 {
 
 // The date-change refresh for the dates in XPText2 and XPText12, run by the planning date
-// pickers and the stop-order date: the day database, OpenInne, the client list, ZeroAut, the
-// four stage lists, every vehicle's next return date, VirtualGrid and the vehicles of the day.
+// pickers and the stop-order date: the day database, OpenInne, the client list opened again
+// (its grid not refilled), ZeroAut, the four stage lists, every vehicle's next return date,
+// VirtualGrid and the vehicles of the day.
 // The main window is disabled while it runs; a day database that cannot be built is shown with
 // the database's error and the other steps run all the same.
 void OdswiezPoZmianieDat(mainwindow::TransportForm &t);

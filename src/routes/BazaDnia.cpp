@@ -3,6 +3,7 @@
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Schema.h"
+#include "core/SqlCipherDriver.h"
 #include "maintenance/KopiujTabele.h"
 #include "maintenance/MaintenanceState.h"
 #include "routes/RoutesState.h"
@@ -15,6 +16,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <optional>
 
 namespace routes
 {
@@ -43,19 +46,69 @@ bool nazwaPlikuDnia(const QString &nazwa)
     return wzor.match(nazwa).hasMatch();
 }
 
-WynikDnia wypelnij(QSqlDatabase zrodlo, QSqlDatabase cel, const QString &d1, const QString &d2)
+// The schema name of the day file being built while it is attached to the main connection.
+const QString kSchematDnia = QStringLiteral("kolvera_dzien");
+
+// The rows copied inside the engine: the new plain day file attached to the open main
+// connection (a plain file derives no key, while attaching the encrypted main file to the day
+// file's connection would derive it again) and filled by one statement. No answer when this is
+// not possible (a server database, a refused attach, the main connection inside a
+// transaction): the rows then go over one by one.
+std::optional<maintenance::CopyResult> kopiujWSilniku(QSqlDatabase zrodlo, const QString &plik,
+                                                      const maintenance::Condition &warunek)
 {
+    if (zrodlo.driverName() != QLatin1String(core::kSqlCipherDriverName))
+        return std::nullopt;
+    QSqlQuery dolacz(zrodlo);
+    dolacz.prepare(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ''").arg(kSchematDnia));
+    dolacz.addBindValue(plik);
+    if (!dolacz.exec())
+        return std::nullopt;
+    dolacz.finish();
+    // The file is whole only once built, so nothing of it waits for the disk before then.
+    QSqlQuery(zrodlo).exec(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(kSchematDnia));
+    QSqlQuery(zrodlo).exec(QStringLiteral("PRAGMA %1.journal_mode = MEMORY").arg(kSchematDnia));
+    maintenance::CopyResult kopia = maintenance::copyTableInEngine(
+        zrodlo, QStringLiteral("main"), kTabela, warunek, true, kSchematDnia);
+    QSqlQuery odlacz(zrodlo);
+    // The main connection must not keep the file: it is renamed, and its rows are personal.
+    if (!odlacz.exec(QStringLiteral("DETACH DATABASE %1").arg(kSchematDnia)) && kopia.ok)
+        kopia = {false, kopia.read, tekstBledu(odlacz.lastError(), QStringLiteral("DETACH"))};
+    return kopia;
+}
+
+WynikDnia wypelnij(QSqlDatabase zrodlo, QSqlDatabase cel, const QString &plik, const QString &d1,
+                   const QString &d2)
+{
+    const int indeks = core::schemaIndexOf(kTabela);
+    // A part that a failure or a crash leaves is deleted, never read: its steps need not wait
+    // for the disk. The last one does (below), so that the file is on the disk when renamed.
+    QSqlQuery(cel).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    QSqlQuery(cel).exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    {
+        core::Transaction tx(cel);
+        if (!tx.isActive())
+            return {false,
+                    tekstBledu(cel.lastError(), QStringLiteral("Nie można rozpocząć zapisu."))};
+        if (!core::CreateTable(cel, kTabela) || !core::AddMissingFields(cel, kTabela, indeks)
+            || !tx.commit())
+            return {false, tekstBledu(cel.lastError(),
+                                      QStringLiteral("Nie udało się utworzyć tabeli w pliku."))};
+    }
+    const maintenance::Condition dni{QStringLiteral("Data=? OR Data=?"), {d1, d2}};
+    // Before the build connection's transaction, which would keep the main connection out.
+    std::optional<maintenance::CopyResult> kopia = kopiujWSilniku(zrodlo, plik, dni);
+    if (kopia && !kopia->ok)
+        return {false, kopia->error};
+    QSqlQuery(cel).exec(QStringLiteral("PRAGMA synchronous = FULL"));
     core::Transaction tx(cel);
     if (!tx.isActive())
         return {false, tekstBledu(cel.lastError(), QStringLiteral("Nie można rozpocząć zapisu."))};
-    const int indeks = core::schemaIndexOf(kTabela);
-    if (!core::CreateTable(cel, kTabela) || !core::AddMissingFields(cel, kTabela, indeks))
-        return {false, tekstBledu(cel.lastError(),
-                                  QStringLiteral("Nie udało się utworzyć tabeli w pliku."))};
-    const maintenance::CopyResult kopia = maintenance::KopiujTabele(
-        zrodlo, cel, kTabela, {QStringLiteral("Data=? OR Data=?"), {d1, d2}}, true);
-    if (!kopia.ok)
-        return {false, kopia.error};
+    if (!kopia) {
+        kopia = maintenance::KopiujTabele(zrodlo, cel, kTabela, dni, true);
+        if (!kopia->ok)
+            return {false, kopia->error};
+    }
     // The indexes come after the rows: building them once is cheaper than keeping them up.
     if (!core::AddMissingIndexes(cel))
         return {false, tekstBledu(cel.lastError(), QStringLiteral("CREATE INDEX"))};
@@ -136,8 +189,10 @@ WynikDnia OpenDzien(const QString &dataWyjazdu, const QString &dataPowrotu)
         // Owner-only from its first byte; the engine's journal takes the same rights.
         if (!core::createOwnerOnly(czesc))
             wynik = {false, QStringLiteral("Nie można utworzyć pliku %1.").arg(czesc)};
-        else if (core::openDatabaseFile(kConBudowy, czesc, QString(), true, true, &blad))
-            wynik = wypelnij(zrodlo, QSqlDatabase::database(kConBudowy, false), wyjazd, powrot);
+        // Not locked for itself alone: the main connection writes the rows into it.
+        else if (core::openDatabaseFile(kConBudowy, czesc, QString(), true, false, &blad))
+            wynik = wypelnij(zrodlo, QSqlDatabase::database(kConBudowy, false), czesc, wyjazd,
+                             powrot);
         else
             wynik = {false, blad};
     }

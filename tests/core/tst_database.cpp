@@ -365,10 +365,11 @@ private Q_SLOTS:
         while (q.next())
             names << q.value(0).toString();
         QCOMPARE(names, (QStringList{"IX_Auto_Kierowca_Data", "IX_Klienci_DataLP",
-                                     "IX_Klienci_IDUni", "IX_Klienci_Nazwisko",
+                                     "IX_Klienci_IDUni", "IX_Klienci_Kategoria",
+                                     "IX_Klienci_Miejscowosc", "IX_Klienci_Nazwisko",
                                      "IX_Zgloszenia_Data", "IX_Zgloszenia_DataA1",
-                                     "IX_Zgloszenia_DataA2", "IX_Zgloszenia_IDP",
-                                     "IX_Zgloszenia_IDUni", "IX_Zgloszenia_Naprawa",
+                                     "IX_Zgloszenia_DataA2", "IX_Zgloszenia_DoNaprawy",
+                                     "IX_Zgloszenia_IDP", "IX_Zgloszenia_IDUni",
                                      "IX_Zgloszenia_NrZP"}));
     }
 

@@ -303,11 +303,58 @@ private Q_SLOTS:
                 bookings = sql;
         QVERIFY(!bookings.isEmpty());
         const QString repair = plan(bookings);
-        QVERIFY2(repair.contains(QStringLiteral("COVERING INDEX IX_Zgloszenia_Naprawa")),
+        QVERIFY2(repair.contains(QStringLiteral("COVERING INDEX IX_Zgloszenia_DoNaprawy")),
                  qPrintable(repair));
         QVERIFY2(!repair.contains(QStringLiteral("SCAN TS_Zgloszenia\n")), qPrintable(repair));
         const QString keys = plan(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE IDUni IS NULL"));
         QVERIFY2(keys.contains(QStringLiteral("IX_Zgloszenia_IDUni")), qPrintable(keys));
+        // The index holds only the rows still to repair: none once the start has repaired them,
+        // so a start on a repaired file reads nothing of the bookings for it.
+        QSqlQuery q(ConBaza());
+        QVERIFY(q.exec("PRAGMA index_list(TS_Zgloszenia)"));
+        int partial = -1;
+        while (q.next())
+            if (q.value(1).toString() == QLatin1String("IX_Zgloszenia_DoNaprawy"))
+                partial = q.value(4).toInt();
+        QCOMPARE(partial, 1);
+        exec("INSERT INTO TS_Zgloszenia (Co, IloscDB, Rabat) VALUES ('O', NULL, 5)");
+        exec("INSERT INTO TS_Zgloszenia (Co, IloscDB, IloscZ, IDK, Potwierdz, Przekaz, Rabat) "
+             "VALUES ('O', 1, 1, 1, 1, 1, 1)");
+        const QString inIndex = QStringLiteral(
+            "SELECT COUNT(*) FROM TS_Zgloszenia INDEXED BY IX_Zgloszenia_DoNaprawy WHERE ")
+            + nullCondition(repairedBookingColumns());
+        QVERIFY(q.exec(inIndex) && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        UstawDomyslne();
+        QVERIFY(q.exec(inIndex) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        QVERIFY(q.exec("SELECT IloscDB, Rabat FROM TS_Zgloszenia WHERE Co='O' ORDER BY ID")
+                && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        QCOMPARE(q.value(1).toInt(), 5);
+    }
+
+    // A file of the earlier schema: its index of the repair over every booking gives way to
+    // the partial one, and the client search's town and category indexes are added.
+    void upgradeReplacesTheRepairIndex()
+    {
+        QVERIFY(env->openMainDatabase(true));
+        exec("DROP INDEX IX_Zgloszenia_DoNaprawy");
+        exec("DROP INDEX IX_Klienci_Miejscowosc");
+        exec("CREATE INDEX IX_Zgloszenia_Naprawa ON TS_Zgloszenia "
+             "(IloscDB,IloscZ,IDK,Potwierdz,Przekaz,Rabat)");
+        QVERIFY(AddMissingIndexes(ConBaza()));
+        QSqlQuery q(ConBaza());
+        QVERIFY(q.exec("SELECT name FROM sqlite_master WHERE type='index' AND name IN "
+                       "('IX_Zgloszenia_Naprawa','IX_Zgloszenia_DoNaprawy',"
+                       "'IX_Klienci_Miejscowosc','IX_Klienci_Kategoria') ORDER BY name"));
+        QStringList names;
+        while (q.next())
+            names << q.value(0).toString();
+        QCOMPARE(names, (QStringList{"IX_Klienci_Kategoria", "IX_Klienci_Miejscowosc",
+                                     "IX_Zgloszenia_DoNaprawy"}));
+        // Nothing left to do the second time.
+        QVERIFY(AddMissingIndexes(ConBaza()));
     }
 
     void universalKeysUseTheDatabaseLetter()

@@ -6,6 +6,7 @@
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Defaults.h"
+#include "core/Schema.h"
 #include "core/Settings.h"
 #include "maintenance/Archiwum.h"
 #include "maintenance/MaintenanceState.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QWidget>
@@ -381,6 +383,45 @@ private Q_SLOTS:
         QCOMPARE(dump(core::ConBaza(), "TS_Zgloszenia"), before.value("TS_Zgloszenia"));
         QCOMPARE(setting("DataArch"), QStringLiteral("2020-03-05"));
         QCOMPARE(core::ConBaza().databaseName(), core::plikBazy());
+    }
+
+    // Bookings numbered 1 to n take the same numbers in the copy, so the engine moves them whole
+    // with their index entries: the copy is what the renumbering gives, the counter of the new
+    // IDs included, and its indexes are sound.
+    void bookingsWithoutGapsCopiedWhole()
+    {
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 5));
+        QSqlQuery q(core::ConBaza());
+        QVERIFY(q.exec("DELETE FROM TS_Zgloszenia WHERE ID>2"));
+        const auto before = dumpAll(core::ConBaza());
+
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+
+        QSqlDatabase copy = openFile(env->path("Kopia_Kolvera_2020_03_05.db"));
+        QVERIFY(copy.isOpen());
+        compareCopy(before, dumpAll(copy), {1, 2});
+        QSqlQuery c(copy);
+        // The next booking of a restored copy is 3, as after a copy row by row; the main
+        // database would hand out 13.
+        QVERIFY(c.exec("SELECT seq FROM sqlite_sequence WHERE name='TS_Zgloszenia'") && c.next());
+        QCOMPARE(c.value(0).toInt(), 2);
+        QVERIFY(c.exec("SELECT seq FROM sqlite_sequence WHERE name='TS_Klienci'") && c.next());
+        QCOMPARE(c.value(0).toInt(), ids(core::ConBaza(), "TS_Klienci").last());
+        QVERIFY(c.exec("PRAGMA integrity_check") && c.next());
+        QCOMPARE(c.value(0).toString(), QStringLiteral("ok"));
+        // Every index of the schema, each holding every row it covers.
+        for (const core::IndexDef &i : core::schemaIndexes()) {
+            const QString where = i.where.isEmpty() ? QString() : " WHERE " + i.where;
+            QVERIFY2(c.exec(QStringLiteral("SELECT COUNT(*) FROM %1 INDEXED BY %2%3")
+                                .arg(i.table, i.name, where))
+                         && c.next(),
+                     qPrintable(i.name + ": " + c.lastError().text()));
+            QSqlQuery m(core::ConBaza());
+            QVERIFY(m.exec(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(i.table, where))
+                    && m.next());
+            QCOMPARE(c.value(0).toInt(), m.value(0).toInt());
+        }
     }
 
     void copyOpensOnlyWithTheDatabasePassword()

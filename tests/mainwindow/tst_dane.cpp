@@ -30,6 +30,8 @@ private slots:
     void openInnePojazdy();
     void openInneBezPojazdow();
     void openInneListyIUstawienia();
+    void openInneMiejscowosciIKategorie_data();
+    void openInneMiejscowosciIKategorie();
     void openInneKolejnyPrzebiegZerujeTabele();
     void openInneBladZostawiaWczytane();
     void opcjeOdblokowane();
@@ -266,6 +268,91 @@ void TestDane::openInneListyIUstawienia()
     QCOMPARE(ms.TabEtapy[2].drugaNoga, 1);
     QCOMPARE(ms.TabEtapy[3].drugaNoga, 2);
     QCOMPARE(ms.TabEtapy[4].drugaNoga, 1);
+}
+
+void TestDane::openInneMiejscowosciIKategorie_data()
+{
+    QTest::addColumn<bool>("indeksy");
+    QTest::newRow("file with the indexes") << true;
+    QTest::newRow("file not upgraded yet") << false;
+}
+
+// The town and category lists are what grouping every client gives (binary order, Null left
+// out, the empty text kept) after every change of the clients, whichever way they are read;
+// with the indexes, without reading the client table.
+void TestDane::openInneMiejscowosciIKategorie()
+{
+    QFETCH(bool, indeksy);
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    if (!indeksy) {
+        QVERIFY(f.wykonaj(QStringLiteral("DROP INDEX IX_Klienci_Miejscowosc")));
+        QVERIFY(f.wykonaj(QStringLiteral("DROP INDEX IX_Klienci_Kategoria")));
+    }
+    const auto klient = [](const QVariant &miejscowosc, const QVariant &kategoria) {
+        return core::insertRow(core::ConBaza(), QStringLiteral("TS_Klienci"),
+                               {QStringLiteral("Nazwisko"), QStringLiteral("Miejscowosc"),
+                                QStringLiteral("Kategoria")},
+                               {QStringLiteral("K"), miejscowosc, kategoria});
+    };
+    const QVariant null(QMetaType(QMetaType::QString));
+    const auto grupowanie = [](const QString &kolumna) {
+        QSqlQuery q(core::ConBaza());
+        q.exec(QStringLiteral("SELECT %1 FROM TS_Klienci GROUP BY %1 ORDER BY %1").arg(kolumna));
+        QStringList out;
+        while (q.next())
+            if (!q.value(0).isNull())
+                out << q.value(0).toString();
+        return out;
+    };
+    const auto zgodne = [&](const char *gdzie) {
+        const DaneSlownikow d = wczytajSlowniki(core::Firma());
+        QVERIFY2(d.kompletne(), gdzie);
+        QVERIFY2(d.miejscowosci == grupowanie(QStringLiteral("Miejscowosc")), gdzie);
+        QVERIFY2(d.kategorie == grupowanie(QStringLiteral("Kategoria")), gdzie);
+    };
+
+    zgodne("no clients");
+    QVERIFY(wczytajSlowniki(core::Firma()).miejscowosci.isEmpty());
+    klient(null, null);
+    zgodne("only Null");
+    QVERIFY(wczytajSlowniki(core::Firma()).miejscowosci.isEmpty());
+    for (const char *m : {"Zakopane", "Łódź", "Kraków", "", "kraków", "Kraków ", "Kraków", "Ä"})
+        klient(QString::fromUtf8(m), QString::fromUtf8(m).left(2));
+    klient(QStringLiteral("Bochnia"), null);
+    zgodne("several");
+    QCOMPARE(wczytajSlowniki(core::Firma()).miejscowosci,
+             (QStringList{QString(), QStringLiteral("Bochnia"), QStringLiteral("Kraków"),
+                          QStringLiteral("Kraków "), QStringLiteral("Zakopane"),
+                          QStringLiteral("kraków"), QStringLiteral("Ä"),
+                          QStringLiteral("Łódź")}));
+
+    // A new client's town, a town changed, the last client of a town gone: each shows at once.
+    const int nowy = klient(QStringLiteral("Wieliczka"), QStringLiteral("Nowa"));
+    QVERIFY(wczytajSlowniki(core::Firma()).miejscowosci.contains(QStringLiteral("Wieliczka")));
+    QVERIFY(wczytajSlowniki(core::Firma()).kategorie.contains(QStringLiteral("Nowa")));
+    QVERIFY(f.wykonaj(QStringLiteral("UPDATE TS_Klienci SET Miejscowosc=?, Kategoria=? WHERE ID=?"),
+                      {QStringLiteral("Tarnów"), QStringLiteral("Inna"), nowy}));
+    const DaneSlownikow poZmianie = wczytajSlowniki(core::Firma());
+    QVERIFY(poZmianie.miejscowosci.contains(QStringLiteral("Tarnów")));
+    QVERIFY(!poZmianie.miejscowosci.contains(QStringLiteral("Wieliczka")));
+    QVERIFY(!poZmianie.kategorie.contains(QStringLiteral("Nowa")));
+    zgodne("changed");
+    QVERIFY(f.wykonaj(QStringLiteral("DELETE FROM TS_Klienci WHERE Miejscowosc=?"),
+                      {QStringLiteral("Zakopane")}));
+    QVERIFY(!wczytajSlowniki(core::Firma()).miejscowosci.contains(QStringLiteral("Zakopane")));
+    zgodne("deleted");
+
+    // With the indexes the clients are found through them, a step per value.
+    for (const QString &kolumna : {QStringLiteral("Miejscowosc"), QStringLiteral("Kategoria")}) {
+        QSqlQuery q(core::ConBaza());
+        QVERIFY(q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + rozneWartosciKlientow(kolumna)));
+        QString plan;
+        while (q.next())
+            plan += q.value(3).toString() + QLatin1Char('\n');
+        QCOMPARE(plan.contains(QStringLiteral("COVERING INDEX IX_Klienci_") + kolumna + " ("),
+                 indeksy);
+    }
 }
 
 void TestDane::openInneKolejnyPrzebiegZerujeTabele()

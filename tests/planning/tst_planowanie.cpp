@@ -8,6 +8,8 @@
 #include "core/Defaults.h"
 #include "core/Lookups.h"
 #include "core/Twips.h"
+#include "lists/Listy.h"
+#include "lists/Modele.h"
 #include "mainwindow/KolejnoscTab.h"
 #include "planning/EtapyPlanowania.h"
 #include "planning/Odswiezanie.h"
@@ -78,6 +80,7 @@ private slots:
     void virtualGrid_data();
     void virtualGrid();
     void daty();
+    void datyZostawiajaListeKlientow();
     void datyOdrzucone();
     void swiezoscPoWejsciu();
     void przydzialDodajeBrakujacy();
@@ -491,6 +494,37 @@ void TestPlanowanie::daty()
     QCOMPARE(f.t->T2->XPText12->text(), D);
     QCOMPARE(PlanFixture::dzienna("Lp1", a).toInt(), 7);
     QCOMPARE(f.env.host().dateRequests.last().caption, QStringLiteral("Powrót"));
+}
+
+// A date change leaves the first tab's client list and the bookings list under it as they are:
+// the main connection stays open while the day file is built, so nothing needs reopening, and
+// the grid is not refilled. A day's bookings shown under the list stay shown.
+void TestPlanowanie::datyZostawiajaListeKlientow()
+{
+    PlanFixture f;
+    QVERIFY(f.otworz());
+    const int abacki = f.klient(QStringLiteral("Abacki"), QStringLiteral("Jan"));
+    const int adamski = f.klient(QStringLiteral("Adamski"), QStringLiteral("Piotr"));
+    for (int idp : {abacki, adamski, adamski})
+        f.zgl({{"Data", D}, {"IDP", idp}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 1}});
+    lists::Listy *listy = lists::Listy::z(*f.t);
+    QVERIFY(listy);
+    listy->WypGrid1(0);
+    QCOMPARE(listy->modelKlientow()->rowCount(), 2);
+    QCOMPARE(listy->biezacyKlient(), abacki);
+    QCOMPARE(listy->modelZgloszen()->rowCount(), 1);
+    listy->XPText10->setText(D);
+    listy->WypGrid2(1);
+    QCOMPARE(listy->modelZgloszen()->rowCount(), 3);
+
+    f.t->SSTab1->setCurrentIndex(1);
+    f.wyjazd(dD);
+    QCOMPARE(routes::routesState().DataWyjazdu, D);
+
+    QCOMPARE(listy->modelKlientow()->rowCount(), 2);
+    QCOMPARE(listy->biezacyKlient(), abacki);
+    QCOMPARE(listy->modelZgloszen()->rowCount(), 3);
+    QVERIFY(f.env.host().messages.isEmpty());
 }
 
 void TestPlanowanie::datyOdrzucone()

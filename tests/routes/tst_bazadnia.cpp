@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QtTest>
@@ -66,6 +67,7 @@ private slots:
 
     void kopiujeWierszeRazZIdINullami_data();
     void kopiujeWierszeRazZIdINullami();
+    void kopiaWSilnikuJakWierszPoWierszu();
     void nieudanaBudowaNieZostawiaPliku();
     void inneDniUsuniete();
     void nieprawidlowaDataOdrzucona();
@@ -113,6 +115,58 @@ void TestBazaDnia::kopiujeWierszeRazZIdINullami()
     QCOMPARE(dzien.value(a).count(), m.record().count());
     for (int i = 0; i < m.record().count(); ++i)
         QCOMPARE(dzien.value(a).fieldName(i), m.record().fieldName(i));
+}
+
+// The rows go over inside the engine when the main connection may attach the new file; inside
+// a transaction of the main connection it may not, and they go row by row. Both give the same
+// file: every column of every row, Null and the columns with a default among them.
+void TestBazaDnia::kopiaWSilnikuJakWierszPoWierszu()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    dodaj(D, 0, 4);
+    dodaj(R, 1, nullInt(), 7);
+    dodaj(QStringLiteral("2025-03-11"), 0);
+    QVERIFY(MainWindowFixture::wykonaj(
+        QStringLiteral("INSERT INTO TS_Zgloszenia (Data, Co, Uwagi, Lx1, Potwierdz, \"1Telefon1\", "
+                       "IloscDB) VALUES (?, 'P', 'ą ę', 51.25, 1, '+48 600', NULL)"),
+        {D}));
+    const auto zrzut = [] {
+        QStringList out;
+        QSqlQuery q(core::ConDzien());
+        q.exec(QStringLiteral("SELECT * FROM TS_Zgloszenia ORDER BY ID"));
+        while (q.next()) {
+            QStringList w;
+            for (int i = 0; i < q.record().count(); ++i)
+                w << (q.value(i).isNull() ? QStringLiteral("<null>")
+                                          : QString::fromLatin1(q.value(i).typeName()) + ':'
+                                                + q.value(i).toString());
+            out << w.join(QLatin1Char('|'));
+        }
+        QSqlQuery i(core::ConDzien());
+        i.exec(QStringLiteral("SELECT name, sql FROM sqlite_master ORDER BY name"));
+        while (i.next())
+            out << i.value(0).toString() + ' ' + i.value(1).toString();
+        return out;
+    };
+
+    QVERIFY(core::ConBaza().transaction());
+    const routes::WynikDnia wiersze = routes::OpenDzien(D, R);
+    QVERIFY(core::ConBaza().rollback());
+    QVERIFY2(wiersze.ok, qPrintable(wiersze.blad));
+    const QStringList poWierszu = zrzut();
+    QCOMPARE(poWierszu.filter(QRegularExpression(QStringLiteral("^qlonglong:"))).size(), 3);
+
+    const routes::WynikDnia silnik = routes::OpenDzien(D, R);
+    QVERIFY2(silnik.ok, qPrintable(silnik.blad));
+    QCOMPARE(zrzut(), poWierszu);
+    // Nothing of the day file stays attached to the main connection.
+    QSqlQuery bazy(core::ConBaza());
+    QVERIFY(bazy.exec(QStringLiteral("PRAGMA database_list")));
+    int ile = 0;
+    while (bazy.next())
+        ++ile;
+    QCOMPARE(ile, 1);
 }
 
 void TestBazaDnia::nieudanaBudowaNieZostawiaPliku()

@@ -133,8 +133,12 @@ const QVector<IndexDef> &schemaIndexes()
         // The courier search lists the few bookings with an order number.
         {QStringLiteral("IX_Zgloszenia_NrZP"), QStringLiteral("TS_Zgloszenia"),
          {QStringLiteral("NrZP")}},
-        {QStringLiteral("IX_Klienci_Nazwisko"), QStringLiteral("TS_Klienci"),
-         {QStringLiteral("Nazwisko")}},
+        // The first tab's client lists read every column they show from this index, in the
+        // surname's order: on a large file that spares a decrypted page per client listed.
+        {QStringLiteral("IX_Klienci_Lista"), QStringLiteral("TS_Klienci"),
+         {QStringLiteral("Nazwisko"), QStringLiteral("Imie"), QStringLiteral("Telefon1"),
+          QStringLiteral("Telefon2"), QStringLiteral("Kod"), QStringLiteral("Miejscowosc"),
+          QStringLiteral("Kategoria"), QStringLiteral("Staly"), QStringLiteral("IDUni")}},
         {QStringLiteral("IX_Klienci_DataLP"), QStringLiteral("TS_Klienci"),
          {QStringLiteral("DataLP")}},
         // The load calendar and the stage loads: a vehicle's bookings of a day, by leg.
@@ -167,9 +171,11 @@ const QVector<IndexDef> &schemaIndexes()
 
 const QVector<RetiredIndex> &retiredIndexes()
 {
-    // The repair's index over every booking, replaced by the partial IX_Zgloszenia_DoNaprawy.
+    // The repair's index over every booking, replaced by the partial IX_Zgloszenia_DoNaprawy;
+    // the surname's own index, replaced by IX_Klienci_Lista, which begins with the surname.
     static const QVector<RetiredIndex> retired = {
         {QStringLiteral("IX_Zgloszenia_Naprawa"), QStringLiteral("TS_Zgloszenia")},
+        {QStringLiteral("IX_Klienci_Nazwisko"), QStringLiteral("TS_Klienci")},
     };
     return retired;
 }

@@ -234,12 +234,12 @@ private Q_SLOTS:
         QSqlQuery q(ConBaza());
         QVERIFY(q.exec("UPDATE TS_Ustawienia SET Wersja='99000000'"));
         QVERIFY(q.exec("CREATE TABLE TS_Extra (ID INTEGER)"));
-        QVERIFY(q.exec("DROP INDEX IX_Klienci_Nazwisko"));
+        QVERIFY(q.exec("DROP INDEX IX_Klienci_Lista"));
         UpgradeBaza();
         QCOMPARE(state().WynikOK, -1);
         QCOMPARE(storedVersion(), QStringLiteral("99000000"));
         QSqlQuery i(ConBaza());
-        QVERIFY(i.exec("SELECT name FROM sqlite_master WHERE name='IX_Klienci_Nazwisko'"));
+        QVERIFY(i.exec("SELECT name FROM sqlite_master WHERE name='IX_Klienci_Lista'"));
         QVERIFY(!i.next());
     }
 
@@ -366,7 +366,7 @@ private Q_SLOTS:
             names << q.value(0).toString();
         QCOMPARE(names, (QStringList{"IX_Auto_Kierowca_Data", "IX_Klienci_DataLP",
                                      "IX_Klienci_IDUni", "IX_Klienci_Kategoria",
-                                     "IX_Klienci_Miejscowosc", "IX_Klienci_Nazwisko",
+                                     "IX_Klienci_Lista", "IX_Klienci_Miejscowosc",
                                      "IX_Zgloszenia_Data", "IX_Zgloszenia_DataA1",
                                      "IX_Zgloszenia_DataA2", "IX_Zgloszenia_DoNaprawy",
                                      "IX_Zgloszenia_IDP", "IX_Zgloszenia_IDUni",

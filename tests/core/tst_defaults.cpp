@@ -335,24 +335,28 @@ private Q_SLOTS:
     }
 
     // A file of the earlier schema: its index of the repair over every booking gives way to
-    // the partial one, and the client search's town and category indexes are added.
+    // the partial one, the surname's own index to the client list's, and the client search's
+    // town and category indexes are added.
     void upgradeReplacesTheRepairIndex()
     {
         QVERIFY(env->openMainDatabase(true));
         exec("DROP INDEX IX_Zgloszenia_DoNaprawy");
         exec("DROP INDEX IX_Klienci_Miejscowosc");
+        exec("DROP INDEX IX_Klienci_Lista");
+        exec("CREATE INDEX IX_Klienci_Nazwisko ON TS_Klienci (Nazwisko)");
         exec("CREATE INDEX IX_Zgloszenia_Naprawa ON TS_Zgloszenia "
              "(IloscDB,IloscZ,IDK,Potwierdz,Przekaz,Rabat)");
         QVERIFY(AddMissingIndexes(ConBaza()));
         QSqlQuery q(ConBaza());
         QVERIFY(q.exec("SELECT name FROM sqlite_master WHERE type='index' AND name IN "
                        "('IX_Zgloszenia_Naprawa','IX_Zgloszenia_DoNaprawy',"
-                       "'IX_Klienci_Miejscowosc','IX_Klienci_Kategoria') ORDER BY name"));
+                       "'IX_Klienci_Miejscowosc','IX_Klienci_Kategoria','IX_Klienci_Nazwisko',"
+                       "'IX_Klienci_Lista') ORDER BY name"));
         QStringList names;
         while (q.next())
             names << q.value(0).toString();
-        QCOMPARE(names, (QStringList{"IX_Klienci_Kategoria", "IX_Klienci_Miejscowosc",
-                                     "IX_Zgloszenia_DoNaprawy"}));
+        QCOMPARE(names, (QStringList{"IX_Klienci_Kategoria", "IX_Klienci_Lista",
+                                     "IX_Klienci_Miejscowosc", "IX_Zgloszenia_DoNaprawy"}));
         // Nothing left to do the second time.
         QVERIFY(AddMissingIndexes(ConBaza()));
     }

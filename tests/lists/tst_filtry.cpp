@@ -169,7 +169,8 @@ private slots:
         QCOMPARE(reszta.last(), QStringLiteral("Żak Zofia"));
     }
 
-    // The letter list reads the index of the surname, not the whole table.
+    // The letter list reads the index that begins with the surname and holds every column the
+    // list shows, not the whole table nor a row of it per client.
     void literaCzytaIndeks()
     {
         TestEnvironment env;
@@ -184,7 +185,7 @@ private slots:
         QString plan;
         while (q.next())
             plan += q.value(3).toString() + QLatin1Char('\n');
-        QVERIFY2(plan.contains(QStringLiteral("IX_Klienci_Nazwisko")), qPrintable(plan));
+        QVERIFY2(plan.contains(QStringLiteral("COVERING INDEX IX_Klienci_Lista")), qPrintable(plan));
     }
 
     void serwer()

@@ -17,7 +17,7 @@
 #include "lists/Listy.h"
 #include "lists/Modele.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/Podsystemy.h"
+#include "app/Podsystemy.h"
 #include "mainwindow/TransportForm.h"
 #include "printing/ListaDnia.h"
 #include "printing/PodgladWydruku.h"

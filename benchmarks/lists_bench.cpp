@@ -15,7 +15,7 @@
 #include "lists/Filtry.h"
 #include "lists/Listy.h"
 #include "lists/Modele.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/Slowniki.h"

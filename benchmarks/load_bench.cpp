@@ -14,7 +14,7 @@
 #include "load/KalendarzObciazen.h"
 #include "load/LoadState.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/ObciazenieTab.h"
+#include "load/ObciazenieTab.h"
 #include "mainwindow/Slowniki.h"
 #include "mainwindow/TransportForm.h"
 #include "mainwindow/WebView.h"

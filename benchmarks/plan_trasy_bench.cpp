@@ -21,8 +21,8 @@
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/PlanowanieTab.h"
-#include "mainwindow/Podsystemy.h"
+#include "planning/PlanowanieTab.h"
+#include "app/Podsystemy.h"
 #include "mainwindow/TransportForm.h"
 #include "mainwindow/ZakladkiSS.h"
 #include "map/GeoMath.h"
@@ -33,7 +33,7 @@
 #include "map/PlanTrasy.h"
 #include "planning/ListyEtapow.h"
 #include "planning/PoleceniaEtapow.h"
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -11,17 +11,17 @@
 
 #include "core/CoreState.h"
 #include "core/Database.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/PlanowanieTab.h"
-#include "mainwindow/Podsystemy.h"
+#include "planning/PlanowanieTab.h"
+#include "app/Podsystemy.h"
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/TransportForm.h"
 #include "mainwindow/WebView.h"
 #include "mainwindow/ZakladkiSS.h"
 #include "planning/ListyEtapow.h"
 #include "planning/Odswiezanie.h"
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 
 #include <QApplication>
 #include <QDir>

@@ -22,7 +22,7 @@
 #include "maintenance/Archiwum.h"
 #include "maintenance/MaintenanceState.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/Podsystemy.h"
+#include "app/Podsystemy.h"
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/TransportForm.h"
 #include "mainwindow/WebView.h"

@@ -1,7 +1,7 @@
 #include "core/SqlCipherDriver.h"
 #include "core/Startup.h"
 #include "core/TlumaczeniaQt.h"
-#include "mainwindow/Podsystemy.h"
+#include "app/Podsystemy.h"
 #include "mainwindow/TransportForm.h"
 
 #include <QApplication>

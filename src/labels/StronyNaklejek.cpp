@@ -3,7 +3,7 @@
 #include "core/CoreState.h"
 #include "core/DrukujTekst.h"
 #include "core/Komunikat.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TransportForm.h"
 #include "printing/DokumentDrukarki.h"

@@ -10,7 +10,7 @@
 #include "core/Komunikat.h"
 #include "core/Twips.h"
 #include "lists/Modele.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TransportForm.h"
 

@@ -16,7 +16,7 @@
 #include "lists/Obrazki.h"
 #include "lists/Polecenia.h"
 #include "lists/PoleceniaWyjazdu.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Rozszerzenia.h"

@@ -9,7 +9,7 @@
 #include "lists/Listy.h"
 #include "lists/Modele.h"
 #include "lists/PoleceniaDane.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Rozszerzenia.h"

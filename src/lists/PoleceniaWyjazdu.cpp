@@ -8,7 +8,7 @@
 #include "lists/Modele.h"
 #include "lists/PotwierdzForm.h"
 #include "lists/PrzekazForm.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TransportForm.h"

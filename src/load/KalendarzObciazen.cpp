@@ -11,7 +11,7 @@
 #include "load/SiatkaZObrazkami.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/ObciazenieTab.h"
+#include "load/ObciazenieTab.h"
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/TransportForm.h"
 

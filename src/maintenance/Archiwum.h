@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maintenance/KopiujTabele.h"
+#include "core/KopiujTabele.h"
 
 #include <QDate>
 #include <QSqlDatabase>

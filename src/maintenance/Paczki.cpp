@@ -8,7 +8,7 @@
 #include "core/Komunikat.h"
 #include "mainwindow/MainState.h"
 #include "maintenance/Archiwum.h"
-#include "maintenance/KopiujTabele.h"
+#include "core/KopiujTabele.h"
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/Scalanie.h"
 #include "maintenance/UstawieniaForm.h"

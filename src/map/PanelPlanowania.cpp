@@ -6,7 +6,7 @@
 #include "core/Twips.h"
 #include "core/Utils.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/PlanowanieTab.h"
+#include "planning/PlanowanieTab.h"
 #include "mainwindow/TransportForm.h"
 #include "map/GeoMath.h"
 #include "map/MapControl.h"

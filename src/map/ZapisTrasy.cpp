@@ -1,7 +1,7 @@
 #include "map/ZapisTrasy.h"
 
 #include "core/Database.h"
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

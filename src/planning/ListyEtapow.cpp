@@ -7,11 +7,11 @@
 #include "core/Utils.h"
 #include "lists/Modele.h"
 #include "load/SiatkaZObrazkami.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Obrazki.h"
-#include "mainwindow/PlanowanieTab.h"
+#include "planning/PlanowanieTab.h"
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/TransportForm.h"
 #include "mainwindow/ZakladkiSS.h"
@@ -22,7 +22,7 @@
 #include "planning/PasekFiltrow.h"
 #include "planning/PoleceniaEtapow.h"
 #include "planning/Przydzial.h"
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 
 #include <QComboBox>
 #include <QDate>

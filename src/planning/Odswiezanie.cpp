@@ -4,12 +4,12 @@
 #include "core/Komunikat.h"
 #include "core/Utils.h"
 #include "load/ObciazenieEtapow.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/PlanowanieTab.h"
+#include "planning/PlanowanieTab.h"
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/TransportForm.h"
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 
 #include <QApplication>
 #include <QLineEdit>

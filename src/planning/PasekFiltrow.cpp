@@ -6,7 +6,7 @@
 #include "core/Twips.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/PlanowanieTab.h"
+#include "planning/PlanowanieTab.h"
 #include "mainwindow/TransportForm.h"
 #include "map/MapState.h"
 #include "map/MapaPomoc.h"

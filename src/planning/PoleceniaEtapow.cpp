@@ -4,7 +4,7 @@
 #include "core/Komunikat.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/PlanowanieTab.h"
+#include "planning/PlanowanieTab.h"
 #include "mainwindow/TransportForm.h"
 #include "map/Map.h"
 #include "map/MapControl.h"

@@ -2,7 +2,7 @@
 
 #include "core/DrukarkaD.h"
 #include "core/Settings.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
 
 #include <QLabel>

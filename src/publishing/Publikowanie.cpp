@@ -2,11 +2,11 @@
 
 #include "core/CoreState.h"
 #include "core/Komunikat.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/NazwyStron.h"
-#include "mainwindow/PlanowanieTab.h"
+#include "planning/PlanowanieTab.h"
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/TransportForm.h"
 #include "printing/PanelWydruku.h"

@@ -2,7 +2,7 @@
 
 #include "core/CoreState.h"
 #include "core/Twips.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/TransportForm.h"
 

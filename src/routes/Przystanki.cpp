@@ -1,7 +1,7 @@
 #include "routes/Przystanki.h"
 
 #include "core/Database.h"
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 
 #include <QHash>
 #include <QSet>

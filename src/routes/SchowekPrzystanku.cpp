@@ -3,7 +3,7 @@
 #include "core/Database.h"
 #include "core/Komunikat.h"
 #include "core/Lookups.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/TransportForm.h"
 #include "routes/ListyPrzystankow.h"

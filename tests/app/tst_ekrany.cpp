@@ -6,8 +6,8 @@
 #include "../routes/KolejnoscTestSupport.h"
 
 #include "booking/Historia.h"
-#include "mainwindow/KlienciTab.h"
-#include "mainwindow/ObciazenieTab.h"
+#include "lists/KlienciTab.h"
+#include "load/ObciazenieTab.h"
 #include "core/Twips.h"
 #include "mainwindow/Uklad.h"
 #include "map/MapaForm.h"

@@ -9,7 +9,7 @@
 #include "lists/Listy.h"
 #include "lists/Modele.h"
 #include "lists/Polecenia.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 
 #include <QComboBox>
 #include <QLabel>

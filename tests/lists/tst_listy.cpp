@@ -11,7 +11,7 @@
 #include "lists/Filtry.h"
 #include "lists/Listy.h"
 #include "lists/Modele.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TransportForm.h"

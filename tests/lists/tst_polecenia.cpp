@@ -13,7 +13,7 @@
 #include "lists/Modele.h"
 #include "lists/Polecenia.h"
 #include "lists/PoleceniaDane.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TransportForm.h"
 

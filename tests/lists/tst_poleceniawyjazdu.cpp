@@ -11,7 +11,7 @@
 #include "lists/PoleceniaWyjazdu.h"
 #include "lists/PotwierdzForm.h"
 #include "lists/PrzekazForm.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "mainwindow/TransportForm.h"
 
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 #include "load/KalendarzObciazen.h"
 #include "load/SiatkaZObrazkami.h"
 #include "mainwindow/Kontrolki.h"
-#include "mainwindow/ObciazenieTab.h"
+#include "load/ObciazenieTab.h"
 #include "mainwindow/Obrazki.h"
 #include "mainwindow/ZakladkiSS.h"
 

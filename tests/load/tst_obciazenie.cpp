@@ -8,8 +8,8 @@
 #include "core/Twips.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/Obrazki.h"
-#include "mainwindow/PlanowanieTab.h"
-#include "mainwindow/Podsystemy.h"
+#include "planning/PlanowanieTab.h"
+#include "app/Podsystemy.h"
 #include "mainwindow/Slowniki.h"
 #include "mainwindow/ZakladkiSS.h"
 

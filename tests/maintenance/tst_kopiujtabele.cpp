@@ -2,7 +2,7 @@
 #include "TestEnvironment.h"
 
 #include "core/Database.h"
-#include "maintenance/KopiujTabele.h"
+#include "core/KopiujTabele.h"
 #include "maintenance/MaintenanceState.h"
 
 #include <QSqlQuery>

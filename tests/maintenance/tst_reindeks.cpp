@@ -6,7 +6,7 @@
 
 #include "core/BlokadaPliku.h"
 #include "core/Defaults.h"
-#include "maintenance/KopiujTabele.h"
+#include "core/KopiujTabele.h"
 #include "maintenance/PlikBazy.h"
 #include "maintenance/Reindeks.h"
 

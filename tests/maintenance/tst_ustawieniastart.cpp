@@ -6,8 +6,8 @@
 
 #include "core/HasloForm.h"
 #include "core/ProcessLauncher.h"
-#include "mainwindow/PlanowanieTab.h"
-#include "mainwindow/Podsystemy.h"
+#include "planning/PlanowanieTab.h"
+#include "app/Podsystemy.h"
 #include "maintenance/UstawieniaForm.h"
 
 #include <QComboBox>

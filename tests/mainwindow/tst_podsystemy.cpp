@@ -3,7 +3,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "core/Clock.h"
-#include "mainwindow/Podsystemy.h"
+#include "app/Podsystemy.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,10 +6,10 @@
 #include "core/HasloForm.h"
 #include "core/Twips.h"
 #include "dictionaries/WalutyForm.h"
-#include "mainwindow/KlienciTab.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "lists/KlienciTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/Kontrolki.h"
-#include "mainwindow/PlanowanieTab.h"
+#include "planning/PlanowanieTab.h"
 #include "mainwindow/TransportForm.h"
 #include "mainwindow/ZakladkiSS.h"
 

@@ -3,8 +3,8 @@
 #include "MainWindowTestSupport.h"
 
 #include "core/Twips.h"
-#include "mainwindow/KlienciTab.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "lists/KlienciTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/TransportForm.h"
 #include "mainwindow/Uklad.h"

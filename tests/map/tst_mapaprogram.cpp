@@ -4,7 +4,7 @@
 #include "MapTestSupport.h"
 
 #include "core/Settings.h"
-#include "mainwindow/Podsystemy.h"
+#include "app/Podsystemy.h"
 #include "map/MapState.h"
 #include "map/MapaForm.h"
 

@@ -6,8 +6,8 @@
 #include "../mainwindow/MainWindowTestSupport.h"
 
 #include "core/Defaults.h"
-#include "mainwindow/PlanowanieTab.h"
-#include "mainwindow/Podsystemy.h"
+#include "planning/PlanowanieTab.h"
+#include "app/Podsystemy.h"
 #include "planning/ListyEtapow.h"
 #include "routes/RoutesState.h"
 

@@ -7,7 +7,7 @@
 #include "core/Clock.h"
 #include "core/Defaults.h"
 #include "core/Twips.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "planning/EtapyPlanowania.h"
 #include "planning/Odswiezanie.h"
 

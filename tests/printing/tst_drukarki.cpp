@@ -3,8 +3,8 @@
 
 #include "core/DrukarkaD.h"
 #include "core/Settings.h"
-#include "mainwindow/KolejnoscTab.h"
-#include "mainwindow/Podsystemy.h"
+#include "routes/KolejnoscTab.h"
+#include "app/Podsystemy.h"
 #include "printing/Drukarki.h"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 
 #include "CupsTest.h"
 #include "lists/Listy.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "lists/Modele.h"
 #include "printing/PodgladWydruku.h"
 

@@ -9,7 +9,7 @@
 #include "core/Twips.h"
 #include "lists/Listy.h"
 #include "lists/Modele.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "reports/DaneRaportow.h"
 #include "reports/KurierSzukaj.h"
 #include "reports/PrzelewyForm.h"

@@ -7,7 +7,7 @@
 #include "../planning/PlanowanieTestSupport.h"
 
 #include "core/CoreState.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "maintenance/Reindeks.h"
 #include "routes/ListyPrzystankow.h"
 #include "routes/PojazdyDniaTab.h"

@@ -4,7 +4,7 @@
 #include "../mainwindow/MainWindowTestSupport.h"
 
 #include "maintenance/MaintenanceState.h"
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 #include "routes/RoutesState.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 
 #include "KolejnoscTestSupport.h"
 
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 #include "load/SiatkaZObrazkami.h"
 #include "routes/PojazdyDnia.h"
 

@@ -1,9 +1,9 @@
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Schema.h"
-#include "maintenance/KopiujTabele.h"
+#include "core/KopiujTabele.h"
 #include "maintenance/MaintenanceState.h"
 #include "routes/RoutesState.h"
 

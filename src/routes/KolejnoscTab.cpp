@@ -1,4 +1,4 @@
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 
 #include "mainwindow/Kontrolki.h"
 

@@ -1,4 +1,4 @@
-#include "maintenance/KopiujTabele.h"
+#include "core/KopiujTabele.h"
 
 #include "core/Schema.h"
 #include "maintenance/MaintenanceState.h"

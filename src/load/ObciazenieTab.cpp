@@ -1,4 +1,4 @@
-#include "mainwindow/ObciazenieTab.h"
+#include "load/ObciazenieTab.h"
 
 #include "mainwindow/Kontrolki.h"
 

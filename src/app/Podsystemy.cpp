@@ -1,4 +1,4 @@
-#include "mainwindow/Podsystemy.h"
+#include "app/Podsystemy.h"
 
 #include "booking/ZgloszenieForm.h"
 #include "core/WheelScroll.h"
@@ -12,7 +12,7 @@
 #include "load/KalendarzObciazen.h"
 #include "load/ObciazenieEtapow.h"
 #include "load/PojazdyZMiejscem.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/TransportForm.h"
@@ -21,7 +21,7 @@
 #include "maintenance/UstawieniaForm.h"
 #include "map/MapaPodlaczenie.h"
 #include "planning/ListyEtapow.h"
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 #include "routes/PojazdyDniaTab.h"
 #include "printing/Drukarki.h"
 #include "printing/PanelWydruku.h"

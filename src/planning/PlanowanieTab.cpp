@@ -1,4 +1,4 @@
-#include "mainwindow/PlanowanieTab.h"
+#include "planning/PlanowanieTab.h"
 
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/ZakladkiSS.h"

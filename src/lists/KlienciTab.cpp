@@ -1,4 +1,4 @@
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 
 #include "mainwindow/Kontrolki.h"
 

@@ -87,7 +87,7 @@ int main(int argc, char *argv[])
     core::setDialogHost(std::unique_ptr<core::DialogHost>(gospodarz));
 
     bench::bezPrzegladarki();
-    mainwindow::podlaczPodsystemy();
+    app::podlaczPodsystemy();
     mainwindow::TransportForm okno;
     okno.resize(1600, 1000);
     okno.show();

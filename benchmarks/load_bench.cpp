@@ -9,6 +9,7 @@
 // of the current schema are added as the schema upgrade adds them.
 #include "BenchData.h"
 
+#include "app/Podsystemy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "load/KalendarzObciazen.h"
@@ -101,6 +102,7 @@ int main(int argc, char *argv[])
     };
 
     bench::bezPrzegladarki();
+    app::podlaczStrony();
     mainwindow::TransportForm okno;
     load::podlaczKalendarz(okno);
     load::KalendarzObciazen *kal = load::kalendarzObciazen(okno);
@@ -108,10 +110,10 @@ int main(int argc, char *argv[])
     okno.show();
     QApplication::processEvents();
     okno.SSTab1->setCurrentIndex(3);
-    okno.T8->XPText17->setText(first);
+    load::T8(okno)->XPText17->setText(first);
 
     auto view = [&](bool vehicles) {
-        (vehicles ? okno.T8->XPOption4 : okno.T8->XPOption5)->setChecked(true);
+        (vehicles ? load::T8(okno)->XPOption4 : load::T8(okno)->XPOption5)->setChecked(true);
         const qint64 before = load::loadState().zapytaniaKalendarza;
         QElapsedTimer t;
         t.start();

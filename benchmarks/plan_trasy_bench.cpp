@@ -294,8 +294,8 @@ bool czas(mainwindow::TransportForm &okno, const QString &data, const QString &p
                         &blad);
     }
     okno.SSTab1->setCurrentIndex(1);
-    okno.T2->XPText2->setText(data);
-    okno.T2->XPText12->setText(powrot);
+    planning::T2(okno)->XPText2->setText(data);
+    planning::T2(okno)->XPText12->setText(powrot);
     routes::OpenDzien(data, powrot);
     okno.WypGrid3();
     planning::PoleceniaEtapow::z(okno)->SzukajEtap(1);
@@ -403,7 +403,7 @@ int main(int argc, char *argv[])
 
     bench::bezPrzegladarki();
     bench::bezDialogow(true);
-    mainwindow::podlaczPodsystemy();
+    app::podlaczPodsystemy();
     if (!map::zaladujOknoMapy()) {
         std::fprintf(stderr, "the map window cannot be loaded (map data missing)\n");
         return 1;

@@ -96,7 +96,7 @@ int main(int argc, char *argv[])
         return 1;
 
     bench::bezPrzegladarki();
-    mainwindow::podlaczPodsystemy();
+    app::podlaczPodsystemy();
     // The first tab's client list is not what is measured here beyond its share of the refresh.
     mainwindow::TransportForm okno;
     okno.resize(1600, 1000);
@@ -104,9 +104,9 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
     okno.OpenInne();
     okno.SSTab1->setCurrentIndex(1);
-    okno.T2->XPText2->setText(D);
-    okno.T2->XPText12->setText(R);
-    okno.T3->XPText7->setText(D);
+    planning::T2(okno)->XPText2->setText(D);
+    planning::T2(okno)->XPText12->setText(R);
+    routes::T3(okno)->XPText7->setText(D);
     if (!routes::OpenDzien(D, R).ok) {
         std::fprintf(stderr, "day database failed\n");
         return 1;

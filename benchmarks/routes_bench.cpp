@@ -123,15 +123,15 @@ int main(int argc, char *argv[])
         return 1;
 
     bench::bezPrzegladarki();
-    mainwindow::podlaczPodsystemy();
+    app::podlaczPodsystemy();
     mainwindow::TransportForm okno;
     okno.resize(1600, 1000);
     okno.show();
     QApplication::processEvents();
     okno.OpenInne();
-    okno.T2->XPText2->setText(D);
-    okno.T2->XPText12->setText(R);
-    okno.T3->XPText7->setText(D);
+    planning::T2(okno)->XPText2->setText(D);
+    planning::T2(okno)->XPText12->setText(R);
+    routes::T3(okno)->XPText7->setText(D);
     if (!routes::OpenDzien(D, R).ok) {
         std::fprintf(stderr, "day database failed\n");
         return 1;

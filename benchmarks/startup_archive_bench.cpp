@@ -84,7 +84,7 @@ double startup(const QString &folder)
     core::resetState();
     mainwindow::resetMainState();
     mainwindow::resetRozszerzenia();
-    mainwindow::podlaczPodsystemy();
+    app::podlaczPodsystemy();
     mainwindow::setWebViewFactory({});
     core::UslugiStartu uslugi;
     uslugi.pokazOknoGlowne = [] {

@@ -18,7 +18,7 @@ namespace booking
 namespace
 {
 
-lists::BladBazy blad(const QSqlError &e, const QString &opis = QString())
+core::BladBazy blad(const QSqlError &e, const QString &opis = QString())
 {
     const QString n = e.nativeErrorCode();
     return {false, n.isEmpty() ? QStringLiteral("0") : n, opis.isEmpty() ? e.text() : opis};
@@ -35,7 +35,7 @@ bool wykonaj(QSqlQuery &q, const QString &sql, const QVariantList &wartosci)
 
 // A row the save relies on is gone (another desk deleted it): said in words, with no error
 // number, since the database itself refused nothing.
-lists::BladBazy brakWiersza(const QString &opis)
+core::BladBazy brakWiersza(const QString &opis)
 {
     return {false, QString(), opis};
 }
@@ -45,7 +45,7 @@ QString pytanie(const QString &pierwszaLinia)
     return pierwszaLinia + QChar(13) + QChar(13) + QStringLiteral("Czy tak ma pozostać ?");
 }
 
-lists::BladBazy brakZgloszenia()
+core::BladBazy brakZgloszenia()
 {
     return brakWiersza(QStringLiteral("Zgłoszenie nie istnieje - mogło zostać usunięte na innym "
                                       "stanowisku. Zmiany nie zostały zapisane."));
@@ -177,7 +177,7 @@ QStringList pytaniaOKoszt(const QString &koszt, const QString &kosztEU, const QS
     return p;
 }
 
-lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids)
+core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids)
 {
     QStringList nazwy;
     QVariantList wartosci;
@@ -280,9 +280,9 @@ lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector
     return {};
 }
 
-QString tekstBleduZapisu(const lists::BladBazy &b)
+QString tekstBleduZapisu(const core::BladBazy &b)
 {
-    return b.numer.isEmpty() ? b.opis : lists::tekstBledu(b);
+    return b.numer.isEmpty() ? b.opis : core::tekstBledu(b);
 }
 
 } // namespace booking

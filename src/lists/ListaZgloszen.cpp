@@ -12,7 +12,7 @@
 #include "lists/Modele.h"
 #include "lists/KlienciTab.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/TransportForm.h"
+#include "mainwindow/OknoGlowne.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -8,7 +8,7 @@
 #include "mainwindow/MainState.h"
 #include "planning/PlanowanieTab.h"
 #include "mainwindow/Rozszerzenia.h"
-#include "mainwindow/TransportForm.h"
+#include "mainwindow/OknoGlowne.h"
 #include "planning/BazaDnia.h"
 
 #include <QApplication>
@@ -46,10 +46,10 @@ private:
     QPointer<QWidget> m_okno;
 };
 
-void zbudujDzien(mainwindow::TransportForm &t)
+void zbudujDzien(mainwindow::OknoGlowne &t)
 {
-    const QString wyjazd = t.T2->XPText2->text();
-    const QString powrot = t.T2->XPText12->text();
+    const QString wyjazd = planning::T2(t)->XPText2->text();
+    const QString powrot = planning::T2(t)->XPText12->text();
     QString blad;
     const auto &open = mainwindow::rozszerzenia().OpenDzien;
     bool ok = false;
@@ -68,7 +68,7 @@ void zbudujDzien(mainwindow::TransportForm &t)
 
 } // namespace
 
-void OdswiezPoZmianieDat(mainwindow::TransportForm &t)
+void OdswiezPoZmianieDat(mainwindow::OknoGlowne &t)
 {
     Zajety zajety(&t);
     zbudujDzien(t);
@@ -84,9 +84,9 @@ void OdswiezPoZmianieDat(mainwindow::TransportForm &t)
     t.WypGrid7();
 }
 
-void OdswiezDzien(mainwindow::TransportForm &t)
+void OdswiezDzien(mainwindow::OknoGlowne &t)
 {
-    if (!core::czyData(t.T2->XPText2->text()))
+    if (!core::czyData(planning::T2(t)->XPText2->text()))
         return;
     Zajety zajety(&t);
     zbudujDzien(t);
@@ -96,7 +96,7 @@ void OdswiezDzien(mainwindow::TransportForm &t)
     t.WypAuta13();
 }
 
-void WypelnijDatyPowrotu(mainwindow::TransportForm &t)
+void WypelnijDatyPowrotu(mainwindow::OknoGlowne &t)
 {
     for (mainwindow::Pojazd &p : mainwindow::mainState().TabAuta)
         p.dataPowrotu = FindNextData(t, p.id);
@@ -111,7 +111,7 @@ void ZeroAut()
     }
 }
 
-QString FindNextData(mainwindow::TransportForm &t, int Auto)
+QString FindNextData(mainwindow::OknoGlowne &t, int Auto)
 {
     QSqlDatabase dzien = core::ConDzien();
     if (!dzien.isOpen())
@@ -120,7 +120,7 @@ QString FindNextData(mainwindow::TransportForm &t, int Auto)
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT MIN(Data) FROM TS_Zgloszenia WHERE Data>=? AND "
                              "(A1=? OR A2=?) AND TempKraj=1"));
-    q.addBindValue(t.T3->XPText7->text());
+    q.addBindValue(routes::T3(t)->XPText7->text());
     q.addBindValue(Auto);
     q.addBindValue(Auto);
     if (!q.exec() || !q.next() || q.value(0).isNull())
@@ -128,7 +128,7 @@ QString FindNextData(mainwindow::TransportForm &t, int Auto)
     return q.value(0).toString();
 }
 
-void VirtualGrid(mainwindow::TransportForm &t)
+void VirtualGrid(mainwindow::OknoGlowne &t)
 {
     Q_UNUSED(t);
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -38,7 +38,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(KOLVERA_SOURCE_DIR "/data/P3.bmp"),
                             f.env.path(QStringLiteral("P3.bmp"))));
         core::writeSetting(QStringLiteral("Baza"), QStringLiteral("Szukanie"), QStringLiteral("1"));
-        podlaczPodsystemy();
+        app::podlaczPodsystemy();
         rozszerzenia().ZakonczProgram = [] {};
         core::state().JestDrugiMonitor = false;
         TransportForm w;
@@ -81,7 +81,7 @@ private slots:
     {
         MainWindowFixture f;
         QVERIFY(f.env.openMainDatabase());
-        podlaczPodsystemy();
+        app::podlaczPodsystemy();
         rozszerzenia().ZakonczProgram = [] {};
         core::state().JestDrugiMonitor = false;
         TransportForm w;

@@ -66,7 +66,7 @@ public:
         kr1 = dodajAuto(QStringLiteral("KR 1"), QStringLiteral("A"), 20, 20);
         kr2 = dodajAuto(QStringLiteral("KR 2"), QStringLiteral("B"), 20, 20);
         wx3 = dodajAuto(QStringLiteral("WX 3"), QVariant(), 20, 20);
-        mainwindow::podlaczPodsystemy();
+        app::podlaczPodsystemy();
         t = std::make_unique<mainwindow::TransportForm>();
         t->resize(1500, 950);
         t->show();

@@ -46,7 +46,7 @@ namespace
 {
 
 // The progress of the archive copy goes nowhere, but goes.
-class CountingProgress : public maintenance::ArchiveProgress
+class CountingProgress : public core::ArchiveProgress
 {
 public:
     void setVisible(bool) override {}
@@ -108,13 +108,13 @@ double startup(const QString &folder)
 double archiveCopy(const QString &folder, CountingProgress *progress)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("Kopia_bench.db"));
-    maintenance::maintenanceState().postep = progress;
+    core::state().postep = progress;
     QElapsedTimer t;
     t.start();
     const maintenance::BuildResult r =
         maintenance::buildCopyFile(path, maintenance::BuildMode::WholeCopy);
     const double ms = msSince(t);
-    maintenance::maintenanceState().postep = nullptr;
+    core::state().postep = nullptr;
     if (!r.ok)
         std::fprintf(stderr, "archive copy failed: %s\n", qPrintable(r.error));
     QFile::remove(path);

@@ -1,6 +1,7 @@
 #include "app/Podsystemy.h"
 
 #include "booking/ZgloszenieForm.h"
+#include "core/CoreState.h"
 #include "core/WheelScroll.h"
 #include "dictionaries/KierowcaForm.h"
 #include "dictionaries/KrajForm.h"
@@ -43,7 +44,7 @@ namespace {
 
 // Long copies of the archive show their progress in the main window's progress bar and the
 // fourth panel of its status bar.
-class PostepOknaGlownego : public maintenance::ArchiveProgress {
+class PostepOknaGlownego : public core::ArchiveProgress {
 public:
     explicit PostepOknaGlownego(OknoGlowne *okno) : m_okno(okno) {}
 
@@ -73,8 +74,8 @@ void zPostepem(QWidget *owner, const std::function<void()> &praca)
     if (!okno)
         okno = OknoGlowne::instancja();
     PostepOknaGlownego postep(okno);
-    auto &stan = maintenance::maintenanceState();
-    maintenance::ArchiveProgress *poprzedni = stan.postep;
+    core::CoreState &stan = core::state();
+    core::ArchiveProgress *poprzedni = stan.postep;
     stan.postep = okno ? &postep : poprzedni;
     praca();
     stan.postep = poprzedni;

@@ -4,7 +4,6 @@
 #include "core/Database.h"
 #include "core/Schema.h"
 #include "core/KopiujTabele.h"
-#include "maintenance/MaintenanceState.h"
 #include "routes/RoutesState.h"
 
 #include <QDate>
@@ -52,7 +51,7 @@ WynikDnia wypelnij(QSqlDatabase zrodlo, QSqlDatabase cel, const QString &d1, con
     if (!core::CreateTable(cel, kTabela) || !core::AddMissingFields(cel, kTabela, indeks))
         return {false, tekstBledu(cel.lastError(),
                                   QStringLiteral("Nie udało się utworzyć tabeli w pliku."))};
-    const maintenance::CopyResult kopia = maintenance::KopiujTabele(
+    const core::CopyResult kopia = core::KopiujTabele(
         zrodlo, cel, kTabela, {QStringLiteral("Data=? OR Data=?"), {d1, d2}}, true);
     if (!kopia.ok)
         return {false, kopia.error};
@@ -142,7 +141,7 @@ WynikDnia OpenDzien(const QString &dataWyjazdu, const QString &dataPowrotu)
             wynik = {false, blad};
     }
     core::closeConnection(kConBudowy);
-    if (maintenance::ArchiveProgress *postep = maintenance::maintenanceState().postep)
+    if (core::ArchiveProgress *postep = core::state().postep)
         postep->setStatus(QString());
 
     if (!wynik.ok) {

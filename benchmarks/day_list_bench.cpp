@@ -17,7 +17,7 @@
 #include "lists/Listy.h"
 #include "lists/Modele.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/Podsystemy.h"
+#include "app/Podsystemy.h"
 #include "mainwindow/TransportForm.h"
 #include "printing/ListaDnia.h"
 #include "printing/PodgladWydruku.h"
@@ -87,7 +87,7 @@ int main(int argc, char *argv[])
     core::setDialogHost(std::unique_ptr<core::DialogHost>(gospodarz));
 
     bench::bezPrzegladarki();
-    mainwindow::podlaczPodsystemy();
+    app::podlaczPodsystemy();
     mainwindow::TransportForm okno;
     okno.resize(1600, 1000);
     okno.show();

@@ -8,6 +8,7 @@
 // generator's cache (KOLVERA_BENCH_CACHE, else ./bench-data), made there on the first run.
 #include "BenchData.h"
 
+#include "app/Podsystemy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/SqlCipherDriver.h"
@@ -15,7 +16,7 @@
 #include "lists/Filtry.h"
 #include "lists/Listy.h"
 #include "lists/Modele.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/Slowniki.h"
@@ -71,11 +72,12 @@ int main(int argc, char *argv[])
     mainwindow::wczytajKraje();
 
     bench::bezPrzegladarki();
+    app::podlaczStrony();
     lists::podlaczListy(mainwindow::rozszerzenia());
     mainwindow::TransportForm okno;
     okno.resize(1600, 1000);
     lists::Listy *l = lists::Listy::z(okno);
-    mainwindow::KlienciTab *t1 = okno.T1;
+    lists::KlienciTab *t1 = lists::T1(okno);
     const core::Dialect d = core::dialectOf(core::ConBaza());
 
     const int wszystko = lists::kPrzyciskWszystko;

@@ -9,12 +9,13 @@
 // generator; the indexes of the current schema are added as the schema upgrade adds them.
 #include "BenchData.h"
 
+#include "app/Podsystemy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "load/KalendarzObciazen.h"
 #include "load/LoadState.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/ObciazenieTab.h"
+#include "load/ObciazenieTab.h"
 #include "mainwindow/Slowniki.h"
 #include "mainwindow/TransportForm.h"
 #include "mainwindow/WebView.h"
@@ -86,6 +87,7 @@ int main(int argc, char *argv[])
     };
 
     bench::bezPrzegladarki();
+    app::podlaczStrony();
     mainwindow::TransportForm okno;
     load::podlaczKalendarz(okno);
     load::KalendarzObciazen *kal = load::kalendarzObciazen(okno);
@@ -93,10 +95,10 @@ int main(int argc, char *argv[])
     okno.show();
     QApplication::processEvents();
     okno.SSTab1->setCurrentIndex(3);
-    okno.T8->XPText17->setText(first);
+    load::T8(okno)->XPText17->setText(first);
 
     auto view = [&](bool vehicles) {
-        (vehicles ? okno.T8->XPOption4 : okno.T8->XPOption5)->setChecked(true);
+        (vehicles ? load::T8(okno)->XPOption4 : load::T8(okno)->XPOption5)->setChecked(true);
         const qint64 before = load::loadState().zapytaniaKalendarza;
         QElapsedTimer t;
         t.start();

@@ -21,8 +21,8 @@
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/PlanowanieTab.h"
-#include "mainwindow/Podsystemy.h"
+#include "planning/PlanowanieTab.h"
+#include "app/Podsystemy.h"
 #include "mainwindow/TransportForm.h"
 #include "mainwindow/ZakladkiSS.h"
 #include "map/GeoMath.h"
@@ -33,7 +33,7 @@
 #include "map/PlanTrasy.h"
 #include "planning/ListyEtapow.h"
 #include "planning/PoleceniaEtapow.h"
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -294,8 +294,8 @@ bool czas(mainwindow::TransportForm &okno, const QString &data, const QString &p
                         &blad);
     }
     okno.SSTab1->setCurrentIndex(1);
-    okno.T2->XPText2->setText(data);
-    okno.T2->XPText12->setText(powrot);
+    planning::T2(okno)->XPText2->setText(data);
+    planning::T2(okno)->XPText12->setText(powrot);
     routes::OpenDzien(data, powrot);
     okno.WypGrid3();
     planning::PoleceniaEtapow::z(okno)->SzukajEtap(1);
@@ -403,7 +403,7 @@ int main(int argc, char *argv[])
 
     bench::bezPrzegladarki();
     bench::bezDialogow(true);
-    mainwindow::podlaczPodsystemy();
+    app::podlaczPodsystemy();
     if (!map::zaladujOknoMapy()) {
         std::fprintf(stderr, "the map window cannot be loaded (map data missing)\n");
         return 1;

@@ -12,17 +12,17 @@
 
 #include "core/CoreState.h"
 #include "core/Database.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/PlanowanieTab.h"
-#include "mainwindow/Podsystemy.h"
+#include "planning/PlanowanieTab.h"
+#include "app/Podsystemy.h"
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/TransportForm.h"
 #include "mainwindow/WebView.h"
 #include "mainwindow/ZakladkiSS.h"
 #include "planning/ListyEtapow.h"
 #include "planning/Odswiezanie.h"
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,7 +97,7 @@ int main(int argc, char *argv[])
         return 1;
 
     bench::bezPrzegladarki();
-    mainwindow::podlaczPodsystemy();
+    app::podlaczPodsystemy();
     // The first tab's client list is not what is measured here beyond its share of the refresh.
     mainwindow::TransportForm okno;
     okno.resize(1600, 1000);
@@ -105,9 +105,9 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
     okno.OpenInne();
     okno.SSTab1->setCurrentIndex(1);
-    okno.T2->XPText2->setText(D);
-    okno.T2->XPText12->setText(R);
-    okno.T3->XPText7->setText(D);
+    planning::T2(okno)->XPText2->setText(D);
+    planning::T2(okno)->XPText12->setText(R);
+    routes::T3(okno)->XPText7->setText(D);
     if (!routes::OpenDzien(D, R).ok) {
         std::fprintf(stderr, "day database failed\n");
         return 1;

@@ -13,14 +13,14 @@
 
 #include "core/CoreState.h"
 #include "core/Database.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/PlanowanieTab.h"
-#include "mainwindow/Podsystemy.h"
+#include "planning/PlanowanieTab.h"
+#include "app/Podsystemy.h"
 #include "mainwindow/TransportForm.h"
 #include "mainwindow/WebView.h"
 #include "mainwindow/ZakladkiSS.h"
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 #include "routes/ListyPrzystankow.h"
 #include "routes/RoutesState.h"
 
@@ -123,15 +123,15 @@ int main(int argc, char *argv[])
         return 1;
 
     bench::bezPrzegladarki();
-    mainwindow::podlaczPodsystemy();
+    app::podlaczPodsystemy();
     mainwindow::TransportForm okno;
     okno.resize(1600, 1000);
     okno.show();
     QApplication::processEvents();
     okno.OpenInne();
-    okno.T2->XPText2->setText(D);
-    okno.T2->XPText12->setText(R);
-    okno.T3->XPText7->setText(D);
+    planning::T2(okno)->XPText2->setText(D);
+    planning::T2(okno)->XPText12->setText(R);
+    routes::T3(okno)->XPText7->setText(D);
     if (!routes::OpenDzien(D, R).ok) {
         std::fprintf(stderr, "day database failed\n");
         return 1;

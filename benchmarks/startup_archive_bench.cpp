@@ -24,7 +24,7 @@
 #include "maintenance/Archiwum.h"
 #include "maintenance/MaintenanceState.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/Podsystemy.h"
+#include "app/Podsystemy.h"
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/TransportForm.h"
 #include "mainwindow/WebView.h"
@@ -48,7 +48,7 @@ namespace
 {
 
 // The progress of the archive copy goes nowhere, but goes.
-class CountingProgress : public maintenance::ArchiveProgress
+class CountingProgress : public core::ArchiveProgress
 {
 public:
     void setVisible(bool) override {}
@@ -86,7 +86,7 @@ double startup(const QString &folder)
     core::resetState();
     mainwindow::resetMainState();
     mainwindow::resetRozszerzenia();
-    mainwindow::podlaczPodsystemy();
+    app::podlaczPodsystemy();
     mainwindow::setWebViewFactory({});
     core::UslugiStartu uslugi;
     uslugi.pokazOknoGlowne = [] {
@@ -110,13 +110,13 @@ double startup(const QString &folder)
 double archiveCopy(const QString &folder, CountingProgress *progress)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("Kopia_bench.db"));
-    maintenance::maintenanceState().postep = progress;
+    core::state().postep = progress;
     QElapsedTimer t;
     t.start();
     const maintenance::BuildResult r =
         maintenance::buildCopyFile(path, maintenance::BuildMode::WholeCopy);
     const double ms = msSince(t);
-    maintenance::maintenanceState().postep = nullptr;
+    core::state().postep = nullptr;
     if (!r.ok)
         std::fprintf(stderr, "archive copy failed: %s\n", qPrintable(r.error));
     QFile::remove(path);

@@ -1,7 +1,7 @@
 #include "core/SqlCipherDriver.h"
 #include "core/Startup.h"
 #include "core/TlumaczeniaQt.h"
-#include "mainwindow/Podsystemy.h"
+#include "app/Podsystemy.h"
 #include "mainwindow/TransportForm.h"
 
 #include <QApplication>
@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
     const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
 
     core::UslugiStartu uslugi;
-    mainwindow::podlaczPodsystemy();
+    app::podlaczPodsystemy();
     uslugi.pokazOknoGlowne = [] { mainwindow::pokazTransportForm(); };
     const core::WynikStartu wynik = core::Main(commandLine, uslugi);
     if (wynik == core::WynikStartu::OknoGlowne)

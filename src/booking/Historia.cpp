@@ -58,7 +58,7 @@ QVector<WierszHistorii> uporzadkujHistorie(QVector<WierszHistorii> wiersze)
     return wynik;
 }
 
-QVector<WierszHistorii> historiaKlienta(QSqlDatabase db, int idKlienta, lists::BladBazy *blad)
+QVector<WierszHistorii> historiaKlienta(QSqlDatabase db, int idKlienta, core::BladBazy *blad)
 {
     if (blad)
         *blad = {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lists/DaneList.h"
+#include "core/BladBazy.h"
 
 #include <QDialog>
 #include <QMap>
@@ -28,7 +28,7 @@ using WierszHistorii = std::array<QString, 11>;
 // likewise; of the rows alike in country, postcode, town, street, house and place (exact
 // characters) the first read stays; then ordered by country name, the reading order kept among
 // rows of one country, and numbered from 1.
-QVector<WierszHistorii> historiaKlienta(QSqlDatabase db, int idKlienta, lists::BladBazy *blad);
+QVector<WierszHistorii> historiaKlienta(QSqlDatabase db, int idKlienta, core::BladBazy *blad);
 
 // The deduplication, the sort and the numbering of the rows read (used by historiaKlienta).
 QVector<WierszHistorii> uporzadkujHistorie(QVector<WierszHistorii> wiersze);

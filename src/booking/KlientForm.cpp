@@ -246,10 +246,10 @@ bool KlientForm::wypelnij(int idKlienta)
                     (q.addBindValue(idKlienta), q.exec());
     if (!ok || !q.next()) {
         const QSqlError e = q.lastError();
-        lists::BladBazy b{false, e.nativeErrorCode().isEmpty() ? QStringLiteral("0")
+        core::BladBazy b{false, e.nativeErrorCode().isEmpty() ? QStringLiteral("0")
                                                                 : e.nativeErrorCode(),
                           ok ? QStringLiteral("Nie znaleziono klienta.") : e.text()};
-        core::Komunikat(lists::tekstBledu(b), 0, 16);
+        core::Komunikat(core::tekstBledu(b), 0, 16);
         return false;
     }
     const QSqlRecord r = q.record();
@@ -404,11 +404,11 @@ void KlientForm::Command1_Click()
     core::FindRegion(XPCombo2->currentText());
     int id = s.TrybOkna == kNowyKlient ? 0 : m_idKlienta;
     const QString litera = mainwindow::ustawienie(QStringLiteral("IDUni")).toString();
-    const lists::BladBazy b =
+    const core::BladBazy b =
         zapiszKlienta(core::ConBaza(), p, mapa, s.IDKraj, s.IDRegion, litera, id);
     if (!b.ok) {
         // The card stays open with what was typed.
-        core::Komunikat(lists::tekstBledu(b), 0, 16);
+        core::Komunikat(core::tekstBledu(b), 0, 16);
         naWierzch();
         return;
     }
@@ -519,10 +519,10 @@ void KlientForm::SprawdzTelefon()
         // A box without digits names no number: it would match every phone.
         if (pole->text().isEmpty())
             continue;
-        lists::BladBazy b;
+        core::BladBazy b;
         const auto w = wlascicielTelefonu(core::ConBaza(), pole->text(), pominiety, &b);
         if (!b.ok)
-            core::Komunikat(lists::tekstBledu(b), 0, 16);
+            core::Komunikat(core::tekstBledu(b), 0, 16);
         else if (w)
             komunikat += blokTelefonu(*w);
     }

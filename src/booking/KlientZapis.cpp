@@ -19,7 +19,7 @@ QVariant tekstLubNull(const QString &t)
     return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
 }
 
-lists::BladBazy blad(const QSqlError &e)
+core::BladBazy blad(const QSqlError &e)
 {
     const QString n = e.nativeErrorCode();
     return {false, n.isEmpty() ? QStringLiteral("0") : n, e.text()};
@@ -59,7 +59,7 @@ std::optional<BladKlienta> sprawdzKlienta(const PolaKlienta &p, bool mapaAktywna
     return std::nullopt;
 }
 
-lists::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszLokalizacje,
+core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszLokalizacje,
                               int idk, int idr, const QString &literaBazy, int &id)
 {
     QStringList kolumny{QStringLiteral("Nazwisko"), QStringLiteral("Imie"),
@@ -90,7 +90,7 @@ lists::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapisz
         idWiersza = core::insertRow(db, QStringLiteral("TS_Klienci"), kolumny, wartosci,
                                     &bladWstawienia);
         if (idWiersza <= 0) {
-            lists::BladBazy b = blad(db.lastError());
+            core::BladBazy b = blad(db.lastError());
             if (!bladWstawienia.isEmpty())
                 b.opis = bladWstawienia;
             b.ok = false;
@@ -122,7 +122,7 @@ lists::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapisz
 }
 
 std::optional<WlascicielTelefonu> wlascicielTelefonu(QSqlDatabase db, const QString &numer,
-                                                     int pominiety, lists::BladBazy *b)
+                                                     int pominiety, core::BladBazy *b)
 {
     if (b)
         *b = {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lists/DaneList.h"
+#include "core/BladBazy.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -54,7 +54,7 @@ std::optional<BladKlienta> sprawdzKlienta(const PolaKlienta &p, bool mapaAktywna
 // the caller), empty optional texts as Null, Lokalizacja only when zapiszLokalizacje, IDK and
 // IDR as given, and IDUni = the row's ID followed by the database letter. A new row and its key
 // go in one transaction: on failure no row is left. id receives the new row's ID.
-lists::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszLokalizacje,
+core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszLokalizacje,
                               int idk, int idr, const QString &literaBazy, int &id);
 
 // Another client (not pominiety; 0 none) whose Telefon1 or Telefon2 contains the number.
@@ -64,7 +64,7 @@ struct WlascicielTelefonu {
     int staly = 0;
 };
 std::optional<WlascicielTelefonu> wlascicielTelefonu(QSqlDatabase db, const QString &numer,
-                                                     int pominiety, lists::BladBazy *blad);
+                                                     int pominiety, core::BladBazy *blad);
 // The block of the phone message naming that client with his status.
 QString blokTelefonu(const WlascicielTelefonu &w);
 

@@ -20,7 +20,7 @@ namespace
 
 const QString kBladLpZ = QStringLiteral("Nie można odczytać pozycji LpZ.");
 
-lists::BladBazy blad(const QSqlError &e, const QString &opis = QString())
+core::BladBazy blad(const QSqlError &e, const QString &opis = QString())
 {
     const QString n = e.nativeErrorCode();
     return {false, n.isEmpty() ? QStringLiteral("0") : n, opis.isEmpty() ? e.text() : opis};
@@ -39,7 +39,7 @@ bool wykonaj(QSqlQuery &q, const QString &sql, const QVariantList &wartosci)
 // save's own words and the database's text after them, never passed off as a number.
 std::optional<int> nastepnyNumer(QSqlQuery &q, const QString &kolumna, const QString &tabela,
                                  const QString &warunek, const QVariant &wartosc,
-                                 const QString &opis, lists::BladBazy *b)
+                                 const QString &opis, core::BladBazy *b)
 {
     if (wykonaj(q,
                 QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3").arg(kolumna, tabela, warunek),
@@ -56,7 +56,7 @@ std::optional<int> nastepnyNumer(QSqlQuery &q, const QString &kolumna, const QSt
 
 // A row the save relies on is gone (another desk deleted it): said in words, with no error
 // number, since the database itself refused nothing.
-lists::BladBazy brakWiersza(const QString &opis)
+core::BladBazy brakWiersza(const QString &opis)
 {
     return {false, QString(), opis};
 }
@@ -66,7 +66,7 @@ QString pytanie(const QString &pierwszaLinia)
     return pierwszaLinia + QChar(13) + QChar(13) + QStringLiteral("Czy tak ma pozostać ?");
 }
 
-lists::BladBazy brakZgloszenia()
+core::BladBazy brakZgloszenia()
 {
     return brakWiersza(QStringLiteral("Zgłoszenie nie istnieje - mogło zostać usunięte na innym "
                                       "stanowisku. Zmiany nie zostały zapisane."));
@@ -198,7 +198,7 @@ QStringList pytaniaOKoszt(const QString &koszt, const QString &kosztEU, const QS
     return p;
 }
 
-lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids)
+core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids)
 {
     QStringList nazwy;
     QVariantList wartosci;
@@ -231,7 +231,7 @@ lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector
                 QSqlError e;
                 if (!core::lockCounter(db, QStringLiteral("LpZ"), data.toString(), &e))
                     return blad(e);
-                lists::BladBazy b;
+                core::BladBazy b;
                 const std::optional<int> lpZ = nastepnyNumer(
                     q, QStringLiteral("LpZ"), QStringLiteral("TS_Zgloszenia"),
                     QStringLiteral("Data=?"), data, kBladLpZ, &b);
@@ -265,7 +265,7 @@ lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector
             return blad(e);
         for (int k = 0; k < z.liczba; ++k) {
             // The next day-list position of the date, counting the rows of this save.
-            lists::BladBazy b;
+            core::BladBazy b;
             const std::optional<int> lpZ =
                 nastepnyNumer(q, QStringLiteral("LpZ"), QStringLiteral("TS_Zgloszenia"),
                               QStringLiteral("Data=?"), data, kBladLpZ, &b);
@@ -282,7 +282,7 @@ lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector
                 return blad(q.lastError());
             zapisane << id;
         }
-        lists::BladBazy b;
+        core::BladBazy b;
         const std::optional<int> nrLP = nastepnyNumer(
             q, QStringLiteral("NrLP"), QStringLiteral("TS_Klienci"), QStringLiteral("DataLP=?"),
             z.dzis, QStringLiteral("Nie można odczytać numeru NrLP."), &b);
@@ -304,9 +304,9 @@ lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector
     return {};
 }
 
-QString tekstBleduZapisu(const lists::BladBazy &b)
+QString tekstBleduZapisu(const core::BladBazy &b)
 {
-    return b.numer.isEmpty() ? b.opis : lists::tekstBledu(b);
+    return b.numer.isEmpty() ? b.opis : core::tekstBledu(b);
 }
 
 } // namespace booking

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lists/DaneList.h"
+#include "core/BladBazy.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -117,10 +117,10 @@ struct ZapisWierszy {
 // when its date changes, gives it the next LpZ of the new date; nothing else. A booking or a
 // client that is no longer there fails the save with a message and no error number. On failure
 // nothing is written. ids receives the IDs of the rows.
-lists::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids = nullptr);
+core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids = nullptr);
 
 // What the operator is told of a failed save: the message of a missing row as it stands, a
 // database error with its number.
-QString tekstBleduZapisu(const lists::BladBazy &b);
+QString tekstBleduZapisu(const core::BladBazy &b);
 
 } // namespace booking

@@ -98,7 +98,7 @@ void ZgloszenieForm::AdresZamieszkania(int nr)
                     (q.addBindValue(m_idKlienta), q.exec());
     if (!ok || !q.next()) {
         const QSqlError e = q.lastError();
-        core::Komunikat(lists::tekstBledu({false,
+        core::Komunikat(core::tekstBledu({false,
                                            e.nativeErrorCode().isEmpty() ? QStringLiteral("0")
                                                                          : e.nativeErrorCode(),
                                            ok ? QStringLiteral("Nie znaleziono klienta.")
@@ -265,10 +265,10 @@ void ZgloszenieForm::XPButton1_Click()
 void ZgloszenieForm::AddHistoria(Historia &okno)
 {
     core::CoreState &s = core::state();
-    lists::BladBazy b;
+    core::BladBazy b;
     const QVector<WierszHistorii> wiersze = historiaKlienta(core::ConBaza(), m_idKlienta, &b);
     if (!b.ok) {
-        core::Komunikat(lists::tekstBledu(b), 0, 16);
+        core::Komunikat(core::tekstBledu(b), 0, 16);
         naWierzch();
     }
     s.WynikOK = okno.wypelnij(wiersze) ? -1 : 0;

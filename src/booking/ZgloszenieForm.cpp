@@ -3,6 +3,7 @@
 #include "booking/KlientForm.h"
 #include "booking/KontrolkiOkna.h"
 #include "booking/ZapisZgloszenia.h"
+#include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Kalendarz.h"
@@ -10,7 +11,6 @@
 #include "core/Lookups.h"
 #include "core/PoleDaty.h"
 #include "core/Twips.h"
-#include "lists/DaneList.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Obrazki.h"
@@ -576,11 +576,11 @@ bool ZgloszenieForm::wypelnij()
 {
     auto pokazBlad = [](const QSqlQuery &q, bool wykonane, const QString &brak) {
         const QSqlError e = q.lastError();
-        const lists::BladBazy b{false,
+        const core::BladBazy b{false,
                                 e.nativeErrorCode().isEmpty() ? QStringLiteral("0")
                                                               : e.nativeErrorCode(),
                                 wykonane ? brak : e.text()};
-        core::Komunikat(lists::tekstBledu(b), 0, 16);
+        core::Komunikat(core::tekstBledu(b), 0, 16);
     };
     core::CoreState &s = core::state();
     QSqlRecord z;
@@ -783,7 +783,7 @@ void podlaczZgloszenie()
             k->XPList1_Click();
         }
     };
-    mainwindow::rozszerzenia().ZgloszenieForm = [](mainwindow::TransportForm &, int idKlienta,
+    mainwindow::rozszerzenia().ZgloszenieForm = [](mainwindow::OknoGlowne &, int idKlienta,
                                                    int idZgloszenia) -> core::OknoEdycyjne * {
         return zaladujZgloszenieForm(idKlienta, idZgloszenia);
     };

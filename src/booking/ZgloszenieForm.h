@@ -21,7 +21,7 @@ class QToolButton;
 
 namespace mainwindow
 {
-class TransportForm;
+class OknoGlowne;
 }
 
 namespace booking

@@ -173,7 +173,7 @@ void ZgloszenieForm::Command1_Click()
     z.kolumny = k;
     z.literaBazy = mainwindow::ustawienie(QStringLiteral("IDUni")).toString();
     z.dzis = core::today().toString(s.FormatDaty);
-    const lists::BladBazy b = zapiszZgloszenia(core::ConBaza(), z);
+    const core::BladBazy b = zapiszZgloszenia(core::ConBaza(), z);
     if (!b.ok) {
         // Nothing was written: the window stays as the operator left it.
         if (liczba > 1) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DialogHost.h"
+#include "core/PostepPracy.h"
 
 #include <QString>
 #include <QVariant>
@@ -89,6 +90,9 @@ struct CoreState {
     std::function<void(QWidget *dialog)> UstawPozycjeOkna;
     // The exchange-rates window's variant: over the lists panel of the third tab.
     std::function<void(QWidget *dialog)> UstawPozycjeOknaWaluty;
+    // Where long copies (archive, day database, packages) show their progress. Not owned; null
+    // while no window shows progress.
+    ArchiveProgress *postep = nullptr;
 };
 
 CoreState &state();

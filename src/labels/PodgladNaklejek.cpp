@@ -2,7 +2,7 @@
 
 #include "core/DialogHost.h"
 #include "core/DrukujTekst.h"
-#include "mainwindow/TransportForm.h"
+#include "mainwindow/OknoGlowne.h"
 #include "printing/DokumentDrukarki.h"
 #include "printing/PanelWydruku.h"
 
@@ -13,7 +13,7 @@ namespace labels
 
 namespace
 {
-void pokaz(mainwindow::TransportForm &okno, Rodzaj r, const QString &nazwa)
+void pokaz(mainwindow::OknoGlowne &okno, Rodzaj r, const QString &nazwa)
 {
     DokumentNaklejek dokument(trescOkna(r, &okno));
     printing::PodgladWydruku podglad(dokument, &okno);
@@ -52,12 +52,12 @@ bool DokumentNaklejek::PDT(int Rec, printing::DokumentDrukarki &drukarka, bool s
     return samaStrona || Rec >= IloscStron() ? drukarka.zakoncz(blad) : true;
 }
 
-void DrukNaklejkiPaczka(mainwindow::TransportForm &okno)
+void DrukNaklejkiPaczka(mainwindow::OknoGlowne &okno)
 {
     pokaz(okno, Rodzaj::Paczki, QStringLiteral("DrukNaklejkiPaczka"));
 }
 
-void DrukBagaz(mainwindow::TransportForm &okno)
+void DrukBagaz(mainwindow::OknoGlowne &okno)
 {
     pokaz(okno, Rodzaj::Bagaz, QStringLiteral("DrukBagaz"));
 }
@@ -66,10 +66,10 @@ void podlaczNaklejki()
 {
     printing::DrukEtykiet &d = printing::drukEtykiet();
     // The print run works on the main window whose print panel started it.
-    d.DrukujPaczka = [] { return DrukujPaczka(mainwindow::TransportForm::instancja()); };
-    d.DrukujBagaz = [] { return DrukujBagaz(mainwindow::TransportForm::instancja()); };
-    d.DrukNaklejkiPaczka = [](mainwindow::TransportForm &t) { DrukNaklejkiPaczka(t); };
-    d.DrukBagaz = [](mainwindow::TransportForm &t) { DrukBagaz(t); };
+    d.DrukujPaczka = [] { return DrukujPaczka(mainwindow::OknoGlowne::instancja()); };
+    d.DrukujBagaz = [] { return DrukujBagaz(mainwindow::OknoGlowne::instancja()); };
+    d.DrukNaklejkiPaczka = [](mainwindow::OknoGlowne &t) { DrukNaklejkiPaczka(t); };
+    d.DrukBagaz = [](mainwindow::OknoGlowne &t) { DrukBagaz(t); };
 }
 
 } // namespace labels

@@ -5,7 +5,7 @@
 
 namespace mainwindow
 {
-class TransportForm;
+class OknoGlowne;
 }
 
 // The label print previews "Podgląd wydruku": DrukNaklejkiPaczka (parcel labels) and DrukBagaz
@@ -43,8 +43,8 @@ private:
 };
 
 // Builds the current vehicle's labels and shows their preview modally.
-void DrukNaklejkiPaczka(mainwindow::TransportForm &okno);
-void DrukBagaz(mainwindow::TransportForm &okno);
+void DrukNaklejkiPaczka(mainwindow::OknoGlowne &okno);
+void DrukBagaz(mainwindow::OknoGlowne &okno);
 
 // Plugs the label printing and previews into the print panel.
 void podlaczNaklejki();

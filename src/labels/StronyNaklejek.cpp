@@ -3,9 +3,9 @@
 #include "core/CoreState.h"
 #include "core/DrukujTekst.h"
 #include "core/Komunikat.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/TransportForm.h"
+#include "mainwindow/OknoGlowne.h"
 #include "printing/DokumentDrukarki.h"
 #include "printing/Drukarki.h"
 
@@ -192,14 +192,14 @@ void rysujStrone(core::CelPaintera &cel, const TrescNaklejek &t, int strona, boo
         stronaPaczek(cel, t, strona, siatka);
 }
 
-TrescNaklejek trescOkna(Rodzaj r, const mainwindow::TransportForm *okno)
+TrescNaklejek trescOkna(Rodzaj r, const mainwindow::OknoGlowne *okno)
 {
     TrescNaklejek t;
     t.rodzaj = r;
     t.tab = r == Rodzaj::Bagaz ? zbudujNaklejkiBagazu() : zbudujNaklejkiPaczek();
     t.firma = core::state().DaneFirmy.NazwaFirmy;
     if (okno) {
-        t.pojazd = okno->T3->XPText9->text();
+        t.pojazd = routes::T3(*okno)->XPText9->text();
         t.logo = okno->Image5->pixmap().toImage();
     }
     return t;
@@ -235,12 +235,12 @@ bool drukujNaklejki(const TrescNaklejek &t)
     return true;
 }
 
-bool DrukujPaczka(const mainwindow::TransportForm *okno)
+bool DrukujPaczka(const mainwindow::OknoGlowne *okno)
 {
     return drukujNaklejki(trescOkna(Rodzaj::Paczki, okno));
 }
 
-bool DrukujBagaz(const mainwindow::TransportForm *okno)
+bool DrukujBagaz(const mainwindow::OknoGlowne *okno)
 {
     return drukujNaklejki(trescOkna(Rodzaj::Bagaz, okno));
 }

@@ -14,7 +14,7 @@ class CelPaintera;
 
 namespace mainwindow
 {
-class TransportForm;
+class OknoGlowne;
 }
 
 // The label sheets: parcel labels four to a landscape page (two by two cells of 7250 x 5000
@@ -62,7 +62,7 @@ int gruboscSiatki(double skala);
 void rysujStrone(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool siatka);
 
 // The texts, logo and company name of the current vehicle's labels on the main window.
-TrescNaklejek trescOkna(Rodzaj r, const mainwindow::TransportForm *okno);
+TrescNaklejek trescOkna(Rodzaj r, const mainwindow::OknoGlowne *okno);
 
 // Prints every page of the labels on the printer of their document type, as one print job, at
 // zoom 1 (SkalaWydruku is left at 1.0). mainState().Wydrukowano is set at every page. No labels:
@@ -70,7 +70,7 @@ TrescNaklejek trescOkna(Rodzaj r, const mainwindow::TransportForm *okno);
 bool drukujNaklejki(const TrescNaklejek &t);
 
 // DrukujPaczka and DrukujBagaz: the current vehicle's labels, built afresh and printed.
-bool DrukujPaczka(const mainwindow::TransportForm *okno);
-bool DrukujBagaz(const mainwindow::TransportForm *okno);
+bool DrukujPaczka(const mainwindow::OknoGlowne *okno);
+bool DrukujBagaz(const mainwindow::OknoGlowne *okno);
 
 } // namespace labels

@@ -239,10 +239,4 @@ BladBazy bladZapytania(const QSqlError &e)
     return blad(e);
 }
 
-QString tekstBledu(const BladBazy &b)
-{
-    return QStringLiteral("Numer błędu: ") + b.numer + QChar(13) + QStringLiteral("Opis błędu: ") +
-           b.opis;
-}
-
 } // namespace lists

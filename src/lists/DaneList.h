@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BladBazy.h"
 #include "core/Schema.h"
 #include "core/Warunek.h"
 
@@ -58,12 +59,9 @@ struct KontekstList {
     QHash<int, QString> kraje; // country names by ID, for the places without the map
 };
 
-// The result of a read or a write: the database's error number and text on failure.
-struct BladBazy {
-    bool ok = true;
-    QString numer;
-    QString opis;
-};
+// The result of a read or a write, shared with the booking windows below the lists.
+using core::BladBazy;
+using core::tekstBledu;
 
 Zapytanie zapytanieKlientow(core::Dialect dialect, const core::Warunek &warunek);
 Zapytanie zapytanieKlientowDnia(const QString &data);
@@ -94,8 +92,5 @@ QPair<QVariant, QVariant> pozycjePrzesuniecia(const QVariant &wybrana, const QVa
 bool wykonajZapytanie(QSqlQuery &q, const Zapytanie &z);
 // The error of a failed statement as a result.
 BladBazy bladZapytania(const QSqlError &e);
-
-// The database error as the program shows it.
-QString tekstBledu(const BladBazy &b);
 
 } // namespace lists

@@ -10,9 +10,9 @@
 #include "core/Komunikat.h"
 #include "core/Twips.h"
 #include "lists/Modele.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/TransportForm.h"
+#include "mainwindow/OknoGlowne.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -16,11 +16,11 @@
 #include "lists/Obrazki.h"
 #include "lists/Polecenia.h"
 #include "lists/PoleceniaWyjazdu.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Rozszerzenia.h"
-#include "mainwindow/TransportForm.h"
+#include "mainwindow/OknoGlowne.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -107,8 +107,8 @@ QLineEdit *poleDaty(QWidget *parent, const QString &name, const QRectF &twips)
 
 } // namespace
 
-Listy::Listy(mainwindow::TransportForm &okno)
-    : QObject(okno.T1), m_okno(okno), m_t1(*okno.T1)
+Listy::Listy(mainwindow::OknoGlowne &okno)
+    : QObject(okno.T1), m_okno(okno), m_t1(*lists::T1(okno))
 {
     setObjectName(QStringLiteral("Listy"));
     m_klienci = new ModelKlientow(true, this);
@@ -125,9 +125,9 @@ Listy::Listy(mainwindow::TransportForm &okno)
     polaczZdarzenia();
 }
 
-Listy *Listy::z(mainwindow::TransportForm &okno)
+Listy *Listy::z(mainwindow::OknoGlowne &okno)
 {
-    return okno.T1 ? okno.T1->findChild<Listy *>(QStringLiteral("Listy"),
+    return okno.T1 ? lists::T1(okno)->findChild<Listy *>(QStringLiteral("Listy"),
                                                   Qt::FindDirectChildrenOnly)
                    : nullptr;
 }
@@ -588,31 +588,31 @@ void Listy::Image29_Click()
 
 void podlaczListy(mainwindow::Rozszerzenia &r)
 {
-    using mainwindow::TransportForm;
-    auto listy = [](TransportForm &t) { return Listy::z(t); };
-    r.ZbudujKlienciTab = [](TransportForm &t) {
+    using mainwindow::OknoGlowne;
+    auto listy = [](OknoGlowne &t) { return Listy::z(t); };
+    r.ZbudujKlienciTab = [](OknoGlowne &t) {
         if (!Listy::z(t))
             new Listy(t);
         if (!PoleceniaWyjazdu::z(t))
             new PoleceniaWyjazdu(t, *Listy::z(t));
     };
-    r.WypGrid1 = [listy](TransportForm &t, int Lewy) {
+    r.WypGrid1 = [listy](OknoGlowne &t, int Lewy) {
         if (Listy *l = listy(t))
             l->WypGrid1(Lewy);
     };
-    r.Grid1_Click = [listy](TransportForm &t) {
+    r.Grid1_Click = [listy](OknoGlowne &t) {
         if (Listy *l = listy(t))
             l->Grid1_Click();
     };
-    r.FindOsoba = [listy](TransportForm &t, const QString &kto) {
+    r.FindOsoba = [listy](OknoGlowne &t, const QString &kto) {
         if (Listy *l = listy(t))
             l->FindOsoba(kto);
     };
-    r.WypGrid2 = [listy](TransportForm &t, int NrData) {
+    r.WypGrid2 = [listy](OknoGlowne &t, int NrData) {
         if (Listy *l = listy(t))
             l->WypGrid2(NrData);
     };
-    r.XPText1_Change = [listy](TransportForm &t, const QString &tekst) {
+    r.XPText1_Change = [listy](OknoGlowne &t, const QString &tekst) {
         if (Listy *l = listy(t))
             l->XPText1_Change(tekst);
     };

@@ -15,8 +15,7 @@ class QToolButton;
 
 namespace mainwindow
 {
-class KlienciTab;
-class TransportForm;
+class OknoGlowne;
 struct Rozszerzenia;
 } // namespace mainwindow
 
@@ -26,6 +25,7 @@ struct Rozszerzenia;
 // window.
 namespace lists
 {
+class KlienciTab;
 
 class ModelKlientow;
 class ModelZgloszen;
@@ -34,10 +34,10 @@ class Listy : public QObject
 {
     Q_OBJECT
 public:
-    explicit Listy(mainwindow::TransportForm &okno);
+    explicit Listy(mainwindow::OknoGlowne &okno);
 
     // The lists of a main window; nullptr when none was built.
-    static Listy *z(mainwindow::TransportForm &okno);
+    static Listy *z(mainwindow::OknoGlowne &okno);
 
     // --- Controls built here (the grids, boxes and search strip are the page's) --------------
     QMap<int, QPushButton *> XPButton36; // the letter buttons 0 "A" ... 22 "-", 23 "Wszystko"
@@ -119,8 +119,8 @@ private:
     int wysokoscWiersza() const;
     void przesunWDniu(bool wGore);
 
-    mainwindow::TransportForm &m_okno;
-    mainwindow::KlienciTab &m_t1;
+    mainwindow::OknoGlowne &m_okno;
+    lists::KlienciTab &m_t1;
     ModelKlientow *m_klienci;
     ModelKlientow *m_klienciDnia;
     ModelZgloszen *m_zgloszenia;

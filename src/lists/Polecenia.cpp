@@ -9,11 +9,11 @@
 #include "lists/Listy.h"
 #include "lists/Modele.h"
 #include "lists/PoleceniaDane.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Rozszerzenia.h"
-#include "mainwindow/TransportForm.h"
+#include "mainwindow/OknoGlowne.h"
 #include "mainwindow/ZakladkiSS.h"
 
 #include <QLineEdit>
@@ -44,10 +44,10 @@ void pokazBlad(const BladBazy &b)
 
 } // namespace
 
-Polecenia::Polecenia(mainwindow::TransportForm &okno) : QObject(okno.T1), m_okno(okno)
+Polecenia::Polecenia(mainwindow::OknoGlowne &okno) : QObject(okno.T1), m_okno(okno)
 {
     setObjectName(QStringLiteral("Polecenia"));
-    QWidget *p1 = okno.T1->P1;
+    QWidget *p1 = lists::T1(okno)->P1;
     mainwindow::utworzNapis(p1, QStringLiteral("LabelPoleceniaKlienci"), QStringLiteral("Klienci"),
                             60, 60, 1425);
     XPButton1 = przycisk(p1, QStringLiteral("XPButton1"), QStringLiteral("    &Nowy"),
@@ -81,9 +81,9 @@ Polecenia::Polecenia(mainwindow::TransportForm &okno) : QObject(okno.T1), m_okno
     }
 }
 
-Polecenia *Polecenia::z(mainwindow::TransportForm &okno)
+Polecenia *Polecenia::z(mainwindow::OknoGlowne &okno)
 {
-    return okno.T1 ? okno.T1->findChild<Polecenia *>(QStringLiteral("Polecenia"),
+    return okno.T1 ? lists::T1(okno)->findChild<Polecenia *>(QStringLiteral("Polecenia"),
                                                       Qt::FindDirectChildrenOnly)
                    : nullptr;
 }
@@ -123,7 +123,7 @@ void Polecenia::XPButton1_Click()
     booking::KlientForm *karta = booking::zaladujKlientForm(0);
     if (!karta)
         return;
-    const QString szukany = m_okno.T1->XPText1->text();
+    const QString szukany = lists::T1(m_okno)->XPText1->text();
     if (!szukany.isEmpty()) {
         karta->XPText1->setText(szukany);
         // Selected, so that the surname typed replaces the search text instead of following it.
@@ -135,7 +135,7 @@ void Polecenia::XPButton1_Click()
 void Polecenia::XPButton2_Click()
 {
     Listy *l = listy();
-    if (!l || m_okno.T1->Grid1->isHidden() || l->biezacyKlient() <= 0)
+    if (!l || lists::T1(m_okno)->Grid1->isHidden() || l->biezacyKlient() <= 0)
         return;
     m_okno.SSTab1->setCurrentIndex(0);
     booking::KlientForm *karta = booking::zaladujKlientForm(l->biezacyKlient());
@@ -147,7 +147,7 @@ void Polecenia::XPButton2_Click()
 void Polecenia::XPButton3_Click()
 {
     Listy *l = listy();
-    QTableView *siatka = m_okno.T1->Grid1;
+    QTableView *siatka = lists::T1(m_okno)->Grid1;
     if (!l || siatka->isHidden())
         return;
     const QModelIndex biezacy = siatka->currentIndex();
@@ -171,7 +171,7 @@ void Polecenia::XPButton4_Click()
 {
     Listy *l = listy();
     core::CoreState &s = core::state();
-    if (!l || m_okno.T1->Grid1->isHidden()) {
+    if (!l || lists::T1(m_okno)->Grid1->isHidden()) {
         if (!m_okno.stan.TrybDnia)
             core::Komunikat(QStringLiteral("Przed dodaniem wyjazdu, zdefiniuj klienta - Przerywam!"),
                             2, 16);
@@ -197,7 +197,7 @@ void Polecenia::XPButton4_Click()
 void Polecenia::XPButton5_Click()
 {
     Listy *l = listy();
-    if (!l || m_okno.T1->Grid2->isHidden() || l->biezaceZgloszenie() <= 0)
+    if (!l || lists::T1(m_okno)->Grid2->isHidden() || l->biezaceZgloszenie() <= 0)
         return;
     core::CoreState &s = core::state();
     s.IDKraj = 0;
@@ -224,7 +224,7 @@ void Polecenia::XPButton5_Click()
 void Polecenia::XPButton6_Click()
 {
     Listy *l = listy();
-    QTableView *siatka = m_okno.T1->Grid2;
+    QTableView *siatka = lists::T1(m_okno)->Grid2;
     if (!l || siatka->isHidden() || l->biezaceZgloszenie() <= 0)
         return;
     if (!core::SprawdzHasloOpcji())
@@ -271,16 +271,16 @@ void Polecenia::XPButton29_Click()
 
 void podlaczPolecenia(mainwindow::Rozszerzenia &r)
 {
-    using mainwindow::TransportForm;
+    using mainwindow::OknoGlowne;
     auto budowa = r.ZbudujKlienciTab;
-    r.ZbudujKlienciTab = [budowa](TransportForm &t) {
+    r.ZbudujKlienciTab = [budowa](OknoGlowne &t) {
         if (budowa)
             budowa(t);
         if (!Polecenia::z(t))
             new Polecenia(t);
     };
     auto polecenie = [](void (Polecenia::*p)()) {
-        return [p](TransportForm &t) {
+        return [p](OknoGlowne &t) {
             if (Polecenia *c = Polecenia::z(t))
                 (c->*p)();
         };

@@ -8,7 +8,7 @@ class QTableView;
 
 namespace mainwindow
 {
-class TransportForm;
+class OknoGlowne;
 struct Rozszerzenia;
 } // namespace mainwindow
 
@@ -26,10 +26,10 @@ class Polecenia : public QObject
 {
     Q_OBJECT
 public:
-    explicit Polecenia(mainwindow::TransportForm &okno);
+    explicit Polecenia(mainwindow::OknoGlowne &okno);
 
     // The commands of a main window; nullptr when none were built.
-    static Polecenia *z(mainwindow::TransportForm &okno);
+    static Polecenia *z(mainwindow::OknoGlowne &okno);
 
     QPushButton *XPButton1; // new client
     QPushButton *XPButton2; // edit client
@@ -54,7 +54,7 @@ private:
     // The two questions of a deletion, the grid red meanwhile; true after two "TAK".
     bool potwierdzUsuniecie(QTableView *siatka, const QString &pytanie);
 
-    mainwindow::TransportForm &m_okno;
+    mainwindow::OknoGlowne &m_okno;
 };
 
 // Installs the commands into the main window's seams; the first tab's build adds them.

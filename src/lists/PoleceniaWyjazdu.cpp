@@ -8,10 +8,10 @@
 #include "lists/Modele.h"
 #include "lists/PotwierdzForm.h"
 #include "lists/PrzekazForm.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/TransportForm.h"
+#include "mainwindow/OknoGlowne.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -33,11 +33,11 @@ void pokazBlad(const BladBazy &b)
 }
 } // namespace
 
-PoleceniaWyjazdu::PoleceniaWyjazdu(mainwindow::TransportForm &okno, Listy &listy)
+PoleceniaWyjazdu::PoleceniaWyjazdu(mainwindow::OknoGlowne &okno, Listy &listy)
     : QObject(okno.T1), m_okno(okno), m_listy(listy)
 {
     setObjectName(QStringLiteral("PoleceniaWyjazdu"));
-    QWidget *p1 = okno.T1->P1;
+    QWidget *p1 = lists::T1(okno)->P1;
     // In the booking commands of the side panel, under "Usuń" and over "Wyjazdy w dniu".
     XPButton49 = mainwindow::utworzPrzycisk(p1, QStringLiteral("XPButton49"),
                                             QStringLiteral("&Potwierdź"),
@@ -51,20 +51,20 @@ PoleceniaWyjazdu::PoleceniaWyjazdu(mainwindow::TransportForm &okno, Listy &listy
         b->setFont(mainwindow::czcionkaOkna(9.75, true));
     connect(XPButton49, &QPushButton::clicked, this, &PoleceniaWyjazdu::XPButton49_Click);
     connect(XPButton50, &QPushButton::clicked, this, &PoleceniaWyjazdu::XPButton50_Click);
-    okno.T1->Picture7->setCursor(Qt::PointingHandCursor);
-    okno.T1->Picture7->installEventFilter(this);
+    lists::T1(okno)->Picture7->setCursor(Qt::PointingHandCursor);
+    lists::T1(okno)->Picture7->installEventFilter(this);
 }
 
-PoleceniaWyjazdu *PoleceniaWyjazdu::z(mainwindow::TransportForm &okno)
+PoleceniaWyjazdu *PoleceniaWyjazdu::z(mainwindow::OknoGlowne &okno)
 {
-    return okno.T1 ? okno.T1->findChild<PoleceniaWyjazdu *>(QStringLiteral("PoleceniaWyjazdu"),
+    return okno.T1 ? lists::T1(okno)->findChild<PoleceniaWyjazdu *>(QStringLiteral("PoleceniaWyjazdu"),
                                                             Qt::FindDirectChildrenOnly)
                    : nullptr;
 }
 
 bool PoleceniaWyjazdu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_okno.T1->Picture7 && event->type() == QEvent::MouseButtonRelease &&
+    if (watched == lists::T1(m_okno)->Picture7 && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         Picture7_Click();
         return true;
@@ -75,7 +75,7 @@ bool PoleceniaWyjazdu::eventFilter(QObject *watched, QEvent *event)
 int PoleceniaWyjazdu::biezaceZgloszenie() const
 {
     // A hidden grid shows no booking, whatever was chosen before it was emptied.
-    if (m_okno.T1->Grid2->isHidden())
+    if (lists::T1(m_okno)->Grid2->isHidden())
         return 0;
     return m_listy.biezaceZgloszenie();
 }

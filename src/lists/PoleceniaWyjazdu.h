@@ -6,7 +6,7 @@ class QPushButton;
 
 namespace mainwindow
 {
-class TransportForm;
+class OknoGlowne;
 }
 
 // The commands on the chosen booking of the first tab: its confirmation with the departure time
@@ -21,10 +21,10 @@ class PoleceniaWyjazdu : public QObject
 {
     Q_OBJECT
 public:
-    PoleceniaWyjazdu(mainwindow::TransportForm &okno, Listy &listy);
+    PoleceniaWyjazdu(mainwindow::OknoGlowne &okno, Listy &listy);
 
     // The commands of a main window; nullptr when none were built.
-    static PoleceniaWyjazdu *z(mainwindow::TransportForm &okno);
+    static PoleceniaWyjazdu *z(mainwindow::OknoGlowne &okno);
 
     QPushButton *XPButton49; // "&Potwierdź"
     QPushButton *XPButton50; // "   P&rzekaż"
@@ -40,7 +40,7 @@ private:
     // The booking shown selected in the bookings grid; 0 when the grid shows none.
     int biezaceZgloszenie() const;
 
-    mainwindow::TransportForm &m_okno;
+    mainwindow::OknoGlowne &m_okno;
     Listy &m_listy;
 };
 

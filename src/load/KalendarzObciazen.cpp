@@ -11,9 +11,9 @@
 #include "load/SiatkaZObrazkami.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/ObciazenieTab.h"
+#include "load/ObciazenieTab.h"
 #include "mainwindow/Rozszerzenia.h"
-#include "mainwindow/TransportForm.h"
+#include "mainwindow/OknoGlowne.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -65,8 +65,8 @@ void wpisz(QTableWidget *grid, int row, int column, const KomorkaKalendarza &k)
 
 } // namespace
 
-KalendarzObciazen::KalendarzObciazen(mainwindow::TransportForm &okno)
-    : QObject(okno.T8), m_okno(okno), m_tab(okno.T8)
+KalendarzObciazen::KalendarzObciazen(mainwindow::OknoGlowne &okno)
+    : QObject(okno.T8), m_okno(okno), m_tab(T8(okno))
 {
     setObjectName(QStringLiteral("KalendarzObciazen"));
     QTableWidget *grid = m_tab->Grid17;
@@ -256,13 +256,13 @@ void KalendarzObciazen::Grid17_DblClick(int wiersz, int kolumna)
         dodaj(miejsce, true, true, QString(), QStringLiteral("O"));
 }
 
-KalendarzObciazen *kalendarzObciazen(mainwindow::TransportForm &okno)
+KalendarzObciazen *kalendarzObciazen(mainwindow::OknoGlowne &okno)
 {
-    return okno.T8->findChild<KalendarzObciazen *>(QStringLiteral("KalendarzObciazen"),
+    return load::T8(okno)->findChild<KalendarzObciazen *>(QStringLiteral("KalendarzObciazen"),
                                                    Qt::FindDirectChildrenOnly);
 }
 
-void podlaczKalendarz(mainwindow::TransportForm &okno)
+void podlaczKalendarz(mainwindow::OknoGlowne &okno)
 {
     if (!kalendarzObciazen(okno))
         new KalendarzObciazen(okno);

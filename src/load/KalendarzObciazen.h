@@ -5,21 +5,21 @@
 
 namespace mainwindow
 {
-class TransportForm;
-class ObciazenieTab;
+class OknoGlowne;
 } // namespace mainwindow
 
 // The load tab's behaviour: the fourteen-day calendar Grid17 by vehicle or by driver from the
 // start date in XPText17, the date picker for it, and the driver cell's place on the map.
 namespace load
 {
+class ObciazenieTab;
 
 class KalendarzObciazen : public QObject
 {
     Q_OBJECT
 public:
     // Connects the tab's controls; the object lives as a child of the tab.
-    explicit KalendarzObciazen(mainwindow::TransportForm &okno);
+    explicit KalendarzObciazen(mainwindow::OknoGlowne &okno);
 
     // The calculation "Wyznacz obciążenie" in the view whose option is set. Asked for while
     // another one fills the grid, it ends that one at its next cell and then runs, so the grid
@@ -39,16 +39,16 @@ private:
     Wynik oblicz();
     bool obsluzZdarzenia();
 
-    mainwindow::TransportForm &m_okno;
-    mainwindow::ObciazenieTab *m_tab;
+    mainwindow::OknoGlowne &m_okno;
+    load::ObciazenieTab *m_tab;
     bool m_trwa = false;
     bool m_ponownie = false;
     int m_ukonczone = 0;
 };
 
 // The calendar object of the main window's load tab, or nullptr before it was attached.
-KalendarzObciazen *kalendarzObciazen(mainwindow::TransportForm &okno);
+KalendarzObciazen *kalendarzObciazen(mainwindow::OknoGlowne &okno);
 // Attaches the calendar to the main window's load tab (once).
-void podlaczKalendarz(mainwindow::TransportForm &okno);
+void podlaczKalendarz(mainwindow::OknoGlowne &okno);
 
 } // namespace load

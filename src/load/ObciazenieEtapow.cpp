@@ -6,8 +6,8 @@
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Obrazki.h"
-#include "mainwindow/PlanowanieTab.h"
-#include "mainwindow/TransportForm.h"
+#include "planning/PlanowanieTab.h"
+#include "mainwindow/OknoGlowne.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
@@ -58,17 +58,17 @@ int liczba(const QVariant &v)
     return v.isNull() ? 0 : v.toInt();
 }
 
-QTableWidget *siatkaEtapu(mainwindow::TransportForm &t, int etap)
+QTableWidget *siatkaEtapu(mainwindow::OknoGlowne &t, int etap)
 {
     switch (etap) {
     case 2:
-        return t.T2->Grid6;
+        return planning::T2(t)->Grid6;
     case 3:
-        return t.T2->Grid12;
+        return planning::T2(t)->Grid12;
     case 4:
-        return t.T2->Grid13;
+        return planning::T2(t)->Grid13;
     default:
-        return t.T2->Grid5;
+        return planning::T2(t)->Grid5;
     }
 }
 
@@ -215,31 +215,31 @@ void wypelnijSiatkeObciazenia(QTableWidget *grid, const QVector<Pojazd> &pojazdy
     grid->verticalScrollBar()->setValue(gornyWiersz);
 }
 
-void WypAutaEtapu(mainwindow::TransportForm &t, int etap)
+void WypAutaEtapu(mainwindow::OknoGlowne &t, int etap)
 {
     const OpisEtapu opis = opisEtapu(etap);
-    QLineEdit *pole = opis.etap <= 2 ? t.T2->XPText2 : t.T2->XPText12;
+    QLineEdit *pole = opis.etap <= 2 ? planning::T2(t)->XPText2 : planning::T2(t)->XPText12;
     auto &pojazdy = mainwindow::mainState().TabAuta;
     obliczObciazeniaEtapu(pojazdy, core::ConDzien(), opis, pole->text());
     wypelnijSiatkeObciazenia(siatkaEtapu(t, opis.etap), pojazdy, opis);
 }
 
-void WypAuta5(mainwindow::TransportForm &t)
+void WypAuta5(mainwindow::OknoGlowne &t)
 {
     WypAutaEtapu(t, 1);
 }
 
-void WypAuta6(mainwindow::TransportForm &t)
+void WypAuta6(mainwindow::OknoGlowne &t)
 {
     WypAutaEtapu(t, 2);
 }
 
-void WypAuta12(mainwindow::TransportForm &t)
+void WypAuta12(mainwindow::OknoGlowne &t)
 {
     WypAutaEtapu(t, 3);
 }
 
-void WypAuta13(mainwindow::TransportForm &t)
+void WypAuta13(mainwindow::OknoGlowne &t)
 {
     WypAutaEtapu(t, 4);
 }

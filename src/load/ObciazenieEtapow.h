@@ -11,7 +11,7 @@ class QTableWidget;
 
 namespace mainwindow
 {
-class TransportForm;
+class OknoGlowne;
 struct Pojazd;
 } // namespace mainwindow
 
@@ -72,10 +72,10 @@ void wypelnijSiatkeObciazenia(QTableWidget *grid, const QVector<mainwindow::Poja
 // The four stage operations: the loads of stage 1 and 2 on the departure date (XPText2), of
 // stages 3 and 4 on the return date (XPText12), read from the day database, written into the
 // vehicle table and shown in Grid5, Grid6, Grid12 or Grid13.
-void WypAutaEtapu(mainwindow::TransportForm &t, int etap);
-void WypAuta5(mainwindow::TransportForm &t);
-void WypAuta6(mainwindow::TransportForm &t);
-void WypAuta12(mainwindow::TransportForm &t);
-void WypAuta13(mainwindow::TransportForm &t);
+void WypAutaEtapu(mainwindow::OknoGlowne &t, int etap);
+void WypAuta5(mainwindow::OknoGlowne &t);
+void WypAuta6(mainwindow::OknoGlowne &t);
+void WypAuta12(mainwindow::OknoGlowne &t);
+void WypAuta13(mainwindow::OknoGlowne &t);
 
 } // namespace load

@@ -1,7 +1,7 @@
 #include "load/PojazdyZMiejscem.h"
 
 #include "mainwindow/MainState.h"
-#include "mainwindow/TransportForm.h"
+#include "mainwindow/OknoGlowne.h"
 
 #include <QComboBox>
 
@@ -74,7 +74,7 @@ QStringList pojazdyZMiejscem(const QVector<Pojazd> &pojazdy, const Potrzeba &pot
     return lista;
 }
 
-void WypAuta(mainwindow::TransportForm &t, const QString &CoZgl, const QVariant &GrupaZgl,
+void WypAuta(mainwindow::OknoGlowne &t, const QString &CoZgl, const QVariant &GrupaZgl,
              int KolOsob, int KolPaczek)
 {
     const mainwindow::MainState &ms = mainwindow::mainState();

@@ -9,7 +9,7 @@
 
 namespace mainwindow
 {
-class TransportForm;
+class OknoGlowne;
 struct Pojazd;
 } // namespace mainwindow
 
@@ -40,7 +40,7 @@ QStringList pojazdyZMiejscem(const QVector<mainwindow::Pojazd> &pojazdy, const P
 
 // WypAuta: the list for the booking whose needs the caller left in PotrzebneMiejsca and
 // PotrzebnePaczki, tested with the settings KO and KP, into the main window's Combo1.
-void WypAuta(mainwindow::TransportForm &t, const QString &CoZgl, const QVariant &GrupaZgl,
+void WypAuta(mainwindow::OknoGlowne &t, const QString &CoZgl, const QVariant &GrupaZgl,
              int KolOsob, int KolPaczek);
 
 } // namespace load

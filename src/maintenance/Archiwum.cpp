@@ -155,24 +155,24 @@ BuildResult fill(QSqlDatabase source, QSqlDatabase target, BuildMode mode, const
     if (!tx.isActive())
         return {false, errorText(target.lastError(), QStringLiteral("Nie można rozpocząć zapisu."))};
 
-    const Condition bookings = packageCondition(from, to);
+    const core::Condition bookings = packageCondition(from, to);
     // The clients of the copied bookings, found by the same condition in the main database,
     // which is only read.
     const QString bookingsTable = inEngine ? kSchematZrodla + QStringLiteral(".TS_Zgloszenia")
                                            : QStringLiteral("TS_Zgloszenia");
-    const Condition clients{QStringLiteral("ID IN (SELECT IDP FROM %1 WHERE ").arg(bookingsTable)
+    const core::Condition clients{QStringLiteral("ID IN (SELECT IDP FROM %1 WHERE ").arg(bookingsTable)
                                 + bookings.sql + QLatin1Char(')'),
                             bookings.values};
 
     for (const QString &table : copyOrder(mode)) {
-        Condition where;
+        core::Condition where;
         if (mode == BuildMode::Package && table == kBookings)
             where = bookings;
         else if (mode == BuildMode::Package && table == kClients)
             where = clients;
-        const CopyResult copied = inEngine
-                                      ? copyTableInEngine(target, kSchematZrodla, table, where, false)
-                                      : KopiujTabele(source, target, table, where, false);
+        const core::CopyResult copied =
+            inEngine ? core::copyTableInEngine(target, kSchematZrodla, table, where, false)
+                     : core::KopiujTabele(source, target, table, where, false);
         if (!copied.ok)
             return {false, copied.error};
         // A package travels to another installation: the options password stays at home.
@@ -295,9 +295,9 @@ QString archiveFileName(const QDate &date)
            + QStringLiteral(".db");
 }
 
-Condition packageCondition(const QString &from, const QString &to)
+core::Condition packageCondition(const QString &from, const QString &to)
 {
-    Condition c{QStringLiteral("ID>0"), {}};
+    core::Condition c{QStringLiteral("ID>0"), {}};
     if (!from.isEmpty()) {
         c.sql += QStringLiteral(" AND Data>=?");
         c.values << from;
@@ -347,7 +347,7 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
     }
     core::closeConnection(kConKopia);
     core::closeConnection(kConMigawka);
-    if (ArchiveProgress *progress = maintenanceState().postep)
+    if (ArchiveProgress *progress = core::state().postep)
         progress->setStatus(QString());
     removeWithJournal(snapshot);
 

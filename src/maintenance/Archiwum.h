@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maintenance/KopiujTabele.h"
+#include "core/KopiujTabele.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -23,13 +23,13 @@ QString archiveFileName(const QDate &date);
 
 // The bookings of a data package: ID above 0 and Data within the bounds ("yyyy-mm-dd",
 // an empty bound is no bound), the dates bound as values.
-Condition packageCondition(const QString &from, const QString &to);
+core::Condition packageCondition(const QString &from, const QString &to);
 
 // The schema name under which attachSource attaches the main database.
 inline const QString kSchematZrodla = QStringLiteral("kolvera_zrodlo");
 
 // Attaches the main database file (the SQLite file open on `source`) to `target`, the
-// connection of a file being built, under kSchematZrodla, so that copyTableInEngine copies
+// connection of a file being built, under kSchematZrodla, so that core::copyTableInEngine copies
 // its tables inside the engine. Not within a transaction; create the new file's tables first,
 // so that a name the new file lacks is never found in the attached one. False when the source
 // is no SQLite file or cannot be attached: copy row by row then.

@@ -8,7 +8,7 @@
 #include "core/Komunikat.h"
 #include "mainwindow/MainState.h"
 #include "maintenance/Archiwum.h"
-#include "maintenance/KopiujTabele.h"
+#include "core/KopiujTabele.h"
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/Scalanie.h"
 #include "maintenance/UstawieniaForm.h"
@@ -132,7 +132,7 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
     int pozycja = -1;
     while (q.next()) {
         ++wynik->przeczytane;
-        const int procent = progressPercent(wynik->przeczytane, wszystkie);
+        const int procent = core::progressPercent(wynik->przeczytane, wszystkie);
         if (procent != pozycja)
             postep.ustaw(pozycja = procent);
         postep.pracuj();
@@ -193,7 +193,7 @@ WynikImportu ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
                    &wynik.blad)
         && ScalTabele(paczka, baza, QStringLiteral("TS_Zgloszenia"), &klienci, nullptr, &z,
                       &wynik.blad);
-    if (ArchiveProgress *p = maintenanceState().postep)
+    if (ArchiveProgress *p = core::state().postep)
         p->setStatus(QString());
     if (!ok)
         return wynik;

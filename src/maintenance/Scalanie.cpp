@@ -1,5 +1,6 @@
 #include "maintenance/Scalanie.h"
 
+#include "core/CoreState.h"
 #include "core/Schema.h"
 #include "maintenance/MaintenanceState.h"
 
@@ -260,7 +261,7 @@ bool wczytajKlucze(QSqlDatabase db, const QString &table, QHash<QString, qint64>
     return true;
 }
 
-PostepScalania::PostepScalania() : m_p(maintenanceState().postep)
+PostepScalania::PostepScalania() : m_p(core::state().postep)
 {
     if (m_p)
         m_p->setVisible(true);

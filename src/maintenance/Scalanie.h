@@ -1,5 +1,7 @@
 #pragma once
 
+#include "maintenance/MaintenanceState.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
@@ -15,8 +17,6 @@
 // the keys read from the main database.
 namespace maintenance
 {
-
-class ArchiveProgress;
 
 // The values of chosen columns of the current row of a query, found by name in any letter case
 // (a server gives its names in lower case).

@@ -22,4 +22,10 @@ void resetRozszerzenia()
     instance() = Rozszerzenia();
 }
 
+StronyZakladek &stronyZakladek()
+{
+    static StronyZakladek strony;
+    return strony;
+}
+
 } // namespace mainwindow

@@ -9,13 +9,9 @@
 #include "core/Settings.h"
 #include "core/Twips.h"
 #include "core/Utils.h"
-#include "mainwindow/KlienciTab.h"
-#include "mainwindow/KolejnoscTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/NazwyStron.h"
-#include "mainwindow/ObciazenieTab.h"
-#include "mainwindow/PlanowanieTab.h"
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/Uklad.h"
 #include "mainwindow/WebTab.h"
@@ -73,7 +69,7 @@ QPushButton *przyciskPaska(QWidget *bar, const QString &name, const QString &cap
 }
 } // namespace
 
-TransportForm::TransportForm(QWidget *parent) : QWidget(parent)
+TransportForm::TransportForm(QWidget *parent) : OknoGlowne(parent)
 {
     g_instancja = this;
     setObjectName(QStringLiteral("TransportForm"));
@@ -166,6 +162,16 @@ TransportForm *TransportForm::instancja()
     return g_instancja;
 }
 
+OknoGlowne *OknoGlowne::instancja()
+{
+    return g_instancja;
+}
+
+QLabel *TransportForm::elementTablicy(const QWidget *strona, const QString &tablica, int indeks)
+{
+    return kontrolka<QLabel>(strona, QStringLiteral("%1(%2)").arg(tablica).arg(indeks));
+}
+
 void TransportForm::budujPasekGorny()
 {
     Picture6 = new QFrame(this);
@@ -199,10 +205,20 @@ void TransportForm::budujZakladki()
 {
     SSTab1 = new ZakladkiSS(this);
     nazwij(SSTab1, QStringLiteral("SSTab1"));
-    T1 = new KlienciTab;
-    T2 = new PlanowanieTab;
-    T3 = new KolejnoscTab;
-    T8 = new ObciazenieTab;
+    // Each page comes from the subsystem that fills it; an empty page stands in for one not there.
+    auto strona = [](const std::function<QWidget *()> &zbuduj, const QString &nazwa) {
+        QWidget *w = zbuduj ? zbuduj() : nullptr;
+        if (!w) {
+            w = new QWidget;
+            w->setObjectName(nazwa);
+        }
+        return w;
+    };
+    const StronyZakladek &strony = stronyZakladek();
+    T1 = strona(strony.T1, QStringLiteral("T1"));
+    T2 = strona(strony.T2, QStringLiteral("T2"));
+    T3 = strona(strony.T3, QStringLiteral("T3"));
+    T8 = strona(strony.T8, QStringLiteral("T8"));
     T9 = new WebTab;
     SSTab1->dodajZakladke(QStringLiteral("Dane personalne + Zgłoszenia"), {T1});
     SSTab1->dodajZakladke(QStringLiteral("Wyjazdy + Powroty"), {T2});
@@ -223,19 +239,21 @@ void TransportForm::polaczZdarzenia()
     connect(XPButton34, &QPushButton::clicked, this, &TransportForm::XPButton34_Click);
     connect(XPButton51, &QPushButton::clicked, this, &TransportForm::XPButton51_Click);
     connect(SSTab1, &ZakladkiSS::Click, this, &TransportForm::SSTab1_Click);
-    connect(T2->SSTab2, &ZakladkiSS::Click, this, &TransportForm::SSTab2_Click);
-    connect(T1->XPButton43, &QPushButton::clicked, this, &TransportForm::XPButton43_Click);
-    connect(T1->XPButton42, &QPushButton::clicked, this, &TransportForm::XPButton42_Click);
-    connect(T1->XPButton37, &QPushButton::clicked, this, &TransportForm::XPButton37_Click);
-    connect(T3->XPButton9, &QPushButton::clicked, this, &TransportForm::XPButton9_Click);
+    connect(kontrolka<ZakladkiSS>(T2, QStringLiteral("SSTab2")), &ZakladkiSS::Click, this, &TransportForm::SSTab2_Click);
+    connect(kontrolka<QPushButton>(T1, QStringLiteral("XPButton43")), &QPushButton::clicked, this, &TransportForm::XPButton43_Click);
+    connect(kontrolka<QPushButton>(T1, QStringLiteral("XPButton42")), &QPushButton::clicked, this, &TransportForm::XPButton42_Click);
+    connect(kontrolka<QPushButton>(T1, QStringLiteral("XPButton37")), &QPushButton::clicked, this, &TransportForm::XPButton37_Click);
+    connect(kontrolka<QPushButton>(T3, QStringLiteral("XPButton9")), &QPushButton::clicked, this, &TransportForm::XPButton9_Click);
     // The printer links are labels: their clicks come through the event filter.
-    for (QLabel *link : std::as_const(T3->Label4))
-        link->installEventFilter(this);
-    connect(T1->XPText1, &QLineEdit::textChanged, this, [this](const QString &text) {
+    for (int k = 0; k < 3; ++k) {
+        if (QLabel *link = elementTablicy(T3, QStringLiteral("Label4"), k))
+            link->installEventFilter(this);
+    }
+    connect(kontrolka<QLineEdit>(T1, QStringLiteral("XPText1")), &QLineEdit::textChanged, this, [this](const QString &text) {
         if (rozszerzenia().XPText1_Change)
             rozszerzenia().XPText1_Change(*this, text);
     });
-    auto raport = [this](QAction *item, std::function<void(TransportForm &)> Rozszerzenia::*okno) {
+    auto raport = [this](QAction *item, std::function<void(OknoGlowne &)> Rozszerzenia::*okno) {
         connect(item, &QAction::triggered, this, [this, okno] {
             if (rozszerzenia().*okno)
                 (rozszerzenia().*okno)(*this);
@@ -311,7 +329,8 @@ void TransportForm::Form_Load()
 
     const QStringList rodzaje = {QStringLiteral("Osoba"), QStringLiteral("Paczka")};
     // The type boxes show no type until one is chosen (they have no empty entry).
-    for (QComboBox *c : {T2->XPCombo5, T2->XPCombo15}) {
+    for (QComboBox *c : {kontrolka<QComboBox>(T2, QStringLiteral("XPCombo5")),
+                          kontrolka<QComboBox>(T2, QStringLiteral("XPCombo15"))}) {
         c->addItems(rodzaje);
         c->setCurrentIndex(-1);
     }
@@ -319,7 +338,7 @@ void TransportForm::Form_Load()
     OpenInne();
 
     SSTab1->setCurrentIndex(0);
-    T2->SSTab2->setCurrentIndex(0);
+    kontrolka<ZakladkiSS>(T2, QStringLiteral("SSTab2"))->setCurrentIndex(0);
 
     // The map window: maximised on the monitor right of the main one with two monitors, else in
     // the lower-right quarter of the screen.
@@ -349,9 +368,10 @@ void TransportForm::Form_Load()
 
     T9->wypelnijSponsorow();
 
-    for (QRadioButton *opcja : {T8->XPOption4, T8->XPOption5}) {
+    for (QRadioButton *opcja : {kontrolka<QRadioButton>(T8, QStringLiteral("XPOption4")),
+                                kontrolka<QRadioButton>(T8, QStringLiteral("XPOption5"))}) {
         QPalette pal = opcja->palette();
-        const QColor tlo = T8->P18->palette().color(QPalette::Window);
+        const QColor tlo = kontrolka<QWidget>(T8, QStringLiteral("P18"))->palette().color(QPalette::Window);
         // A button fills its background from the button role.
         pal.setColor(QPalette::Window, tlo);
         pal.setColor(QPalette::Button, tlo);
@@ -369,7 +389,7 @@ void TransportForm::Form_Load()
 
     // The work starts at the client list's search box: the first control built ("Koniec") must
     // not hold the focus, where Enter would end the program.
-    T1->XPText1->setFocus();
+    kontrolka<QLineEdit>(T1, QStringLiteral("XPText1"))->setFocus();
 
     m_zaladowane = true;
     T9->Timer2_Timer();
@@ -401,7 +421,7 @@ void TransportForm::wczytajDrukarki()
         // A printer that is no longer installed leaves the caption at the system default, while
         // the stored name stays.
         if (zainstalowane.contains(nazwa))
-            T3->Label4.value(k - 1)->setText(nazwa);
+            elementTablicy(T3, QStringLiteral("Label4"), k - 1)->setText(nazwa);
     }
 }
 
@@ -480,9 +500,9 @@ void TransportForm::odswiezPoOknieEdycji(const QString &tryb)
     if (tryb == kNowyKlient || tryb == kPoprawKlient) {
         const bool nowy = tryb == kNowyKlient;
         WypGrid1(0);
-        T1->Grid1->setFocus();
+        kontrolka<QWidget>(T1, QStringLiteral("Grid1"))->setFocus();
         if (nowy) {
-            T1->XPText1->setText(s.ZwrotnyTekst.left(1));
+            kontrolka<QLineEdit>(T1, QStringLiteral("XPText1"))->setText(s.ZwrotnyTekst.left(1));
             FindOsoba(s.ZwrotnyTekst);
         }
         Grid1_Click();
@@ -550,12 +570,13 @@ bool TransportForm::eventFilter(QObject *watched, QEvent *event)
     // A printer link is clicked when the left button is released over it.
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto *mysz = static_cast<QMouseEvent *>(event);
-        for (auto it = T3->Label4.cbegin(); it != T3->Label4.cend(); ++it) {
-            if (it.value() != watched || mysz->button() != Qt::LeftButton ||
-                !it.value()->rect().contains(mysz->position().toPoint()))
+        for (int k = 0; k < 3; ++k) {
+            const QLabel *link = elementTablicy(T3, QStringLiteral("Label4"), k);
+            if (!link || link != watched || mysz->button() != Qt::LeftButton ||
+                !link->rect().contains(mysz->position().toPoint()))
                 continue;
             if (rozszerzenia().Label4_Click)
-                rozszerzenia().Label4_Click(*this, it.key());
+                rozszerzenia().Label4_Click(*this, k);
             return true;
         }
     }
@@ -637,7 +658,7 @@ void TransportForm::UstawPozycjeOkna(QWidget *dialog) const
     }
     const QRectF tab = geometriaTwips(SSTab1);
     const QRectF strona = geometriaTwips(T1);
-    const QRectF ramka = geometriaTwips(T1->S1);
+    const QRectF ramka = geometriaTwips(kontrolka<QWidget>(T1, QStringLiteral("S1")));
     const QPoint okno = frameGeometry().topLeft();
     dialog->move(okno.x() +
                      core::twipsToPixels(qRound(tab.left() + strona.left() + ramka.left() + 60)),
@@ -654,7 +675,7 @@ void TransportForm::UstawPozycjeOknaWaluty(QWidget *dialog) const
         return;
     }
     const QRectF tab = geometriaTwips(SSTab1);
-    const QRectF panel = geometriaTwips(T3->T6);
+    const QRectF panel = geometriaTwips(kontrolka<QWidget>(T3, QStringLiteral("T6")));
     const QPoint okno = frameGeometry().topLeft();
     dialog->move(okno.x() + core::twipsToPixels(qRound(tab.left() + panel.left() + 90)),
                  okno.y() + core::twipsToPixels(qRound(tab.top() + panel.top() + 1400)));

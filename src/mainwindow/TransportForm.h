@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Warunek.h"
+#include "mainwindow/OknoGlowne.h"
 #include "mainwindow/Uklad.h"
 
 #include <QHash>
@@ -29,37 +29,11 @@ namespace mainwindow
 {
 
 struct DaneSlownikow;
-class KlienciTab;
-class KolejnoscTab;
-class ObciazenieTab;
-class PlanowanieTab;
-class WebTab;
-class ZakladkiSS;
-
-// Window-level state of the main window that the tabs' subsystems keep between their calls.
-struct StanOkna {
-    // Remembered current rows of the lists (1 at load).
-    int WierszKlienta = 1;     // Grid1
-    int WierszWyjazdu = 1;     // Grid2
-    int WierszEtapu1 = 1;      // Grid3
-    int WierszEtapu2 = 1;      // Grid4
-    int WierszEtapu3 = 1;      // Grid10
-    int WierszEtapu4 = 1;      // Grid11
-    int WierszPrzystanku1 = 1; // Grid8
-    int WierszPrzystanku2 = 1; // Grid9
-    int WierszPrzystanku3 = 1; // Grid15
-    int WierszPrzystanku4 = 1; // Grid16
-    bool WarunekFiltru = true; // comparison mode of the stage-list filters: true equal
-    core::Warunek FiltrKlientow; // condition of the client list
-    core::Warunek FiltrWyjazdu;  // conditions of the outbound and of the return stage lists
-    core::Warunek FiltrPowrotu;
-    bool TrybDnia = false; // the bookings list shows the bookings of a day
-};
 
 // The main window: the hub every other window is opened from. It composes one widget per tab;
 // each tab's lists are filled by the subsystem they belong to, through the procedures installed
 // in rozszerzenia() (Rozszerzenia.h), which the methods below call at their moments.
-class TransportForm : public QWidget
+class TransportForm : public OknoGlowne
 {
     Q_OBJECT
 public:
@@ -79,16 +53,7 @@ public:
     QPushButton *XPButton34; // "Ustawienia"
     QPushButton *XPButton51; // "Kurs walut"
     QLabel *Label1;          // the operator's name
-    ZakladkiSS *SSTab1;
-    KlienciTab *T1;    // tab 0 "Dane personalne + Zgłoszenia"
-    PlanowanieTab *T2; // tab 1 "Wyjazdy + Powroty"
-    KolejnoscTab *T3;  // tab 2 "Kolejność + Wydruki"
-    ObciazenieTab *T8; // tab 3 "Obciążenie"
-    WebTab *T9;        // tab 4 "Internet"
     QStatusBar *StatusBar1;
-    QProgressBar *ProgBarXP3; // progress of long operations, hidden until used
-    QLabel *Image5;           // the operator's logo (hidden; printed on parcel labels)
-    QComboBox *Combo1;        // hidden: the vehicles offered for the booking in hand
     QMenu *MenDrukZestawienia;
     QAction *MenDrukZestawienie1;
     QAction *MenDrukZestawienie2;
@@ -96,15 +61,13 @@ public:
     QAction *MenDrukKategorie;
     QTimer *Timer1; // keeps the open edit window in front of the disabled main window
 
-    StanOkna stan;
-
     // Text of a panel of the status bar (1 to 4).
-    void ustawPanelStatusu(int panel, const QString &text);
-    QString panelStatusu(int panel) const;
+    void ustawPanelStatusu(int panel, const QString &text) override;
+    QString panelStatusu(int panel) const override;
 
     // --- Life of the window ---------------------------------------------------------------------
     // The load sequence; runs once, before the window is first shown.
-    void Form_Load();
+    void Form_Load() override;
     // What the window does each time it becomes active: the first time it fills the client list.
     // The mode word an edit window leaves behind is consumed when that window reports its
     // closing (OknoEdycjiZamkniete).
@@ -112,7 +75,7 @@ public:
     // Opens an edit window by the protocol: the main window disabled,
     // TrybOkna set to the mode word, the window shown modeless; its closing brings
     // OknoEdycjiZamkniete.
-    void pokazOknoEdycji(core::OknoEdycyjne *okno, const QString &tryb);
+    void pokazOknoEdycji(core::OknoEdycyjne *okno, const QString &tryb) override;
     // An edit window has closed leaving the mode word: the main window is enabled again and,
     // once the closing is over, refreshes what the word names (nothing for an empty word).
     void OknoEdycjiZamkniete(const QString &tryb);
@@ -120,10 +83,10 @@ public:
     void Form_Resize();
     // Where the layout puts the control when the window has its design size: the width up to
     // which designed column widths hold; a larger window gives its extra to chosen columns.
-    QRectF geometriaWRozmiarzeProjektu(const QString &nazwa) const;
+    QRectF geometriaWRozmiarzeProjektu(const QString &nazwa) const override;
     // The reload of dictionaries and settings; false when a query failed (what was loaded
     // before stays).
-    bool OpenInne();
+    bool OpenInne() override;
     void ChecForMapPoin();
 
     // The dialog placement rule: centred on the screen with two monitors or while the settings
@@ -146,27 +109,28 @@ public:
     void XPButton43_Click(); // the reports menu
     void XPButton42_Click(); // bank-transfer register
     void XPButton37_Click(); // courier search
-    void XPButton9_Click();  // print parameters of the stop-order tab
+    void XPButton9_Click() override;  // print parameters of the stop-order tab
 
     // --- Procedures of the tabs' subsystems (each skipped while not installed) ------------------
-    void WypGrid1(int Lewy);
-    void Grid1_Click();
-    void FindOsoba(const QString &JakaOsoba);
-    void WypGrid2(int NrData);
-    void XPButton4_Click();
-    void WypGrid3();
-    void WypGrid4();
-    void WypGrid10();
-    void WypGrid11();
-    void VirtualGrid();
-    void WypGrid7();
-    void Grid7_Click();
+    void WypGrid1(int Lewy) override;
+    void Grid1_Click() override;
+    void FindOsoba(const QString &JakaOsoba) override;
+    void WypGrid2(int NrData) override;
+    void XPButton4_Click() override;
+    void WypGrid3() override;
+    void WypGrid4() override;
+    void WypGrid10() override;
+    void WypGrid11() override;
+    void VirtualGrid() override;
+    void WypGrid7() override;
+    void Grid7_Click() override;
     // The stage loads of stages 1, 2, 3 and 4, and the vehicles with room into Combo1.
-    void WypAuta5();
-    void WypAuta6();
-    void WypAuta12();
-    void WypAuta13();
-    void WypAuta(const QString &CoZgl, const QVariant &GrupaZgl, int KolOsob, int KolPaczek);
+    void WypAuta5() override;
+    void WypAuta6() override;
+    void WypAuta12() override;
+    void WypAuta13() override;
+    void WypAuta(const QString &CoZgl, const QVariant &GrupaZgl, int KolOsob,
+                 int KolPaczek) override;
 
 protected:
     bool event(QEvent *event) override;
@@ -177,6 +141,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A control of a page by its name: the pages belong to their subsystems, the main window
+    // reaches only what its own load, tabs and lists ask of them.
+    template <class W>
+    static W *kontrolka(const QWidget *strona, const QString &nazwa)
+    {
+        return strona ? strona->findChild<W *>(nazwa) : nullptr;
+    }
+    // Element `indeks` of a control array of a page, e.g. "Label2(6)".
+    static QLabel *elementTablicy(const QWidget *strona, const QString &tablica, int indeks);
     // What the layout rules read for a window of the given client size.
     WejscieUkladu wejscieUkladu(const QSize &klient) const;
     void budujPasekGorny();
@@ -187,7 +160,7 @@ private:
     void ustawNaglowkiEtapow();
     // Column 20 of every vehicle: its next return date.
     void wypelnijDatyPowrotu();
-    void oknoSlownika(const std::function<void(TransportForm &)> &okno);
+    void oknoSlownika(const std::function<void(OknoGlowne &)> &okno);
     bool ofertaArchiwum() const;
     void komunikatStartowy();
     void wczytajDrukarki();

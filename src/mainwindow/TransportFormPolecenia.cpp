@@ -8,11 +8,8 @@
 #include "core/Database.h"
 #include "core/Komunikat.h"
 #include "core/Utils.h"
-#include "mainwindow/KlienciTab.h"
-#include "mainwindow/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/NazwyStron.h"
-#include "mainwindow/PlanowanieTab.h"
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/Slowniki.h"
 #include "mainwindow/WebTab.h"
@@ -85,27 +82,27 @@ void TransportForm::wypelnijListy(const DaneSlownikow &d)
 {
     const int krok = d.ukonczonyKrok;
     if (krok >= KrokKraje) {
-        napelnij(T2->XPCombo3, d.kraje, true, d.idKrajow);
-        napelnij(T2->XPCombo13, d.kraje, true, d.idKrajow);
+        napelnij(kontrolka<QComboBox>(T2, QStringLiteral("XPCombo3")), d.kraje, true, d.idKrajow);
+        napelnij(kontrolka<QComboBox>(T2, QStringLiteral("XPCombo13")), d.kraje, true, d.idKrajow);
     }
     if (krok >= KrokRegiony) {
-        napelnij(T2->XPCombo4, d.regiony, true, d.idRegionow);
-        napelnij(T2->XPCombo14, d.regiony, true, d.idRegionow);
+        napelnij(kontrolka<QComboBox>(T2, QStringLiteral("XPCombo4")), d.regiony, true, d.idRegionow);
+        napelnij(kontrolka<QComboBox>(T2, QStringLiteral("XPCombo14")), d.regiony, true, d.idRegionow);
     }
     if (krok >= KrokPojazdy) {
         T9->ustawStronyTras(d.adresyStron);
         for (QComboBox *c :
-             {T2->XPCombo6, T2->XPCombo7, T2->XPCombo9, T2->XPCombo10, T2->XPCombo16})
+             {kontrolka<QComboBox>(T2, QStringLiteral("XPCombo6")), kontrolka<QComboBox>(T2, QStringLiteral("XPCombo7")), kontrolka<QComboBox>(T2, QStringLiteral("XPCombo9")), kontrolka<QComboBox>(T2, QStringLiteral("XPCombo10")), kontrolka<QComboBox>(T2, QStringLiteral("XPCombo16"))})
             napelnij(c, d.rejestracje, true, d.idAut);
     }
     if (krok >= KrokGrupy) {
-        napelnij(T2->XPCombo23, d.grupy, true);
-        napelnij(T2->XPCombo25, d.grupy, true);
+        napelnij(kontrolka<QComboBox>(T2, QStringLiteral("XPCombo23")), d.grupy, true);
+        napelnij(kontrolka<QComboBox>(T2, QStringLiteral("XPCombo25")), d.grupy, true);
     }
     if (krok >= KrokMiejscowosci)
-        napelnij(T1->XPCombo2, d.miejscowosci, true);
+        napelnij(kontrolka<QComboBox>(T1, QStringLiteral("XPCombo2")), d.miejscowosci, true);
     if (krok >= KrokKategorie)
-        napelnij(T1->XPCombo11, d.kategorie, true);
+        napelnij(kontrolka<QComboBox>(T1, QStringLiteral("XPCombo11")), d.kategorie, true);
     if (krok >= KrokUlubione) {
         const QSignalBlocker blocker(T9->XPText13);
         T9->ustawUlubione(adresStronyDomowej(), d.ulubione);
@@ -118,14 +115,14 @@ void TransportForm::ustawNaglowkiEtapow()
     const std::pair<int, int> planowanie[] = {{1, 6}, {2, 7}, {3, 12}, {4, 11}};
     const std::pair<int, int> kolejnosc[] = {{1, 8}, {2, 10}, {3, 15}, {4, 17}};
     for (const auto &[etap, etykieta] : planowanie)
-        T2->Label2.value(etykieta)->setText(etapy[etap].naglowek);
+        elementTablicy(T2, QStringLiteral("Label2"), etykieta)->setText(etapy[etap].naglowek);
     for (const auto &[etap, etykieta] : kolejnosc)
-        T3->Label2.value(etykieta)->setText(etapy[etap].naglowek);
+        elementTablicy(T3, QStringLiteral("Label2"), etykieta)->setText(etapy[etap].naglowek);
 }
 
 // --- Top bar ------------------------------------------------------------------------------------
 
-void TransportForm::oknoSlownika(const std::function<void(TransportForm &)> &okno)
+void TransportForm::oknoSlownika(const std::function<void(OknoGlowne &)> &okno)
 {
     SSTab1->setCurrentIndex(0);
     setEnabled(false);
@@ -177,7 +174,7 @@ void TransportForm::XPButton34_Click()
     WypGrid10();
     WypGrid11();
     // The return loads are read on each vehicle's next return date, which the reload cleared.
-    if (core::czyData(T2->XPText2->text()))
+    if (core::czyData(kontrolka<QLineEdit>(T2, QStringLiteral("XPText2"))->text()))
         wypelnijDatyPowrotu();
     VirtualGrid();
     WypGrid7();
@@ -210,7 +207,7 @@ void TransportForm::SSTab1_Click(int previousTab)
         if (previousTab != 1 && previousTab != 2 && rozszerzenia().WejscieNaPlanowanie)
             rozszerzenia().WejscieNaPlanowanie(*this);
         if (tab == 1) {
-            if (T2->SSTab2->currentIndex() == 1) {
+            if (kontrolka<ZakladkiSS>(T2, QStringLiteral("SSTab2"))->currentIndex() == 1) {
                 WypGrid10();
                 WypGrid11();
             } else {
@@ -219,9 +216,9 @@ void TransportForm::SSTab1_Click(int previousTab)
             }
             return;
         }
-        if (T3->Picture2->isHidden())
+        if (kontrolka<QWidget>(T3, QStringLiteral("Picture2"))->isHidden())
             XPButton9_Click();
-        if (core::czyData(T2->XPText2->text())) {
+        if (core::czyData(kontrolka<QLineEdit>(T2, QStringLiteral("XPText2"))->text())) {
             wypelnijDatyPowrotu();
             VirtualGrid();
             WypGrid7();
@@ -243,14 +240,14 @@ void TransportForm::wypelnijDatyPowrotu()
 void TransportForm::SSTab2_Click(int previousTab)
 {
     Q_UNUSED(previousTab);
-    if (T2->SSTab2->currentIndex() == 1) {
-        T2->T4->hide();
-        T2->T5->show();
+    if (kontrolka<ZakladkiSS>(T2, QStringLiteral("SSTab2"))->currentIndex() == 1) {
+        kontrolka<QWidget>(T2, QStringLiteral("T4"))->hide();
+        kontrolka<QWidget>(T2, QStringLiteral("T5"))->show();
         WypGrid10();
         WypGrid11();
     } else {
-        T2->T5->hide();
-        T2->T4->show();
+        kontrolka<QWidget>(T2, QStringLiteral("T5"))->hide();
+        kontrolka<QWidget>(T2, QStringLiteral("T4"))->show();
         WypGrid3();
         WypGrid4();
     }
@@ -258,7 +255,8 @@ void TransportForm::SSTab2_Click(int previousTab)
 
 void TransportForm::XPButton9_Click()
 {
-    T3->przelaczParametryWydruku();
+    // The panel and the lists it moves belong to the stop-order page.
+    QMetaObject::invokeMethod(T3, "przelaczParametryWydruku");
     Grid7_Click();
 }
 

@@ -4,10 +4,10 @@
 #include "core/CoreState.h"
 #include "core/Komunikat.h"
 #include "core/Utils.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/PlanowanieTab.h"
-#include "mainwindow/TransportForm.h"
+#include "planning/PlanowanieTab.h"
+#include "mainwindow/OknoGlowne.h"
 #include "map/MapControl.h"
 #include "map/MapState.h"
 #include "map/MapaForm.h"
@@ -34,10 +34,10 @@ ZawartoscMapy zawartosc()
     ZawartoscMapy z;
     z.TrybMapy = mapState().TrybMapy;
     z.etykieta = mapState().TagImage1;
-    if (const mainwindow::TransportForm *t = mainwindow::TransportForm::instancja()) {
-        z.dataWyjazdu = tekst(t->T2->XPText2);
-        z.dataPowrotu = tekst(t->T2->XPText12);
-        z.dataKolejnosci = tekst(t->T3->XPText7);
+    if (const mainwindow::OknoGlowne *t = mainwindow::OknoGlowne::instancja()) {
+        z.dataWyjazdu = tekst(planning::T2(*t)->XPText2);
+        z.dataPowrotu = tekst(planning::T2(*t)->XPText12);
+        z.dataKolejnosci = tekst(routes::T3(*t)->XPText7);
     }
     return z;
 }

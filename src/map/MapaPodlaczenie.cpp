@@ -35,7 +35,7 @@ void podlaczMape()
         return MapData::isPresent(MapData::programFolder(), &mainwindow::mainState().BrakMapy,
                                   MapData::programShippedFolders());
     };
-    r.MapaForm_Load = [](mainwindow::TransportForm &) { return zaladujOknoMapy(); };
+    r.MapaForm_Load = [](mainwindow::OknoGlowne &) { return zaladujOknoMapy(); };
     r.MapaForm_Show = [](const QRect &geometry, bool maximised) {
         if (MapaForm *okno = mapState().okno)
             okno->pokaz(geometry, maximised);

@@ -6,8 +6,8 @@
 #include "core/Twips.h"
 #include "core/Utils.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/PlanowanieTab.h"
-#include "mainwindow/TransportForm.h"
+#include "planning/PlanowanieTab.h"
+#include "mainwindow/OknoGlowne.h"
 #include "map/GeoMath.h"
 #include "map/MapControl.h"
 #include "map/MapState.h"
@@ -77,7 +77,7 @@ QIcon strzalka(bool wGore)
 
 planning::ListyEtapow *listyEtapow()
 {
-    mainwindow::TransportForm *t = mainwindow::TransportForm::instancja();
+    mainwindow::OknoGlowne *t = mainwindow::OknoGlowne::instancja();
     return t ? planning::ListyEtapow::z(*t) : nullptr;
 }
 
@@ -165,10 +165,10 @@ double PanelPlanowania::odleglosc(const Punkt &a, const Punkt &b)
 
 QString PanelPlanowania::dataListy(int tryb) const
 {
-    mainwindow::TransportForm *t = mainwindow::TransportForm::instancja();
+    mainwindow::OknoGlowne *t = mainwindow::OknoGlowne::instancja();
     if (!t || !t->T2)
         return QString();
-    return tryb == 3 ? t->T2->XPText12->text() : t->T2->XPText2->text();
+    return tryb == 3 ? planning::T2(*t)->XPText12->text() : planning::T2(*t)->XPText2->text();
 }
 
 QVector<WierszListy> PanelPlanowania::listaNaMapie() const
@@ -476,7 +476,7 @@ void PanelPlanowania::XPButton5_Click()
             if (wynik.zwolnione.contains(wiersze.at(i).id))
                 wpisz(i + 1, QString());
     }
-    if (mainwindow::TransportForm *t = mainwindow::TransportForm::instancja()) {
+    if (mainwindow::OknoGlowne *t = mainwindow::OknoGlowne::instancja()) {
         if (m_trybPlanu == 1)
             t->WypAuta5();
         else

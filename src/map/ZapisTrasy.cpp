@@ -2,7 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Lookups.h"
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

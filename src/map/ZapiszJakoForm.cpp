@@ -4,7 +4,7 @@
 #include "core/Komunikat.h"
 #include "core/Twips.h"
 #include "core/Utils.h"
-#include "mainwindow/TransportForm.h"
+#include "mainwindow/OknoGlowne.h"
 #include "map/PlikiMapy.h"
 
 #include <QCloseEvent>
@@ -57,13 +57,13 @@ ZapiszJakoForm::ZapiszJakoForm(QWidget *parent)
 void ZapiszJakoForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (core::state().JestDrugiMonitor || !mainwindow::TransportForm::instancja()) {
+    if (core::state().JestDrugiMonitor || !mainwindow::OknoGlowne::instancja()) {
         if (const QScreen *ekran = QGuiApplication::primaryScreen()) {
             const QRect g = ekran->geometry();
             move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
         }
     } else {
-        const QPoint okno = mainwindow::TransportForm::instancja()->pos();
+        const QPoint okno = mainwindow::OknoGlowne::instancja()->pos();
         move(okno + QPoint(core::twipsToPixels(1690), core::twipsToPixels(2400)));
     }
 }

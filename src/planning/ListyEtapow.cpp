@@ -7,13 +7,13 @@
 #include "core/Utils.h"
 #include "lists/Modele.h"
 #include "load/SiatkaZObrazkami.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Obrazki.h"
-#include "mainwindow/PlanowanieTab.h"
+#include "planning/PlanowanieTab.h"
 #include "mainwindow/Rozszerzenia.h"
-#include "mainwindow/TransportForm.h"
+#include "mainwindow/OknoGlowne.h"
 #include "mainwindow/ZakladkiSS.h"
 #include "map/ListaNaMapie.h"
 #include "map/MapState.h"
@@ -22,7 +22,7 @@
 #include "planning/PasekFiltrow.h"
 #include "planning/PoleceniaEtapow.h"
 #include "planning/Przydzial.h"
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -88,8 +88,8 @@ private:
 
 } // namespace
 
-ListyEtapow::ListyEtapow(mainwindow::TransportForm &okno)
-    : QObject(okno.T2), m_okno(okno), m_t2(*okno.T2)
+ListyEtapow::ListyEtapow(mainwindow::OknoGlowne &okno)
+    : QObject(okno.T2), m_okno(okno), m_t2(*planning::T2(okno))
 {
     setObjectName(QStringLiteral("ListyEtapow"));
     m_listy[1].grid = m_t2.Grid3;
@@ -119,9 +119,9 @@ ListyEtapow::ListyEtapow(mainwindow::TransportForm &okno)
             pasek->installEventFilter(this);
 }
 
-ListyEtapow *ListyEtapow::z(mainwindow::TransportForm &okno)
+ListyEtapow *ListyEtapow::z(mainwindow::OknoGlowne &okno)
 {
-    return okno.T2 ? okno.T2->findChild<ListyEtapow *>(QStringLiteral("ListyEtapow"),
+    return okno.T2 ? planning::T2(okno)->findChild<ListyEtapow *>(QStringLiteral("ListyEtapow"),
                                                        Qt::FindDirectChildrenOnly)
                    : nullptr;
 }
@@ -363,9 +363,9 @@ void ListyEtapow::WypGrid(int nr)
                         2, 16);
     if (l.wiersze.isEmpty()) {
         l.obciazenie->hide();
-        for (QWidget *w : {static_cast<QWidget *>(m_okno.T3->Grid7),
-                           static_cast<QWidget *>(m_okno.T3->Grid8),
-                           static_cast<QWidget *>(m_okno.T3->Grid9)})
+        for (QWidget *w : {static_cast<QWidget *>(routes::T3(m_okno)->Grid7),
+                           static_cast<QWidget *>(routes::T3(m_okno)->Grid8),
+                           static_cast<QWidget *>(routes::T3(m_okno)->Grid9)})
             w->hide();
         --m_wstrzymane;
         return;
@@ -737,7 +737,7 @@ void ListyEtapow::Image7_Click()
     if (core::WybierzDate(m_t2.XPText2, QStringLiteral("Wyjazd"), miejsceKalendarza(m_okno))) {
         map::mapState().TrybMapy = 0;
         const QString wyjazd = m_t2.XPText2->text();
-        m_okno.T3->XPText7->setText(wyjazd);
+        routes::T3(m_okno)->XPText7->setText(wyjazd);
         const int dni = mainwindow::liczbaZPoczatku(
             mainwindow::ustawienie(QStringLiteral("DniPo")).toString());
         const QDate d = QDate::fromString(wyjazd, QStringLiteral("yyyy-MM-dd"));
@@ -773,8 +773,8 @@ void ListyEtapow::Image8_Click()
 
 void podlaczPlanowanie(mainwindow::Rozszerzenia &r)
 {
-    using mainwindow::TransportForm;
-    r.ZbudujPlanowanieTab = [](TransportForm &t) {
+    using mainwindow::OknoGlowne;
+    r.ZbudujPlanowanieTab = [](OknoGlowne &t) {
         if (!ListyEtapow::z(t)) {
             new ListyEtapow(t);
             new PasekFiltrow(t);
@@ -782,7 +782,7 @@ void podlaczPlanowanie(mainwindow::Rozszerzenia &r)
         }
     };
     auto wypelnij = [](int nr) {
-        return [nr](TransportForm &t) {
+        return [nr](OknoGlowne &t) {
             if (ListyEtapow *l = ListyEtapow::z(t))
                 l->WypGrid(nr);
         };
@@ -791,9 +791,9 @@ void podlaczPlanowanie(mainwindow::Rozszerzenia &r)
     r.WypGrid4 = wypelnij(2);
     r.WypGrid10 = wypelnij(3);
     r.WypGrid11 = wypelnij(4);
-    r.VirtualGrid = [](TransportForm &t) { VirtualGrid(t); };
-    r.FindNextData = [](TransportForm &t, int id) { return FindNextData(t, id); };
-    r.WejscieNaPlanowanie = [](TransportForm &t) { OdswiezDzien(t); };
+    r.VirtualGrid = [](OknoGlowne &t) { VirtualGrid(t); };
+    r.FindNextData = [](OknoGlowne &t, int id) { return FindNextData(t, id); };
+    r.WejscieNaPlanowanie = [](OknoGlowne &t) { OdswiezDzien(t); };
 }
 
 } // namespace planning

@@ -19,8 +19,7 @@ class ListaNaMapie;
 
 namespace mainwindow
 {
-class PlanowanieTab;
-class TransportForm;
+class OknoGlowne;
 struct Rozszerzenia;
 } // namespace mainwindow
 
@@ -29,15 +28,16 @@ struct Rozszerzenia;
 // stage, and the two planning dates. Built into the main window's page T2, one per main window.
 namespace planning
 {
+class PlanowanieTab;
 
 class ListyEtapow : public QObject
 {
     Q_OBJECT
 public:
-    explicit ListyEtapow(mainwindow::TransportForm &okno);
+    explicit ListyEtapow(mainwindow::OknoGlowne &okno);
 
     // The stage lists of a main window; nullptr when none were built.
-    static ListyEtapow *z(mainwindow::TransportForm &okno);
+    static ListyEtapow *z(mainwindow::OknoGlowne &okno);
 
     // --- Controls built here (the lists, pickers and filter boxes are the page's) ------------
     QToolButton *Image7; // departure date picker, beside XPText2
@@ -115,8 +115,8 @@ private:
     // The stage's vehicle loads (WypAuta5, WypAuta6, WypAuta12, WypAuta13).
     void obciazenia(int etap);
 
-    mainwindow::TransportForm &m_okno;
-    mainwindow::PlanowanieTab &m_t2;
+    mainwindow::OknoGlowne &m_okno;
+    planning::PlanowanieTab &m_t2;
     std::array<Lista, 5> m_listy; // index 1 to 4
     int m_wstrzymane = 0;         // the program itself moves a list's current row
     std::array<map::ListaNaMapie *, 5> m_naMapie{}; // index 1 to 4

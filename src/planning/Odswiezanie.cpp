@@ -5,12 +5,12 @@
 #include "core/Utils.h"
 #include "lists/Listy.h"
 #include "load/ObciazenieEtapow.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/PlanowanieTab.h"
+#include "planning/PlanowanieTab.h"
 #include "mainwindow/Rozszerzenia.h"
-#include "mainwindow/TransportForm.h"
-#include "routes/BazaDnia.h"
+#include "mainwindow/OknoGlowne.h"
+#include "planning/BazaDnia.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -47,10 +47,10 @@ private:
     QPointer<QWidget> m_okno;
 };
 
-void zbudujDzien(mainwindow::TransportForm &t)
+void zbudujDzien(mainwindow::OknoGlowne &t)
 {
-    const QString wyjazd = t.T2->XPText2->text();
-    const QString powrot = t.T2->XPText12->text();
+    const QString wyjazd = planning::T2(t)->XPText2->text();
+    const QString powrot = planning::T2(t)->XPText12->text();
     QString blad;
     const auto &open = mainwindow::rozszerzenia().OpenDzien;
     bool ok = false;
@@ -72,7 +72,7 @@ void zbudujDzien(mainwindow::TransportForm &t)
 // is built beside the open connection and the list holds its rows, so its grid, its current
 // client and the bookings shown under it stay as they are. What reopening leaves behind is
 // done all the same: a list without a condition takes the pressed letter's.
-void otworzListeKlientow(mainwindow::TransportForm &t)
+void otworzListeKlientow(mainwindow::OknoGlowne &t)
 {
     lists::Listy *listy = lists::Listy::z(t);
     if (listy && t.stan.FiltrKlientow.pusty())
@@ -81,7 +81,7 @@ void otworzListeKlientow(mainwindow::TransportForm &t)
 
 } // namespace
 
-void OdswiezPoZmianieDat(mainwindow::TransportForm &t)
+void OdswiezPoZmianieDat(mainwindow::OknoGlowne &t)
 {
     Zajety zajety(&t);
     zbudujDzien(t);
@@ -97,9 +97,9 @@ void OdswiezPoZmianieDat(mainwindow::TransportForm &t)
     t.WypGrid7();
 }
 
-void OdswiezDzien(mainwindow::TransportForm &t)
+void OdswiezDzien(mainwindow::OknoGlowne &t)
 {
-    if (!core::czyData(t.T2->XPText2->text()))
+    if (!core::czyData(planning::T2(t)->XPText2->text()))
         return;
     Zajety zajety(&t);
     zbudujDzien(t);
@@ -109,7 +109,7 @@ void OdswiezDzien(mainwindow::TransportForm &t)
     t.WypAuta13();
 }
 
-void WypelnijDatyPowrotu(mainwindow::TransportForm &t)
+void WypelnijDatyPowrotu(mainwindow::OknoGlowne &t)
 {
     for (mainwindow::Pojazd &p : mainwindow::mainState().TabAuta)
         p.dataPowrotu = FindNextData(t, p.id);
@@ -124,7 +124,7 @@ void ZeroAut()
     }
 }
 
-QString FindNextData(mainwindow::TransportForm &t, int Auto)
+QString FindNextData(mainwindow::OknoGlowne &t, int Auto)
 {
     QSqlDatabase dzien = core::ConDzien();
     if (!dzien.isOpen())
@@ -133,7 +133,7 @@ QString FindNextData(mainwindow::TransportForm &t, int Auto)
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT MIN(Data) FROM TS_Zgloszenia WHERE Data>=? AND "
                              "(A1=? OR A2=?) AND TempKraj=1"));
-    q.addBindValue(t.T3->XPText7->text());
+    q.addBindValue(routes::T3(t)->XPText7->text());
     q.addBindValue(Auto);
     q.addBindValue(Auto);
     if (!q.exec() || !q.next() || q.value(0).isNull())
@@ -141,7 +141,7 @@ QString FindNextData(mainwindow::TransportForm &t, int Auto)
     return q.value(0).toString();
 }
 
-void VirtualGrid(mainwindow::TransportForm &t)
+void VirtualGrid(mainwindow::OknoGlowne &t)
 {
     Q_UNUSED(t);
     QApplication::setOverrideCursor(Qt::WaitCursor);

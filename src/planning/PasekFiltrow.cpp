@@ -6,8 +6,8 @@
 #include "core/Twips.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/PlanowanieTab.h"
-#include "mainwindow/TransportForm.h"
+#include "planning/PlanowanieTab.h"
+#include "mainwindow/OknoGlowne.h"
 #include "map/MapState.h"
 #include "map/MapaPomoc.h"
 #include "planning/FiltrGPojazdy.h"
@@ -89,17 +89,17 @@ void ustawTekst(QComboBox *c, const QString &tekst)
 
 } // namespace
 
-PasekFiltrow::PasekFiltrow(mainwindow::TransportForm &okno)
-    : QObject(okno.T2), m_okno(okno), m_t2(*okno.T2)
+PasekFiltrow::PasekFiltrow(mainwindow::OknoGlowne &okno)
+    : QObject(okno.T2), m_okno(okno), m_t2(*planning::T2(okno))
 {
     setObjectName(QStringLiteral("PasekFiltrow"));
     zbudujKontrolki();
     polaczPola();
 }
 
-PasekFiltrow *PasekFiltrow::z(mainwindow::TransportForm &okno)
+PasekFiltrow *PasekFiltrow::z(mainwindow::OknoGlowne &okno)
 {
-    return okno.T2 ? okno.T2->findChild<PasekFiltrow *>(QStringLiteral("PasekFiltrow"),
+    return okno.T2 ? planning::T2(okno)->findChild<PasekFiltrow *>(QStringLiteral("PasekFiltrow"),
                                                         Qt::FindDirectChildrenOnly)
                    : nullptr;
 }

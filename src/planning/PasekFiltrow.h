@@ -13,8 +13,7 @@ class QToolButton;
 
 namespace mainwindow
 {
-class PlanowanieTab;
-class TransportForm;
+class OknoGlowne;
 } // namespace mainwindow
 
 // The filters of the stage lists: the filter boxes under the lists with the clear, switch and
@@ -24,15 +23,16 @@ class TransportForm;
 // clauses and written, rendered, into the main window's FiltrWyjazdu or FiltrPowrotu.
 namespace planning
 {
+class PlanowanieTab;
 
 class PasekFiltrow : public QObject
 {
     Q_OBJECT
 public:
-    explicit PasekFiltrow(mainwindow::TransportForm &okno);
+    explicit PasekFiltrow(mainwindow::OknoGlowne &okno);
 
     // The filter bar of a main window; nullptr when none was built.
-    static PasekFiltrow *z(mainwindow::TransportForm &okno);
+    static PasekFiltrow *z(mainwindow::OknoGlowne &okno);
 
     // --- Controls built here ---------------------------------------------------------------
     QFrame *Picture1;        // outbound filter buttons
@@ -86,8 +86,8 @@ private:
     PolaBiegu polaBiegu(bool powrot) const;
     void odswiezListy(bool powrot);
 
-    mainwindow::TransportForm &m_okno;
-    mainwindow::PlanowanieTab &m_t2;
+    mainwindow::OknoGlowne &m_okno;
+    planning::PlanowanieTab &m_t2;
     QMap<QComboBox *, Pole> m_pola;
     std::array<FiltrEtapu, 2> m_filtr; // outbound, return
 };

@@ -4,8 +4,8 @@
 #include "core/Komunikat.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/PlanowanieTab.h"
-#include "mainwindow/TransportForm.h"
+#include "planning/PlanowanieTab.h"
+#include "mainwindow/OknoGlowne.h"
 #include "map/Map.h"
 #include "map/MapControl.h"
 #include "map/MapObjects.h"
@@ -29,14 +29,14 @@ namespace
 
 const QChar kCr(13);
 
-QFrame *panelEtapu(mainwindow::TransportForm &t, int etap)
+QFrame *panelEtapu(mainwindow::OknoGlowne &t, int etap)
 {
-    return etap <= 2 ? t.T2->P5 : t.T2->P21;
+    return etap <= 2 ? planning::T2(t)->P5 : planning::T2(t)->P21;
 }
 
 } // namespace
 
-PoleceniaEtapow::PoleceniaEtapow(mainwindow::TransportForm &okno) : QObject(okno.T2), m_okno(okno)
+PoleceniaEtapow::PoleceniaEtapow(mainwindow::OknoGlowne &okno) : QObject(okno.T2), m_okno(okno)
 {
     setObjectName(QStringLiteral("PoleceniaEtapow"));
     auto przycisk = [this](int etap, const QString &nazwa, const QString &napis, double gora) {
@@ -63,16 +63,16 @@ PoleceniaEtapow::PoleceniaEtapow(mainwindow::TransportForm &okno) : QObject(okno
     for (const auto &[b, etap] : czysc)
         connect(b, &QPushButton::clicked, this, [this, e = etap] { CzyscEtap(e); });
 
-    ProgBarXP2 = new QProgressBar(okno.T2->P5);
+    ProgBarXP2 = new QProgressBar(planning::T2(okno)->P5);
     ProgBarXP2->setObjectName(QStringLiteral("ProgBarXP2"));
     ProgBarXP2->setTextVisible(false);
     mainwindow::ustawGeometrieTwips(ProgBarXP2, QRectF(60, 3090, 1425, 255));
     ProgBarXP2->hide();
 }
 
-PoleceniaEtapow *PoleceniaEtapow::z(mainwindow::TransportForm &okno)
+PoleceniaEtapow *PoleceniaEtapow::z(mainwindow::OknoGlowne &okno)
 {
-    return okno.T2 ? okno.T2->findChild<PoleceniaEtapow *>(QStringLiteral("PoleceniaEtapow"),
+    return okno.T2 ? planning::T2(okno)->findChild<PoleceniaEtapow *>(QStringLiteral("PoleceniaEtapow"),
                                                            Qt::FindDirectChildrenOnly)
                    : nullptr;
 }

@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace mainwindow
 {
-class TransportForm;
+class OknoGlowne;
 }
 
 // The commands of the planning pages' side panels: "Szukaj Etap 1" to "Szukaj Etap 4" put the
@@ -22,10 +22,10 @@ class PoleceniaEtapow : public QObject
 {
     Q_OBJECT
 public:
-    explicit PoleceniaEtapow(mainwindow::TransportForm &okno);
+    explicit PoleceniaEtapow(mainwindow::OknoGlowne &okno);
 
     // The commands of a main window; nullptr when none were built.
-    static PoleceniaEtapow *z(mainwindow::TransportForm &okno);
+    static PoleceniaEtapow *z(mainwindow::OknoGlowne &okno);
 
     QPushButton *XPButton15, *XPButton16, *XPButton26, *XPButton27; // "Szukaj Etap n"
     QPushButton *XPButton13, *XPButton14, *XPButton23, *XPButton24; // "Czyść Etap n"
@@ -37,7 +37,7 @@ public:
     void CzyscEtap(int etap);
 
 private:
-    mainwindow::TransportForm &m_okno;
+    mainwindow::OknoGlowne &m_okno;
 };
 
 } // namespace planning

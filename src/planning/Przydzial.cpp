@@ -4,7 +4,7 @@
 #include "core/Database.h"
 #include "core/Lookups.h"
 #include "planning/EtapyPlanowania.h"
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -2,7 +2,7 @@
 
 #include "core/DrukarkaD.h"
 #include "core/Settings.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
 
 #include <QLabel>
@@ -48,7 +48,7 @@ QString drukarkaTypu(int typ)
     return drukarkaWUzyciu(wartoscDrukarki(typ));
 }
 
-void Label4_Click(mainwindow::KolejnoscTab &t3, int Index)
+void Label4_Click(routes::KolejnoscTab &t3, int Index)
 {
     QString *wartosc = wartoscTypu(Index + 1);
     QLabel *link = t3.Label4.value(Index);

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace mainwindow
+namespace routes
 {
 class KolejnoscTab;
 }
@@ -32,6 +32,6 @@ QString drukarkaTypu(int typ);
 // dialog opens with the link's caption; when a choice is accepted, the link and the value take
 // it (the default entry: the caption "domyślna drukarka systemowa" and an empty value) and all
 // three values are written to the settings store together. Cancelling changes nothing.
-void Label4_Click(mainwindow::KolejnoscTab &t3, int Index);
+void Label4_Click(routes::KolejnoscTab &t3, int Index);
 
 } // namespace printing

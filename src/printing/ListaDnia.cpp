@@ -8,7 +8,7 @@
 #include "lists/Listy.h"
 #include "lists/Modele.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/TransportForm.h"
+#include "mainwindow/OknoGlowne.h"
 #include "printing/DokumentDrukarki.h"
 #include "printing/Obrazki.h"
 #include "printing/PolaDruku.h"
@@ -255,7 +255,7 @@ bool ListaDnia::PDT(int Rec, DokumentDrukarki &drukarka, bool samaStrona, QStrin
     return true;
 }
 
-void DrukListaWyjazd(mainwindow::TransportForm &okno)
+void DrukListaWyjazd(mainwindow::OknoGlowne &okno)
 {
     lists::Listy *l = lists::Listy::z(okno);
     if (!l)

@@ -11,7 +11,7 @@ class CelPaintera;
 
 namespace mainwindow
 {
-class TransportForm;
+class OknoGlowne;
 }
 
 namespace printing
@@ -45,6 +45,6 @@ QString naglowekListyDnia(bool trybDopisani, const QString &dzienWyjazdow,
                           const QString &dzienDopisania);
 
 // "Podgląd wydruku" of the bookings the first tab's grid lists now, modal.
-void DrukListaWyjazd(mainwindow::TransportForm &okno);
+void DrukListaWyjazd(mainwindow::OknoGlowne &okno);
 
 } // namespace printing

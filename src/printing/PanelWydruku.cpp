@@ -3,12 +3,12 @@
 #include "core/CoreState.h"
 #include "core/DialogHost.h"
 #include "core/Komunikat.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/PlanowanieTab.h"
+#include "planning/PlanowanieTab.h"
 #include "mainwindow/Rozszerzenia.h"
-#include "mainwindow/TransportForm.h"
+#include "mainwindow/OknoGlowne.h"
 #include "printing/DokumentDrukarki.h"
 #include "printing/DrukujLista.h"
 #include "printing/ListaDnia.h"
@@ -66,13 +66,13 @@ private:
     ListaPrzewozowa m_lista;
 };
 
-ParametryListy parametryListy(mainwindow::TransportForm &okno, int NrTa)
+ParametryListy parametryListy(mainwindow::OknoGlowne &okno, int NrTa)
 {
     ParametryListy p;
     p.NrTa = NrTa;
-    p.dataWyjazdu = okno.T2->XPText2->text();
-    p.dataNaglowka = okno.T3->XPText7->text();
-    p.etykieta = okno.T3->XPText9->text();
+    p.dataWyjazdu = planning::T2(okno)->XPText2->text();
+    p.dataNaglowka = routes::T3(okno)->XPText7->text();
+    p.etykieta = routes::T3(okno)->XPText9->text();
     if (PanelWydruku *panel = PanelWydruku::z(okno)) {
         p.pauza = panel->XPCheck2->isChecked();
         p.stronyZ = panel->XPCheck3->isChecked();
@@ -100,13 +100,13 @@ DrukEtykiet &drukEtykiet()
     return d;
 }
 
-PanelWydruku::PanelWydruku(mainwindow::TransportForm &okno) : QObject(&okno), m_okno(okno)
+PanelWydruku::PanelWydruku(mainwindow::OknoGlowne &okno) : QObject(&okno), m_okno(okno)
 {
     setObjectName(QStringLiteral("PanelWydruku"));
     zbuduj();
 }
 
-PanelWydruku *PanelWydruku::z(mainwindow::TransportForm &okno)
+PanelWydruku *PanelWydruku::z(mainwindow::OknoGlowne &okno)
 {
     return okno.findChild<PanelWydruku *>(QStringLiteral("PanelWydruku"),
                                           Qt::FindDirectChildrenOnly);
@@ -114,7 +114,7 @@ PanelWydruku *PanelWydruku::z(mainwindow::TransportForm &okno)
 
 void PanelWydruku::zbuduj()
 {
-    mainwindow::KolejnoscTab &t3 = *m_okno.T3;
+    routes::KolejnoscTab &t3 = *routes::T3(m_okno);
     QWidget *panel = t3.Picture2;
     using mainwindow::ustawGeometrieTwips;
     ustawGeometrieTwips(panel, QRectF(1530, 30, 8205, 2985));
@@ -176,7 +176,7 @@ void PanelWydruku::zbuduj()
 
 int PanelWydruku::dokument() const
 {
-    const mainwindow::KolejnoscTab &t3 = *m_okno.T3;
+    const routes::KolejnoscTab &t3 = *routes::T3(m_okno);
     return t3.XPOption3->isChecked() ? 3 : t3.XPOption2->isChecked() ? 2 : 1;
 }
 
@@ -197,7 +197,7 @@ void PanelWydruku::wybierzPojazd(int i)
     mainwindow::MainState &ms = mainwindow::mainState();
     const mainwindow::Pojazd &p = ms.TabAuta.at(i - 1);
     ms.WierszAuta = i + 1;
-    m_okno.T3->XPText9->setText(etykietaPojazdu(p));
+    routes::T3(m_okno)->XPText9->setText(etykietaPojazdu(p));
     routes::routesState().IDAutaWyjazd = routes::routesState().IDAutaPowrot = p.id;
     if (routes::PojazdyDniaTab *t = routes::PojazdyDniaTab::z(m_okno))
         t->listy().GridKolej();
@@ -205,7 +205,7 @@ void PanelWydruku::wybierzPojazd(int i)
 
 void PanelWydruku::XPButton12_Click()
 {
-    QTableWidget *grid = m_okno.T3->Grid7;
+    QTableWidget *grid = routes::T3(m_okno)->Grid7;
     if (grid->isHidden())
         return;
     mainwindow::MainState &ms = mainwindow::mainState();
@@ -257,7 +257,7 @@ void PanelWydruku::XPButton12_Click()
 
 void PanelWydruku::Image24_Click()
 {
-    const mainwindow::KolejnoscTab &t3 = *m_okno.T3;
+    const routes::KolejnoscTab &t3 = *routes::T3(m_okno);
     const bool s8 = !t3.Grid8->isHidden(), s9 = !t3.Grid9->isHidden();
     const bool s15 = !t3.Grid15->isHidden(), s16 = !t3.Grid16->isHidden();
     switch (dokument()) {
@@ -289,7 +289,7 @@ void PanelWydruku::Image24_Click()
     core::Komunikat(QStringLiteral("Brak danych do drukowania - Przerywam!"), 2, 16);
 }
 
-void DrukWyjazd(mainwindow::TransportForm &okno)
+void DrukWyjazd(mainwindow::OknoGlowne &okno)
 {
     const int NrTa = mainwindow::mainState().WierszAuta - 1;
     const ParametryListy p = parametryListy(okno, NrTa);
@@ -307,15 +307,15 @@ void DrukWyjazd(mainwindow::TransportForm &okno)
 
 void podlaczDrukowanie(mainwindow::Rozszerzenia &r)
 {
-    using mainwindow::TransportForm;
+    using mainwindow::OknoGlowne;
     auto zbuduj = r.ZbudujKolejnoscTab;
-    r.ZbudujKolejnoscTab = [zbuduj](TransportForm &t) {
+    r.ZbudujKolejnoscTab = [zbuduj](OknoGlowne &t) {
         if (zbuduj)
             zbuduj(t);
         if (!PanelWydruku::z(t))
             new PanelWydruku(t);
     };
-    r.DrukListaWyjazd = [](TransportForm &t) { DrukListaWyjazd(t); };
+    r.DrukListaWyjazd = [](OknoGlowne &t) { DrukListaWyjazd(t); };
 }
 
 } // namespace printing

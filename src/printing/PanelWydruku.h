@@ -12,7 +12,7 @@ class QToolButton;
 
 namespace mainwindow
 {
-class TransportForm;
+class OknoGlowne;
 struct Rozszerzenia;
 } // namespace mainwindow
 
@@ -26,8 +26,8 @@ namespace printing
 struct DrukEtykiet {
     std::function<bool()> DrukujBagaz;
     std::function<bool()> DrukujPaczka;
-    std::function<void(mainwindow::TransportForm &)> DrukBagaz;
-    std::function<void(mainwindow::TransportForm &)> DrukNaklejkiPaczka;
+    std::function<void(mainwindow::OknoGlowne &)> DrukBagaz;
+    std::function<void(mainwindow::OknoGlowne &)> DrukNaklejkiPaczka;
 };
 DrukEtykiet &drukEtykiet();
 
@@ -37,8 +37,8 @@ class PanelWydruku : public QObject
 {
     Q_OBJECT
 public:
-    explicit PanelWydruku(mainwindow::TransportForm &okno);
-    static PanelWydruku *z(mainwindow::TransportForm &okno);
+    explicit PanelWydruku(mainwindow::OknoGlowne &okno);
+    static PanelWydruku *z(mainwindow::OknoGlowne &okno);
 
     QMap<int, QLabel *> Label3; // captions of the rows 3, 4, 5
     QToolButton *Image24;       // "Podgląd wydruku"
@@ -60,11 +60,11 @@ private:
     // Makes vehicle row i (1 to the count) the vehicle of the documents, without moving Grid7.
     void wybierzPojazd(int i);
 
-    mainwindow::TransportForm &m_okno;
+    mainwindow::OknoGlowne &m_okno;
 };
 
 // The passenger list's preview "Podgląd wydruku" of the vehicle in WierszAuta, modal.
-void DrukWyjazd(mainwindow::TransportForm &okno);
+void DrukWyjazd(mainwindow::OknoGlowne &okno);
 
 // Plugs the print panel, the previews and the day list into the main window's seams.
 void podlaczDrukowanie(mainwindow::Rozszerzenia &r);

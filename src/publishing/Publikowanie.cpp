@@ -2,13 +2,13 @@
 
 #include "core/CoreState.h"
 #include "core/Komunikat.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/NazwyStron.h"
-#include "mainwindow/PlanowanieTab.h"
+#include "planning/PlanowanieTab.h"
 #include "mainwindow/Rozszerzenia.h"
-#include "mainwindow/TransportForm.h"
+#include "mainwindow/OknoGlowne.h"
 #include "printing/PanelWydruku.h"
 #include "publishing/ObrazTrasy.h"
 #include "publishing/PublishingState.h"
@@ -80,14 +80,14 @@ bool utworzObrazGif(const DaneObrazu &dane, const QString &plik, QString *blad)
     return false;
 }
 
-bool DrukujListaGif(mainwindow::TransportForm &okno, const QString &NazwaGif, int NrTa)
+bool DrukujListaGif(mainwindow::OknoGlowne &okno, const QString &NazwaGif, int NrTa)
 {
     const mainwindow::MainState &ms = mainwindow::mainState();
     const routes::RoutesState &rs = routes::routesState();
     DaneObrazu d;
-    d.podpis = okno.T3->XPText9->text();
-    d.dataWyjazdu = okno.T2->XPText2->text();
-    d.dataKolejnosci = okno.T3->XPText7->text();
+    d.podpis = routes::T3(okno)->XPText9->text();
+    d.dataWyjazdu = planning::T2(okno)->XPText2->text();
+    d.dataKolejnosci = routes::T3(okno)->XPText7->text();
     d.dataPowrotu = ms.TabAuta.value(NrTa - 1).dataPowrotu;
     d.idWyjazd = rs.IDAutaWyjazd;
     d.idPowrot = rs.IDAutaPowrot;
@@ -105,17 +105,17 @@ bool DrukujListaGif(mainwindow::TransportForm &okno, const QString &NazwaGif, in
     return ok;
 }
 
-Publikowanie::Publikowanie(mainwindow::TransportForm &okno) : QObject(&okno), m_okno(okno)
+Publikowanie::Publikowanie(mainwindow::OknoGlowne &okno) : QObject(&okno), m_okno(okno)
 {
     setObjectName(QStringLiteral("Publikowanie"));
     // In the panel's title bar, where it covers nothing the operator needs during the run.
-    ProgBarXP1 = new QProgressBar(okno.T3->Picture2);
+    ProgBarXP1 = new QProgressBar(routes::T3(okno)->Picture2);
     ProgBarXP1->setTextVisible(false);
     mainwindow::nazwij(ProgBarXP1, QStringLiteral("ProgBarXP1"), QRectF(3000, 45, 4700, 225));
     ProgBarXP1->hide();
 }
 
-Publikowanie *Publikowanie::z(mainwindow::TransportForm &okno)
+Publikowanie *Publikowanie::z(mainwindow::OknoGlowne &okno)
 {
     return okno.findChild<Publikowanie *>(QStringLiteral("Publikowanie"),
                                           Qt::FindDirectChildrenOnly);
@@ -141,7 +141,7 @@ bool Publikowanie::publikujPojazd(int i, const QString &nazwa)
 
 void Publikowanie::XPButton8_Click()
 {
-    QTableWidget *grid = m_okno.T3->Grid7;
+    QTableWidget *grid = routes::T3(m_okno)->Grid7;
     if (grid->isHidden())
         return;
     mainwindow::MainState &ms = mainwindow::mainState();
@@ -157,7 +157,7 @@ void Publikowanie::XPButton8_Click()
     for (int i = 1; i <= n && i <= ms.TabAuta.size(); ++i) {
         const mainwindow::Pojazd p = ms.TabAuta.at(i - 1);
         ms.WierszAuta = i + 1;
-        m_okno.T3->XPText9->setText(p.etykietaDnia.isEmpty() ? p.etykieta : p.etykietaDnia);
+        routes::T3(m_okno)->XPText9->setText(p.etykietaDnia.isEmpty() ? p.etykieta : p.etykietaDnia);
         // The page is named after the vehicle, never after its driver of the day.
         const QString nazwa = mainwindow::nazwaStronyTrasy(p.etykieta);
         ProgBarXP1->setValue(i);
@@ -185,9 +185,9 @@ void Publikowanie::XPButton8_Click()
 
 void podlaczPublikowanie(mainwindow::Rozszerzenia &r)
 {
-    using mainwindow::TransportForm;
+    using mainwindow::OknoGlowne;
     auto zbuduj = r.ZbudujKolejnoscTab;
-    r.ZbudujKolejnoscTab = [zbuduj](TransportForm &t) {
+    r.ZbudujKolejnoscTab = [zbuduj](OknoGlowne &t) {
         if (zbuduj)
             zbuduj(t);
         printing::PanelWydruku *panel = printing::PanelWydruku::z(t);

@@ -6,7 +6,7 @@ class QProgressBar;
 
 namespace mainwindow
 {
-class TransportForm;
+class OknoGlowne;
 struct Rozszerzenia;
 } // namespace mainwindow
 
@@ -21,7 +21,7 @@ struct DaneObrazu;
 // The picture of vehicle row NrTa (1 to the count) as GIF/<NazwaGif>.gif, from the stop-order
 // tab's values. A failure is shown ("Błąd tworzenia strony internetowej dla: " and the name) and
 // leaves no picture of that name; false then.
-bool DrukujListaGif(mainwindow::TransportForm &okno, const QString &NazwaGif, int NrTa);
+bool DrukujListaGif(mainwindow::OknoGlowne &okno, const QString &NazwaGif, int NrTa);
 
 // The picture of the values as a GIF file; false, with `blad`, when a read, the drawing or the
 // write failed (no file of that name is left then).
@@ -32,8 +32,8 @@ class Publikowanie : public QObject
 {
     Q_OBJECT
 public:
-    explicit Publikowanie(mainwindow::TransportForm &okno);
-    static Publikowanie *z(mainwindow::TransportForm &okno);
+    explicit Publikowanie(mainwindow::OknoGlowne &okno);
+    static Publikowanie *z(mainwindow::OknoGlowne &okno);
 
     QProgressBar *ProgBarXP1; // the run's progress, one step a vehicle; hidden between runs
 
@@ -43,7 +43,7 @@ public:
 private:
     bool publikujPojazd(int i, const QString &nazwa);
 
-    mainwindow::TransportForm &m_okno;
+    mainwindow::OknoGlowne &m_okno;
 };
 
 // Builds the run's controls when the stop-order tab is built and ties "&Publikuj" to the run.

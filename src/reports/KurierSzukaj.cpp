@@ -53,7 +53,7 @@ QGroupBox *ramkaZTytulem(QWidget *rodzic, const QString &name, const QString &ty
 
 } // namespace
 
-KurierSzukaj::KurierSzukaj(mainwindow::TransportForm *okno)
+KurierSzukaj::KurierSzukaj(mainwindow::OknoGlowne *okno)
     : OknoRaportu(okno, QStringLiteral("KurierSzukaj"), QStringLiteral("Przesyłki kurierskie"),
                   6285, 7635)
 {
@@ -257,7 +257,7 @@ void KurierSzukaj::Grid1_Click()
     XPText14->setText(z.dom2);
 }
 
-void pokazKurierSzukaj(mainwindow::TransportForm &okno)
+void pokazKurierSzukaj(mainwindow::OknoGlowne &okno)
 {
     KurierSzukaj k(&okno);
     k.exec();

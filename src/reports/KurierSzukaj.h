@@ -20,7 +20,7 @@ class KurierSzukaj : public OknoRaportu
 {
     Q_OBJECT
 public:
-    explicit KurierSzukaj(mainwindow::TransportForm *okno);
+    explicit KurierSzukaj(mainwindow::OknoGlowne *okno);
 
     QGroupBox *XPFrame8; // "Kurier": the filter
     QLineEdit *XPText1;  // order date from
@@ -57,6 +57,6 @@ private:
     QVector<ZlecenieKuriera> m_zlecenia; // record n is data row n
 };
 
-void pokazKurierSzukaj(mainwindow::TransportForm &okno);
+void pokazKurierSzukaj(mainwindow::OknoGlowne &okno);
 
 } // namespace reports

@@ -2,9 +2,9 @@
 
 #include "core/CoreState.h"
 #include "core/Twips.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "mainwindow/Kontrolki.h"
-#include "mainwindow/TransportForm.h"
+#include "mainwindow/OknoGlowne.h"
 
 #include <QAbstractItemModel>
 #include <QFrame>
@@ -48,7 +48,7 @@ QIcon obrazKopiowania()
 
 } // namespace
 
-OknoRaportu::OknoRaportu(mainwindow::TransportForm *okno, const QString &name,
+OknoRaportu::OknoRaportu(mainwindow::OknoGlowne *okno, const QString &name,
                          const QString &caption, int clientWidth, int clientHeight)
     : QDialog(okno ? static_cast<QWidget *>(okno) : nullptr,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -60,7 +60,7 @@ OknoRaportu::OknoRaportu(mainwindow::TransportForm *okno, const QString &name,
     setFixedSize(core::twipsSize(clientWidth, clientHeight));
 }
 
-mainwindow::TransportForm *OknoRaportu::oknoGlowne() const
+mainwindow::OknoGlowne *OknoRaportu::oknoGlowne() const
 {
     return m_okno;
 }
@@ -147,7 +147,7 @@ QFrame *OknoRaportu::ramka(QWidget *parent, const QString &name)
 
 void OknoRaportu::wskazWOknieGlownym(const QString &nazwa, const QString &data)
 {
-    mainwindow::TransportForm *okno = m_okno;
+    mainwindow::OknoGlowne *okno = m_okno;
     if (!okno || !okno->T1)
         return;
     // The list shows names without trailing blanks: a client without a first name is found
@@ -155,12 +155,12 @@ void OknoRaportu::wskazWOknieGlownym(const QString &nazwa, const QString &data)
     QString tekst = nazwa;
     while (tekst.endsWith(QLatin1Char(' ')))
         tekst.chop(1);
-    QLineEdit *szukaj = okno->T1->XPText1;
+    QLineEdit *szukaj = lists::T1(*okno)->XPText1;
     szukaj->setText(nazwa.left(1));
     szukaj->setText(tekst);
     if (data.isNull())
         return;
-    QTableView *g = okno->T1->Grid2;
+    QTableView *g = lists::T1(*okno)->Grid2;
     QAbstractItemModel *m = g->model();
     if (!m || g->isHidden())
         return;

@@ -10,7 +10,7 @@ class QToolButton;
 
 namespace mainwindow
 {
-class TransportForm;
+class OknoGlowne;
 }
 
 // What the report windows, the payments register and the courier search share: a fixed tool
@@ -25,11 +25,11 @@ class OknoRaportu : public QDialog
     Q_OBJECT
 public:
     // The main window whose first tab the double-click acts on (may be null).
-    mainwindow::TransportForm *oknoGlowne() const;
+    mainwindow::OknoGlowne *oknoGlowne() const;
 
 protected:
     // Client area in twips.
-    OknoRaportu(mainwindow::TransportForm *okno, const QString &name, const QString &caption,
+    OknoRaportu(mainwindow::OknoGlowne *okno, const QString &name, const QString &caption,
                 int clientWidth, int clientHeight);
 
     // The window's height as the report sets it after a run (the outer height, twips): the
@@ -56,7 +56,7 @@ protected:
 
 private:
     bool m_escZamyka = false;
-    QPointer<mainwindow::TransportForm> m_okno;
+    QPointer<mainwindow::OknoGlowne> m_okno;
 };
 
 } // namespace reports

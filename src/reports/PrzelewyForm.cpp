@@ -20,7 +20,7 @@
 namespace reports
 {
 
-PrzelewyForm::PrzelewyForm(mainwindow::TransportForm *okno)
+PrzelewyForm::PrzelewyForm(mainwindow::OknoGlowne *okno)
     : OknoRaportu(okno, QStringLiteral("PrzelewyForm"), QStringLiteral("Rejetracja przelewów"),
                   10965, 5865)
 {
@@ -166,7 +166,7 @@ void PrzelewyForm::XPButton1_Click()
     WypPrzelewy();
 }
 
-void pokazPrzelewyForm(mainwindow::TransportForm &okno)
+void pokazPrzelewyForm(mainwindow::OknoGlowne &okno)
 {
     PrzelewyForm p(&okno);
     p.exec();

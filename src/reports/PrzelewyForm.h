@@ -19,7 +19,7 @@ class PrzelewyForm : public OknoRaportu
 {
     Q_OBJECT
 public:
-    explicit PrzelewyForm(mainwindow::TransportForm *okno);
+    explicit PrzelewyForm(mainwindow::OknoGlowne *okno);
 
     QFrame *S1;
     SiatkaRaportu *Grid1;
@@ -54,6 +54,6 @@ private:
     QVector<int> m_id;           // the booking of each data row
 };
 
-void pokazPrzelewyForm(mainwindow::TransportForm &okno);
+void pokazPrzelewyForm(mainwindow::OknoGlowne &okno);
 
 } // namespace reports

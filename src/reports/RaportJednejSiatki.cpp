@@ -18,7 +18,7 @@
 namespace reports
 {
 
-RaportJednejSiatki::RaportJednejSiatki(mainwindow::TransportForm *okno, const QString &name,
+RaportJednejSiatki::RaportJednejSiatki(mainwindow::OknoGlowne *okno, const QString &name,
                                        const QString &caption, const Uklad &uklad,
                                        const QStringList &tytuly, const QVector<int> &szerokosci)
     : OknoRaportu(okno, name, caption, 8790, uklad.wysokosc), m_uklad(uklad),

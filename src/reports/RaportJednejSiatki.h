@@ -42,7 +42,7 @@ protected:
         int wysokoscBezWierszy;
         int odjecieKolumny1;   // column 1 is the grid's width less this
     };
-    RaportJednejSiatki(mainwindow::TransportForm *okno, const QString &name,
+    RaportJednejSiatki(mainwindow::OknoGlowne *okno, const QString &name,
                        const QString &caption, const Uklad &uklad, const QStringList &tytuly,
                        const QVector<int> &szerokosci);
 

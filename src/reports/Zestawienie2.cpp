@@ -15,7 +15,7 @@
 namespace reports
 {
 
-Zestawienie2::Zestawienie2(mainwindow::TransportForm *okno)
+Zestawienie2::Zestawienie2(mainwindow::OknoGlowne *okno)
     : RaportJednejSiatki(okno, QStringLiteral("Zestawienie2"),
                          QStringLiteral("Zestawienie wyjazdów"),
                          {735, QRect(7170, 60, 1155, 645), QPoint(8430, 90), 750,
@@ -113,7 +113,7 @@ void Zestawienie2::Grid1_DblClick()
         wskazWOknieGlownym(Grid1->model()->tekst(r, 1), Grid1->model()->tekst(r, 3));
 }
 
-void pokazZestawienie2(mainwindow::TransportForm &okno)
+void pokazZestawienie2(mainwindow::OknoGlowne &okno)
 {
     Zestawienie2 z(&okno);
     z.exec();

@@ -12,7 +12,7 @@ class Zestawienie2 : public RaportJednejSiatki
 {
     Q_OBJECT
 public:
-    explicit Zestawienie2(mainwindow::TransportForm *okno);
+    explicit Zestawienie2(mainwindow::OknoGlowne *okno);
 
     QComboBox *XPCombo1; // vehicle (item data: its ID)
     QComboBox *XPCombo2; // leg: "Wszystko", "Wyjazd", "Powrót"
@@ -35,6 +35,6 @@ private:
     void wybierzDate(QLineEdit *pole, QToolButton *ikona, const QString &caption);
 };
 
-void pokazZestawienie2(mainwindow::TransportForm &okno);
+void pokazZestawienie2(mainwindow::OknoGlowne &okno);
 
 } // namespace reports

@@ -9,7 +9,7 @@
 namespace reports
 {
 
-Zestawienie4::Zestawienie4(mainwindow::TransportForm *okno)
+Zestawienie4::Zestawienie4(mainwindow::OknoGlowne *okno)
     : RaportJednejSiatki(okno, QStringLiteral("Zestawienie4"),
                          QStringLiteral("Zestawienie klienta wg kategorii"),
                          {495, QRect(7230, 30, 1155, 405), QPoint(8430, 120), 540,
@@ -51,7 +51,7 @@ void Zestawienie4::Grid1_DblClick()
         wskazWOknieGlownym(Grid1->model()->tekst(r, 1));
 }
 
-void pokazZestawienie4(mainwindow::TransportForm &okno)
+void pokazZestawienie4(mainwindow::OknoGlowne &okno)
 {
     Zestawienie4 z(&okno);
     z.exec();

@@ -10,7 +10,7 @@ class Zestawienie4 : public RaportJednejSiatki
 {
     Q_OBJECT
 public:
-    explicit Zestawienie4(mainwindow::TransportForm *okno);
+    explicit Zestawienie4(mainwindow::OknoGlowne *okno);
 
     QComboBox *XPCombo1; // the categories in use
 
@@ -21,6 +21,6 @@ protected:
     BladBazy wczytaj(QVector<WierszRaportu> &wiersze) override;
 };
 
-void pokazZestawienie4(mainwindow::TransportForm &okno);
+void pokazZestawienie4(mainwindow::OknoGlowne &okno);
 
 } // namespace reports

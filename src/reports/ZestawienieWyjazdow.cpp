@@ -32,7 +32,7 @@ constexpr int kWysokoscBezWierszy = 825;
 
 } // namespace
 
-ZestawienieWyjazdow::ZestawienieWyjazdow(Rodzaj rodzaj, mainwindow::TransportForm *okno)
+ZestawienieWyjazdow::ZestawienieWyjazdow(Rodzaj rodzaj, mainwindow::OknoGlowne *okno)
     : OknoRaportu(okno,
                   rodzaj == Rodzaj::WgKlienta ? QStringLiteral("Zestawienie1")
                                               : QStringLiteral("Zestawienie3"),
@@ -222,13 +222,13 @@ void ZestawienieWyjazdow::Image3_Click()
     kopiujDoSchowka(*(SSTab1->currentIndex() == 1 ? Grid2 : Grid1)->model());
 }
 
-void pokazZestawienie1(mainwindow::TransportForm &okno)
+void pokazZestawienie1(mainwindow::OknoGlowne &okno)
 {
     ZestawienieWyjazdow z(ZestawienieWyjazdow::Rodzaj::WgKlienta, &okno);
     z.exec();
 }
 
-void pokazZestawienie3(mainwindow::TransportForm &okno)
+void pokazZestawienie3(mainwindow::OknoGlowne &okno)
 {
     ZestawienieWyjazdow z(ZestawienieWyjazdow::Rodzaj::ZAdresami, &okno);
     z.exec();

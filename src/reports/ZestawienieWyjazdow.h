@@ -22,7 +22,7 @@ class ZestawienieWyjazdow : public OknoRaportu
 public:
     enum class Rodzaj { WgKlienta, ZAdresami };
 
-    ZestawienieWyjazdow(Rodzaj rodzaj, mainwindow::TransportForm *okno);
+    ZestawienieWyjazdow(Rodzaj rodzaj, mainwindow::OknoGlowne *okno);
 
     QLineEdit *XPText1;   // lower date
     QToolButton *Image1;  // its calendar
@@ -57,7 +57,7 @@ private:
     Rodzaj m_rodzaj;
 };
 
-void pokazZestawienie1(mainwindow::TransportForm &okno);
-void pokazZestawienie3(mainwindow::TransportForm &okno);
+void pokazZestawienie1(mainwindow::OknoGlowne &okno);
+void pokazZestawienie3(mainwindow::OknoGlowne &okno);
 
 } // namespace reports

@@ -3,10 +3,10 @@
 #include "core/Database.h"
 #include "core/Komunikat.h"
 #include "core/Lookups.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
-#include "mainwindow/TransportForm.h"
+#include "mainwindow/OknoGlowne.h"
 #include "map/Map.h"
 #include "map/MapControl.h"
 #include "map/MapObjects.h"
@@ -43,11 +43,11 @@ QString rejestracjaA2(int id)
 
 } // namespace
 
-KolejnoscNaMapie::KolejnoscNaMapie(mainwindow::TransportForm &okno)
+KolejnoscNaMapie::KolejnoscNaMapie(mainwindow::OknoGlowne &okno)
     : QObject(okno.T3), m_okno(okno)
 {
     setObjectName(QStringLiteral("KolejnoscNaMapie"));
-    QFrame *p8 = okno.T3->P8;
+    QFrame *p8 = routes::T3(okno)->P8;
     std::array<QPushButton **, 4> przyciski{&XPButton17, &XPButton18, &XPButton21, &XPButton22};
     const int nazwy[] = {17, 18, 21, 22};
     for (int e = 1; e <= 4; ++e) {
@@ -73,9 +73,9 @@ KolejnoscNaMapie::KolejnoscNaMapie(mainwindow::TransportForm &okno)
             [this] { PaczkiForm::XPButton30_Click(m_okno); });
 }
 
-KolejnoscNaMapie *KolejnoscNaMapie::z(mainwindow::TransportForm &okno)
+KolejnoscNaMapie *KolejnoscNaMapie::z(mainwindow::OknoGlowne &okno)
 {
-    return okno.T3 ? okno.T3->findChild<KolejnoscNaMapie *>(QStringLiteral("KolejnoscNaMapie"),
+    return okno.T3 ? routes::T3(okno)->findChild<KolejnoscNaMapie *>(QStringLiteral("KolejnoscNaMapie"),
                                                            Qt::FindDirectChildrenOnly)
                    : nullptr;
 }
@@ -84,7 +84,7 @@ void KolejnoscNaMapie::SzukajEtap(int etap)
 {
     const OpisListy o = opisListy(etap);
     ListyPrzystankow *l = ListyPrzystankow::z(m_okno);
-    if (!l || m_okno.T3->Grid7->isHidden())
+    if (!l || routes::T3(m_okno)->Grid7->isHidden())
         return;
     mainwindow::MainState &ms = mainwindow::mainState();
     if (!ms.MapaAktywna || !map::kontrolkaMapy()) {
@@ -116,7 +116,7 @@ void KolejnoscNaMapie::SzukajEtap(int etap)
             }
             map::DodajPinezke(p.lokalizacja, false, true, notatka, QStringLiteral("O"));
         }
-        map::mapState().TagImage1 = m_okno.T3->XPText9->text();
+        map::mapState().TagImage1 = routes::T3(m_okno)->XPText9->text();
         if (map::MapControl *mp = map::kontrolkaMapy()) {
             mp->setPaneState(3);
             mp->ActiveMap()->DataSets()->ZoomTo();

@@ -8,7 +8,7 @@ class QPushButton;
 
 namespace mainwindow
 {
-class TransportForm;
+class OknoGlowne;
 }
 
 // The commands of the stop-order tab's side panel that work with the map: "Szukaj Etap 1" to
@@ -21,8 +21,8 @@ class KolejnoscNaMapie : public QObject
 {
     Q_OBJECT
 public:
-    explicit KolejnoscNaMapie(mainwindow::TransportForm &okno);
-    static KolejnoscNaMapie *z(mainwindow::TransportForm &okno);
+    explicit KolejnoscNaMapie(mainwindow::OknoGlowne &okno);
+    static KolejnoscNaMapie *z(mainwindow::OknoGlowne &okno);
 
     QPushButton *XPButton17, *XPButton18, *XPButton21, *XPButton22;
     QProgressBar *ProgBarXP1;
@@ -32,7 +32,7 @@ public:
     void SzukajEtap(int etap);
 
 private:
-    mainwindow::TransportForm &m_okno;
+    mainwindow::OknoGlowne &m_okno;
 };
 
 } // namespace routes

@@ -4,11 +4,11 @@
 #include "core/Komunikat.h"
 #include "core/Twips.h"
 #include "load/SiatkaZObrazkami.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Obrazki.h"
-#include "mainwindow/PlanowanieTab.h"
-#include "mainwindow/TransportForm.h"
+#include "planning/PlanowanieTab.h"
+#include "mainwindow/OknoGlowne.h"
 #include "map/ListaNaMapie.h"
 #include "map/MapState.h"
 #include "map/MapaForm.h"
@@ -80,11 +80,11 @@ private:
 
 } // namespace
 
-ListyPrzystankow::ListyPrzystankow(mainwindow::TransportForm &okno)
+ListyPrzystankow::ListyPrzystankow(mainwindow::OknoGlowne &okno)
     : QObject(okno.T3), m_okno(okno)
 {
     setObjectName(QStringLiteral("ListyPrzystankow"));
-    mainwindow::KolejnoscTab &t3 = *okno.T3;
+    routes::KolejnoscTab &t3 = *routes::T3(okno);
     m_listy[1].grid = t3.Grid8;
     m_listy[2].grid = t3.Grid9;
     m_listy[3].grid = t3.Grid15;
@@ -112,9 +112,9 @@ ListyPrzystankow::ListyPrzystankow(mainwindow::TransportForm &okno)
     }
 }
 
-ListyPrzystankow *ListyPrzystankow::z(mainwindow::TransportForm &okno)
+ListyPrzystankow *ListyPrzystankow::z(mainwindow::OknoGlowne &okno)
 {
-    return okno.T3 ? okno.T3->findChild<ListyPrzystankow *>(QStringLiteral("ListyPrzystankow"),
+    return okno.T3 ? routes::T3(okno)->findChild<ListyPrzystankow *>(QStringLiteral("ListyPrzystankow"),
                                                             Qt::FindDirectChildrenOnly)
                    : nullptr;
 }
@@ -187,7 +187,7 @@ void ListyPrzystankow::ustawSiatke(QTableWidget *g, int etap)
 QString ListyPrzystankow::dataListy(int etap) const
 {
     if (etap <= 2)
-        return m_okno.T2->XPText2->text();
+        return planning::T2(m_okno)->XPText2->text();
     const mainwindow::Pojazd *p = mainwindow::pojazdWgId(routesState().IDAutaPowrot);
     return p ? p->dataPowrotu : QString();
 }

@@ -19,7 +19,7 @@ class ListaNaMapie;
 
 namespace mainwindow
 {
-class TransportForm;
+class OknoGlowne;
 }
 
 // The four stop lists of the current vehicle on the stop-order tab ("Kolejność + Wydruki"):
@@ -35,10 +35,10 @@ class ListyPrzystankow : public QObject
 {
     Q_OBJECT
 public:
-    explicit ListyPrzystankow(mainwindow::TransportForm &okno);
+    explicit ListyPrzystankow(mainwindow::OknoGlowne &okno);
 
     // The stop lists of a main window; nullptr when none were built.
-    static ListyPrzystankow *z(mainwindow::TransportForm &okno);
+    static ListyPrzystankow *z(mainwindow::OknoGlowne &okno);
 
     QTableWidget *lista(int etap) const;
     // The stops of a stage's list in list order (grid row k is element k - 1).
@@ -96,7 +96,7 @@ private:
     // database when the server holds other stops or numbers for it.
     bool wczytaj(int etap, QString *blad);
 
-    mainwindow::TransportForm &m_okno;
+    mainwindow::OknoGlowne &m_okno;
     std::array<Lista, 5> m_listy; // index 1 to 4
     // The measured widths of "Kto", "Kraj", "Miejscowość" and "Ulica" (twips), shared by the
     // four lists.

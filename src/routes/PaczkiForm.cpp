@@ -6,12 +6,12 @@
 #include "core/Lookups.h"
 #include "core/Twips.h"
 #include "load/SiatkaZObrazkami.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Obrazki.h"
-#include "mainwindow/PlanowanieTab.h"
-#include "mainwindow/TransportForm.h"
+#include "planning/PlanowanieTab.h"
+#include "mainwindow/OknoGlowne.h"
 #include "mainwindow/ZakladkiSS.h"
 #include "map/ListaNaMapie.h"
 #include "map/Map.h"
@@ -90,7 +90,7 @@ private:
 
 } // namespace
 
-bool numerujZaGranica(mainwindow::TransportForm &okno)
+bool numerujZaGranica(mainwindow::OknoGlowne &okno)
 {
     ListyPrzystankow *l = ListyPrzystankow::z(okno);
     if (!l)
@@ -103,7 +103,7 @@ bool numerujZaGranica(mainwindow::TransportForm &okno)
     return w.ok;
 }
 
-PaczkiForm::PaczkiForm(mainwindow::TransportForm &okno, const QString &dataWyjazdu,
+PaczkiForm::PaczkiForm(mainwindow::OknoGlowne &okno, const QString &dataWyjazdu,
                        int idAutaWyjazd, const QString &dataPowrotu, int idAutaPowrot)
     : core::OknoEdycyjne(QStringLiteral("Paczki")), m_okno(okno), m_dataWyjazdu(dataWyjazdu),
       m_idAutaWyjazd(idAutaWyjazd), m_dataPowrotu(dataPowrotu), m_idAutaPowrot(idAutaPowrot)
@@ -172,7 +172,7 @@ PaczkiForm::PaczkiForm(mainwindow::TransportForm &okno, const QString &dataWyjaz
         const QRect e = screen()->availableGeometry();
         move(e.x() + (e.width() - width()) / 2, e.y() + (e.height() - height()) / 2);
     } else {
-        const QPoint p = okno.T3->T6->mapToGlobal(QPoint(px(60), px(1285)));
+        const QPoint p = routes::T3(okno)->T6->mapToGlobal(QPoint(px(60), px(1285)));
         move(p);
     }
     g_otwarte = this;
@@ -396,7 +396,7 @@ void PaczkiForm::Image5_Click()
                           p.co == QLatin1String("O") ? QStringLiteral("O")
                                                      : QStringLiteral("OP"));
     }
-    map::mapState().TagImage1 = m_okno.T3->XPText9->text();
+    map::mapState().TagImage1 = routes::T3(m_okno)->XPText9->text();
     if (map::MapControl *mp = map::kontrolkaMapy()) {
         mp->setPaneState(3);
         mp->ActiveMap()->DataSets()->ZoomTo();
@@ -435,9 +435,9 @@ void PaczkiForm::zamknij()
     zamknijOkno();
 }
 
-void PaczkiForm::XPButton30_Click(mainwindow::TransportForm &okno)
+void PaczkiForm::XPButton30_Click(mainwindow::OknoGlowne &okno)
 {
-    mainwindow::KolejnoscTab &t3 = *okno.T3;
+    routes::KolejnoscTab &t3 = *routes::T3(okno);
     ListyPrzystankow *l = ListyPrzystankow::z(okno);
     if (!l || t3.Grid15->isHidden() || t3.Grid9->isHidden() || t3.Grid7->isHidden())
         return;
@@ -461,7 +461,7 @@ void PaczkiForm::XPButton30_Click(mainwindow::TransportForm &okno)
         return;
     const RoutesState &rs = routesState();
     const mainwindow::Pojazd *powrot = mainwindow::pojazdWgId(rs.IDAutaPowrot);
-    auto *f = new PaczkiForm(okno, okno.T2->XPText2->text(), rs.IDAutaWyjazd,
+    auto *f = new PaczkiForm(okno, planning::T2(okno)->XPText2->text(), rs.IDAutaWyjazd,
                              powrot ? powrot->dataPowrotu : QString(), rs.IDAutaPowrot);
     okno.pokazOknoEdycji(f, QString());
 }

@@ -15,7 +15,7 @@ class ListaNaMapie;
 
 namespace mainwindow
 {
-class TransportForm;
+class OknoGlowne;
 }
 
 // "Kolejność paczek": the foreign order of the current vehicle of the stop-order tab (its stage-2
@@ -29,13 +29,13 @@ class PaczkiForm : public core::OknoEdycyjne
 {
     Q_OBJECT
 public:
-    PaczkiForm(mainwindow::TransportForm &okno, const QString &dataWyjazdu, int idAutaWyjazd,
+    PaczkiForm(mainwindow::OknoGlowne &okno, const QString &dataWyjazdu, int idAutaWyjazd,
                const QString &dataPowrotu, int idAutaPowrot);
 
     // "Paczki Etap 2-3" on the stop-order tab: numbers the sequence when its selected stage-2
     // stop has no number in the day file yet, and opens the window. Nothing for a vehicle without
     // stops in both stage 2 and stage 3; a message when neither carries parcels.
-    static void XPButton30_Click(mainwindow::TransportForm &okno);
+    static void XPButton30_Click(mainwindow::OknoGlowne &okno);
     // The open window, nullptr when none.
     static PaczkiForm *otwarte();
 
@@ -75,7 +75,7 @@ private:
     void zaznacz();
     void zamknij();
 
-    mainwindow::TransportForm &m_okno;
+    mainwindow::OknoGlowne &m_okno;
     QString m_dataWyjazdu;
     int m_idAutaWyjazd;
     QString m_dataPowrotu;
@@ -87,6 +87,6 @@ private:
 
 // Numbers the foreign order from the stop lists of stages 2 and 3 of the main window: main
 // database in one transaction, the day file through the day-row refresh. A failure is shown.
-bool numerujZaGranica(mainwindow::TransportForm &okno);
+bool numerujZaGranica(mainwindow::OknoGlowne &okno);
 
 } // namespace routes

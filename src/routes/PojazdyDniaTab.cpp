@@ -7,19 +7,19 @@
 #include "core/Komunikat.h"
 #include "core/Twips.h"
 #include "load/SiatkaZObrazkami.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Obrazki.h"
-#include "mainwindow/PlanowanieTab.h"
+#include "planning/PlanowanieTab.h"
 #include "mainwindow/Rozszerzenia.h"
-#include "mainwindow/TransportForm.h"
+#include "mainwindow/OknoGlowne.h"
 #include "map/MapState.h"
 #include "map/MapaPomoc.h"
 #include "planning/Odswiezanie.h"
 #include "routes/ListyPrzystankow.h"
 #include "routes/PojazdyDnia.h"
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 #include "routes/RoutesState.h"
 #include "routes/ZmienAK.h"
 
@@ -155,8 +155,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override { e->accept(); }
 };
 
-PojazdyDniaTab::PojazdyDniaTab(mainwindow::TransportForm &okno)
-    : QObject(okno.T3), m_okno(okno), m_grid(okno.T3->Grid7)
+PojazdyDniaTab::PojazdyDniaTab(mainwindow::OknoGlowne &okno)
+    : QObject(okno.T3), m_okno(okno), m_grid(routes::T3(okno)->Grid7)
 {
     setObjectName(QStringLiteral("PojazdyDniaTab"));
     m_listy = new ListyPrzystankow(okno);
@@ -164,9 +164,9 @@ PojazdyDniaTab::PojazdyDniaTab(mainwindow::TransportForm &okno)
     ustawSiatke();
 }
 
-PojazdyDniaTab *PojazdyDniaTab::z(mainwindow::TransportForm &okno)
+PojazdyDniaTab *PojazdyDniaTab::z(mainwindow::OknoGlowne &okno)
 {
-    return okno.T3 ? okno.T3->findChild<PojazdyDniaTab *>(QStringLiteral("PojazdyDniaTab"),
+    return okno.T3 ? routes::T3(okno)->findChild<PojazdyDniaTab *>(QStringLiteral("PojazdyDniaTab"),
                                                           Qt::FindDirectChildrenOnly)
                    : nullptr;
 }
@@ -175,7 +175,7 @@ PojazdyDniaTab *PojazdyDniaTab::z(mainwindow::TransportForm &okno)
 
 void PojazdyDniaTab::zbudujKontrolki()
 {
-    mainwindow::KolejnoscTab &t3 = *m_okno.T3;
+    routes::KolejnoscTab &t3 = *routes::T3(m_okno);
     // The date box gives room to its calendar icon.
     t3.XPText7->setAlignment(Qt::AlignCenter);
     t3.XPText7->setMaxLength(10);
@@ -321,7 +321,7 @@ void PojazdyDniaTab::pokoloruj(int wiersz, bool wybrany)
 void PojazdyDniaTab::WypGrid7()
 {
     mainwindow::MainState &ms = mainwindow::mainState();
-    mainwindow::KolejnoscTab &t3 = *m_okno.T3;
+    routes::KolejnoscTab &t3 = *routes::T3(m_okno);
     QTableWidget *g = m_grid;
     g->hide();
     g->setUpdatesEnabled(false);
@@ -404,7 +404,7 @@ void PojazdyDniaTab::Grid7_Click()
     RoutesState &rs = routesState();
     const int n = g->rowCount();
     if (n == 0 || ms.TabAuta.size() < n) {
-        m_okno.T3->XPText9->clear();
+        routes::T3(m_okno)->XPText9->clear();
         rs.IDAutaWyjazd = rs.IDAutaPowrot = 0;
     } else {
         g->setUpdatesEnabled(false);
@@ -415,7 +415,7 @@ void PojazdyDniaTab::Grid7_Click()
         pokoloruj(r, true);
         g->setUpdatesEnabled(true);
         const mainwindow::Pojazd &p = ms.TabAuta.at(r);
-        m_okno.T3->XPText9->setText(p.etykietaDnia.isEmpty() ? p.etykieta : p.etykietaDnia);
+        routes::T3(m_okno)->XPText9->setText(p.etykietaDnia.isEmpty() ? p.etykieta : p.etykietaDnia);
         rs.IDAutaWyjazd = rs.IDAutaPowrot = p.id;
     }
     if (ms.MapaAktywna)
@@ -490,8 +490,8 @@ bool PojazdyDniaTab::eventFilter(QObject *watched, QEvent *event)
 
 void PojazdyDniaTab::Image13_Click()
 {
-    mainwindow::KolejnoscTab &t3 = *m_okno.T3;
-    mainwindow::PlanowanieTab &t2 = *m_okno.T2;
+    routes::KolejnoscTab &t3 = *routes::T3(m_okno);
+    planning::PlanowanieTab &t2 = *planning::T2(m_okno);
     const QPoint lg = m_okno.frameGeometry().topLeft();
     const QPoint miejsce(core::pixelsToTwips(lg.x()) + 1300, core::pixelsToTwips(lg.y()) + 1790);
     // The picker works on a copy, so that the box changes only with the other two.
@@ -532,11 +532,11 @@ void PojazdyDniaTab::XPButton41_Click()
     ZmienAK dialog(&m_okno);
     dialog.Text1->setCurrentText(w.kierowca);
     dialog.XPText1->setText(w.opis);
-    if (!dialog.pokaz(m_okno.T3->T6))
+    if (!dialog.pokaz(routes::T3(m_okno)->T6))
         return;
     mainwindow::Pojazd &p = ms.TabAuta[r];
     const WynikKierowcy wynik =
-        zapiszKierowce(m_okno.T3->XPText7->text(), p.id, dialog.Text1->currentText(),
+        zapiszKierowce(routes::T3(m_okno)->XPText7->text(), p.id, dialog.Text1->currentText(),
                        dialog.XPText1->text(), w.opis, p.etykieta);
     if (!wynik.ok) {
         core::Komunikat(QStringLiteral("Nie udało się zapisać kierowcy pojazdu %1.").arg(p.etykieta) +
@@ -552,8 +552,8 @@ void PojazdyDniaTab::XPButton41_Click()
 
 void podlaczKolejnosc(mainwindow::Rozszerzenia &r)
 {
-    using mainwindow::TransportForm;
-    r.ZbudujKolejnoscTab = [](TransportForm &t) {
+    using mainwindow::OknoGlowne;
+    r.ZbudujKolejnoscTab = [](OknoGlowne &t) {
         if (!PojazdyDniaTab::z(t))
             new PojazdyDniaTab(t);
         if (!SchowekPrzystanku::z(t))
@@ -561,11 +561,11 @@ void podlaczKolejnosc(mainwindow::Rozszerzenia &r)
         if (!KolejnoscNaMapie::z(t))
             new KolejnoscNaMapie(t);
     };
-    r.WypGrid7 = [](TransportForm &t) {
+    r.WypGrid7 = [](OknoGlowne &t) {
         if (PojazdyDniaTab *p = PojazdyDniaTab::z(t))
             p->WypGrid7();
     };
-    r.Grid7_Click = [](TransportForm &t) {
+    r.Grid7_Click = [](OknoGlowne &t) {
         if (PojazdyDniaTab *p = PojazdyDniaTab::z(t))
             p->Grid7_Click();
     };

@@ -8,7 +8,7 @@ class QToolButton;
 
 namespace mainwindow
 {
-class TransportForm;
+class OknoGlowne;
 struct Rozszerzenia;
 } // namespace mainwindow
 
@@ -27,10 +27,10 @@ class PojazdyDniaTab : public QObject
 {
     Q_OBJECT
 public:
-    explicit PojazdyDniaTab(mainwindow::TransportForm &okno);
+    explicit PojazdyDniaTab(mainwindow::OknoGlowne &okno);
 
     // The vehicles of the day of a main window; nullptr when none were built.
-    static PojazdyDniaTab *z(mainwindow::TransportForm &okno);
+    static PojazdyDniaTab *z(mainwindow::OknoGlowne &okno);
 
     // --- Controls built here -----------------------------------------------------------------
     QPushButton *XPButton7;  // "<<" on the print panel
@@ -67,7 +67,7 @@ private:
     void ustawNaglowek(bool listaPrzewozowa);
     void pokoloruj(int wiersz, bool wybrany);
 
-    mainwindow::TransportForm &m_okno;
+    mainwindow::OknoGlowne &m_okno;
     QTableWidget *m_grid;
     ListyPrzystankow *m_listy;
     NaglowekPojazdow *m_naglowek = nullptr;

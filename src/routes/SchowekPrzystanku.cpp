@@ -3,9 +3,9 @@
 #include "core/Database.h"
 #include "core/Komunikat.h"
 #include "core/Lookups.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/Kontrolki.h"
-#include "mainwindow/TransportForm.h"
+#include "mainwindow/OknoGlowne.h"
 #include "routes/ListyPrzystankow.h"
 
 #include <QClipboard>
@@ -118,11 +118,11 @@ lists::BladBazy wczytajPrzystanek(int id, lists::WyjazdDoSchowka &w, bool *jest)
     return {};
 }
 
-SchowekPrzystanku::SchowekPrzystanku(mainwindow::TransportForm &okno)
+SchowekPrzystanku::SchowekPrzystanku(mainwindow::OknoGlowne &okno)
     : QObject(okno.T3), m_okno(okno)
 {
     setObjectName(QStringLiteral("SchowekPrzystanku"));
-    mainwindow::KolejnoscTab &t3 = *okno.T3;
+    routes::KolejnoscTab &t3 = *routes::T3(okno);
     struct Miejsce {
         int etap;
         QFrame *pasek;
@@ -149,9 +149,9 @@ SchowekPrzystanku::SchowekPrzystanku(mainwindow::TransportForm &okno)
     }
 }
 
-SchowekPrzystanku *SchowekPrzystanku::z(mainwindow::TransportForm &okno)
+SchowekPrzystanku *SchowekPrzystanku::z(mainwindow::OknoGlowne &okno)
 {
-    return okno.T3 ? okno.T3->findChild<SchowekPrzystanku *>(
+    return okno.T3 ? routes::T3(okno)->findChild<SchowekPrzystanku *>(
                          QStringLiteral("SchowekPrzystanku"), Qt::FindDirectChildrenOnly)
                    : nullptr;
 }

@@ -9,7 +9,7 @@ class QToolButton;
 
 namespace mainwindow
 {
-class TransportForm;
+class OknoGlowne;
 }
 
 // The copy buttons at the left of the four stop lists' bars (Picture8 to Picture11): the selected
@@ -32,8 +32,8 @@ class SchowekPrzystanku : public QObject
 {
     Q_OBJECT
 public:
-    explicit SchowekPrzystanku(mainwindow::TransportForm &okno);
-    static SchowekPrzystanku *z(mainwindow::TransportForm &okno);
+    explicit SchowekPrzystanku(mainwindow::OknoGlowne &okno);
+    static SchowekPrzystanku *z(mainwindow::OknoGlowne &okno);
 
     // The copy button of a stage's list (Picture8, 9, 10, 11 for stages 1 to 4).
     QToolButton *przycisk(int etap) const;
@@ -43,7 +43,7 @@ public:
     void Kopiuj(int etap);
 
 private:
-    mainwindow::TransportForm &m_okno;
+    mainwindow::OknoGlowne &m_okno;
     std::array<QToolButton *, 5> m_przyciski{}; // index 1 to 4
 };
 

@@ -6,8 +6,8 @@
 #include "../routes/KolejnoscTestSupport.h"
 
 #include "booking/Historia.h"
-#include "mainwindow/KlienciTab.h"
-#include "mainwindow/ObciazenieTab.h"
+#include "lists/KlienciTab.h"
+#include "load/ObciazenieTab.h"
 #include "core/Twips.h"
 #include "mainwindow/Uklad.h"
 #include "map/MapaForm.h"
@@ -293,9 +293,9 @@ private slots:
         sprawdz(&t, QStringLiteral("tab1-") + rozmiar);
 
         // The print panel is hidden until the stop-order tab is first entered, which opens it.
-        QVERIFY(t.T3->Picture2->isHidden());
+        QVERIFY(routes::T3(t)->Picture2->isHidden());
         t.SSTab1->setCurrentIndex(2);
-        QVERIFY(t.T3->Picture2->isVisible());
+        QVERIFY(routes::T3(t)->Picture2->isVisible());
         f.data(KolejnoscFixture::dD);
         f.wybierzPojazd(1);
         sprawdz(&t, QStringLiteral("tab2-") + rozmiar);

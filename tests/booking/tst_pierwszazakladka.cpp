@@ -9,7 +9,7 @@
 #include "lists/Listy.h"
 #include "lists/Modele.h"
 #include "lists/Polecenia.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -53,7 +53,7 @@ void TestPierwszaZakladka::nowyIPoprawaZListy()
     lists::Polecenia *p = lists::Polecenia::z(*w);
     QVERIFY(l && p);
     w->WypGrid1(0);
-    w->T1->Grid1->setCurrentIndex(l->modelKlientow()->index(0, 1));
+    lists::T1(*w)->Grid1->setCurrentIndex(l->modelKlientow()->index(0, 1));
     l->Grid1_Click();
     QCOMPARE(l->biezacyKlient(), klient);
     ScriptedDialogHost &h = f.env.host();
@@ -91,7 +91,7 @@ void TestPierwszaZakladka::nowyIPoprawaZListy()
              1);
 
     // Its edit.
-    w->T1->Grid2->setCurrentIndex(l->modelZgloszen()->index(0, 1));
+    lists::T1(*w)->Grid2->setCurrentIndex(l->modelZgloszen()->index(0, 1));
     l->Grid2_Click();
     p->XPButton5->click();
     z = qobject_cast<booking::ZgloszenieForm *>(h.editWindows.last());

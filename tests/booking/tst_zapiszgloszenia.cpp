@@ -642,7 +642,7 @@ void TestZapisZgloszenia::zapisNumeruje()
     dodajZgloszenie(QStringLiteral("2027-02-02"), 7);
 
     QVector<int> ids;
-    lists::BladBazy b = zapiszZgloszenia(db, noweZgloszenie(klient, QStringLiteral("2027-02-01"), 3),
+    core::BladBazy b = zapiszZgloszenia(db, noweZgloszenie(klient, QStringLiteral("2027-02-01"), 3),
                                          &ids);
     QVERIFY2(b.ok, qPrintable(b.opis));
     QCOMPARE(pozycje(ids), (QList<int>{3, 4, 5}));
@@ -698,7 +698,7 @@ void TestZapisZgloszenia::zapisCalyAlboNic()
     }
     dodajZgloszenie(QStringLiteral("2027-02-01"), 1);
     QVector<int> ids{-1};
-    const lists::BladBazy b =
+    const core::BladBazy b =
         zapiszZgloszenia(db, noweZgloszenie(klient, QStringLiteral("2027-02-01"), 3), &ids);
     QVERIFY(!b.ok);
     if (komunikat.isEmpty()) {
@@ -757,7 +757,7 @@ void TestZapisZgloszenia::zmianaDatyDajeNowaPozycje()
     QVERIFY(q.prepare(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?")));
     q.addBindValue(b);
     QVERIFY(q.exec());
-    const lists::BladBazy blad = popraw(b, QStringLiteral("2027-03-05"), QStringLiteral("Rzeszów"));
+    const core::BladBazy blad = popraw(b, QStringLiteral("2027-03-05"), QStringLiteral("Rzeszów"));
     QVERIFY(!blad.ok);
     QCOMPARE(tekstBleduZapisu(blad),
              QStringLiteral("Zgłoszenie nie istnieje - mogło zostać usunięte na innym stanowisku. "
@@ -820,7 +820,7 @@ void TestZapisZgloszenia::bladOdczytuNumeru()
         z.idZgloszenia = zgloszenie;
         z.kolumny = {{QStringLiteral("Data"), QStringLiteral("2027-03-05")}};
     }
-    const lists::BladBazy b = zapiszZgloszenia(db, z);
+    const core::BladBazy b = zapiszZgloszenia(db, z);
     QVERIFY(!b.ok);
     QVERIFY2(b.opis.startsWith(komunikat + QChar(13)), qPrintable(b.opis));
     const QString tekstBazy = b.opis.mid(komunikat.size() + 1);
@@ -905,7 +905,7 @@ void TestZapisZgloszenia::zapisIHistoriaNaSerwerze()
                  {QStringLiteral("Lx1"), QVariant(QMetaType(QMetaType::Double))},
                  {QStringLiteral("Koszt"), 380.0}};
     QVector<int> ids;
-    const lists::BladBazy b = zapiszZgloszenia(db, z, &ids);
+    const core::BladBazy b = zapiszZgloszenia(db, z, &ids);
     QVERIFY2(b.ok, qPrintable(b.opis));
     QCOMPARE(ids.size(), 3);
     QSqlQuery q(db);
@@ -940,7 +940,7 @@ void TestZapisZgloszenia::zapisIHistoriaNaSerwerze()
     QCOMPARE(q.value(3).toInt(), 2);
 
     // The history reads both sides.
-    lists::BladBazy h;
+    core::BladBazy h;
     const QVector<WierszHistorii> historia = historiaKlienta(db, klient, &h);
     QVERIFY2(h.ok, qPrintable(h.opis));
     QStringList miasta;
@@ -993,7 +993,7 @@ void TestZapisZgloszenia::numeryDwochStanowiskNaSerwerze()
                     z.dzis = QStringLiteral("2027-01-15");
                     z.kolumny = {{QStringLiteral("Co"), QStringLiteral("O")},
                                  {QStringLiteral("Data"), QStringLiteral("2027-02-01")}};
-                    const lists::BladBazy b = zapiszZgloszenia(c, z);
+                    const core::BladBazy b = zapiszZgloszenia(c, z);
                     if (!b.ok)
                         bledy[s] << b.opis;
                 }

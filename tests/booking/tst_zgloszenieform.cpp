@@ -699,7 +699,7 @@ void TestZgloszenieForm::seamOtwieraOkno()
     const auto &seam = mainwindow::rozszerzenia().ZgloszenieForm;
     QVERIFY(seam);
     // The main window is not used by the load.
-    mainwindow::TransportForm *brak = nullptr;
+    mainwindow::OknoGlowne *brak = nullptr;
     core::OknoEdycyjne *w = seam(*brak, o.klient, 0);
     QVERIFY(qobject_cast<ZgloszenieForm *>(w));
     delete w;

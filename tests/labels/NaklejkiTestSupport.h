@@ -9,7 +9,7 @@
 
 #include "labels/Naklejki.h"
 #include "labels/StronyNaklejek.h"
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 #include "routes/Przystanki.h"
 
 #include <QPageLayout>

@@ -49,10 +49,10 @@ private:
     void sprawdzWybor()
     {
         QCOMPARE(mainState().WierszAuta, 2);
-        QCOMPARE(f->t->T3->XPText9->text(), QStringLiteral("(A) KR 1"));
+        QCOMPARE(routes::T3(*f->t)->XPText9->text(), QStringLiteral("(A) KR 1"));
         QCOMPARE(routes::routesState().IDAutaWyjazd, f->kr1);
-        QCOMPARE(f->t->T3->Grid8->currentRow(), 1);
-        QCOMPARE(f->t->T3->Grid15->currentRow(), 1);
+        QCOMPARE(routes::T3(*f->t)->Grid8->currentRow(), 1);
+        QCOMPARE(routes::T3(*f->t)->Grid15->currentRow(), 1);
     }
 
 private Q_SLOTS:
@@ -98,7 +98,7 @@ private Q_SLOTS:
     {
         if (!cupstest::dostepny())
             QSKIP("no test print scheduler (scripts/test starts one)");
-        f->t->T3->XPOption3->setChecked(true);
+        routes::T3(*f->t)->XPOption3->setChecked(true);
         f->env.host().messageAnswers.enqueue(TAK);
         const int przed = cupstest::ostatnieZadanie();
         QTest::mouseClick(panel().XPButton12, Qt::LeftButton);
@@ -130,7 +130,7 @@ private Q_SLOTS:
     {
         if (!cupstest::dostepny())
             QSKIP("no test print scheduler (scripts/test starts one)");
-        f->t->T3->XPOption2->setChecked(true);
+        routes::T3(*f->t)->XPOption2->setChecked(true);
         f->env.host().messageAnswers.enqueue(TAK);
         f->env.host().messageAnswers.enqueue(NIE);
         const int przed = cupstest::ostatnieZadanie();
@@ -173,7 +173,7 @@ private Q_SLOTS:
         QFETCH(QString, okno);
         QFETCH(QString, strony);
         QFETCH(int, naklejki);
-        (bagaz ? f->t->T3->XPOption2 : f->t->T3->XPOption3)->setChecked(true);
+        (bagaz ? routes::T3(*f->t)->XPOption2 : routes::T3(*f->t)->XPOption3)->setChecked(true);
         if (pojazd != 1)
             f->wybierzPojazd(pojazd);
         QString etykieta;

@@ -11,7 +11,7 @@
 #include "lists/Filtry.h"
 #include "lists/Listy.h"
 #include "lists/Modele.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TransportForm.h"
@@ -71,7 +71,7 @@ public:
         w = std::make_unique<TransportForm>();
         w->Form_Load();
         l = Listy::z(*w);
-        t1 = w->T1;
+        t1 = lists::T1(*w);
     }
     ~Okno() { w.reset(); }
 
@@ -119,7 +119,7 @@ public:
     MainWindowFixture f;
     std::unique_ptr<TransportForm> w;
     Listy *l = nullptr;
-    mainwindow::KlienciTab *t1 = nullptr;
+    lists::KlienciTab *t1 = nullptr;
 };
 
 } // namespace

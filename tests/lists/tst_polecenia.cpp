@@ -13,7 +13,7 @@
 #include "lists/Modele.h"
 #include "lists/Polecenia.h"
 #include "lists/PoleceniaDane.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/TransportForm.h"
 
@@ -72,7 +72,7 @@ public:
         if (!haslo.isEmpty())
             QVERIFY(core::ustawHasloOpcji(haslo));
         podlaczListy(mainwindow::rozszerzenia());
-        mainwindow::rozszerzenia().ZgloszenieForm = [this](TransportForm &, int klient,
+        mainwindow::rozszerzenia().ZgloszenieForm = [this](mainwindow::OknoGlowne &, int klient,
                                                            int zgloszenie) {
             zgloszenia << qMakePair(klient, zgloszenie);
             wyjazd = new FakeZgloszenie;
@@ -83,7 +83,7 @@ public:
         w->Form_Activate();
         l = Listy::z(*w);
         p = Polecenia::z(*w);
-        t1 = w->T1;
+        t1 = lists::T1(*w);
         f.env.host().messages.clear();
     }
     ~Okno()
@@ -126,7 +126,7 @@ public:
     std::unique_ptr<TransportForm> w;
     Listy *l = nullptr;
     Polecenia *p = nullptr;
-    mainwindow::KlienciTab *t1 = nullptr;
+    lists::KlienciTab *t1 = nullptr;
     QList<QPair<int, int>> zgloszenia;
     QPointer<FakeZgloszenie> wyjazd;
 };

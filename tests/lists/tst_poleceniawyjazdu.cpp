@@ -11,7 +11,7 @@
 #include "lists/PoleceniaWyjazdu.h"
 #include "lists/PotwierdzForm.h"
 #include "lists/PrzekazForm.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "mainwindow/TransportForm.h"
 
 #include <QCheckBox>
@@ -68,7 +68,7 @@ public:
         w->Form_Load();
         l = Listy::z(*w);
         p = PoleceniaWyjazdu::z(*w);
-        t1 = w->T1;
+        t1 = lists::T1(*w);
         w->WypGrid1(0); // "A": Adamski first
         wybierzKlienta(1);
         // The start-up's own notices (first run, no map data) are not the commands'.
@@ -132,7 +132,7 @@ public:
     std::unique_ptr<TransportForm> w;
     Listy *l = nullptr;
     PoleceniaWyjazdu *p = nullptr;
-    mainwindow::KlienciTab *t1 = nullptr;
+    lists::KlienciTab *t1 = nullptr;
     int nowak = 0, wx = 0, ab = 0, pierwsze = 0, drugie = 0;
 };
 

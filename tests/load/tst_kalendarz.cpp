@@ -9,7 +9,7 @@
 #include "load/KalendarzObciazen.h"
 #include "load/SiatkaZObrazkami.h"
 #include "mainwindow/Kontrolki.h"
-#include "mainwindow/ObciazenieTab.h"
+#include "load/ObciazenieTab.h"
 #include "mainwindow/Obrazki.h"
 #include "mainwindow/ZakladkiSS.h"
 
@@ -107,14 +107,14 @@ struct Kal {
         t = std::make_unique<TransportForm>();
         load::podlaczKalendarz(*t);
         k = load::kalendarzObciazen(*t);
-        g = t->T8->Grid17;
+        g = load::T8(*t)->Grid17;
         return k != nullptr;
     }
 
     void wyznacz(bool pojazdy, const QString &od = QStringLiteral("2024-12-25"))
     {
-        t->T8->XPText17->setText(od);
-        (pojazdy ? t->T8->XPOption4 : t->T8->XPOption5)->setChecked(true);
+        load::T8(*t)->XPText17->setText(od);
+        (pojazdy ? load::T8(*t)->XPOption4 : load::T8(*t)->XPOption5)->setChecked(true);
         k->XPButton25_Click();
     }
 
@@ -363,7 +363,7 @@ void TestKalendarz::obrazSiatki()
     // The window's first activation runs first.
     QCoreApplication::processEvents();
     k.t->SSTab1->setCurrentIndex(3);
-    QVERIFY(k.t->T8->isVisible());
+    QVERIFY(load::T8(*k.t)->isVisible());
     k.wyznacz(true);
     QCoreApplication::processEvents();
     const QImage obraz = k.g->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -414,12 +414,12 @@ void TestKalendarz::zmianaWidokuWTrakcie()
     int klikniecia = 0;
     QTimer::singleShot(0, k.t.get(), [&] {
         ++klikniecia;
-        k.t->T8->XPOption4->click();
+        load::T8(*k.t)->XPOption4->click();
     });
     k.wyznacz(false);
     QCOMPARE(klikniecia, 1);
     QCOMPARE(k.k->ukonczoneObliczenia(), 2);
-    QVERIFY(k.t->T8->XPOption4->isChecked());
+    QVERIFY(load::T8(*k.t)->XPOption4->isChecked());
     QCOMPARE(k.g->rowCount(), 4);
     QCOMPARE(k.tekst(1, 0), QStringLiteral("(A) KR 1"));
     QCOMPARE(k.tekst(1, 1), QStringLiteral("O = 2\nB = 7"));
@@ -441,7 +441,7 @@ void TestKalendarz::zlaData()
     QVERIFY(k.g->isHidden());
     QCOMPARE(k.g->rowCount(), 0);
     // Choosing a view before a date was picked says the same.
-    k.t->T8->XPOption5->click();
+    load::T8(*k.t)->XPOption5->click();
     QCOMPARE(k.f.env.host().messages.size(), 2);
 }
 
@@ -451,23 +451,23 @@ void TestKalendarz::wyborDaty()
     QVERIFY(k.przygotuj());
     auto &host = k.f.env.host();
     // Cancelled: nothing changes.
-    k.t->T8->Image47->click();
+    load::T8(*k.t)->Image47->click();
     QCOMPARE(host.dateRequests.size(), 1);
     QCOMPARE(host.dateRequests.at(0).caption, QStringLiteral("OD"));
     QCOMPARE(host.dateRequests.at(0).date, core::today());
-    QVERIFY(k.t->T8->XPText17->text().isEmpty());
+    QVERIFY(load::T8(*k.t)->XPText17->text().isEmpty());
     QVERIFY(k.g->isHidden());
     QCOMPARE(core::state().WynikOK, 0);
 
     host.dateAnswers.enqueue({true, QDate(2024, 12, 25)});
-    k.t->T8->XPOption4->setChecked(true);
-    k.t->T8->Image47->click();
-    QCOMPARE(k.t->T8->XPText17->text(), QStringLiteral("2024-12-25"));
+    load::T8(*k.t)->XPOption4->setChecked(true);
+    load::T8(*k.t)->Image47->click();
+    QCOMPARE(load::T8(*k.t)->XPText17->text(), QStringLiteral("2024-12-25"));
     QCOMPARE(k.k->ukonczoneObliczenia(), 1);
     QCOMPARE(k.tekst(1, 1), QStringLiteral("O = 2\nB = 7"));
     QCOMPARE(core::state().WynikOK, 0);
     // The next picker opens on the date in the box.
-    k.t->T8->Image47->click();
+    load::T8(*k.t)->Image47->click();
     QCOMPARE(host.dateRequests.last().date, QDate(2024, 12, 25));
     QCOMPARE(k.k->ukonczoneObliczenia(), 1);
 }
@@ -501,7 +501,7 @@ void TestKalendarz::podwojneKlikniecia()
     // The window's first activation runs first.
     QCoreApplication::processEvents();
     k.t->SSTab1->setCurrentIndex(3);
-    QVERIFY(k.t->T8->isVisible());
+    QVERIFY(load::T8(*k.t)->isVisible());
     QCoreApplication::processEvents();
     const QRect rect = k.g->visualRect(k.g->model()->index(1, 3)); // K2 on the 28th
     // An item view takes a double-click as the second press on the cell it was pressed on.
@@ -542,14 +542,14 @@ void TestKalendarz::startNaKierowcach()
 {
     LoadFixture f;
     TransportForm t;
-    QVERIFY(t.T8->XPOption5->isChecked());
-    QVERIFY(!t.T8->XPOption4->isChecked());
-    QVERIFY(t.T8->XPText17->text().isEmpty());
-    QVERIFY(t.T8->XPText17->isReadOnly());
-    QCOMPARE(t.T8->XPText17->maxLength(), 10);
-    QCOMPARE(t.T8->Image47->toolTip(), QStringLiteral("Wskaż datę OD"));
-    QCOMPARE(t.T8->XPButton25->toolTip(), QStringLiteral("Wyznacz obciążenia"));
-    QVERIFY(t.T8->Grid17->isHidden());
+    QVERIFY(load::T8(t)->XPOption5->isChecked());
+    QVERIFY(!load::T8(t)->XPOption4->isChecked());
+    QVERIFY(load::T8(t)->XPText17->text().isEmpty());
+    QVERIFY(load::T8(t)->XPText17->isReadOnly());
+    QCOMPARE(load::T8(t)->XPText17->maxLength(), 10);
+    QCOMPARE(load::T8(t)->Image47->toolTip(), QStringLiteral("Wskaż datę OD"));
+    QCOMPARE(load::T8(t)->XPButton25->toolTip(), QStringLiteral("Wyznacz obciążenia"));
+    QVERIFY(load::T8(t)->Grid17->isHidden());
 }
 
 QTEST_MAIN(TestKalendarz)

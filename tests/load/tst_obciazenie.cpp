@@ -8,8 +8,8 @@
 #include "core/Twips.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/Obrazki.h"
-#include "mainwindow/PlanowanieTab.h"
-#include "mainwindow/Podsystemy.h"
+#include "planning/PlanowanieTab.h"
+#include "app/Podsystemy.h"
 #include "mainwindow/Slowniki.h"
 #include "mainwindow/ZakladkiSS.h"
 
@@ -51,7 +51,7 @@ void dodajRezerwacje()
 
 QTableWidget *siatka(TransportForm &t, int etap)
 {
-    QTableWidget *g[] = {t.T2->Grid5, t.T2->Grid6, t.T2->Grid12, t.T2->Grid13};
+    QTableWidget *g[] = {planning::T2(t)->Grid5, planning::T2(t)->Grid6, planning::T2(t)->Grid12, planning::T2(t)->Grid13};
     return g[etap - 1];
 }
 
@@ -130,12 +130,12 @@ void TestObciazenie::ladunkiEtapow()
     QVERIFY(f.ustaw(QStringLiteral("P2P"), p2p));
 
     TransportForm t;
-    t.T2->XPText2->setText(D);
-    t.T2->XPText12->setText(R);
+    planning::T2(t)->XPText2->setText(D);
+    planning::T2(t)->XPText12->setText(R);
     auto &tab = mainState().TabAuta;
     tab = {LoadFixture::pojazd(V, QStringLiteral("(A) KR 1"), 20, 20),
            LoadFixture::pojazd(W, QStringLiteral("WX 2"), 20, 20)};
-    podlaczPodsystemy();
+    app::podlaczPodsystemy();
     const std::function<void()> operacje[] = {[&] { t.WypAuta5(); }, [&] { t.WypAuta6(); },
                                               [&] { t.WypAuta12(); }, [&] { t.WypAuta13(); }};
     operacje[etap - 1]();
@@ -164,7 +164,7 @@ void TestObciazenie::dwaOdswiezeniaJednakowe()
     QVERIFY(f.otworzDzien());
     dodajRezerwacje();
     TransportForm t;
-    t.T2->XPText2->setText(D);
+    planning::T2(t)->XPText2->setText(D);
     auto &tab = mainState().TabAuta;
     tab = {LoadFixture::pojazd(V, QStringLiteral("KR 1"), 8, 8),
            LoadFixture::pojazd(W, QStringLiteral("WX 2"), 8, 8)};
@@ -183,7 +183,7 @@ void TestObciazenie::bladZapytaniaZostawiaKolumny()
     LoadFixture f;
     QVERIFY(f.otworz());
     TransportForm t;
-    t.T2->XPText2->setText(D);
+    planning::T2(t)->XPText2->setText(D);
     auto &tab = mainState().TabAuta;
     tab = {LoadFixture::pojazd(V, QStringLiteral("KR 1"), 8, 8)};
     tab[0].osoby[0] = 3;
@@ -193,7 +193,7 @@ void TestObciazenie::bladZapytaniaZostawiaKolumny()
     QCOMPARE(tab.at(0).osoby[0], 3);
     QCOMPARE(tab.at(0).jednostki[0], 4);
     QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join("|")));
-    QCOMPARE(tekst(t.T2->Grid5, 0, 2), QStringLiteral("3"));
+    QCOMPARE(tekst(planning::T2(t)->Grid5, 0, 2), QStringLiteral("3"));
 
     // A day database without the bookings table: the query fails, the same holds.
     QVERIFY(core::openDatabaseFile(core::kConDzien, f.env.path("pusty.db"), QString(), true));
@@ -234,10 +234,10 @@ void TestObciazenie::kolory()
     auto v = LoadFixture::pojazd(V, QStringLiteral("KR 1"), poj, poj);
     v.osoby[1] = ladunek;
     v.jednostki[1] = ladunek;
-    load::wypelnijSiatkeObciazenia(t.T2->Grid6, {v}, load::opisEtapu(2));
+    load::wypelnijSiatkeObciazenia(planning::T2(t)->Grid6, {v}, load::opisEtapu(2));
     for (int c : {2, 3}) {
-        QCOMPARE(::tekst(t.T2->Grid6, 0, c), tekst);
-        QCOMPARE(tlo(t.T2->Grid6, 0, c), kolor);
+        QCOMPARE(::tekst(planning::T2(t)->Grid6, 0, c), tekst);
+        QCOMPARE(tlo(planning::T2(t)->Grid6, 0, c), kolor);
     }
 }
 
@@ -249,7 +249,7 @@ void TestObciazenie::siatkaBezPojazdow()
     TransportForm t;
     mainState().TabAuta.clear();
     load::WypAuta13(t);
-    QTableWidget *g = t.T2->Grid13;
+    QTableWidget *g = planning::T2(t)->Grid13;
     QCOMPARE(g->rowCount(), 0);
     QCOMPARE(g->columnCount(), 4);
     QCOMPARE(g->horizontalHeaderItem(0)->text(), QStringLiteral("Lp"));
@@ -260,7 +260,7 @@ void TestObciazenie::siatkaNaglowekIKolumny()
 {
     LoadFixture f;
     TransportForm t;
-    QTableWidget *g = t.T2->Grid12;
+    QTableWidget *g = planning::T2(t)->Grid12;
     const QRectF twips = geometriaTwips(g);
     auto v = LoadFixture::pojazd(V, QStringLiteral("KR 1"), 8, 8);
     load::wypelnijSiatkeObciazenia(g, {v}, load::opisEtapu(3));
@@ -313,7 +313,7 @@ void TestObciazenie::gornyWierszZostaje()
     t.show();
     QVERIFY(QTest::qWaitForWindowExposed(&t));
     t.SSTab1->setCurrentIndex(1);
-    QTableWidget *g = t.T2->Grid5;
+    QTableWidget *g = planning::T2(t)->Grid5;
     g->setGeometry(0, 0, 300, 200);
     QVector<Pojazd> pojazdy;
     for (int i = 1; i <= 40; ++i)
@@ -438,7 +438,7 @@ void TestObciazenie::wypAutaWCombo1()
     QVERIFY(f.otworz());
     QVERIFY(f.ustaw(QStringLiteral("KO"), 1));
     TransportForm t;
-    podlaczPodsystemy();
+    app::podlaczPodsystemy();
     auto v = LoadFixture::pojazd(1, "(A) A1", 8, 10);
     v.osoby[2] = 7; // stage 3
     mainState().TabAuta = {v, LoadFixture::pojazd(2, "B1", 8, 10)};

@@ -131,7 +131,7 @@ inline bool seed(QSqlDatabase db)
 }
 
 // Records what the copy shows of its progress.
-class RecordingProgress : public maintenance::ArchiveProgress {
+class RecordingProgress : public core::ArchiveProgress {
 public:
     void setVisible(bool visible) override
     {

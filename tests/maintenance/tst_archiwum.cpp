@@ -271,7 +271,7 @@ private Q_SLOTS:
         const QString other = QStringLiteral("another_program");
         const QString key = core::state().BazaZHaslem ? core::hasloBazy() : QString();
         RecordingProgress progress;
-        maintenanceState().postep = &progress;
+        core::state().postep = &progress;
         bool tried = false;
         bool saved = false;
         QString error;
@@ -718,7 +718,7 @@ private Q_SLOTS:
         QVERIFY(q.exec("INSERT INTO TS_Auta (ID, Rejestracja) VALUES (1, 'A'), (2, 'B'), (2, 'C'),"
                        " (3, 'D')"));
         RecordingProgress progress;
-        maintenanceState().postep = &progress;
+        core::state().postep = &progress;
         const QStringList filesBefore = filesIn(env->dir());
 
         QVERIFY(!Archiwizuj(QString(), BuildMode::Archive));
@@ -773,7 +773,7 @@ private Q_SLOTS:
         QVERIFY(openSeeded());
         fixDate(QDate(2020, 3, 5));
         RecordingProgress progress;
-        maintenanceState().postep = &progress;
+        core::state().postep = &progress;
         bool timerRan = false;
         bool ranBeforeTheEnd = false;
         QTimer::singleShot(0, this, [&] { timerRan = true; });

@@ -1,8 +1,9 @@
 #include "ArchiveTestData.h"
 #include "TestEnvironment.h"
 
+#include "core/CoreState.h"
 #include "core/Database.h"
-#include "maintenance/KopiujTabele.h"
+#include "core/KopiujTabele.h"
 #include "maintenance/MaintenanceState.h"
 
 #include <QSqlQuery>
@@ -44,7 +45,7 @@ private Q_SLOTS:
         env = std::make_unique<TestEnvironment>();
         resetMaintenanceState();
         progress = RecordingProgress();
-        maintenanceState().postep = &progress;
+        core::state().postep = &progress;
         QVERIFY(env->openMainDatabase());
         QVERIFY(seed(core::ConBaza()));
         // A plain file like the day database.
@@ -77,13 +78,13 @@ private Q_SLOTS:
         QFETCH(qint64, read);
         QFETCH(qint64, total);
         QFETCH(int, percent);
-        QCOMPARE(maintenance::progressPercent(read, total), percent);
+        QCOMPARE(core::progressPercent(read, total), percent);
     }
 
     void keepIdCopiesTheBookingsOfTheDatesUnderTheirIds()
     {
         const auto before = dumpAll(core::ConBaza());
-        const CopyResult r = KopiujTabele(core::ConBaza(), target(), "TS_Zgloszenia",
+        const core::CopyResult r = core::KopiujTabele(core::ConBaza(), target(), "TS_Zgloszenia",
                                           {"Data=? OR Data=?", {"2020-03-25", "2020-03-15"}},
                                           true);
         QVERIFY2(r.ok, qPrintable(r.error));
@@ -103,7 +104,7 @@ private Q_SLOTS:
     void bookingsTakeTheTargetsNextIds()
     {
         QVERIFY(put(target(), "TS_Zgloszenia", {"ID", "Data"}, {7, "2019-01-01"}));
-        const CopyResult r = KopiujTabele(core::ConBaza(), target(), "TS_Zgloszenia",
+        const core::CopyResult r = core::KopiujTabele(core::ConBaza(), target(), "TS_Zgloszenia",
                                           {"Data<?", {"2020-03-12"}});
         QVERIFY(r.ok);
         QCOMPARE(ids(target(), "TS_Zgloszenia"), QList<int>({7, 8, 9}));
@@ -116,7 +117,7 @@ private Q_SLOTS:
     void emptyTableCopiesNothing()
     {
         exec("DELETE FROM TS_Ulubione");
-        const CopyResult r = KopiujTabele(core::ConBaza(), target(), "TS_Ulubione");
+        const core::CopyResult r = core::KopiujTabele(core::ConBaza(), target(), "TS_Ulubione");
         QVERIFY(r.ok);
         QCOMPARE(r.read, qint64(0));
         QVERIFY(dump(target(), "TS_Ulubione").isEmpty());
@@ -128,7 +129,7 @@ private Q_SLOTS:
         exec("DROP TABLE TS_Ulubione");
         exec("CREATE TABLE TS_Ulubione (ID int, Nazwa varchar(255), IDTemp int)");
         exec("INSERT INTO TS_Ulubione (ID, Nazwa) VALUES (3, 'c'), (NULL, 'a'), (1, 'b')");
-        const CopyResult r = KopiujTabele(core::ConBaza(), target(), "TS_Ulubione");
+        const core::CopyResult r = core::KopiujTabele(core::ConBaza(), target(), "TS_Ulubione");
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.read, qint64(3));
         QCOMPARE(ids(target(), "TS_Ulubione"), QList<int>({1, 3}));
@@ -144,7 +145,7 @@ private Q_SLOTS:
              "dodatek varchar(5), idtemp int)");
         exec("INSERT INTO TS_Wektor (p3, usern, id, dodatek) VALUES (NULL, 'Ola', 4, 'x'), "
              "(1, NULL, 6, 'y')");
-        const CopyResult r = KopiujTabele(core::ConBaza(), target(), "TS_Wektor");
+        const core::CopyResult r = core::KopiujTabele(core::ConBaza(), target(), "TS_Wektor");
         QVERIFY2(r.ok, qPrintable(r.error));
         const QList<Row> rows = dump(target(), "TS_Wektor");
         QCOMPARE(rows.size(), 2);
@@ -168,7 +169,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, table);
         const auto before = dumpAll(core::ConBaza());
-        const CopyResult r = KopiujTabele(core::ConBaza(), target(), table);
+        const core::CopyResult r = core::KopiujTabele(core::ConBaza(), target(), table);
         QVERIFY(!r.ok);
         QVERIFY(!r.error.isEmpty());
         QCOMPARE(r.read, qint64(0));
@@ -179,7 +180,7 @@ private Q_SLOTS:
     void failingRowStopsTheCopy()
     {
         QVERIFY(put(target(), "TS_Zgloszenia", {"ID", "Data"}, {5, "2019-01-01"}));
-        const CopyResult r = KopiujTabele(core::ConBaza(), target(), "TS_Zgloszenia", {}, true);
+        const core::CopyResult r = core::KopiujTabele(core::ConBaza(), target(), "TS_Zgloszenia", {}, true);
         QVERIFY(!r.ok);
         QVERIFY2(r.error.contains("UNIQUE"), qPrintable(r.error));
         QCOMPARE(r.read, qint64(3));

@@ -106,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(core::ustawHasloOpcji(QStringLiteral("glowne")));
         const auto before = everything();
         RecordingProgress progress;
-        maintenanceState().postep = &progress;
+        core::state().postep = &progress;
         QStringList shown;
 
         const WynikOdzyskania w =

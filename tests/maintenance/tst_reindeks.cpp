@@ -6,7 +6,7 @@
 
 #include "core/BlokadaPliku.h"
 #include "core/Defaults.h"
-#include "maintenance/KopiujTabele.h"
+#include "core/KopiujTabele.h"
 #include "maintenance/PlikBazy.h"
 #include "maintenance/Reindeks.h"
 
@@ -232,13 +232,13 @@ private Q_SLOTS:
         // no longer current, and built again it holds the booking under its new ID, so that a
         // write by that ID reaches the same booking in the main database.
         QVERIFY(otworzZZgloszeniami());
-        const Condition dzien{"Data=?", {"2020-06-09"}};
+        const core::Condition dzien{"Data=?", {"2020-06-09"}};
         auto zbuduj = [&] {
             QFile::remove(fx->env.path("dzien.db"));
             QVERIFY(core::openDatabaseFile(kDzien, fx->env.path("dzien.db"), QString(), true));
             QSqlDatabase db = QSqlDatabase::database(kDzien, false);
             QVERIFY(core::CreateSchema(db, {"TS_Zgloszenia"}));
-            QVERIFY(KopiujTabele(core::ConBaza(), db, "TS_Zgloszenia", dzien, true).ok);
+            QVERIFY(core::KopiujTabele(core::ConBaza(), db, "TS_Zgloszenia", dzien, true).ok);
         };
         zbuduj();
         QCOMPARE(idsZgloszen(QSqlDatabase::database(kDzien, false)), QList<int>{9});

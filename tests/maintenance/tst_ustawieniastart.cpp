@@ -6,8 +6,8 @@
 
 #include "core/HasloForm.h"
 #include "core/ProcessLauncher.h"
-#include "mainwindow/PlanowanieTab.h"
-#include "mainwindow/Podsystemy.h"
+#include "planning/PlanowanieTab.h"
+#include "app/Podsystemy.h"
 #include "maintenance/UstawieniaForm.h"
 
 #include <QComboBox>
@@ -42,7 +42,7 @@ private Q_SLOTS:
         fx = std::make_unique<MainWindowFixture>();
         core::setProgramEnd([this] { ++konce; });
         QVERIFY(fx->env.openMainDatabase());
-        podlaczPodsystemy();
+        app::podlaczPodsystemy();
         // The map is not part of these runs.
         rozszerzenia().ChecForMapPoin = {};
         rozszerzenia().MapaForm_Load = {};
@@ -126,7 +126,7 @@ private Q_SLOTS:
         // Over the client list of the first tab.
         QCOMPARE(pozycja, oczekiwana);
         QCOMPARE(mainState().TabEtapy[2].naglowek, QStringLiteral("Dojazd do Niemiec"));
-        QCOMPARE(w.T2->Label2.value(7)->text(), QStringLiteral("Dojazd do Niemiec"));
+        QCOMPARE(planning::T2(w)->Label2.value(7)->text(), QStringLiteral("Dojazd do Niemiec"));
         // Stage 1 on page 2, stage 2 on page 1: the printout's position 1 shows stage 2.
         QCOMPARE(mainState().KolejnoscStron[1], 2);
         QCOMPARE(mainState().KolejnoscStron[2], 1);

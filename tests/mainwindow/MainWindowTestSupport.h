@@ -104,20 +104,20 @@ struct Zapis {
     {
         mainwindow::Rozszerzenia &r = mainwindow::rozszerzenia();
         auto proste = [this](const QString &nazwa) {
-            return [this, nazwa](mainwindow::TransportForm &) { wywolania << nazwa; };
+            return [this, nazwa](mainwindow::OknoGlowne &) { wywolania << nazwa; };
         };
-        r.WypGrid1 = [this](mainwindow::TransportForm &, int lewy) {
+        r.WypGrid1 = [this](mainwindow::OknoGlowne &, int lewy) {
             wywolania << QStringLiteral("WypGrid1(%1)").arg(lewy);
         };
         r.Grid1_Click = proste(QStringLiteral("Grid1_Click"));
-        r.FindOsoba = [this](mainwindow::TransportForm &, const QString &kto) {
+        r.FindOsoba = [this](mainwindow::OknoGlowne &, const QString &kto) {
             wywolania << QStringLiteral("FindOsoba(%1)").arg(kto);
         };
-        r.WypGrid2 = [this](mainwindow::TransportForm &, int nr) {
+        r.WypGrid2 = [this](mainwindow::OknoGlowne &, int nr) {
             wywolania << QStringLiteral("WypGrid2(%1)").arg(nr);
         };
         r.XPButton4_Click = proste(QStringLiteral("XPButton4_Click"));
-        r.XPText1_Change = [this](mainwindow::TransportForm &, const QString &t) {
+        r.XPText1_Change = [this](mainwindow::OknoGlowne &, const QString &t) {
             wywolania << QStringLiteral("XPText1_Change(%1)").arg(t);
         };
         r.WypGrid3 = proste(QStringLiteral("WypGrid3"));
@@ -127,7 +127,7 @@ struct Zapis {
         r.VirtualGrid = proste(QStringLiteral("VirtualGrid"));
         r.WypGrid7 = proste(QStringLiteral("WypGrid7"));
         r.Grid7_Click = proste(QStringLiteral("Grid7_Click"));
-        r.FindNextData = [this](mainwindow::TransportForm &, int id) {
+        r.FindNextData = [this](mainwindow::OknoGlowne &, int id) {
             wywolania << QStringLiteral("FindNextData(%1)").arg(id);
             return QStringLiteral("2030-01-%1").arg(id, 2, 10, QLatin1Char('0'));
         };

@@ -3,7 +3,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "core/Clock.h"
-#include "mainwindow/Podsystemy.h"
+#include "app/Podsystemy.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,7 +33,7 @@ void TestPodsystemy::closingWritesTheArchiveCopy()
     QVERIFY(f.wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET DataArch=?, InterArch=30"),
                       {QStringLiteral("2024-01-01")}));
     core::setClock([] { return QDateTime(QDate(2024, 6, 1), QTime(9, 0)); });
-    podlaczPodsystemy();
+    app::podlaczPodsystemy();
     rozszerzenia().ZakonczProgram = [&f] { ++f.zakonczenia; };
     const QString target = f.env.path(QStringLiteral("kopie"));
     QVERIFY(QDir().mkpath(target));
@@ -73,7 +73,7 @@ void TestPodsystemy::loadPurgesOldCopies()
         QFile file(f.env.path(QString::fromLatin1(n)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    podlaczPodsystemy();
+    app::podlaczPodsystemy();
     rozszerzenia().ZakonczProgram = [] {};
     TransportForm w;
     w.Form_Load();
@@ -98,7 +98,7 @@ void TestPodsystemy::topBarOpensTheDictionaryWindows()
     QFETCH(QString, window);
     MainWindowFixture f;
     QVERIFY(f.env.openMainDatabase());
-    podlaczPodsystemy();
+    app::podlaczPodsystemy();
     rozszerzenia().ZakonczProgram = [] {};
     TransportForm w;
     w.Form_Load();
@@ -127,7 +127,7 @@ void TestPodsystemy::repricingRefreshesTheSettingsInMemory()
 {
     MainWindowFixture f;
     QVERIFY(f.env.openMainDatabase());
-    podlaczPodsystemy();
+    app::podlaczPodsystemy();
     rozszerzenia().ZakonczProgram = [] {};
     TransportForm w;
     w.Form_Load();

@@ -6,10 +6,10 @@
 #include "core/HasloForm.h"
 #include "core/Twips.h"
 #include "dictionaries/WalutyForm.h"
-#include "mainwindow/KlienciTab.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "lists/KlienciTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/Kontrolki.h"
-#include "mainwindow/PlanowanieTab.h"
+#include "planning/PlanowanieTab.h"
 #include "mainwindow/TransportForm.h"
 #include "mainwindow/ZakladkiSS.h"
 
@@ -71,10 +71,10 @@ void TestPolecenia::zakladkiBezPojazdow()
     QCOMPARE(f.env.host().messageTexts(), QStringList{kBrakPojazdow});
     QCOMPARE(f.env.host().messages.at(0).alignment, 2);
     QCOMPARE(w.SSTab1->currentIndex(), 0);
-    QVERIFY(!w.T1->isHidden());
+    QVERIFY(!lists::T1(w)->isHidden());
     // Back on tab 0, its refresh ran; nothing of the refused tab did.
     QCOMPARE(z.wywolania, QStringList{QStringLiteral("Grid1_Click")});
-    QVERIFY(w.T3->Picture2->isHidden());
+    QVERIFY(routes::T3(w)->Picture2->isHidden());
 }
 
 void TestPolecenia::zakladkiZPojazdami()
@@ -95,9 +95,9 @@ void TestPolecenia::zakladkiZPojazdami()
     QVERIFY(mainState().GridMapy.isNull());
     QCOMPARE(z.wywolania, (QStringList{QStringLiteral("WypGrid3"), QStringLiteral("WypGrid4")}));
     z.wywolania.clear();
-    w.T2->SSTab2->setCurrentIndex(1);
-    QVERIFY(w.T2->T4->isHidden());
-    QVERIFY(!w.T2->T5->isHidden());
+    planning::T2(w)->SSTab2->setCurrentIndex(1);
+    QVERIFY(planning::T2(w)->T4->isHidden());
+    QVERIFY(!planning::T2(w)->T5->isHidden());
     QCOMPARE(z.wywolania, (QStringList{QStringLiteral("WypGrid10"), QStringLiteral("WypGrid11")}));
     z.wywolania.clear();
     w.SSTab1->setCurrentIndex(0);
@@ -108,16 +108,16 @@ void TestPolecenia::zakladkiZPojazdami()
     // Stop order with no valid departure date: only the print parameters are shown.
     z.wywolania.clear();
     w.SSTab1->setCurrentIndex(2);
-    QVERIFY(!w.T3->Picture2->isHidden());
+    QVERIFY(!routes::T3(w)->Picture2->isHidden());
     QCOMPARE(z.wywolania, QStringList{QStringLiteral("Grid7_Click")});
     QCOMPARE(pojazdWgId(a)->dataPowrotu, QString());
 
     // The load tab with a departure date: return dates, return loads, vehicles of the day. The
     // panel is already shown and is left so.
     z.wywolania.clear();
-    w.T2->XPText2->setText(QStringLiteral("2024-05-01"));
+    planning::T2(w)->XPText2->setText(QStringLiteral("2024-05-01"));
     w.SSTab1->setCurrentIndex(3);
-    QVERIFY(!w.T3->Picture2->isHidden());
+    QVERIFY(!routes::T3(w)->Picture2->isHidden());
     QCOMPARE(z.wywolania, (QStringList{QStringLiteral("FindNextData(%1)").arg(b),
                                        QStringLiteral("FindNextData(%1)").arg(a),
                                        QStringLiteral("VirtualGrid"), QStringLiteral("WypGrid7")}));
@@ -135,7 +135,7 @@ void TestPolecenia::regionyBezKrajow()
     QVERIFY(f.env.openMainDatabase());
     QVERIFY(f.wykonaj(QStringLiteral("DELETE FROM TS_Kraj")));
     int okna = 0;
-    rozszerzenia().RegionForm = [&okna](TransportForm &) { ++okna; };
+    rozszerzenia().RegionForm = [&okna](OknoGlowne &) { ++okna; };
     TransportForm w;
     w.Form_Load();
     w.SSTab1->setCurrentIndex(4);
@@ -161,31 +161,31 @@ void TestPolecenia::slownikiOdswiezaja()
                     .arg(w.SSTab1->currentIndex())
                     .arg(w.isEnabled());
     };
-    r.KrajForm = [&](TransportForm &) {
+    r.KrajForm = [&](OknoGlowne &) {
         zapiszStan(QStringLiteral("KrajForm"));
         core::insertRow(core::ConBaza(), QStringLiteral("TS_Kraj"), {QStringLiteral("Kraj")},
                         {QStringLiteral("Zambia")});
     };
-    r.RegionForm = [&](TransportForm &) {
+    r.RegionForm = [&](OknoGlowne &) {
         zapiszStan(QStringLiteral("RegionForm"));
         core::insertRow(core::ConBaza(), QStringLiteral("TS_Region"),
                         {QStringLiteral("IDP"), QStringLiteral("Region")},
                         {1, QStringLiteral("Nowy")});
     };
-    r.SamochodyForm = [&](TransportForm &) {
+    r.SamochodyForm = [&](OknoGlowne &) {
         zapiszStan(QStringLiteral("SamochodyForm"));
         MainWindowFixture::dodajAuto(QStringLiteral("NEW 1"), QVariant(), 1, 1);
     };
-    r.WalutyForm = [&](TransportForm &) { zapiszStan(QStringLiteral("WalutyForm")); };
+    r.WalutyForm = [&](OknoGlowne &) { zapiszStan(QStringLiteral("WalutyForm")); };
     w.Form_Load();
     const int kraje = mainState().RsKraje.size();
-    const int listaKrajow = w.T2->XPCombo3->count();
+    const int listaKrajow = planning::T2(w)->XPCombo3->count();
 
     w.SSTab1->setCurrentIndex(4);
     w.XPButton31_Click();
     QCOMPARE(mainState().RsKraje.size(), kraje + 1);
     // Only the record set is re-read; the country lists keep their entries until a reload.
-    QCOMPARE(w.T2->XPCombo3->count(), listaKrajow);
+    QCOMPARE(planning::T2(w)->XPCombo3->count(), listaKrajow);
     QVERIFY(w.isEnabled());
 
     w.SSTab1->setCurrentIndex(4);
@@ -198,7 +198,7 @@ void TestPolecenia::slownikiOdswiezaja()
     QVERIFY(mainState().RsAuta.isEmpty());
     w.XPButton33_Click();
     QCOMPARE(mainState().TabAuta.size(), 1);
-    QCOMPARE(w.T2->XPCombo6->count(), 2);
+    QCOMPARE(planning::T2(w)->XPCombo6->count(), 2);
 
     // The driver window was never built: the command still switches the tab and reloads.
     w.SSTab1->setCurrentIndex(4);
@@ -221,8 +221,8 @@ void TestPolecenia::hasloUstawien()
     QVERIFY(core::ustawHasloOpcji(QStringLiteral("Tajne")));
     int ustawienia = 0;
     int waluty = 0;
-    rozszerzenia().UstawieniaForm = [&ustawienia](TransportForm &) { ++ustawienia; };
-    rozszerzenia().WalutyForm = [&waluty](TransportForm &) { ++waluty; };
+    rozszerzenia().UstawieniaForm = [&ustawienia](OknoGlowne &) { ++ustawienia; };
+    rozszerzenia().WalutyForm = [&waluty](OknoGlowne &) { ++waluty; };
     TransportForm w;
     w.Form_Load();
     QVERIFY(!core::state().OpcjeOdblokowane);
@@ -265,7 +265,7 @@ void TestPolecenia::ustawieniaBezHasla()
     QVERIFY(f.env.openMainDatabase());
     Zapis z;
     z.instaluj();
-    rozszerzenia().UstawieniaForm = [&z](TransportForm &main) {
+    rozszerzenia().UstawieniaForm = [&z](OknoGlowne &main) {
         z.wywolania << QStringLiteral("UstawieniaForm %1").arg(main.isEnabled());
         // The settings window changes a heading; the reload afterwards shows it.
         MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET Ng2=?"),
@@ -281,7 +281,7 @@ void TestPolecenia::ustawieniaBezHasla()
                           QStringLiteral("WypGrid3"), QStringLiteral("WypGrid4"),
                           QStringLiteral("WypGrid10"), QStringLiteral("WypGrid11"),
                           QStringLiteral("VirtualGrid"), QStringLiteral("WypGrid7")}));
-    QCOMPARE(w.T2->Label2.value(7)->text(), QStringLiteral("Nowy etap"));
+    QCOMPARE(planning::T2(w)->Label2.value(7)->text(), QStringLiteral("Nowy etap"));
     QCOMPARE(mainState().TabEtapy[2].naglowek, QStringLiteral("Nowy etap"));
 }
 
@@ -292,12 +292,12 @@ void TestPolecenia::panelBoczny()
     Zapis z;
     z.instaluj();
     Rozszerzenia &r = rozszerzenia();
-    r.PrzelewyForm = [&z](TransportForm &) { z.wywolania << QStringLiteral("PrzelewyForm"); };
-    r.KurierSzukaj = [&z](TransportForm &) { z.wywolania << QStringLiteral("KurierSzukaj"); };
-    r.Zestawienie1 = [&z](TransportForm &) { z.wywolania << QStringLiteral("Zestawienie1"); };
-    r.Zestawienie2 = [&z](TransportForm &) { z.wywolania << QStringLiteral("Zestawienie2"); };
-    r.Zestawienie3 = [&z](TransportForm &) { z.wywolania << QStringLiteral("Zestawienie3"); };
-    r.Zestawienie4 = [&z](TransportForm &) { z.wywolania << QStringLiteral("Zestawienie4"); };
+    r.PrzelewyForm = [&z](OknoGlowne &) { z.wywolania << QStringLiteral("PrzelewyForm"); };
+    r.KurierSzukaj = [&z](OknoGlowne &) { z.wywolania << QStringLiteral("KurierSzukaj"); };
+    r.Zestawienie1 = [&z](OknoGlowne &) { z.wywolania << QStringLiteral("Zestawienie1"); };
+    r.Zestawienie2 = [&z](OknoGlowne &) { z.wywolania << QStringLiteral("Zestawienie2"); };
+    r.Zestawienie3 = [&z](OknoGlowne &) { z.wywolania << QStringLiteral("Zestawienie3"); };
+    r.Zestawienie4 = [&z](OknoGlowne &) { z.wywolania << QStringLiteral("Zestawienie4"); };
     TransportForm w;
     w.Form_Load();
     z.wywolania.clear();
@@ -331,7 +331,7 @@ void TestPolecenia::pozycjaOkna()
     dialog.resize(200, 100);
     core::state().JestDrugiMonitor = false;
     core::state().UstawPozycjeOkna(&dialog);
-    const QRectF s1 = geometriaTwips(w.T1->S1);
+    const QRectF s1 = geometriaTwips(lists::T1(w)->S1);
     QCOMPARE(dialog.pos(), w.frameGeometry().topLeft() +
                                QPoint(core::twipsToPixels(qRound(30 + 30 + s1.left() + 60)),
                                       core::twipsToPixels(qRound(510 + 540 + s1.top()))));
@@ -360,7 +360,7 @@ void TestPolecenia::pozycjaOknaWalut()
     w.resize(1000, 800);
     w.Form_Resize();
     core::state().JestDrugiMonitor = false;
-    const QRectF t6 = geometriaTwips(w.T3->T6);
+    const QRectF t6 = geometriaTwips(routes::T3(w)->T6);
     {
         dictionaries::WalutyForm okno(&w);
         QCOMPARE(okno.pos(),

@@ -8,10 +8,10 @@
 #include "core/OknoEdycyjne.h"
 #include "core/ProcessLauncher.h"
 #include "core/Twips.h"
-#include "mainwindow/KlienciTab.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "lists/KlienciTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/Kontrolki.h"
-#include "mainwindow/PlanowanieTab.h"
+#include "planning/PlanowanieTab.h"
 #include "mainwindow/TransportForm.h"
 #include "mainwindow/WebTab.h"
 #include "mainwindow/ZakladkiSS.h"
@@ -49,7 +49,7 @@ const QString kBrakMonitora = QStringLiteral(
 class OknoEdycji : public core::OknoEdycyjne
 {
 public:
-    OknoEdycji(const QString &name, TransportForm &main, const QString &tryb)
+    OknoEdycji(const QString &name, OknoGlowne &main, const QString &tryb)
         : core::OknoEdycyjne(name)
     {
         setObjectName(name);
@@ -161,7 +161,7 @@ void TestTransportForm::komunikatStartowy()
     Rozszerzenia &r = rozszerzenia();
     QList<std::pair<QRect, bool>> pokazania;
     r.ChecForMapPoin = [mapa] { return mapa; };
-    r.MapaForm_Load = [mapaLaduje](TransportForm &) { return mapaLaduje; };
+    r.MapaForm_Load = [mapaLaduje](OknoGlowne &) { return mapaLaduje; };
     r.MapaForm_Show = [&pokazania](const QRect &g, bool max) { pokazania.append({g, max}); };
     f.env.host().messages.clear();
     f.env.host().messageAnswers.enqueue({true, zaznacz});
@@ -239,17 +239,17 @@ void TestTransportForm::zaladowanie()
     QCOMPARE(w.Image5->size(), QSize(1, 1));
     // A stored printer that is not installed: the caption stays, the name is kept.
     QCOMPARE(mainState().DrukarkaDomyslna2, QStringLiteral("Drukarka, której już nie ma"));
-    QCOMPARE(w.T3->Label4.value(1)->text(), QStringLiteral("domyślna drukarka systemowa"));
+    QCOMPARE(routes::T3(w)->Label4.value(1)->text(), QStringLiteral("domyślna drukarka systemowa"));
     QCOMPARE(mainState().DrukarkaDomyslna1, QString());
     QCOMPARE(mainState().WierszAuta, 2);
     QCOMPARE(mainState().PotrzebneMiejsca, 0);
     QVERIFY(w.stan.WarunekFiltru);
-    QCOMPARE(w.T2->XPCombo5->count(), 2);
-    QCOMPARE(w.T2->XPCombo5->itemText(0), QStringLiteral("Osoba"));
-    QCOMPARE(w.T2->XPCombo15->itemText(1), QStringLiteral("Paczka"));
+    QCOMPARE(planning::T2(w)->XPCombo5->count(), 2);
+    QCOMPARE(planning::T2(w)->XPCombo5->itemText(0), QStringLiteral("Osoba"));
+    QCOMPARE(planning::T2(w)->XPCombo15->itemText(1), QStringLiteral("Paczka"));
     QCOMPARE(w.SSTab1->currentIndex(), 0);
-    QCOMPARE(w.T2->SSTab2->currentIndex(), 0);
-    QVERIFY(w.T3->Picture2->isHidden());
+    QCOMPARE(planning::T2(w)->SSTab2->currentIndex(), 0);
+    QVERIFY(routes::T3(w)->Picture2->isHidden());
     // The single sponsor step shows the first sponsor page.
     QCOMPARE(f.nawigacje, QStringList{QStringLiteral("https://sponsor.invalid/media/S1.html")});
     QVERIFY(!w.T9->RT1->isHidden());
@@ -276,14 +276,14 @@ void TestTransportForm::listyPoWczytaniu()
     w.Form_Load();
     // Plates with an empty first item; two vehicles with one plate are two items.
     for (QComboBox *c :
-         {w.T2->XPCombo6, w.T2->XPCombo7, w.T2->XPCombo9, w.T2->XPCombo10, w.T2->XPCombo16}) {
+         {planning::T2(w)->XPCombo6, planning::T2(w)->XPCombo7, planning::T2(w)->XPCombo9, planning::T2(w)->XPCombo10, planning::T2(w)->XPCombo16}) {
         QCOMPARE(c->count(), 4);
         QCOMPARE(c->itemText(0), QString());
         QCOMPARE(c->itemText(1), QStringLiteral("KR 2"));
         QCOMPARE(c->itemText(2), QStringLiteral("KR 2"));
         QCOMPARE(c->currentText(), QString());
     }
-    QCOMPARE(w.T2->XPCombo23->count(), 3); // empty, B, C
+    QCOMPARE(planning::T2(w)->XPCombo23->count(), 3); // empty, B, C
     QCOMPARE(w.T9->XPCombo1->count(), 3);
     QCOMPARE(w.T9->XPCombo1->itemText(2),
              QStringLiteral("http://www.firma.pl/trasy/(B)%20WX%201.html"));
@@ -293,12 +293,12 @@ void TestTransportForm::listyPoWczytaniu()
     QCOMPARE(w.T9->XPText13->itemText(1), QStringLiteral("www.a.pl"));
     QCOMPARE(w.T9->XPText13->currentText(), QStringLiteral("https://home.invalid/"));
     // The stage headings of the settings on both tabs.
-    QCOMPARE(w.T2->Label2.value(6)->text(), ustawienie(QStringLiteral("Ng1")).toString());
-    QCOMPARE(w.T2->Label2.value(11)->text(), ustawienie(QStringLiteral("Ng4")).toString());
-    QCOMPARE(w.T2->Label2.value(12)->text(), ustawienie(QStringLiteral("Ng3")).toString());
-    QCOMPARE(w.T3->Label2.value(10)->text(), ustawienie(QStringLiteral("Ng2")).toString());
-    QCOMPARE(w.T3->Label2.value(17)->text(), ustawienie(QStringLiteral("Ng4")).toString());
-    QVERIFY(!w.T3->Label2.value(8)->text().isEmpty());
+    QCOMPARE(planning::T2(w)->Label2.value(6)->text(), ustawienie(QStringLiteral("Ng1")).toString());
+    QCOMPARE(planning::T2(w)->Label2.value(11)->text(), ustawienie(QStringLiteral("Ng4")).toString());
+    QCOMPARE(planning::T2(w)->Label2.value(12)->text(), ustawienie(QStringLiteral("Ng3")).toString());
+    QCOMPARE(routes::T3(w)->Label2.value(10)->text(), ustawienie(QStringLiteral("Ng2")).toString());
+    QCOMPARE(routes::T3(w)->Label2.value(17)->text(), ustawienie(QStringLiteral("Ng4")).toString());
+    QVERIFY(!routes::T3(w)->Label2.value(8)->text().isEmpty());
 }
 
 void TestTransportForm::listyBezPojazdow()
@@ -309,7 +309,7 @@ void TestTransportForm::listyBezPojazdow()
     w.Form_Load();
     QCOMPARE(w.T9->XPCombo1->count(), 0);
     for (QComboBox *c :
-         {w.T2->XPCombo6, w.T2->XPCombo7, w.T2->XPCombo9, w.T2->XPCombo10, w.T2->XPCombo16})
+         {planning::T2(w)->XPCombo6, planning::T2(w)->XPCombo7, planning::T2(w)->XPCombo9, planning::T2(w)->XPCombo10, planning::T2(w)->XPCombo16})
         QCOMPARE(c->count(), 1);
     QVERIFY(mainState().TabAuta.isEmpty());
 }
@@ -320,7 +320,7 @@ void TestTransportForm::pierwszeUstawienia()
     QVERIFY(f.env.openMainDatabase());
     QVERIFY(f.wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET MasaP=NULL")));
     QStringList tryby;
-    rozszerzenia().UstawieniaForm = [&tryby, &f](TransportForm &) {
+    rozszerzenia().UstawieniaForm = [&tryby, &f](OknoGlowne &) {
         tryby << core::state().TrybOkna;
         // The second showing stores the settings.
         if (tryby.size() == 2)
@@ -345,7 +345,7 @@ void TestTransportForm::pierwszeUstawieniaBezKonca()
     QVERIFY(f.env.openMainDatabase());
     QVERIFY(f.wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET MasaP=NULL")));
     int pokazania = 0;
-    rozszerzenia().UstawieniaForm = [&pokazania](TransportForm &) { ++pokazania; };
+    rozszerzenia().UstawieniaForm = [&pokazania](OknoGlowne &) { ++pokazania; };
     TransportForm w;
     w.Form_Load();
     // A settings window that never stores anything does not hold the program forever.
@@ -365,7 +365,7 @@ void TestTransportForm::nowyKlientKonczyNowymWyjazdem()
     z.instaluj();
     QPointer<OknoEdycji> wyjazd;
     TransportForm w;
-    rozszerzenia().XPButton4_Click = [&](TransportForm &main) {
+    rozszerzenia().XPButton4_Click = [&](OknoGlowne &main) {
         z.wywolania << QStringLiteral("XPButton4_Click");
         // The mode word was consumed before the new-booking command ran.
         QCOMPARE(core::state().TrybOkna, QString());
@@ -390,7 +390,7 @@ void TestTransportForm::nowyKlientKonczyNowymWyjazdem()
              (QStringList{QStringLiteral("WypGrid1(0)"), QStringLiteral("XPText1_Change(N)"),
                           QStringLiteral("FindOsoba(Nowak Jan)"), QStringLiteral("Grid1_Click"),
                           QStringLiteral("XPButton4_Click")}));
-    QCOMPARE(w.T1->XPText1->text(), QStringLiteral("N"));
+    QCOMPARE(lists::T1(w)->XPText1->text(), QStringLiteral("N"));
     QCOMPARE(core::state().TrybOkna, QStringLiteral("NowyWyjazd"));
     QVERIFY(!w.isEnabled());
     QVERIFY(wyjazd);
@@ -411,7 +411,7 @@ void TestTransportForm::nowyKlientOdmowaWyjazdu()
     Zapis z;
     z.instaluj();
     // The new-booking command refuses (no countries) and opens nothing.
-    rozszerzenia().XPButton4_Click = [&z](TransportForm &) {
+    rozszerzenia().XPButton4_Click = [&z](OknoGlowne &) {
         z.wywolania << QStringLiteral("odmowa");
     };
     TransportForm w;
@@ -448,7 +448,7 @@ void TestTransportForm::poprawKlient()
     QCOMPARE(z.wywolania,
              (QStringList{QStringLiteral("WypGrid1(0)"), QStringLiteral("Grid1_Click")}));
     QCOMPARE(core::state().TrybOkna, QString());
-    QCOMPARE(w.T1->XPText1->text(), QString());
+    QCOMPARE(lists::T1(w)->XPText1->text(), QString());
 }
 
 void TestTransportForm::poprawWyjazd_data()
@@ -565,7 +565,7 @@ void TestTransportForm::archiwumTak()
     QStringList kolejnosc;
     Rozszerzenia &r = rozszerzenia();
     r.ChecForMapPoin = [] { return true; };
-    r.MapaForm_Load = [](TransportForm &) { return true; };
+    r.MapaForm_Load = [](OknoGlowne &) { return true; };
     r.Archiwizuj = [&kolejnosc](QWidget *owner) {
         kolejnosc << QStringLiteral("Archiwizuj %1 %2")
                          .arg(owner == TransportForm::instancja())
@@ -623,7 +623,7 @@ void TestTransportForm::escZadajePytanie()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     f.env.host().messages.clear();
-    QTest::keyClick(w.T1->XPText1, Qt::Key_Escape);
+    QTest::keyClick(lists::T1(w)->XPText1, Qt::Key_Escape);
     QCOMPARE(f.env.host().messageTexts(), QStringList{kPytanieKoniec});
     QVERIFY(w.isVisible());
 }
@@ -659,11 +659,11 @@ void TestTransportForm::fokusPoWczytaniuNaLiscieKlientow()
     QVERIFY(f.env.openMainDatabase());
     TransportForm w;
     pokazAktywne(w);
-    QVERIFY2(QApplication::focusWidget() == w.T1->Grid1 || QApplication::focusWidget() == w.T1->XPText1,
+    QVERIFY2(QApplication::focusWidget() == lists::T1(w)->Grid1 || QApplication::focusWidget() == lists::T1(w)->XPText1,
              QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
     f.env.host().messages.clear();
     // An empty spot of the first tab, where the client list stands once filled.
-    QTest::mouseClick(w.T1, Qt::LeftButton, {}, w.T1->S1->geometry().center());
+    QTest::mouseClick(w.T1, Qt::LeftButton, {}, lists::T1(w)->S1->geometry().center());
     for (int i = 0; i < 2; ++i)
         QTest::keyClick(w.windowHandle(), Qt::Key_Return);
     QTest::keyClick(w.windowHandle(), Qt::Key_Space);

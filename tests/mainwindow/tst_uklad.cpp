@@ -3,8 +3,8 @@
 #include "MainWindowTestSupport.h"
 
 #include "core/Twips.h"
-#include "mainwindow/KlienciTab.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "lists/KlienciTab.h"
+#include "routes/KolejnoscTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/TransportForm.h"
 #include "mainwindow/Uklad.h"
@@ -276,7 +276,7 @@ void TestUklad::oknoStosujeUklad()
     QCOMPARE(g("S16").top(), 8130.0);
     QCOMPARE(g("RT1").size(), QSizeF(13050, 9990));
     // Rounded to pixels on screen: a list 1 pixel inside its frame.
-    QCOMPARE(w.T1->Grid1->geometry(), w.T1->S1->geometry().adjusted(1, 1, -1, -1));
+    QCOMPARE(lists::T1(w)->Grid1->geometry(), lists::T1(w)->S1->geometry().adjusted(1, 1, -1, -1));
     // The docked bars follow the window.
     QCOMPARE(w.Picture6->width(), w.width());
     QCOMPARE(w.StatusBar1->geometry().bottom(), w.height() - 1);
@@ -293,25 +293,25 @@ void TestUklad::oknoParametryWydruku()
     TransportForm w;
     w.resize(core::twipsToPixels(13350) - 8, core::twipsToPixels(12720) - 31);
     w.Form_Resize();
-    QVERIFY(w.T3->Picture2->isHidden());
+    QVERIFY(routes::T3(w)->Picture2->isHidden());
     w.XPButton9_Click();
-    QVERIFY(!w.T3->Picture2->isHidden());
-    const QRectF s7 = geometriaTwips(w.T3->S7);
-    QCOMPARE(s7.top(), geometriaTwips(w.T3->Picture2).height() + 30);
+    QVERIFY(!routes::T3(w)->Picture2->isHidden());
+    const QRectF s7 = geometriaTwips(routes::T3(w)->S7);
+    QCOMPARE(s7.top(), geometriaTwips(routes::T3(w)->Picture2).height() + 30);
     QCOMPARE(s7.top() + s7.height(), 10275.0);
     // A resize keeps S7 below the panel; the stop frames still start at 390 and together take
     // the (shorter) height of S7.
     w.resize(w.width() + 10, w.height() + 20);
     w.Form_Resize();
-    const QRectF s7b = geometriaTwips(w.T3->S7);
+    const QRectF s7b = geometriaTwips(routes::T3(w)->S7);
     QCOMPARE(s7b.top(), s7.top());
-    QCOMPARE(geometriaTwips(w.T3->S8).top(), 390.0);
-    const QRectF s16 = geometriaTwips(w.T3->S16);
+    QCOMPARE(geometriaTwips(routes::T3(w)->S8).top(), 390.0);
+    const QRectF s16 = geometriaTwips(routes::T3(w)->S16);
     QCOMPARE(s16.top() + s16.height(), 390 + s7b.height());
-    QCOMPARE(geometriaTwips(w.T3->Grid7).top(), s7b.top() + 15);
+    QCOMPARE(geometriaTwips(routes::T3(w)->Grid7).top(), s7b.top() + 15);
     // Hidden again: S7 back at the stop lists' top.
     w.XPButton9_Click();
-    QCOMPARE(geometriaTwips(w.T3->S7).top(), 390.0);
+    QCOMPARE(geometriaTwips(routes::T3(w)->S7).top(), 390.0);
 }
 
 void TestUklad::oknoZminimalizowane()
@@ -321,16 +321,16 @@ void TestUklad::oknoZminimalizowane()
     w.resize(1200, 900);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    const QRectF przed = geometriaTwips(w.T1->S1);
+    const QRectF przed = geometriaTwips(lists::T1(w)->S1);
     w.setWindowState(Qt::WindowMinimized);
     w.resize(700, 500);
     w.Form_Resize();
-    QCOMPARE(geometriaTwips(w.T1->S1), przed);
+    QCOMPARE(geometriaTwips(lists::T1(w)->S1), przed);
     // Restoring lays the window out again from its restored size.
     w.setWindowState(Qt::WindowNoState);
     w.resize(1000, 800);
     w.Form_Resize();
-    QVERIFY(geometriaTwips(w.T1->S1) != przed);
+    QVERIFY(geometriaTwips(lists::T1(w)->S1) != przed);
     // The outer width: the frame the window system reports, or the usual one where it reports
     // none.
     const int zewnetrzna =

@@ -4,7 +4,7 @@
 #include "MapTestSupport.h"
 
 #include "core/Settings.h"
-#include "mainwindow/Podsystemy.h"
+#include "app/Podsystemy.h"
 #include "map/MapState.h"
 #include "map/MapaForm.h"
 
@@ -38,7 +38,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(KOLVERA_SOURCE_DIR "/data/P3.bmp"),
                             f.env.path(QStringLiteral("P3.bmp"))));
         core::writeSetting(QStringLiteral("Baza"), QStringLiteral("Szukanie"), QStringLiteral("1"));
-        podlaczPodsystemy();
+        app::podlaczPodsystemy();
         rozszerzenia().ZakonczProgram = [] {};
         core::state().JestDrugiMonitor = false;
         TransportForm w;
@@ -81,7 +81,7 @@ private slots:
     {
         MainWindowFixture f;
         QVERIFY(f.env.openMainDatabase());
-        podlaczPodsystemy();
+        app::podlaczPodsystemy();
         rozszerzenia().ZakonczProgram = [] {};
         core::state().JestDrugiMonitor = false;
         TransportForm w;

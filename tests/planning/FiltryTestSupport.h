@@ -62,7 +62,7 @@ public:
         if (!t->OpenInne())
             return false;
         // The type boxes as the main window's load fills them.
-        for (QComboBox *c : {t->T2->XPCombo5, t->T2->XPCombo15}) {
+        for (QComboBox *c : {planning::T2(*t)->XPCombo5, planning::T2(*t)->XPCombo15}) {
             if (c->count() == 0)
                 c->addItems({QStringLiteral("Osoba"), QStringLiteral("Paczka")});
             c->setCurrentIndex(-1);
@@ -80,7 +80,7 @@ public:
     }
 
     planning::PasekFiltrow &p() { return *planning::PasekFiltrow::z(*t); }
-    QComboBox *pole(const QString &nazwa) { return t->T2->findChild<QComboBox *>(nazwa); }
+    QComboBox *pole(const QString &nazwa) { return planning::T2(*t)->findChild<QComboBox *>(nazwa); }
 
     // The letters of the bookings a stage list shows, in list order.
     QString pokazane(int etap)

@@ -6,10 +6,10 @@
 #include "../mainwindow/MainWindowTestSupport.h"
 
 #include "core/Defaults.h"
-#include "mainwindow/PlanowanieTab.h"
-#include "mainwindow/Podsystemy.h"
+#include "planning/PlanowanieTab.h"
+#include "app/Podsystemy.h"
 #include "planning/ListyEtapow.h"
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 #include "routes/RoutesState.h"
 
 #include "mainwindow/ZakladkiSS.h"
@@ -69,7 +69,7 @@ public:
         kr1 = dodajAuto(QStringLiteral("KR 1"), QStringLiteral("A"), 20, 20);
         kr2 = dodajAuto(QStringLiteral("KR 2"), QStringLiteral("B"), 20, 20);
         wx3 = dodajAuto(QStringLiteral("WX 3"), QVariant(), 20, 20);
-        mainwindow::podlaczPodsystemy();
+        app::podlaczPodsystemy();
         t = std::make_unique<mainwindow::TransportForm>();
         t->resize(1500, 950);
         t->show();

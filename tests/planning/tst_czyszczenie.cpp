@@ -126,7 +126,7 @@ void TestCzyszczenie::etap2WObuBazach()
     QCOMPARE(mainwindow::pojazdWgId(f.kr1)->osoby[1], 0);
     // The return run is untouched; stage 4 clears only return bookings.
     QCOMPARE(noga(d, 2, false), powrotD);
-    f.t->T2->SSTab2->setCurrentIndex(1);
+    planning::T2(*f.t)->SSTab2->setCurrentIndex(1);
     f.env.host().answerYes();
     f.env.host().answerYes();
     polecenia(f).XPButton24->click();
@@ -150,7 +150,7 @@ void TestCzyszczenie::nicNieZmienia()
     FiltryFixture f;
     QVERIFY(f.przygotuj());
     numeruj(f);
-    f.t->T2->SSTab2->setCurrentIndex(1);
+    planning::T2(*f.t)->SSTab2->setCurrentIndex(1);
     f.env.host().messages.clear();
     if (przypadek == "nie1") {
         f.env.host().answerNo();

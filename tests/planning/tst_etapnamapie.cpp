@@ -43,7 +43,7 @@ void TestEtapNaMapie::etap1()
 {
     MapaPlanFixture f;
     QVERIFY(f.przygotuj());
-    f.t->T2->SSTab2->setCurrentIndex(0);
+    planning::T2(*f.t)->SSTab2->setCurrentIndex(0);
     int widocznyPasek = 0;
     f.env.host().onMessage = [&](const core::MessageRequest &) {
         widocznyPasek += f.pol().ProgBarXP2->isVisible() ? 1 : 0;
@@ -102,7 +102,7 @@ void TestEtapNaMapie::etap2INotatki()
     QVERIFY(!PlanFixture::glowna("Lx2", f.q).isNull());
     QVERIFY(PlanFixture::glowna("Lx1", f.r).isNull());
     // Stage 3 of the return run.
-    f.t->T2->SSTab2->setCurrentIndex(1);
+    planning::T2(*f.t)->SSTab2->setCurrentIndex(1);
     f.pol().XPButton26->click();
     QCOMPARE(MapaPlanFixture::notatki(), QStringList{" 1 Łódź KR 1"});
     QCOMPARE(map::mapState().TrybMapy, 3);
@@ -202,7 +202,7 @@ void TestEtapNaMapie::grid12Krzyzyk()
     f.kliknij(1, 2);
     const int przed = MapaPlanFixture::ksztalty().size();
     QCOMPARE(przed, 1);
-    f.t->T2->SSTab2->setCurrentIndex(1);
+    planning::T2(*f.t)->SSTab2->setCurrentIndex(1);
     QTableWidget *g12 = f.l().siatkaObciazenia(3);
     int wiersz = -1;
     for (int i = 0; i < g12->rowCount(); ++i)

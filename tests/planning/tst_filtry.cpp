@@ -278,7 +278,7 @@ void TestFiltry::usuniecie()
 {
     FiltryFixture f;
     QVERIFY(f.przygotuj());
-    f.t->T2->SSTab2->setCurrentIndex(1);
+    planning::T2(*f.t)->SSTab2->setCurrentIndex(1);
     const QStringList wpisy = {"XPCombo15=Paczka", "XPCombo13=Niemcy", "XPCombo14=Mazowsze",
                                "XPCombo25=A",      "XPCombo10=KR 1",   "XPCombo16=KR 2"};
     for (const QString &w : wpisy)
@@ -305,7 +305,7 @@ void TestFiltry::usuniecie()
     QCOMPARE(f.pole("XPCombo9")->currentText(), QStringLiteral("KR 1"));
 
     // The outbound removal: its boxes go, the picker keeps its text.
-    f.t->T2->SSTab2->setCurrentIndex(0);
+    planning::T2(*f.t)->SSTab2->setCurrentIndex(0);
     f.kliknij(1, 1);
     QCOMPARE(f.l().picker(1)->currentText(), QStringLiteral("KR 1"));
     f.p().Image4_Click();
@@ -462,7 +462,7 @@ void TestFiltry::siatkaObciazenia()
     FiltryFixture f;
     QVERIFY(f.przygotuj());
     const bool powrot = etap >= 3;
-    f.t->T2->SSTab2->setCurrentIndex(powrot ? 1 : 0);
+    planning::T2(*f.t)->SSTab2->setCurrentIndex(powrot ? 1 : 0);
     f.wybierz(f.pole(powrot ? "XPCombo10" : "XPCombo9"), "WX 3");
     f.wybierz(f.pole(powrot ? "XPCombo13" : "XPCombo3"), "Niemcy");
     map::mapState().TrybMapy = etap;

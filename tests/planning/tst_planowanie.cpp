@@ -10,7 +10,7 @@
 #include "core/Twips.h"
 #include "lists/Listy.h"
 #include "lists/Modele.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "planning/EtapyPlanowania.h"
 #include "planning/Odswiezanie.h"
 #include "planning/Przydzial.h"
@@ -289,7 +289,7 @@ void TestPlanowanie::przekazanaBezPickera()
     f.zgl({{"IDP", k}, {"Data", R}, {"TempKraj", 1}, {"Co", "O"}, {"Ilosc", 1}, {"LpZ", 2},
            {"Przekaz", 1}});
     f.t->SSTab1->setCurrentIndex(1);
-    f.t->T2->SSTab2->setCurrentIndex(1);
+    planning::T2(*f.t)->SSTab2->setCurrentIndex(1);
     f.wyjazd(dD.addDays(0));
     f.powrot(dR);
     QTableWidget *g10 = f.l().lista(3);
@@ -350,16 +350,16 @@ void TestPlanowanie::przystanki()
     QVERIFY(wczytajUstawienia());
     f.t->SSTab1->setCurrentIndex(1);
     f.wyjazd(dD);
-    QCOMPARE(f.t->T2->XPText12->text(), R);
+    QCOMPARE(planning::T2(*f.t)->XPText12->text(), R);
     const QMap<int, QString> nazwy = {{f.kr1, "KR1"}, {f.kr2, "KR2"}, {f.wx3, "WX3"}};
     for (int i = 0; i < kroki.size(); ++i) {
         const int etap = kroki.at(i).left(1).toInt();
         const QString kto = kroki.at(i).mid(2, 1);
         const QString wpis = kroki.at(i).mid(4).trimmed();
         if (etap >= 3)
-            f.t->T2->SSTab2->setCurrentIndex(1);
+            planning::T2(*f.t)->SSTab2->setCurrentIndex(1);
         else
-            f.t->T2->SSTab2->setCurrentIndex(0);
+            planning::T2(*f.t)->SSTab2->setCurrentIndex(0);
         const int wiersz = kto == "b" ? 2 : 1;
         f.kliknij(etap, wiersz);
         QCOMPARE(f.l().wiersze(etap).at(wiersz - 1).id, id[kto]);
@@ -450,9 +450,9 @@ void TestPlanowanie::daty()
     f.t->SSTab1->setCurrentIndex(1);
 
     f.wyjazd(dD);
-    QCOMPARE(f.t->T2->XPText2->text(), D);
-    QCOMPARE(f.t->T2->XPText12->text(), R);
-    QCOMPARE(f.t->T3->XPText7->text(), D);
+    QCOMPARE(planning::T2(*f.t)->XPText2->text(), D);
+    QCOMPARE(planning::T2(*f.t)->XPText12->text(), R);
+    QCOMPARE(routes::T3(*f.t)->XPText7->text(), D);
     QCOMPARE(routes::routesState().DataPowrotu, R);
     QVERIFY(f.t->isEnabled());
     // The picker opened on today while the box was empty.
@@ -461,7 +461,7 @@ void TestPlanowanie::daty()
 
     // Another return date rebuilds for the new pair; a return on the departure day is allowed.
     f.powrot(QDate(2025, 3, 12));
-    QCOMPARE(f.t->T2->XPText12->text(), QStringLiteral("2025-03-12"));
+    QCOMPARE(planning::T2(*f.t)->XPText12->text(), QStringLiteral("2025-03-12"));
     QCOMPARE(routes::routesState().DataPowrotu, QStringLiteral("2025-03-12"));
     QVERIFY(PlanFixture::wDniu(c));
     // A planning change made on the day database stays while nothing is rebuilt ... (on a
@@ -473,7 +473,7 @@ void TestPlanowanie::daty()
     // ... and re-picking the departure date after another return date rebuilds for the default
     // pair, so stop numbers start from what the main database holds.
     f.wyjazd(dD);
-    QCOMPARE(f.t->T2->XPText12->text(), R);
+    QCOMPARE(planning::T2(*f.t)->XPText12->text(), R);
     QCOMPARE(routes::routesState().DataPowrotu, R);
     QVERIFY(!PlanFixture::wDniu(c));
     QCOMPARE(PlanFixture::dzienna("Lp1", a).toInt(), 1);
@@ -491,7 +491,7 @@ void TestPlanowanie::daty()
     QCOMPARE(PlanFixture::dzienna("Lp1", a).toInt(), 7);
     QVERIFY(!core::state().BazaDniaNieaktualna);
     f.powrot(dD);
-    QCOMPARE(f.t->T2->XPText12->text(), D);
+    QCOMPARE(planning::T2(*f.t)->XPText12->text(), D);
     QCOMPARE(PlanFixture::dzienna("Lp1", a).toInt(), 7);
     QCOMPARE(f.env.host().dateRequests.last().caption, QStringLiteral("Powrót"));
 }
@@ -534,7 +534,7 @@ void TestPlanowanie::datyOdrzucone()
     f.t->SSTab1->setCurrentIndex(1);
     // No departure date: every return date is refused.
     f.powrot(dR);
-    QCOMPARE(f.t->T2->XPText12->text(), QString());
+    QCOMPARE(planning::T2(*f.t)->XPText12->text(), QString());
     QCOMPARE(f.env.host().messageTexts().last(),
              QStringLiteral("POWRÓT z trasy nie może nastąpić przed WYJAZDEM !"));
     QVERIFY(!core::ConDzien().isOpen());
@@ -542,18 +542,18 @@ void TestPlanowanie::datyOdrzucone()
             QDir(core::state().KatalogRoboczy).entryList(QDir::Files).isEmpty());
 
     f.wyjazd(dD);
-    const QString powrot = f.t->T2->XPText12->text();
+    const QString powrot = planning::T2(*f.t)->XPText12->text();
     f.env.host().messages.clear();
     // Before the departure: refused, nothing changes.
     f.powrot(dD.addDays(-1));
-    QCOMPARE(f.t->T2->XPText12->text(), powrot);
+    QCOMPARE(planning::T2(*f.t)->XPText12->text(), powrot);
     QCOMPARE(f.env.host().messages.size(), 1);
     // Esc changes nothing and runs no refresh.
     QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("DELETE FROM TS_Ustawienia")));
     f.wyjazd(QDate());
     f.powrot(QDate());
-    QCOMPARE(f.t->T2->XPText2->text(), D);
-    QCOMPARE(f.t->T2->XPText12->text(), powrot);
+    QCOMPARE(planning::T2(*f.t)->XPText2->text(), D);
+    QCOMPARE(planning::T2(*f.t)->XPText12->text(), powrot);
     QCOMPARE(routes::routesState().DataWyjazdu, D);
     QCOMPARE(core::state().WynikOK, 0);
 }
@@ -735,7 +735,7 @@ void TestPlanowanie::przystankiTegoSamegoDnia()
                          {"LpZ", 4}});
     f.t->SSTab1->setCurrentIndex(1);
     f.wyjazd(dD);
-    QCOMPARE(f.t->T2->XPText12->text(), D);
+    QCOMPARE(planning::T2(*f.t)->XPText12->text(), D);
     QCOMPARE(f.l().wiersze(1).size(), 2);
     const QMap<int, int> wiersz{{f.l().wiersze(1).at(0).id, 1}, {f.l().wiersze(1).at(1).id, 2}};
     f.kliknij(1, wiersz.value(a));
@@ -746,7 +746,7 @@ void TestPlanowanie::przystankiTegoSamegoDnia()
     QCOMPARE(PlanFixture::glowna("Lp1", b).toInt(), 2);
     // Stage 3: after the return booking's own number (1 once the stop order showed it), whatever
     // the outbound numbers are.
-    f.t->T2->SSTab2->setCurrentIndex(1);
+    planning::T2(*f.t)->SSTab2->setCurrentIndex(1);
     int r3 = 0;
     for (int i = 0; i < f.l().wiersze(3).size(); ++i)
         if (f.l().wiersze(3).at(i).id == c)
@@ -786,7 +786,7 @@ void TestPlanowanie::poUstawieniach()
     f.wyjazd(dD);
     QCOMPARE(pojazdWgId(f.kr1)->osoby[3], 3);
     core::state().OpcjeOdblokowane = true;
-    rozszerzenia().UstawieniaForm = [](TransportForm &) {};
+    rozszerzenia().UstawieniaForm = [](OknoGlowne &) {};
     f.t->XPButton34_Click();
     QCOMPARE(pojazdWgId(f.kr1)->dataPowrotu, R);
     QCOMPARE(pojazdWgId(f.kr1)->osoby[3], 3);
@@ -804,7 +804,7 @@ void TestPlanowanie::serwerPostgres()
     core::UstawDomyslne();
     f.env.host().messages.clear();
     f.kr1 = MainWindowFixture::dodajAuto(QStringLiteral("KR 1"), QStringLiteral("A"), 20, 20);
-    mainwindow::podlaczPodsystemy();
+    app::podlaczPodsystemy();
     f.t = std::make_unique<TransportForm>();
     f.t->show();
     QVERIFY(f.t->OpenInne());

@@ -230,11 +230,11 @@ void TestPrzydzialNaMapie::stronaIWybor()
         f.rezerwacja(0, 2, "Warszawa", "Berlin", {{"Lx1", 21.0}, {"Ly1", 52.2}});
         f.rezerwacja(0, 3, "Gdańsk", "Berlin");
     }));
-    f.t->T2->SSTab2->setCurrentIndex(0);
+    planning::T2(*f.t)->SSTab2->setCurrentIndex(0);
     f.pol().SzukajEtap(1);
     // The planner looks at the return lists; a waypoint of the stage-1 list turns the page back
     // and its row stays selected after the page's refill.
-    f.t->T2->SSTab2->setCurrentIndex(1);
+    planning::T2(*f.t)->SSTab2->setCurrentIndex(1);
     f.okno()->TrybAutomatyczny = 1;
     map::MapWaypoint *w = nullptr;
     for (map::MapWaypoint *x : f.mapa().Route()->Waypoints()->items())
@@ -243,7 +243,7 @@ void TestPrzydzialNaMapie::stronaIWybor()
     QVERIFY(w);
     f.okno()->MP_SelectionChange(map::MapSelection::ofWaypoint(w));
     QCOMPARE(f.t->SSTab1->currentIndex(), 1);
-    QCOMPARE(f.t->T2->SSTab2->currentIndex(), 0);
+    QCOMPARE(planning::T2(*f.t)->SSTab2->currentIndex(), 0);
     QCOMPARE(f.l().lista(1)->currentRow(), 1);
     QCOMPARE(f.l().lista(1)->palette().color(QPalette::Highlight), QColor(255, 0, 0));
     // Automatic pointing on stage 1: the automatic panel with the vehicles that have room, no

@@ -75,7 +75,7 @@ private Q_SLOTS:
         QCOMPARE(f.env.host().messageTexts(),
                  QStringList{"Nie znaleziono żadnej drukarki - Przerywam!"});
         QCOMPARE(mainwindow::mainState().WierszAuta, 4);
-        QCOMPARE(f.t->T3->XPText9->text(), QStringLiteral("WX 3"));
+        QCOMPARE(routes::T3(*f.t)->XPText9->text(), QStringLiteral("WX 3"));
         QCOMPARE(routes::routesState().IDAutaWyjazd, f.wx3);
     }
 

@@ -3,8 +3,8 @@
 
 #include "core/DrukarkaD.h"
 #include "core/Settings.h"
-#include "mainwindow/KolejnoscTab.h"
-#include "mainwindow/Podsystemy.h"
+#include "routes/KolejnoscTab.h"
+#include "app/Podsystemy.h"
 #include "printing/Drukarki.h"
 
 #include <QLabel>
@@ -137,12 +137,12 @@ private Q_SLOTS:
     {
         MainWindowFixture f;
         QVERIFY(f.env.openMainDatabase());
-        podlaczPodsystemy();
+        app::podlaczPodsystemy();
         TransportForm w;
         w.Form_Load();
         auto &host = f.env.host();
-        QLabel *bagaze = w.T3->Label4.value(1);
-        QLabel *lista = w.T3->Label4.value(0);
+        QLabel *bagaze = routes::T3(w)->Label4.value(1);
+        QLabel *lista = routes::T3(w)->Label4.value(0);
         QCOMPARE(bagaze->text(), QStringLiteral("domyślna drukarka systemowa"));
 
         QTest::mouseClick(bagaze, Qt::LeftButton);
@@ -197,8 +197,8 @@ private Q_SLOTS:
                            QStringLiteral("Gamma"));
         TransportForm w;
         w.Form_Load();
-        QCOMPARE(w.T3->Label4.value(0)->text(), QStringLiteral("Omega"));
-        QCOMPARE(w.T3->Label4.value(1)->text(), QStringLiteral("domyślna drukarka systemowa"));
+        QCOMPARE(routes::T3(w)->Label4.value(0)->text(), QStringLiteral("Omega"));
+        QCOMPARE(routes::T3(w)->Label4.value(1)->text(), QStringLiteral("domyślna drukarka systemowa"));
         QCOMPARE(mainState().DrukarkaDomyslna2, QStringLiteral("Gamma"));
         QCOMPARE(printing::drukarkaTypu(1), QStringLiteral("Omega"));
         QCOMPARE(printing::drukarkaTypu(2), QStringLiteral("biuro"));

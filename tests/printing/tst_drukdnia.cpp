@@ -5,7 +5,7 @@
 
 #include "CupsTest.h"
 #include "lists/Listy.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "lists/Modele.h"
 #include "printing/PodgladWydruku.h"
 
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(w.naglowki, QStringList{"Wyjzdy w dniu: 2026-03-02"});
         QCOMPARE(f->env.host().dialogRequests, QStringList{"DrukListaWyjazd"});
         QVERIFY(!f->t->stan.TrybDnia);
-        const QModelIndex wybrany = f->t->T1->Grid2->currentIndex();
+        const QModelIndex wybrany = lists::T1(*f->t)->Grid2->currentIndex();
         QVERIFY(wybrany.isValid());
         QCOMPARE(l->biezaceZgloszenie(), l->modelZgloszen()->wiersze().at(wybrany.row()).id);
 
@@ -134,7 +134,7 @@ private Q_SLOTS:
         l->Image27_Click();
         f->env.host().answerYes();
         l->XPButton46_Click();
-        f->t->T1->Grid2->setCurrentIndex(l->modelZgloszen()->index(0, 1));
+        lists::T1(*f->t)->Grid2->setCurrentIndex(l->modelZgloszen()->index(0, 1));
         l->XPButton45_Click();
         QStringList siatka;
         for (const lists::Zgloszenie &z : l->modelZgloszen()->wiersze())

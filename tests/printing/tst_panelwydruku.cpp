@@ -56,7 +56,7 @@ private:
     void sprawdzWybor()
     {
         QCOMPARE(mainState().WierszAuta, 3);
-        QCOMPARE(f->t->T3->XPText9->text(), QStringLiteral("(B) KR 2"));
+        QCOMPARE(routes::T3(*f->t)->XPText9->text(), QStringLiteral("(B) KR 2"));
         QCOMPARE(routes::routesState().IDAutaWyjazd, f->kr2);
         QCOMPARE(routes::routesState().IDAutaPowrot, f->kr2);
     }
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QFETCH(bool, c2);
         QFETCH(bool, c3);
         QFETCH(double, top);
-        KolejnoscTab &t3 = *f->t->T3;
+        routes::KolejnoscTab &t3 = *routes::T3(*f->t);
         QRadioButton *opcje[] = {t3.XPOption1, t3.XPOption2, t3.XPOption3};
         opcje[dokument % 3]->setChecked(true); // from another document
         panel().XPCheck2->setChecked(true);
@@ -241,7 +241,7 @@ private Q_SLOTS:
         QFETCH(int, dokument);
         QFETCH(bool, pytaj);
         QFETCH(QString, koniec);
-        (dokument == 2 ? f->t->T3->XPOption2 : f->t->T3->XPOption3)->setChecked(true);
+        (dokument == 2 ? routes::T3(*f->t)->XPOption2 : routes::T3(*f->t)->XPOption3)->setChecked(true);
         panel().XPCheck1->setChecked(pytaj);
         auto &tab = mainState().TabAuta;
         tab[0].drukuj[0] = 1;
@@ -259,7 +259,7 @@ private Q_SLOTS:
     // end message; the selection comes back.
     void bladPrzerywa()
     {
-        f->t->T3->XPOption3->setChecked(true);
+        routes::T3(*f->t)->XPOption3->setChecked(true);
         mainState().TabAuta[2].osoby[0] = 1;
         drukEtykiet().DrukujPaczka = [this] {
             m_etykiety << routes::routesState().IDAutaWyjazd;
@@ -287,13 +287,13 @@ private Q_SLOTS:
         QVERIFY(f->env.host().messages.isEmpty());
         QCOMPARE(core::state().SkalaWydruku, 1.0);
         // Luggage labels need a pick-up list; parcel labels any list.
-        f->t->T3->XPOption2->setChecked(true);
+        routes::T3(*f->t)->XPOption2->setChecked(true);
         int bagaz = 0;
-        drukEtykiet().DrukBagaz = [&](TransportForm &) { ++bagaz; };
+        drukEtykiet().DrukBagaz = [&](OknoGlowne &) { ++bagaz; };
         panel().Image24_Click();
         QCOMPARE(bagaz, 1);
         // A vehicle without stops.
-        for (QRadioButton *o : {f->t->T3->XPOption1, f->t->T3->XPOption2, f->t->T3->XPOption3}) {
+        for (QRadioButton *o : {routes::T3(*f->t)->XPOption1, routes::T3(*f->t)->XPOption2, routes::T3(*f->t)->XPOption3}) {
             o->setChecked(true);
             routes::routesState().IDAutaWyjazd = routes::routesState().IDAutaPowrot = 0;
             f->ls().GridKolej();

@@ -63,7 +63,7 @@ private:
     void sprawdzWybor()
     {
         QCOMPARE(mainState().WierszAuta, 3);
-        QCOMPARE(f->t->T3->XPText9->text(), QStringLiteral("(B) KR 2"));
+        QCOMPARE(routes::T3(*f->t)->XPText9->text(), QStringLiteral("(B) KR 2"));
         QCOMPARE(routes::routesState().IDAutaWyjazd, f->kr2);
         QCOMPARE(routes::routesState().IDAutaPowrot, f->kr2);
         QVERIFY(f->t->isEnabled());

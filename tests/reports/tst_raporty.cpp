@@ -9,7 +9,7 @@
 #include "core/Twips.h"
 #include "lists/Listy.h"
 #include "lists/Modele.h"
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 #include "reports/DaneRaportow.h"
 #include "reports/KurierSzukaj.h"
 #include "reports/PrzelewyForm.h"
@@ -380,9 +380,9 @@ private slots:
         z.Grid_DblClick(z.Grid1);
         QCOMPARE(o.l->biezacyKlient(), o.d.k1);
         QCOMPARE(o.l->biezaceZgloszenie(), o.d.z.value("b2"));
-        const QModelIndex i = o.w->T1->Grid2->currentIndex();
+        const QModelIndex i = lists::T1(*o.w)->Grid2->currentIndex();
         QCOMPARE(i.sibling(i.row(), 2).data().toString(), QStringLiteral("2024-03-05"));
-        QVERIFY(o.w->T1->Grid2->selectionModel()->isRowSelected(i.row(), {}));
+        QVERIFY(lists::T1(*o.w)->Grid2->selectionModel()->isRowSelected(i.row(), {}));
         QVERIFY(z.isVisibleTo(nullptr) || !z.isVisible());
     }
 
@@ -396,13 +396,13 @@ private slots:
         // that name, who has no booking that day, so no booking is chosen for it.
         z.Grid1->wybierzWiersz(5); // k1, 2024-03-05
         z.Grid_DblClick(z.Grid1);
-        QCOMPARE(o.w->T1->XPText1->text(), QStringLiteral("Nowak Jan"));
+        QCOMPARE(lists::T1(*o.w)->XPText1->text(), QStringLiteral("Nowak Jan"));
         QCOMPARE(o.l->biezacyKlient(), o.d.k1);
         QCOMPARE(o.l->biezaceZgloszenie(), o.d.z.value("b2"));
         z.Grid1->wybierzWiersz(4); // k2, 2024-03-03
         z.Grid_DblClick(z.Grid1);
         QCOMPARE(o.l->biezacyKlient(), o.d.k1);
-        const QModelIndex i = o.w->T1->Grid2->currentIndex();
+        const QModelIndex i = lists::T1(*o.w)->Grid2->currentIndex();
         QVERIFY(i.sibling(i.row(), 2).data().toString() != QStringLiteral("2024-03-03"));
         // The parcels tab: the client's surname, not the recipient's, finds the client.
         z.Grid2->wybierzWiersz(1);
@@ -510,7 +510,7 @@ private slots:
                  QStringLiteral("Lp\tNazwisko i imię\tTelefon\tTelefon\t\r\n"
                                 "1\tŁata Ewa\t\t+48333\t\r\n2\tNowak Jan\t+48111\t\t\r\n"));
         z.Grid1_DblClick();
-        QCOMPARE(o.w->T1->XPText1->text(), QStringLiteral("Nowak Jan"));
+        QCOMPARE(lists::T1(*o.w)->XPText1->text(), QStringLiteral("Nowak Jan"));
         QCOMPARE(o.l->biezacyKlient(), o.d.k1);
     }
 
@@ -679,13 +679,13 @@ private slots:
             a->trigger();
         }
         QVERIFY(MainWindowFixture::wykonaj("UPDATE TS_Zgloszenia SET Zaplata = 0"));
-        o.w->T1->XPText1->setText(QStringLiteral("N"));
-        o.w->T1->XPText1->setText(QStringLiteral("Nowak"));
+        lists::T1(*o.w)->XPText1->setText(QStringLiteral("N"));
+        lists::T1(*o.w)->XPText1->setText(QStringLiteral("Nowak"));
         QCOMPARE(o.l->biezacyKlient(), o.d.k1);
         zamknij();
-        o.w->T1->XPButton42->click();
+        lists::T1(*o.w)->XPButton42->click();
         zamknij();
-        o.w->T1->XPButton37->click();
+        lists::T1(*o.w)->XPButton37->click();
         QCOMPARE(otwarte, (QStringList{"Zestawienie1", "Zestawienie3", "Zestawienie2",
                                        "Zestawienie4", "PrzelewyForm", "KurierSzukaj"}));
     }

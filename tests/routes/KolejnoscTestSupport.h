@@ -7,7 +7,7 @@
 #include "../planning/PlanowanieTestSupport.h"
 
 #include "core/CoreState.h"
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 #include "maintenance/Reindeks.h"
 #include "routes/ListyPrzystankow.h"
 #include "routes/PojazdyDniaTab.h"
@@ -30,7 +30,7 @@ public:
 
     routes::PojazdyDniaTab &p() { return *routes::PojazdyDniaTab::z(*t); }
     routes::ListyPrzystankow &ls() { return *routes::ListyPrzystankow::z(*t); }
-    QTableWidget *g7() { return t->T3->Grid7; }
+    QTableWidget *g7() { return routes::T3(*t)->Grid7; }
 
     // Opens the main window with return days 7 and the stop-order tab shown.
     bool otworzKolejnosc()

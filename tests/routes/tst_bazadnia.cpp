@@ -4,7 +4,7 @@
 #include "../mainwindow/MainWindowTestSupport.h"
 
 #include "maintenance/MaintenanceState.h"
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 #include "routes/RoutesState.h"
 
 #include <QDir>
@@ -44,7 +44,7 @@ QMap<int, QSqlRecord> wierszeDnia()
 }
 
 // Closes the builder's connection in the middle of the copy, as a failing disk would end it.
-class PrzerwanaKopia : public maintenance::ArchiveProgress
+class PrzerwanaKopia : public core::ArchiveProgress
 {
 public:
     void setVisible(bool) override {}
@@ -178,9 +178,9 @@ void TestBazaDnia::nieudanaBudowaNieZostawiaPliku()
     // An earlier good build of the date: a failed one must not leave it readable.
     QVERIFY(routes::OpenDzien(D, R).ok);
     PrzerwanaKopia przerwa;
-    maintenance::maintenanceState().postep = &przerwa;
+    core::state().postep = &przerwa;
     const routes::WynikDnia w = routes::OpenDzien(D, R);
-    maintenance::maintenanceState().postep = nullptr;
+    core::state().postep = nullptr;
 
     QVERIFY(!w.ok);
     QVERIFY(!w.blad.isEmpty());

@@ -5,7 +5,7 @@
 
 #include "KolejnoscTestSupport.h"
 
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 #include "load/SiatkaZObrazkami.h"
 #include "routes/PojazdyDnia.h"
 
@@ -152,13 +152,13 @@ void TestPojazdyDnia::kierowcaWSiatce()
     f.data(f.dD);
     QTableWidget *g = f.g7();
     QCOMPARE(g->item(0, 1)->text(), QStringLiteral("Bus1 | Kowalski"));
-    QCOMPARE(f.t->T3->XPText9->text(), QStringLiteral("Bus1 Kowalski"));
+    QCOMPARE(routes::T3(*f.t)->XPText9->text(), QStringLiteral("Bus1 Kowalski"));
     QCOMPARE(mainState().TabAuta[0].etykietaDnia, QStringLiteral("Bus1 Kowalski"));
     QCOMPARE(g->item(1, 1)->text(), QStringLiteral("(B) KR 2"));
     QCOMPARE(mainState().TabAuta[1].etykietaDnia, QString());
     QCOMPARE(g->item(2, 1)->text(), QStringLiteral("WX 3"));
     f.wybierzPojazd(2);
-    QCOMPARE(f.t->T3->XPText9->text(), QStringLiteral("(B) KR 2"));
+    QCOMPARE(routes::T3(*f.t)->XPText9->text(), QStringLiteral("(B) KR 2"));
     QCOMPARE(mainState().WierszAuta, 3);
     QCOMPARE(routes::routesState().IDAutaPowrot, f.kr2);
 }
@@ -213,13 +213,13 @@ void TestPojazdyDnia::etykietyUkrywajaKolumny()
     mainState().TabAuta[0].drukuj = {1, 0, 1, 1};
     QCOMPARE(f.p().naglowek(0, 11), QStringLiteral("S2"));
     QCOMPARE(f.p().naglowek(0, 12), QStringLiteral("S1"));
-    f.t->T3->XPOption2->setChecked(true);
+    routes::T3(*f.t)->XPOption2->setChecked(true);
     for (int c = 12; c <= 14; ++c)
         QCOMPARE(f.g7()->columnWidth(c), 0);
     QVERIFY(f.g7()->columnWidth(11) > 0);
     QCOMPARE(f.p().naglowek(0, 11), QStringLiteral("D"));
     QCOMPARE(mainState().TabAuta[0].drukuj, (std::array<int, 4>{1, 0, 1, 1}));
-    f.t->T3->XPOption1->setChecked(true);
+    routes::T3(*f.t)->XPOption1->setChecked(true);
     for (int c = 11; c <= 14; ++c)
         QVERIFY(f.g7()->columnWidth(c) > 0);
     QCOMPARE(mainState().TabAuta[0].drukuj, (std::array<int, 4>{1, 0, 1, 1}));
@@ -244,7 +244,7 @@ void TestPojazdyDnia::kroki()
     QTest::mouseClick(f.p().XPButton11, Qt::LeftButton);
     QTest::mouseClick(f.p().XPButton11, Qt::LeftButton);
     QCOMPARE(mainState().WierszAuta, 4);
-    QCOMPARE(f.t->T3->XPText9->text(), QStringLiteral("WX 3"));
+    QCOMPARE(routes::T3(*f.t)->XPText9->text(), QStringLiteral("WX 3"));
     QCOMPARE(routes::routesState().IDAutaWyjazd, f.wx3);
     QVERIFY(f.ls().przystanki(1).isEmpty());
 }
@@ -262,7 +262,7 @@ void TestPojazdyDnia::mniejPojazdow()
     f.p().WypGrid7();
     QCOMPARE(f.g7()->rowCount(), 2);
     QCOMPARE(mainState().WierszAuta, 3);
-    QCOMPARE(f.t->T3->XPText9->text(), QStringLiteral("WX 3"));
+    QCOMPARE(routes::T3(*f.t)->XPText9->text(), QStringLiteral("WX 3"));
     QCOMPARE(routes::routesState().IDAutaWyjazd, f.wx3);
     QVERIFY(!f.g7()->isHidden());
     QCOMPARE(f.g7()->item(1, 1)->background().color(), QColor(0, 128, 0));
@@ -319,7 +319,7 @@ struct Budowy {
     void instaluj()
     {
         auto stary = mainwindow::rozszerzenia().OpenDzien;
-        mainwindow::rozszerzenia().OpenDzien = [this, stary](TransportForm &t, const QString &a,
+        mainwindow::rozszerzenia().OpenDzien = [this, stary](OknoGlowne &t, const QString &a,
                                                              const QString &b, QString *e) {
             ++ile;
             wylaczone = wylaczone && !t.isEnabled();
@@ -336,9 +336,9 @@ void TestPojazdyDnia::dataAnulowana()
     Budowy b;
     b.instaluj();
     f.data(QDate());
-    QCOMPARE(f.t->T3->XPText7->text(), QString());
-    QCOMPARE(f.t->T2->XPText2->text(), QString());
-    QCOMPARE(f.t->T2->XPText12->text(), QString());
+    QCOMPARE(routes::T3(*f.t)->XPText7->text(), QString());
+    QCOMPARE(planning::T2(*f.t)->XPText2->text(), QString());
+    QCOMPARE(planning::T2(*f.t)->XPText12->text(), QString());
     QCOMPARE(b.ile, 0);
     QCOMPARE(f.env.host().dateRequests.size(), 1);
     QCOMPARE(f.env.host().dateRequests.first().caption, QStringLiteral("Wyjazd"));
@@ -352,12 +352,12 @@ void TestPojazdyDnia::dataTaSama()
     b.instaluj();
     f.data(f.dD);
     QCOMPARE(b.ile, 1);
-    f.t->T2->XPText2->setText(QStringLiteral("x"));
-    f.t->T2->XPText12->setText(QStringLiteral("y"));
+    planning::T2(*f.t)->XPText2->setText(QStringLiteral("x"));
+    planning::T2(*f.t)->XPText12->setText(QStringLiteral("y"));
     f.data(f.dD);
     QCOMPARE(b.ile, 1);
-    QCOMPARE(f.t->T2->XPText2->text(), f.D);
-    QCOMPARE(f.t->T2->XPText12->text(), f.R);
+    QCOMPARE(planning::T2(*f.t)->XPText2->text(), f.D);
+    QCOMPARE(planning::T2(*f.t)->XPText12->text(), f.R);
     QCOMPARE(f.env.host().dateRequests.last().date, f.dD);
 }
 
@@ -374,9 +374,9 @@ void TestPojazdyDnia::dataNowa()
     QCOMPARE(b.ile, 1);
     QVERIFY(b.wylaczone);
     QVERIFY(f.t->isEnabled());
-    QCOMPARE(f.t->T3->XPText7->text(), f.D);
-    QCOMPARE(f.t->T2->XPText2->text(), f.D);
-    QCOMPARE(f.t->T2->XPText12->text(), f.R);
+    QCOMPARE(routes::T3(*f.t)->XPText7->text(), f.D);
+    QCOMPARE(planning::T2(*f.t)->XPText2->text(), f.D);
+    QCOMPARE(planning::T2(*f.t)->XPText12->text(), f.R);
     QCOMPARE(routes::routesState().DataWyjazdu, f.D);
     // Tab 1 follows: its stage 1 list holds both bookings of the day.
     QCOMPARE(f.l().lista(1)->rowCount(), 2);
@@ -496,7 +496,7 @@ void TestPojazdyDnia::kierowcaApostrof()
     // The next refill reads the same back.
     f.p().WypGrid7();
     QCOMPARE(f.g7()->item(0, 1)->text(), QStringLiteral("Bus'2 | O'Brien"));
-    QCOMPARE(f.t->T3->XPText9->text(), QStringLiteral("Bus'2 O'Brien"));
+    QCOMPARE(routes::T3(*f.t)->XPText9->text(), QStringLiteral("Bus'2 O'Brien"));
 }
 
 void TestPojazdyDnia::kierowcaBladZapisu()

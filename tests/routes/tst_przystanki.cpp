@@ -186,7 +186,7 @@ void TestPrzystanki::etapy34ZDatyPojazdu()
     const int b = f.stop(k, f.D, 1, 2, f.kr1, 1);
     const int c = f.stop(k, f.R, 1, 1, f.kr1, 2);
     f.data(f.dD);
-    QCOMPARE(f.t->T2->XPText12->text(), f.R);
+    QCOMPARE(planning::T2(*f.t)->XPText12->text(), f.R);
     QCOMPARE(pojazdWgId(f.kr1)->dataPowrotu, f.D);
     QCOMPARE(f.ls().przystanki(3).size(), 1);
     QCOMPARE(f.ls().przystanki(3).at(0).id, a);
@@ -278,7 +278,7 @@ void TestPrzystanki::wyzejTrzeciegoZPieciu()
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                       g->visualRect(g->model()->index(2, 1)).center());
     QCOMPARE(f.t->stan.WierszPrzystanku1, 3);
-    QTest::mouseClick(f.t->T3->Image12, Qt::LeftButton);
+    QTest::mouseClick(routes::T3(*f.t)->Image12, Qt::LeftButton);
     QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join("|")));
     for (bool dzien : {true, false})
         QCOMPARE(KolejnoscFixture::numery("Lp1", ids, dzien), (QVariantList{1, 3, 2, 4, 5}));
@@ -287,7 +287,7 @@ void TestPrzystanki::wyzejTrzeciegoZPieciu()
     QCOMPARE(f.ls().przystanki(1).at(f.ls().biezacy(1)).id, ids.at(2));
     QVERIFY(g->item(1, 3)->isSelected());
     // And down again: back where it was, the selection with it.
-    QTest::mouseClick(f.t->T3->Image14, Qt::LeftButton);
+    QTest::mouseClick(routes::T3(*f.t)->Image14, Qt::LeftButton);
     for (bool dzien : {true, false})
         QCOMPARE(KolejnoscFixture::numery("Lp1", ids, dzien), (QVariantList{1, 2, 3, 4, 5}));
     QCOMPARE(f.ls().przystanki(1).at(f.ls().biezacy(1)).id, ids.at(2));
@@ -311,19 +311,19 @@ void TestPrzystanki::skrajneNicNieZapisuja()
                           g->visualRect(g->model()->index(wiersz - 1, 1)).center());
     };
     klik(1);
-    QTest::mouseClick(f.t->T3->Image12, Qt::LeftButton); // first up
-    QTest::mouseClick(f.t->T3->Image14, Qt::LeftButton); // a Null stop down
+    QTest::mouseClick(routes::T3(*f.t)->Image12, Qt::LeftButton); // first up
+    QTest::mouseClick(routes::T3(*f.t)->Image14, Qt::LeftButton); // a Null stop down
     klik(2);
-    QTest::mouseClick(f.t->T3->Image12, Qt::LeftButton); // up past a Null neighbour
+    QTest::mouseClick(routes::T3(*f.t)->Image12, Qt::LeftButton); // up past a Null neighbour
     QCOMPARE(f.t->stan.WierszPrzystanku1, 2);
     klik(3);
-    QTest::mouseClick(f.t->T3->Image14, Qt::LeftButton); // last down
+    QTest::mouseClick(routes::T3(*f.t)->Image14, Qt::LeftButton); // last down
     QCOMPARE(f.t->stan.WierszPrzystanku1, 3);
     QCOMPARE(KolejnoscFixture::numery("Lp1", ids, false), glowna);
     QCOMPARE(KolejnoscFixture::numery("Lp1", ids, true), dzienna);
     QVERIFY(f.env.host().messages.isEmpty());
     // "1 2 3" numbers the Null stop too, in both databases.
-    QTest::mouseClick(f.t->T3->XPButton52, Qt::LeftButton);
+    QTest::mouseClick(routes::T3(*f.t)->XPButton52, Qt::LeftButton);
     for (bool dzien : {true, false})
         QCOMPARE(KolejnoscFixture::numery("Lp1", ids, dzien), (QVariantList{1, 2, 3}));
     QCOMPARE(f.t->stan.WierszPrzystanku1, 1);
@@ -340,7 +340,7 @@ void TestPrzystanki::numerujEtap2TylkoLp2()
                          {"Lp1", 9}, {"A2", f.kr1}, {"Lp2", 4}});
     f.data(f.dD);
     QCOMPARE(f.ls().przystanki(2).size(), 2);
-    QTest::mouseClick(f.t->T3->XPButton53, Qt::LeftButton);
+    QTest::mouseClick(routes::T3(*f.t)->XPButton53, Qt::LeftButton);
     for (bool dzien : {true, false}) {
         QCOMPARE(KolejnoscFixture::numery("Lp2", {a, b}, dzien), (QVariantList{1, 2}));
         QCOMPARE(KolejnoscFixture::numery("Lp1", {a, b}, dzien), (QVariantList{7, 9}));
@@ -364,7 +364,7 @@ void TestPrzystanki::bladDrugiegoZapisu()
     QTableWidget *g = f.ls().lista(1);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                       g->visualRect(g->model()->index(2, 1)).center());
-    QTest::mouseClick(f.t->T3->Image12, Qt::LeftButton);
+    QTest::mouseClick(routes::T3(*f.t)->Image12, Qt::LeftButton);
     QCOMPARE(f.env.host().messages.size(), 1);
     QVERIFY(f.env.host().messages.first().text.contains(QStringLiteral("zapis wstrzymany")));
     for (bool dzien : {true, false})
@@ -434,7 +434,7 @@ void TestPrzystanki::nieaktualnyDzienPoUstawieniach()
     QVERIFY(f.otworzKolejnosc());
     f.trzyPrzystankiIObce();
     core::state().OpcjeOdblokowane = true;
-    rozszerzenia().UstawieniaForm = [](TransportForm &) {
+    rozszerzenia().UstawieniaForm = [](OknoGlowne &) {
         KolejnoscFixture::usunIPrzeindeksuj();
     };
     f.t->XPButton34_Click();
@@ -513,7 +513,7 @@ void TestPrzystanki::serwerPostgres()
     core::UstawDomyslne();
     f.env.host().messages.clear();
     f.kr1 = MainWindowFixture::dodajAuto(QStringLiteral("KR 1"), QStringLiteral("A"), 20, 20);
-    mainwindow::podlaczPodsystemy();
+    app::podlaczPodsystemy();
     f.t = std::make_unique<TransportForm>();
     f.t->show();
     QVERIFY(f.t->OpenInne());
@@ -540,7 +540,7 @@ void TestPrzystanki::serwerPostgres()
     QTableWidget *g = f.ls().lista(1);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                       g->visualRect(g->model()->index(2, 1)).center());
-    QTest::mouseClick(f.t->T3->Image12, Qt::LeftButton);
+    QTest::mouseClick(routes::T3(*f.t)->Image12, Qt::LeftButton);
     QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join("|")));
     for (bool dzien : {true, false}) {
         QCOMPARE(KolejnoscFixture::numery("Lp1", {a}, dzien).at(0).toInt(), 2);
@@ -634,11 +634,11 @@ void TestPrzystanki::zmianaNaInnymStanowisku()
 
     const auto wykonaj = [&] {
         if (polecenie == "wyzej")
-            QTest::mouseClick(f.t->T3->Image12, Qt::LeftButton);
+            QTest::mouseClick(routes::T3(*f.t)->Image12, Qt::LeftButton);
         else if (polecenie == "nizej")
-            QTest::mouseClick(f.t->T3->Image14, Qt::LeftButton);
+            QTest::mouseClick(routes::T3(*f.t)->Image14, Qt::LeftButton);
         else if (polecenie == "123")
-            QTest::mouseClick(f.t->T3->XPButton52, Qt::LeftButton);
+            QTest::mouseClick(routes::T3(*f.t)->XPButton52, Qt::LeftButton);
         else
             QVERIFY(!f.ls().przesunZMapy(1, -1));
     };

@@ -181,7 +181,7 @@ void TestPrzystankiNaMapie::trzyPrzystanki()
     QCOMPARE(f.mapa().Shapes()->Count(), 0);
     QCOMPARE(map::mapState().TrybMapy, 5);
     QCOMPARE(mainwindow::mainState().GridMapy.data(), f.ls().lista(1));
-    QCOMPARE(map::mapState().TagImage1, f.t->T3->XPText9->text());
+    QCOMPARE(map::mapState().TagImage1, routes::T3(*f.t)->XPText9->text());
     QVERIFY(f.km().ProgBarXP1->isHidden());
 }
 
@@ -266,7 +266,7 @@ void TestPrzystankiNaMapie::nieznaneMiejsceIPrzesuniecie()
     QTableWidget *g = f.ls().lista(1);
     g->setCurrentCell(2, 1);
     f.ls().Grid_Click(1);
-    QTest::mouseClick(f.t->T3->Image14, Qt::LeftButton);
+    QTest::mouseClick(routes::T3(*f.t)->Image14, Qt::LeftButton);
     QCOMPARE(PlanFixture::komorka(g, 4, 5), QStringLiteral("Gdańsk"));
     QCOMPARE(f.trasa(), (QStringList{" 1 Kraków", " 3 Łódź", " 4 Gdańsk"}));
     QCOMPARE(f.notatki(), (QStringList{" 1 Kraków", " 4 Gdańsk", " 3 Łódź"}));
@@ -274,7 +274,7 @@ void TestPrzystankiNaMapie::nieznaneMiejsceIPrzesuniecie()
     // Row 3 (now Łódź) up past the stop without a place: the route keeps following the list.
     g->setCurrentCell(2, 1);
     f.ls().Grid_Click(1);
-    QTest::mouseClick(f.t->T3->Image12, Qt::LeftButton);
+    QTest::mouseClick(routes::T3(*f.t)->Image12, Qt::LeftButton);
     QCOMPARE(PlanFixture::komorka(g, 2, 5), QStringLiteral("Łódź"));
     QCOMPARE(f.trasa(), (QStringList{" 1 Kraków", " 2 Łódź", " 4 Gdańsk"}));
 }
@@ -299,7 +299,7 @@ void TestPrzystankiNaMapie::przesuniecieInnejListyNieRuszaTrasy()
     QTableWidget *g = f.ls().lista(1);
     g->setCurrentCell(1, 1);
     f.ls().Grid_Click(1);
-    QTest::mouseClick(f.t->T3->Image12, Qt::LeftButton);
+    QTest::mouseClick(routes::T3(*f.t)->Image12, Qt::LeftButton);
     QCOMPARE(PlanFixture::komorka(g, 1, 5), QStringLiteral("Gdańsk"));
     QCOMPARE(f.trasa(), (QStringList{" 1 Kraków", " 2 Gdańsk"}));
 }
@@ -523,7 +523,7 @@ void TestPrzystankiNaMapie::wlasnyRuchListyNaMapie()
     // The list's own down command on the stage-2 list that is on the map: the map follows.
     f.ls().lista(2)->setCurrentCell(0, 1);
     f.ls().Grid_Click(2);
-    QTest::mouseClick(f.t->T3->Image16, Qt::LeftButton);
+    QTest::mouseClick(routes::T3(*f.t)->Image16, Qt::LeftButton);
     QCOMPARE(f.miasta(2), (QStringList{"Warszawa", "Kraków"}));
     QCOMPARE(f.trasa(), (QStringList{" 1 Warszawa", " 2 Kraków"}));
     QVERIFY(f.wybierzPinezke(2));

@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include "app/Podsystemy.h"
 #include "core/Clock.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
@@ -28,6 +29,8 @@ TestEnvironment::TestEnvironment()
     core::state().KatalogRoboczy = m_dir.filePath("Kolvera");
     m_scoped = std::make_unique<ScopedScriptedHost>();
     m_host = &**m_scoped;
+    // A main window built by a test has the pages of its tabs, as in the program.
+    app::podlaczStrony();
 }
 
 TestEnvironment::~TestEnvironment()

@@ -6,7 +6,7 @@
 
 // The row copier shared by every builder of another database file: the archive copy, the data
 // package, the secured database file and the day database.
-namespace maintenance {
+namespace core {
 
 // A row condition in SQL with "?" marks, and the values bound to them in order. The text is
 // written by the program; every value from outside goes into `values`.
@@ -53,4 +53,4 @@ CopyResult copyTableInEngine(QSqlDatabase db, const QString &source, const QStri
 // whole number, halves to the even one; 0 when there is nothing to copy, at most 100.
 int progressPercent(qint64 read, qint64 total);
 
-} // namespace maintenance
+} // namespace core

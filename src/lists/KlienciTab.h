@@ -13,6 +13,11 @@ class QTableView;
 
 namespace mainwindow
 {
+class OknoGlowne;
+}
+
+namespace lists
+{
 
 // Page T1 of the first tab, "Dane personalne + Zgłoszenia": the client list and the booking list
 // with their notes and search bar, and the side panel P1 whose foot opens the reports, the
@@ -47,4 +52,7 @@ public:
     QPushButton *XPButton37; // "&Szukaj": the courier search
 };
 
-} // namespace mainwindow
+// The page of the first tab, as the main window placed it.
+KlienciTab *T1(const mainwindow::OknoGlowne &okno);
+
+} // namespace lists

@@ -1,6 +1,7 @@
-#include "mainwindow/Podsystemy.h"
+#include "app/Podsystemy.h"
 
 #include "booking/ZgloszenieForm.h"
+#include "core/CoreState.h"
 #include "core/WheelScroll.h"
 #include "dictionaries/KierowcaForm.h"
 #include "dictionaries/KrajForm.h"
@@ -8,38 +9,44 @@
 #include "dictionaries/SamochodyForm.h"
 #include "dictionaries/WalutyForm.h"
 #include "labels/PodgladNaklejek.h"
+#include "lists/KlienciTab.h"
 #include "lists/Listy.h"
 #include "load/KalendarzObciazen.h"
 #include "load/ObciazenieEtapow.h"
+#include "load/ObciazenieTab.h"
 #include "load/PojazdyZMiejscem.h"
-#include "mainwindow/KolejnoscTab.h"
-#include "mainwindow/MainState.h"
-#include "mainwindow/Rozszerzenia.h"
-#include "mainwindow/TransportForm.h"
 #include "maintenance/Archiwum.h"
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/UstawieniaForm.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/OknoGlowne.h"
+#include "mainwindow/Rozszerzenia.h"
 #include "map/MapaPodlaczenie.h"
+#include "planning/BazaDnia.h"
 #include "planning/ListyEtapow.h"
-#include "routes/BazaDnia.h"
-#include "routes/PojazdyDniaTab.h"
+#include "planning/PlanowanieTab.h"
 #include "printing/Drukarki.h"
 #include "printing/PanelWydruku.h"
 #include "publishing/Publikowanie.h"
 #include "reports/Raporty.h"
+#include "routes/KolejnoscTab.h"
+#include "routes/PojazdyDniaTab.h"
 
 #include <QPointer>
 #include <QProgressBar>
 
-namespace mainwindow {
+namespace app {
+
+using mainwindow::OknoGlowne;
+using mainwindow::Rozszerzenia;
 
 namespace {
 
 // Long copies of the archive show their progress in the main window's progress bar and the
 // fourth panel of its status bar.
-class PostepOknaGlownego : public maintenance::ArchiveProgress {
+class PostepOknaGlownego : public core::ArchiveProgress {
 public:
-    explicit PostepOknaGlownego(TransportForm *okno) : m_okno(okno) {}
+    explicit PostepOknaGlownego(OknoGlowne *okno) : m_okno(okno) {}
 
     void setVisible(bool visible) override
     {
@@ -58,17 +65,17 @@ public:
     }
 
 private:
-    QPointer<TransportForm> m_okno;
+    QPointer<OknoGlowne> m_okno;
 };
 
 void zPostepem(QWidget *owner, const std::function<void()> &praca)
 {
-    auto *okno = qobject_cast<TransportForm *>(owner ? owner->window() : nullptr);
+    auto *okno = qobject_cast<OknoGlowne *>(owner ? owner->window() : nullptr);
     if (!okno)
-        okno = TransportForm::instancja();
+        okno = OknoGlowne::instancja();
     PostepOknaGlownego postep(okno);
-    auto &stan = maintenance::maintenanceState();
-    maintenance::ArchiveProgress *poprzedni = stan.postep;
+    core::CoreState &stan = core::state();
+    core::ArchiveProgress *poprzedni = stan.postep;
     stan.postep = okno ? &postep : poprzedni;
     praca();
     stan.postep = poprzedni;
@@ -76,9 +83,19 @@ void zPostepem(QWidget *owner, const std::function<void()> &praca)
 
 } // namespace
 
+void podlaczStrony()
+{
+    mainwindow::StronyZakladek &s = mainwindow::stronyZakladek();
+    s.T1 = [] { return new lists::KlienciTab; };
+    s.T2 = [] { return new planning::PlanowanieTab; };
+    s.T3 = [] { return new routes::KolejnoscTab; };
+    s.T8 = [] { return new load::ObciazenieTab; };
+}
+
 void podlaczPodsystemy()
 {
-    Rozszerzenia &r = rozszerzenia();
+    podlaczStrony();
+    Rozszerzenia &r = mainwindow::rozszerzenia();
 
     r.UsunStareKopie = [] { maintenance::UsunStareKopie(); };
     r.Archiwizuj = [](QWidget *owner) {
@@ -87,30 +104,30 @@ void podlaczPodsystemy()
         });
     };
     // The maintenance commands of the settings window show their progress in the main window.
-    r.UstawieniaForm = [](TransportForm &t) {
+    r.UstawieniaForm = [](OknoGlowne &t) {
         zPostepem(&t, [&t] { maintenance::pokazUstawieniaForm(&t); });
     };
 
     // The main window refreshes what each window may have changed after it closes.
-    r.KrajForm = [](TransportForm &t) { dictionaries::pokazKrajForm(&t); };
-    r.RegionForm = [](TransportForm &t) { dictionaries::pokazRegionForm(&t); };
-    r.SamochodyForm = [](TransportForm &t) { dictionaries::pokazSamochodyForm(&t); };
-    r.KierowcaForm = [](TransportForm &t) { dictionaries::pokazKierowcaForm(&t); };
-    r.WalutyForm = [](TransportForm &t) {
+    r.KrajForm = [](OknoGlowne &t) { dictionaries::pokazKrajForm(&t); };
+    r.RegionForm = [](OknoGlowne &t) { dictionaries::pokazRegionForm(&t); };
+    r.SamochodyForm = [](OknoGlowne &t) { dictionaries::pokazSamochodyForm(&t); };
+    r.KierowcaForm = [](OknoGlowne &t) { dictionaries::pokazKierowcaForm(&t); };
+    r.WalutyForm = [](OknoGlowne &t) {
         // The re-pricing rewrites the rates of the settings record the window keeps in memory.
         if (dictionaries::pokazWalutyForm(&t))
-            wczytajUstawienia();
+            mainwindow::wczytajUstawienia();
     };
 
     lists::podlaczListy(r);
     booking::podlaczZgloszenie();
     map::podlaczMape();
-    r.WypAutaEtapu = [](TransportForm &t, int etap) { load::WypAutaEtapu(t, etap); };
-    r.WypAuta = [](TransportForm &t, const QString &co, const QVariant &grupa, int kolOsob,
+    r.WypAutaEtapu = [](OknoGlowne &t, int etap) { load::WypAutaEtapu(t, etap); };
+    r.WypAuta = [](OknoGlowne &t, const QString &co, const QVariant &grupa, int kolOsob,
                    int kolPaczek) { load::WypAuta(t, co, grupa, kolOsob, kolPaczek); };
-    r.ObciazenieTab_Load = [](TransportForm &t) { load::podlaczKalendarz(t); };
+    r.ObciazenieTab_Load = [](OknoGlowne &t) { load::podlaczKalendarz(t); };
     planning::podlaczPlanowanie(r);
-    r.OpenDzien = [](TransportForm &t, const QString &wyjazd, const QString &powrot,
+    r.OpenDzien = [](OknoGlowne &t, const QString &wyjazd, const QString &powrot,
                      QString *blad) {
         routes::WynikDnia w;
         zPostepem(&t, [&] { w = routes::OpenDzien(wyjazd, powrot); });
@@ -119,7 +136,7 @@ void podlaczPodsystemy()
         return w.ok;
     };
     routes::podlaczKolejnosc(r);
-    r.Label4_Click = [](TransportForm &t, int Index) { printing::Label4_Click(*t.T3, Index); };
+    r.Label4_Click = [](OknoGlowne &t, int Index) { printing::Label4_Click(*routes::T3(t), Index); };
     printing::podlaczDrukowanie(r);
     labels::podlaczNaklejki();
     // After the print panel, whose "&Publikuj" it serves.
@@ -130,4 +147,4 @@ void podlaczPodsystemy()
     r.UnhookMouseWheel = [](QWidget *w) { core::UnhookMouseWheel(w); };
 }
 
-} // namespace mainwindow
+} // namespace app

@@ -11,8 +11,12 @@ class QTableWidget;
 
 namespace mainwindow
 {
-
+class OknoGlowne;
 class ZakladkiSS;
+}
+
+namespace planning
+{
 
 // Page T2 of the second tab, "Wyjazdy + Powroty": the sub-tabs SSTab2 with the outbound stage
 // panel T4 (stages 1 and 2) and the return stage panel T5 (stages 3 and 4), each beside its side
@@ -24,7 +28,7 @@ class PlanowanieTab : public QWidget
 public:
     explicit PlanowanieTab(QWidget *parent = nullptr);
 
-    ZakladkiSS *SSTab2;  // 0 "Wyjazdy ", 1 "Powroty "
+    mainwindow::ZakladkiSS *SSTab2;  // 0 "Wyjazdy ", 1 "Powroty "
     QFrame *P5;          // side panel of the outbound sub-tab
     QFrame *P21;         // side panel of the return sub-tab
     QWidget *T4;         // outbound stage panel
@@ -54,4 +58,7 @@ public:
     QComboBox *XPCombo21, *XPCombo22;
 };
 
-} // namespace mainwindow
+// The planning page, as the main window placed it.
+PlanowanieTab *T2(const mainwindow::OknoGlowne &okno);
+
+} // namespace planning

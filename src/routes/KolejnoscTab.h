@@ -13,6 +13,11 @@ class QToolButton;
 
 namespace mainwindow
 {
+class OknoGlowne;
+}
+
+namespace routes
+{
 
 // Page T3 of the third tab, "Kolejność + Wydruki": the side panel P8, the lists panel T6 with
 // the vehicles of the day and the four stop lists, and the print-parameters panel Picture2 above
@@ -48,10 +53,13 @@ public:
 
     // Shows the print-parameters panel when hidden and hides it when shown, and moves the
     // vehicles list below it (or back up to the stop lists' top).
-    void przelaczParametryWydruku();
+    Q_INVOKABLE void przelaczParametryWydruku();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
-} // namespace mainwindow
+// The stop-order page, as the main window placed it.
+KolejnoscTab *T3(const mainwindow::OknoGlowne &okno);
+
+} // namespace routes

@@ -1,11 +1,10 @@
-#include "routes/BazaDnia.h"
+#include "planning/BazaDnia.h"
 
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Schema.h"
+#include "core/KopiujTabele.h"
 #include "core/SqlCipherDriver.h"
-#include "maintenance/KopiujTabele.h"
-#include "maintenance/MaintenanceState.h"
 #include "routes/RoutesState.h"
 
 #include <QDate>
@@ -54,8 +53,8 @@ const QString kSchematDnia = QStringLiteral("kolvera_dzien");
 // file's connection would derive it again) and filled by one statement. No answer when this is
 // not possible (a server database, a refused attach, the main connection inside a
 // transaction): the rows then go over one by one.
-std::optional<maintenance::CopyResult> kopiujWSilniku(QSqlDatabase zrodlo, const QString &plik,
-                                                      const maintenance::Condition &warunek)
+std::optional<core::CopyResult> kopiujWSilniku(QSqlDatabase zrodlo, const QString &plik,
+                                                      const core::Condition &warunek)
 {
     if (zrodlo.driverName() != QLatin1String(core::kSqlCipherDriverName))
         return std::nullopt;
@@ -68,7 +67,7 @@ std::optional<maintenance::CopyResult> kopiujWSilniku(QSqlDatabase zrodlo, const
     // The file is whole only once built, so nothing of it waits for the disk before then.
     QSqlQuery(zrodlo).exec(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(kSchematDnia));
     QSqlQuery(zrodlo).exec(QStringLiteral("PRAGMA %1.journal_mode = MEMORY").arg(kSchematDnia));
-    maintenance::CopyResult kopia = maintenance::copyTableInEngine(
+    core::CopyResult kopia = core::copyTableInEngine(
         zrodlo, QStringLiteral("main"), kTabela, warunek, true, kSchematDnia);
     QSqlQuery odlacz(zrodlo);
     // The main connection must not keep the file: it is renamed, and its rows are personal.
@@ -95,9 +94,9 @@ WynikDnia wypelnij(QSqlDatabase zrodlo, QSqlDatabase cel, const QString &plik, c
             return {false, tekstBledu(cel.lastError(),
                                       QStringLiteral("Nie udało się utworzyć tabeli w pliku."))};
     }
-    const maintenance::Condition dni{QStringLiteral("Data=? OR Data=?"), {d1, d2}};
+    const core::Condition dni{QStringLiteral("Data=? OR Data=?"), {d1, d2}};
     // Before the build connection's transaction, which would keep the main connection out.
-    std::optional<maintenance::CopyResult> kopia = kopiujWSilniku(zrodlo, plik, dni);
+    std::optional<core::CopyResult> kopia = kopiujWSilniku(zrodlo, plik, dni);
     if (kopia && !kopia->ok)
         return {false, kopia->error};
     QSqlQuery(cel).exec(QStringLiteral("PRAGMA synchronous = FULL"));
@@ -105,7 +104,7 @@ WynikDnia wypelnij(QSqlDatabase zrodlo, QSqlDatabase cel, const QString &plik, c
     if (!tx.isActive())
         return {false, tekstBledu(cel.lastError(), QStringLiteral("Nie można rozpocząć zapisu."))};
     if (!kopia) {
-        kopia = maintenance::KopiujTabele(zrodlo, cel, kTabela, dni, true);
+        kopia = core::KopiujTabele(zrodlo, cel, kTabela, dni, true);
         if (!kopia->ok)
             return {false, kopia->error};
     }
@@ -197,7 +196,7 @@ WynikDnia OpenDzien(const QString &dataWyjazdu, const QString &dataPowrotu)
             wynik = {false, blad};
     }
     core::closeConnection(kConBudowy);
-    if (maintenance::ArchiveProgress *postep = maintenance::maintenanceState().postep)
+    if (core::ArchiveProgress *postep = core::state().postep)
         postep->setStatus(QString());
 
     if (!wynik.ok) {

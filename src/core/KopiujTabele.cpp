@@ -1,7 +1,7 @@
-#include "maintenance/KopiujTabele.h"
+#include "core/KopiujTabele.h"
 
 #include "core/Schema.h"
-#include "maintenance/MaintenanceState.h"
+#include "core/CoreState.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace maintenance {
+namespace core {
 
 namespace {
 
@@ -89,7 +89,7 @@ CopyResult KopiujTabele(QSqlDatabase source, QSqlDatabase target, const QString 
     const QString name = core::schemaTables().at(index).name;
     const bool newIds = name == kBookings && !keepId;
 
-    ArchiveProgress *progress = maintenanceState().postep;
+    ArchiveProgress *progress = state().postep;
     if (progress)
         progress->setStatus(name.mid(3));
 
@@ -289,7 +289,7 @@ CopyResult copyTableInEngine(QSqlDatabase db, const QString &source, const QStri
     const QString into = target + QLatin1Char('.') + name;
     const bool newIds = name == kBookings && !keepId;
 
-    ArchiveProgress *progress = maintenanceState().postep;
+    ArchiveProgress *progress = state().postep;
     if (progress)
         progress->setStatus(name.mid(3));
 
@@ -412,4 +412,4 @@ CopyResult copyTableInEngine(QSqlDatabase db, const QString &source, const QStri
     return result;
 }
 
-} // namespace maintenance
+} // namespace core

@@ -1,6 +1,7 @@
-#include "mainwindow/ObciazenieTab.h"
+#include "load/ObciazenieTab.h"
 
 #include "mainwindow/Kontrolki.h"
+#include "mainwindow/OknoGlowne.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -11,8 +12,10 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-namespace mainwindow
+namespace load
 {
+
+using namespace mainwindow;
 
 namespace
 {
@@ -85,4 +88,11 @@ ObciazenieTab::ObciazenieTab(QWidget *parent) : QWidget(parent)
     P20 = utworzPanel(this, QStringLiteral("P20"));
 }
 
-} // namespace mainwindow
+ObciazenieTab *T8(const mainwindow::OknoGlowne &okno)
+{
+    // The composition installs this page whenever it wires the subsystem that reads it; the page
+    // is reached also while the window takes its children down.
+    return static_cast<ObciazenieTab *>(okno.T8);
+}
+
+} // namespace load

@@ -1,6 +1,7 @@
-#include "mainwindow/PlanowanieTab.h"
+#include "planning/PlanowanieTab.h"
 
 #include "mainwindow/Kontrolki.h"
+#include "mainwindow/OknoGlowne.h"
 #include "mainwindow/ZakladkiSS.h"
 
 #include <QComboBox>
@@ -9,8 +10,10 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
-namespace mainwindow
+namespace planning
 {
+
+using namespace mainwindow;
 
 namespace
 {
@@ -99,4 +102,11 @@ PlanowanieTab::PlanowanieTab(QWidget *parent) : QWidget(parent)
     SSTab2->dodajZakladke(QStringLiteral("Powroty "), {P21, T5});
 }
 
-} // namespace mainwindow
+PlanowanieTab *T2(const mainwindow::OknoGlowne &okno)
+{
+    // The composition installs this page whenever it wires the subsystem that reads it; the page
+    // is reached also while the window takes its children down.
+    return static_cast<PlanowanieTab *>(okno.T2);
+}
+
+} // namespace planning

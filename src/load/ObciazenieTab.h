@@ -13,6 +13,11 @@ class QToolButton;
 
 namespace mainwindow
 {
+class OknoGlowne;
+}
+
+namespace load
+{
 
 // Page T8 of the fourth tab, "Obciążenie": the side panel P18 with the start date, the choice of
 // vehicles or drivers and the button that computes, and the load calendar between its bars. The
@@ -37,4 +42,7 @@ public:
     QMap<int, QLabel *> Label2; // 21 "OD dnia:", 26 the bar's caption
 };
 
-} // namespace mainwindow
+// The load page, as the main window placed it.
+ObciazenieTab *T8(const mainwindow::OknoGlowne &okno);
+
+} // namespace load

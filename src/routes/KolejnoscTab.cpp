@@ -1,6 +1,7 @@
-#include "mainwindow/KolejnoscTab.h"
+#include "routes/KolejnoscTab.h"
 
 #include "mainwindow/Kontrolki.h"
+#include "mainwindow/OknoGlowne.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -12,8 +13,10 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-namespace mainwindow
+namespace routes
 {
+
+using namespace mainwindow;
 
 namespace
 {
@@ -154,4 +157,11 @@ void KolejnoscTab::przelaczParametryWydruku()
                                       qMax(0.0, s7.height() - 30)));
 }
 
-} // namespace mainwindow
+KolejnoscTab *T3(const mainwindow::OknoGlowne &okno)
+{
+    // The composition installs this page whenever it wires the subsystem that reads it; the page
+    // is reached also while the window takes its children down.
+    return static_cast<KolejnoscTab *>(okno.T3);
+}
+
+} // namespace routes

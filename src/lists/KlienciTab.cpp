@@ -1,6 +1,7 @@
-#include "mainwindow/KlienciTab.h"
+#include "lists/KlienciTab.h"
 
 #include "mainwindow/Kontrolki.h"
+#include "mainwindow/OknoGlowne.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -11,8 +12,10 @@
 #include <QStyle>
 #include <QTableView>
 
-namespace mainwindow
+namespace lists
 {
+
+using namespace mainwindow;
 
 namespace
 {
@@ -95,4 +98,11 @@ KlienciTab::KlienciTab(QWidget *parent) : QWidget(parent)
         b->setFont(czcionkaOkna(9.75, true));
 }
 
-} // namespace mainwindow
+KlienciTab *T1(const mainwindow::OknoGlowne &okno)
+{
+    // The composition installs this page whenever it wires the subsystem that reads it; the page
+    // is reached also while the window takes its children down.
+    return static_cast<KlienciTab *>(okno.T1);
+}
+
+} // namespace lists

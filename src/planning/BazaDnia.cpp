@@ -5,7 +5,7 @@
 #include "core/Schema.h"
 #include "core/KopiujTabele.h"
 #include "core/SqlCipherDriver.h"
-#include "routes/RoutesState.h"
+#include "planning/PlanningState.h"
 
 #include <QDate>
 #include <QDir>
@@ -127,7 +127,7 @@ void usunInneDni(const QString &katalog, const QString &zostaje)
 
 bool zbudujPonownie(QString *blad)
 {
-    const RoutesState &rs = routesState();
+    const planning::PlanningState &rs = planning::planningState();
     const WynikDnia w = OpenDzien(rs.DataWyjazduBudowy, rs.DataPowrotuBudowy);
     if (!w.ok && blad)
         *blad = w.blad;
@@ -150,7 +150,7 @@ QString plikDnia(const QString &dataWyjazdu)
 WynikDnia OpenDzien(const QString &dataWyjazdu, const QString &dataPowrotu)
 {
     core::closeConnection(core::kConDzien);
-    RoutesState &rs = routesState();
+    planning::PlanningState &rs = planning::planningState();
     // Copies: the gate's build passes the remembered dates themselves.
     const QString wyjazd = dataWyjazdu;
     const QString powrot = dataPowrotu;
@@ -225,7 +225,7 @@ WynikDnia OpenDzien(const QString &dataWyjazdu, const QString &dataPowrotu)
 
 bool bazaDniaDla(const QString &dataWyjazdu, const QString &dataPowrotu)
 {
-    const RoutesState &rs = routesState();
+    const planning::PlanningState &rs = planning::planningState();
     if (core::state().BazaDniaNieaktualna || dataWyjazdu != rs.DataWyjazdu ||
         dataPowrotu != rs.DataPowrotu)
         return false;
@@ -268,7 +268,7 @@ WynikDnia PrzepiszWierszDnia(int id)
             }
         }
         const QString data = wszystkie.value(rekord.indexOf(QStringLiteral("Data"))).toString();
-        const RoutesState &rs = routesState();
+        const planning::PlanningState &rs = planning::planningState();
         jest = data == rs.DataWyjazdu || data == rs.DataPowrotu;
     }
     z.finish();

@@ -10,6 +10,7 @@
 #include "app/Podsystemy.h"
 #include "planning/ListyEtapow.h"
 #include "planning/BazaDnia.h"
+#include "planning/PlanningState.h"
 #include "routes/RoutesState.h"
 
 #include "mainwindow/ZakladkiSS.h"
@@ -32,11 +33,16 @@ inline QVariant nullInt()
 class PlanFixture : public MainWindowFixture
 {
 public:
-    PlanFixture() { routes::resetRoutesState(); }
+    PlanFixture()
+    {
+        routes::resetRoutesState();
+        planning::resetPlanningState();
+    }
     ~PlanFixture()
     {
         t.reset();
         routes::resetRoutesState();
+        planning::resetPlanningState();
     }
 
     std::unique_ptr<mainwindow::TransportForm> t;
@@ -95,8 +101,8 @@ public:
             qWarning("day file: %s", qPrintable(blad));
             return false;
         }
-        routes::routesState().DataWyjazdu = wyjazd;
-        routes::routesState().DataPowrotu = powrot;
+        planning::planningState().DataWyjazdu = wyjazd;
+        planning::planningState().DataPowrotu = powrot;
         return true;
     }
     // A connection of another desk to the server database of the test.

@@ -453,7 +453,7 @@ void TestPlanowanie::daty()
     QCOMPARE(planning::T2(*f.t)->XPText2->text(), D);
     QCOMPARE(planning::T2(*f.t)->XPText12->text(), R);
     QCOMPARE(routes::T3(*f.t)->XPText7->text(), D);
-    QCOMPARE(routes::routesState().DataPowrotu, R);
+    QCOMPARE(planning::planningState().DataPowrotu, R);
     QVERIFY(f.t->isEnabled());
     // The picker opened on today while the box was empty.
     QCOMPARE(f.env.host().dateRequests.last().date, core::today());
@@ -462,7 +462,7 @@ void TestPlanowanie::daty()
     // Another return date rebuilds for the new pair; a return on the departure day is allowed.
     f.powrot(QDate(2025, 3, 12));
     QCOMPARE(planning::T2(*f.t)->XPText12->text(), QStringLiteral("2025-03-12"));
-    QCOMPARE(routes::routesState().DataPowrotu, QStringLiteral("2025-03-12"));
+    QCOMPARE(planning::planningState().DataPowrotu, QStringLiteral("2025-03-12"));
     QVERIFY(PlanFixture::wDniu(c));
     // A planning change made on the day database stays while nothing is rebuilt ... (on a
     // vehicle other than the stop-order tab's current one, whose stop lists renumber)
@@ -474,7 +474,7 @@ void TestPlanowanie::daty()
     // pair, so stop numbers start from what the main database holds.
     f.wyjazd(dD);
     QCOMPARE(planning::T2(*f.t)->XPText12->text(), R);
-    QCOMPARE(routes::routesState().DataPowrotu, R);
+    QCOMPARE(planning::planningState().DataPowrotu, R);
     QVERIFY(!PlanFixture::wDniu(c));
     QCOMPARE(PlanFixture::dzienna("Lp1", a).toInt(), 1);
     // The same pair again: no rebuild (the day file stays the very same file).
@@ -519,7 +519,7 @@ void TestPlanowanie::datyZostawiajaListeKlientow()
 
     f.t->SSTab1->setCurrentIndex(1);
     f.wyjazd(dD);
-    QCOMPARE(routes::routesState().DataWyjazdu, D);
+    QCOMPARE(planning::planningState().DataWyjazdu, D);
 
     QCOMPARE(listy->modelKlientow()->rowCount(), 2);
     QCOMPARE(listy->biezacyKlient(), abacki);
@@ -554,7 +554,7 @@ void TestPlanowanie::datyOdrzucone()
     f.powrot(QDate());
     QCOMPARE(planning::T2(*f.t)->XPText2->text(), D);
     QCOMPARE(planning::T2(*f.t)->XPText12->text(), powrot);
-    QCOMPARE(routes::routesState().DataWyjazdu, D);
+    QCOMPARE(planning::planningState().DataWyjazdu, D);
     QCOMPARE(core::state().WynikOK, 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include "maintenance/MaintenanceState.h"
 #include "planning/BazaDnia.h"
+#include "planning/PlanningState.h"
 #include "routes/RoutesState.h"
 
 #include <QDir>
@@ -63,7 +64,11 @@ class TestBazaDnia : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { routes::resetRoutesState(); }
+    void init()
+    {
+        routes::resetRoutesState();
+        planning::resetPlanningState();
+    }
 
     void kopiujeWierszeRazZIdINullami_data();
     void kopiujeWierszeRazZIdINullami();
@@ -97,8 +102,8 @@ void TestBazaDnia::kopiujeWierszeRazZIdINullami()
     const routes::WynikDnia w = routes::OpenDzien(D, powrot);
     QVERIFY2(w.ok, qPrintable(w.blad));
     QVERIFY(core::ConDzien().isOpen());
-    QCOMPARE(routes::routesState().DataWyjazdu, D);
-    QCOMPARE(routes::routesState().DataPowrotu, powrot);
+    QCOMPARE(planning::planningState().DataWyjazdu, D);
+    QCOMPARE(planning::planningState().DataPowrotu, powrot);
     QVERIFY(QFile::exists(QDir(core::state().KatalogRoboczy).filePath(D + ".db")));
     QVERIFY(!QFile::exists(QDir(core::state().KatalogRoboczy).filePath(D + ".db.part")));
 
@@ -186,7 +191,7 @@ void TestBazaDnia::nieudanaBudowaNieZostawiaPliku()
     QVERIFY(!w.blad.isEmpty());
     // The connection itself: its gate would build the file again.
     QVERIFY(!QSqlDatabase::database(core::kConDzien, false).isOpen());
-    QVERIFY(routes::routesState().DataWyjazdu.isEmpty());
+    QVERIFY(planning::planningState().DataWyjazdu.isEmpty());
     QCOMPARE(QDir(core::state().KatalogRoboczy).entryList(QDir::Files), QStringList());
     // The main connection works on.
     QCOMPARE(MainWindowFixture::wartosc(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia"))

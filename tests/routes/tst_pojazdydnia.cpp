@@ -6,6 +6,7 @@
 #include "KolejnoscTestSupport.h"
 
 #include "planning/BazaDnia.h"
+#include "planning/PlanningState.h"
 #include "load/SiatkaZObrazkami.h"
 #include "routes/PojazdyDnia.h"
 
@@ -377,7 +378,7 @@ void TestPojazdyDnia::dataNowa()
     QCOMPARE(routes::T3(*f.t)->XPText7->text(), f.D);
     QCOMPARE(planning::T2(*f.t)->XPText2->text(), f.D);
     QCOMPARE(planning::T2(*f.t)->XPText12->text(), f.R);
-    QCOMPARE(routes::routesState().DataWyjazdu, f.D);
+    QCOMPARE(planning::planningState().DataWyjazdu, f.D);
     // Tab 1 follows: its stage 1 list holds both bookings of the day.
     QCOMPARE(f.l().lista(1)->rowCount(), 2);
     QCOMPARE(f.ls().przystanki(1).size(), 1);

@@ -17,6 +17,7 @@
 #include "map/WyborNaMapie.h"
 #include "map/ZapisTrasy.h"
 #include "planning/EtapyPlanowania.h"
+#include "planning/BazaDnia.h"
 #include "planning/ListyEtapow.h"
 
 #include <QComboBox>
@@ -438,7 +439,21 @@ void PanelPlanowania::XPButton5_Click()
             z.przystanki << w.id;
             wziete << &w;
         }
-    const WynikZapisuTrasy wynik = zapiszTrase(z);
+    const WynikZapisuTrasy wynik = zapiszTrase(z, [](const ZapisNaBazie &naBazie) {
+        const routes::WynikRazem r = routes::zapiszRazem(
+            [&naBazie](QSqlDatabase baza, QVector<int> &wiersze, routes::WynikRazem &b) {
+                QSqlError blad;
+                if (naBazie(baza, wiersze, blad))
+                    return true;
+                routes::bladBazy(b, blad);
+                return false;
+            });
+        WynikZapisuTrasy w;
+        w.ok = r.ok;
+        w.numer = r.numer;
+        w.opis = r.opis;
+        return w;
+    });
     if (!wynik.ok) {
         core::Komunikat(QStringLiteral("Numer błędu: ") + wynik.numer + kCr +
                             QStringLiteral("Opis błędu: ") + wynik.opis,

@@ -2,7 +2,6 @@
 
 #include "core/Database.h"
 #include "core/Lookups.h"
-#include "planning/BazaDnia.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,19 +23,14 @@ bool wykonaj(QSqlQuery &q, const QString &sql, const QVariantList &wartosci)
 
 } // namespace
 
-WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z)
+WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z, const ZapisRazem &razem)
 {
     WynikZapisuTrasy wynik;
-    const routes::WynikRazem r = routes::zapiszRazem([&](QSqlDatabase baza, QVector<int> &wiersze,
-                                                         routes::WynikRazem &b) {
+    const WynikZapisuTrasy r = razem([&](QSqlDatabase baza, QVector<int> &wiersze, QSqlError &b) {
         // The vehicle's pick-up numbers are rewritten: in turn with every other desk that hands
         // out or rewrites them.
-        QSqlError blokada;
-        if (!core::lockStops(baza, QStringLiteral("Lp1"), z.idAuta, z.data, z.tempKraj,
-                             &blokada)) {
-            routes::bladBazy(b, blokada);
+        if (!core::lockStops(baza, QStringLiteral("Lp1"), z.idAuta, z.data, z.tempKraj, &b))
             return false;
-        }
         // The vehicle's pick-up legs of the run before the save: all of them change.
         QVector<int> dotychczasowe;
         QSqlQuery q(baza);
@@ -45,7 +39,7 @@ WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z)
         if (!wykonaj(q, QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE A1=? AND Data=? AND "
                                        "TempKraj=?"),
                      wybor)) {
-            routes::bladBazy(b, q.lastError());
+            b = q.lastError();
             return false;
         }
         while (q.next())
@@ -55,7 +49,7 @@ WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z)
         if (!wykonaj(q, QStringLiteral("UPDATE TS_Zgloszenia SET A1=0, Lp1=NULL WHERE A1=? AND "
                                        "Data=? AND TempKraj=?"),
                      wybor)) {
-            routes::bladBazy(b, q.lastError());
+            b = q.lastError();
             return false;
         }
         const QString zGrupa =
@@ -68,7 +62,7 @@ WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z)
                                 ? wykonaj(q, bezGrupy, {z.idAuta, n, id})
                                 : wykonaj(q, zGrupa, {z.idAuta, n, z.grupa.toString(), id});
             if (!ok) {
-                routes::bladBazy(b, q.lastError());
+                b = q.lastError();
                 return false;
             }
         }

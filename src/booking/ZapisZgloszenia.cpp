@@ -37,21 +37,15 @@ bool wykonaj(QSqlQuery &q, const QString &sql, const QVariantList &wartosci)
 
 // The next number of a counter (MAX+1, or 1) under its lock. A failed read is told with the
 // save's own words and the database's text after them, never passed off as a number.
-std::optional<int> nastepnyNumer(QSqlQuery &q, const QString &kolumna, const QString &tabela,
+std::optional<int> nastepnyNumer(QSqlDatabase db, const QString &kolumna, const QString &tabela,
                                  const QString &warunek, const QVariant &wartosc,
                                  const QString &opis, core::BladBazy *b)
 {
-    if (wykonaj(q,
-                QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3").arg(kolumna, tabela, warunek),
-                {wartosc})
-        && q.next()) {
-        const QVariant max = q.value(0);
-        q.finish();
-        return max.isNull() ? 1 : max.toInt() + 1;
-    }
-    const QSqlError e = q.lastError();
-    *b = blad(e, opis + QChar(13) + e.text());
-    return std::nullopt;
+    QSqlError e;
+    const std::optional<int> n = core::nextNumber(db, kolumna, tabela, warunek, {wartosc}, &e);
+    if (!n)
+        *b = blad(e, opis + QChar(13) + e.text());
+    return n;
 }
 
 // A row the save relies on is gone (another desk deleted it): said in words, with no error
@@ -233,7 +227,7 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
                     return blad(e);
                 core::BladBazy b;
                 const std::optional<int> lpZ = nastepnyNumer(
-                    q, QStringLiteral("LpZ"), QStringLiteral("TS_Zgloszenia"),
+                    db, QStringLiteral("LpZ"), QStringLiteral("TS_Zgloszenia"),
                     QStringLiteral("Data=?"), data, kBladLpZ, &b);
                 if (!lpZ)
                     return b;
@@ -267,7 +261,7 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
             // The next day-list position of the date, counting the rows of this save.
             core::BladBazy b;
             const std::optional<int> lpZ =
-                nastepnyNumer(q, QStringLiteral("LpZ"), QStringLiteral("TS_Zgloszenia"),
+                nastepnyNumer(db, QStringLiteral("LpZ"), QStringLiteral("TS_Zgloszenia"),
                               QStringLiteral("Data=?"), data, kBladLpZ, &b);
             if (!lpZ)
                 return b;
@@ -284,7 +278,7 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
         }
         core::BladBazy b;
         const std::optional<int> nrLP = nastepnyNumer(
-            q, QStringLiteral("NrLP"), QStringLiteral("TS_Klienci"), QStringLiteral("DataLP=?"),
+            db, QStringLiteral("NrLP"), QStringLiteral("TS_Klienci"), QStringLiteral("DataLP=?"),
             z.dzis, QStringLiteral("Nie można odczytać numeru NrLP."), &b);
         if (!nrLP)
             return b;

@@ -163,6 +163,65 @@ private Q_SLOTS:
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("ConKopia")));
     }
 
+    // Each value at the limits of what its column holds, as the archive's check weighs it: the
+    // first value of a row that does not fit is named with its column, the others pass.
+    void valuesAtTheLimitsOfTheirColumns_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("reason");
+        const auto klienci = [](const char *column, const char *kind) {
+            return QStringLiteral("Tabela TS_Klienci, kolumna %1 (%2): wartość niezgodna z typem "
+                                  "kolumny (ID 2).")
+                .arg(QLatin1String(column), QString::fromUtf8(kind));
+        };
+        QTest::newRow("small integers at their limits")
+            << "UPDATE TS_Klienci SET NrLP=32767, Staly=-32768 WHERE ID=2" << QString();
+        QTest::newRow("small integer above")
+            << "UPDATE TS_Klienci SET Staly=32768 WHERE ID=2" << klienci("Staly", "liczba całkowita");
+        QTest::newRow("small integer below")
+            << "UPDATE TS_Klienci SET NrLP=-32769 WHERE ID=2" << klienci("NrLP", "liczba całkowita");
+        QTest::newRow("integers at their limits")
+            << "UPDATE TS_Klienci SET IDK=2147483647, IDR=-2147483648 WHERE ID=2" << QString();
+        QTest::newRow("integer above")
+            << "UPDATE TS_Klienci SET IDR=2147483648 WHERE ID=2" << klienci("IDR", "liczba całkowita");
+        QTest::newRow("numbers whole and fractional")
+            << "UPDATE TS_Ustawienia SET CenaP=3, CenaPP=2.5" << QString();
+        QTest::newRow("text in a number column")
+            << "UPDATE TS_Ustawienia SET CenaPP='2,5 zł' WHERE ID=1"
+            << "Tabela TS_Ustawienia, kolumna CenaPP (liczba): wartość niezgodna z typem kolumny "
+               "(ID 1).";
+        QTest::newRow("limit counted in characters, not bytes")
+            << "UPDATE TS_Klienci SET Nazwisko=replace(printf('%.50c', 'x'), 'x', 'ż') WHERE ID=2"
+            << QString();
+        QTest::newRow("one character too many")
+            << "UPDATE TS_Klienci SET Nazwisko=replace(printf('%.51c', 'x'), 'x', 'ż') WHERE ID=2"
+            << klienci("Nazwisko", "tekst do 50 znaków");
+        QTest::newRow("characters counted up to a NUL, as the engine's length()")
+            << "UPDATE TS_Klienci SET Kod='ab' || char(0) || '0123456789' WHERE ID=2" << QString();
+        QTest::newRow("bytes in a text column")
+            << "UPDATE TS_Klienci SET Uwagi=X'35' WHERE ID=2" << klienci("Uwagi", "tekst");
+        QTest::newRow("empty values fit every column")
+            << "UPDATE TS_Klienci SET Nazwisko=NULL, NrLP=NULL, IDK=NULL, Uwagi=NULL WHERE ID=2"
+            << QString();
+        QTest::newRow("the row's first column that does not fit")
+            << "UPDATE TS_Klienci SET IDUni='1234567890123456', Imie=X'41' WHERE ID=2"
+            << klienci("Imie", "tekst do 50 znaków");
+    }
+    void valuesAtTheLimitsOfTheirColumns()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, reason);
+        const QString archive = soundFile(Command::Restore);
+        QVERIFY(!archive.isEmpty());
+        QVERIFY(change(archive, statement));
+
+        const WynikSprawdzenia s = otworzPlikZewnetrzny(kWlasny, archive, wymaganiaArchiwum());
+        core::closeConnection(kWlasny);
+
+        QCOMPARE(s.blad, reason);
+        QCOMPARE(s.ok, reason.isEmpty());
+    }
+
     // An archive may be a plain file without the database password; a package may not.
     void plainFileIsAnArchiveButNoPackage()
     {

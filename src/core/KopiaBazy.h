@@ -13,4 +13,13 @@ namespace core {
 // in one step. False with the engine's text in *error.
 bool kopiujCalaBaze(QSqlDatabase source, QSqlDatabase target, QString *error);
 
+// Copies the file of the database open on `source` (an SQLite file of our driver) byte for byte
+// into the file `path`, which is created or emptied: under a read lock of the source, so the copy
+// is the database as it stood at one moment, under the source's own key. No decryption and no
+// encryption, so several times quicker than the backup; but other programs' saves wait for the
+// lock meanwhile, so the copy gives up once it has held it `najdluzejMs` milliseconds. False
+// when given up, or where the file alone is not the database (a write-ahead log, a transaction
+// open on `source`), or on a failure: what `path` then holds is of no use.
+bool kopiujPlikBazy(QSqlDatabase source, const QString &path, int najdluzejMs);
+
 } // namespace core

@@ -240,16 +240,30 @@ bool createOwnerOnly(const QString &path, QString *error)
     return true;
 }
 
-// A picture of the main database file at one moment, taken by the engine's backup into
-// `path` (with the main file's own key) and left open on kConMigawka as *read. The main file
-// is read-locked only for the short steps of the backup, not for the whole build: the other
-// programs' writes go on meanwhile.
+// A picture of the main database file at one moment, in `path`, under the main file's own key,
+// left open on kConMigawka as *read: the build reads the picture, so the main file is not locked
+// while the build runs and the other programs' saves go on. The file is copied as it lies, which
+// keeps their saves waiting for the copy; when that would take longer than a moment, the engine's
+// backup takes the picture instead, holding the main file only for its short steps.
 BuildResult takeSnapshot(QSqlDatabase source, const QString &path, QSqlDatabase *read)
 {
+    // The other programs wait for the file up to 5 s before their save fails.
+    constexpr int kNajdluzejPodBlokadaMs = 1000;
     QString error;
     const QString key = core::state().BazaZHaslem ? core::hasloBazy() : QString();
-    if (!createOwnerOnly(path, &error)
-        || !core::openDatabaseFile(kConMigawka, path, key, true, false, &error))
+    if (!createOwnerOnly(path, &error))
+        return {false, error};
+    if (core::kopiujPlikBazy(source, path, kNajdluzejPodBlokadaMs)
+        && core::openDatabaseFile(kConMigawka, path, key, false, false, &error)) {
+        *read = QSqlDatabase::database(kConMigawka, false);
+        return {true, QString()};
+    }
+    core::closeConnection(kConMigawka);
+    // Left by the copy given up: the backup begins from an empty file.
+    QFile leftover(path);
+    if (!leftover.resize(0) || !removeIfThere(path + QStringLiteral("-journal")))
+        return {false, leftover.errorString()};
+    if (!core::openDatabaseFile(kConMigawka, path, key, true, false, &error))
         return {false, error};
     QSqlDatabase snapshot = QSqlDatabase::database(kConMigawka, false);
     if (!core::kopiujCalaBaze(source, snapshot, &error))

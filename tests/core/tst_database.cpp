@@ -2,6 +2,7 @@
 
 #include "core/CoreState.h"
 #include "core/Database.h"
+#include "core/KopiaBazy.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
 
@@ -15,6 +16,7 @@
 
 #include <atomic>
 #include <future>
+#include <optional>
 #include <thread>
 
 using namespace core;
@@ -477,6 +479,64 @@ private Q_SLOTS:
         QVERIFY2(id > 0 && committed, qPrintable(tx.error()));
         QVERIFY(t.elapsed() >= 150);
         QCOMPARE(driversOf(ConBaza()), QStringList{"waited"});
+    }
+
+    // The file copied as it lies, under a read lock: the copy opens under the same key and holds
+    // the same rows, and the lock is gone afterwards (another program writes without waiting).
+    void fileCopiedUnderReadLockIsTheDatabase()
+    {
+        QVERIFY(env->openMainDatabase(false));
+        for (const char *name : {"Adam", "Ewa", "Zenon"})
+            QVERIFY(insertRow(ConBaza(), "TS_Kierowcy", {"Opis"}, {name}) > 0);
+        const QString copy = env->path(QStringLiteral("kopia.db"));
+
+        QVERIFY(kopiujPlikBazy(ConBaza(), copy, 1000));
+
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open_v2(plikBazy().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE,
+                                 nullptr),
+                 SQLITE_OK);
+        const QByteArray key = hasloBazy().toUtf8();
+        sqlite3_key(other, key.constData(), int(key.size()));
+        rawExec(other, "PRAGMA cipher_page_size = 4096");
+        // No busy wait: the write goes through at once or fails.
+        QCOMPARE(rawExec(other, "INSERT INTO TS_Kierowcy (Opis) VALUES ('Potem')"), SQLITE_OK);
+        sqlite3_close(other);
+        QVERIFY(openDatabaseFile(QStringLiteral("kopia"), copy, hasloBazy(), false));
+        QCOMPARE(driversOf(QSqlDatabase::database(QStringLiteral("kopia"), false)),
+                 (QStringList{"Adam", "Ewa", "Zenon"}));
+        closeConnection(QStringLiteral("kopia"));
+        QCOMPARE(driversOf(ConBaza()), (QStringList{"Adam", "Ewa", "Zenon", "Potem"}));
+    }
+
+    // Where the file alone is not the database, or the lock could not be let go in time, the
+    // copy gives up; the connection is left as it was and keeps working.
+    void fileCopyGivesUp_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a transaction of the connection open") << "transaction";
+        QTest::newRow("a write-ahead log") << "wal";
+        QTest::newRow("no time for it") << "time";
+    }
+    void fileCopyGivesUp()
+    {
+        QFETCH(QString, why);
+        QVERIFY(env->openMainDatabase(false));
+        QSqlQuery q(ConBaza());
+        if (why == QLatin1String("wal"))
+            QVERIFY(q.exec("PRAGMA journal_mode = WAL"));
+        std::optional<Transaction> tx;
+        if (why == QLatin1String("transaction"))
+            tx.emplace(ConBaza());
+        QVERIFY(insertRow(ConBaza(), "TS_Kierowcy", {"Opis"}, {"Adam"}) > 0);
+
+        QVERIFY(!kopiujPlikBazy(ConBaza(), env->path(QStringLiteral("kopia.db")),
+                                why == QLatin1String("time") ? -1 : 1000));
+
+        if (tx)
+            QVERIFY(tx->commit());
+        QVERIFY(insertRow(ConBaza(), "TS_Kierowcy", {"Opis"}, {"Ewa"}) > 0);
+        QCOMPARE(driversOf(ConBaza()), (QStringList{"Adam", "Ewa"}));
     }
 
     void statementOfAClosedConnectionSaysWhy()

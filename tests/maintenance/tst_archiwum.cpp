@@ -338,9 +338,20 @@ private Q_SLOTS:
                              "całkowita): wartość niezgodna z typem kolumny (ID 3)."});
     }
 
+    // The main file copied as it lies, or through the engine's backup where the file alone is not
+    // the database: the same archive either way.
+    void archiveHoldsEveryTableWhole_data()
+    {
+        QTest::addColumn<bool>("writeAheadLog");
+        QTest::newRow("file copied") << false;
+        QTest::newRow("backup") << true;
+    }
     void archiveHoldsEveryTableWhole()
     {
+        QFETCH(bool, writeAheadLog);
         QVERIFY(openSeeded());
+        if (writeAheadLog)
+            QVERIFY(QSqlQuery(core::ConBaza()).exec("PRAGMA journal_mode = WAL"));
         fixDate(QDate(2020, 3, 5));
         setSetting("DataArch", "2020-01-01");
         const auto before = dumpAll(core::ConBaza());

@@ -25,6 +25,7 @@
 #include "planning/BazaDnia.h"
 #include "planning/ListyEtapow.h"
 #include "planning/PlanowanieTab.h"
+#include "planning/StronaKolejnosci.h"
 #include "printing/Drukarki.h"
 #include "printing/PanelWydruku.h"
 #include "publishing/Publikowanie.h"
@@ -90,6 +91,13 @@ void podlaczStrony()
     s.T2 = [] { return new planning::PlanowanieTab; };
     s.T3 = [] { return new routes::KolejnoscTab; };
     s.T8 = [] { return new load::ObciazenieTab; };
+    // A subsystem reaches a page built above it only through what is installed here.
+    planning::dostepDoKolejnosci() = [](const OknoGlowne &t) {
+        planning::StronaKolejnosci k;
+        if (const routes::KolejnoscTab *strona = routes::T3(t))
+            k.data = strona->XPText7;
+        return k;
+    };
 }
 
 void podlaczPodsystemy()

@@ -94,8 +94,10 @@ void podlaczStrony()
     // A subsystem reaches a page built above it only through what is installed here.
     planning::dostepDoKolejnosci() = [](const OknoGlowne &t) {
         planning::StronaKolejnosci k;
-        if (const routes::KolejnoscTab *strona = routes::T3(t))
+        if (const routes::KolejnoscTab *strona = routes::T3(t)) {
             k.data = strona->XPText7;
+            k.listy = {strona->Grid7, strona->Grid8, strona->Grid9};
+        }
         return k;
     };
 }

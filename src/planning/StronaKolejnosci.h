@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <functional>
 
 class QLineEdit;
+class QTableWidget;
 
 namespace mainwindow
 {
@@ -17,6 +19,8 @@ namespace planning
 // pages. While none is installed the window has no stop-order page: every pointer is null.
 struct StronaKolejnosci {
     QLineEdit *data = nullptr; // the stop-order date "yyyy-mm-dd"
+    // The vehicles of the day and the stop lists of stages 1 and 2.
+    std::array<QTableWidget *, 3> listy{};
 };
 
 using DostepDoKolejnosci = std::function<StronaKolejnosci(const mainwindow::OknoGlowne &)>;

@@ -25,6 +25,7 @@
 #include "planning/BazaDnia.h"
 #include "planning/ListyEtapow.h"
 #include "planning/PlanowanieTab.h"
+#include "planning/StronaKolejnosci.h"
 #include "printing/Drukarki.h"
 #include "printing/PanelWydruku.h"
 #include "publishing/Publikowanie.h"
@@ -90,6 +91,24 @@ void podlaczStrony()
     s.T2 = [] { return new planning::PlanowanieTab; };
     s.T3 = [] { return new routes::KolejnoscTab; };
     s.T8 = [] { return new load::ObciazenieTab; };
+    // A subsystem reaches a page built above it only through what is installed here.
+    load::dostepDoPlanowania() = [](const OknoGlowne &t) {
+        load::StronaPlanowania p;
+        if (const planning::PlanowanieTab *strona = planning::T2(t)) {
+            p.dataWyjazdu = strona->XPText2;
+            p.dataPowrotu = strona->XPText12;
+            p.siatki = {strona->Grid5, strona->Grid6, strona->Grid12, strona->Grid13};
+        }
+        return p;
+    };
+    planning::dostepDoKolejnosci() = [](const OknoGlowne &t) {
+        planning::StronaKolejnosci k;
+        if (const routes::KolejnoscTab *strona = routes::T3(t)) {
+            k.data = strona->XPText7;
+            k.listy = {strona->Grid7, strona->Grid8, strona->Grid9};
+        }
+        return k;
+    };
 }
 
 void podlaczPodsystemy()

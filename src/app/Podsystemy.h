@@ -6,8 +6,9 @@
 // tests of the whole program do the same.
 namespace app {
 
-// The pages of the first four tabs, built by their subsystems (part of podlaczPodsystemy; tests
-// that build the main window without the subsystems install them alone).
+// The pages of the first four tabs, built by their subsystems, and the ways of a subsystem to the
+// page of one built above it (part of podlaczPodsystemy; tests that build the main window without
+// the subsystems install them alone).
 void podlaczStrony();
 void podlaczPodsystemy();
 

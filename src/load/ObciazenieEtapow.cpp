@@ -6,7 +6,6 @@
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Obrazki.h"
-#include "planning/PlanowanieTab.h"
 #include "mainwindow/OknoGlowne.h"
 
 #include <QLineEdit>
@@ -58,19 +57,6 @@ int liczba(const QVariant &v)
     return v.isNull() ? 0 : v.toInt();
 }
 
-QTableWidget *siatkaEtapu(mainwindow::OknoGlowne &t, int etap)
-{
-    switch (etap) {
-    case 2:
-        return planning::T2(t)->Grid6;
-    case 3:
-        return planning::T2(t)->Grid12;
-    case 4:
-        return planning::T2(t)->Grid13;
-    default:
-        return planning::T2(t)->Grid5;
-    }
-}
 
 } // namespace
 
@@ -215,13 +201,27 @@ void wypelnijSiatkeObciazenia(QTableWidget *grid, const QVector<Pojazd> &pojazdy
     grid->verticalScrollBar()->setValue(gornyWiersz);
 }
 
+DostepDoPlanowania &dostepDoPlanowania()
+{
+    // Installed once with the pages; it outlives the resets of the loads' state.
+    static DostepDoPlanowania dostep;
+    return dostep;
+}
+
 void WypAutaEtapu(mainwindow::OknoGlowne &t, int etap)
 {
+    const DostepDoPlanowania &dostep = dostepDoPlanowania();
+    if (!dostep)
+        return;
+    const StronaPlanowania strona = dostep(t);
     const OpisEtapu opis = opisEtapu(etap);
-    QLineEdit *pole = opis.etap <= 2 ? planning::T2(t)->XPText2 : planning::T2(t)->XPText12;
+    QLineEdit *pole = opis.etap <= 2 ? strona.dataWyjazdu : strona.dataPowrotu;
+    QTableWidget *siatka = strona.siatki.at(opis.etap - 1);
+    if (!pole || !siatka)
+        return;
     auto &pojazdy = mainwindow::mainState().TabAuta;
     obliczObciazeniaEtapu(pojazdy, core::ConDzien(), opis, pole->text());
-    wypelnijSiatkeObciazenia(siatkaEtapu(t, opis.etap), pojazdy, opis);
+    wypelnijSiatkeObciazenia(siatka, pojazdy, opis);
 }
 
 void WypAuta5(mainwindow::OknoGlowne &t)

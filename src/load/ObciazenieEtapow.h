@@ -5,8 +5,11 @@
 #include <QString>
 #include <QVector>
 
+#include <array>
+#include <functional>
 #include <optional>
 
+class QLineEdit;
 class QTableWidget;
 
 namespace mainwindow
@@ -68,6 +71,17 @@ void obliczObciazeniaEtapu(QVector<mainwindow::Pojazd> &pojazdy, QSqlDatabase db
 // keeps its top row.
 void wypelnijSiatkeObciazenia(QTableWidget *grid, const QVector<mainwindow::Pojazd> &pojazdy,
                               const OpisEtapu &etap);
+
+// What the stage loads read and fill on the planning page. That page belongs to the planning,
+// which builds on the loads, so the composition installs the way to it together with the pages.
+// While none is installed the window has no planning page and the stage operations do nothing.
+struct StronaPlanowania {
+    QLineEdit *dataWyjazdu = nullptr; // the date of stages 1 and 2
+    QLineEdit *dataPowrotu = nullptr; // the date of stages 3 and 4
+    std::array<QTableWidget *, 4> siatki{}; // the load grid of stage 1 to 4
+};
+using DostepDoPlanowania = std::function<StronaPlanowania(const mainwindow::OknoGlowne &)>;
+DostepDoPlanowania &dostepDoPlanowania();
 
 // The four stage operations: the loads of stage 1 and 2 on the departure date (XPText2), of
 // stages 3 and 4 on the return date (XPText12), read from the day database, written into the

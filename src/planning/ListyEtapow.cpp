@@ -7,7 +7,6 @@
 #include "core/Utils.h"
 #include "lists/Modele.h"
 #include "load/SiatkaZObrazkami.h"
-#include "routes/KolejnoscTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Obrazki.h"
@@ -23,6 +22,7 @@
 #include "planning/PoleceniaEtapow.h"
 #include "planning/Przydzial.h"
 #include "planning/BazaDnia.h"
+#include "planning/StronaKolejnosci.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -363,10 +363,9 @@ void ListyEtapow::WypGrid(int nr)
                         2, 16);
     if (l.wiersze.isEmpty()) {
         l.obciazenie->hide();
-        for (QWidget *w : {static_cast<QWidget *>(routes::T3(m_okno)->Grid7),
-                           static_cast<QWidget *>(routes::T3(m_okno)->Grid8),
-                           static_cast<QWidget *>(routes::T3(m_okno)->Grid9)})
-            w->hide();
+        for (QTableWidget *lista : stronaKolejnosci(m_okno).listy)
+            if (lista)
+                lista->hide();
         --m_wstrzymane;
         return;
     }
@@ -737,7 +736,8 @@ void ListyEtapow::Image7_Click()
     if (core::WybierzDate(m_t2.XPText2, QStringLiteral("Wyjazd"), miejsceKalendarza(m_okno))) {
         map::mapState().TrybMapy = 0;
         const QString wyjazd = m_t2.XPText2->text();
-        routes::T3(m_okno)->XPText7->setText(wyjazd);
+        if (QLineEdit *data = stronaKolejnosci(m_okno).data)
+            data->setText(wyjazd);
         const int dni = mainwindow::liczbaZPoczatku(
             mainwindow::ustawienie(QStringLiteral("DniPo")).toString());
         const QDate d = QDate::fromString(wyjazd, QStringLiteral("yyyy-MM-dd"));

@@ -5,12 +5,12 @@
 #include "core/Utils.h"
 #include "lists/Listy.h"
 #include "load/ObciazenieEtapow.h"
-#include "routes/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
 #include "planning/PlanowanieTab.h"
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/OknoGlowne.h"
 #include "planning/BazaDnia.h"
+#include "planning/StronaKolejnosci.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -126,14 +126,15 @@ void ZeroAut()
 
 QString FindNextData(mainwindow::OknoGlowne &t, int Auto)
 {
+    const QLineEdit *data = stronaKolejnosci(t).data;
     QSqlDatabase dzien = core::ConDzien();
-    if (!dzien.isOpen())
+    if (!data || !dzien.isOpen())
         return QString();
     QSqlQuery q(dzien);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT MIN(Data) FROM TS_Zgloszenia WHERE Data>=? AND "
                              "(A1=? OR A2=?) AND TempKraj=1"));
-    q.addBindValue(routes::T3(t)->XPText7->text());
+    q.addBindValue(data->text());
     q.addBindValue(Auto);
     q.addBindValue(Auto);
     if (!q.exec() || !q.next() || q.value(0).isNull())

@@ -32,7 +32,8 @@ void WypelnijDatyPowrotu(mainwindow::OknoGlowne &t);
 void ZeroAut();
 
 // The first date, on or after the stop-order date XPText7, on which vehicle `Auto` carries a
-// return booking on either leg in the day database; empty when none (or no day database).
+// return booking on either leg in the day database; empty when none (or no day database, or
+// no stop-order page).
 QString FindNextData(mainwindow::OknoGlowne &t, int Auto);
 
 // The return-run loads (columns 8 to 11) of every vehicle on its next return date (column 20),

@@ -75,6 +75,8 @@ private slots:
     void szerokosci();
     void listyWOknie();
     void przekazanaBezPickera();
+    void pustaListaChowaListyKolejnosci_data();
+    void pustaListaChowaListyKolejnosci();
     void przystanki_data();
     void przystanki();
     void virtualGrid_data();
@@ -278,6 +280,36 @@ void TestPlanowanie::listyWOknie()
     QVERIFY(f.l().siatkaObciazenia(1)->isHidden());
     QVERIFY(f.l().picker(1)->isHidden());
     QCOMPARE(f.l().XPText3->text(), QStringLiteral("8"));
+}
+
+// A stage list left empty hides the stop-order page's vehicles of the day and outbound stop
+// lists, whichever stage it is.
+void TestPlanowanie::pustaListaChowaListyKolejnosci_data()
+{
+    QTest::addColumn<int>("etap");
+    for (int etap = 1; etap <= 4; ++etap)
+        QTest::newRow(qPrintable(QString::number(etap))) << etap;
+}
+
+void TestPlanowanie::pustaListaChowaListyKolejnosci()
+{
+    QFETCH(int, etap);
+    PlanFixture f;
+    QVERIFY(f.otworz());
+    f.t->SSTab1->setCurrentIndex(1);
+    f.wyjazd(dD);
+    const routes::KolejnoscTab *k = routes::T3(*f.t);
+    const QList<QWidget *> listy{k->Grid7, k->Grid8, k->Grid9, k->Grid15, k->Grid16};
+    for (QWidget *w : listy)
+        w->show();
+    f.l().WypGrid(etap);
+    QVERIFY(f.l().wiersze(etap).isEmpty());
+    QVERIFY(k->Grid7->isHidden());
+    QVERIFY(k->Grid8->isHidden());
+    QVERIFY(k->Grid9->isHidden());
+    // The return stop lists are left as they were.
+    QVERIFY(!k->Grid15->isHidden());
+    QVERIFY(!k->Grid16->isHidden());
 }
 
 void TestPlanowanie::przekazanaBezPickera()

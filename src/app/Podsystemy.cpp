@@ -21,6 +21,7 @@
 #include "mainwindow/MainState.h"
 #include "mainwindow/OknoGlowne.h"
 #include "mainwindow/Rozszerzenia.h"
+#include "map/MapState.h"
 #include "map/MapaPodlaczenie.h"
 #include "planning/BazaDnia.h"
 #include "planning/ListyEtapow.h"
@@ -32,6 +33,7 @@
 #include "routes/KolejnoscTab.h"
 #include "routes/PojazdyDniaTab.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 
@@ -81,6 +83,23 @@ void zPostepem(QWidget *owner, const std::function<void()> &praca)
     stan.postep = poprzedni;
 }
 
+// The dates of the planning and the stop-order page, which the map reads without knowing either.
+map::DatyStron datyStron()
+{
+    map::DatyStron d;
+    const OknoGlowne *t = OknoGlowne::instancja();
+    if (!t)
+        return d;
+    auto tekst = [](const QLineEdit *pole) { return pole ? pole->text() : QString(); };
+    if (t->T2) {
+        d.wyjazd = tekst(planning::T2(*t)->XPText2);
+        d.powrot = tekst(planning::T2(*t)->XPText12);
+    }
+    if (t->T3)
+        d.kolejnosc = tekst(routes::T3(*t)->XPText7);
+    return d;
+}
+
 } // namespace
 
 void podlaczStrony()
@@ -122,6 +141,7 @@ void podlaczPodsystemy()
     lists::podlaczListy(r);
     booking::podlaczZgloszenie();
     map::podlaczMape();
+    map::mapState().datyStron = datyStron;
     r.WypAutaEtapu = [](OknoGlowne &t, int etap) { load::WypAutaEtapu(t, etap); };
     r.WypAuta = [](OknoGlowne &t, const QString &co, const QVariant &grupa, int kolOsob,
                    int kolPaczek) { load::WypAuta(t, co, grupa, kolOsob, kolPaczek); };

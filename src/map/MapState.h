@@ -20,6 +20,14 @@ namespace map
 
 class MapaForm;
 
+// The dates of the pages whose lists the map shows, as the pages show them now: the planning
+// page's departure and return dates, the stop-order page's date.
+struct DatyStron {
+    QString wyjazd;
+    QString powrot;
+    QString kolejnosc;
+};
+
 struct MapState {
     // Which list the map shows: 0 none, 1 to 4 the stage lists, 5 the stop list of stage 1,
     // 6 of stage 3, 7 of stage 2, 8 of stage 4, 9 the parcel order list.
@@ -53,6 +61,10 @@ struct MapState {
     std::function<void(const QString &nazwa, double szerokosc, double dlugosc)>
         miejsceDoZgloszenia;
     std::function<void(const QString &nazwa, double szerokosc, double dlugosc)> miejsceDoKarty;
+
+    // Reads the pages' dates when the map needs them; handed in by the composition, which knows
+    // the pages. Without it every date is empty.
+    std::function<DatyStron()> datyStron;
 
     // The map window while it is loaded.
     QPointer<MapaForm> okno;

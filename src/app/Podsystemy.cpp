@@ -35,6 +35,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QSqlError>
 #include <QProgressBar>
 
 namespace app {
@@ -100,6 +101,25 @@ map::DatyStron datyStron()
     return d;
 }
 
+// The joint write of both databases, with which the map saves a planned route: the day file is
+// the planning's, which the map does not know.
+map::WynikZapisuTrasy zapisRazem(const map::ZapisNaBazie &naBazie)
+{
+    const routes::WynikRazem r = routes::zapiszRazem(
+        [&naBazie](QSqlDatabase baza, QVector<int> &wiersze, routes::WynikRazem &b) {
+            QSqlError blad;
+            if (naBazie(baza, wiersze, blad))
+                return true;
+            routes::bladBazy(b, blad);
+            return false;
+        });
+    map::WynikZapisuTrasy w;
+    w.ok = r.ok;
+    w.numer = r.numer;
+    w.opis = r.opis;
+    return w;
+}
+
 } // namespace
 
 void podlaczStrony()
@@ -142,6 +162,7 @@ void podlaczPodsystemy()
     booking::podlaczZgloszenie();
     map::podlaczMape();
     map::mapState().datyStron = datyStron;
+    map::mapState().zapisRazem = zapisRazem;
     r.WypAutaEtapu = [](OknoGlowne &t, int etap) { load::WypAutaEtapu(t, etap); };
     r.WypAuta = [](OknoGlowne &t, const QString &co, const QVariant &grupa, int kolOsob,
                    int kolPaczek) { load::WypAuta(t, co, grupa, kolOsob, kolPaczek); };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "map/ListaNaMapie.h"
+#include "map/ZapisTrasy.h"
 
 #include <QPointer>
 #include <QString>
@@ -65,6 +66,9 @@ struct MapState {
     // Reads the pages' dates when the map needs them; handed in by the composition, which knows
     // the pages. Without it every date is empty.
     std::function<DatyStron()> datyStron;
+    // The one write of the main and the day database together, with which a route planned on
+    // the map is saved; handed in by the composition, as the day file is not the map's.
+    ZapisRazem zapisRazem;
 
     // The map window while it is loaded.
     QPointer<MapaForm> okno;

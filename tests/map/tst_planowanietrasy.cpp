@@ -540,6 +540,42 @@ private slots:
         QCOMPARE(PlanFixture::dzienna("Lp1", ostatni).toInt(), 2);
     }
 
+    // The plan belongs to its list's date: a date typed over on the planning page after "Start"
+    // refuses the save, the other direction's date does not.
+    void zapisPoZmianieDaty_data()
+    {
+        QTest::addColumn<int>("etap");
+        QTest::addColumn<bool>("powrotna");
+        QTest::addColumn<bool>("odmowa");
+        QTest::newRow("etap 1, wyjazd") << 1 << false << true;
+        QTest::newRow("etap 1, powrot") << 1 << true << false;
+        QTest::newRow("etap 3, powrot") << 3 << true << true;
+        QTest::newRow("etap 3, wyjazd") << 3 << false << false;
+    }
+    void zapisPoZmianieDaty()
+    {
+        QFETCH(int, etap);
+        QFETCH(bool, powrotna);
+        QFETCH(bool, odmowa);
+        PanelFixture f;
+        QVERIFY(f.przygotuj());
+        f.otworzPanel(etap, 1);
+        f.start(QStringLiteral("(A) KR 1"), 0);
+        QVERIFY(f.panel().IlePunktow() > 0);
+        const int id = f.panel().TabTrasy().wiersze.at(0).id;
+        planning::PlanowanieTab *t2 = planning::T2(*f.t);
+        QLineEdit *data = powrotna ? t2->XPText12 : t2->XPText2;
+        {
+            // Only the text: the page's own handling of a new date would take the list away.
+            const QSignalBlocker cicho(data);
+            data->setText(QStringLiteral("2025-04-01"));
+        }
+        f.mapa()->XPButton5->click();
+        const QStringList odmowy{"Mapa pokazuje już inną listę - Przerywam!"};
+        QCOMPARE(f.env.host().messageTexts(), odmowa ? odmowy : QStringList());
+        QCOMPARE(PlanFixture::glowna("Lp1", id).isNull(), odmowa);
+    }
+
     // A map saved under its contents' name: the stage lists' names carry the planning page's
     // dates, the stop lists' the stop-order page's date, as the pages show them at the save.
     void plikMapyZDatamiStron_data()

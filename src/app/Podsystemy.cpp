@@ -21,6 +21,7 @@
 #include "mainwindow/MainState.h"
 #include "mainwindow/OknoGlowne.h"
 #include "mainwindow/Rozszerzenia.h"
+#include "map/MapState.h"
 #include "map/MapaPodlaczenie.h"
 #include "planning/BazaDnia.h"
 #include "planning/ListyEtapow.h"
@@ -33,7 +34,9 @@
 #include "routes/KolejnoscTab.h"
 #include "routes/PojazdyDniaTab.h"
 
+#include <QLineEdit>
 #include <QPointer>
+#include <QSqlError>
 #include <QProgressBar>
 
 namespace app {
@@ -80,6 +83,42 @@ void zPostepem(QWidget *owner, const std::function<void()> &praca)
     stan.postep = okno ? &postep : poprzedni;
     praca();
     stan.postep = poprzedni;
+}
+
+// The dates of the planning and the stop-order page, which the map reads without knowing either.
+map::DatyStron datyStron()
+{
+    map::DatyStron d;
+    const OknoGlowne *t = OknoGlowne::instancja();
+    if (!t)
+        return d;
+    auto tekst = [](const QLineEdit *pole) { return pole ? pole->text() : QString(); };
+    if (t->T2) {
+        d.wyjazd = tekst(planning::T2(*t)->XPText2);
+        d.powrot = tekst(planning::T2(*t)->XPText12);
+    }
+    if (t->T3)
+        d.kolejnosc = tekst(routes::T3(*t)->XPText7);
+    return d;
+}
+
+// The joint write of both databases, with which the map saves a planned route: the day file is
+// the planning's, which the map does not know.
+map::WynikZapisuTrasy zapisRazem(const map::ZapisNaBazie &naBazie)
+{
+    const routes::WynikRazem r = routes::zapiszRazem(
+        [&naBazie](QSqlDatabase baza, QVector<int> &wiersze, routes::WynikRazem &b) {
+            QSqlError blad;
+            if (naBazie(baza, wiersze, blad))
+                return true;
+            routes::bladBazy(b, blad);
+            return false;
+        });
+    map::WynikZapisuTrasy w;
+    w.ok = r.ok;
+    w.numer = r.numer;
+    w.opis = r.opis;
+    return w;
 }
 
 } // namespace
@@ -141,6 +180,8 @@ void podlaczPodsystemy()
     lists::podlaczListy(r);
     booking::podlaczZgloszenie();
     map::podlaczMape();
+    map::mapState().datyStron = datyStron;
+    map::mapState().zapisRazem = zapisRazem;
     r.WypAutaEtapu = [](OknoGlowne &t, int etap) { load::WypAutaEtapu(t, etap); };
     r.WypAuta = [](OknoGlowne &t, const QString &co, const QVariant &grupa, int kolOsob,
                    int kolPaczek) { load::WypAuta(t, co, grupa, kolOsob, kolPaczek); };

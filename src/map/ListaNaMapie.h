@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 class QComboBox;
 class QTableWidget;
@@ -53,6 +54,9 @@ public:
         Q_UNUSED(wpis);
         return false;
     }
+    // After a write made outside the list (a route saved on the map): the rows of these
+    // bookings are read again, in this list and in its partner's; the cells stay.
+    virtual void odczytajWiersze(const QVector<int> &ids) { Q_UNUSED(ids); }
 
     // --- Stop lists (map modes 5 to 8) ---------------------------------------------------------
     // Moves the selected stop one place earlier (-1) or later (+1) in both databases. False when

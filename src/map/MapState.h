@@ -1,6 +1,7 @@
 #pragma once
 
 #include "map/ListaNaMapie.h"
+#include "map/ZapisTrasy.h"
 
 #include <QPointer>
 #include <QString>
@@ -19,6 +20,14 @@ namespace map
 {
 
 class MapaForm;
+
+// The dates of the pages whose lists the map shows, as the pages show them now: the planning
+// page's departure and return dates, the stop-order page's date.
+struct DatyStron {
+    QString wyjazd;
+    QString powrot;
+    QString kolejnosc;
+};
 
 struct MapState {
     // Which list the map shows: 0 none, 1 to 4 the stage lists, 5 the stop list of stage 1,
@@ -53,6 +62,13 @@ struct MapState {
     std::function<void(const QString &nazwa, double szerokosc, double dlugosc)>
         miejsceDoZgloszenia;
     std::function<void(const QString &nazwa, double szerokosc, double dlugosc)> miejsceDoKarty;
+
+    // Reads the pages' dates when the map needs them; handed in by the composition, which knows
+    // the pages. Without it every date is empty.
+    std::function<DatyStron()> datyStron;
+    // The one write of the main and the day database together, with which a route planned on
+    // the map is saved; handed in by the composition, as the day file is not the map's.
+    ZapisRazem zapisRazem;
 
     // The map window while it is loaded.
     QPointer<MapaForm> okno;

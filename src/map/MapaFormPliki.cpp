@@ -4,10 +4,7 @@
 #include "core/CoreState.h"
 #include "core/Komunikat.h"
 #include "core/Utils.h"
-#include "routes/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
-#include "planning/PlanowanieTab.h"
-#include "mainwindow/OknoGlowne.h"
 #include "map/MapControl.h"
 #include "map/MapState.h"
 #include "map/MapaForm.h"
@@ -23,21 +20,17 @@ namespace map
 namespace
 {
 
-QString tekst(const QLineEdit *pole)
-{
-    return pole ? pole->text() : QString();
-}
-
 // What the map shows, read at the moment the menu item is chosen.
 ZawartoscMapy zawartosc()
 {
     ZawartoscMapy z;
     z.TrybMapy = mapState().TrybMapy;
     z.etykieta = mapState().TagImage1;
-    if (const mainwindow::OknoGlowne *t = mainwindow::OknoGlowne::instancja()) {
-        z.dataWyjazdu = tekst(planning::T2(*t)->XPText2);
-        z.dataPowrotu = tekst(planning::T2(*t)->XPText12);
-        z.dataKolejnosci = tekst(routes::T3(*t)->XPText7);
+    if (const auto &daty = mapState().datyStron) {
+        const DatyStron d = daty();
+        z.dataWyjazdu = d.wyjazd;
+        z.dataPowrotu = d.powrot;
+        z.dataKolejnosci = d.kolejnosc;
     }
     return z;
 }

@@ -6,7 +6,6 @@
 #include "core/Twips.h"
 #include "core/Utils.h"
 #include "mainwindow/MainState.h"
-#include "planning/PlanowanieTab.h"
 #include "mainwindow/OknoGlowne.h"
 #include "map/GeoMath.h"
 #include "map/MapControl.h"
@@ -16,9 +15,6 @@
 #include "map/NumeryNaMapie.h"
 #include "map/WyborNaMapie.h"
 #include "map/ZapisTrasy.h"
-#include "planning/EtapyPlanowania.h"
-#include "planning/BazaDnia.h"
-#include "planning/ListyEtapow.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -74,12 +70,6 @@ QIcon strzalka(bool wGore)
                                               {8, 11}, {2, 11}});
     painter.drawPolygon(grot);
     return QIcon(p);
-}
-
-planning::ListyEtapow *listyEtapow()
-{
-    mainwindow::OknoGlowne *t = mainwindow::OknoGlowne::instancja();
-    return t ? planning::ListyEtapow::z(*t) : nullptr;
 }
 
 // The list on the map (RsMapa) while one is linked.
@@ -166,10 +156,11 @@ double PanelPlanowania::odleglosc(const Punkt &a, const Punkt &b)
 
 QString PanelPlanowania::dataListy(int tryb) const
 {
-    mainwindow::OknoGlowne *t = mainwindow::OknoGlowne::instancja();
-    if (!t || !t->T2)
+    const auto &daty = mapState().datyStron;
+    if (!daty)
         return QString();
-    return tryb == 3 ? planning::T2(*t)->XPText12->text() : planning::T2(*t)->XPText2->text();
+    const DatyStron d = daty();
+    return tryb == 3 ? d.powrot : d.wyjazd;
 }
 
 QVector<WierszListy> PanelPlanowania::listaNaMapie() const
@@ -439,21 +430,10 @@ void PanelPlanowania::XPButton5_Click()
             z.przystanki << w.id;
             wziete << &w;
         }
-    const WynikZapisuTrasy wynik = zapiszTrase(z, [](const ZapisNaBazie &naBazie) {
-        const routes::WynikRazem r = routes::zapiszRazem(
-            [&naBazie](QSqlDatabase baza, QVector<int> &wiersze, routes::WynikRazem &b) {
-                QSqlError blad;
-                if (naBazie(baza, wiersze, blad))
-                    return true;
-                routes::bladBazy(b, blad);
-                return false;
-            });
-        WynikZapisuTrasy w;
-        w.ok = r.ok;
-        w.numer = r.numer;
-        w.opis = r.opis;
-        return w;
-    });
+    // Without the day file's owner wired in there is no write of both databases to save with.
+    if (!s.zapisRazem)
+        return;
+    const WynikZapisuTrasy wynik = zapiszTrase(z, s.zapisRazem);
     if (!wynik.ok) {
         core::Komunikat(QStringLiteral("Numer błędu: ") + wynik.numer + kCr +
                             QStringLiteral("Opis błędu: ") + wynik.opis,
@@ -474,11 +454,10 @@ void PanelPlanowania::XPButton5_Click()
     CzyscKsztalty();
     m_okno.Picture3->hide();
 
-    planning::ListyEtapow *listy = listyEtapow();
+    ListaNaMapie *lista = listaMapy();
     QTableWidget *g = m_gridPlanu;
-    if (listy && g) {
-        QVector<int> zmienione = z.przystanki + wynik.zwolnione;
-        listy->odczytajWiersze(m_trybPlanu, zmienione);
+    if (lista && g) {
+        lista->odczytajWiersze(z.przystanki + wynik.zwolnione);
         const int kolumnaAuta = g->columnCount() - 1;
         auto wpisz = [&](int wiersz, const QString &tekst) {
             if (QTableWidgetItem *k = g->item(wiersz - 1, kolumnaAuta))
@@ -486,10 +465,9 @@ void PanelPlanowania::XPButton5_Click()
         };
         for (const WierszTrasy *w : std::as_const(wziete))
             wpisz(w->wiersz, pojazd);
-        const QVector<planning::WierszEtapu> &wiersze = listy->wiersze(m_trybPlanu);
-        for (int i = 0; i < wiersze.size(); ++i)
-            if (wynik.zwolnione.contains(wiersze.at(i).id))
-                wpisz(i + 1, QString());
+        for (int k = 1; k <= lista->liczbaWierszy(); ++k)
+            if (wynik.zwolnione.contains(lista->idWiersza(k)))
+                wpisz(k, QString());
     }
     if (mainwindow::OknoGlowne *t = mainwindow::OknoGlowne::instancja()) {
         if (m_trybPlanu == 1)

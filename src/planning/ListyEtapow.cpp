@@ -80,6 +80,10 @@ public:
         return m_listy->pojazdyZMiejscem(m_etap, co, grupa);
     }
     bool przydziel(const QString &wpis) override { return m_listy->przydzielZMapy(m_etap, wpis); }
+    void odczytajWiersze(const QVector<int> &ids) override
+    {
+        m_listy->odczytajWiersze(m_etap, ids);
+    }
 
 private:
     ListyEtapow *m_listy;

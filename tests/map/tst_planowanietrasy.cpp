@@ -1,6 +1,6 @@
 // The automatic planning panel of the map window over a stage list on the real map: "Start"
 // and its checks, the route list and its drawing, and the save on the main and the day
-// SQLite files.
+// SQLite files; the planning and stop-order pages' dates as the map window reads them.
 
 #include "../planning/PlanowanieTestSupport.h"
 
@@ -18,8 +18,11 @@
 #include "map/Route.h"
 #include "map/Shapes.h"
 #include "planning/PoleceniaEtapow.h"
+#include "routes/KolejnoscTab.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -535,6 +538,76 @@ private slots:
         f.mapa()->XPButton5->click();
         QCOMPARE(PlanFixture::glowna("Lp1", ostatni).toInt(), 2);
         QCOMPARE(PlanFixture::dzienna("Lp1", ostatni).toInt(), 2);
+    }
+
+    // The plan belongs to its list's date: a date typed over on the planning page after "Start"
+    // refuses the save, the other direction's date does not.
+    void zapisPoZmianieDaty_data()
+    {
+        QTest::addColumn<int>("etap");
+        QTest::addColumn<bool>("powrotna");
+        QTest::addColumn<bool>("odmowa");
+        QTest::newRow("etap 1, wyjazd") << 1 << false << true;
+        QTest::newRow("etap 1, powrot") << 1 << true << false;
+        QTest::newRow("etap 3, powrot") << 3 << true << true;
+        QTest::newRow("etap 3, wyjazd") << 3 << false << false;
+    }
+    void zapisPoZmianieDaty()
+    {
+        QFETCH(int, etap);
+        QFETCH(bool, powrotna);
+        QFETCH(bool, odmowa);
+        PanelFixture f;
+        QVERIFY(f.przygotuj());
+        f.otworzPanel(etap, 1);
+        f.start(QStringLiteral("(A) KR 1"), 0);
+        QVERIFY(f.panel().IlePunktow() > 0);
+        const int id = f.panel().TabTrasy().wiersze.at(0).id;
+        planning::PlanowanieTab *t2 = planning::T2(*f.t);
+        QLineEdit *data = powrotna ? t2->XPText12 : t2->XPText2;
+        {
+            // Only the text: the page's own handling of a new date would take the list away.
+            const QSignalBlocker cicho(data);
+            data->setText(QStringLiteral("2025-04-01"));
+        }
+        f.mapa()->XPButton5->click();
+        const QStringList odmowy{"Mapa pokazuje już inną listę - Przerywam!"};
+        QCOMPARE(f.env.host().messageTexts(), odmowa ? odmowy : QStringList());
+        QCOMPARE(PlanFixture::glowna("Lp1", id).isNull(), odmowa);
+    }
+
+    // A map saved under its contents' name: the stage lists' names carry the planning page's
+    // dates, the stop lists' the stop-order page's date, as the pages show them at the save.
+    void plikMapyZDatamiStron_data()
+    {
+        QTest::addColumn<int>("etap");
+        QTest::addColumn<int>("tryb");
+        QTest::addColumn<QString>("plik");
+        QTest::newRow("etap 1") << 1 << 1 << QStringLiteral("2025-03-10Etap1.ptm");
+        QTest::newRow("etap 3") << 3 << 3 << QStringLiteral("2025-03-17Etap3.ptm");
+        QTest::newRow("przystanki etapu 1") << 1 << 5 << QStringLiteral("KR12025-03-12Etap1.ptm");
+    }
+    void plikMapyZDatamiStron()
+    {
+        QFETCH(int, etap);
+        QFETCH(int, tryb);
+        QFETCH(QString, plik);
+        PanelFixture f;
+        QVERIFY(f.przygotuj());
+        QVERIFY(QDir().mkpath(f.env.path(QStringLiteral("PTM"))));
+        planning::PoleceniaEtapow::z(*f.t)->SzukajEtap(etap);
+        f.env.host().messages.clear();
+        QCOMPARE(map::mapState().TrybMapy, etap);
+        if (tryb >= 5) {
+            QLineEdit *data = routes::T3(*f.t)->XPText7;
+            const QSignalBlocker cicho(data);
+            data->setText(QStringLiteral("2025-03-12"));
+            map::mapState().TrybMapy = tryb;
+            map::mapState().TagImage1 = QStringLiteral("KR1");
+        }
+        f.mapa()->MenMapa_Click();
+        QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join('|')));
+        QCOMPARE(QDir(f.env.path(QStringLiteral("PTM"))).entryList(QDir::Files), QStringList{plik});
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -322,21 +323,30 @@ bool TableExists(QSqlDatabase db, const QString &table)
     return false;
 }
 
-bool FieldExists(QSqlDatabase db, const QString &table, const QString &column)
+namespace {
+
+// The column names of a table in lower case; none when there is no such table.
+QSet<QString> lowerFieldsOf(QSqlDatabase db, const QString &table)
 {
+    QSet<QString> names;
     if (!TableExists(db, table))
-        return false;
+        return names;
     // The table name comes from the schema or from a caller that checked it above.
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(table)))
-        return false;
+        return names;
     const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) {
-        if (rec.fieldName(i).compare(column, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    for (int i = 0; i < rec.count(); ++i)
+        names.insert(rec.fieldName(i).toLower());
+    return names;
+}
+
+} // namespace
+
+bool FieldExists(QSqlDatabase db, const QString &table, const QString &column)
+{
+    return lowerFieldsOf(db, table).contains(column.toLower());
 }
 
 // Several desks may start on one empty server database at once: what another desk created
@@ -366,14 +376,17 @@ bool AddField(QSqlDatabase db, const QString &table, const QString &column, Colu
 
 bool AddMissingFields(QSqlDatabase db, const QString &table, int index)
 {
+    // The table's columns read once, not once for each column of the schema: a new table gets
+    // all of them added here, and each look would read the catalogue again.
+    const QSet<QString> has = lowerFieldsOf(db, table);
     bool ok = true;
-    if (!FieldExists(db, table, QStringLiteral("ID")))
+    if (!has.contains(QStringLiteral("id")))
         ok = AddField(db, table, QStringLiteral("ID"), ColumnType::Int, 0) && ok;
     for (const ColumnDef &c : schemaColumns(index)) {
-        if (!FieldExists(db, table, c.name))
+        if (!has.contains(c.name.toLower()))
             ok = AddField(db, table, c.name, c.type, c.size) && ok;
     }
-    if (!FieldExists(db, table, QStringLiteral("IDTemp")))
+    if (!has.contains(QStringLiteral("idtemp")))
         ok = AddField(db, table, QStringLiteral("IDTemp"), ColumnType::Int, 0) && ok;
     return ok;
 }
@@ -381,8 +394,13 @@ bool AddMissingFields(QSqlDatabase db, const QString &table, int index)
 bool AddMissingIndexes(QSqlDatabase db)
 {
     bool ok = true;
+    // The tables listed once; each index is still looked up on its own, since another desk may
+    // create or drop one meanwhile.
+    QSet<QString> tables;
+    for (const QString &t : db.tables(QSql::Tables))
+        tables.insert(t.section(QLatin1Char('.'), -1).toLower());
     for (const IndexDef &index : schemaIndexes()) {
-        if (!TableExists(db, index.table) || indexExists(db, index.name))
+        if (!tables.contains(index.table.toLower()) || indexExists(db, index.name))
             continue;
         ok = (exec(db, createIndexSql(dialectOf(db), index)) || indexExists(db, index.name))
              && ok;

@@ -1,7 +1,8 @@
 // Stage planning on a large encrypted database: a page of the planning tab (its two stage
 // lists with their load grids and the first offer), the build of the day database and the
 // whole date-change refresh, each beside a baseline in the same process (the raw queries, the
-// engine's own copy of the day's rows, the build and the page).
+// engine's own copy of the day's rows, the build and the page, and the build and both pages of
+// the tab, departures and returns, which the refresh fills).
 //
 //   <build>/bench_planning_bench [clients] [bookings]
 //
@@ -146,6 +147,16 @@ int main(int argc, char *argv[])
         &w);
     linia("page: two lists, loads, offer", strona, "raw: rows with names, loads", surowaStrona,
           wierszeStrony);
+    // The tab's other page, the returns: the stage 3 and stage 4 lists, which a date change
+    // fills as well.
+    int wierszePowrotow = 0;
+    const double powroty = bench::medianMs(
+        [&] {
+            okno.WypGrid10();
+            okno.WypGrid11();
+            return int(l->wiersze(3).size() + l->wiersze(4).size());
+        },
+        &wierszePowrotow);
 
     // The day database build against SQLite's own copy into an attached file.
     int wierszeDnia = 0;
@@ -177,7 +188,8 @@ int main(int argc, char *argv[])
         &w);
     linia("day database build", budowa, "engine: copy into attached file", silnik, wierszeDnia);
 
-    // The whole refresh; its baseline: the build and a page, the work that depends on the dates.
+    // The whole refresh; its baselines: the build and the departures page, and the build and
+    // both pages of the tab, the work that depends on the dates.
     const double odswiezenie = bench::medianMs(
         [&] {
             planning::OdswiezPoZmianieDat(okno);
@@ -186,6 +198,9 @@ int main(int argc, char *argv[])
         &w);
     linia("whole date-change refresh", odswiezenie, "day database build + page", budowa + strona,
           wierszeDnia);
+    // The refresh fills both pages of the tab, departures and returns: the same work in both.
+    linia("whole date-change refresh", odswiezenie, "build + both pages of the tab",
+          budowa + strona + powroty, wierszeDnia);
     okno.hide();
     silnikDb = QSqlDatabase();
     core::closeConnection(polaczenie);

@@ -296,7 +296,7 @@ bool czas(mainwindow::TransportForm &okno, const QString &data, const QString &p
     okno.SSTab1->setCurrentIndex(1);
     planning::T2(okno)->XPText2->setText(data);
     planning::T2(okno)->XPText12->setText(powrot);
-    routes::OpenDzien(data, powrot);
+    planning::OpenDzien(data, powrot);
     okno.WypGrid3();
     planning::PoleceniaEtapow::z(okno)->SzukajEtap(1);
     planning::ListyEtapow *l = planning::ListyEtapow::z(okno);

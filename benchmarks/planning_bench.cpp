@@ -109,7 +109,7 @@ int main(int argc, char *argv[])
     planning::T2(okno)->XPText2->setText(D);
     planning::T2(okno)->XPText12->setText(R);
     routes::T3(okno)->XPText7->setText(D);
-    if (!routes::OpenDzien(D, R).ok) {
+    if (!planning::OpenDzien(D, R).ok) {
         std::fprintf(stderr, "day database failed\n");
         return 1;
     }
@@ -162,7 +162,7 @@ int main(int argc, char *argv[])
     int wierszeDnia = 0;
     const double budowa = bench::medianMs(
         [&] {
-            routes::OpenDzien(D, R);
+            planning::OpenDzien(D, R);
             QSqlQuery q(core::ConDzien());
             q.exec(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia"));
             return q.next() ? q.value(0).toInt() : 0;

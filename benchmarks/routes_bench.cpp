@@ -132,7 +132,7 @@ int main(int argc, char *argv[])
     planning::T2(okno)->XPText2->setText(D);
     planning::T2(okno)->XPText12->setText(R);
     routes::T3(okno)->XPText7->setText(D);
-    if (!routes::OpenDzien(D, R).ok) {
+    if (!planning::OpenDzien(D, R).ok) {
         std::fprintf(stderr, "day database failed\n");
         return 1;
     }

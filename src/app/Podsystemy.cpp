@@ -106,12 +106,12 @@ map::DatyStron datyStron()
 // the planning's, which the map does not know.
 map::WynikZapisuTrasy zapisRazem(const map::ZapisNaBazie &naBazie)
 {
-    const routes::WynikRazem r = routes::zapiszRazem(
-        [&naBazie](QSqlDatabase baza, QVector<int> &wiersze, routes::WynikRazem &b) {
+    const planning::WynikRazem r = planning::zapiszRazem(
+        [&naBazie](QSqlDatabase baza, QVector<int> &wiersze, planning::WynikRazem &b) {
             QSqlError blad;
             if (naBazie(baza, wiersze, blad))
                 return true;
-            routes::bladBazy(b, blad);
+            planning::bladBazy(b, blad);
             return false;
         });
     map::WynikZapisuTrasy w;
@@ -189,8 +189,8 @@ void podlaczPodsystemy()
     planning::podlaczPlanowanie(r);
     r.OpenDzien = [](OknoGlowne &t, const QString &wyjazd, const QString &powrot,
                      QString *blad) {
-        routes::WynikDnia w;
-        zPostepem(&t, [&] { w = routes::OpenDzien(wyjazd, powrot); });
+        planning::WynikDnia w;
+        zPostepem(&t, [&] { w = planning::OpenDzien(wyjazd, powrot); });
         if (blad)
             *blad = w.blad;
         return w.ok;

@@ -18,7 +18,7 @@
 
 #include <optional>
 
-namespace routes
+namespace planning
 {
 
 namespace
@@ -127,7 +127,7 @@ void usunInneDni(const QString &katalog, const QString &zostaje)
 
 bool zbudujPonownie(QString *blad)
 {
-    const planning::PlanningState &rs = planning::planningState();
+    const PlanningState &rs = planningState();
     const WynikDnia w = OpenDzien(rs.DataWyjazduBudowy, rs.DataPowrotuBudowy);
     if (!w.ok && blad)
         *blad = w.blad;
@@ -150,7 +150,7 @@ QString plikDnia(const QString &dataWyjazdu)
 WynikDnia OpenDzien(const QString &dataWyjazdu, const QString &dataPowrotu)
 {
     core::closeConnection(core::kConDzien);
-    planning::PlanningState &rs = planning::planningState();
+    PlanningState &rs = planningState();
     // Copies: the gate's build passes the remembered dates themselves.
     const QString wyjazd = dataWyjazdu;
     const QString powrot = dataPowrotu;
@@ -225,7 +225,7 @@ WynikDnia OpenDzien(const QString &dataWyjazdu, const QString &dataPowrotu)
 
 bool bazaDniaDla(const QString &dataWyjazdu, const QString &dataPowrotu)
 {
-    const planning::PlanningState &rs = planning::planningState();
+    const PlanningState &rs = planningState();
     if (core::state().BazaDniaNieaktualna || dataWyjazdu != rs.DataWyjazdu ||
         dataPowrotu != rs.DataPowrotu)
         return false;
@@ -268,7 +268,7 @@ WynikDnia PrzepiszWierszDnia(int id)
             }
         }
         const QString data = wszystkie.value(rekord.indexOf(QStringLiteral("Data"))).toString();
-        const planning::PlanningState &rs = planning::planningState();
+        const PlanningState &rs = planningState();
         jest = data == rs.DataWyjazdu || data == rs.DataPowrotu;
     }
     z.finish();
@@ -305,11 +305,6 @@ WynikDnia OdswiezWierszDnia(int id)
         return bladDnia(dzien.lastError(), kTabela);
     return {true, QString()};
 }
-
-} // namespace routes
-
-namespace routes
-{
 
 void bladBazy(WynikRazem &w, const QSqlError &e, const QString &zastepczy)
 {
@@ -390,4 +385,4 @@ WynikRazem zapiszRazem(const ZapisGlowny &zapis)
     return w;
 }
 
-} // namespace routes
+} // namespace planning

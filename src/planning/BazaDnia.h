@@ -14,7 +14,7 @@ class QSqlError;
 // every reader and writer reaches the file through the gate of core::ConDzien, which builds it
 // again when it is stale or missing. It is built anew from the main database whenever the
 // planning dates change or the planning tabs are entered.
-namespace routes
+namespace planning
 {
 
 struct WynikDnia {
@@ -77,4 +77,4 @@ using ZapisGlowny =
 // database. On any failure both files stay as they were. A day file found stale is built again
 // and the write refused: the caller's IDs may be from before.
 WynikRazem zapiszRazem(const ZapisGlowny &zapis);
-} // namespace routes
+} // namespace planning

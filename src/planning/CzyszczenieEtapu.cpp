@@ -13,21 +13,21 @@ namespace planning
 WynikCzyszczenia wyczyscEtap(const Etap &e, const QVector<int> &ids)
 {
     WynikCzyszczenia w;
-    const routes::WynikRazem r =
-        routes::zapiszRazem([&](QSqlDatabase baza, QVector<int> &wiersze, routes::WynikRazem &b) {
+    const planning::WynikRazem r =
+        planning::zapiszRazem([&](QSqlDatabase baza, QVector<int> &wiersze, planning::WynikRazem &b) {
             // The leg's columns are the program's own names. A booking entered since the start
             // has an empty Przekaz and is cleared like any other not handed over.
             QSqlQuery q(baza);
             if (!q.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET %1=0, %2=NULL WHERE ID=? AND "
                                           "(Przekaz IS NULL OR Przekaz<>1)")
                                .arg(e.kolumnaAuta, e.kolumnaLp))) {
-                routes::bladBazy(b, q.lastError());
+                planning::bladBazy(b, q.lastError());
                 return false;
             }
             for (int id : ids) {
                 q.addBindValue(id);
                 if (!q.exec()) {
-                    routes::bladBazy(b, q.lastError());
+                    planning::bladBazy(b, q.lastError());
                     return false;
                 }
                 if (q.numRowsAffected() > 0)

@@ -18,7 +18,7 @@ struct WynikCzyszczenia {
 
 // Gives the stage's leg of every booking of `ids` that is not handed to another carrier
 // (Przekaz 1) vehicle 0 and stop number Null, A and the other leg kept, in both databases
-// through their one write (routes::zapiszRazem): a failure leaves every booking as it was in
+// through their one write (planning::zapiszRazem): a failure leaves every booking as it was in
 // both.
 WynikCzyszczenia wyczyscEtap(const Etap &e, const QVector<int> &ids);
 

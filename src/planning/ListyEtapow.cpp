@@ -730,7 +730,7 @@ void zamknijKalendarz()
 bool innaParaDat(const QString &wyjazd, const QString &powrot)
 {
     // A stale or missing day file counts as built for no dates.
-    return !routes::bazaDniaDla(wyjazd, powrot);
+    return !planning::bazaDniaDla(wyjazd, powrot);
 }
 
 } // namespace

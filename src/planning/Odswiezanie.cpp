@@ -57,7 +57,7 @@ void zbudujDzien(mainwindow::OknoGlowne &t)
     if (open) {
         ok = open(t, wyjazd, powrot, &blad);
     } else {
-        const routes::WynikDnia w = routes::OpenDzien(wyjazd, powrot);
+        const planning::WynikDnia w = planning::OpenDzien(wyjazd, powrot);
         ok = w.ok;
         blad = w.blad;
     }

@@ -60,8 +60,8 @@ WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const
         idAuta = *znaleziony;
         grupa = core::state().GrupaAuta;
     }
-    const routes::WynikRazem r =
-        routes::zapiszRazem([&](QSqlDatabase baza, QVector<int> &wiersze, routes::WynikRazem &b) {
+    const planning::WynikRazem r =
+        planning::zapiszRazem([&](QSqlDatabase baza, QVector<int> &wiersze, planning::WynikRazem &b) {
             QString sql;
             QVariantList wartosci;
             if (idAuta == 0) {
@@ -73,7 +73,7 @@ WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const
                 int numer = 0;
                 QSqlError blad;
                 if (!nastepnyPrzystanek(baza, e, idAuta, data, &numer, &blad)) {
-                    routes::bladBazy(b, blad,
+                    planning::bladBazy(b, blad,
                                      QStringLiteral("Nie można odczytać numeru przystanku."));
                     return false;
                 }
@@ -83,13 +83,13 @@ WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const
             }
             QSqlQuery q(baza);
             if (!q.prepare(sql)) {
-                routes::bladBazy(b, q.lastError());
+                planning::bladBazy(b, q.lastError());
                 return false;
             }
             for (const QVariant &v : std::as_const(wartosci))
                 q.addBindValue(v);
             if (!q.exec()) {
-                routes::bladBazy(b, q.lastError());
+                planning::bladBazy(b, q.lastError());
                 return false;
             }
             wiersze << id;

@@ -30,7 +30,7 @@ bool nastepnyPrzystanek(QSqlDatabase baza, const Etap &e, int idAuta, const QStr
 // The choice `wpis` of a stage's picker (on the planning tab or on the map) for booking `id` on
 // `data` (the stage's date), all or nothing: an empty entry frees the leg (vehicle 0, stop
 // number Null, A kept); a vehicle gets its next stop number and A its group letter (Null for
-// none). It goes through the one write of both databases (routes::zapiszRazem): when any step
+// none). It goes through the one write of both databases (planning::zapiszRazem): when any step
 // fails both stay as they were (zapisano false with the error). Nothing is written, and no
 // error given, when the entry's vehicle is no longer found; a lookup of the vehicle that failed
 // is an error like any other.

@@ -508,7 +508,7 @@ void PojazdyDniaTab::Image13_Click()
         t2.XPText12->setText(d.addDays(dni).toString(QStringLiteral("yyyy-MM-dd")));
         // The day database belongs to a pair of dates: it is built again when the pair changed,
         // or when it is stale or missing.
-        if (!bazaDniaDla(wyjazd, t2.XPText12->text()))
+        if (!planning::bazaDniaDla(wyjazd, t2.XPText12->text()))
             planning::OdswiezPoZmianieDat(m_okno);
     }
     if (mainwindow::mainState().MapaAktywna)

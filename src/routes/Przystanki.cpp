@@ -102,8 +102,9 @@ WynikZapisu zapiszNumerRazem(const QString &kolumna, const QVector<Zmiana> &zmia
         return {};
     if (kolumna != QLatin1String("Lp"))
         return {false, kolumna};
-    const WynikRazem w =
-        zapiszRazem([&](QSqlDatabase baza, QVector<int> &wiersze, WynikRazem &b) {
+    const planning::WynikRazem w =
+        planning::zapiszRazem([&](QSqlDatabase baza, QVector<int> &wiersze,
+                                  planning::WynikRazem &b) {
             QString nr;
             const WynikZapisu z = wykonajZmiany(baza, kolumna, zmiany, &nr);
             if (!z.ok) {
@@ -191,16 +192,17 @@ WynikZapisu zapiszNumeryListy(const mainwindow::WyborPrzystankow &w,
     for (const Przystanek &p : pokazane)
         dotad.insert(p.id, p.lp);
     bool zmieniona = false;
-    const WynikRazem r =
-        zapiszRazem([&](QSqlDatabase baza, QVector<int> &wiersze, WynikRazem &b) {
+    const planning::WynikRazem r =
+        planning::zapiszRazem([&](QSqlDatabase baza, QVector<int> &wiersze,
+                                  planning::WynikRazem &b) {
             QSqlError blad;
             if (!core::lockStops(baza, kolumnaLp(w), w.idAuta, w.data, w.tempKraj, &blad)) {
-                bladBazy(b, blad);
+                planning::bladBazy(b, blad);
                 return false;
             }
             QHash<int, QVariant> stan;
             if (!stanWBazie(baza, w, &stan, &blad)) {
-                bladBazy(b, blad, QStringLiteral("TS_Zgloszenia"));
+                planning::bladBazy(b, blad, QStringLiteral("TS_Zgloszenia"));
                 return false;
             }
             if (!zgodne(stan, pokazane)) {
@@ -221,7 +223,7 @@ WynikZapisu zapiszNumeryListy(const mainwindow::WyborPrzystankow &w,
                                                   : QStringLiteral("%1=?"))
                                         .arg(kolumnaLp(w));
                 if (!q.prepare(sql)) {
-                    bladBazy(b, q.lastError(), QStringLiteral("TS_Zgloszenia"));
+                    planning::bladBazy(b, q.lastError(), QStringLiteral("TS_Zgloszenia"));
                     return false;
                 }
                 q.addBindValue(z.lp);
@@ -232,7 +234,7 @@ WynikZapisu zapiszNumeryListy(const mainwindow::WyborPrzystankow &w,
                 if (!byl.isNull())
                     q.addBindValue(byl);
                 if (!q.exec()) {
-                    bladBazy(b, q.lastError(), QStringLiteral("TS_Zgloszenia"));
+                    planning::bladBazy(b, q.lastError(), QStringLiteral("TS_Zgloszenia"));
                     return false;
                 }
                 if (q.numRowsAffected() != 1) {
@@ -297,7 +299,7 @@ bool odswiezWybor(const mainwindow::WyborPrzystankow &w, const QVector<Przystane
         return false;
     }
     for (int id : std::as_const(ids)) {
-        const WynikDnia d = PrzepiszWierszDnia(id);
+        const planning::WynikDnia d = planning::PrzepiszWierszDnia(id);
         if (!d.ok) {
             *blad = d.blad;
             return false;

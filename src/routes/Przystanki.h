@@ -13,7 +13,7 @@
 // The stop lists of a vehicle apart from any window: which bookings a stage's list holds, the
 // numbers a display, a move and "1 2 3" give them, and the writes that keep the main database
 // and the day database in step: every change of a stop number goes through the one write of
-// both databases (zapiszRazem), all or nothing.
+// both databases (planning::zapiszRazem), all or nothing.
 namespace routes
 {
 
@@ -79,10 +79,10 @@ struct WynikZapisu {
     bool zmienionaGdzieIndziej = false;
 };
 // The new numbers of a stop list into both databases, all or nothing, through the one write of
-// both (zapiszRazem), and only where the main database still holds what the list `pokazane`
-// (the stops of selection `w` as read, before these numbers) showed: inside the write's
-// transaction, after the vehicle's stop lock (core::lockStops), the selection's bookings and
-// numbers are compared with the list's, and each number is written only over the number the
+// both (planning::zapiszRazem), and only where the main database still holds what the list
+// `pokazane` (the stops of selection `w` as read, before these numbers) showed: inside the
+// write's transaction, after the vehicle's stop lock (core::lockStops), the selection's bookings
+// and numbers are compared with the list's, and each number is written only over the number the
 // list showed. When they differ nothing is written (zmienionaGdzieIndziej). Used by the stop
 // lists' display, moves and "1 2 3", here and on the map. `numer`, when given, receives the
 // database's error number ("0" when it gave none).
@@ -99,7 +99,7 @@ bool zgodnaZBaza(const mainwindow::WyborPrzystankow &w, const QVector<Przystanek
 bool odswiezWybor(const mainwindow::WyborPrzystankow &w, const QVector<Przystanek> &lista,
                   QString *blad);
 // The order abroad: numbers into column "Lp" of both databases, all or nothing, through the one
-// write of both (zapiszRazem). Stop numbers go through zapiszNumeryListy alone.
+// write of both (planning::zapiszRazem). Stop numbers go through zapiszNumeryListy alone.
 WynikZapisu zapiszNumerRazem(const QString &kolumna, const QVector<Zmiana> &zmiany,
                              QString *numer = nullptr);
 // Applies written numbers to the rows in memory.

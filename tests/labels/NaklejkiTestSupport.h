@@ -82,7 +82,7 @@ public:
     // list of `powrot` as the stop lists select them.
     static bool listy(int wyjazd, int powrot)
     {
-        if (!routes::OpenDzien(kWyjazd, kPowrot).ok)
+        if (!planning::OpenDzien(kWyjazd, kPowrot).ok)
             return false;
         auto &e = mainwindow::mainState().TabEtapy;
         e[1].wybor = routes::wyborListy(1, wyjazd, kWyjazd);

@@ -93,9 +93,9 @@ public:
     {
         core::closeConnection(core::kConDzien);
         core::state().KatalogRoboczy = katalog;
-        const QString plik = routes::plikDnia(wyjazd);
+        const QString plik = planning::plikDnia(wyjazd);
         if (!QFileInfo::exists(plik))
-            return routes::OpenDzien(wyjazd, powrot).ok;
+            return planning::OpenDzien(wyjazd, powrot).ok;
         QString blad;
         if (!core::openDatabaseFile(core::kConDzien, plik, QString(), false, false, &blad)) {
             qWarning("day file: %s", qPrintable(blad));

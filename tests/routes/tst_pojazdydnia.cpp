@@ -237,7 +237,7 @@ void TestPojazdyDnia::kroki()
     QVERIFY(f.ls().przystanki(1).isEmpty());
     // A stop added meanwhile appears when "<<" on the first vehicle refreshes its lists.
     const int a = f.stop(k, f.D, 0, 1, f.kr1, 1);
-    QVERIFY(routes::OdswiezWierszDnia(a).ok);
+    QVERIFY(planning::OdswiezWierszDnia(a).ok);
     QTest::mouseClick(f.p().XPButton7, Qt::LeftButton);
     QCOMPARE(mainState().WierszAuta, 2);
     QCOMPARE(f.ls().przystanki(1).size(), 1);

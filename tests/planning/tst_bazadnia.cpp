@@ -99,7 +99,7 @@ void TestBazaDnia::kopiujeWierszeRazZIdINullami()
     const int b = dodaj(D, 1, nullInt(), 7);
     const int c = dodaj(R, 1);
 
-    const routes::WynikDnia w = routes::OpenDzien(D, powrot);
+    const planning::WynikDnia w = planning::OpenDzien(D, powrot);
     QVERIFY2(w.ok, qPrintable(w.blad));
     QVERIFY(core::ConDzien().isOpen());
     QCOMPARE(planning::planningState().DataWyjazdu, D);
@@ -156,13 +156,13 @@ void TestBazaDnia::kopiaWSilnikuJakWierszPoWierszu()
     };
 
     QVERIFY(core::ConBaza().transaction());
-    const routes::WynikDnia wiersze = routes::OpenDzien(D, R);
+    const planning::WynikDnia wiersze = planning::OpenDzien(D, R);
     QVERIFY(core::ConBaza().rollback());
     QVERIFY2(wiersze.ok, qPrintable(wiersze.blad));
     const QStringList poWierszu = zrzut();
     QCOMPARE(poWierszu.filter(QRegularExpression(QStringLiteral("^qlonglong:"))).size(), 3);
 
-    const routes::WynikDnia silnik = routes::OpenDzien(D, R);
+    const planning::WynikDnia silnik = planning::OpenDzien(D, R);
     QVERIFY2(silnik.ok, qPrintable(silnik.blad));
     QCOMPARE(zrzut(), poWierszu);
     // Nothing of the day file stays attached to the main connection.
@@ -181,10 +181,10 @@ void TestBazaDnia::nieudanaBudowaNieZostawiaPliku()
     for (int i = 0; i < 10; ++i)
         dodaj(D, 0);
     // An earlier good build of the date: a failed one must not leave it readable.
-    QVERIFY(routes::OpenDzien(D, R).ok);
+    QVERIFY(planning::OpenDzien(D, R).ok);
     PrzerwanaKopia przerwa;
     core::state().postep = &przerwa;
-    const routes::WynikDnia w = routes::OpenDzien(D, R);
+    const planning::WynikDnia w = planning::OpenDzien(D, R);
     core::state().postep = nullptr;
 
     QVERIFY(!w.ok);
@@ -198,7 +198,7 @@ void TestBazaDnia::nieudanaBudowaNieZostawiaPliku()
                  .toInt(),
              10);
     // And the next build succeeds.
-    QVERIFY(routes::OpenDzien(D, R).ok);
+    QVERIFY(planning::OpenDzien(D, R).ok);
     QCOMPARE(wierszeDnia().size(), 10);
 }
 
@@ -208,11 +208,11 @@ void TestBazaDnia::inneDniUsuniete()
     QVERIFY(f.env.openMainDatabase());
     dodaj(D, 0);
     const QDir katalog(core::state().KatalogRoboczy);
-    QVERIFY(routes::OpenDzien(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-08")).ok);
+    QVERIFY(planning::OpenDzien(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-08")).ok);
     QFile obcy(katalog.filePath(QStringLiteral("notatki.db")));
     QVERIFY(obcy.open(QIODevice::WriteOnly));
     obcy.close();
-    QVERIFY(routes::OpenDzien(D, R).ok);
+    QVERIFY(planning::OpenDzien(D, R).ok);
     QStringList pliki = katalog.entryList(QDir::Files);
     pliki.sort();
     QCOMPARE(pliki, (QStringList{D + ".db", QStringLiteral("notatki.db")}));
@@ -225,7 +225,7 @@ void TestBazaDnia::nieprawidlowaDataOdrzucona()
     QVERIFY(f.env.openMainDatabase());
     for (const QString &zla : {QString(), QStringLiteral("../x"), QStringLiteral("2025-3-1"),
                                QStringLiteral("2025-02-30")}) {
-        const routes::WynikDnia w = routes::OpenDzien(zla, R);
+        const planning::WynikDnia w = planning::OpenDzien(zla, R);
         QVERIFY(!w.ok);
         QVERIFY(!core::ConDzien().isOpen());
     }
@@ -239,7 +239,7 @@ void TestBazaDnia::wierszDniaIdzieZaGlownym()
     QVERIFY(f.env.openMainDatabase());
     const int a = dodaj(D, 0);
     const int usuwany = dodaj(D, 0);
-    QVERIFY(routes::OpenDzien(D, R).ok);
+    QVERIFY(planning::OpenDzien(D, R).ok);
     const int nowy = dodaj(R, 1, 2);
     const int innyDzien = dodaj(QStringLiteral("2025-04-01"), 0);
     QVERIFY(MainWindowFixture::wykonaj(
@@ -247,7 +247,7 @@ void TestBazaDnia::wierszDniaIdzieZaGlownym()
     QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"),
                                        {usuwany}));
     for (int id : {a, usuwany, nowy, innyDzien})
-        QVERIFY(routes::OdswiezWierszDnia(id).ok);
+        QVERIFY(planning::OdswiezWierszDnia(id).ok);
     const QMap<int, QSqlRecord> dzien = wierszeDnia();
     QCOMPARE(dzien.keys(), (QList<int>{a, nowy}));
     QCOMPARE(dzien.value(a).value("A1").toInt(), 9);
@@ -256,12 +256,12 @@ void TestBazaDnia::wierszDniaIdzieZaGlownym()
     // A booking moved to another date leaves the day database.
     QVERIFY(MainWindowFixture::wykonaj(
         QStringLiteral("UPDATE TS_Zgloszenia SET Data=? WHERE ID=?"), {"2025-04-02", a}));
-    QVERIFY(routes::OdswiezWierszDnia(a).ok);
+    QVERIFY(planning::OdswiezWierszDnia(a).ok);
     QCOMPARE(wierszeDnia().keys(), (QList<int>{nowy}));
     // Without a day database built in this run there is nothing to follow.
     core::closeConnection(core::kConDzien);
     core::state().zbudujBazeDnia = nullptr;
-    QVERIFY(!routes::OdswiezWierszDnia(a).ok);
+    QVERIFY(!planning::OdswiezWierszDnia(a).ok);
 }
 
 QTEST_MAIN(TestBazaDnia)

@@ -1,6 +1,6 @@
 // The main window with the real subsystems plugged in, as the program runs it.
 
-#include "MainWindowTestSupport.h"
+#include "../mainwindow/MainWindowTestSupport.h"
 
 #include "core/Clock.h"
 #include "app/Podsystemy.h"

@@ -1,4 +1,4 @@
-#include "ArchiveTestData.h"
+#include "../maintenance/ArchiveTestData.h"
 #include "TestEnvironment.h"
 
 #include "core/CoreState.h"

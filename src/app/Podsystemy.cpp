@@ -36,8 +36,8 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QSqlError>
 #include <QProgressBar>
+#include <QSqlError>
 
 namespace app {
 

@@ -57,7 +57,6 @@ int liczba(const QVariant &v)
     return v.isNull() ? 0 : v.toInt();
 }
 
-
 } // namespace
 
 OpisEtapu opisEtapu(int etap)

@@ -404,12 +404,22 @@ void KlientForm::Command1_Click()
     core::FindRegion(XPCombo2->currentText());
     int id = s.TrybOkna == kNowyKlient ? 0 : m_idKlienta;
     const QString litera = mainwindow::ustawienie(QStringLiteral("IDUni")).toString();
+    bool jest = false;
     const core::BladBazy b =
-        zapiszKlienta(core::ConBaza(), p, mapa, s.IDKraj, s.IDRegion, litera, id);
+        zapiszKlienta(core::ConBaza(), p, mapa, s.IDKraj, s.IDRegion, litera, id, &jest);
     if (!b.ok) {
         // The card stays open with what was typed.
         core::Komunikat(core::tekstBledu(b), 0, 16);
         naWierzch();
+        return;
+    }
+    if (!jest) {
+        // Another desk deleted the client: nothing to save him into. The card closes as an edit,
+        // so that the list is read again without him.
+        core::Komunikat(QStringLiteral("Klient nie istnieje - mógł zostać usunięty na innym "
+                                       "stanowisku. Zmiany nie zostały zapisane."),
+                        2, 48);
+        zamknijOkno();
         return;
     }
     m_idKlienta = id;

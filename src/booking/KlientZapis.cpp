@@ -60,7 +60,7 @@ std::optional<BladKlienta> sprawdzKlienta(const PolaKlienta &p, bool mapaAktywna
 }
 
 core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszLokalizacje,
-                              int idk, int idr, const QString &literaBazy, int &id)
+                              int idk, int idr, const QString &literaBazy, int &id, bool *jest)
 {
     QStringList kolumny{QStringLiteral("Nazwisko"), QStringLiteral("Imie"),
                         QStringLiteral("Kod"),      QStringLiteral("Miejscowosc"),
@@ -115,6 +115,8 @@ core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszL
     }
     if (!q.exec())
         return blad(q.lastError());
+    if (jest)
+        *jest = q.numRowsAffected() > 0;
     if (!t.commit())
         return blad(db.lastError());
     id = idWiersza;

@@ -53,9 +53,11 @@ std::optional<BladKlienta> sprawdzKlienta(const PolaKlienta &p, bool mapaAktywna
 // Writes the client: a new row (id 0) or the row id, with the phones as given (normalised by
 // the caller), empty optional texts as Null, Lokalizacja only when zapiszLokalizacje, IDK and
 // IDR as given, and IDUni = the row's ID followed by the database letter. A new row and its key
-// go in one transaction: on failure no row is left. id receives the new row's ID.
+// go in one transaction: on failure no row is left. id receives the new row's ID. *jest tells
+// whether the row edited was there to be written (another desk may have deleted it).
 core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszLokalizacje,
-                              int idk, int idr, const QString &literaBazy, int &id);
+                              int idk, int idr, const QString &literaBazy, int &id,
+                              bool *jest = nullptr);
 
 // Another client (not pominiety; 0 none) whose Telefon1 or Telefon2 contains the number.
 struct WlascicielTelefonu {

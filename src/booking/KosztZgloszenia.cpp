@@ -1,7 +1,6 @@
 #include "booking/KosztZgloszenia.h"
 
 #include "core/Utils.h"
-#include "dictionaries/Repricing.h"
 
 #include <QLocale>
 
@@ -32,32 +31,12 @@ double liczbaNaPoczatku(const QString &tekst)
     return ok ? v : 0;
 }
 
-namespace
-{
-
-// The home country's regions hold their foreign fares in euros, whatever the booking's foreign
-// currency: beside a side abroad a home side counts its złoty fares at that currency's rate,
-// each rounded as the re-pricing rounds, so that only amounts of one currency are added.
-void walutaObcaZeZlotych(Ceny &c, double kurs)
-{
-    for (int i = 0; i < 4; ++i)
-        c[4 + i] = float(dictionaries::zaokraglijDoParzystej(double(c[i]) / kurs));
-}
-
-} // namespace
-
 CzesciKosztu policzKoszt(const DaneKosztu &d)
 {
     Ceny s = d.start;
-    Ceny k = d.stop;
+    const Ceny &k = d.stop;
     if (d.idKrajStart > 1 && d.idKrajStop > 1)
         s.fill(0);
-    if (dictionaries::poprawnyKurs(d.kursObcej)) {
-        if (d.idKrajStart == 1 && d.idKrajStop > 1)
-            walutaObcaZeZlotych(s, d.kursObcej);
-        else if (d.idKrajStop == 1 && d.idKrajStart > 1)
-            walutaObcaZeZlotych(k, d.kursObcej);
-    }
     const auto suma = [&](int i) { return double(s[i]) + double(k[i]); };
     const double q = d.ilosc;
     const double x = d.dodatkowe;
@@ -76,6 +55,18 @@ CzesciKosztu policzKoszt(const DaneKosztu &d)
         c.glownaObca = q * suma(5);
         c.dodatkowaObca = d.p2p * x * suma(5);
     }
+    const double kurs = dictionaries::kursWaluty(d.waluta, d.kursy);
+    if (!dictionaries::poprawnyKurs(kurs)) {
+        c.obca = c.glownaObca + c.dodatkowaObca + c.zwierzetaObca;
+        return c;
+    }
+    // The fares rounded one by one and then multiplied would drift from the złoty amount with
+    // the quantities, and the re-pricing, which knows only the stored złoty amount, would
+    // rewrite them: the amount is converted whole, the parts only show where it comes from.
+    c.glownaObca = double(c.glownaPln) / kurs;
+    c.dodatkowaObca = double(c.dodatkowaPln) / kurs;
+    c.zwierzetaObca = double(c.zwierzetaPln) / kurs;
+    c.obca = dictionaries::kwotaObca(double(c.sumaPln()), d.waluta, d.kursy).toDouble();
     return c;
 }
 
@@ -93,11 +84,6 @@ QString liniaKosztu(float pln, double obca, const QString &waluta)
 {
     return kwota(pln) + QStringLiteral(" [PLN]  ") + kwota(obca) + QStringLiteral(" [") + waluta +
            QLatin1Char(']');
-}
-
-QString kodWaluty(const QVariant &waluta)
-{
-    return waluta.isNull() ? QString() : waluta.toString().toUpper();
 }
 
 bool kierunekDoWyboru(int idKrajStart, int idKrajStop)

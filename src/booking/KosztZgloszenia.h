@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dictionaries/KwotaObca.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -35,12 +37,14 @@ struct DaneKosztu {
     int idKrajStart = 0;
     int idKrajStop = 0;
     int p2p = 0;           // the settings' large-parcel factor
-    // Złoty per unit of the booking's foreign currency, as stored in the settings; 0 (or any
-    // value not above zero) when there is none to convert at.
-    double kursObcej = 0;
+    // The currency of the booking's foreign amount (walutaZgloszenia) and the rates stored in
+    // the settings.
+    QString waluta;
+    dictionaries::KursyWalut kursy;
 };
 
-// The three parts in złoty (single precision) and in the foreign currency (double).
+// The three parts in złoty (single precision) and in the foreign currency (double), and the
+// booking's foreign amount.
 struct CzesciKosztu {
     float glownaPln = 0;
     float dodatkowaPln = 0;
@@ -48,16 +52,16 @@ struct CzesciKosztu {
     double glownaObca = 0;
     double dodatkowaObca = 0;
     double zwierzetaObca = 0;
+    double obca = 0;
 
     float sumaPln() const { return glownaPln + dodatkowaPln + zwierzetaPln; }
-    double sumaObca() const { return glownaObca + dodatkowaObca + zwierzetaObca; }
 };
 
 // The parts. With both countries abroad only the stop side's prices count: the start side's
-// stay loaded for when a country is changed back, but count 0 while both lie abroad. With one
-// side at home and the other abroad, the home side's foreign parts are its złoty parts at
-// kursObcej, rounded to whole units with halves to even; without a usable rate, and with both
-// sides at home, every side counts its own foreign parts.
+// stay loaded for when a country is changed back, but count 0 while both lie abroad. While the
+// currency has a usable rate, each foreign part is its złoty part at that rate and the foreign
+// amount is the złoty sum made foreign by kwotaObca, as the re-pricing makes it of the stored
+// booking; without one, the parts are the regions' own foreign fares and the amount their sum.
 CzesciKosztu policzKoszt(const DaneKosztu &d);
 
 // An amount with two decimals in the program's number format, without grouping ("1234,50").
@@ -67,7 +71,7 @@ QString liniaKosztu(float pln, double obca, const QString &waluta);
 
 // The currency code a country shows: its Waluta in capitals; a country without one shows an
 // empty code.
-QString kodWaluty(const QVariant &waluta);
+using dictionaries::kodWaluty;
 
 // Whether the direction frame applies: both countries chosen and both at home (ID 1) or both
 // abroad.

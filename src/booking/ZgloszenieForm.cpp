@@ -735,7 +735,13 @@ void ZgloszenieForm::Data_Change(QLineEdit *pole)
 void ZgloszenieForm::Command2_Click()
 {
     core::CoreState &s = core::state();
-    s.TrybOkna.clear();
+    // An edited booking that another desk deleted meanwhile still stands in the list: the window
+    // closes as an edit, so that the list is read again.
+    const bool usuniete =
+        !nowe() && core::IleRekordow(QStringLiteral("TS_Zgloszenia"), QStringLiteral("ID=?"),
+                                     {m_idZgloszenia}) == 0;
+    if (!usuniete)
+        s.TrybOkna.clear();
     s.WynikOK = 0;
     zamknijOkno();
 }

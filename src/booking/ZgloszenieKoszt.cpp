@@ -7,7 +7,7 @@
 #include "core/Database.h"
 #include "core/Komunikat.h"
 #include "core/Lookups.h"
-#include "dictionaries/Repricing.h"
+#include "dictionaries/KwotaObca.h"
 #include "mainwindow/MainState.h"
 
 #include <QCheckBox>
@@ -21,24 +21,6 @@
 
 namespace booking
 {
-
-namespace
-{
-
-// The currency of the side abroad of a booking with the other side at home. WalutaObca is that
-// of the foreign country chosen last, which is another one once a side was changed from one
-// country abroad back home; the home side is added to the fares of the side abroad, so it goes
-// at that side's rate.
-QString walutaStronyZagranicznej(int idKrajStart, int idKrajStop, const QString &walutaObca)
-{
-    const int id = idKrajStart > 1 ? idKrajStart : idKrajStop;
-    for (const QSqlRecord &r : std::as_const(mainwindow::mainState().RsKraje))
-        if (r.value(QStringLiteral("ID")).toInt() == id)
-            return kodWaluty(r.value(QStringLiteral("Waluta")));
-    return walutaObca;
-}
-
-} // namespace
 
 void ZgloszenieForm::ustawRegion(int nr, const QString &nazwa)
 {
@@ -163,14 +145,18 @@ void ZgloszenieForm::Image16_Click()
     Image16->hide();
 }
 
+QString ZgloszenieForm::walutaKwoty() const
+{
+    return dictionaries::walutaZgloszenia(IDKrajStart, IDKrajStop, mainwindow::mainState().RsKraje)
+        .value_or(Label3[1]->text());
+}
+
 void ZgloszenieForm::WyswietlKoszt()
 {
     core::CoreState &s = core::state();
-    const QString waluta = bookingState().WalutaObca;
-    if (IDKrajStart > 1 || IDKrajStop > 1) {
-        Label3[1]->setText(waluta);
-        Label3[2]->setText(waluta);
-    }
+    const QString waluta = walutaKwoty();
+    Label3[1]->setText(waluta);
+    Label3[2]->setText(waluta);
     if (XPCombo4->currentIndex() < 0)
         CenyStart.fill(0);
     if (XPCombo5->currentIndex() < 0)
@@ -192,17 +178,16 @@ void ZgloszenieForm::WyswietlKoszt()
     d.idKrajStart = IDKrajStart;
     d.idKrajStop = IDKrajStop;
     d.p2p = mainwindow::ustawienie(QStringLiteral("P2P")).toInt();
-    const dictionaries::KursyWalut kursy{mainwindow::ustawienie(QStringLiteral("EU")).toDouble(),
-                                         mainwindow::ustawienie(QStringLiteral("GBP")).toDouble(),
-                                         mainwindow::ustawienie(QStringLiteral("CHF")).toDouble()};
-    d.kursObcej =
-        dictionaries::kursWaluty(walutaStronyZagranicznej(IDKrajStart, IDKrajStop, waluta), kursy);
+    d.waluta = waluta;
+    d.kursy = {mainwindow::ustawienie(QStringLiteral("EU")).toDouble(),
+               mainwindow::ustawienie(QStringLiteral("GBP")).toDouble(),
+               mainwindow::ustawienie(QStringLiteral("CHF")).toDouble()};
     Sugestia = policzKoszt(d);
     Label2[16]->setText(liniaKosztu(Sugestia.glownaPln, Sugestia.glownaObca, waluta));
     Label2[17]->setText(liniaKosztu(Sugestia.dodatkowaPln, Sugestia.dodatkowaObca, waluta));
     Label2[18]->setText(liniaKosztu(Sugestia.zwierzetaPln, Sugestia.zwierzetaObca, waluta));
     XPText16->setText(kwota(Sugestia.sumaPln()));
-    XPText17->setText(kwota(Sugestia.sumaObca()));
+    XPText17->setText(kwota(Sugestia.obca));
     if (nowe()) {
         XPText11->setText(XPText16->text());
         XPText12->setText(XPText17->text());

@@ -1,7 +1,6 @@
 // The booking window's save: the checks in their order, the questions about the cost, the split
 // into one booking per person, the distance, and the rows with the client's mark.
 
-#include "booking/BookingState.h"
 #include "booking/ZapisZgloszenia.h"
 #include "booking/ZgloszenieForm.h"
 #include "core/Clock.h"
@@ -45,7 +44,7 @@ void ZgloszenieForm::Command1_Click()
 {
     core::CoreState &s = core::state();
     const bool mapa = mainwindow::mainState().MapaAktywna;
-    const QString waluta = bookingState().WalutaObca;
+    const QString waluta = walutaKwoty();
 
     // 1. Checks.
     PolaZgloszenia p;

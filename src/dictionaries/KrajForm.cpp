@@ -95,8 +95,9 @@ void KrajForm::wypelnijPola(const QSqlRecord &record)
     }
     const QVariant waluta = record.value(QStringLiteral("Waluta"));
     if (!waluta.isNull())
-        // A code the list does not hold leaves the box empty, so that a currency is picked.
-        XPCombo1->setCurrentIndex(XPCombo1->findText(waluta.toString(), Qt::MatchExactly));
+        // A code the list does not hold leaves the box empty, so that a currency is picked; a
+        // code in other letters ("eu") is the same currency.
+        XPCombo1->setCurrentIndex(XPCombo1->findText(waluta.toString(), Qt::MatchFixedString));
 }
 
 QWidget *KrajForm::poleNazwy() const

@@ -4,6 +4,7 @@
 #include "core/Lookups.h"
 #include "core/Twips.h"
 #include "core/Utils.h"
+#include "dictionaries/KwotaObca.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -131,7 +132,8 @@ void RegionForm::XPCombo1_Click(int index)
         return;
     const QSqlRecord &k = m_kraje.at(index);
     m_idKraju = k.value(QStringLiteral("ID")).toInt();
-    m_waluta = naglowekWaluty(k.value(QStringLiteral("Waluta")));
+    // The caption over the foreign-currency columns.
+    m_waluta = walutaRegionow(m_idKraju, k.value(QStringLiteral("Waluta")));
     // The boxes of a region of the former country must never be saved over a region of this one.
     if (trybEdycji())
         wyjdzZEdycji(kolorZaznaczenia());

@@ -1,6 +1,7 @@
 #include "dictionaries/Repricing.h"
 
 #include "core/Database.h"
+#include "dictionaries/KwotaObca.h"
 #include "dictionaries/Slowniki.h"
 
 #include <QSqlError>
@@ -65,9 +66,7 @@ bool czytaj(QSqlDatabase db, const QString &sql, const QVariantList &values,
 
 double kursWaluty(const QVariant &waluta, const KursyWalut &kursy)
 {
-    if (waluta.isNull())
-        return 1;
-    const QString w = waluta.toString();
+    const QString w = kodWaluty(waluta);
     if (w == QLatin1String("EU"))
         return kursy.EU;
     if (w == QLatin1String("GBP"))
@@ -95,40 +94,37 @@ QVariant przeliczKwote(const QVariant &zlote, double kurs)
     return zaokraglijDoParzystej(zlote.toDouble() / kurs);
 }
 
-QVector<KursKraju> tabelaKursow(QSqlDatabase db, const KursyWalut &kursy, bool *ok)
+namespace
+{
+
+// The countries with their currency codes, by name.
+bool czytajKraje(QSqlDatabase db, QVector<QSqlRecord> &kraje, QString *blad)
+{
+    return czytaj(
+        db, QStringLiteral("SELECT ID, Waluta FROM TS_Kraj ORDER BY Kraj, ID"), {},
+        [&](const QSqlQuery &q) { kraje.append(q.record()); }, blad);
+}
+
+QVector<KursKraju> tabelaKursow(const QVector<QSqlRecord> &kraje, const KursyWalut &kursy)
 {
     QVector<KursKraju> tabela;
-    QString blad;
-    const bool udane = czytaj(
-        db, QStringLiteral("SELECT ID, Waluta FROM TS_Kraj ORDER BY Kraj, ID"), {},
-        [&](const QSqlQuery &q) {
-            const int id = q.value(0).toInt();
-            // The home country's regions keep their foreign fares in euros: a fare at rate 1
-            // would be złoty written where a foreign amount is read, and added to one.
-            tabela.append({id, id == kKrajDomowy ? kursy.EU : kursWaluty(q.value(1), kursy)});
-        },
-        &blad);
-    if (ok)
-        *ok = udane;
+    for (const QSqlRecord &r : kraje) {
+        const int id = r.value(0).toInt();
+        tabela.append({id, kursWaluty(walutaRegionow(id, r.value(1)), kursy)});
+    }
     return tabela;
 }
 
-std::optional<double> kursZgloszenia(const QVector<KursKraju> &tabela, const QVariant &kraj1,
-                                     const QVariant &kraj2)
+} // namespace
+
+QVector<KursKraju> tabelaKursow(QSqlDatabase db, const KursyWalut &kursy, bool *ok)
 {
-    const int k1 = kraj1.isNull() ? 0 : kraj1.toInt();
-    const int k2 = kraj2.isNull() ? 0 : kraj2.toInt();
-    const KursKraju *domowy = nullptr;
-    for (const KursKraju &k : tabela) {
-        if (k.idKraju != k1 && k.idKraju != k2)
-            continue;
-        if (k.idKraju != kKrajDomowy)
-            return k.kurs;
-        domowy = &k;
-    }
-    if (domowy)
-        return domowy->kurs;
-    return std::nullopt;
+    QVector<QSqlRecord> kraje;
+    QString blad;
+    const bool udane = czytajKraje(db, kraje, &blad);
+    if (ok)
+        *ok = udane;
+    return tabelaKursow(kraje, kursy);
 }
 
 bool poprawnyKurs(double kurs)
@@ -150,12 +146,10 @@ WynikPrzeliczenia Przelicz(QSqlDatabase db, const KursyWalut &kursy, const QDate
         return w;
     }
 
-    bool ok = false;
-    const QVector<KursKraju> tabela = tabelaKursow(db, kursy, &ok);
-    if (!ok) {
-        w.blad = db.lastError().text();
+    QVector<QSqlRecord> kraje;
+    if (!czytajKraje(db, kraje, &w.blad))
         return w;
-    }
+    const QVector<KursKraju> tabela = tabelaKursow(kraje, kursy);
 
     QVector<Region> regiony;
     if (!czytaj(
@@ -230,8 +224,9 @@ WynikPrzeliczenia Przelicz(QSqlDatabase db, const KursyWalut &kursy, const QDate
     const qsizetype n = zgloszenia.size();
     for (qsizetype j = 0; j < n; ++j) {
         const Zgloszenie &g = zgloszenia.at(j);
-        if (const std::optional<double> kurs = kursZgloszenia(tabela, g.kraj1, g.kraj2)) {
-            z.addBindValue(przeliczKwote(g.koszt, *kurs));
+        // A booking none of whose countries is listed keeps its amount.
+        if (const std::optional<QString> waluta = walutaZgloszenia(g.kraj1, g.kraj2, kraje)) {
+            z.addBindValue(kwotaObca(g.koszt, *waluta, kursy));
             z.addBindValue(g.id);
             if (!z.exec()) {
                 w.blad = z.lastError().text();

@@ -11,7 +11,8 @@
 
 // The re-pricing: from three exchange rates (złoty per unit of "EU", "GBP" and "CHF") it
 // rewrites the foreign-currency fares of every region from their złoty fares, the foreign cost
-// of every booking dated today or later from its złoty cost, and stores the rates in the
+// of every booking dated today or later from its złoty cost (kwotaObca, in the currency of
+// walutaZgloszenia, as the booking window works it out), and stores the rates in the
 // settings record. All of it is one transaction: it is done whole or not at all.
 namespace dictionaries
 {
@@ -22,8 +23,8 @@ struct KursyWalut {
     double CHF = 0;
 };
 
-// The rate of a currency code, compared exactly: "EU", "GBP", "CHF" take their rate, every other
-// code ("PLN", Null, another letter case) takes 1.
+// The rate of a currency code, whatever its letter case: "EU", "GBP", "CHF" take their rate,
+// every other code ("PLN", Null, "USD") takes 1.
 double kursWaluty(const QVariant &waluta, const KursyWalut &kursy);
 
 // Rounded to a whole number, halves to the even neighbour (2.5 gives 2, 3.5 gives 4, -2.5 -2).
@@ -31,21 +32,14 @@ double zaokraglijDoParzystej(double value);
 // A złoty amount in the foreign currency: the quotient rounded as above; Null stays Null.
 QVariant przeliczKwote(const QVariant &zlote, double kurs);
 
-// One entry per country, in the order of the countries by name. The home country takes the EU
-// rate, every other country the rate of its currency code.
+// One entry per country, in the order of the countries by name, with the rate of the currency
+// its regions' foreign fares are in (walutaRegionow: euros for the home country).
 struct KursKraju {
     int idKraju = 0;
     double kurs = 1;
 };
 // The rate table of the countries from the database (ID, currency), by name.
 QVector<KursKraju> tabelaKursow(QSqlDatabase db, const KursyWalut &kursy, bool *ok = nullptr);
-
-// The rate that costs a booking between the countries kraj1 and kraj2: the foreign side's, that
-// is the side whose country is not the home country; with both sides abroad the one that comes
-// first by name; with both at home the home country's (EU). None when neither country has an
-// entry.
-std::optional<double> kursZgloszenia(const QVector<KursKraju> &tabela, const QVariant &kraj1,
-                                     const QVariant &kraj2);
 
 struct WynikPrzeliczenia {
     bool ok = false;

@@ -233,12 +233,6 @@ const QStringList &kolumnyCen()
     return kolumny;
 }
 
-QString naglowekWaluty(const QVariant &waluta)
-{
-    const QString w = tekstKomorki(waluta);
-    return w == QLatin1String("PLN") ? QStringLiteral("EU") : w;
-}
-
 WynikZapisu zapiszRegion(int id, int idKraju, const QString &nazwa, const CenyRegionu &ceny)
 {
     QStringList kolumny{QStringLiteral("Region")};

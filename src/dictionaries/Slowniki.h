@@ -59,8 +59,6 @@ WynikZapisu usunKraj(int id);
 // CenaN, CenaEUN, CenaZ, CenaEUZ.
 const QStringList &kolumnyCen();
 using CenyRegionu = std::array<double, 8>;
-// The caption over the foreign-currency columns: the country's currency, "EU" for "PLN".
-QString naglowekWaluty(const QVariant &waluta);
 WynikZapisu zapiszRegion(int id, int idKraju, const QString &nazwa, const CenyRegionu &ceny);
 WynikZapisu usunRegion(int id);
 

@@ -3,6 +3,7 @@
 #include "core/Lookups.h"
 #include "core/Schema.h"
 #include "core/Warunek.h"
+#include "dictionaries/KwotaObca.h"
 
 #include <QLocale>
 
@@ -145,7 +146,7 @@ BladBazy rejestracjeAut(QSqlDatabase db, QStringList &wynik)
     return {};
 }
 
-BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja)
+BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja, bool *jest)
 {
     QSqlQuery q(db);
     if (rejestracja.isEmpty()) {
@@ -153,6 +154,8 @@ BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja)
                                                  "A2 = 0, Lp1 = NULL, Lp2 = NULL WHERE ID = ?"),
                                   {id}}))
             return bladZapytania(q.lastError());
+        if (jest)
+            *jest = q.numRowsAffected() > 0;
         return {};
     }
     int idAuta = 0;
@@ -170,17 +173,15 @@ BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja)
                                "Lp2 = NULL WHERE ID = ?"),
                 {idAuta, idAuta, id}}))
         return bladZapytania(u.lastError());
+    // Another desk may have deleted the booking: a write of no row stored nothing.
+    if (jest)
+        *jest = u.numRowsAffected() > 0;
     return {};
 }
 
 QString walutaWyjazdu(int kraj1, int kraj2, const QVector<QSqlRecord> &kraje)
 {
-    const int kraj = kraj1 != 1 ? kraj1 : kraj2;
-    for (const QSqlRecord &r : kraje) {
-        if (r.value(QStringLiteral("ID")).toInt() == kraj)
-            return tekst(r.value(QStringLiteral("Waluta")));
-    }
-    return {};
+    return dictionaries::walutaZgloszenia(kraj1, kraj2, kraje).value_or(QString());
 }
 
 BladBazy wczytajWyjazd(QSqlDatabase db, int id, const QVector<QSqlRecord> &kraje,

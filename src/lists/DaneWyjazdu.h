@@ -33,8 +33,9 @@ BladBazy rejestracjeAut(QSqlDatabase db, QStringList &wynik);
 // (Przekaz 1, A1 and A2 its ID, 0 when no vehicle has it); the stop numbers of the earlier
 // vehicles' lists mean nothing on its list, so both are Null. An empty
 // designation withdraws the hand-over: Przekaz 0 and both legs unassigned (vehicle 0, stop
-// number Null).
-BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja);
+// number Null). *jest tells whether the booking was there to be written.
+BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja,
+                           bool *jest = nullptr);
 
 // The booking as its clipboard text reads it.
 struct WyjazdDoSchowka {
@@ -50,8 +51,8 @@ struct WyjazdDoSchowka {
 BladBazy wczytajWyjazd(QSqlDatabase db, int id, const QVector<QSqlRecord> &kraje,
                        WyjazdDoSchowka &wyjazd, bool *jest);
 
-// The currency of the amount: that of the start country unless it is the home country (ID 1),
-// else that of the stop country; empty when the country is not in the list.
+// The currency of the booking's foreign amount (walutaZgloszenia); empty when its country is not
+// in the list.
 QString walutaWyjazdu(int kraj1, int kraj2, const QVector<QSqlRecord> &kraje);
 
 // The text put on the clipboard: lines ended by CR LF; the notes line, when present, last and

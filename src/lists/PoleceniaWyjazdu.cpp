@@ -80,6 +80,17 @@ int PoleceniaWyjazdu::biezaceZgloszenie() const
     return m_listy.biezaceZgloszenie();
 }
 
+// A write that found no row: another desk deleted the booking, before the command or while its
+// dialog was open. The operator is told what was not stored, and the list shows what is left.
+void PoleceniaWyjazdu::zgloszenieUsuniete(const QString &czego)
+{
+    core::Komunikat(QStringLiteral("Zgłoszenie nie istnieje - mogło zostać usunięte na innym "
+                                   "stanowisku. ") +
+                        czego + QStringLiteral(" nie zostało zapisane."),
+                    2, 48);
+    m_listy.odswiezZgloszenia();
+}
+
 // --- Confirmation ----------------------------------------------------------------------------
 
 void PoleceniaWyjazdu::XPButton49_Click()
@@ -109,11 +120,7 @@ void PoleceniaWyjazdu::XPButton49_Click()
         return;
     }
     if (!jest) {
-        // Deleted by another desk, before the command or while its dialog was open.
-        core::Komunikat(QStringLiteral("Zgłoszenie nie istnieje - mogło zostać usunięte na "
-                                       "innym stanowisku. Potwierdzenie nie zostało zapisane."),
-                        2, 48);
-        m_listy.odswiezZgloszenia();
+        zgloszenieUsuniete(QStringLiteral("Potwierdzenie"));
         return;
     }
     ModelZgloszen *model = m_listy.modelZgloszen();
@@ -139,16 +146,25 @@ void PoleceniaWyjazdu::XPButton50_Click()
     okno.wypelnij(auta);
     if (stan.przekazane)
         okno.wybierz(core::GetAuto(stan.a1));
-    if (!okno.pokaz() || !stan.jest)
+    if (!okno.pokaz() || id <= 0)
         return;
+    if (!stan.jest) {
+        zgloszenieUsuniete(QStringLiteral("Przekazanie"));
+        return;
+    }
 
     const QString rejestracja = okno.wybrana();
     // The empty choice withdraws a hand-over; on a booking not handed over it changes nothing.
     if (rejestracja.isEmpty() && !stan.przekazane)
         return;
-    b = zapiszPrzekazanie(core::ConBaza(), id, rejestracja);
+    bool jest = false;
+    b = zapiszPrzekazanie(core::ConBaza(), id, rejestracja, &jest);
     if (!b.ok) {
         pokazBlad(b);
+        return;
+    }
+    if (!jest) {
+        zgloszenieUsuniete(QStringLiteral("Przekazanie"));
         return;
     }
     ModelZgloszen *model = m_listy.modelZgloszen();

@@ -39,6 +39,7 @@ protected:
 private:
     // The booking shown selected in the bookings grid; 0 when the grid shows none.
     int biezaceZgloszenie() const;
+    void zgloszenieUsuniete(const QString &czego);
 
     mainwindow::OknoGlowne &m_okno;
     Listy &m_listy;

@@ -1,6 +1,7 @@
 #include "printing/PolaDruku.h"
 
 #include "core/Database.h"
+#include "dictionaries/KwotaObca.h"
 #include "mainwindow/MainState.h"
 
 #include <QSqlError>
@@ -88,18 +89,13 @@ QSqlRecord klient(const QVariant &idp)
     return q.record();
 }
 
-// The currency of the booking's foreign country: that of the start country unless it is the
-// home country (1), else that of the stop country; "EU" when the country is not found.
+// The currency of the booking's foreign amount (walutaZgloszenia); "EU" when its country is not
+// in the list.
 QString waluta(const QSqlRecord &r)
 {
-    const int kraj = liczba(r, "Kraj1") != 1 ? liczba(r, "Kraj1") : liczba(r, "Kraj2");
-    for (const QSqlRecord &k : mainwindow::mainState().RsKraje) {
-        if (k.value(QStringLiteral("ID")).toInt() == kraj) {
-            const QVariant w = k.value(QStringLiteral("Waluta"));
-            return w.isNull() ? QString() : w.toString();
-        }
-    }
-    return QStringLiteral("EU");
+    return dictionaries::walutaZgloszenia(pole(r, "Kraj1"), pole(r, "Kraj2"),
+                                          mainwindow::mainState().RsKraje)
+        .value_or(QStringLiteral("EU"));
 }
 
 } // namespace printing::druk

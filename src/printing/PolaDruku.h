@@ -27,8 +27,8 @@ bool wiersze(const QString &sql, const QVariantList &wartosci, QVector<QSqlRecor
              QString *error);
 // The client's row; an empty record when it is gone (or the query failed).
 QSqlRecord klient(const QVariant &idp);
-// The currency of the booking's foreign country: that of the start country unless it is the
-// home country (1), else that of the stop country; "EU" when the country is not found.
+// The currency of the booking's foreign amount (walutaZgloszenia); "EU" when its country is not
+// in the list.
 QString waluta(const QSqlRecord &r);
 
 } // namespace printing::druk

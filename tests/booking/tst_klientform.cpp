@@ -121,6 +121,7 @@ private slots:
     void pustePolaJakoNull();
     void poprawaNadajeKluczLokalny();
     void odmowaBazyZostawiaKarte();
+    void klientUsunietyNaInnymStanowisku();
     void anulujNicNieZapisuje();
     void kategoriaDo20Znakow();
     void krajSpozaListy();
@@ -304,6 +305,28 @@ void TestKlientForm::odmowaBazyZostawiaKarte()
     QVERIFY(k.karta);
     QVERIFY(k.zamkniecia.isEmpty());
     QCOMPARE(karta->XPText1->text(), QStringLiteral("Nowak"));
+}
+
+// The client another desk deleted while the card was open: the operator is told, nothing is
+// stored (no row comes back), and the card closes as an edit, so that the list is read again.
+void TestKlientForm::klientUsunietyNaInnymStanowisku()
+{
+    Karty k;
+    const int id = listytest::dodajKlienta(core::ConBaza(), "Kowalski", "Jan", "+48600100200",
+                                           nul(), "Kraków");
+    KlientForm *karta = k.otworz(QStringLiteral("PoprawKlient"), id);
+    QVERIFY(karta);
+    QVERIFY(listytest::naInnymStanowisku(QStringLiteral("DELETE FROM TS_Klienci WHERE ID = ?"),
+                                         {id}));
+    karta->XPText2->setText(QStringLiteral("Janusz"));
+    karta->Command1->click();
+    QCOMPARE(k.host().messageTexts(),
+             QStringList{QStringLiteral("Klient nie istnieje - mógł zostać usunięty na innym "
+                                        "stanowisku. Zmiany nie zostały zapisane.")});
+    QCOMPARE(liczbaKlientow(), 0);
+    QTest::qWait(1);
+    QVERIFY(!k.karta);
+    QCOMPARE(k.zamkniecia, QStringList{QStringLiteral("PoprawKlient")});
 }
 
 void TestKlientForm::anulujNicNieZapisuje()

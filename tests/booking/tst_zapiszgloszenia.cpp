@@ -11,6 +11,7 @@
 #include "core/Database.h"
 #include "core/Lookups.h"
 #include "core/Schema.h"
+#include "dictionaries/KwotaObca.h"
 #include "dictionaries/Repricing.h"
 
 #include <QSemaphore>
@@ -104,42 +105,43 @@ void TestZapisZgloszenia::koszt_data()
     QTest::addColumn<double>("kurs"); // złoty per unit of the foreign currency
     // Parts: main, extra, animals in PLN, then the same in the foreign currency.
     QTest::addColumn<QList<double>>("czesci");
+    QTest::addColumn<double>("obca"); // the foreign amount
 
-    // A home side counts its złoty fares at the rate, each rounded halves to even: Małopolska's
-    // 100, 40, 10, 20 at 4 are 25, 10, 2 (2.5), 5; at 6 they are 17 (16.67), 7 (6.67), 2, 3.
+    // Each foreign part is its złoty part at the rate; the amount is the złoty sum at the rate,
+    // rounded once, halves to even.
     QTest::newRow("two persons home to abroad")
         << 0 << 2.0 << 0.0 << 0.0 << kMalopolska << kBawaria << 1 << 2 << 4.0
-        << QList<double>{600, 0, 0, 150, 0, 0};
+        << QList<double>{600, 0, 0, 150, 0, 0} << 150.0;
     QTest::newRow("persons with luggage and an animal")
         << 0 << 1.0 << 2.0 << 1.0 << kMalopolska << kBawaria << 1 << 2 << 4.0
-        << QList<double>{300, 80, 70, 75, 20, 17};
+        << QList<double>{300, 80, 70, 75, 20, 17.5} << 112.0; // 112.5
     QTest::newRow("parcel with an over-weight one, P2P 2")
         << 1 << 1.0 << 1.0 << 0.0 << kMalopolska << kBawaria << 1 << 2 << 4.0
-        << QList<double>{120, 240, 0, 30, 60, 0};
+        << QList<double>{120, 240, 0, 30, 60, 0} << 90.0;
     QTest::newRow("parcels count no animals")
         << 1 << 2.0 << 0.0 << 3.0 << kMalopolska << kBawaria << 1 << 2 << 4.0
-        << QList<double>{240, 0, 0, 60, 0, 0};
+        << QList<double>{240, 0, 0, 60, 0, 0} << 60.0;
     QTest::newRow("home to London in pounds, luggage and an animal")
         << 0 << 1.0 << 1.0 << 1.0 << kMalopolska << kLondyn << 1 << 3 << 6.0
-        << QList<double>{400, 50, 80, 87, 11, 17};
+        << QList<double>{400, 50, 80, 400.0 / 6, 50.0 / 6, 80.0 / 6} << 88.0; // 88.33
     QTest::newRow("both abroad: the stop side alone")
         << 0 << 1.0 << 1.0 << 0.0 << kBawaria << kLondyn << 2 << 3 << 6.0
-        << QList<double>{300, 40, 0, 70, 9, 0};
+        << QList<double>{300, 40, 0, 50, 40.0 / 6, 0} << 57.0; // 56.67
     QTest::newRow("back home: the start side counts again")
         << 0 << 1.0 << 0.0 << 0.0 << kBawaria << kMalopolska << 2 << 1 << 4.0
-        << QList<double>{300, 0, 0, 75, 0, 0};
-    // Both at home: the home regions' own foreign parts, whatever the rate.
+        << QList<double>{300, 0, 0, 75, 0, 0} << 75.0;
     QTest::newRow("both at home") << 0 << 1.0 << 1.0 << 0.0 << kMalopolska << kMalopolska << 1
-                                  << 1 << 6.0 << QList<double>{200, 20, 0, 50, 6, 0};
+                                  << 1 << 6.0
+                                  << QList<double>{200, 20, 0, 200.0 / 6, 20.0 / 6, 0} << 37.0;
     QTest::newRow("a side without region counts 0")
         << 0 << 1.0 << 0.0 << 0.0 << kBrak << kBawaria << 1 << 2 << 4.0
-        << QList<double>{200, 0, 0, 50, 0, 0};
+        << QList<double>{200, 0, 0, 50, 0, 0} << 50.0;
     QTest::newRow("no region at all") << 0 << 3.0 << 1.0 << 1.0 << kBrak << kBrak << 1 << 2
-                                      << 4.0 << QList<double>{0, 0, 0, 0, 0, 0};
-    // No rate to convert at: the home side's own foreign parts, as they stand.
+                                      << 4.0 << QList<double>{0, 0, 0, 0, 0, 0} << 0.0;
+    // No rate to convert at: the regions' own foreign parts, as they stand, and their sum.
     QTest::newRow("no usable rate")
         << 0 << 1.0 << 2.0 << 1.0 << kMalopolska << kBawaria << 1 << 2 << 0.0
-        << QList<double>{300, 80, 70, 75, 22, 17};
+        << QList<double>{300, 80, 70, 75, 22, 17} << 114.0;
 }
 
 void TestZapisZgloszenia::koszt()
@@ -154,6 +156,7 @@ void TestZapisZgloszenia::koszt()
     QFETCH(int, krajStop);
     QFETCH(double, kurs);
     QFETCH(QList<double>, czesci);
+    QFETCH(double, obca);
     DaneKosztu d;
     d.rodzaj = rodzaj;
     d.ilosc = q;
@@ -164,7 +167,8 @@ void TestZapisZgloszenia::koszt()
     d.idKrajStart = krajStart;
     d.idKrajStop = krajStop;
     d.p2p = 2;
-    d.kursObcej = kurs;
+    d.waluta = QStringLiteral("EU");
+    d.kursy = {kurs, kurs + 1, kurs + 2};
     const CzesciKosztu c = policzKoszt(d);
     QCOMPARE(double(c.glownaPln), czesci[0]);
     QCOMPARE(double(c.dodatkowaPln), czesci[1]);
@@ -173,7 +177,7 @@ void TestZapisZgloszenia::koszt()
     QCOMPARE(c.dodatkowaObca, czesci[4]);
     QCOMPARE(c.zwierzetaObca, czesci[5]);
     QCOMPARE(double(c.sumaPln()), czesci[0] + czesci[1] + czesci[2]);
-    QCOMPARE(c.sumaObca(), czesci[3] + czesci[4] + czesci[5]);
+    QCOMPARE(c.obca, obca);
 }
 
 void TestZapisZgloszenia::iloscDoKosztu_data()
@@ -241,7 +245,9 @@ void TestZapisZgloszenia::kierunek()
 // The cost of bookings between the price lists as the database holds them, before and after a
 // re-pricing. Before it the foreign regions carry their typed foreign fares and the home regions
 // the złoty ones (what a re-pricing at rate 1 left); the stored rates are the first-run ones,
-// EU 4, GBP 6, CHF 4. The re-pricing runs at EU 5, GBP 8, CHF 4.8.
+// EU 4, GBP 6, CHF 4. The re-pricing runs at EU 5, GBP 8, CHF 4.8. The window's foreign amount
+// is the złoty amount at the rate of the booking's currency, and the booking re-pricing makes
+// the same of the stored złoty amount.
 void TestZapisZgloszenia::kosztWalut_data()
 {
     QTest::addColumn<QString>("start");
@@ -251,50 +257,42 @@ void TestZapisZgloszenia::kosztWalut_data()
     QTest::addColumn<double>("x");
     QTest::addColumn<double>("z");
     QTest::addColumn<bool>("przeliczone");
-    QTest::addColumn<QString>("waluta"); // the booking's foreign currency in the window
+    QTest::addColumn<QString>("waluta"); // the booking's currency
     QTest::addColumn<double>("pln");
     QTest::addColumn<double>("obca");
-    // KosztEU that the booking re-pricing gives this booking's PLN amount at the stored rates;
-    // -1 where the home regions still hold złoty, so no agreement is to be had.
-    QTest::addColumn<double>("przeliczenie");
 
     // Łódź 100/64/20/30 zł at home; München 200/80/40/50 zł typed 50/20/10/12 EU.
     QTest::newRow("home to EU, before") << "Łódź" << "München" << 0 << 2.0 << 0.0 << 0.0 << false
-                                        << "EU" << 600.0 << 150.0 << 150.0; // 2 x (25 + 50)
+                                        << "EU" << 600.0 << 150.0;
     QTest::newRow("home to EU with extras, before")
-        << "Łódź" << "München" << 0 << 1.0 << 2.0 << 1.0 << false << "EU" << 500.0
-        << 125.0 << 125.0; // 25 + 50, 2 x (5 + 10), 8 (7.5) + 12
+        << "Łódź" << "München" << 0 << 1.0 << 2.0 << 1.0 << false << "EU" << 500.0 << 125.0;
     QTest::newRow("home to EU, after") << "Łódź" << "München" << 0 << 2.0 << 0.0 << 0.0 << true
-                                       << "EU" << 600.0 << 120.0 << 120.0; // 2 x (20 + 40)
+                                       << "EU" << 600.0 << 120.0;
     QTest::newRow("home to EU with extras, after")
-        << "Łódź" << "München" << 0 << 1.0 << 2.0 << 1.0 << true << "EU" << 500.0 << 100.0
-        << 100.0; // 20 + 40, 2 x (4 + 8), 6 + 10
+        << "Łódź" << "München" << 0 << 1.0 << 2.0 << 1.0 << true << "EU" << 500.0 << 100.0;
     // London 300/88/60/45 zł typed 50/15/10/7 GBP.
     QTest::newRow("GBP to home, before") << "London" << "Łódź" << 0 << 1.0 << 0.0 << 0.0 << false
-                                         << "GBP" << 400.0 << 67.0 << 67.0; // 50 + 17 (16.67)
+                                         << "GBP" << 400.0 << 67.0; // 66.67
     QTest::newRow("GBP to home, after") << "London" << "Łódź" << 0 << 1.0 << 0.0 << 0.0 << true
-                                        << "GBP" << 400.0 << 50.0 << 50.0; // 38 (37.5) + 12 (12.5)
+                                        << "GBP" << 400.0 << 50.0;
     QTest::newRow("home to GBP, parcel with an over-weight one, after")
-        << "Łódź" << "London" << 1 << 1.0 << 1.0 << 0.0 << true << "GBP" << 456.0 << 57.0
-        << 57.0; // 8 + 11, 2 x 1 x (8 + 11)
+        << "Łódź" << "London" << 1 << 1.0 << 1.0 << 0.0 << true << "GBP" << 456.0 << 57.0;
     // Zürich 240/100/30/40 zł typed 60/25/8/10 CHF.
     QTest::newRow("home to CHF, before") << "Łódź" << "Zürich" << 0 << 1.0 << 0.0 << 0.0 << false
-                                         << "CHF" << 340.0 << 85.0 << 85.0; // 25 + 60
+                                         << "CHF" << 340.0 << 85.0;
     QTest::newRow("home to CHF with luggage, after")
-        << "Łódź" << "Zürich" << 0 << 1.0 << 1.0 << 0.0 << true << "CHF" << 390.0 << 81.0
-        << 81.0; // 21 (20.83) + 50, 4 (4.17) + 6 (6.25)
+        << "Łódź" << "Zürich" << 0 << 1.0 << 1.0 << 0.0 << true << "CHF" << 390.0
+        << 81.0; // 81.25
     // Amsterdam 180/70/30/40 zł typed 45/18/8/10 EU: with both abroad only the stop side counts.
     QTest::newRow("EU to EU, before") << "München" << "Amsterdam" << 0 << 2.0 << 0.0 << 0.0
-                                      << false << "EU" << 360.0 << 90.0 << 90.0;
+                                      << false << "EU" << 360.0 << 90.0;
     QTest::newRow("EU to EU with an animal, after")
-        << "München" << "Amsterdam" << 0 << 1.0 << 0.0 << 1.0 << true << "EU" << 220.0 << 44.0
-        << 44.0; // 36 + 8
-    // Kraków 50/30/10/15 zł. Both at home: the home regions' own foreign parts, in any currency.
+        << "München" << "Amsterdam" << 0 << 1.0 << 0.0 << 1.0 << true << "EU" << 220.0 << 44.0;
+    // Kraków 50/30/10/15 zł. Both at home: euros, also while the home regions hold złoty.
     QTest::newRow("home to home, before") << "Łódź" << "Kraków" << 0 << 1.0 << 0.0 << 0.0 << false
-                                          << "EU" << 150.0 << 150.0 << -1.0;
+                                          << "EU" << 150.0 << 38.0; // 37.5 to even
     QTest::newRow("home to home with extras, after")
-        << "Łódź" << "Kraków" << 0 << 1.0 << 1.0 << 1.0 << true << "GBP" << 225.0 << 45.0
-        << 45.0; // 20 + 10, 4 + 2, 6 + 3 in euros
+        << "Łódź" << "Kraków" << 0 << 1.0 << 1.0 << 1.0 << true << "EU" << 225.0 << 45.0;
 }
 
 void TestZapisZgloszenia::kosztWalut()
@@ -309,7 +307,6 @@ void TestZapisZgloszenia::kosztWalut()
     QFETCH(QString, waluta);
     QFETCH(double, pln);
     QFETCH(double, obca);
-    QFETCH(double, przeliczenie);
 
     QVERIFY(m_env->openMainDatabase(true));
     QSqlDatabase db = core::ConBaza();
@@ -343,11 +340,17 @@ void TestZapisZgloszenia::kosztWalut()
         QVERIFY2(w.ok, qPrintable(w.blad));
     }
 
-    // The rates as the settings record holds them, the prices as the region choice loads them.
+    // The rates as the settings record holds them, the prices as the region choice loads them,
+    // the countries as the main window holds them.
     QSqlQuery r(db);
     QVERIFY(r.exec(QStringLiteral("SELECT EU, GBP, CHF FROM TS_Ustawienia ORDER BY ID")) && r.next());
     const dictionaries::KursyWalut kursy{r.value(0).toDouble(), r.value(1).toDouble(),
                                          r.value(2).toDouble()};
+    QVector<QSqlRecord> listaKrajow;
+    QSqlQuery k(db);
+    QVERIFY(k.exec(QStringLiteral("SELECT ID, Waluta FROM TS_Kraj")));
+    while (k.next())
+        listaKrajow << k.record();
     const auto ceny = [&](const QString &region) {
         core::state().IDKraj = kraje.value(region);
         core::FindRegion(region);
@@ -363,20 +366,15 @@ void TestZapisZgloszenia::kosztWalut()
     d.idKrajStart = kraje.value(start);
     d.idKrajStop = kraje.value(stop);
     d.p2p = 2;
-    d.kursObcej = dictionaries::kursWaluty(waluta, kursy);
+    d.waluta = dictionaries::walutaZgloszenia(d.idKrajStart, d.idKrajStop, listaKrajow).value_or(QString());
+    d.kursy = kursy;
+    QCOMPARE(d.waluta, waluta);
     const CzesciKosztu c = policzKoszt(d);
     QCOMPARE(kwota(c.sumaPln()), kwota(pln));
-    QCOMPARE(kwota(c.sumaObca()), kwota(obca));
+    QCOMPARE(kwota(c.obca), kwota(obca));
 
     // The booking re-pricing makes the same foreign amount of the same booking.
-    if (przeliczenie < 0)
-        return;
-    bool ok = false;
-    const std::optional<double> kurs = dictionaries::kursZgloszenia(
-        dictionaries::tabelaKursow(db, kursy, &ok), d.idKrajStart, d.idKrajStop);
-    QVERIFY(ok && kurs);
-    QCOMPARE(dictionaries::przeliczKwote(double(c.sumaPln()), *kurs).toDouble(), przeliczenie);
-    QCOMPARE(przeliczenie, obca);
+    QCOMPARE(dictionaries::kwotaObca(double(c.sumaPln()), d.waluta, kursy).toDouble(), obca);
 }
 
 // --- Dates and counts ------------------------------------------------------------------------

@@ -66,6 +66,8 @@ private slots:
     void daty();
     void paczkaZAdresatem();
     void anulujIEsc();
+    void anulujUsunietego_data();
+    void anulujUsunietego();
     void seamOtwieraOkno();
 };
 
@@ -149,10 +151,11 @@ void TestZgloszenieForm::kosztOsobIPaczek()
     z->XPText13->setText(QStringLiteral("2"));
     z->XPCheck2->setChecked(true);
     z->XPText14->setText(QStringLiteral("1"));
-    // The home side's luggage 10 zł at the stored EU rate 4 is 2 (2.5, halves to even).
+    // Each part at the stored EU rate 4; the amount is the whole 750 zł at it, 187.5 to even.
     QCOMPARE(z->Label2[17]->text(), QStringLiteral("80,00 [PLN]  20,00 [EU]"));
-    QCOMPARE(z->Label2[18]->text(), QStringLiteral("70,00 [PLN]  17,00 [EU]"));
+    QCOMPARE(z->Label2[18]->text(), QStringLiteral("70,00 [PLN]  17,50 [EU]"));
     QCOMPARE(z->XPText16->text(), QStringLiteral("750,00"));
+    QCOMPARE(z->XPText17->text(), QStringLiteral("188,00"));
     z->XPCheck1->setChecked(false);
     QCOMPARE(z->XPText13->text(), QString());
     QCOMPARE(z->XPText16->text(), QStringLiteral("670,00"));
@@ -185,15 +188,16 @@ void TestZgloszenieForm::obaZaGranicaIZPowrotem()
     o.rodzaj(0);
     o.wybierz(1, QStringLiteral("Niemcy"), QStringLiteral("Bawaria"));
     o.wybierz(2, QStringLiteral("Anglia"), QStringLiteral("Londyn"));
-    // Only the stop side counts; the currency is the last foreign one chosen.
+    // Only the stop side counts, in its currency: 300 zł at the stored GBP rate 6.
     QCOMPARE(z->XPText16->text(), QStringLiteral("300,00"));
-    QCOMPARE(z->XPText17->text(), QStringLiteral("70,00"));
+    QCOMPARE(z->XPText17->text(), QStringLiteral("50,00"));
     QCOMPARE(z->Label3[1]->text(), QStringLiteral("GBP"));
     QVERIFY(!z->XPFrame6->isHidden());
     // The stop side back home: the start side's prices count again.
     o.wybierz(2, QStringLiteral("Poland"), QStringLiteral("Małopolska"));
     QCOMPARE(z->XPText16->text(), QStringLiteral("300,00"));
     QCOMPARE(z->XPText17->text(), QStringLiteral("75,00"));
+    QCOMPARE(z->Label3[1]->text(), QStringLiteral("EU"));
     QVERIFY(z->XPFrame6->isHidden());
     // A country without a region in its box counts 0 on that side.
     z->XPCombo3->setCurrentIndex(z->XPCombo3->findText(QStringLiteral("Anglia")));
@@ -215,10 +219,10 @@ void TestZgloszenieForm::obaWKrajuZKierunkiem()
     QCOMPARE(core::state().WyboryList[7], 1);
     z->WyswietlKoszt();
     QCOMPARE(z->XPCombo7->currentIndex(), 1);
-    // No foreign country chosen in this run: the foreign amount carries an empty code.
+    // Both at home the home regions' foreign fares, and so the amount, are euros.
     QCOMPARE(z->XPText16->text(), QStringLiteral("200,00"));
     QCOMPARE(z->XPText17->text(), QStringLiteral("50,00"));
-    QCOMPARE(z->Label2[16]->text(), QStringLiteral("200,00 [PLN]  50,00 []"));
+    QCOMPARE(z->Label2[16]->text(), QStringLiteral("200,00 [PLN]  50,00 [EU]"));
     QCOMPARE(z->Label3[1]->text(), QStringLiteral("EU"));
     // The start side abroad: no direction to choose.
     o.wybierz(1, QStringLiteral("Niemcy"), QStringLiteral("Bawaria"));
@@ -690,6 +694,44 @@ void TestZgloszenieForm::anulujIEsc()
     QTest::keyClick(z->XPText5, Qt::Key_Escape);
     QCOMPARE(o.zamkniecia, QStringList{QString()});
     QCOMPARE(liczbaZgloszen(), 0);
+}
+
+// "Anuluj" on an edited booking writes nothing; when another desk deleted the booking, the window
+// closes as an edit, so that the list is read again and no longer shows it.
+void TestZgloszenieForm::anulujUsunietego_data()
+{
+    QTest::addColumn<bool>("usuniete");
+    QTest::addColumn<bool>("zapisPrzed");
+    QTest::addColumn<QString>("tryb");
+    QTest::newRow("still there") << false << false << "";
+    QTest::newRow("deleted by another desk") << true << false << "PoprawWyjazd";
+    QTest::newRow("deleted, its save refused first") << true << true << "PoprawWyjazd";
+}
+
+void TestZgloszenieForm::anulujUsunietego()
+{
+    QFETCH(bool, usuniete);
+    QFETCH(bool, zapisPrzed);
+    QFETCH(QString, tryb);
+    Okno o;
+    const int id = dodajZaplanowane(o.klient, o.malopolska, o.niemcy, o.bawaria);
+    ZgloszenieForm *z = o.otworz(id);
+    QVERIFY(z);
+    if (usuniete)
+        QVERIFY(listytest::naInnymStanowisku(
+            QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID = ?"), {id}));
+    if (zapisPrzed) {
+        z->Image16->click(); // the suggestion taken, so that no question about the cost comes
+        z->XPText8->setText(QStringLiteral("Wieliczka"));
+        z->Command1->click();
+        QCOMPARE(o.host().messageTexts(),
+                 QStringList{QStringLiteral("Zgłoszenie nie istnieje - mogło zostać usunięte na "
+                                            "innym stanowisku. Zmiany nie zostały zapisane.")});
+        QVERIFY(o.zamkniecia.isEmpty());
+    }
+    z->Command2->click();
+    QCOMPARE(o.zamkniecia, QStringList{tryb});
+    QCOMPARE(liczbaZgloszen(), usuniete ? 0 : 1);
 }
 
 void TestZgloszenieForm::seamOtwieraOkno()

@@ -9,6 +9,7 @@
 #include "core/Database.h"
 #include "core/HasloForm.h"
 #include "core/Schema.h"
+#include "dictionaries/KwotaObca.h"
 #include "dictionaries/Repricing.h"
 #include "dictionaries/WalutyForm.h"
 
@@ -118,8 +119,9 @@ private Q_SLOTS:
         QTest::newRow("CHF") << QVariant(QStringLiteral("CHF")) << 4.6;
         QTest::newRow("PLN") << QVariant(QStringLiteral("PLN")) << 1.0;
         QTest::newRow("Null") << QVariant(QMetaType(QMetaType::QString)) << 1.0;
-        QTest::newRow("other case") << QVariant(QStringLiteral("eu")) << 1.0;
-        QTest::newRow("Gbp") << QVariant(QStringLiteral("Gbp")) << 1.0;
+        // A code is the same currency whatever its letter case.
+        QTest::newRow("other case") << QVariant(QStringLiteral("eu")) << 4.25;
+        QTest::newRow("Gbp") << QVariant(QStringLiteral("Gbp")) << 5.1;
         QTest::newRow("unknown") << QVariant(QStringLiteral("USD")) << 1.0;
         QTest::newRow("blank after") << QVariant(QStringLiteral("EU ")) << 1.0;
     }
@@ -130,36 +132,51 @@ private Q_SLOTS:
         QCOMPARE(kursWaluty(waluta, {4.25, 5.1, 4.6}), kurs);
     }
 
-    // The side abroad decides; two sides abroad take the first by name; two at home the EU rate,
-    // the currency their regions' foreign parts are held in.
+    // The currency of a booking's foreign amount and so its rate: the side abroad decides; with
+    // both abroad the stop side, the only one whose fares count; with both at home euros, the
+    // currency the home regions' foreign parts are held in.
     void bookingRate_data()
     {
         QTest::addColumn<QVariant>("kraj1");
         QTest::addColumn<QVariant>("kraj2");
-        QTest::addColumn<double>("kurs"); // 0: none
-        QTest::newRow("Poland to United Kingdom") << QVariant(kPolska) << QVariant(kAnglia) << 6.0;
-        QTest::newRow("United Kingdom to Poland") << QVariant(kAnglia) << QVariant(kPolska) << 6.0;
-        QTest::newRow("Poland to Germany") << QVariant(kPolska) << QVariant(kNiemcy) << 4.0;
-        QTest::newRow("Germany to United Kingdom") << QVariant(kNiemcy) << QVariant(kAnglia) << 4.0;
-        QTest::newRow("United Kingdom to Germany") << QVariant(kAnglia) << QVariant(kNiemcy) << 4.0;
-        QTest::newRow("Poland to Poland") << QVariant(kPolska) << QVariant(kPolska) << 4.0;
-        QTest::newRow("Poland to none") << QVariant(kPolska) << QVariant(0) << 4.0;
-        QTest::newRow("none to United Kingdom") << QVariant(0) << QVariant(kAnglia) << 6.0;
-        QTest::newRow("none") << QVariant(0) << QVariant(0) << 0.0;
+        QTest::addColumn<QString>("waluta"); // empty: none
+        QTest::addColumn<double>("kurs");
+        QTest::newRow("Poland to United Kingdom") << QVariant(kPolska) << QVariant(kAnglia) << "GBP" << 6.0;
+        QTest::newRow("United Kingdom to Poland") << QVariant(kAnglia) << QVariant(kPolska) << "GBP" << 6.0;
+        QTest::newRow("Poland to Germany") << QVariant(kPolska) << QVariant(kNiemcy) << "EU" << 4.0;
+        QTest::newRow("Germany to United Kingdom") << QVariant(kNiemcy) << QVariant(kAnglia) << "GBP" << 6.0;
+        QTest::newRow("United Kingdom to Germany") << QVariant(kAnglia) << QVariant(kNiemcy) << "EU" << 4.0;
+        QTest::newRow("Poland to Poland") << QVariant(kPolska) << QVariant(kPolska) << "EU" << 4.0;
+        QTest::newRow("Poland to none") << QVariant(kPolska) << QVariant(0) << "EU" << 4.0;
+        QTest::newRow("none to United Kingdom") << QVariant(0) << QVariant(kAnglia) << "GBP" << 6.0;
+        QTest::newRow("none") << QVariant(0) << QVariant(0) << "" << 0.0;
         QTest::newRow("Null and deleted")
-            << QVariant(QMetaType(QMetaType::Int)) << QVariant(99) << 0.0;
+            << QVariant(QMetaType(QMetaType::Int)) << QVariant(99) << "" << 0.0;
     }
     void bookingRate()
     {
         QFETCH(QVariant, kraj1);
         QFETCH(QVariant, kraj2);
+        QFETCH(QString, waluta);
         QFETCH(double, kurs);
+        QVector<QSqlRecord> kraje;
+        QSqlQuery q(core::ConBaza());
+        QVERIFY(q.exec(QStringLiteral("SELECT ID, Waluta FROM TS_Kraj")));
+        while (q.next())
+            kraje << q.record();
+        QCOMPARE(kraje.size(), 6);
+        const std::optional<QString> w = walutaZgloszenia(kraj1, kraj2, kraje);
+        QCOMPARE(w.value_or(QString()), waluta);
+        QCOMPARE(w ? kursWaluty(*w, {4, 6, 5}) : 0.0, kurs);
+        // The rate table of the regions gives every country the rate of its fares' currency.
         bool ok = false;
         const QVector<KursKraju> tabela = tabelaKursow(core::ConBaza(), {4, 6, 5}, &ok);
         QVERIFY(ok);
         QCOMPARE(tabela.size(), 6);
         QCOMPARE(tabela.first().idKraju, kBelgia); // by name
-        QCOMPARE(kursZgloszenia(tabela, kraj1, kraj2).value_or(0.0), kurs);
+        for (const KursKraju &k : tabela)
+            if (w && k.idKraju == krajKwotyObcej(kraj1.toInt(), kraj2.toInt()))
+                QCOMPARE(k.kurs, kurs);
     }
 
     void regionsRepriced()

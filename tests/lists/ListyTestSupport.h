@@ -51,4 +51,22 @@ inline void dodajKlientow(QSqlDatabase db)
     dodajKlienta(db, nul(), "Bez");
 }
 
+// Another desk on the same database file: a connection of its own runs the statement and is
+// closed again, as a second program on the office's file would.
+inline bool naInnymStanowisku(const QString &sql, const QVariantList &wartosci = {})
+{
+    const QString nazwa = QStringLiteral("inne_stanowisko");
+    bool ok = core::openDatabaseFile(nazwa, core::ConBaza().databaseName(), core::hasloBazy(),
+                                     false, false);
+    if (ok) {
+        QSqlQuery q(QSqlDatabase::database(nazwa, false));
+        ok = q.prepare(sql);
+        for (const QVariant &v : wartosci)
+            q.addBindValue(v);
+        ok = ok && q.exec() && q.numRowsAffected() > 0;
+    }
+    core::closeConnection(nazwa);
+    return ok;
+}
+
 } // namespace listytest

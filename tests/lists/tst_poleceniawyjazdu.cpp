@@ -128,6 +128,19 @@ public:
         p->XPButton50->click();
     }
 
+    // What a command on the second booking, deleted by another desk, leaves: the one message
+    // naming what was not stored, and the list read again without it.
+    void usunieteZgloszenie(const QString &czego)
+    {
+        QCOMPARE(f.env.host().messageTexts(),
+                 QStringList{QStringLiteral("Zgłoszenie nie istnieje - mogło zostać usunięte na "
+                                            "innym stanowisku. ") +
+                             czego + QStringLiteral(" nie zostało zapisane.")});
+        QCOMPARE(l->modelZgloszen()->wierszZgloszenia(drugie), -1);
+        QCOMPARE(l->modelZgloszen()->rowCount(), 1);
+        QCOMPARE(l->biezaceZgloszenie(), pierwsze);
+    }
+
     MainWindowFixture f;
     std::unique_ptr<TransportForm> w;
     Listy *l = nullptr;
@@ -371,15 +384,46 @@ private slots:
             okno.Command1->click();
         });
         o.p->XPButton49->click();
-        QCOMPARE(o.f.env.host().messageTexts(),
-                 QStringList{QStringLiteral("Zgłoszenie nie istnieje - mogło zostać usunięte na "
-                                            "innym stanowisku. Potwierdzenie nie zostało "
-                                            "zapisane.")});
-        QCOMPARE(o.l->modelZgloszen()->wierszZgloszenia(o.drugie), -1);
-        QCOMPARE(o.l->modelZgloszen()->rowCount(), 1);
-        QCOMPARE(o.l->biezaceZgloszenie(), o.pierwsze);
+        o.usunieteZgloszenie(QStringLiteral("Potwierdzenie"));
         QVERIFY(!o.t1->Grid2->isHidden());
         QCOMPARE(wartosc("SELECT COUNT(*) FROM TS_Zgloszenia WHERE Potwierdz <> 0").toInt(), 0);
+    }
+
+    // The hand-over of a booking another desk deleted, before the command or while its dialog
+    // was open: the operator is told, nothing is stored, no row is painted as handed over and
+    // the list shows what the database holds.
+    void przekazanieUsunietego_data()
+    {
+        QTest::addColumn<bool>("wTrakcie");
+        QTest::addColumn<QString>("rejestracja");
+        QTest::newRow("deleted before") << false << "WX 1234";
+        QTest::newRow("deleted while the dialog is open") << true << "WX 1234";
+        QTest::newRow("withdrawn after it was deleted") << true << "";
+    }
+    void przekazanieUsunietego()
+    {
+        QFETCH(bool, wTrakcie);
+        QFETCH(QString, rejestracja);
+        Okno o;
+        if (rejestracja.isEmpty())
+            o.przekaz(QStringLiteral("WX 1234"));
+        const auto usun = [&] {
+            QVERIFY(listytest::naInnymStanowisku(
+                QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID = ?"), {o.drugie}));
+        };
+        if (!wTrakcie)
+            usun();
+        o.f.env.host().dialogScripts.enqueue([&](QDialog &d) {
+            auto &okno = dynamic_cast<PrzekazForm &>(d);
+            if (wTrakcie)
+                usun();
+            okno.wybierz(rejestracja);
+            okno.Command1->click();
+        });
+        o.p->XPButton50->click();
+        o.usunieteZgloszenie(QStringLiteral("Przekazanie"));
+        QVERIFY(!o.t1->Grid2->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+        QCOMPARE(wartosc("SELECT COUNT(*) FROM TS_Zgloszenia WHERE Przekaz <> 0").toInt(), 0);
     }
 
     void nieudanyZapisZostawiaSiatke()
@@ -453,7 +497,7 @@ private slots:
         QCOMPARE(o.f.env.host().messages.first().icon, 64);
 
         // The booking chosen in the grid is the one copied; a missing client leaves his line
-        // empty.
+        // empty; a booking at home has its foreign amount in euros.
         MainWindowFixture::wykonaj("UPDATE TS_Zgloszenia SET IDP = 9999, Kraj2 = 1, Uwagi = NULL "
                                    "WHERE ID = ?",
                                    {o.pierwsze});
@@ -464,7 +508,7 @@ private slots:
             QStringLiteral("  \r\nWyjazd w dniu: 2024-05-01\r\n")));
         QVERIFY(QGuiApplication::clipboard()->text().endsWith(
             QStringLiteral("Dojazd do: Poland Berlin\r\n\r\n"
-                           "Pobrać kwotę: 200,00 [PLN] lub 50,00 [PLN]\r\n")));
+                           "Pobrać kwotę: 200,00 [PLN] lub 50,00 [EU]\r\n")));
         QCOMPARE(o.f.env.host().messages.size(), 2);
     }
 };

@@ -240,8 +240,12 @@ private slots:
         QTest::addColumn<QString>("waluta");
         QTest::newRow("outbound") << 1 << 2 << "EU";
         QTest::newRow("return") << 6 << 1 << "GBP";
-        QTest::newRow("domestic") << 1 << 1 << "PLN";
-        QTest::newRow("abroad: the start side") << 2 << 6 << "EU";
+        // The home regions' foreign fares are euros.
+        QTest::newRow("domestic") << 1 << 1 << "EU";
+        // Both abroad only the stop side's fares count, so the amount is in its currency.
+        QTest::newRow("abroad: the stop side") << 2 << 6 << "GBP";
+        QTest::newRow("abroad, back the other way") << 6 << 2 << "EU";
+        QTest::newRow("code in small letters") << 1 << 7 << "CHF";
         QTest::newRow("unknown country") << 9 << 1 << "";
     }
     void waluta()
@@ -249,7 +253,8 @@ private slots:
         QFETCH(int, kraj1);
         QFETCH(int, kraj2);
         QFETCH(QString, waluta);
-        const QVector<QSqlRecord> kraje{kraj(1, "PLN"), kraj(2, "EU"), kraj(6, "GBP")};
+        const QVector<QSqlRecord> kraje{kraj(1, "PLN"), kraj(2, "EU"), kraj(6, "GBP"),
+                                        kraj(7, "chf")};
         QCOMPARE(walutaWyjazdu(kraj1, kraj2, kraje), waluta);
     }
 

@@ -144,12 +144,17 @@ private Q_SLOTS:
         QTest::newRow("the stop country's currency")
             << "pl"
             << "gb" << QVariant(2) << 250.0 << "250 [PLN] / 60 [GBP] - PRZY WYSIADANIU";
-        QTest::newRow("the start country's currency first")
+        // Both abroad only the stop side's fares count: the amount is in its currency.
+        QTest::newRow("both abroad: the stop country's currency")
             << "ch"
-            << "de" << QVariant(3) << 250.0 << "250 [PLN] / 60 [CHF] -";
+            << "de" << QVariant(3) << 250.0 << "250 [PLN] / 60 [EU] -";
+        QTest::newRow("from abroad home: the start country's currency")
+            << "ch"
+            << "pl" << QVariant(3) << 250.0 << "250 [PLN] / 60 [CHF] -";
+        // The home regions' foreign fares, and so the amount, are euros.
         QTest::newRow("home both ways")
             << "pl"
-            << "pl" << QVariant(0) << 250.0 << "250 [PLN] / 60 [PLN] - U KIEROWCY";
+            << "pl" << QVariant(0) << 250.0 << "250 [PLN] / 60 [EU] - U KIEROWCY";
         QTest::newRow("halves away from zero")
             << "pl"
             << "de" << QVariant(0) << 149.5 << "150 [PLN] / 60 [EU] - U KIEROWCY";

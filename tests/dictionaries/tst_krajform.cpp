@@ -258,6 +258,20 @@ private Q_SLOTS:
                  QString());
     }
 
+    // A code written in other letters by another tool is the same currency: the edit shows it
+    // chosen, and a save writes it in the list's capitals.
+    void codeInSmallLettersIsTheSameCurrency()
+    {
+        QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Kraj SET Waluta='gbp' WHERE Kraj='Belgium'")));
+        otworz();
+        dwuklikKomorki(form->Grid1, wiersz(form->Grid1, QStringLiteral("Belgium")));
+        QCOMPARE(form->XPCombo1->currentText(), QStringLiteral("GBP"));
+        zapisz();
+        QCOMPARE(wartosc(QStringLiteral("SELECT Waluta FROM TS_Kraj WHERE Kraj='Belgium'"))
+                     .toString(),
+                 QStringLiteral("GBP"));
+    }
+
     void escInEditModeDiscards()
     {
         otworz();

@@ -81,6 +81,13 @@ SQLHANDLE uchwyt(const QVariant &h)
     return *static_cast<const SQLHANDLE *>(h.data());
 }
 
+// The error of a statement or transaction on a connection that was never opened or was closed.
+QSqlError brakPolaczenia()
+{
+    return QSqlError(QStringLiteral("Brak połączenia z bazą danych."), QString(),
+                     QSqlError::ConnectionError);
+}
+
 // Whether a diagnostic record of the handle says that the connection is gone (see
 // utrataPolaczenia()).
 bool stanUtraty(SQLSMALLINT rodzaj, SQLHANDLE h)
@@ -213,6 +220,11 @@ bool OdbcDriver::polaczPonownie(QSqlError *error)
 
 bool OdbcDriver::beginTransaction()
 {
+    // Asked also when never opened or closed: Qt asks no more than hasFeature().
+    if (!isOpen()) {
+        setLastError(brakPolaczenia());
+        return false;
+    }
     QSqlDatabase db = inner();
     // Begun again inside one (the engine joins the two): what ran in it still counts.
     if (m_transakcja) {
@@ -357,8 +369,7 @@ bool OdbcDriverResult::gotowe()
 {
     OdbcDriver *d = sterownik();
     if (!d || !d->isOpen()) {
-        setLastError(QSqlError(QStringLiteral("Brak połączenia z bazą danych."), QString(),
-                               QSqlError::ConnectionError));
+        setLastError(brakPolaczenia());
         return false;
     }
     if (!d->doPonownegoPolaczenia())

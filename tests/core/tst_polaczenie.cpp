@@ -517,6 +517,18 @@ private Q_SLOTS:
         QCOMPARE(pole(QStringLiteral("SELECT COUNT(*) FROM TS_Kierowcy")).toInt(), 2);
     }
 
+    // A connection the program closed is not reopened by a transaction, which says why it
+    // cannot begin.
+    void transakcjaNaZamknietym()
+    {
+        QSqlDatabase db = ConBaza();
+        db.close();
+        Transaction tx(db);
+        QVERIFY(!tx.isActive());
+        QCOMPARE(tx.error(), QStringLiteral("Brak połączenia z bazą danych."));
+        QVERIFY(!db.isOpen());
+    }
+
     // What tells a lost connection from any other failure, as the drivers word it.
     void utrata_data()
     {

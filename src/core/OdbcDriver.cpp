@@ -39,6 +39,18 @@ bool tylkoOdczyt(const QString &sql)
     return select.match(sql).hasMatch() && !pisze.match(sql).hasMatch();
 }
 
+bool utrataPolaczenia(const QString &stan, const QString &tekst)
+{
+    // The client library's words (and psqlODBC's own) for a connection closed under it.
+    static const QRegularExpression slowa(
+        QStringLiteral("server closed the connection unexpectedly|no connection to the server|"
+                       "could not (send|receive) data (to|from) server|"
+                       "connection has been lost"),
+        QRegularExpression::CaseInsensitiveOption);
+    return stan.startsWith(QLatin1String("08")) || stan.startsWith(QLatin1String("57P"))
+           || slowa.match(tekst).hasMatch();
+}
+
 QSqlRecord withDoubles(QSqlRecord record)
 {
     for (int i = 0; i < record.count(); ++i) {
@@ -69,9 +81,15 @@ SQLHANDLE uchwyt(const QVariant &h)
     return *static_cast<const SQLHANDLE *>(h.data());
 }
 
-// Whether a diagnostic record of the handle is of class 08, connection exception (08S01
-// communication link failure, 08003 connection not open, ...), as every ODBC driver reports a
-// connection that is gone.
+// The error of a statement or transaction on a connection that was never opened or was closed.
+QSqlError brakPolaczenia()
+{
+    return QSqlError(QStringLiteral("Brak połączenia z bazą danych."), QString(),
+                     QSqlError::ConnectionError);
+}
+
+// Whether a diagnostic record of the handle says that the connection is gone (see
+// utrataPolaczenia()).
 bool stanUtraty(SQLSMALLINT rodzaj, SQLHANDLE h)
 {
     if (!h)
@@ -79,12 +97,14 @@ bool stanUtraty(SQLSMALLINT rodzaj, SQLHANDLE h)
     for (SQLSMALLINT i = 1; i < 20; ++i) {
         SQLCHAR stan[6] = {0};
         SQLINTEGER kod = 0;
-        SQLCHAR tekst[2] = {0};
+        SQLCHAR tekst[SQL_MAX_MESSAGE_LENGTH] = {0};
         SQLSMALLINT dlugosc = 0;
-        const SQLRETURN r = SQLGetDiagRec(rodzaj, h, i, stan, &kod, tekst, sizeof(tekst), &dlugosc);
+        const SQLRETURN r =
+            SQLGetDiagRec(rodzaj, h, i, stan, &kod, tekst, sizeof(tekst), &dlugosc);
         if (r == SQL_NO_DATA || !SQL_SUCCEEDED(r))
             return false;
-        if (stan[0] == '0' && stan[1] == '8')
+        if (utrataPolaczenia(QString::fromLatin1(reinterpret_cast<const char *>(stan)),
+                             QString::fromUtf8(reinterpret_cast<const char *>(tekst))))
             return true;
     }
     return false;
@@ -106,8 +126,20 @@ QSqlDatabase OdbcDriver::inner() const
 
 bool OdbcDriver::hasFeature(DriverFeature f) const
 {
-    const QSqlDatabase db = inner();
-    return db.driver() && db.driver()->hasFeature(f);
+    // Transactions are this driver's own: begun, committed and rolled back here, also while the
+    // connection underneath is closed after a failed reopening. Asked then, Qt's driver says it
+    // has none, and a transaction would be neither begun (which reopens) nor ended (which
+    // clears it).
+    if (f == Transactions)
+        return true;
+    return f >= 0 && static_cast<size_t>(f) < m_funkcje.size() && m_funkcje.test(f);
+}
+
+void OdbcDriver::zapamietajFunkcje()
+{
+    const QSqlDriver *d = m_db.driver();
+    for (size_t f = 0; f < m_funkcje.size(); ++f)
+        m_funkcje.set(f, d && d->hasFeature(static_cast<DriverFeature>(f)));
 }
 
 bool OdbcDriver::open(const QString &dbName, const QString &user, const QString &password,
@@ -130,6 +162,8 @@ bool OdbcDriver::open(const QString &dbName, const QString &user, const QString 
     // What was prepared on the connection before belongs to it.
     ++m_pokolenie;
     const bool ok = db.open(user, password);
+    if (ok)
+        zapamietajFunkcje();
     setLastError(db.lastError());
     setOpen(ok);
     setOpenError(!ok);
@@ -180,11 +214,17 @@ bool OdbcDriver::polaczPonownie(QSqlError *error)
     }
     m_utracone = false;
     ++m_pokolenie;
+    zapamietajFunkcje();
     return true;
 }
 
 bool OdbcDriver::beginTransaction()
 {
+    // Asked also when never opened or closed: Qt asks no more than hasFeature().
+    if (!isOpen()) {
+        setLastError(brakPolaczenia());
+        return false;
+    }
     QSqlDatabase db = inner();
     // Begun again inside one (the engine joins the two): what ran in it still counts.
     if (m_transakcja) {
@@ -329,8 +369,7 @@ bool OdbcDriverResult::gotowe()
 {
     OdbcDriver *d = sterownik();
     if (!d || !d->isOpen()) {
-        setLastError(QSqlError(QStringLiteral("Brak połączenia z bazą danych."), QString(),
-                               QSqlError::ConnectionError));
+        setLastError(brakPolaczenia());
         return false;
     }
     if (!d->doPonownegoPolaczenia())

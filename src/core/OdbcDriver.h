@@ -5,22 +5,27 @@
 #include <QSqlResult>
 #include <QVector>
 
+#include <bitset>
+
 // The server connection: Qt's ODBC driver underneath, with numbers coming back as numbers, and
-// the one place where a connection lost to the server (a restart, a dropped network) is mended.
+// the one place where a connection lost to the server (a restart, a crash, a dropped network) is
+// mended.
 //
 // Qt's ODBC driver hands single-precision columns (`real`, which the schema uses for every
 // price, weight and rate) back as text, while the database files give numbers: the same column
 // would show "30.5" on a server and "30,5" from a file. This driver passes every call on to an
 // ODBC connection of its own and gives such values back as double, as the file driver does.
 //
-// A lost connection: every statement of the program goes through here, so a desk survives a
-// server restart without a restart of its own. The connection is reopened once and a read is
-// run again; so is any statement that was only being prepared, or that began a transaction
-// (the server drops an uncommitted transaction with its connection, so nothing of it is
-// stored). A write outside a transaction, a later statement of a transaction and a commit are
-// never repeated: whether they reached the server is unknown, and the error says so. Within a
-// transaction nothing is reopened, so that its remaining statements cannot run, each on its own,
-// on a fresh connection; the next statement after it ends reopens.
+// A lost connection: every statement and transaction of the program goes through here, so a
+// desk survives a server restart, a crash of the server or of its session, without a restart of
+// its own. The connection is reopened once and a read is run again; so is any statement that
+// was only being prepared, or that began a transaction (the server drops an uncommitted
+// transaction with its connection, so nothing of it is stored). A write outside a transaction,
+// a later statement of a transaction and a commit are never repeated: whether they reached the
+// server is unknown, and the error says so. Within a transaction nothing is reopened, so that
+// its remaining statements cannot run, each on its own, on a fresh connection; its rollback
+// ends it, and the next statement or transaction reopens. A reopening that fails leaves the
+// connection to be reopened by the next one.
 namespace core {
 
 // The texts of a lost connection (the driver's own description follows each).
@@ -37,6 +42,14 @@ inline const QString kZatwierdzenieNieznane = QStringLiteral(
 // Whether the statement only reads: a SELECT that writes into no table. Only such a statement
 // is run again on a reopened connection outside a transaction.
 bool tylkoOdczyt(const QString &sql);
+
+// Whether a driver's diagnostic record (its SQLSTATE and text) says that the session with the
+// server is gone. Drivers say so with class 08, connection exception (08S01 communication link
+// failure, 08003 connection not open, ...), or pass on the server's reason for ending it, class
+// 57P (57P01 an administrator or a shutdown, 57P02 a crash, 57P03 a server still starting).
+// psqlODBC reports a server that crashed or a link that dropped also as a general error (S1000,
+// HY000) in the words of the PostgreSQL client library: those count as well.
+bool utrataPolaczenia(const QString &stan, const QString &tekst);
 
 inline constexpr const char *kOdbcDriverName = "KODBC";
 
@@ -85,7 +98,12 @@ public:
     void oznaczUzycie() const { m_transakcjaUzyta = m_transakcja; }
 
 private:
+    // Takes what the connection underneath can do while it is open (see hasFeature()).
+    void zapamietajFunkcje();
+
     QSqlDatabase m_db;
+    // What the connection underneath could do when it was last open, by DriverFeature.
+    std::bitset<32> m_funkcje;
     QString m_user;
     QString m_password;
     int m_pokolenie = 0;

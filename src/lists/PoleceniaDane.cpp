@@ -37,11 +37,13 @@ BladBazy usunKlienta(QSqlDatabase db, int idKlienta)
     core::Transaction t(db);
     if (!t.isActive())
         return blad(db.lastError());
-    BladBazy b =
-        wykonaj(db, QStringLiteral("DELETE FROM TS_Zgloszenia WHERE IDP=?"), {idKlienta});
+    // The client's row first: its lock holds another desk's booking save for him until this
+    // ends, and that save then finds him gone and keeps nothing. A save that came first has
+    // committed by then, and its bookings go with the others.
+    BladBazy b = wykonaj(db, QStringLiteral("DELETE FROM TS_Klienci WHERE ID=?"), {idKlienta});
     if (!b.ok)
         return b;
-    b = wykonaj(db, QStringLiteral("DELETE FROM TS_Klienci WHERE ID=?"), {idKlienta});
+    b = wykonaj(db, QStringLiteral("DELETE FROM TS_Zgloszenia WHERE IDP=?"), {idKlienta});
     if (!b.ok)
         return b;
     if (!t.commit())

@@ -5,12 +5,17 @@
 #include "core/Defaults.h"
 #include "core/Lookups.h"
 #include "core/OdbcDriver.h"
+#include "booking/ZapisZgloszenia.h"
+#include "planning/BazaDnia.h"
+#include "routes/Przystanki.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <pwd.h>
@@ -80,30 +85,98 @@ public:
         return m_dziala;
     }
 
-    bool zatrzymaj()
+    // tryb: "fast" ends the sessions in order, "immediate" as a crash or a power cut does.
+    bool zatrzymaj(const QString &tryb = QStringLiteral("fast"))
     {
         if (!m_dziala)
             return true;
         m_dziala = !uruchomProgram(QStringLiteral("pg_ctl"),
                                    {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")),
-                                    QStringLiteral("-m"), QStringLiteral("fast"),
-                                    QStringLiteral("-w"), QStringLiteral("stop")});
+                                    QStringLiteral("-m"), tryb, QStringLiteral("-w"),
+                                    QStringLiteral("stop")});
         return !m_dziala;
     }
 
-    bool restart() { return zatrzymaj() && start(); }
+    bool restart(const QString &tryb = QStringLiteral("fast")) { return zatrzymaj(tryb) && start(); }
+
+    // Ends every other session on the server, as an administrator does; the server itself runs
+    // on.
+    bool zakonczSesje()
+    {
+        return naSerwerze(QStringLiteral("SELECT COUNT(pg_terminate_backend(pid, 10000)) FROM "
+                                         "pg_stat_activity WHERE pid<>pg_backend_pid() AND "
+                                         "backend_type='client backend'"));
+    }
+
+    // Kills the server process of every other session, as its crash does: nothing reaches the
+    // desk but a closed socket. The server ends its other sessions and recovers, and is waited
+    // for.
+    bool zabijSesje()
+    {
+        QStringList procesy;
+        if (!naSerwerze(QStringLiteral("SELECT string_agg(pid::text, ' ') FROM pg_stat_activity "
+                                       "WHERE pid<>pg_backend_pid() AND "
+                                       "backend_type='client backend'"),
+                        &procesy))
+            return false;
+        if (!uruchomProgram(QStringLiteral("/bin/kill"), QStringList{QStringLiteral("-9")} + procesy))
+            return false;
+        QDeadlineTimer termin(60000);
+        // The first statements may still meet the old sessions or the recovery.
+        QThread::msleep(500);
+        while (!naSerwerze(QStringLiteral("SELECT 1"))) {
+            if (termin.hasExpired())
+                return false;
+            QThread::msleep(200);
+        }
+        return true;
+    }
+
+    // The loss of every session: "fast" and "immediate" restart the server so, "koniecSesji"
+    // ends the sessions alone, "awariaSesji" kills their processes.
+    bool utrata(const QString &sposob)
+    {
+        if (sposob == QLatin1String("koniecSesji"))
+            return zakonczSesje();
+        if (sposob == QLatin1String("awariaSesji"))
+            return zabijSesje();
+        return restart(sposob);
+    }
 
 private:
+    // A statement on a connection of its own, true when it gave a row whose first value
+    // (into *wynik, split at blanks) is not empty.
+    bool naSerwerze(const QString &sql, QStringList *wynik = nullptr)
+    {
+        const QString nazwa = QStringLiteral("kolvera_administrator");
+        if (!openOdbc(nazwa, serverConnectionText(), &m_blad))
+            return false;
+        bool ok = false;
+        {
+            QSqlQuery q(QSqlDatabase::database(nazwa, false));
+            ok = q.exec(sql) && q.next() && !q.value(0).toString().isEmpty()
+                 && q.value(0).toString() != QLatin1String("0");
+            if (ok && wynik)
+                *wynik = q.value(0).toString().split(QLatin1Char(' '));
+            if (!ok)
+                m_blad = sql + QStringLiteral(": ") + q.lastError().text();
+        }
+        closeConnection(nazwa);
+        return ok;
+    }
+
+    // A program of the server's folder, or one named with its path.
     bool uruchomProgram(const QString &program, const QStringList &argumenty)
     {
+        const QString sciezka = program.startsWith(QLatin1Char('/')) ? program : m_bin + program;
         QProcess p;
         if (geteuid() == 0) {
             p.setProgram(QStringLiteral("runuser"));
             p.setArguments(QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
-                                       QStringLiteral("--"), m_bin + program}
+                                       QStringLiteral("--"), sciezka}
                            + argumenty);
         } else {
-            p.setProgram(m_bin + program);
+            p.setProgram(sciezka);
             p.setArguments(argumenty);
         }
         p.setProcessChannelMode(QProcess::MergedChannels);
@@ -131,6 +204,81 @@ QString bladOdczytu(const QString &sql, QVariant *wartosc = nullptr)
     if (wartosc)
         *wartosc = q.value(0);
     return QString();
+}
+
+QVariant pole(const QString &sql, const QVariantList &wartosci = {},
+              QSqlDatabase db = ConBaza())
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &v : wartosci)
+        q.addBindValue(v);
+    return q.exec() && q.next() ? q.value(0) : QVariant();
+}
+
+// Three stops of one vehicle on one date, numbered 1, 4, 7, listed from the day file built
+// for it: what a desk shows before it presses "1 2 3".
+struct TrzyPrzystanki {
+    mainwindow::WyborPrzystankow wybor;
+    QVector<routes::Przystanek> lista;
+    QVector<int> ids;
+    int klient = 0;
+
+    static inline const QString kData = QStringLiteral("2027-03-10");
+
+    QString przygotuj()
+    {
+        const int pojazd = insertRow(ConBaza(), QStringLiteral("TS_Auta"),
+                                     {QStringLiteral("Rejestracja"), QStringLiteral("A")},
+                                     {QStringLiteral("KR 1"), 1});
+        klient = insertRow(ConBaza(), QStringLiteral("TS_Klienci"),
+                                     {QStringLiteral("Nazwisko")}, {QStringLiteral("Nowak")});
+        if (pojazd <= 0 || klient <= 0)
+            return QStringLiteral("no vehicle or client");
+        for (int lp : {1, 4, 7})
+            ids << insertRow(ConBaza(), QStringLiteral("TS_Zgloszenia"),
+                             {QStringLiteral("IDP"), QStringLiteral("Data"),
+                              QStringLiteral("TempKraj"), QStringLiteral("Co"),
+                              QStringLiteral("A1"), QStringLiteral("Lp1")},
+                             {klient, kData, 0, QStringLiteral("O"), pojazd, lp});
+        const planning::WynikDnia d = planning::OpenDzien(kData, QStringLiteral("2027-03-17"));
+        if (!d.ok)
+            return d.blad;
+        wybor = routes::wyborListy(1, pojazd, kData);
+        QString blad;
+        routes::wczytajPrzystanki(wybor, &lista, &blad);
+        return lista.size() == 3 ? blad : QStringLiteral("%1 stops").arg(lista.size());
+    }
+    // "1 2 3" on the list as shown: the error, or empty.
+    QString numeruj() const
+    {
+        const routes::WynikZapisu w =
+            routes::zapiszNumeryListy(wybor, lista, routes::numeracjaKolejna(lista));
+        return w.ok ? QString() : w.blad;
+    }
+    // The stop numbers in the main database and in the day file.
+    QVariantList numery() const
+    {
+        QVariantList l;
+        for (QSqlDatabase db : {ConBaza(), ConDzien()})
+            for (int id : ids)
+                l << pole(QStringLiteral("SELECT Lp1 FROM TS_Zgloszenia WHERE ID=?"), {id}, db)
+                         .toInt();
+        return l;
+    }
+};
+
+// A booking of the client saved as the booking window saves it: the error, or empty.
+QString zapiszZgloszenie(int klient)
+{
+    booking::ZapisWierszy z;
+    z.idKlienta = klient;
+    z.literaBazy = QStringLiteral("A");
+    z.dzis = QStringLiteral("2027-03-01");
+    z.kolumny = {{QStringLiteral("Co"), QStringLiteral("P")},
+                 {QStringLiteral("Data"), QStringLiteral("2027-03-20")}};
+    const BladBazy b = booking::zapiszZgloszenia(ConBaza(), z);
+    return b.ok ? QString() : b.opis;
 }
 
 } // namespace
@@ -176,7 +324,8 @@ private Q_SLOTS:
         QCOMPARE(state().WynikOK, -1);
         UstawDomyslne();
         QSqlQuery q(ConBaza());
-        QVERIFY(q.exec(QStringLiteral("DELETE FROM TS_Kierowcy")));
+        for (const char *tabela : {"TS_Kierowcy", "TS_Zgloszenia", "TS_Klienci", "TS_Auta"})
+            QVERIFY(q.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela))));
         QVERIFY(insertRow(ConBaza(), QStringLiteral("TS_Kierowcy"), {QStringLiteral("Opis")},
                           {QStringLiteral("Kraków")})
                 > 0);
@@ -269,6 +418,153 @@ private Q_SLOTS:
         QVariant opis;
         QCOMPARE(bladOdczytu(QStringLiteral("SELECT Opis FROM TS_Kierowcy"), &opis), QString());
         QCOMPARE(opis.toString(), QStringLiteral("Kraków"));
+    }
+
+    // Whatever the way the server was lost (a clean restart, a crash, its session ended or its
+    // session's process killed), the desk's next action goes through (a read, a save in a
+    // transaction, "1 2 3") or fails alone with nothing written (a save the loss met half-way);
+    // with the server out of reach for a while ("przerwa"), the action tried then fails with a
+    // Polish message each time, and goes through once the server is back. After it the desk
+    // works on without a restart.
+    void nastepnaCzynnosc_data()
+    {
+        QTest::addColumn<QString>("sposob");
+        QTest::addColumn<QString>("czynnosc");
+        for (const char *sposob : {"fast", "immediate", "koniecSesji", "awariaSesji", "przerwa"})
+            for (const char *czynnosc : {"odczyt", "zapis", "123", "przerwanyZapis"})
+                QTest::addRow("%s, %s", sposob, czynnosc) << sposob << czynnosc;
+    }
+    void nastepnaCzynnosc()
+    {
+        QFETCH(QString, sposob);
+        QFETCH(QString, czynnosc);
+        TrzyPrzystanki przystanki;
+        const QString przygotowanie = przystanki.przygotuj();
+        QVERIFY2(przygotowanie.isEmpty(), qPrintable(przygotowanie));
+        QCOMPARE(przystanki.numery(), (QVariantList{1, 4, 7, 1, 4, 7}));
+        const int zgloszen = IleRekordow(QStringLiteral("TS_Zgloszenia")).value_or(-1);
+
+        const std::function<QString()> dzialanie = [&]() -> QString {
+            if (czynnosc == QLatin1String("odczyt")) {
+                QVariant opis;
+                const QString blad =
+                    bladOdczytu(QStringLiteral("SELECT Opis FROM TS_Kierowcy"), &opis);
+                return blad.isEmpty() && opis.toString() != QStringLiteral("Kraków")
+                           ? QStringLiteral("read %1").arg(opis.toString())
+                           : blad;
+            }
+            if (czynnosc == QLatin1String("zapis"))
+                return zapiszZgloszenie(przystanki.klient);
+            return przystanki.numeruj();
+        };
+        const auto awaria = [&] {
+            if (sposob == QLatin1String("przerwa"))
+                return serwer->zatrzymaj(QStringLiteral("immediate"));
+            return serwer->utrata(sposob);
+        };
+
+        if (czynnosc == QLatin1String("przerwanyZapis")) {
+            Transaction tx(ConBaza());
+            QVERIFY(tx.isActive());
+            QVERIFY(insertRow(ConBaza(), QStringLiteral("TS_Kierowcy"), {QStringLiteral("Opis")},
+                              {QStringLiteral("Rzeszów")})
+                    > 0);
+            QVERIFY2(awaria(), qPrintable(serwer->blad()));
+            QString opis;
+            QVERIFY(insertRow(ConBaza(), QStringLiteral("TS_Kierowcy"), {QStringLiteral("Opis")},
+                              {QStringLiteral("Bochnia")}, &opis)
+                    <= 0);
+            QVERIFY2(opis.startsWith(kTransakcjaPrzerwana), qPrintable(opis));
+            QVERIFY(!tx.commit());
+            QVERIFY2(tx.error().startsWith(kTransakcjaPrzerwana), qPrintable(tx.error()));
+        } else {
+            QVERIFY2(awaria(), qPrintable(serwer->blad()));
+            if (sposob == QLatin1String("przerwa")) {
+                // Tried twice while the server is away: each time said in Polish.
+                for (int i = 0; i < 2; ++i) {
+                    const QString blad = dzialanie();
+                    QVERIFY2(blad.startsWith(kBrakSerwera), qPrintable(blad));
+                }
+            }
+        }
+        if (!serwer->dziala())
+            QVERIFY2(serwer->start(), qPrintable(serwer->blad()));
+        if (czynnosc != QLatin1String("przerwanyZapis")) {
+            const QString blad = dzialanie();
+            QVERIFY2(blad.isEmpty(), qPrintable(blad));
+        }
+
+        // Nothing half-written, and what the action wrote is there once.
+        QCOMPARE(pole(QStringLiteral("SELECT COUNT(*) FROM TS_Kierowcy")).toInt(), 1);
+        QCOMPARE(IleRekordow(QStringLiteral("TS_Zgloszenia")),
+                 std::optional<int>(zgloszen + (czynnosc == QLatin1String("zapis") ? 1 : 0)));
+        QCOMPARE(przystanki.numery(), czynnosc == QLatin1String("123")
+                                          ? (QVariantList{1, 2, 3, 1, 2, 3})
+                                          : (QVariantList{1, 4, 7, 1, 4, 7}));
+        // And the desk goes on: a read, a save in a transaction, a booking.
+        QVariant opis;
+        QCOMPARE(bladOdczytu(QStringLiteral("SELECT Opis FROM TS_Kierowcy"), &opis), QString());
+        QCOMPARE(opis.toString(), QStringLiteral("Kraków"));
+        {
+            Transaction tx(ConBaza());
+            QVERIFY2(tx.isActive(), qPrintable(tx.error()));
+            QVERIFY(insertRow(ConBaza(), QStringLiteral("TS_Kierowcy"), {QStringLiteral("Opis")},
+                              {QStringLiteral("Tarnów")})
+                    > 0);
+            QVERIFY2(tx.commit(), qPrintable(tx.error()));
+        }
+        QCOMPARE(zapiszZgloszenie(przystanki.klient), QString());
+        QCOMPARE(pole(QStringLiteral("SELECT COUNT(*) FROM TS_Kierowcy")).toInt(), 2);
+    }
+
+    // A connection the program closed is not reopened by a transaction, which says why it
+    // cannot begin.
+    void transakcjaNaZamknietym()
+    {
+        QSqlDatabase db = ConBaza();
+        db.close();
+        Transaction tx(db);
+        QVERIFY(!tx.isActive());
+        QCOMPARE(tx.error(), QStringLiteral("Brak połączenia z bazą danych."));
+        QVERIFY(!db.isOpen());
+    }
+
+    // What tells a lost connection from any other failure, as the drivers word it.
+    void utrata_data()
+    {
+        QTest::addColumn<QString>("stan");
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<bool>("utracone");
+        QTest::newRow("link failure") << "08S01" << "Communication link failure" << true;
+        QTest::newRow("not open") << "08003" << "" << true;
+        QTest::newRow("ended by the administrator")
+            << "57P01" << "FATAL: terminating connection due to administrator command" << true;
+        QTest::newRow("crash of another session")
+            << "57P02" << "terminating connection because of crash of another server process"
+            << true;
+        QTest::newRow("server crashed, general error")
+            << "S1000"
+            << "server closed the connection unexpectedly\n\tThis probably means the server "
+               "terminated abnormally"
+            << true;
+        QTest::newRow("the next statement")
+            << "S1000" << "Could not receive the response, communication down ??;\nno "
+                          "connection to the server"
+            << true;
+        QTest::newRow("dropped link") << "HY000"
+                                      << "could not receive data from server: Connection timed out"
+                                      << true;
+        QTest::newRow("missing table") << "42P01" << "relation \"ts_x\" does not exist" << false;
+        QTest::newRow("duplicate key") << "23505" << "duplicate key value violates unique constraint"
+                                       << false;
+        QTest::newRow("general error of a statement") << "HY000" << "klient zablokowany" << false;
+    }
+    void utrata()
+    {
+        QFETCH(QString, stan);
+        QFETCH(QString, tekst);
+        QFETCH(bool, utracone);
+        QCOMPARE(utrataPolaczenia(stan, tekst), utracone);
     }
 
     void tylkoOdczyty_data()

@@ -6,6 +6,7 @@
 #include "ListyTestSupport.h"
 
 #include "booking/KlientForm.h"
+#include "booking/ZapisZgloszenia.h"
 #include "core/CoreState.h"
 #include "core/HasloForm.h"
 #include "core/OknoEdycyjne.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QThread>
 #include <QtTest>
 
 using namespace lists;
@@ -333,7 +335,7 @@ private slots:
         o.wybierzKlienta(QStringLiteral("Adamski Jan"));
         const int id = o.idKlienta(QStringLiteral("Adamski"));
         dodajZgloszenie(id, QStringLiteral("2030-01-01"));
-        // The second statement, the client's own row, is refused.
+        // The client's own row is refused.
         QVERIFY(MainWindowFixture::wykonaj(QStringLiteral(
             "CREATE TRIGGER odmowa BEFORE DELETE ON TS_Klienci "
             "BEGIN SELECT RAISE(ABORT, 'klient zablokowany'); END")));
@@ -353,6 +355,77 @@ private slots:
                  1);
         QCOMPARE(o.wybranyKlient(), QStringLiteral("Adamski Jan"));
         QCOMPARE(kolorZaznaczenia(o.t1->Grid1), QColor(0, 128, 0));
+    }
+
+    // Two desks on one server: one deletes a client while the other saves a booking for him.
+    // The deletion is held after its first statement (a test trigger waits for a lock the test
+    // holds) while the save runs, so that the save falls between the deletion's statements. The
+    // save fails with its message, and no booking is left without its client.
+    void usuniecieKlientaPodczasZapisuNaSerwerze()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        TestEnvironment env;
+        QVERIFY(env.useServerDatabase(QStringLiteral("kolvera_lists_usuniecie")));
+        core::OpenBaza(0);
+        core::UpgradeBaza();
+        QVERIFY(core::ConBaza().isOpen());
+        const int id = core::insertRow(core::ConBaza(), QStringLiteral("TS_Klienci"),
+                                       {QStringLiteral("Nazwisko")}, {QStringLiteral("Adamski")});
+        QVERIFY(id > 0 && dodajZgloszenie(id, QStringLiteral("2030-01-01")) > 0);
+        const QStringList przygotowanie = {
+            QStringLiteral("CREATE FUNCTION czekaj() RETURNS trigger AS $$ BEGIN PERFORM "
+                           "pg_advisory_xact_lock_shared(5005); RETURN NULL; END $$ "
+                           "LANGUAGE plpgsql"),
+            QStringLiteral("CREATE TRIGGER czekaj AFTER DELETE ON TS_Zgloszenia FOR EACH "
+                           "STATEMENT EXECUTE FUNCTION czekaj()"),
+            QStringLiteral("SELECT pg_advisory_lock(5005)")};
+        for (const QString &sql : przygotowanie)
+            QVERIFY2(MainWindowFixture::wykonaj(sql), qPrintable(sql));
+        // How many sessions wait for a lock (the deletion for the test's, the save for the
+        // deletion's).
+        const auto czekajace = [] {
+            return wartosc(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                                          "wait_event_type='Lock' AND datname=current_database()"))
+                .toInt();
+        };
+
+        const QString polaczenie = core::serverConnectionText();
+        core::BladBazy usuniecie;
+        core::BladBazy zapis;
+        QThread *biurkoA = QThread::create([&] {
+            const QString nazwa = QStringLiteral("kolvera_usuwa");
+            core::openOdbc(nazwa, polaczenie, &usuniecie.opis);
+            usuniecie = usunKlienta(QSqlDatabase::database(nazwa, false), id);
+            core::closeConnection(nazwa);
+        });
+        QThread *biurkoB = QThread::create([&] {
+            const QString nazwa = QStringLiteral("kolvera_zapisuje");
+            core::openOdbc(nazwa, polaczenie, &zapis.opis);
+            booking::ZapisWierszy z;
+            z.idKlienta = id;
+            z.literaBazy = QStringLiteral("A");
+            z.dzis = QStringLiteral("2029-12-20");
+            z.kolumny = {{QStringLiteral("Co"), QStringLiteral("O")},
+                         {QStringLiteral("Data"), QStringLiteral("2030-01-02")}};
+            zapis = booking::zapiszZgloszenia(QSqlDatabase::database(nazwa, false), z);
+            core::closeConnection(nazwa);
+        });
+        biurkoA->start();
+        QTRY_COMPARE_WITH_TIMEOUT(czekajace(), 1, 20000);
+        biurkoB->start();
+        // The save either ends or waits for the deletion.
+        QTRY_VERIFY_WITH_TIMEOUT(biurkoB->isFinished() || czekajace() == 2, 20000);
+        QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("SELECT pg_advisory_unlock(5005)")));
+        QVERIFY(biurkoA->wait(20000) && biurkoB->wait(20000));
+        delete biurkoA;
+        delete biurkoB;
+
+        QVERIFY2(usuniecie.ok, qPrintable(usuniecie.opis));
+        QVERIFY(!zapis.ok);
+        QVERIFY2(zapis.opis.startsWith(QStringLiteral("Klient nie istnieje")), qPrintable(zapis.opis));
+        QCOMPARE(wartosc(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia")).toInt(), 0);
+        QCOMPARE(wartosc(QStringLiteral("SELECT COUNT(*) FROM TS_Klienci")).toInt(), 0);
     }
 
     void usuniecieZgloszenia()

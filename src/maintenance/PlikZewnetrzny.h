@@ -22,7 +22,9 @@ struct WymaganiaPliku {
     // Tables merged by IDUni: each of their rows with an ID must have a key of its own, neither
     // empty nor shared with another row (a merge would drop or duplicate rows silently).
     QStringList kluczeUni;
-    // ID must be the table's own key, numbering new rows (a file to become the main database).
+    // ID must be the table's row key, numbering new rows (a file to become the main database):
+    // not "DESC", not in a table WITHOUT ROWID. A missing key IDUni then counts as the one the
+    // start-up fills in (ID and the installation's letter).
     bool idJakoKlucz = false;
 };
 
@@ -41,13 +43,15 @@ WymaganiaPliku wymaganiaArchiwum();
 WymaganiaPliku wymaganiaPaczki();
 
 // What a file must hold to serve as the main database: TS_Ustawienia, TS_Klienci and
-// TS_Zgloszenia at least, ID the key of every table; without a key or with the database
-// password (only with the password when `tylkoZHaslem`).
+// TS_Zgloszenia at least, ID the row key of every table, keys IDUni of clients and bookings
+// that a data package of it would pass; without a key or with the database password (only with
+// the password when `tylkoZHaslem`).
 WymaganiaPliku wymaganiaBazy(bool tylkoZHaslem = false);
 
 // Opens `path` read-only on the connection `connectionName` (replacing what it was open on) with
 // the database password (and, when allowed, without one) and checks it: the engine's quick
-// check, the tables and columns required, and in every table of the schema that the file holds
+// check, no view in place of a table of the schema and no trigger at all, the tables and
+// columns required, and in every table of the schema that the file holds
 // (those required or not): IDs that no two rows share, and in every column of the schema
 // (ID included) only values of the column's type: whole numbers within the column's range in
 // integer and bit columns, numbers in real columns, texts within their width in text columns;

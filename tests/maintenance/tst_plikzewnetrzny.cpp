@@ -98,6 +98,16 @@ private:
             if (!change(path, QStringLiteral("UPDATE TS_Klienci SET IDUni='1234567890123456A' "
                                              "WHERE ID=2")))
                 return QString();
+        } else if (kind == QLatin1String("view in place of a table")) {
+            // The same rows, read through a view.
+            if (!change(path, QStringLiteral("CREATE TABLE K2 AS SELECT * FROM TS_Klienci"))
+                || !change(path, QStringLiteral("DROP TABLE TS_Klienci"))
+                || !change(path, QStringLiteral("CREATE VIEW TS_Klienci AS SELECT * FROM K2")))
+                return QString();
+        } else if (kind == QLatin1String("trigger")) {
+            if (!change(path, QStringLiteral("CREATE TRIGGER t AFTER UPDATE ON TS_Klienci BEGIN "
+                                             "DELETE FROM TS_Zgloszenia; END")))
+                return QString();
         } else if (kind == QLatin1String("blob in a text column")) {
             if (!change(path, QStringLiteral("UPDATE TS_Zgloszenia SET Data=X'00FF' WHERE ID=1")))
                 return QString();
@@ -128,7 +138,7 @@ private Q_SLOTS:
         for (const char *kind :
              {"text file", "truncated", "another key", "missing table", "missing column",
               "text in an integer column", "fraction in an integer column", "text too long",
-              "blob in a text column"}) {
+              "blob in a text column", "view in place of a table", "trigger"}) {
             QTest::addRow("restore, %s", kind) << QString::fromLatin1(kind) << Command::Restore;
             QTest::addRow("import, %s", kind) << QString::fromLatin1(kind) << Command::Import;
         }

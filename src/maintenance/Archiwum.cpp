@@ -272,6 +272,23 @@ BuildResult takeSnapshot(QSqlDatabase source, const QString &path, QSqlDatabase 
     return {true, QString()};
 }
 
+// The ID in `source` of the booking that a copy built from it holds as `copyId`: the copy
+// numbers the bookings it takes (those of `taken`) 1, 2, 3 in the order of their IDs. `copyId`
+// itself when there is no such booking.
+QVariant sourceBookingId(QSqlDatabase source, const core::Condition &taken, const QVariant &copyId)
+{
+    QSqlQuery q(source);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE %1 ORDER BY ID LIMIT 1 OFFSET ?")
+                  .arg(taken.sql));
+    for (const QVariant &v : taken.values)
+        q.addBindValue(v);
+    q.addBindValue(copyId.toLongLong() - 1);
+    if (copyId.toLongLong() >= 1 && q.exec() && q.next())
+        return q.value(0);
+    return copyId;
+}
+
 bool storeArchiveDate(const QDate &date, QString *error)
 {
     QSqlDatabase db = core::ConBaza();
@@ -342,18 +359,40 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
         QString error;
         if (createOwnerOnly(part, &error)
             && core::openDatabaseFile(kConKopia, part, core::hasloBazy(), true, true, &error)) {
-            QSqlDatabase target = QSqlDatabase::database(kConKopia, false);
-            // The tables first, while the file is alone on its connection: a name it lacks
-            // must not be found in the attached main database instead.
-            result = createTables(target);
             QSqlDatabase read = source;
-            if (result.ok && source.driverName() == QLatin1String(core::kSqlCipherDriverName))
-                result = takeSnapshot(source, snapshot, &read);
+            const QString od = mode == BuildMode::Package ? from : QString();
+            const QString doDaty = mode == BuildMode::Package ? to : QString();
+            {
+                QSqlDatabase target = QSqlDatabase::database(kConKopia, false);
+                // The tables first, while the file is alone on its connection: a name it lacks
+                // must not be found in the attached main database instead.
+                result = createTables(target);
+                if (result.ok && source.driverName() == QLatin1String(core::kSqlCipherDriverName))
+                    result = takeSnapshot(source, snapshot, &read);
+                if (result.ok) {
+                    // SQLite files are copied by the engine; another database row by row.
+                    const bool inEngine = attachSource(read, target);
+                    result = fill(read, target, mode, od, doDaty, inEngine);
+                }
+            }
+            core::closeConnection(kConKopia);
+            // The file is checked as the command that reads it will check it: a copy that
+            // command would refuse is no copy. Checked while what it was built from is open,
+            // which names a refused booking by its own ID.
             if (result.ok) {
-                // SQLite files are copied by the engine; another database row by row.
-                const bool inEngine = attachSource(read, target);
-                result = fill(read, target, mode, mode == BuildMode::Package ? from : QString(),
-                              mode == BuildMode::Package ? to : QString(), inEngine);
+                WymaganiaPliku w = requirements(mode);
+                const core::Condition taken =
+                    mode == BuildMode::Package
+                        ? packageCondition(od, doDaty)
+                        : core::Condition{QStringLiteral("ID IS NOT NULL"), {}};
+                w.nazwaWiersza = [read, taken](const QString &table, const QVariant &id) {
+                    return table == kBookings ? sourceBookingId(read, taken, id) : id;
+                };
+                const WynikSprawdzenia check = otworzPlikZewnetrzny(kConKontrola, part, w);
+                core::closeConnection(kConKontrola);
+                if (!check.ok)
+                    result = {false, QStringLiteral("Utworzony plik nie przeszedł kontroli: ")
+                                         + check.blad};
             }
         } else {
             result = {false, error};
@@ -364,16 +403,6 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
     if (ArchiveProgress *progress = core::state().postep)
         progress->setStatus(QString());
     removeWithJournal(snapshot);
-
-    // The file is checked as the command that reads it will check it: a copy that command
-    // would refuse is no copy.
-    if (result.ok) {
-        const WynikSprawdzenia check = otworzPlikZewnetrzny(kConKontrola, part, requirements(mode));
-        core::closeConnection(kConKontrola);
-        if (!check.ok)
-            result = {false,
-                      QStringLiteral("Utworzony plik nie przeszedł kontroli: ") + check.blad};
-    }
     if (!result.ok) {
         removeWithJournal(part);
         return result;

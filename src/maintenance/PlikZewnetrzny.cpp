@@ -382,8 +382,11 @@ WynikSprawdzenia sprawdzTabele(QSqlDatabase db, int index, const QSet<QString> &
         return bladTabeli(name, q);
     if (q.next()) {
         const Kolumna &k = kolumny.value(q.value(1).toInt() - 1);
-        const QString wiersz = q.value(0).isNull() ? QStringLiteral("wiersz bez ID")
-                                                   : QStringLiteral("ID ") + q.value(0).toString();
+        const QVariant id = q.value(0).isNull() || !w.nazwaWiersza
+                                ? q.value(0)
+                                : w.nazwaWiersza(name, q.value(0));
+        const QString wiersz = id.isNull() ? QStringLiteral("wiersz bez ID")
+                                           : QStringLiteral("ID ") + id.toString();
         return odmowa(QStringLiteral("Tabela %1, kolumna %2 (%3): wartość niezgodna z typem "
                                      "kolumny (%4).")
                           .arg(name, k.name, k.opis, wiersz));

@@ -4,6 +4,9 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <functional>
 
 // A database file chosen by the user (an archive copy, a data package) comes from outside the
 // program: it is opened read-only and checked whole before a single row of it is used, so that
@@ -22,6 +25,9 @@ struct WymaganiaPliku {
     // Tables merged by IDUni: each of their rows with an ID must have a key of its own, neither
     // empty nor shared with another row (a merge would drop or duplicate rows silently).
     QStringList kluczeUni;
+    // The ID by which the operator knows a row of the table that a refusal names; empty: the
+    // file's own. A built copy renumbers its bookings: its refusal names the main file's.
+    std::function<QVariant(const QString &table, const QVariant &id)> nazwaWiersza;
     // ID must be the table's row key, numbering new rows (a file to become the main database):
     // not "DESC", not in a table WITHOUT ROWID. A missing key IDUni then counts as the one the
     // start-up fills in (ID and the installation's letter).

@@ -335,7 +335,7 @@ private Q_SLOTS:
         QCOMPARE(env->host().messageTexts(),
                  QStringList{"Archiwizacja nie powiodła się.\rOpis błędu: Utworzony plik nie "
                              "przeszedł kontroli: Tabela TS_Zgloszenia, kolumna IDP (liczba "
-                             "całkowita): wartość niezgodna z typem kolumny (ID 3)."});
+                             "całkowita): wartość niezgodna z typem kolumny (ID 5)."});
     }
 
     // The main file copied as it lies, or through the engine's backup where the file alone is not

@@ -7,9 +7,11 @@
 #include "core/DialogHost.h"
 #include "core/Komunikat.h"
 #include "core/KopiaBazy.h"
+#include "core/Paths.h"
 #include "core/SqlCipherDriver.h"
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/PlikZewnetrzny.h"
+#include "planning/BazaDnia.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace maintenance {
@@ -389,7 +392,7 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
                     return table == kBookings ? sourceBookingId(read, taken, id) : id;
                 };
                 const WynikSprawdzenia check = otworzPlikZewnetrzny(kConKontrola, part, w);
-                core::closeConnection(kConKontrola);
+                zamknijPlikZewnetrzny(kConKontrola);
                 if (!check.ok)
                     result = {false, QStringLiteral("Utworzony plik nie przeszedł kontroli: ")
                                          + check.blad};
@@ -537,22 +540,39 @@ bool aloneOnTheMainFile()
     return true;
 }
 
+// The files of a folder that may be leftovers of ours: files, never a link (its name is no
+// promise of what it points to).
+QFileInfoList candidates(const QString &folder)
+{
+    return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+}
+
 // The leftovers of stopped runs that carry no date: a file being built, the picture it is
 // built from, an import's copy, the securing's protected copy, a copy made whole under
-// another name, each with its journal. Only these names, only in these folders.
-void removeLeftovers(const QString &folder, const QRegularExpression &names, bool alone)
+// another name, a day file being built, each with its journals. Only these names, only in
+// these folders.
+void removeLeftovers(const QString &folder, const std::function<bool(const QString &)> &ours,
+                     bool alone)
 {
     if (folder.isEmpty())
         return;
     const QDateTime dayAgo = core::now().addDays(-1);
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
-    for (const QFileInfo &file : files) {
+    for (const QFileInfo &file : candidates(folder)) {
         // While another program runs, its build may be under way: only what has not changed
         // for a day is surely left over.
-        if (names.match(file.fileName()).hasMatch() && (alone || file.lastModified() < dayAgo))
+        if (ours(file.fileName()) && (alone || file.lastModified() < dayAgo))
             QFile::remove(file.absoluteFilePath());
     }
 }
+
+std::function<bool(const QString &)> matches(const QRegularExpression &names)
+{
+    return [names](const QString &name) { return names.match(name).hasMatch(); };
+}
+
+// The journals the engine writes beside a file being built: its rollback journal, and the
+// super-journal ("-mj" and a random number of its own form) of a transaction over two files.
+const QString kDzienniki = QStringLiteral("(-journal|-mj[0-9A-F]{6}9[0-9A-F]{2})?");
 
 } // namespace
 
@@ -564,14 +584,12 @@ void UsunStareKopie()
     if (!folder.isEmpty()) {
         // A copy, or what an interrupted build of one left behind (as large as the database
         // and of no use).
-        static const QRegularExpression copyName(
-            QStringLiteral(
-                "^Kopia_Kolvera_\\d{4}_\\d{2}_\\d{2}\\.db((\\.part|\\.zrodlo)(-journal)?)?$"),
-            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression copyName = core::wzorNazwPlikow(
+            QStringLiteral("^Kopia_Kolvera_\\d{4}_\\d{2}_\\d{2}\\.db((\\.part|\\.zrodlo)")
+            + kDzienniki + QStringLiteral(")?$"));
         const QDate today = core::today();
         const QDate oldest = today.addDays(-14);
-        const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
-        for (const QFileInfo &file : files) {
+        for (const QFileInfo &file : candidates(folder)) {
             const QString name = file.fileName();
             const QRegularExpressionMatch match = copyName.match(name);
             if (!match.hasMatch())
@@ -587,17 +605,22 @@ void UsunStareKopie()
             if (date.isValid() && (date < oldest || (leftover && (date < today || alone))))
                 QFile::remove(file.absoluteFilePath());
         }
-        static const QRegularExpression packageName(
-            QStringLiteral("^PaczkaDanych\\.db(\\.part|\\.zrodlo)(-journal)?$"),
-            QRegularExpression::CaseInsensitiveOption);
-        removeLeftovers(QDir(folder).filePath(QStringLiteral("Paczka")), packageName, alone);
+        static const QRegularExpression packageName = core::wzorNazwPlikow(
+            QStringLiteral("^PaczkaDanych\\.db(\\.part|\\.zrodlo)") + kDzienniki
+            + QStringLiteral("$"));
+        removeLeftovers(QDir(folder).filePath(QStringLiteral("Paczka")), matches(packageName),
+                        alone);
     }
-    static const QRegularExpression dataName(
-        QStringLiteral("^(KolveraP\\.db(-journal)?|KolveraP\\.db(\\.part|\\.zrodlo)(-journal)?"
-                       "|Kolvera\\.db\\.import(\\.part)?|_Kolvera\\.db\\.part"
-                       "|Kolvera\\(\\d{1,9}\\)\\.db\\.part)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    removeLeftovers(s.KatalogDanych, dataName, alone);
+    // The import's copy is opened for its check only: a file in write-ahead mode gets the
+    // engine's two files beside it then.
+    static const QRegularExpression dataName = core::wzorNazwPlikow(
+        QStringLiteral("^(KolveraP\\.db(-journal)?|KolveraP\\.db(\\.part|\\.zrodlo)")
+        + kDzienniki
+        + QStringLiteral("|Kolvera\\.db\\.import(\\.part|-wal|-shm)?|_Kolvera\\.db\\.part"
+                         "|Kolvera\\(\\d{1,9}\\)\\.db\\.part)$"));
+    removeLeftovers(s.KatalogDanych, matches(dataName), alone);
+    // A day file being built holds every booking of its dates unencrypted.
+    removeLeftovers(s.KatalogRoboczy, planning::resztkaBudowyDnia, alone);
 }
 
 void archiveFromWindow(QWidget *window)

@@ -267,7 +267,7 @@ void UstawieniaForm::XPButton9_Click()
     }
     const WynikScalenia wynik =
         ScalPaczke(QSqlDatabase::database(kConKopia, false), core::ConBaza());
-    core::closeConnection(kConKopia);
+    zamknijPlikZewnetrzny(kConKopia);
     mainwindow::wczytajUstawienia();
     setEnabled(true);
     if (!wynik.ok) {

@@ -4,7 +4,9 @@
 #include "core/Schema.h"
 #include "core/SqlCipherDriver.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -170,10 +172,26 @@ bool zarejestrujKontroleTypow(QSqlDatabase db)
                   == SQLITE_OK;
 }
 
+// The engine's files beside a file in write-ahead mode, which it makes even for a reader.
+const QStringList kPlikiObok = {QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+// Per connection: those of them that were not there when the file was opened.
+QHash<QString, QStringList> &utworzoneObok()
+{
+    static QHash<QString, QStringList> h;
+    return h;
+}
+
 bool otworz(const QString &name, const QString &path, const QString &key, QString *blad)
 {
     core::registerSqlCipherDriver();
-    core::closeConnection(name);
+    zamknijPlikZewnetrzny(name);
+    QStringList brak;
+    for (const QString &koncowka : kPlikiObok) {
+        if (!QFileInfo::exists(path + koncowka))
+            brak << path + koncowka;
+    }
+    utworzoneObok().insert(name, brak);
     QSqlDatabase db =
         QSqlDatabase::addDatabase(QString::fromLatin1(core::kSqlCipherDriverName), name);
     db.setDatabaseName(path);
@@ -475,7 +493,7 @@ WynikSprawdzenia otworzPlikZewnetrzny(const QString &connectionName, const QStri
     if (!otwarty && wymagania.takzeBezHasla)
         otwarty = otworz(connectionName, path, QString(), &blad);
     if (!otwarty) {
-        core::closeConnection(connectionName);
+        zamknijPlikZewnetrzny(connectionName);
         // The engine's own words are English and name no reason the operator could act on.
         return odmowa(wymagania.takzeBezHasla
                           ? QStringLiteral("Plik nie jest bazą danych programu albo jest "
@@ -486,8 +504,26 @@ WynikSprawdzenia otworzPlikZewnetrzny(const QString &connectionName, const QStri
     const WynikSprawdzenia wynik =
         sprawdz(QSqlDatabase::database(connectionName, false), wymagania);
     if (!wynik.ok)
-        core::closeConnection(connectionName);
+        zamknijPlikZewnetrzny(connectionName);
     return wynik;
+}
+
+void zamknijPlikZewnetrzny(const QString &connectionName)
+{
+    core::closeConnection(connectionName);
+    // A reader leaves the log and the index behind; the file is the operator's, or the copy the
+    // import renames away from them. A log that holds something is not ours to drop, nor the
+    // index of a log still there.
+    const QStringList obok = utworzoneObok().take(connectionName);
+    for (const QString &plik : obok) {
+        const QFileInfo f(plik);
+        const bool log = plik.endsWith(kPlikiObok.first());
+        if (!f.exists() || f.isSymLink())
+            continue;
+        if (log ? f.size() == 0
+                : !QFileInfo::exists(plik.chopped(kPlikiObok.last().size()) + kPlikiObok.first()))
+            QFile::remove(plik);
+    }
 }
 
 WymaganiaPliku wymaganiaArchiwum()

@@ -62,9 +62,14 @@ WymaganiaPliku wymaganiaBazy(bool tylkoZHaslem = false);
 // (ID included) only values of the column's type: whole numbers within the column's range in
 // integer and bit columns, numbers in real columns, texts within their width in text columns;
 // then the keys of kluczeUni. The connection stays open only when the file passed; the caller
-// closes it.
+// closes it with zamknijPlikZewnetrzny.
 WynikSprawdzenia otworzPlikZewnetrzny(const QString &connectionName, const QString &path,
                                       const WymaganiaPliku &wymagania);
+
+// Closes the connection of otworzPlikZewnetrzny and removes what opening the file made beside
+// it (the engine's log and index of a file in write-ahead mode, when they were not there
+// before): the file's folder is left as it was.
+void zamknijPlikZewnetrzny(const QString &connectionName);
 
 // The columns of the schema's table `table` (without ID and IDTemp) that both connections have,
 // in the schema's spelling and order: the columns a merge copies.

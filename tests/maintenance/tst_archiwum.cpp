@@ -153,7 +153,7 @@ private Q_SLOTS:
     void purgeRemovesOnlyExpiredCopies()
     {
         fixDate(QDate(2020, 3, 20));
-        const QStringList stay = {"Kopia_Kolvera_2020_03_06.db", // 14 days: still kept
+        QStringList stay = {"Kopia_Kolvera_2020_03_06.db", // 14 days: still kept
                                   "Kopia_Kolvera_2020_03_20.db",
                                   "Kopia_Kolvera_2020_03_01_moja.db", // renamed by the user
                                   "Kopia_Kolvera_2020_13_45.db",      // no date
@@ -163,9 +163,15 @@ private Q_SLOTS:
                                   "Kopia_Kolvera_2020_03_01.db.part.x",
                                   "Kolvera.db"};
         // Leftovers of interrupted builds go from the next day on, however recent.
-        const QStringList go = {"Kopia_Kolvera_2020_03_05.db", "Kopia_Kolvera_2019_12_31.db",
-                                "kopia_kolvera_2020_02_01.DB", "Kopia_Kolvera_2020_03_01.db.part",
-                                "Kopia_Kolvera_2020_03_19.db.part"};
+        QStringList go = {"Kopia_Kolvera_2020_03_05.db", "Kopia_Kolvera_2019_12_31.db",
+                          "Kopia_Kolvera_2020_03_01.db.part", "Kopia_Kolvera_2020_03_19.db.part"};
+        // Names are compared as the file system compares them: another letter case is another
+        // file (someone else's) where the system tells them apart.
+#ifdef Q_OS_WIN
+        go << "kopia_kolvera_2020_02_01.DB";
+#else
+        stay << "kopia_kolvera_2020_02_01.DB";
+#endif
         for (const QString &name : stay + go) {
             QFile f(env->path(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -217,9 +223,20 @@ private Q_SLOTS:
                                      "Kolvera.db.import",
                                      "Kolvera.db.import.part",
                                      "_Kolvera.db.part",
-                                     "Kolvera(2).db.part"};
+                                     "Kolvera(2).db.part",
+                                     // the engine's super-journals of a write over two files
+                                     "Kopia_Kolvera_2020_03_20.db.part-mj1A2B3C94F",
+                                     "Paczka/PaczkaDanych.db.part-mj0A0B0C9FF",
+                                     "KolveraP.db.part-mjABCDEF901",
+                                     // the import's copy read in write-ahead mode
+                                     "Kolvera.db.import-wal",
+                                     "Kolvera.db.import-shm",
+                                     // a day file being built, in the working folder
+                                     "Kolvera/2020-03-20.db.part",
+                                     "Kolvera/2020-03-20.db.part-journal"};
         const QStringList ofAnEarlierDay = {"Kopia_Kolvera_2020_03_19.db.part-journal",
-                                            "Kopia_Kolvera_2020_03_19.db.zrodlo"};
+                                            "Kopia_Kolvera_2020_03_19.db.zrodlo",
+                                            "Kopia_Kolvera_2020_03_19.db.part-mj1A2B3C94F"};
         const QStringList ofOthers = {"Kopia_Kolvera_2020_03_20.db",
                                       "Paczka/PaczkaDanych.db",
                                       "Kolvera(1).db",
@@ -228,13 +245,33 @@ private Q_SLOTS:
                                       "KolveraP.txt",
                                       "Kolvera.db.import.x",
                                       "notatka.part-journal",
-                                      "inny/Kolvera.db.import"};
+                                      "inny/Kolvera.db.import",
+                                      // look-alikes
+                                      "Kopia_Kolvera_2020_03_20.db.part-mjXYZ",
+                                      "Kopia_Kolvera_2020_03_20.db.part-mj1A2B3C94FF",
+                                      "Kolvera.db.import-walx",
+                                      "Kolvera/2020-03-20.db",
+                                      "Kolvera/notatki.db.part",
+                                      "Kolvera/2020-3-20.db.part",
+                                      "Kolvera/2020-03-20.db.partx",
+#ifndef Q_OS_WIN
+                                      // another letter case is another file here
+                                      "kolverap.db",
+                                      "KOLVERA.DB.IMPORT",
+                                      "kopia_kolvera_2020_03_19.db.part",
+                                      "Kolvera/2020-03-20.DB.PART",
+#endif
+                                      "inny/cel"};
         QVERIFY(QDir(env->dir()).mkpath("inny"));
+        QVERIFY(QDir(env->dir()).mkpath("Kolvera"));
+        QCOMPARE(core::state().KatalogRoboczy, env->path("Kolvera"));
         for (const QString &name : ofToday + ofAnEarlierDay + ofOthers) {
             QFile f(env->path(name));
             QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(name));
             f.write("x");
         }
+        // A link under one of our names points at a file that is not ours.
+        QVERIFY(QFile::link(env->path("inny/cel"), env->path("Kolvera(9).db.part")));
         core::BlokadaPliku other;
         if (anotherProgram)
             QCOMPARE(other.zablokuj(core::plikBazy(), core::BlokadaPliku::Rodzaj::Wspolna),
@@ -248,6 +285,7 @@ private Q_SLOTS:
             QVERIFY2(!QFile::exists(env->path(name)), qPrintable(name));
         for (const QString &name : ofOthers)
             QVERIFY2(QFile::exists(env->path(name)), qPrintable(name));
+        QVERIFY(QFileInfo(env->path("Kolvera(9).db.part")).isSymLink());
         // The program still holds its file shared, as a running program does.
         QVERIFY(core::blokadaBazy().trzyma());
         QCOMPARE(core::blokadaBazy().rodzaj(), core::BlokadaPliku::Rodzaj::Wspolna);

@@ -315,6 +315,33 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(core::plikBazy() + ".import"));
     }
 
+    // A file in write-ahead mode: reading it makes the engine's log and index beside it, and
+    // neither stays beside the operator's file nor beside the copy taken in.
+    void importOfWriteAheadFileLeavesNoFilesBehind()
+    {
+        QVERIFY(otworzZDanymi());
+        const QString nowy = przygotujDoImportu(sciezka("inny"), "Zaimportowany");
+        {
+            QSqlDatabase db = otworzObcy(nowy);
+            QSqlQuery q(db);
+            QVERIFY(q.exec("PRAGMA journal_mode=WAL") && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+        }
+        core::closeConnection(kObcy);
+        const QStringList wybrane = QDir(sciezka("inny")).entryList(QDir::Files);
+        QCOMPARE(wybrane, QStringList{"Kolvera.db"});
+        fx->host().fileAnswers.enqueue(nowy);
+
+        QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
+
+        QCOMPARE(QDir(sciezka("inny")).entryList(QDir::Files), wybrane);
+        QVERIFY(!QFile::exists(core::plikBazy() + ".import-wal"));
+        QVERIFY(!QFile::exists(core::plikBazy() + ".import-shm"));
+        QSqlQuery q(core::ConBaza());
+        QVERIFY(q.exec("SELECT Nazwisko FROM TS_Klienci WHERE ID=7") && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Zaimportowany"));
+    }
+
     void importUpgradesOlderFile()
     {
         QVERIFY(otworzZDanymi());

@@ -173,6 +173,44 @@ private Q_SLOTS:
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("ConKopia")));
     }
 
+    // A sound file in write-ahead mode is taken, and its folder is left as it was: the
+    // engine's log and index, made while the file is read, go with the reading.
+    void writeAheadFileLeavesItsFolderAsItWas_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::newRow("restore") << Command::Restore;
+        QTest::newRow("import") << Command::Import;
+    }
+    void writeAheadFileLeavesItsFolderAsItWas()
+    {
+        QFETCH(Command, command);
+        const QString path = soundFile(command);
+        QVERIFY(!path.isEmpty());
+        {
+            QSqlDatabase db = openOwn(kWlasny, path);
+            QVERIFY(db.isOpen());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+        }
+        core::closeConnection(kWlasny);
+        const QStringList files = QDir(env().dir()).entryList(QDir::Files);
+        UstawieniaForm &f = fx->otworz();
+        fx->host().fileAnswers.enqueue(path);
+        fx->host().answerYes();
+
+        QTest::mouseClick(command == Command::Restore ? f.XPButton3 : f.XPButton9,
+                          Qt::LeftButton);
+
+        QCOMPARE(fx->host().messageTexts().last(),
+                 command == Command::Restore
+                     ? QStringLiteral("Import danych zakończony.")
+                     : QStringLiteral("Wczytano paczkę danych.") + kCr
+                           + QStringLiteral("Liczba przeniesionych wyjazdów ")
+                           + fx->host().messageTexts().last().section(QChar(' '), -1));
+        QCOMPARE(QDir(env().dir()).entryList(QDir::Files), files);
+    }
+
     // Each value at the limits of what its column holds, as the archive's check weighs it: the
     // first value of a row that does not fit is named with its column, the others pass.
     void valuesAtTheLimitsOfTheirColumns_data()

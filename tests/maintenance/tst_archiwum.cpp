@@ -6,6 +6,7 @@
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Defaults.h"
+#include "core/KopiaBazy.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
 #include "maintenance/Archiwum.h"
@@ -16,9 +17,14 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <atomic>
 
 #ifdef Q_OS_LINUX
 #include <sys/inotify.h>
@@ -38,6 +44,98 @@ void fixDate(const QDate &date)
 {
     core::setClock([date] { return QDateTime(date, QTime(18, 30)); });
 }
+
+// Reads of the main file slowed down, as those of a file many times larger take long: the
+// engine's default file system with the page reads of every Kolvera.db delayed while `delayUs`
+// is above 0. Installed as the default before the files are opened.
+namespace slowreads {
+sqlite3_vfs vfs;
+sqlite3_vfs *original = nullptr;
+sqlite3_io_methods methods;
+const sqlite3_io_methods *originalMethods = nullptr;
+std::atomic<int> delayUs = 0;
+
+int read(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 offset)
+{
+    if (const int us = delayUs.load())
+        QThread::usleep(us);
+    return originalMethods->xRead(file, buffer, amount, offset);
+}
+
+int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
+{
+    const int rc = original->xOpen(original, name, file, flags, outFlags);
+    if (rc == SQLITE_OK && file->pMethods && (flags & SQLITE_OPEN_MAIN_DB) && name
+        && QByteArray(name).endsWith("/Kolvera.db")) {
+        if (!originalMethods) {
+            originalMethods = file->pMethods;
+            methods = *file->pMethods;
+            methods.xRead = read;
+        }
+        file->pMethods = &methods;
+    }
+    return rc;
+}
+
+void install()
+{
+    original = sqlite3_vfs_find(nullptr);
+    vfs = *original;
+    vfs.zName = "kolvera_slow_reads";
+    vfs.xOpen = open;
+    sqlite3_vfs_register(&vfs, 1);
+}
+
+void uninstall()
+{
+    sqlite3_vfs_register(original, 1);
+}
+} // namespace slowreads
+
+// Another desk's program: saves in a loop on a connection of its own, in a thread of its own,
+// for `forMs`; each save's wait for the file is measured.
+class SavingDesk : public QThread {
+public:
+    SavingDesk(const QString &path, const QString &key, qint64 forMs)
+        : m_path(path), m_key(key), m_forMs(forMs)
+    {
+    }
+    qint64 longestMs = -1;
+    std::atomic<int> saves = 0;
+    QStringList failures;
+
+protected:
+    void run() override
+    {
+        const QString name = QStringLiteral("saving_desk");
+        QString error;
+        if (core::openDatabaseFile(name, m_path, m_key, false, false, &error)) {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < m_forMs) {
+                QElapsedTimer save;
+                save.start();
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral("INSERT INTO TS_Kierowcy (Opis) VALUES (?)"));
+                q.addBindValue(QStringLiteral("Zapis %1").arg(saves.load()));
+                if (!q.exec())
+                    failures << q.lastError().text();
+                longestMs = std::max(longestMs, save.elapsed());
+                ++saves;
+                msleep(5);
+            }
+        } else {
+            failures << error;
+        }
+        core::closeConnection(name);
+    }
+
+private:
+    QString m_path;
+    QString m_key;
+    qint64 m_forMs;
+};
 
 } // namespace
 
@@ -353,6 +451,48 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(env->path(name + ".zrodlo")));
         QVERIFY(!QFile::exists(env->path(name + ".zrodlo-journal")));
         QVERIFY(!QFile::exists(env->path(name + ".part-journal")));
+    }
+
+    // A file too large to copy under the lock in a moment, and another desk saving all the while:
+    // the picture is taken in short steps however often the saves make it begin again, so no
+    // save waits long and none fails.
+    void anotherDeskSavesInALoopWhileALargeFileIsCopied_data()
+    {
+        QTest::addColumn<BuildMode>("mode");
+        QTest::newRow("archive") << BuildMode::Archive;
+        QTest::newRow("package") << BuildMode::Package;
+    }
+    void anotherDeskSavesInALoopWhileALargeFileIsCopied()
+    {
+        QFETCH(BuildMode, mode);
+        slowreads::install();
+        QVERIFY(openSeeded());
+        slowreads::uninstall();
+        fixDate(QDate(2020, 3, 5));
+        QVERIFY(QSqlQuery(core::ConBaza())
+                    .exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE "
+                          "i<10000) INSERT INTO TS_Klienci (Nazwisko, IDUni, Uwagi) SELECT "
+                          "'Klient ' || i, 'K' || i, printf('%.2000c', 'u') FROM n"));
+        // The byte copy gives up, as it does on a file too large to copy in a moment, and each
+        // page of the main file takes long to read.
+        core::ustawPoddanieKopiiPliku([] { return true; });
+        slowreads::delayUs = 1000;
+        SavingDesk desk(core::plikBazy(),
+                        core::state().BazaZHaslem ? core::hasloBazy() : QString(), 4000);
+        desk.start();
+        // The desk saves already when the copy begins.
+        QTRY_VERIFY_WITH_TIMEOUT(desk.saves > 2, 20000);
+
+        const BuildResult built = buildCopyFile(env->path("Kopia.db"), mode);
+        QVERIFY(desk.wait(60000));
+        core::ustawPoddanieKopiiPliku({});
+        slowreads::delayUs = 0;
+
+        QVERIFY2(built.ok, qPrintable(built.error));
+        QVERIFY2(desk.failures.isEmpty(), qPrintable(desk.failures.join('\n')));
+        QVERIFY(desk.saves > 10);
+        // A save waits for one step of the copy at most, never for the whole file.
+        QVERIFY2(desk.longestMs < 1000, qPrintable(QString::number(desk.longestMs)));
     }
 
     // A main database holding a value that its column cannot hold (a file imported before the

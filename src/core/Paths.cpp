@@ -47,4 +47,13 @@ QString listaFolderow(const QStringList &foldery)
     return lista.join(QStringLiteral("; "));
 }
 
+QRegularExpression wzorNazwPlikow(const QString &pattern)
+{
+#ifdef Q_OS_WIN
+    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
+#else
+    return QRegularExpression(pattern);
+#endif
+}
+
 } // namespace core

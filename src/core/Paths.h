@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -17,5 +18,10 @@ QStringList folderyDanychProgramu(const QString &podfolder = QString());
 QString plikDanychProgramu(const QString &nazwa);
 // The folders for a message: native separators, one after another.
 QString listaFolderow(const QStringList &foldery);
+
+// A pattern of file names (anchored by the caller) compared as the file system compares names:
+// letter case aside on Windows, exactly elsewhere, where "kolverap.db" is another file than
+// "KolveraP.db" and may be someone else's.
+QRegularExpression wzorNazwPlikow(const QString &pattern);
 
 } // namespace core

@@ -7,9 +7,11 @@
 #include "core/DialogHost.h"
 #include "core/Komunikat.h"
 #include "core/KopiaBazy.h"
+#include "core/Paths.h"
 #include "core/SqlCipherDriver.h"
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/PlikZewnetrzny.h"
+#include "planning/BazaDnia.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace maintenance {
@@ -272,6 +275,23 @@ BuildResult takeSnapshot(QSqlDatabase source, const QString &path, QSqlDatabase 
     return {true, QString()};
 }
 
+// The ID in `source` of the booking that a copy built from it holds as `copyId`: the copy
+// numbers the bookings it takes (those of `taken`) 1, 2, 3 in the order of their IDs. `copyId`
+// itself when there is no such booking.
+QVariant sourceBookingId(QSqlDatabase source, const core::Condition &taken, const QVariant &copyId)
+{
+    QSqlQuery q(source);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE %1 ORDER BY ID LIMIT 1 OFFSET ?")
+                  .arg(taken.sql));
+    for (const QVariant &v : taken.values)
+        q.addBindValue(v);
+    q.addBindValue(copyId.toLongLong() - 1);
+    if (copyId.toLongLong() >= 1 && q.exec() && q.next())
+        return q.value(0);
+    return copyId;
+}
+
 bool storeArchiveDate(const QDate &date, QString *error)
 {
     QSqlDatabase db = core::ConBaza();
@@ -342,18 +362,40 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
         QString error;
         if (createOwnerOnly(part, &error)
             && core::openDatabaseFile(kConKopia, part, core::hasloBazy(), true, true, &error)) {
-            QSqlDatabase target = QSqlDatabase::database(kConKopia, false);
-            // The tables first, while the file is alone on its connection: a name it lacks
-            // must not be found in the attached main database instead.
-            result = createTables(target);
             QSqlDatabase read = source;
-            if (result.ok && source.driverName() == QLatin1String(core::kSqlCipherDriverName))
-                result = takeSnapshot(source, snapshot, &read);
+            const QString od = mode == BuildMode::Package ? from : QString();
+            const QString doDaty = mode == BuildMode::Package ? to : QString();
+            {
+                QSqlDatabase target = QSqlDatabase::database(kConKopia, false);
+                // The tables first, while the file is alone on its connection: a name it lacks
+                // must not be found in the attached main database instead.
+                result = createTables(target);
+                if (result.ok && source.driverName() == QLatin1String(core::kSqlCipherDriverName))
+                    result = takeSnapshot(source, snapshot, &read);
+                if (result.ok) {
+                    // SQLite files are copied by the engine; another database row by row.
+                    const bool inEngine = attachSource(read, target);
+                    result = fill(read, target, mode, od, doDaty, inEngine);
+                }
+            }
+            core::closeConnection(kConKopia);
+            // The file is checked as the command that reads it will check it: a copy that
+            // command would refuse is no copy. Checked while what it was built from is open,
+            // which names a refused booking by its own ID.
             if (result.ok) {
-                // SQLite files are copied by the engine; another database row by row.
-                const bool inEngine = attachSource(read, target);
-                result = fill(read, target, mode, mode == BuildMode::Package ? from : QString(),
-                              mode == BuildMode::Package ? to : QString(), inEngine);
+                WymaganiaPliku w = requirements(mode);
+                const core::Condition taken =
+                    mode == BuildMode::Package
+                        ? packageCondition(od, doDaty)
+                        : core::Condition{QStringLiteral("ID IS NOT NULL"), {}};
+                w.nazwaWiersza = [read, taken](const QString &table, const QVariant &id) {
+                    return table == kBookings ? sourceBookingId(read, taken, id) : id;
+                };
+                const WynikSprawdzenia check = otworzPlikZewnetrzny(kConKontrola, part, w);
+                zamknijPlikZewnetrzny(kConKontrola);
+                if (!check.ok)
+                    result = {false, QStringLiteral("Utworzony plik nie przeszedł kontroli: ")
+                                         + check.blad};
             }
         } else {
             result = {false, error};
@@ -364,16 +406,6 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
     if (ArchiveProgress *progress = core::state().postep)
         progress->setStatus(QString());
     removeWithJournal(snapshot);
-
-    // The file is checked as the command that reads it will check it: a copy that command
-    // would refuse is no copy.
-    if (result.ok) {
-        const WynikSprawdzenia check = otworzPlikZewnetrzny(kConKontrola, part, requirements(mode));
-        core::closeConnection(kConKontrola);
-        if (!check.ok)
-            result = {false,
-                      QStringLiteral("Utworzony plik nie przeszedł kontroli: ") + check.blad};
-    }
     if (!result.ok) {
         removeWithJournal(part);
         return result;
@@ -508,22 +540,39 @@ bool aloneOnTheMainFile()
     return true;
 }
 
+// The files of a folder that may be leftovers of ours: files, never a link (its name is no
+// promise of what it points to).
+QFileInfoList candidates(const QString &folder)
+{
+    return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+}
+
 // The leftovers of stopped runs that carry no date: a file being built, the picture it is
 // built from, an import's copy, the securing's protected copy, a copy made whole under
-// another name, each with its journal. Only these names, only in these folders.
-void removeLeftovers(const QString &folder, const QRegularExpression &names, bool alone)
+// another name, a day file being built, each with its journals. Only these names, only in
+// these folders.
+void removeLeftovers(const QString &folder, const std::function<bool(const QString &)> &ours,
+                     bool alone)
 {
     if (folder.isEmpty())
         return;
     const QDateTime dayAgo = core::now().addDays(-1);
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
-    for (const QFileInfo &file : files) {
+    for (const QFileInfo &file : candidates(folder)) {
         // While another program runs, its build may be under way: only what has not changed
         // for a day is surely left over.
-        if (names.match(file.fileName()).hasMatch() && (alone || file.lastModified() < dayAgo))
+        if (ours(file.fileName()) && (alone || file.lastModified() < dayAgo))
             QFile::remove(file.absoluteFilePath());
     }
 }
+
+std::function<bool(const QString &)> matches(const QRegularExpression &names)
+{
+    return [names](const QString &name) { return names.match(name).hasMatch(); };
+}
+
+// The journals the engine writes beside a file being built: its rollback journal, and the
+// super-journal ("-mj" and a random number of its own form) of a transaction over two files.
+const QString kDzienniki = QStringLiteral("(-journal|-mj[0-9A-F]{6}9[0-9A-F]{2})?");
 
 } // namespace
 
@@ -535,14 +584,12 @@ void UsunStareKopie()
     if (!folder.isEmpty()) {
         // A copy, or what an interrupted build of one left behind (as large as the database
         // and of no use).
-        static const QRegularExpression copyName(
-            QStringLiteral(
-                "^Kopia_Kolvera_\\d{4}_\\d{2}_\\d{2}\\.db((\\.part|\\.zrodlo)(-journal)?)?$"),
-            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression copyName = core::wzorNazwPlikow(
+            QStringLiteral("^Kopia_Kolvera_\\d{4}_\\d{2}_\\d{2}\\.db((\\.part|\\.zrodlo)")
+            + kDzienniki + QStringLiteral(")?$"));
         const QDate today = core::today();
         const QDate oldest = today.addDays(-14);
-        const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
-        for (const QFileInfo &file : files) {
+        for (const QFileInfo &file : candidates(folder)) {
             const QString name = file.fileName();
             const QRegularExpressionMatch match = copyName.match(name);
             if (!match.hasMatch())
@@ -558,17 +605,22 @@ void UsunStareKopie()
             if (date.isValid() && (date < oldest || (leftover && (date < today || alone))))
                 QFile::remove(file.absoluteFilePath());
         }
-        static const QRegularExpression packageName(
-            QStringLiteral("^PaczkaDanych\\.db(\\.part|\\.zrodlo)(-journal)?$"),
-            QRegularExpression::CaseInsensitiveOption);
-        removeLeftovers(QDir(folder).filePath(QStringLiteral("Paczka")), packageName, alone);
+        static const QRegularExpression packageName = core::wzorNazwPlikow(
+            QStringLiteral("^PaczkaDanych\\.db(\\.part|\\.zrodlo)") + kDzienniki
+            + QStringLiteral("$"));
+        removeLeftovers(QDir(folder).filePath(QStringLiteral("Paczka")), matches(packageName),
+                        alone);
     }
-    static const QRegularExpression dataName(
-        QStringLiteral("^(KolveraP\\.db(-journal)?|KolveraP\\.db(\\.part|\\.zrodlo)(-journal)?"
-                       "|Kolvera\\.db\\.import(\\.part)?|_Kolvera\\.db\\.part"
-                       "|Kolvera\\(\\d{1,9}\\)\\.db\\.part)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    removeLeftovers(s.KatalogDanych, dataName, alone);
+    // The import's copy is opened for its check only: a file in write-ahead mode gets the
+    // engine's two files beside it then.
+    static const QRegularExpression dataName = core::wzorNazwPlikow(
+        QStringLiteral("^(KolveraP\\.db(-journal)?|KolveraP\\.db(\\.part|\\.zrodlo)")
+        + kDzienniki
+        + QStringLiteral("|Kolvera\\.db\\.import(\\.part|-wal|-shm)?|_Kolvera\\.db\\.part"
+                         "|Kolvera\\(\\d{1,9}\\)\\.db\\.part)$"));
+    removeLeftovers(s.KatalogDanych, matches(dataName), alone);
+    // A day file being built holds every booking of its dates unencrypted.
+    removeLeftovers(s.KatalogRoboczy, planning::resztkaBudowyDnia, alone);
 }
 
 void archiveFromWindow(QWidget *window)

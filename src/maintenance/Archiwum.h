@@ -80,10 +80,12 @@ QString WskazFolder(QWidget *owner, const QString &title);
 // Run once at every start. Deletes the archive copies in the program folder whose date lies
 // more than 14 days before today, and what stopped runs of our file operations left: the files
 // being built (".part"), the pictures of the main database they are built from (".zrodlo"),
-// their journals, an import's copy (Kolvera.db.import), the securing's KolveraP.db. Those of
-// today or younger than a day only when no other program has the main file open, since another
-// program's build may be under way. Only files named exactly so, only in the program folder,
-// its Paczka folder and the database folder; errors are ignored.
+// their journals and super-journals, an import's copy (Kolvera.db.import) with the engine's
+// files of its check, the securing's KolveraP.db, a day file being built in the working folder
+// ("yyyy-mm-dd.db.part"). Those of today or younger than a day only when no other program has
+// the main file open, since another program's build may be under way. Only files named exactly
+// so (letter case counts where the file system tells it), never a link, only in the program
+// folder, its Paczka folder, the database folder and the working folder; errors are ignored.
 void UsunStareKopie();
 
 // An archive from a window (the settings button, the main window's closing offer): the window

@@ -325,7 +325,7 @@ void UstawieniaForm::XPButton3_Click()
         const WynikOdzyskania wynik =
             odzyskajArchiwum(QSqlDatabase::database(kConKopia, false), core::ConBaza(),
                              [this](const QVariant &id) { Label4->setText(id.toString()); });
-        core::closeConnection(kConKopia);
+        zamknijPlikZewnetrzny(kConKopia);
         setEnabled(true);
         QApplication::restoreOverrideCursor();
         if (!wynik.ok) {
@@ -340,7 +340,7 @@ void UstawieniaForm::XPButton3_Click()
         mainwindow::wczytajKraje();
         Form_Load();
     }
-    core::closeConnection(kConKopia);
+    zamknijPlikZewnetrzny(kConKopia);
     core::Komunikat(QStringLiteral("Import danych zakończony."), 2, 64);
 }
 

@@ -177,9 +177,9 @@ QString granicaPaczki(const QString &text)
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
-WynikImportu ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
+WynikScalenia ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
 {
-    WynikImportu wynik;
+    WynikScalenia wynik;
     core::Transaction tx(baza);
     if (!tx.isActive()) {
         wynik.blad = tx.error();
@@ -265,9 +265,9 @@ void UstawieniaForm::XPButton9_Click()
         setEnabled(true);
         return;
     }
-    const WynikImportu wynik =
+    const WynikScalenia wynik =
         ScalPaczke(QSqlDatabase::database(kConKopia, false), core::ConBaza());
-    core::closeConnection(kConKopia);
+    zamknijPlikZewnetrzny(kConKopia);
     mainwindow::wczytajUstawienia();
     setEnabled(true);
     if (!wynik.ok) {

@@ -17,7 +17,7 @@ QString plikPaczki();
 // (also in the program's locale, "5.3.2020"), else empty, which is no bound.
 QString granicaPaczki(const QString &text);
 
-struct WynikImportu {
+struct WynikScalenia {
     bool ok = false;
     QString blad;                // the database's text when !ok
     qint64 wyjazdy = 0;          // booking rows read from the package, rows without ID included
@@ -35,6 +35,6 @@ struct WynikImportu {
 // whose client the package lacks keeps the client it has, or is added without one. IDTemp is
 // neither copied nor written. The progress and the table name go to the installed
 // ArchiveProgress.
-WynikImportu ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza);
+WynikScalenia ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza);
 
 } // namespace maintenance

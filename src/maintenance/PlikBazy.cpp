@@ -109,7 +109,7 @@ KontrolaPliku sprawdzPlikBazy(const QString &path, bool tylkoZHaslem)
     // The checks of an archive and of a data package: a file that passes them gives archive
     // copies that the restore takes.
     const WynikSprawdzenia w = otworzPlikZewnetrzny(kKontrola, path, wymaganiaBazy(tylkoZHaslem));
-    core::closeConnection(kKontrola);
+    zamknijPlikZewnetrzny(kKontrola);
     KontrolaPliku k;
     k.ok = w.ok;
     k.blad = w.blad;

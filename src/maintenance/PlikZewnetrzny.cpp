@@ -4,7 +4,9 @@
 #include "core/Schema.h"
 #include "core/SqlCipherDriver.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -170,10 +172,26 @@ bool zarejestrujKontroleTypow(QSqlDatabase db)
                   == SQLITE_OK;
 }
 
+// The engine's files beside a file in write-ahead mode, which it makes even for a reader.
+const QStringList kPlikiObok = {QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+// Per connection: those of them that were not there when the file was opened.
+QHash<QString, QStringList> &utworzoneObok()
+{
+    static QHash<QString, QStringList> h;
+    return h;
+}
+
 bool otworz(const QString &name, const QString &path, const QString &key, QString *blad)
 {
     core::registerSqlCipherDriver();
-    core::closeConnection(name);
+    zamknijPlikZewnetrzny(name);
+    QStringList brak;
+    for (const QString &koncowka : kPlikiObok) {
+        if (!QFileInfo::exists(path + koncowka))
+            brak << path + koncowka;
+    }
+    utworzoneObok().insert(name, brak);
     QSqlDatabase db =
         QSqlDatabase::addDatabase(QString::fromLatin1(core::kSqlCipherDriverName), name);
     db.setDatabaseName(path);
@@ -243,17 +261,23 @@ WynikSprawdzenia bladTabeli(const QString &table, const QSqlQuery &q)
 // Accepted when the count (a statement with %1 for the table, whose name comes from the
 // schema) finds no row of the table; else refused with `why` (%1 the table, %2 the rows).
 WynikSprawdzenia bezWierszy(QSqlDatabase db, const QString &table, const QString &count,
-                            const QString &why, bool kluczeUni = false)
+                            const QString &why, bool kluczeUni = false,
+                            const QVariantList &values = {})
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(count.arg(table)) || !q.next())
+    bool ok = q.prepare(count.arg(table));
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!ok || !q.exec() || !q.next())
         return bladTabeli(table, q);
     const qint64 n = q.value(0).toLongLong();
     return n > 0 ? odmowa(why.arg(table, wierszy(n)), kluczeUni) : przyjety();
 }
 
-// Whether ID is the table's own integer key, the one that numbers new rows.
+// Whether ID is the table's row key, the one the engine numbers new rows by. A key declared
+// "INTEGER PRIMARY KEY DESC", or the key of a table WITHOUT ROWID, is not: the engine keeps such
+// a key in an index of its own, and a row saved without an ID gets none (or is refused).
 bool idJestKluczem(QSqlDatabase db, const QString &table)
 {
     QSqlQuery q(db);
@@ -271,7 +295,62 @@ bool idJestKluczem(QSqlDatabase db, const QString &table)
         id = q.value(1).toString().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0
              && q.value(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
     }
-    return klucze == 1 && id;
+    if (klucze != 1 || !id)
+        return false;
+    // The columns: seq, name, unique, origin, partial.
+    if (!q.exec(QStringLiteral("PRAGMA index_list(%1)").arg(table)))
+        return false;
+    while (q.next()) {
+        if (q.value(3).toString() == QLatin1String("pk"))
+            return false;
+    }
+    return true;
+}
+
+// What the file holds besides its tables: a view in place of a table of the schema reads
+// rows from elsewhere and takes no writes, and a trigger would run the file's own statements on
+// every write of the program. The program defines neither, so a file with one was made by
+// another hand.
+WynikSprawdzenia sprawdzBudowe(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('view', "
+                               "'trigger') ORDER BY type, name")))
+        return odmowa(QStringLiteral("Nie można odczytać budowy pliku (%1).")
+                          .arg(q.lastError().text()));
+    while (q.next()) {
+        const QString name = q.value(1).toString();
+        if (q.value(0).toString() == QLatin1String("trigger"))
+            return odmowa(QStringLiteral("W pliku jest wyzwalacz %1: program nie przyjmuje "
+                                         "pliku z wyzwalaczami.")
+                              .arg(name));
+        const int index = core::schemaIndexOf(name);
+        if (index >= 0)
+            return odmowa(QStringLiteral("%1 jest w pliku widokiem, nie tabelą.")
+                              .arg(core::schemaTables().at(index).name));
+    }
+    return przyjety();
+}
+
+// The key IDUni of a row as the merge will find it: the file's own, or, in a file to become the
+// main database, the one the start-up gives a row without a key (its ID and the installation's
+// letter). The letter is bound twice where the expression is used twice.
+QString kluczWiersza(bool uzupelniany)
+{
+    return uzupelniany ? QStringLiteral("COALESCE(IDUni, ID || ?)") : QStringLiteral("IDUni");
+}
+
+// The installation's letter the start-up takes for the keys it fills: the file's own setting,
+// "A" without one.
+QString literaBazy(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (q.exec(QStringLiteral("SELECT IDUni FROM TS_Ustawienia ORDER BY ID")) && q.next()
+        && !q.value(0).toString().isEmpty())
+        return q.value(0).toString();
+    return QStringLiteral("A");
 }
 
 // One table of the schema that the file holds: its key and the values of its columns.
@@ -321,8 +400,11 @@ WynikSprawdzenia sprawdzTabele(QSqlDatabase db, int index, const QSet<QString> &
         return bladTabeli(name, q);
     if (q.next()) {
         const Kolumna &k = kolumny.value(q.value(1).toInt() - 1);
-        const QString wiersz = q.value(0).isNull() ? QStringLiteral("wiersz bez ID")
-                                                   : QStringLiteral("ID ") + q.value(0).toString();
+        const QVariant id = q.value(0).isNull() || !w.nazwaWiersza
+                                ? q.value(0)
+                                : w.nazwaWiersza(name, q.value(0));
+        const QString wiersz = id.isNull() ? QStringLiteral("wiersz bez ID")
+                                           : QStringLiteral("ID ") + id.toString();
         return odmowa(QStringLiteral("Tabela %1, kolumna %2 (%3): wartość niezgodna z typem "
                                      "kolumny (%4).")
                           .arg(name, k.name, k.opis, wiersz));
@@ -330,20 +412,30 @@ WynikSprawdzenia sprawdzTabele(QSqlDatabase db, int index, const QSet<QString> &
 
     if (!w.kluczeUni.contains(name))
         return przyjety();
-    if (!ma.contains(QStringLiteral("iduni")))
+    const bool uzupelniany = w.idJakoKlucz;
+    if (!ma.contains(QStringLiteral("iduni"))) {
+        // An older main file: the upgrade adds the column and the start-up fills every key.
+        if (uzupelniany)
+            return przyjety();
         return odmowa(QStringLiteral("W tabeli %1 brak kolumny IDUni.").arg(name));
+    }
+    const QString klucz = kluczWiersza(uzupelniany);
+    const QVariantList litera =
+        uzupelniany ? QVariantList{literaBazy(db)} : QVariantList{};
     const WynikSprawdzenia puste = bezWierszy(
         db, name,
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID IS NOT NULL AND (IDUni IS NULL OR "
-                       "IDUni='')"),
-        QStringLiteral("Tabela %1: %2 bez klucza IDUni."), true);
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID IS NOT NULL AND (%2 IS NULL OR %2='')")
+            .arg(QStringLiteral("%1"), klucz),
+        QStringLiteral("Tabela %1: %2 bez klucza IDUni."), true, litera + litera);
     if (!puste.ok)
         return puste;
     return bezWierszy(db, name,
-                      QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID IS NOT NULL AND IDUni IN "
-                                     "(SELECT IDUni FROM %1 WHERE ID IS NOT NULL GROUP BY IDUni "
-                                     "HAVING COUNT(*)>1)"),
-                      QStringLiteral("Tabela %1: %2 z powtórzonym kluczem IDUni."), true);
+                      QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID IS NOT NULL AND %2 IN "
+                                     "(SELECT %2 FROM %1 WHERE ID IS NOT NULL GROUP BY %2 "
+                                     "HAVING COUNT(*)>1)")
+                          .arg(QStringLiteral("%1"), klucz),
+                      QStringLiteral("Tabela %1: %2 z powtórzonym kluczem IDUni."), true,
+                      litera + litera + litera);
 }
 
 WynikSprawdzenia sprawdz(QSqlDatabase db, const WymaganiaPliku &w)
@@ -360,6 +452,9 @@ WynikSprawdzenia sprawdz(QSqlDatabase db, const WymaganiaPliku &w)
         if (core::schemaIndexOf(table) < 0)
             return odmowa(QStringLiteral("Nieznana tabela %1.").arg(table));
     }
+    const WynikSprawdzenia budowa = sprawdzBudowe(db);
+    if (!budowa.ok)
+        return budowa;
     for (int index = 0; index < core::schemaTables().size(); ++index) {
         const QString name = core::schemaTables().at(index).name;
         const bool wymagana = w.tabele.contains(name, Qt::CaseInsensitive);
@@ -398,7 +493,7 @@ WynikSprawdzenia otworzPlikZewnetrzny(const QString &connectionName, const QStri
     if (!otwarty && wymagania.takzeBezHasla)
         otwarty = otworz(connectionName, path, QString(), &blad);
     if (!otwarty) {
-        core::closeConnection(connectionName);
+        zamknijPlikZewnetrzny(connectionName);
         // The engine's own words are English and name no reason the operator could act on.
         return odmowa(wymagania.takzeBezHasla
                           ? QStringLiteral("Plik nie jest bazą danych programu albo jest "
@@ -409,8 +504,26 @@ WynikSprawdzenia otworzPlikZewnetrzny(const QString &connectionName, const QStri
     const WynikSprawdzenia wynik =
         sprawdz(QSqlDatabase::database(connectionName, false), wymagania);
     if (!wynik.ok)
-        core::closeConnection(connectionName);
+        zamknijPlikZewnetrzny(connectionName);
     return wynik;
+}
+
+void zamknijPlikZewnetrzny(const QString &connectionName)
+{
+    core::closeConnection(connectionName);
+    // A reader leaves the log and the index behind; the file is the operator's, or the copy the
+    // import renames away from them. A log that holds something is not ours to drop, nor the
+    // index of a log still there.
+    const QStringList obok = utworzoneObok().take(connectionName);
+    for (const QString &plik : obok) {
+        const QFileInfo f(plik);
+        const bool log = plik.endsWith(kPlikiObok.first());
+        if (!f.exists() || f.isSymLink())
+            continue;
+        if (log ? f.size() == 0
+                : !QFileInfo::exists(plik.chopped(kPlikiObok.last().size()) + kPlikiObok.first()))
+            QFile::remove(plik);
+    }
 }
 
 WymaganiaPliku wymaganiaArchiwum()
@@ -451,6 +564,9 @@ WymaganiaPliku wymaganiaBazy(bool tylkoZHaslem)
                 QStringLiteral("TS_Zgloszenia")};
     w.takzeBezHasla = !tylkoZHaslem;
     w.idJakoKlucz = true;
+    // Its keys as the package build will check them, once the start-up has filled the
+    // missing ones: an empty or shared key would fail every package made of it.
+    w.kluczeUni = {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")};
     return w;
 }
 

@@ -4,6 +4,9 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <functional>
 
 // A database file chosen by the user (an archive copy, a data package) comes from outside the
 // program: it is opened read-only and checked whole before a single row of it is used, so that
@@ -22,7 +25,12 @@ struct WymaganiaPliku {
     // Tables merged by IDUni: each of their rows with an ID must have a key of its own, neither
     // empty nor shared with another row (a merge would drop or duplicate rows silently).
     QStringList kluczeUni;
-    // ID must be the table's own key, numbering new rows (a file to become the main database).
+    // The ID by which the operator knows a row of the table that a refusal names; empty: the
+    // file's own. A built copy renumbers its bookings: its refusal names the main file's.
+    std::function<QVariant(const QString &table, const QVariant &id)> nazwaWiersza;
+    // ID must be the table's row key, numbering new rows (a file to become the main database):
+    // not "DESC", not in a table WITHOUT ROWID. A missing key IDUni then counts as the one the
+    // start-up fills in (ID and the installation's letter).
     bool idJakoKlucz = false;
 };
 
@@ -41,20 +49,27 @@ WymaganiaPliku wymaganiaArchiwum();
 WymaganiaPliku wymaganiaPaczki();
 
 // What a file must hold to serve as the main database: TS_Ustawienia, TS_Klienci and
-// TS_Zgloszenia at least, ID the key of every table; without a key or with the database
-// password (only with the password when `tylkoZHaslem`).
+// TS_Zgloszenia at least, ID the row key of every table, keys IDUni of clients and bookings
+// that a data package of it would pass; without a key or with the database password (only with
+// the password when `tylkoZHaslem`).
 WymaganiaPliku wymaganiaBazy(bool tylkoZHaslem = false);
 
 // Opens `path` read-only on the connection `connectionName` (replacing what it was open on) with
 // the database password (and, when allowed, without one) and checks it: the engine's quick
-// check, the tables and columns required, and in every table of the schema that the file holds
+// check, no view in place of a table of the schema and no trigger at all, the tables and
+// columns required, and in every table of the schema that the file holds
 // (those required or not): IDs that no two rows share, and in every column of the schema
 // (ID included) only values of the column's type: whole numbers within the column's range in
 // integer and bit columns, numbers in real columns, texts within their width in text columns;
 // then the keys of kluczeUni. The connection stays open only when the file passed; the caller
-// closes it.
+// closes it with zamknijPlikZewnetrzny.
 WynikSprawdzenia otworzPlikZewnetrzny(const QString &connectionName, const QString &path,
                                       const WymaganiaPliku &wymagania);
+
+// Closes the connection of otworzPlikZewnetrzny and removes what opening the file made beside
+// it (the engine's log and index of a file in write-ahead mode, when they were not there
+// before): the file's folder is left as it was.
+void zamknijPlikZewnetrzny(const QString &connectionName);
 
 // The columns of the schema's table `table` (without ID and IDTemp) that both connections have,
 // in the schema's spelling and order: the columns a merge copies.

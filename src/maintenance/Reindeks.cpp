@@ -216,28 +216,41 @@ WynikCzyszczenia wJednejTransakcji(QSqlDatabase db,
 
 } // namespace
 
+namespace {
+
+// A booking beyond the history kept: its client (one of TS_Klienci) has `zostaw` or more
+// bookings with a higher ID; a booking without such a client never is. Bound: `zostaw`.
+const QString kPozaHistoria = QStringLiteral(
+    "IDP IN (SELECT ID FROM TS_Klienci) AND (SELECT COUNT(*) FROM TS_Zgloszenia n WHERE "
+    "n.IDP=TS_Zgloszenia.IDP AND n.ID>TS_Zgloszenia.ID)>=?");
+
+} // namespace
+
 WynikCzyszczenia oznaczHistorie(QSqlDatabase db, int zostaw)
 {
-    // A booking goes when its client (one of TS_Klienci) has `zostaw` or more bookings with a
-    // higher ID; a booking without such a client is never marked.
     return wJednejTransakcji(
         db, {{QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=NULL"), {}},
-             {QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=1 WHERE IDP IN (SELECT ID FROM "
-                             "TS_Klienci) AND (SELECT COUNT(*) FROM TS_Zgloszenia n WHERE "
-                             "n.IDP=TS_Zgloszenia.IDP AND n.ID>TS_Zgloszenia.ID)>=?"),
+             {QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=1 WHERE ") + kPozaHistoria,
               {zostaw}}});
 }
 
-WynikCzyszczenia usunHistorie(QSqlDatabase db)
-{
-    return wJednejTransakcji(db,
-                             {{QStringLiteral("DELETE FROM TS_Zgloszenia WHERE IDTemp=1"), {}}});
-}
-
-WynikCzyszczenia odznaczHistorie(QSqlDatabase db)
+// The mark 1 is not ours alone: the first tab's marking of the last bookings clears every mark
+// and writes the client's ID, 1 for client 1, while the question waits. So the condition is
+// asked again in the transaction that acts: a booking marked by another desk since, or one no
+// longer beyond the history (its client's newer bookings deleted meanwhile), stays.
+WynikCzyszczenia usunHistorie(QSqlDatabase db, int zostaw)
 {
     return wJednejTransakcji(
-        db, {{QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=NULL WHERE IDTemp=1"), {}}});
+        db, {{QStringLiteral("DELETE FROM TS_Zgloszenia WHERE IDTemp=1 AND ") + kPozaHistoria,
+              {zostaw}}});
+}
+
+WynikCzyszczenia odznaczHistorie(QSqlDatabase db, int zostaw)
+{
+    return wJednejTransakcji(
+        db, {{QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=NULL WHERE IDTemp=1 AND ")
+                  + kPozaHistoria,
+              {zostaw}}});
 }
 
 } // namespace maintenance

@@ -40,10 +40,12 @@ struct WynikCzyszczenia {
 // Clears every booking's mark, then marks with IDTemp 1 the bookings of each client of
 // TS_Klienci beyond its `zostaw` bookings with the highest IDs; one transaction.
 WynikCzyszczenia oznaczHistorie(QSqlDatabase db, int zostaw);
-// Deletes the marked bookings in one transaction.
-WynikCzyszczenia usunHistorie(QSqlDatabase db);
-// Clears the marks of a cleaning that was not carried out: a booking left marked would be
-// deleted by the next action that deletes marked bookings.
-WynikCzyszczenia odznaczHistorie(QSqlDatabase db);
+// Deletes, in one transaction, the marked bookings that are still beyond the `zostaw` newest
+// of their client: the mark may have been written by another desk meanwhile.
+WynikCzyszczenia usunHistorie(QSqlDatabase db, int zostaw);
+// Clears the marks of a cleaning that was not carried out (those it wrote, by the same
+// condition): a booking left marked would be deleted by the next action that deletes marked
+// bookings.
+WynikCzyszczenia odznaczHistorie(QSqlDatabase db, int zostaw);
 
 } // namespace maintenance

@@ -115,7 +115,7 @@ void UstawieniaForm::XPButton11_Click()
                       128) == -1;
     // "NIE" deletes nothing and leaves no booking marked.
     const WynikCzyszczenia wynik =
-        usunac ? usunHistorie(core::ConBaza()) : odznaczHistorie(core::ConBaza());
+        usunac ? usunHistorie(core::ConBaza(), *zostaw) : odznaczHistorie(core::ConBaza(), *zostaw);
     if (!wynik.ok) {
         core::Komunikat(nieUdane + QChar(13) + QStringLiteral("Opis błędu: ") + wynik.blad, 2, 16);
         return;

@@ -2,6 +2,7 @@
 
 #include "core/CoreState.h"
 #include "core/Database.h"
+#include "core/Paths.h"
 #include "core/Schema.h"
 #include "core/KopiujTabele.h"
 #include "core/SqlCipherDriver.h"
@@ -147,6 +148,13 @@ QString plikDnia(const QString &dataWyjazdu)
     return QDir(katalog).filePath(dataWyjazdu + QStringLiteral(".db"));
 }
 
+bool resztkaBudowyDnia(const QString &name)
+{
+    static const QRegularExpression wzor =
+        core::wzorNazwPlikow(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}\\.db\\.part(-journal)?$"));
+    return wzor.match(name).hasMatch();
+}
+
 WynikDnia OpenDzien(const QString &dataWyjazdu, const QString &dataPowrotu)
 {
     core::closeConnection(core::kConDzien);
@@ -177,9 +185,11 @@ WynikDnia OpenDzien(const QString &dataWyjazdu, const QString &dataPowrotu)
     if (stary.exists() && !stary.remove())
         return {false, stary.errorString()};
     // Parts left by a build that never ended (of any date) hold personal data too.
-    for (const QFileInfo &f : QDir(katalog).entryInfoList({QStringLiteral("*.db.part")},
-                                                          QDir::Files | QDir::Hidden))
-        QFile::remove(f.absoluteFilePath());
+    for (const QFileInfo &f :
+         QDir(katalog).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (resztkaBudowyDnia(f.fileName()))
+            QFile::remove(f.absoluteFilePath());
+    }
     const QString czesc = sciezka + QStringLiteral(".part");
 
     WynikDnia wynik;

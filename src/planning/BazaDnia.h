@@ -32,16 +32,20 @@ struct WynikDnia {
 // date of that exact form (nothing else may name a file).
 QString plikDnia(const QString &dataWyjazdu);
 
+// Whether `name` is what a day build stopped on its way leaves in the working folder:
+// "yyyy-mm-dd.db.part" and its journal. Nothing else there is the build's to delete.
+bool resztkaBudowyDnia(const QString &name);
+
 // Builds the day file of the departure date holding every booking of both dates (both
 // directions) under its main-database ID, and opens ConDzien on it. The file is built beside its
 // place under another name, in one transaction on a connection of its own, and takes its place
 // only when whole; the main connection is only read. ConDzien is closed first: on failure it
 // stays closed and no day file of that date is left. A successful build deletes the day files
 // of other dates (files named exactly like one), which nobody reads any more and which hold
-// personal data unencrypted, and every part left by a build that never ended. The file is its
-// owner's only, and so is the working folder when the build creates it. It also tells the gate
-// of core::ConDzien how to build these dates again. Progress goes to the installed
-// ArchiveProgress.
+// personal data unencrypted, and every part left by a build that never ended
+// (resztkaBudowyDnia). The file is its owner's only, and so is the working folder when the build
+// creates it. It also tells the gate of core::ConDzien how to build these dates again. Progress
+// goes to the installed ArchiveProgress.
 WynikDnia OpenDzien(const QString &dataWyjazdu, const QString &dataPowrotu);
 
 // Whether the day file open on ConDzien is current and was built for these dates: when not,

@@ -6,6 +6,7 @@
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Defaults.h"
+#include "core/KopiaBazy.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
 #include "maintenance/Archiwum.h"
@@ -16,9 +17,14 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <atomic>
 
 #ifdef Q_OS_LINUX
 #include <sys/inotify.h>
@@ -38,6 +44,98 @@ void fixDate(const QDate &date)
 {
     core::setClock([date] { return QDateTime(date, QTime(18, 30)); });
 }
+
+// Reads of the main file slowed down, as those of a file many times larger take long: the
+// engine's default file system with the page reads of every Kolvera.db delayed while `delayUs`
+// is above 0. Installed as the default before the files are opened.
+namespace slowreads {
+sqlite3_vfs vfs;
+sqlite3_vfs *original = nullptr;
+sqlite3_io_methods methods;
+const sqlite3_io_methods *originalMethods = nullptr;
+std::atomic<int> delayUs = 0;
+
+int read(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 offset)
+{
+    if (const int us = delayUs.load())
+        QThread::usleep(us);
+    return originalMethods->xRead(file, buffer, amount, offset);
+}
+
+int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
+{
+    const int rc = original->xOpen(original, name, file, flags, outFlags);
+    if (rc == SQLITE_OK && file->pMethods && (flags & SQLITE_OPEN_MAIN_DB) && name
+        && QByteArray(name).endsWith("/Kolvera.db")) {
+        if (!originalMethods) {
+            originalMethods = file->pMethods;
+            methods = *file->pMethods;
+            methods.xRead = read;
+        }
+        file->pMethods = &methods;
+    }
+    return rc;
+}
+
+void install()
+{
+    original = sqlite3_vfs_find(nullptr);
+    vfs = *original;
+    vfs.zName = "kolvera_slow_reads";
+    vfs.xOpen = open;
+    sqlite3_vfs_register(&vfs, 1);
+}
+
+void uninstall()
+{
+    sqlite3_vfs_register(original, 1);
+}
+} // namespace slowreads
+
+// Another desk's program: saves in a loop on a connection of its own, in a thread of its own,
+// for `forMs`; each save's wait for the file is measured.
+class SavingDesk : public QThread {
+public:
+    SavingDesk(const QString &path, const QString &key, qint64 forMs)
+        : m_path(path), m_key(key), m_forMs(forMs)
+    {
+    }
+    qint64 longestMs = -1;
+    std::atomic<int> saves = 0;
+    QStringList failures;
+
+protected:
+    void run() override
+    {
+        const QString name = QStringLiteral("saving_desk");
+        QString error;
+        if (core::openDatabaseFile(name, m_path, m_key, false, false, &error)) {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < m_forMs) {
+                QElapsedTimer save;
+                save.start();
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral("INSERT INTO TS_Kierowcy (Opis) VALUES (?)"));
+                q.addBindValue(QStringLiteral("Zapis %1").arg(saves.load()));
+                if (!q.exec())
+                    failures << q.lastError().text();
+                longestMs = std::max(longestMs, save.elapsed());
+                ++saves;
+                msleep(5);
+            }
+        } else {
+            failures << error;
+        }
+        core::closeConnection(name);
+    }
+
+private:
+    QString m_path;
+    QString m_key;
+    qint64 m_forMs;
+};
 
 } // namespace
 
@@ -153,7 +251,7 @@ private Q_SLOTS:
     void purgeRemovesOnlyExpiredCopies()
     {
         fixDate(QDate(2020, 3, 20));
-        const QStringList stay = {"Kopia_Kolvera_2020_03_06.db", // 14 days: still kept
+        QStringList stay = {"Kopia_Kolvera_2020_03_06.db", // 14 days: still kept
                                   "Kopia_Kolvera_2020_03_20.db",
                                   "Kopia_Kolvera_2020_03_01_moja.db", // renamed by the user
                                   "Kopia_Kolvera_2020_13_45.db",      // no date
@@ -163,9 +261,15 @@ private Q_SLOTS:
                                   "Kopia_Kolvera_2020_03_01.db.part.x",
                                   "Kolvera.db"};
         // Leftovers of interrupted builds go from the next day on, however recent.
-        const QStringList go = {"Kopia_Kolvera_2020_03_05.db", "Kopia_Kolvera_2019_12_31.db",
-                                "kopia_kolvera_2020_02_01.DB", "Kopia_Kolvera_2020_03_01.db.part",
-                                "Kopia_Kolvera_2020_03_19.db.part"};
+        QStringList go = {"Kopia_Kolvera_2020_03_05.db", "Kopia_Kolvera_2019_12_31.db",
+                          "Kopia_Kolvera_2020_03_01.db.part", "Kopia_Kolvera_2020_03_19.db.part"};
+        // Names are compared as the file system compares them: another letter case is another
+        // file (someone else's) where the system tells them apart.
+#ifdef Q_OS_WIN
+        go << "kopia_kolvera_2020_02_01.DB";
+#else
+        stay << "kopia_kolvera_2020_02_01.DB";
+#endif
         for (const QString &name : stay + go) {
             QFile f(env->path(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -217,9 +321,20 @@ private Q_SLOTS:
                                      "Kolvera.db.import",
                                      "Kolvera.db.import.part",
                                      "_Kolvera.db.part",
-                                     "Kolvera(2).db.part"};
+                                     "Kolvera(2).db.part",
+                                     // the engine's super-journals of a write over two files
+                                     "Kopia_Kolvera_2020_03_20.db.part-mj1A2B3C94F",
+                                     "Paczka/PaczkaDanych.db.part-mj0A0B0C9FF",
+                                     "KolveraP.db.part-mjABCDEF901",
+                                     // the import's copy read in write-ahead mode
+                                     "Kolvera.db.import-wal",
+                                     "Kolvera.db.import-shm",
+                                     // a day file being built, in the working folder
+                                     "Kolvera/2020-03-20.db.part",
+                                     "Kolvera/2020-03-20.db.part-journal"};
         const QStringList ofAnEarlierDay = {"Kopia_Kolvera_2020_03_19.db.part-journal",
-                                            "Kopia_Kolvera_2020_03_19.db.zrodlo"};
+                                            "Kopia_Kolvera_2020_03_19.db.zrodlo",
+                                            "Kopia_Kolvera_2020_03_19.db.part-mj1A2B3C94F"};
         const QStringList ofOthers = {"Kopia_Kolvera_2020_03_20.db",
                                       "Paczka/PaczkaDanych.db",
                                       "Kolvera(1).db",
@@ -228,13 +343,33 @@ private Q_SLOTS:
                                       "KolveraP.txt",
                                       "Kolvera.db.import.x",
                                       "notatka.part-journal",
-                                      "inny/Kolvera.db.import"};
+                                      "inny/Kolvera.db.import",
+                                      // look-alikes
+                                      "Kopia_Kolvera_2020_03_20.db.part-mjXYZ",
+                                      "Kopia_Kolvera_2020_03_20.db.part-mj1A2B3C94FF",
+                                      "Kolvera.db.import-walx",
+                                      "Kolvera/2020-03-20.db",
+                                      "Kolvera/notatki.db.part",
+                                      "Kolvera/2020-3-20.db.part",
+                                      "Kolvera/2020-03-20.db.partx",
+#ifndef Q_OS_WIN
+                                      // another letter case is another file here
+                                      "kolverap.db",
+                                      "KOLVERA.DB.IMPORT",
+                                      "kopia_kolvera_2020_03_19.db.part",
+                                      "Kolvera/2020-03-20.DB.PART",
+#endif
+                                      "inny/cel"};
         QVERIFY(QDir(env->dir()).mkpath("inny"));
+        QVERIFY(QDir(env->dir()).mkpath("Kolvera"));
+        QCOMPARE(core::state().KatalogRoboczy, env->path("Kolvera"));
         for (const QString &name : ofToday + ofAnEarlierDay + ofOthers) {
             QFile f(env->path(name));
             QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(name));
             f.write("x");
         }
+        // A link under one of our names points at a file that is not ours.
+        QVERIFY(QFile::link(env->path("inny/cel"), env->path("Kolvera(9).db.part")));
         core::BlokadaPliku other;
         if (anotherProgram)
             QCOMPARE(other.zablokuj(core::plikBazy(), core::BlokadaPliku::Rodzaj::Wspolna),
@@ -248,6 +383,7 @@ private Q_SLOTS:
             QVERIFY2(!QFile::exists(env->path(name)), qPrintable(name));
         for (const QString &name : ofOthers)
             QVERIFY2(QFile::exists(env->path(name)), qPrintable(name));
+        QVERIFY(QFileInfo(env->path("Kolvera(9).db.part")).isSymLink());
         // The program still holds its file shared, as a running program does.
         QVERIFY(core::blokadaBazy().trzyma());
         QCOMPARE(core::blokadaBazy().rodzaj(), core::BlokadaPliku::Rodzaj::Wspolna);
@@ -317,6 +453,48 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(env->path(name + ".part-journal")));
     }
 
+    // A file too large to copy under the lock in a moment, and another desk saving all the while:
+    // the picture is taken in short steps however often the saves make it begin again, so no
+    // save waits long and none fails.
+    void anotherDeskSavesInALoopWhileALargeFileIsCopied_data()
+    {
+        QTest::addColumn<BuildMode>("mode");
+        QTest::newRow("archive") << BuildMode::Archive;
+        QTest::newRow("package") << BuildMode::Package;
+    }
+    void anotherDeskSavesInALoopWhileALargeFileIsCopied()
+    {
+        QFETCH(BuildMode, mode);
+        slowreads::install();
+        QVERIFY(openSeeded());
+        slowreads::uninstall();
+        fixDate(QDate(2020, 3, 5));
+        QVERIFY(QSqlQuery(core::ConBaza())
+                    .exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE "
+                          "i<10000) INSERT INTO TS_Klienci (Nazwisko, IDUni, Uwagi) SELECT "
+                          "'Klient ' || i, 'K' || i, printf('%.2000c', 'u') FROM n"));
+        // The byte copy gives up, as it does on a file too large to copy in a moment, and each
+        // page of the main file takes long to read.
+        core::ustawPoddanieKopiiPliku([] { return true; });
+        slowreads::delayUs = 1000;
+        SavingDesk desk(core::plikBazy(),
+                        core::state().BazaZHaslem ? core::hasloBazy() : QString(), 4000);
+        desk.start();
+        // The desk saves already when the copy begins.
+        QTRY_VERIFY_WITH_TIMEOUT(desk.saves > 2, 20000);
+
+        const BuildResult built = buildCopyFile(env->path("Kopia.db"), mode);
+        QVERIFY(desk.wait(60000));
+        core::ustawPoddanieKopiiPliku({});
+        slowreads::delayUs = 0;
+
+        QVERIFY2(built.ok, qPrintable(built.error));
+        QVERIFY2(desk.failures.isEmpty(), qPrintable(desk.failures.join('\n')));
+        QVERIFY(desk.saves > 10);
+        // A save waits for one step of the copy at most, never for the whole file.
+        QVERIFY2(desk.longestMs < 1000, qPrintable(QString::number(desk.longestMs)));
+    }
+
     // A main database holding a value that its column cannot hold (a file imported before the
     // import checked its values): the restore would refuse the copy, so no copy is reported.
     void copyTheRestoreWouldRefuseIsNoCopy()
@@ -335,7 +513,7 @@ private Q_SLOTS:
         QCOMPARE(env->host().messageTexts(),
                  QStringList{"Archiwizacja nie powiodła się.\rOpis błędu: Utworzony plik nie "
                              "przeszedł kontroli: Tabela TS_Zgloszenia, kolumna IDP (liczba "
-                             "całkowita): wartość niezgodna z typem kolumny (ID 3)."});
+                             "całkowita): wartość niezgodna z typem kolumny (ID 5)."});
     }
 
     // The main file copied as it lies, or through the engine's backup where the file alone is not

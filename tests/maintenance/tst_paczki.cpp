@@ -6,6 +6,7 @@
 #include "core/Twips.h"
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/Paczki.h"
+#include "maintenance/PlikBazy.h"
 #include "maintenance/WyslijDaneFormX.h"
 
 #include <QLineEdit>
@@ -24,14 +25,14 @@ namespace
 const QString kPaczka = QStringLiteral("test_paczka");
 const QString kWlasny = QStringLiteral("test_wlasny");
 
-WynikImportu importFile(const QString &path)
+WynikScalenia importFile(const QString &path)
 {
     const WynikSprawdzenia s = otworzPlikZewnetrzny(kPaczka, path, wymaganiaPaczki());
     if (!s.ok) {
         qWarning("package refused: %s", qPrintable(s.blad));
         return {};
     }
-    WynikImportu w = ScalPaczke(QSqlDatabase::database(kPaczka, false), core::ConBaza());
+    WynikScalenia w = ScalPaczke(QSqlDatabase::database(kPaczka, false), core::ConBaza());
     core::closeConnection(kPaczka);
     return w;
 }
@@ -291,7 +292,7 @@ private Q_SLOTS:
         const QMap<QString, Row> sent = byKey(core::ConBaza(), "TS_Zgloszenia");
         QVERIFY(openInstallation(dirB, QStringLiteral("B")));
 
-        const WynikImportu w = importFile(path);
+        const WynikScalenia w = importFile(path);
         QVERIFY2(w.ok, qPrintable(w.blad));
         QCOMPARE(w.wyjazdy, 5);
         QCOMPARE(w.dodaneWyjazdy, 5);
@@ -324,7 +325,7 @@ private Q_SLOTS:
         }
 
         // A second import finds everything.
-        const WynikImportu again = importFile(path);
+        const WynikScalenia again = importFile(path);
         QCOMPARE(again.dodaneWyjazdy, 0);
         QCOMPARE(again.zmienioneWyjazdy, 5);
         QCOMPARE(again.dodaniKlienci, 0);
@@ -414,7 +415,7 @@ private Q_SLOTS:
             expected.insert(t, rows);
         }
 
-        const WynikImportu w = importFile(path);
+        const WynikScalenia w = importFile(path);
         QVERIFY2(w.ok, qPrintable(w.blad));
         QCOMPARE(w.dodaneWyjazdy, dodane);
         QCOMPARE(w.zmienioneWyjazdy, 5 - dodane);
@@ -461,7 +462,7 @@ private Q_SLOTS:
                         {QString::fromUtf8(key), QString::fromUtf8(note), lp2, id}, paczka));
         }
 
-        const WynikImportu w = ScalPaczke(paczka, core::ConBaza());
+        const WynikScalenia w = ScalPaczke(paczka, core::ConBaza());
         QVERIFY2(w.ok, qPrintable(w.blad));
         QCOMPARE(w.wyjazdy, 600);
         QCOMPARE(w.dodaneWyjazdy, 598);
@@ -477,7 +478,7 @@ private Q_SLOTS:
                  value("SELECT ID FROM TS_Klienci WHERE IDUni='2A'").toLongLong());
         QMap<QString, Row> first = byKey(core::ConBaza(), "TS_Zgloszenia");
 
-        const WynikImportu again = ScalPaczke(paczka, core::ConBaza());
+        const WynikScalenia again = ScalPaczke(paczka, core::ConBaza());
         QVERIFY2(again.ok, qPrintable(again.blad));
         QCOMPARE(again.dodaneWyjazdy, 1);
         QCOMPARE(again.zmienioneWyjazdy, 599);
@@ -562,7 +563,7 @@ private Q_SLOTS:
         const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
 
         // Back into A: found, client kept.
-        const WynikImportu intoA = importFile(path);
+        const WynikScalenia intoA = importFile(path);
         QVERIFY2(intoA.ok, qPrintable(intoA.blad));
         QCOMPARE(intoA.dodaneWyjazdy, 0);
         QCOMPARE(intoA.dodaniKlienci, 0);
@@ -575,7 +576,7 @@ private Q_SLOTS:
         const qint64 obrien = value("SELECT ID FROM TS_Klienci WHERE IDUni=?", {"7'A"}).toLongLong();
         QVERIFY(obrien > 3);
         QCOMPARE(value("SELECT IDP FROM TS_Zgloszenia WHERE IDUni=?", {"8'A"}).toLongLong(), obrien);
-        const WynikImportu again = importFile(path);
+        const WynikScalenia again = importFile(path);
         QCOMPARE(again.dodaneWyjazdy, 0);
         QCOMPARE(again.dodaniKlienci, 0);
         QCOMPARE(value("SELECT COUNT(*) FROM TS_Klienci WHERE IDUni=?", {"7'A"}).toInt(), 1);
@@ -628,7 +629,7 @@ private Q_SLOTS:
         QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni"}, {"Kowal", "1B"}));
         QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni"}, {"Muller", "3B"}));
 
-        const WynikImportu w = importFile(path);
+        const WynikScalenia w = importFile(path);
         QVERIFY2(w.ok, qPrintable(w.blad));
         QCOMPARE(w.dodaneWyjazdy, 5);
         QCOMPARE(w.dodaniKlienci, 2);

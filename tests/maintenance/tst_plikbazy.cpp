@@ -315,6 +315,33 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(core::plikBazy() + ".import"));
     }
 
+    // A file in write-ahead mode: reading it makes the engine's log and index beside it, and
+    // neither stays beside the operator's file nor beside the copy taken in.
+    void importOfWriteAheadFileLeavesNoFilesBehind()
+    {
+        QVERIFY(otworzZDanymi());
+        const QString nowy = przygotujDoImportu(sciezka("inny"), "Zaimportowany");
+        {
+            QSqlDatabase db = otworzObcy(nowy);
+            QSqlQuery q(db);
+            QVERIFY(q.exec("PRAGMA journal_mode=WAL") && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+        }
+        core::closeConnection(kObcy);
+        const QStringList wybrane = QDir(sciezka("inny")).entryList(QDir::Files);
+        QCOMPARE(wybrane, QStringList{"Kolvera.db"});
+        fx->host().fileAnswers.enqueue(nowy);
+
+        QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
+
+        QCOMPARE(QDir(sciezka("inny")).entryList(QDir::Files), wybrane);
+        QVERIFY(!QFile::exists(core::plikBazy() + ".import-wal"));
+        QVERIFY(!QFile::exists(core::plikBazy() + ".import-shm"));
+        QSqlQuery q(core::ConBaza());
+        QVERIFY(q.exec("SELECT Nazwisko FROM TS_Klienci WHERE ID=7") && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Zaimportowany"));
+    }
+
     void importUpgradesOlderFile()
     {
         QVERIFY(otworzZDanymi());
@@ -447,6 +474,34 @@ private Q_SLOTS:
                "VALUES (7, 'Drugi')"
             << "Tabela TS_Klienci: kolumna ID nie jest kluczem tabeli.";
         QTest::newRow("zero-length file") << "" << "Plik jest pusty (0 bajtów).";
+        // Structures under which the program's own writes would lose or refuse rows.
+        const QString bezZgloszen = "DROP TABLE TS_Zgloszenia; ";
+        QTest::newRow("ID a descending key")
+            << bezZgloszen
+                   + "CREATE TABLE TS_Zgloszenia (ID INTEGER PRIMARY KEY DESC, IDUni VARCHAR(15))"
+            << "Tabela TS_Zgloszenia: kolumna ID nie jest kluczem tabeli.";
+        QTest::newRow("table without row IDs")
+            << bezZgloszen
+                   + "CREATE TABLE TS_Zgloszenia (ID INTEGER PRIMARY KEY, IDUni VARCHAR(15)) "
+                     "WITHOUT ROWID"
+            << "Tabela TS_Zgloszenia: kolumna ID nie jest kluczem tabeli.";
+        QTest::newRow("trigger of the file")
+            << "CREATE TRIGGER czysc AFTER INSERT ON TS_Zgloszenia BEGIN DELETE FROM "
+               "TS_Klienci;END"
+            << "W pliku jest wyzwalacz czysc: program nie przyjmuje pliku z wyzwalaczami.";
+        QTest::newRow("view in place of a table")
+            << "DROP TABLE TS_Auta; CREATE VIEW TS_Auta AS SELECT * FROM TS_Kraj"
+            << "TS_Auta jest w pliku widokiem, nie tabelą.";
+        QTest::newRow("empty booking keys")
+            << "INSERT INTO TS_Zgloszenia (IDUni, IDP) VALUES ('', 7), ('', 7)"
+            << "Tabela TS_Zgloszenia: 2 wiersze bez klucza IDUni.";
+        QTest::newRow("one booking key three times")
+            << "INSERT INTO TS_Zgloszenia (IDUni, IDP) VALUES ('77A', 7), ('77A', 7), ('77A', 7)"
+            << "Tabela TS_Zgloszenia: 3 wiersze z powtórzonym kluczem IDUni.";
+        QTest::newRow("a client key the start-up would give another client")
+            << "INSERT INTO TS_Klienci (ID, Nazwisko) VALUES (8, 'Bez klucza'); "
+               "INSERT INTO TS_Klienci (ID, Nazwisko, IDUni) VALUES (9, 'Cudzy', '8B')"
+            << "Tabela TS_Klienci: 2 wiersze z powtórzonym kluczem IDUni.";
     }
     void importRefusesWhatTheRestoreWouldRefuse()
     {
@@ -468,10 +523,13 @@ private Q_SLOTS:
         }
         const auto przed = dumpAll(core::ConBaza());
         const auto pliki = stanKatalogu(fx->env.dir());
+        const QString folderWybranego = QFileInfo(wybrany).absolutePath();
+        const auto wybrane = stanKatalogu(folderWybranego);
         fx->host().fileAnswers.enqueue(wybrany);
 
         QCOMPARE(ImportujBaze(nullptr), WynikImportu::Odmowa);
 
+        QCOMPARE(stanKatalogu(folderWybranego), wybrane);
         QCOMPARE(teksty(), QStringList{kImportNieudany + QStringLiteral("\rWskazany plik: ")
                                        + QDir::toNativeSeparators(wybrany)
                                        + QStringLiteral("\rOpis błędu: ") + reason});

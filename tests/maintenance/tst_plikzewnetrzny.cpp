@@ -98,6 +98,16 @@ private:
             if (!change(path, QStringLiteral("UPDATE TS_Klienci SET IDUni='1234567890123456A' "
                                              "WHERE ID=2")))
                 return QString();
+        } else if (kind == QLatin1String("view in place of a table")) {
+            // The same rows, read through a view.
+            if (!change(path, QStringLiteral("CREATE TABLE K2 AS SELECT * FROM TS_Klienci"))
+                || !change(path, QStringLiteral("DROP TABLE TS_Klienci"))
+                || !change(path, QStringLiteral("CREATE VIEW TS_Klienci AS SELECT * FROM K2")))
+                return QString();
+        } else if (kind == QLatin1String("trigger")) {
+            if (!change(path, QStringLiteral("CREATE TRIGGER t AFTER UPDATE ON TS_Klienci BEGIN "
+                                             "DELETE FROM TS_Zgloszenia; END")))
+                return QString();
         } else if (kind == QLatin1String("blob in a text column")) {
             if (!change(path, QStringLiteral("UPDATE TS_Zgloszenia SET Data=X'00FF' WHERE ID=1")))
                 return QString();
@@ -128,7 +138,7 @@ private Q_SLOTS:
         for (const char *kind :
              {"text file", "truncated", "another key", "missing table", "missing column",
               "text in an integer column", "fraction in an integer column", "text too long",
-              "blob in a text column"}) {
+              "blob in a text column", "view in place of a table", "trigger"}) {
             QTest::addRow("restore, %s", kind) << QString::fromLatin1(kind) << Command::Restore;
             QTest::addRow("import, %s", kind) << QString::fromLatin1(kind) << Command::Import;
         }
@@ -161,6 +171,44 @@ private Q_SLOTS:
         QCOMPARE(QDir(env().dir()).entryList(QDir::Files), files);
         QVERIFY(f.isEnabled());
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("ConKopia")));
+    }
+
+    // A sound file in write-ahead mode is taken, and its folder is left as it was: the
+    // engine's log and index, made while the file is read, go with the reading.
+    void writeAheadFileLeavesItsFolderAsItWas_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::newRow("restore") << Command::Restore;
+        QTest::newRow("import") << Command::Import;
+    }
+    void writeAheadFileLeavesItsFolderAsItWas()
+    {
+        QFETCH(Command, command);
+        const QString path = soundFile(command);
+        QVERIFY(!path.isEmpty());
+        {
+            QSqlDatabase db = openOwn(kWlasny, path);
+            QVERIFY(db.isOpen());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+        }
+        core::closeConnection(kWlasny);
+        const QStringList files = QDir(env().dir()).entryList(QDir::Files);
+        UstawieniaForm &f = fx->otworz();
+        fx->host().fileAnswers.enqueue(path);
+        fx->host().answerYes();
+
+        QTest::mouseClick(command == Command::Restore ? f.XPButton3 : f.XPButton9,
+                          Qt::LeftButton);
+
+        QCOMPARE(fx->host().messageTexts().last(),
+                 command == Command::Restore
+                     ? QStringLiteral("Import danych zakończony.")
+                     : QStringLiteral("Wczytano paczkę danych.") + kCr
+                           + QStringLiteral("Liczba przeniesionych wyjazdów ")
+                           + fx->host().messageTexts().last().section(QChar(' '), -1));
+        QCOMPARE(QDir(env().dir()).entryList(QDir::Files), files);
     }
 
     // Each value at the limits of what its column holds, as the archive's check weighs it: the

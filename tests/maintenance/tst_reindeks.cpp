@@ -7,6 +7,7 @@
 #include "core/BlokadaPliku.h"
 #include "core/Defaults.h"
 #include "core/KopiujTabele.h"
+#include "lists/PoleceniaDane.h"
 #include "maintenance/PlikBazy.h"
 #include "maintenance/Reindeks.h"
 
@@ -341,6 +342,53 @@ private Q_SLOTS:
             QCOMPARE(q.value(0).toInt(), 0);
         }
         QCOMPARE(core::state().BazaDniaNieaktualna, tak && left.size() < 11);
+    }
+
+    // Another desk writes while the question waits; the cleaning deletes only what is still
+    // beyond the history when it deletes, whatever marks the bookings carry by then.
+    void cleaningAsksAgainWhenItDeletes_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QList<int>>("left");
+        // Its marks cleared, booking 10 (client 1's newest) marked 1 for client 1, 6 and 4
+        // marked 2 and 3: nothing carries our mark any more.
+        QTest::newRow("the last bookings marked")
+            << "mark" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+        // Client 1's two newest deleted: of 1, 3 and 5, marked, only 1 is beyond the two kept.
+        QTest::newRow("client's newest deleted")
+            << "delete" << QList<int>{2, 3, 4, 5, 6, 7, 9, 11};
+    }
+    void cleaningAsksAgainWhenItDeletes()
+    {
+        QFETCH(QString, other);
+        QFETCH(QList<int>, left);
+        QVERIFY(fx->env.openMainDatabase());
+        QVERIFY(bookingsOfHistory(core::ConBaza()));
+        QVERIFY(fx->wczytaj());
+        const QString drugie = QStringLiteral("reindeks_drugie_stanowisko");
+        QVERIFY(core::openDatabaseFile(drugie, core::plikBazy(),
+                                       core::state().BazaZHaslem ? core::hasloBazy() : QString(),
+                                       false));
+        UstawieniaForm &f = fx->otworz();
+        f.XPText12->setText("2");
+        bool zapisane = false;
+        fx->host().onMessage = [&](const core::MessageRequest &r) {
+            if (r.text != kGotowe)
+                return;
+            QSqlDatabase db = QSqlDatabase::database(drugie, false);
+            if (other == "mark")
+                zapisane = lists::oznaczOstatnieZgloszenia(db, {1, 2, 3, 4}).ok;
+            else
+                zapisane = QSqlQuery(db).exec("DELETE FROM TS_Zgloszenia WHERE ID IN (8, 10)");
+        };
+        fx->host().answerYes();
+
+        QTest::mouseClick(f.XPButton11, Qt::LeftButton);
+        core::closeConnection(drugie);
+
+        QVERIFY(zapisane);
+        QCOMPARE(teksty(), (QStringList{kGotowe, kZakonczone}));
+        QCOMPARE(idsZgloszen(), left);
     }
 
     void cleaningRefusesCount_data()

@@ -490,12 +490,17 @@ void TestPrzystanki::plikDniaTylkoDlaWlasciciela()
     const QFileInfo plik(QDir(katalog).filePath(f.D + ".db"));
     QCOMPARE(plik.permissions() & inni, QFile::Permissions());
     QCOMPARE(plik.permissions() & (QFile::ExeOwner | QFile::ExeUser), QFile::Permissions());
-    // A part left by a build of another date that never ended goes with the next build.
+    // A part left by a build of another date that never ended goes with the next build; a
+    // file of another name in the folder is not the build's.
     QFile resztka(QDir(katalog).filePath(QStringLiteral("2025-02-01.db.part")));
     QVERIFY(resztka.open(QIODevice::WriteOnly));
     resztka.close();
+    QFile obcy(QDir(katalog).filePath(QStringLiteral("notatki.db.part")));
+    QVERIFY(obcy.open(QIODevice::WriteOnly));
+    obcy.close();
     f.data(KolejnoscFixture::dD.addDays(1));
     QVERIFY(!resztka.exists());
+    QVERIFY(obcy.exists());
     const QFileInfo drugi(QDir(katalog).filePath(QStringLiteral("2025-03-11.db")));
     QVERIFY(drugi.exists());
     QCOMPARE(drugi.permissions() & inni, QFile::Permissions());

@@ -5,6 +5,7 @@
 #include <routino.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
@@ -67,9 +68,15 @@ QString pointKey(const GeoPoint &p)
     return QStringLiteral("%1 %2").arg(p.lat, 0, 'f', 5).arg(p.lon, 0, 'f', 5);
 }
 
+// What a database was made from, and each of its files as it was written: size and checksum.
 struct Stamp {
+    QString text; // the stamp file as it stands
     QString signature;
-    QHash<QString, qint64> sizes;
+    struct File {
+        qint64 size = -1;
+        QByteArray checksum;
+    };
+    QHash<QString, File> files;
 };
 
 std::optional<Stamp> readStamp(const QString &databaseFolder)
@@ -77,15 +84,21 @@ std::optional<Stamp> readStamp(const QString &databaseFolder)
     QFile f(QDir(databaseFolder).filePath(QLatin1String(RoadNetwork::kStampFile)));
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     Stamp s;
+    s.text = QString::fromUtf8(f.readAll());
+    const QStringList lines = s.text.split(QLatin1Char('\n'));
     s.signature = lines.value(0);
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const qsizetype tab = lines[i].lastIndexOf(QLatin1Char('\t'));
-        if (tab > 0)
-            s.sizes.insert(lines[i].left(tab), lines[i].mid(tab + 1).toLongLong());
+        const QStringList fields = lines[i].split(QLatin1Char('\t'));
+        if (fields.size() == 3)
+            s.files.insert(fields[0], {fields[1].toLongLong(), fields[2].toLatin1()});
     }
     return s;
+}
+
+QString databaseFile(const QString &name)
+{
+    return QStringLiteral("%1-%2").arg(QLatin1String(RoadNetwork::kPrefix), name);
 }
 
 // Every database file is there at the size it was written with.
@@ -93,12 +106,55 @@ bool filesWhole(const QString &databaseFolder, const Stamp &stamp)
 {
     const QDir dir(databaseFolder);
     for (const QString &name : RoadNetwork::databaseFiles()) {
-        const QString file = QStringLiteral("%1-%2").arg(QLatin1String(RoadNetwork::kPrefix), name);
+        const QString file = databaseFile(name);
         const QFileInfo info(dir.filePath(file));
-        if (!info.isFile() || !stamp.sizes.contains(file) || stamp.sizes.value(file) != info.size())
+        if (!info.isFile() || !stamp.files.contains(file) ||
+            stamp.files.value(file).size != info.size())
             return false;
     }
     return true;
+}
+
+// The file's checksum in hexadecimal; empty when it cannot be read.
+QByteArray checksum(const QString &path)
+{
+    QFile f(path);
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
+        return {};
+    return hash.result().toHex();
+}
+
+// Every database file still holds what was written: damage that keeps a file's size (a few
+// bytes overwritten) would make Routino crash or route over the wrong roads. Reading the files
+// takes a while on a large extract, so a database is checked once per run (and again only when
+// it was prepared anew).
+// The databases checked in this run: folder, and its stamp with the verdict.
+QHash<QString, std::pair<QString, bool>> &checkedDatabases()
+{
+    static QHash<QString, std::pair<QString, bool>> checked;
+    return checked;
+}
+
+bool filesIntact(const QString &databaseFolder, const Stamp &stamp)
+{
+    QHash<QString, std::pair<QString, bool>> &checked = checkedDatabases();
+    const QString key = QDir(databaseFolder).absolutePath();
+    const auto it = checked.constFind(key);
+    if (it != checked.cend() && it->first == stamp.text)
+        return it->second;
+    bool intact = true;
+    const QDir dir(databaseFolder);
+    for (const QString &name : RoadNetwork::databaseFiles()) {
+        const QString file = databaseFile(name);
+        const QByteArray sum = checksum(dir.filePath(file));
+        if (sum.isEmpty() || sum != stamp.files.value(file).checksum) {
+            intact = false;
+            break;
+        }
+    }
+    checked.insert(key, {stamp.text, intact});
+    return intact;
 }
 
 bool writeStamp(const QString &databaseFolder, const QString &signature)
@@ -106,11 +162,12 @@ bool writeStamp(const QString &databaseFolder, const QString &signature)
     QString text = signature + QLatin1Char('\n');
     const QDir dir(databaseFolder);
     for (const QString &name : RoadNetwork::databaseFiles()) {
-        const QString file = QStringLiteral("%1-%2").arg(QLatin1String(RoadNetwork::kPrefix), name);
+        const QString file = databaseFile(name);
         const QFileInfo info(dir.filePath(file));
-        if (!info.isFile())
+        const QByteArray sum = checksum(info.filePath());
+        if (!info.isFile() || sum.isEmpty())
             return false;
-        text += QStringLiteral("%1\t%2\n").arg(file).arg(info.size());
+        text += QStringLiteral("%1\t%2\t%3\n").arg(file).arg(info.size()).arg(QLatin1String(sum));
     }
     QFile f(dir.filePath(QLatin1String(RoadNetwork::kStampFile)));
     return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) == text.toUtf8().size() &&
@@ -353,14 +410,26 @@ RoadNetwork::State RoadNetwork::state(const QString &mapFolder)
     const auto stamp = readStamp(folder);
     if (!stamp || stamp->signature != signature || !filesWhole(folder, *stamp))
         return State::NeedsPreparation;
+    if (!filesIntact(folder, *stamp))
+        return State::Damaged;
     return State::Ready;
+}
+
+QString RoadNetwork::damagedMessage(const QString &mapFolder)
+{
+    return QStringLiteral("Mapa dróg w folderze %1 jest uszkodzona i nie będzie używana; do czasu "
+                          "jej ponownego przygotowania odległości są szacowane.")
+        .arg(QDir::toNativeSeparators(databaseFolder(mapFolder)));
 }
 
 std::shared_ptr<RoadNetwork> RoadNetwork::forFolder(const QString &mapFolder, QString *error)
 {
     const QString key = QDir(mapFolder).absolutePath();
-    if (state(mapFolder) != State::Ready) {
+    const State now = state(mapFolder);
+    if (now != State::Ready) {
         networks().remove(key);
+        if (now == State::Damaged && error)
+            *error = damagedMessage(mapFolder);
         return nullptr;
     }
     QFile stampFile(QDir(databaseFolder(mapFolder)).filePath(QLatin1String(kStampFile)));
@@ -854,6 +923,8 @@ void RoadNetworkPreparation::finishDatabase()
         return;
     }
     m_temporary.clear();
+    // Files made anew are read anew, though their stamp may read as the damaged ones' did.
+    checkedDatabases().remove(QDir(target).absolutePath());
     if (!aside.isEmpty())
         QDir(aside).removeRecursively();
     setPercent(100);

@@ -23,8 +23,9 @@ struct _Routino_Waypoint;
 // be kilometres away; so the preparation also lists the car roads (Routino's filedumper) in a
 // grid of our own, where a place finds the nearest point of any road. A database is used only
 // when it is whole and was made from the extracts the folder holds now: it is prepared under a
-// temporary name, checked, stamped with the extracts it was made from and only then moved into
-// place; a changed extract makes it stale.
+// temporary name, checked, stamped with the extracts it was made from and the checksums of its
+// files and only then moved into place; a changed extract makes it stale, a changed file
+// damaged.
 namespace map
 {
 
@@ -42,17 +43,23 @@ public:
     // The database files planetsplitter writes, after the prefix and a dash.
     static const QStringList &databaseFiles();
 
-    enum class State { NoExtract, NeedsPreparation, Ready };
+    // Damaged: made from the extracts the folder holds and whole in size, but a file no longer
+    // holds what was written (its checksum differs): never used, prepared anew.
+    enum class State { NoExtract, NeedsPreparation, Damaged, Ready };
 
     // The extracts of a map folder, by name.
     static QFileInfoList extracts(const QString &mapFolder);
     // What the database must have been made from: each extract's name, size and time.
     static QString extractsSignature(const QString &mapFolder);
+    // The files' checksums are read once per run (see filesIntact in the source).
     static State state(const QString &mapFolder);
+    // What the operator is told of a damaged database.
+    static QString damagedMessage(const QString &mapFolder);
     static QString databaseFolder(const QString &mapFolder);
 
     // The routing database of a map folder, loaded once and shared; null when the folder has
-    // no extract, its database is not (yet) prepared or stale, or it cannot be loaded (error).
+    // no extract, its database is not (yet) prepared or stale, is damaged (error: the damage
+    // message) or cannot be loaded (error).
     static std::shared_ptr<RoadNetwork> forFolder(const QString &mapFolder,
                                                   QString *error = nullptr);
     // Whether a folder holds a usable database (the files are whole and the library loads

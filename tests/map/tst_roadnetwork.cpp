@@ -131,6 +131,27 @@ private:
         return net;
     }
 
+    // The map folder of the window's test environment: the shipped data and the extract.
+    bool windowFolder(const MapaFixture &fx)
+    {
+        m_folder = QDir(fx.env.path(QStringLiteral("Mapa"))).absolutePath();
+        QDir().mkpath(m_folder);
+        const QDir shipped(maptest::shippedDataFolder());
+        for (const QString &f : shipped.entryList(QDir::Files))
+            if (!QFile::copy(shipped.filePath(f), QDir(m_folder).filePath(f)))
+                return false;
+        return maptest::writeFile(extract(), roadNetworkOsm());
+    }
+
+    // Eight bytes in the middle of a file overwritten, its size kept.
+    static bool overwriteBytes(const QString &path)
+    {
+        QFile f(path);
+        const qint64 size = f.size();
+        return f.open(QIODevice::ReadWrite) && f.seek(size / 2) &&
+               f.write(QByteArray(8, '\xA5')) == 8 && f.flush() && f.size() == size;
+    }
+
 private slots:
     void init()
     {
@@ -333,43 +354,93 @@ private slots:
         QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::Ready);
     }
 
+    // A database cut short, without a file or a stamp needs preparing; one whose files keep
+    // their sizes but not their bytes (8 overwritten in the middle) is damaged: never used,
+    // the route is the estimate, and the operator is told why.
     void aDamagedDatabaseIsNotUsed_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::newRow("file cut short") << QStringLiteral("cut");
-        QTest::newRow("file missing") << QStringLiteral("missing");
-        QTest::newRow("no stamp") << QStringLiteral("stamp");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("file cut short")
+            << QStringLiteral("cut") << QStringLiteral("trasy-segments.mem");
+        QTest::newRow("file missing")
+            << QStringLiteral("missing") << QStringLiteral("trasy-ways.mem");
+        QTest::newRow("no stamp") << QStringLiteral("stamp") << QStringLiteral("zrodlo.txt");
+        for (const char *f :
+             {"trasy-segments.mem", "trasy-nodes.mem", "trasy-ways.mem", "trasy-drogi.mem"})
+            QTest::addRow("bytes of %s overwritten", f)
+                << QStringLiteral("bytes") << QString::fromLatin1(f);
     }
     void aDamagedDatabaseIsNotUsed()
     {
         QFETCH(QString, damage);
+        QFETCH(QString, file);
         prepareFolder();
         QString error;
         QVERIFY2(RoadNetworkPreparation::prepare(m_folder, &error), qPrintable(error));
         const QDir db(RoadNetwork::databaseFolder(m_folder));
+        QFile f(db.filePath(file));
         if (damage == QLatin1String("cut")) {
-            QFile f(db.filePath(QStringLiteral("trasy-segments.mem")));
             QVERIFY(f.open(QIODevice::ReadWrite));
             QVERIFY(f.resize(f.size() / 2));
-        } else if (damage == QLatin1String("missing")) {
-            QVERIFY(QFile::remove(db.filePath(QStringLiteral("trasy-ways.mem"))));
+        } else if (damage == QLatin1String("bytes")) {
+            QVERIFY(overwriteBytes(f.fileName()));
         } else {
-            QVERIFY(QFile::remove(db.filePath(QStringLiteral("zrodlo.txt"))));
+            QVERIFY(f.remove());
         }
-        QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::NeedsPreparation);
-        QVERIFY(!RoadNetwork::forFolder(m_folder));
+        if (damage == QLatin1String("bytes")) {
+            QVERIFY(RoadNetwork::state(m_folder) != RoadNetwork::State::Ready);
+            QVERIFY(!RoadNetwork::forFolder(m_folder, &error));
+            QVERIFY2(error.startsWith(QStringLiteral("Mapa dróg w folderze ")) &&
+                         error.contains(QStringLiteral("jest uszkodzona")),
+                     qPrintable(error));
+        } else {
+            QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::NeedsPreparation);
+            QVERIFY(!RoadNetwork::forFolder(m_folder));
+        }
+        Map m(MapData::load(m_folder, &error));
+        QVERIFY2(m.isUsable(), qPrintable(error));
+        m.Route()->Waypoints()->AddWaypoint(m.LocationAt(A.lat, A.lon));
+        m.Route()->Waypoints()->AddWaypoint(m.LocationAt(C.lat, C.lon));
+        QVERIFY(m.Route()->CalculateRoute());
+        QVERIFY(m.Route()->IsEstimate());
+    }
+
+    // The map window finds the road map damaged when it opens: it says so, and prepares it
+    // anew, after which routes follow the roads again.
+    void theMapWindowPreparesADamagedRoadMapAgain()
+    {
+        m_box.reset(); // the window's test environment is the only one
+        MapaFixture fx(false);
+        QVERIFY(windowFolder(fx));
+        QString error;
+        QVERIFY2(RoadNetworkPreparation::prepare(m_folder, &error), qPrintable(error));
+        QVERIFY(overwriteBytes(QDir(RoadNetwork::databaseFolder(m_folder))
+                                   .filePath(QStringLiteral("trasy-ways.mem"))));
+
+        MapaForm *okno = fx.load();
+        QVERIFY(okno);
+        const auto &m = fx.env.host().messages;
+        QCOMPARE(m.size(), 1);
+        QVERIFY2(m.at(0).text.startsWith(QStringLiteral("Mapa dróg w folderze ")) &&
+                     m.at(0).text.contains(QStringLiteral("jest uszkodzona")),
+                 qPrintable(m.at(0).text));
+        QVERIFY(m.at(0).icon >= 32 && m.at(0).icon < 64); // a warning
+        QVERIFY(okno->findChild<QProgressDialog *>(QStringLiteral("PrzygotowanieMapyDrog")));
+        QVERIFY(ObliczOdleglosc(QStringLiteral("[50.00 20.00]"), QStringLiteral("[50.20 20.00]"))
+                    .startsWith(QLatin1String("ok. ")));
+        QTRY_VERIFY_WITH_TIMEOUT(RoadNetwork::state(m_folder) == RoadNetwork::State::Ready, 60000);
+        QTRY_VERIFY(!okno->findChild<QProgressDialog *>(QStringLiteral("PrzygotowanieMapyDrog")));
+        QCOMPARE(ObliczOdleglosc(QStringLiteral("[50.00 20.00]"), QStringLiteral("[50.20 20.00]")),
+                 QStringLiteral("30"));
+        QCOMPARE(m.size(), 1);
     }
 
     void theMapWindowPreparesTheRoadMapOnce()
     {
         m_box.reset(); // the window's test environment is the only one
         MapaFixture fx(false);
-        m_folder = QDir(fx.env.path(QStringLiteral("Mapa"))).absolutePath();
-        QDir().mkpath(m_folder);
-        const QDir shipped(maptest::shippedDataFolder());
-        for (const QString &f : shipped.entryList(QDir::Files))
-            QVERIFY(QFile::copy(shipped.filePath(f), QDir(m_folder).filePath(f)));
-        QVERIFY(maptest::writeFile(extract(), roadNetworkOsm()));
+        QVERIFY(windowFolder(fx));
 
         MapaForm *okno = fx.load();
         QVERIFY(okno);

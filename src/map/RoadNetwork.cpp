@@ -508,17 +508,17 @@ RoadNetwork::~RoadNetwork()
 
 void RoadNetwork::forgetAnchors()
 {
-    for (const auto &list : std::as_const(m_anchors))
+    for (const auto &[key, list] : m_anchors)
         for (const Anchor &a : list)
             std::free(a.waypoint);
     m_anchors.clear();
 }
 
-const std::vector<RoadNetwork::Anchor> &RoadNetwork::anchors(const GeoPoint &p)
+std::vector<RoadNetwork::Anchor> &RoadNetwork::anchors(const GeoPoint &p)
 {
     const QString key = pointKey(p);
     if (auto it = m_anchors.find(key); it != m_anchors.end())
-        return *it;
+        return it->second;
     const auto find = [this](const GeoPoint &at) {
         return Routino_FindWaypoint(m_database, static_cast<Routino_Profile *>(m_profile), at.lat, at.lon);
     };
@@ -530,10 +530,15 @@ const std::vector<RoadNetwork::Anchor> &RoadNetwork::anchors(const GeoPoint &p)
     const auto near = m_grid->near(p, kMaxKmOffRoad);
     for (size_t i = 0; i < near.size() && i < 4 && list.empty(); ++i) {
         const auto &n = near[i];
-        if (Routino_Waypoint *w = find(n.point)) {
-            list.push_back({w, n.point, n.km});
-            break;
-        }
+        // Routino may also take the nearest point for another road within its reach (the
+        // other carriageway); the points along this road are kept for that case.
+        const int tier = [&] {
+            if (Routino_Waypoint *w = find(n.point)) {
+                list.push_back({w, n.point, n.km, 0, std::nullopt});
+                return 1;
+            }
+            return 0;
+        }();
         for (const GeoPoint &end : n.ends) {
             const double along = greatCircleKm(n.point.lat, n.point.lon, end.lat, end.lon);
             if (along <= kRoutinoReachKm)
@@ -541,10 +546,10 @@ const std::vector<RoadNetwork::Anchor> &RoadNetwork::anchors(const GeoPoint &p)
             const double f = kRoutinoReachKm / along;
             const GeoPoint at{end.lat + f * (n.point.lat - end.lat), end.lon + f * (n.point.lon - end.lon)};
             if (Routino_Waypoint *w = find(at))
-                list.push_back({w, at, n.km + along - kRoutinoReachKm});
+                list.push_back({w, at, n.km + along - kRoutinoReachKm, tier, std::nullopt});
         }
     }
-    return *m_anchors.insert(key, std::move(list));
+    return m_anchors.emplace(key, std::move(list)).first->second;
 }
 
 std::optional<RoadNetwork::Leg> RoadNetwork::route(const GeoPoint &from, const GeoPoint &to)
@@ -557,42 +562,72 @@ std::optional<RoadNetwork::Leg> RoadNetwork::route(const GeoPoint &from, const G
         m_legs.clear();
     if (m_anchors.size() > 20000)
         forgetAnchors();
-    const std::vector<Anchor> starts = anchors(from), ends = anchors(to);
+    std::vector<Anchor> &starts = anchors(from);
+    std::vector<Anchor> &ends = anchors(to);
+    // Routino's route begins and ends where it put the waypoints, which may be on another road
+    // than the one whose distance from the place was counted.
+    constexpr double kSamePointKm = 0.005;
     std::optional<Leg> leg;
-    for (const Anchor &a : starts) {
-        for (const Anchor &b : ends) {
-            Routino_Waypoint *points[2] = {a.waypoint, b.waypoint};
-            Routino_Output *out = Routino_CalculateRoute(
-                m_database, static_cast<Routino_Profile *>(m_profile),
-                static_cast<Routino_Translation *>(m_translation), points, 2,
-                ROUTINO_ROUTE_QUICKEST | ROUTINO_ROUTE_LIST_TEXT_ALL, nullptr);
-            if (!out)
-                continue;
-            Leg l;
-            for (const Routino_Output *o = out; o; o = o->next) {
-                l.path.push_back({double(o->lat) * kRadiansToDegrees,
-                                  double(o->lon) * kRadiansToDegrees});
-                l.km = double(o->dist);
-                // In minutes, whatever the library's header says (its router prints the same
-                // figure as minutes).
-                l.seconds = double(o->time) * 60.0;
-            }
-            Routino_DeleteRoute(out);
-            if (l.path.empty())
-                continue;
-            // From each place to where Routino's route begins and ends on the road, driven at
-            // the route's own pace.
-            const GeoPoint &first = l.path.front(), &last = l.path.back();
-            const double extra = a.offsetKm + b.offsetKm +
-                                 greatCircleKm(a.point.lat, a.point.lon, first.lat, first.lon) +
-                                 greatCircleKm(b.point.lat, b.point.lon, last.lat, last.lon);
-            const double secondsPerKm = l.km > 0 ? l.seconds / l.km : 3600.0 / 50.0;
-            l.km += extra;
-            l.seconds += extra * secondsPerKm;
-            if (!leg || l.seconds < leg->seconds)
-                leg = std::move(l);
+    const auto tryLeg = [&](Anchor &a, Anchor &b) {
+        Routino_Waypoint *points[2] = {a.waypoint, b.waypoint};
+        Routino_Output *out =
+            Routino_CalculateRoute(m_database, static_cast<Routino_Profile *>(m_profile),
+                                   static_cast<Routino_Translation *>(m_translation), points, 2,
+                                   ROUTINO_ROUTE_QUICKEST | ROUTINO_ROUTE_LIST_TEXT_ALL, nullptr);
+        if (!out)
+            return;
+        Leg l;
+        for (const Routino_Output *o = out; o; o = o->next) {
+            l.path.push_back(
+                {double(o->lat) * kRadiansToDegrees, double(o->lon) * kRadiansToDegrees});
+            l.km = double(o->dist);
+            // In minutes, whatever the library's header says (its router prints the same
+            // figure as minutes).
+            l.seconds = double(o->time) * 60.0;
         }
-    }
+        Routino_DeleteRoute(out);
+        if (l.path.empty())
+            return;
+        const GeoPoint &first = l.path.front(), &last = l.path.back();
+        const double startGap = greatCircleKm(a.point.lat, a.point.lon, first.lat, first.lon);
+        const double endGap = greatCircleKm(b.point.lat, b.point.lon, last.lat, last.lon);
+        a.atPoint = startGap <= kSamePointKm;
+        b.atPoint = endGap <= kSamePointKm;
+        // From each place to where the route begins and ends, driven at the route's own pace:
+        // along its road to the anchor when the route starts there, else straight to where
+        // Routino put it.
+        const double extra =
+            (*a.atPoint ? a.offsetKm + startGap
+                        : greatCircleKm(from.lat, from.lon, first.lat, first.lon)) +
+            (*b.atPoint ? b.offsetKm + endGap : greatCircleKm(to.lat, to.lon, last.lat, last.lon));
+        const double secondsPerKm = l.km > 0 ? l.seconds / l.km : 3600.0 / 50.0;
+        l.km += extra;
+        l.seconds += extra * secondsPerKm;
+        if (!leg || l.seconds < leg->seconds)
+            leg = std::move(l);
+    };
+    // The nearest road points first. The points further along the same road are tried too for
+    // an end whose nearest point Routino put on another road, and the quickest leg is taken: a
+    // place beside one carriageway of a motorway starts on it, not on the other one, from which
+    // it would drive the wrong way to the next junction.
+    const auto wanted = [](const Anchor &a, bool further) { return a.tier == 0 || further; };
+    const auto misplaced = [](const std::vector<Anchor> &list) {
+        return std::none_of(list.begin(), list.end(),
+                            [](const Anchor &a) { return a.tier == 0; }) ||
+               std::any_of(list.begin(), list.end(),
+                           [](const Anchor &a) { return a.tier == 0 && a.atPoint == false; });
+    };
+    for (Anchor &a : starts)
+        for (Anchor &b : ends)
+            if (wanted(a, false) && wanted(b, false))
+                tryLeg(a, b);
+    const bool furtherFrom = misplaced(starts), furtherTo = misplaced(ends);
+    if (furtherFrom || furtherTo)
+        for (Anchor &a : starts)
+            for (Anchor &b : ends)
+                if (wanted(a, furtherFrom) && wanted(b, furtherTo) &&
+                    !(wanted(a, false) && wanted(b, false)))
+                    tryLeg(a, b);
     m_legs.insert(key, leg);
     return leg;
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -98,8 +99,13 @@ private:
         _Routino_Waypoint *waypoint = nullptr;
         GeoPoint point;
         double offsetKm = 0;
+        // 0: the nearest road point; 1: a point along the same road, tried when Routino puts
+        // the nearest one on another road (the other carriageway of a dual carriageway).
+        int tier = 0;
+        // Whether Routino's routes start and end at `point` itself (unknown until routed).
+        std::optional<bool> atPoint;
     };
-    const std::vector<Anchor> &anchors(const GeoPoint &p);
+    std::vector<Anchor> &anchors(const GeoPoint &p);
     void forgetAnchors();
 
     _Routino_Database *m_database = nullptr;
@@ -107,7 +113,8 @@ private:
     void *m_translation = nullptr;
     struct RoadGrid;
     std::unique_ptr<RoadGrid> m_grid;
-    QHash<QString, std::vector<Anchor>> m_anchors;
+    // A node map: the anchors of both ends of a leg are held by reference while it is routed.
+    std::map<QString, std::vector<Anchor>> m_anchors;
     QHash<QString, std::optional<Leg>> m_legs;
 };
 

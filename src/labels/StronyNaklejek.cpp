@@ -16,7 +16,9 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace labels
@@ -101,6 +103,24 @@ void stronaPaczek(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bo
     }
 }
 
+// The printable area of the printer a painter draws on, in twips from the paper's corner (a
+// sheet printed from the paper's corner): the paper inside the larger of the margins asked for
+// and those the printer keeps. Empty for any other device.
+QRectF obszarDrukarki(const QPainter *p)
+{
+    const auto *drukarka = p ? dynamic_cast<const QPrinter *>(p->device()) : nullptr;
+    if (!drukarka)
+        return {};
+    QPageLayout l = drukarka->pageLayout();
+    l.setUnits(QPageLayout::Point);
+    const QMarginsF m = l.margins();
+    const QMarginsF min = l.minimumMargins();
+    const QMarginsF kraje(std::max(m.left(), min.left()), std::max(m.top(), min.top()),
+                          std::max(m.right(), min.right()), std::max(m.bottom(), min.bottom()));
+    const QRectF r = l.fullRect(QPageLayout::Point).marginsRemoved(kraje);
+    return QRectF(r.x() * 20, r.y() * 20, r.width() * 20, r.height() * 20);
+}
+
 void stronaBagazu(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool zSiatka)
 {
     const double z = core::state().SkalaWydruku;
@@ -118,28 +138,28 @@ void stronaBagazu(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bo
             linie << QLineF(kSzerBagazu * k * z, 0, kSzerBagazu * k * z, wys);
         siatka(cel.painter(), z, 0, linie);
     }
+    // On a printer the texts keep inside its printable area; a preview shows the whole sheet.
+    const QRectF obszar = obszarDrukarki(cel.painter());
+    const double wysokosc = cel.TextHeight(QStringLiteral("Ag")) / z;
     int x0 = 0, y0 = 0;
     for (int i = 1; i <= 21; ++i) {
         const qsizetype n = qsizetype(strona - 1) * 21 + i;
         if (n < 1 || n > t.tab.size())
             break;
         const QStringList &e = t.tab.at(n - 1);
+        const UkladBagazu u = ukladBagazu(QPointF(x0, y0), obszar, wysokosc);
         const auto pisz = [&](int x, int y, const QString &tekst, int align = 0,
                               bool bialo = false) {
-            core::DrukujTekst(x, y0 + y, tekst, align, cel, bialo);
+            core::DrukujTekst(x, y, tekst, align, cel, bialo);
         };
-        pisz(x0 + 50, 50, e.value(1));
-        pisz(x0 + 50, 250, e.value(2));
-        pisz(x0 + 50, 450, e.value(3));
-        pisz(x0 + 50, 650, e.value(4));
-        pisz(x0 + 50, 850, e.value(5));
-        pisz(x0 + 50, 1700, e.value(6));
-        pisz(x0 + 50, 1900, e.value(7));
-        pisz(x0 + 50, 2100, e.value(8));
+        for (int k = 0; k < 5; ++k)
+            pisz(u.lewa, u.gora + 200 * k, e.value(1 + k));
+        for (int k = 0; k < 3; ++k)
+            pisz(u.lewa, u.dol + 200 * k, e.value(6 + k));
         cel.ustawPogrubienie(true);
-        pisz(zaokraglij(x0 + (kSzerBagazu - 50) / 2.0), 1350, t.firma, 1);
-        pisz(x0 + kSzerBagazu - 50, 50, e.value(0), 2, true);
-        pisz(x0 + kSzerBagazu - 50, 2100, e.value(9), 2, true);
+        pisz(u.srodek, u.nazwa, t.firma, 1);
+        pisz(u.prawa, u.gora, e.value(0), 2, true);
+        pisz(u.prawa, u.dol + 400, e.value(9), 2, true);
         cel.ustawPogrubienie(false);
         x0 += kSzerBagazu;
         if (x0 > 11000) {
@@ -183,6 +203,26 @@ int iloscStron(int ileNaklejek, int naStronie)
 }
 
 int gruboscSiatki(double skala) { return qMax(1, zaokraglij(skala)); }
+
+UkladBagazu ukladBagazu(QPointF komorka, const QRectF &obszar, double wysokosc)
+{
+    // The part of the cell the printer reaches.
+    QRectF k(komorka, QSizeF(kSzerBagazu, kWysBagazu));
+    if (!obszar.isEmpty())
+        k = k.intersected(obszar);
+    const double y0 = komorka.y();
+    UkladBagazu u;
+    u.lewa = int(std::ceil(k.left() + 50));
+    u.prawa = int(std::floor(k.right() - 50));
+    u.srodek = zaokraglij(k.left() + (k.width() - 50) / 2.0);
+    u.gora = int(std::ceil(k.top() + 50));
+    // The lower lines move up by what the margin takes of the cell's foot.
+    u.dol = int(std::floor(y0 + 1700 - (y0 + kWysBagazu - k.bottom())));
+    const int koniecGory = int(std::ceil(u.gora + 800 + wysokosc));
+    const int poczatekDolu = int(std::floor(u.dol - wysokosc));
+    u.nazwa = std::min(std::max(int(y0) + 1350, koniecGory), poczatekDolu);
+    return u;
+}
 
 void rysujStrone(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool siatka)
 {

@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <QPageLayout>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 
 namespace core
@@ -51,6 +53,23 @@ struct TrescNaklejek {
     QString firma;  // the operator's company name
     QImage logo;    // parcels: the operator's logo (Image5); a null image prints none
 };
+
+// Where the texts of one luggage label stand, in twips of the page at zoom 1: the label's cell
+// with its top-left corner `komorka`, the printable area `obszar` (the whole page when it is
+// empty) and the height of a line of text `wysokosc`. The texts keep 50 twips inside the part of
+// the cell that the printer reaches: where the printer's margin takes part of an outer cell, its
+// texts move inward by what the margin takes, and the operator's name moves between the upper
+// and the lower lines so as not to meet them. Left and top edges are rounded up, right and
+// bottom ones down, so a text never crosses the printable area's edge.
+struct UkladBagazu {
+    int lewa = 0;   // where the texts aligned left begin
+    int prawa = 0;  // where the plate and the direction end
+    int srodek = 0; // the middle of the operator's name
+    int gora = 0;   // the top of the first of the five upper lines, 200 twips apart
+    int nazwa = 0;  // the top of the operator's name
+    int dol = 0;    // the top of the first of the three lower lines, 200 twips apart
+};
+UkladBagazu ukladBagazu(QPointF komorka, const QRectF &obszar, double wysokosc);
 
 // The width in pixels of the preview's cutting grid: the zoom rounded to whole pixels, halves to
 // the even neighbour, at least 1.

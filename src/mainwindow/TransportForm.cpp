@@ -428,20 +428,25 @@ void TransportForm::wczytajDrukarki()
 void TransportForm::komunikatStartowy()
 {
     core::CoreState &s = core::state();
-    QString tekst;
-    if (!mainState().MapaAktywna)
-        tekst = QStringLiteral("Nie wykryto danych mapy.\r\r") +
-                (mainState().BrakMapy.isEmpty() ? QString() : mainState().BrakMapy + QStringLiteral("\r\r")) +
-                QStringLiteral("KolveraMap będzie pracował wyłącznie w trybie BAZA DANYCH.");
-    else if (!s.JestDrugiMonitor)
-        tekst = QStringLiteral(
-            "Nie wykryto drugiego monitora.\r\rPraca z KolveraMap na jednym monitorze "
-            "jest mało wydajna.");
     s.NieWyswietlaj = liczbaZPoczatku(
         core::readSetting(QStringLiteral("Baza"), QStringLiteral("Kom1")).toString());
-    if (tekst.isEmpty() || s.NieWyswietlaj != 0)
+    if (!mainState().MapaAktywna) {
+        // Missing map data is an error the operator must learn of at every start: the box that
+        // silences the monitor notice (Kom1) neither hides it nor is offered with it.
+        core::Komunikat(QStringLiteral("Nie wykryto danych mapy.\r\r") +
+                            (mainState().BrakMapy.isEmpty()
+                                 ? QString()
+                                 : mainState().BrakMapy + QStringLiteral("\r\r")) +
+                            QStringLiteral("KolveraMap będzie pracował wyłącznie w trybie BAZA "
+                                           "DANYCH."),
+                        2, 32);
         return;
-    core::Komunikat(tekst, 2, 32, QString(), 0, 0, true);
+    }
+    if (s.JestDrugiMonitor || s.NieWyswietlaj != 0)
+        return;
+    core::Komunikat(QStringLiteral("Nie wykryto drugiego monitora.\r\rPraca z KolveraMap na "
+                                   "jednym monitorze jest mało wydajna."),
+                    2, 32, QString(), 0, 0, true);
     core::writeSetting(QStringLiteral("Baza"), QStringLiteral("Kom1"),
                        QString::number(s.NieWyswietlaj));
 }

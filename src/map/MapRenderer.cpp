@@ -53,10 +53,14 @@ const QStaticText &townText(int place, const QString &name, const QFont &font)
     return *it;
 }
 
+// A font of the map, sized in the view's pixels: the point size as a screen of 96 dots an inch
+// shows it. Everything else of the map is laid out in those pixels, so the names keep their
+// size beside it on any device: printed, the view is scaled to the page as a whole, and a size
+// in points would grow with the printer's resolution on top of that.
 QFont mapFont(double pointSize, bool bold = false)
 {
     QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPointSizeF(pointSize);
+    f.setPixelSize(std::max(1, int(std::lround(pointSize * 96.0 / 72.0))));
     f.setBold(bold);
     return f;
 }

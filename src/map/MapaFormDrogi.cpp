@@ -1,5 +1,6 @@
 // The road map of the map window: Routino's preparation of an OpenStreetMap extract that the
-// operator put into the map folder, run once under a progress window.
+// operator put into the map folder, run once under a progress window, and again when the
+// prepared files were found damaged.
 #include "core/Komunikat.h"
 #include "map/MapControl.h"
 #include "map/MapaForm.h"
@@ -17,7 +18,10 @@ QProgressDialog *MapaForm::przygotujMapeDrog()
     if (m_przygotowanie || !MP->isUsable())
         return nullptr;
     const QString folder = MP->ActiveMap()->data()->folder();
-    if (RoadNetwork::state(folder) != RoadNetwork::State::NeedsPreparation)
+    const RoadNetwork::State stan = RoadNetwork::state(folder);
+    if (stan == RoadNetwork::State::Damaged)
+        core::Komunikat(RoadNetwork::damagedMessage(folder), 2, 48);
+    else if (stan != RoadNetwork::State::NeedsPreparation)
         return nullptr;
     auto *przygotowanie = new RoadNetworkPreparation(folder, this);
     QStringList pliki;

@@ -5,6 +5,7 @@
 #include <routino.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
@@ -67,9 +68,15 @@ QString pointKey(const GeoPoint &p)
     return QStringLiteral("%1 %2").arg(p.lat, 0, 'f', 5).arg(p.lon, 0, 'f', 5);
 }
 
+// What a database was made from, and each of its files as it was written: size and checksum.
 struct Stamp {
+    QString text; // the stamp file as it stands
     QString signature;
-    QHash<QString, qint64> sizes;
+    struct File {
+        qint64 size = -1;
+        QByteArray checksum;
+    };
+    QHash<QString, File> files;
 };
 
 std::optional<Stamp> readStamp(const QString &databaseFolder)
@@ -77,15 +84,21 @@ std::optional<Stamp> readStamp(const QString &databaseFolder)
     QFile f(QDir(databaseFolder).filePath(QLatin1String(RoadNetwork::kStampFile)));
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     Stamp s;
+    s.text = QString::fromUtf8(f.readAll());
+    const QStringList lines = s.text.split(QLatin1Char('\n'));
     s.signature = lines.value(0);
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const qsizetype tab = lines[i].lastIndexOf(QLatin1Char('\t'));
-        if (tab > 0)
-            s.sizes.insert(lines[i].left(tab), lines[i].mid(tab + 1).toLongLong());
+        const QStringList fields = lines[i].split(QLatin1Char('\t'));
+        if (fields.size() == 3)
+            s.files.insert(fields[0], {fields[1].toLongLong(), fields[2].toLatin1()});
     }
     return s;
+}
+
+QString databaseFile(const QString &name)
+{
+    return QStringLiteral("%1-%2").arg(QLatin1String(RoadNetwork::kPrefix), name);
 }
 
 // Every database file is there at the size it was written with.
@@ -93,12 +106,55 @@ bool filesWhole(const QString &databaseFolder, const Stamp &stamp)
 {
     const QDir dir(databaseFolder);
     for (const QString &name : RoadNetwork::databaseFiles()) {
-        const QString file = QStringLiteral("%1-%2").arg(QLatin1String(RoadNetwork::kPrefix), name);
+        const QString file = databaseFile(name);
         const QFileInfo info(dir.filePath(file));
-        if (!info.isFile() || !stamp.sizes.contains(file) || stamp.sizes.value(file) != info.size())
+        if (!info.isFile() || !stamp.files.contains(file) ||
+            stamp.files.value(file).size != info.size())
             return false;
     }
     return true;
+}
+
+// The file's checksum in hexadecimal; empty when it cannot be read.
+QByteArray checksum(const QString &path)
+{
+    QFile f(path);
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
+        return {};
+    return hash.result().toHex();
+}
+
+// Every database file still holds what was written: damage that keeps a file's size (a few
+// bytes overwritten) would make Routino crash or route over the wrong roads. Reading the files
+// takes a while on a large extract, so a database is checked once per run (and again only when
+// it was prepared anew).
+// The databases checked in this run: folder, and its stamp with the verdict.
+QHash<QString, std::pair<QString, bool>> &checkedDatabases()
+{
+    static QHash<QString, std::pair<QString, bool>> checked;
+    return checked;
+}
+
+bool filesIntact(const QString &databaseFolder, const Stamp &stamp)
+{
+    QHash<QString, std::pair<QString, bool>> &checked = checkedDatabases();
+    const QString key = QDir(databaseFolder).absolutePath();
+    const auto it = checked.constFind(key);
+    if (it != checked.cend() && it->first == stamp.text)
+        return it->second;
+    bool intact = true;
+    const QDir dir(databaseFolder);
+    for (const QString &name : RoadNetwork::databaseFiles()) {
+        const QString file = databaseFile(name);
+        const QByteArray sum = checksum(dir.filePath(file));
+        if (sum.isEmpty() || sum != stamp.files.value(file).checksum) {
+            intact = false;
+            break;
+        }
+    }
+    checked.insert(key, {stamp.text, intact});
+    return intact;
 }
 
 bool writeStamp(const QString &databaseFolder, const QString &signature)
@@ -106,11 +162,12 @@ bool writeStamp(const QString &databaseFolder, const QString &signature)
     QString text = signature + QLatin1Char('\n');
     const QDir dir(databaseFolder);
     for (const QString &name : RoadNetwork::databaseFiles()) {
-        const QString file = QStringLiteral("%1-%2").arg(QLatin1String(RoadNetwork::kPrefix), name);
+        const QString file = databaseFile(name);
         const QFileInfo info(dir.filePath(file));
-        if (!info.isFile())
+        const QByteArray sum = checksum(info.filePath());
+        if (!info.isFile() || sum.isEmpty())
             return false;
-        text += QStringLiteral("%1\t%2\n").arg(file).arg(info.size());
+        text += QStringLiteral("%1\t%2\t%3\n").arg(file).arg(info.size()).arg(QLatin1String(sum));
     }
     QFile f(dir.filePath(QLatin1String(RoadNetwork::kStampFile)));
     return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) == text.toUtf8().size() &&
@@ -353,14 +410,26 @@ RoadNetwork::State RoadNetwork::state(const QString &mapFolder)
     const auto stamp = readStamp(folder);
     if (!stamp || stamp->signature != signature || !filesWhole(folder, *stamp))
         return State::NeedsPreparation;
+    if (!filesIntact(folder, *stamp))
+        return State::Damaged;
     return State::Ready;
+}
+
+QString RoadNetwork::damagedMessage(const QString &mapFolder)
+{
+    return QStringLiteral("Mapa dróg w folderze %1 jest uszkodzona i nie będzie używana; do czasu "
+                          "jej ponownego przygotowania odległości są szacowane.")
+        .arg(QDir::toNativeSeparators(databaseFolder(mapFolder)));
 }
 
 std::shared_ptr<RoadNetwork> RoadNetwork::forFolder(const QString &mapFolder, QString *error)
 {
     const QString key = QDir(mapFolder).absolutePath();
-    if (state(mapFolder) != State::Ready) {
+    const State now = state(mapFolder);
+    if (now != State::Ready) {
         networks().remove(key);
+        if (now == State::Damaged && error)
+            *error = damagedMessage(mapFolder);
         return nullptr;
     }
     QFile stampFile(QDir(databaseFolder(mapFolder)).filePath(QLatin1String(kStampFile)));
@@ -439,17 +508,17 @@ RoadNetwork::~RoadNetwork()
 
 void RoadNetwork::forgetAnchors()
 {
-    for (const auto &list : std::as_const(m_anchors))
+    for (const auto &[key, list] : m_anchors)
         for (const Anchor &a : list)
             std::free(a.waypoint);
     m_anchors.clear();
 }
 
-const std::vector<RoadNetwork::Anchor> &RoadNetwork::anchors(const GeoPoint &p)
+std::vector<RoadNetwork::Anchor> &RoadNetwork::anchors(const GeoPoint &p)
 {
     const QString key = pointKey(p);
     if (auto it = m_anchors.find(key); it != m_anchors.end())
-        return *it;
+        return it->second;
     const auto find = [this](const GeoPoint &at) {
         return Routino_FindWaypoint(m_database, static_cast<Routino_Profile *>(m_profile), at.lat, at.lon);
     };
@@ -461,10 +530,15 @@ const std::vector<RoadNetwork::Anchor> &RoadNetwork::anchors(const GeoPoint &p)
     const auto near = m_grid->near(p, kMaxKmOffRoad);
     for (size_t i = 0; i < near.size() && i < 4 && list.empty(); ++i) {
         const auto &n = near[i];
-        if (Routino_Waypoint *w = find(n.point)) {
-            list.push_back({w, n.point, n.km});
-            break;
-        }
+        // Routino may also take the nearest point for another road within its reach (the
+        // other carriageway); the points along this road are kept for that case.
+        const int tier = [&] {
+            if (Routino_Waypoint *w = find(n.point)) {
+                list.push_back({w, n.point, n.km, 0, std::nullopt});
+                return 1;
+            }
+            return 0;
+        }();
         for (const GeoPoint &end : n.ends) {
             const double along = greatCircleKm(n.point.lat, n.point.lon, end.lat, end.lon);
             if (along <= kRoutinoReachKm)
@@ -472,10 +546,10 @@ const std::vector<RoadNetwork::Anchor> &RoadNetwork::anchors(const GeoPoint &p)
             const double f = kRoutinoReachKm / along;
             const GeoPoint at{end.lat + f * (n.point.lat - end.lat), end.lon + f * (n.point.lon - end.lon)};
             if (Routino_Waypoint *w = find(at))
-                list.push_back({w, at, n.km + along - kRoutinoReachKm});
+                list.push_back({w, at, n.km + along - kRoutinoReachKm, tier, std::nullopt});
         }
     }
-    return *m_anchors.insert(key, std::move(list));
+    return m_anchors.emplace(key, std::move(list)).first->second;
 }
 
 std::optional<RoadNetwork::Leg> RoadNetwork::route(const GeoPoint &from, const GeoPoint &to)
@@ -488,42 +562,72 @@ std::optional<RoadNetwork::Leg> RoadNetwork::route(const GeoPoint &from, const G
         m_legs.clear();
     if (m_anchors.size() > 20000)
         forgetAnchors();
-    const std::vector<Anchor> starts = anchors(from), ends = anchors(to);
+    std::vector<Anchor> &starts = anchors(from);
+    std::vector<Anchor> &ends = anchors(to);
+    // Routino's route begins and ends where it put the waypoints, which may be on another road
+    // than the one whose distance from the place was counted.
+    constexpr double kSamePointKm = 0.005;
     std::optional<Leg> leg;
-    for (const Anchor &a : starts) {
-        for (const Anchor &b : ends) {
-            Routino_Waypoint *points[2] = {a.waypoint, b.waypoint};
-            Routino_Output *out = Routino_CalculateRoute(
-                m_database, static_cast<Routino_Profile *>(m_profile),
-                static_cast<Routino_Translation *>(m_translation), points, 2,
-                ROUTINO_ROUTE_QUICKEST | ROUTINO_ROUTE_LIST_TEXT_ALL, nullptr);
-            if (!out)
-                continue;
-            Leg l;
-            for (const Routino_Output *o = out; o; o = o->next) {
-                l.path.push_back({double(o->lat) * kRadiansToDegrees,
-                                  double(o->lon) * kRadiansToDegrees});
-                l.km = double(o->dist);
-                // In minutes, whatever the library's header says (its router prints the same
-                // figure as minutes).
-                l.seconds = double(o->time) * 60.0;
-            }
-            Routino_DeleteRoute(out);
-            if (l.path.empty())
-                continue;
-            // From each place to where Routino's route begins and ends on the road, driven at
-            // the route's own pace.
-            const GeoPoint &first = l.path.front(), &last = l.path.back();
-            const double extra = a.offsetKm + b.offsetKm +
-                                 greatCircleKm(a.point.lat, a.point.lon, first.lat, first.lon) +
-                                 greatCircleKm(b.point.lat, b.point.lon, last.lat, last.lon);
-            const double secondsPerKm = l.km > 0 ? l.seconds / l.km : 3600.0 / 50.0;
-            l.km += extra;
-            l.seconds += extra * secondsPerKm;
-            if (!leg || l.seconds < leg->seconds)
-                leg = std::move(l);
+    const auto tryLeg = [&](Anchor &a, Anchor &b) {
+        Routino_Waypoint *points[2] = {a.waypoint, b.waypoint};
+        Routino_Output *out =
+            Routino_CalculateRoute(m_database, static_cast<Routino_Profile *>(m_profile),
+                                   static_cast<Routino_Translation *>(m_translation), points, 2,
+                                   ROUTINO_ROUTE_QUICKEST | ROUTINO_ROUTE_LIST_TEXT_ALL, nullptr);
+        if (!out)
+            return;
+        Leg l;
+        for (const Routino_Output *o = out; o; o = o->next) {
+            l.path.push_back(
+                {double(o->lat) * kRadiansToDegrees, double(o->lon) * kRadiansToDegrees});
+            l.km = double(o->dist);
+            // In minutes, whatever the library's header says (its router prints the same
+            // figure as minutes).
+            l.seconds = double(o->time) * 60.0;
         }
-    }
+        Routino_DeleteRoute(out);
+        if (l.path.empty())
+            return;
+        const GeoPoint &first = l.path.front(), &last = l.path.back();
+        const double startGap = greatCircleKm(a.point.lat, a.point.lon, first.lat, first.lon);
+        const double endGap = greatCircleKm(b.point.lat, b.point.lon, last.lat, last.lon);
+        a.atPoint = startGap <= kSamePointKm;
+        b.atPoint = endGap <= kSamePointKm;
+        // From each place to where the route begins and ends, driven at the route's own pace:
+        // along its road to the anchor when the route starts there, else straight to where
+        // Routino put it.
+        const double extra =
+            (*a.atPoint ? a.offsetKm + startGap
+                        : greatCircleKm(from.lat, from.lon, first.lat, first.lon)) +
+            (*b.atPoint ? b.offsetKm + endGap : greatCircleKm(to.lat, to.lon, last.lat, last.lon));
+        const double secondsPerKm = l.km > 0 ? l.seconds / l.km : 3600.0 / 50.0;
+        l.km += extra;
+        l.seconds += extra * secondsPerKm;
+        if (!leg || l.seconds < leg->seconds)
+            leg = std::move(l);
+    };
+    // The nearest road points first. The points further along the same road are tried too for
+    // an end whose nearest point Routino put on another road, and the quickest leg is taken: a
+    // place beside one carriageway of a motorway starts on it, not on the other one, from which
+    // it would drive the wrong way to the next junction.
+    const auto wanted = [](const Anchor &a, bool further) { return a.tier == 0 || further; };
+    const auto misplaced = [](const std::vector<Anchor> &list) {
+        return std::none_of(list.begin(), list.end(),
+                            [](const Anchor &a) { return a.tier == 0; }) ||
+               std::any_of(list.begin(), list.end(),
+                           [](const Anchor &a) { return a.tier == 0 && a.atPoint == false; });
+    };
+    for (Anchor &a : starts)
+        for (Anchor &b : ends)
+            if (wanted(a, false) && wanted(b, false))
+                tryLeg(a, b);
+    const bool furtherFrom = misplaced(starts), furtherTo = misplaced(ends);
+    if (furtherFrom || furtherTo)
+        for (Anchor &a : starts)
+            for (Anchor &b : ends)
+                if (wanted(a, furtherFrom) && wanted(b, furtherTo) &&
+                    !(wanted(a, false) && wanted(b, false)))
+                    tryLeg(a, b);
     m_legs.insert(key, leg);
     return leg;
 }
@@ -854,6 +958,8 @@ void RoadNetworkPreparation::finishDatabase()
         return;
     }
     m_temporary.clear();
+    // Files made anew are read anew, though their stamp may read as the damaged ones' did.
+    checkedDatabases().remove(QDir(target).absolutePath());
     if (!aside.isEmpty())
         QDir(aside).removeRecursively();
     setPercent(100);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,8 +24,9 @@ struct _Routino_Waypoint;
 // be kilometres away; so the preparation also lists the car roads (Routino's filedumper) in a
 // grid of our own, where a place finds the nearest point of any road. A database is used only
 // when it is whole and was made from the extracts the folder holds now: it is prepared under a
-// temporary name, checked, stamped with the extracts it was made from and only then moved into
-// place; a changed extract makes it stale.
+// temporary name, checked, stamped with the extracts it was made from and the checksums of its
+// files and only then moved into place; a changed extract makes it stale, a changed file
+// damaged.
 namespace map
 {
 
@@ -42,17 +44,23 @@ public:
     // The database files planetsplitter writes, after the prefix and a dash.
     static const QStringList &databaseFiles();
 
-    enum class State { NoExtract, NeedsPreparation, Ready };
+    // Damaged: made from the extracts the folder holds and whole in size, but a file no longer
+    // holds what was written (its checksum differs): never used, prepared anew.
+    enum class State { NoExtract, NeedsPreparation, Damaged, Ready };
 
     // The extracts of a map folder, by name.
     static QFileInfoList extracts(const QString &mapFolder);
     // What the database must have been made from: each extract's name, size and time.
     static QString extractsSignature(const QString &mapFolder);
+    // The files' checksums are read once per run (see filesIntact in the source).
     static State state(const QString &mapFolder);
+    // What the operator is told of a damaged database.
+    static QString damagedMessage(const QString &mapFolder);
     static QString databaseFolder(const QString &mapFolder);
 
     // The routing database of a map folder, loaded once and shared; null when the folder has
-    // no extract, its database is not (yet) prepared or stale, or it cannot be loaded (error).
+    // no extract, its database is not (yet) prepared or stale, is damaged (error: the damage
+    // message) or cannot be loaded (error).
     static std::shared_ptr<RoadNetwork> forFolder(const QString &mapFolder,
                                                   QString *error = nullptr);
     // Whether a folder holds a usable database (the files are whole and the library loads
@@ -91,8 +99,13 @@ private:
         _Routino_Waypoint *waypoint = nullptr;
         GeoPoint point;
         double offsetKm = 0;
+        // 0: the nearest road point; 1: a point along the same road, tried when Routino puts
+        // the nearest one on another road (the other carriageway of a dual carriageway).
+        int tier = 0;
+        // Whether Routino's routes start and end at `point` itself (unknown until routed).
+        std::optional<bool> atPoint;
     };
-    const std::vector<Anchor> &anchors(const GeoPoint &p);
+    std::vector<Anchor> &anchors(const GeoPoint &p);
     void forgetAnchors();
 
     _Routino_Database *m_database = nullptr;
@@ -100,7 +113,8 @@ private:
     void *m_translation = nullptr;
     struct RoadGrid;
     std::unique_ptr<RoadGrid> m_grid;
-    QHash<QString, std::vector<Anchor>> m_anchors;
+    // A node map: the anchors of both ends of a leg are held by reference while it is routed.
+    std::map<QString, std::vector<Anchor>> m_anchors;
     QHash<QString, std::optional<Leg>> m_legs;
 };
 

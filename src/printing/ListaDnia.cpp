@@ -150,7 +150,7 @@ void zamkniecieWiersza(Pisarz &p, const QSqlRecord &w, int y)
 {
     if (!pole(w, "Uwagi").isNull()) {
         p.pogrub(true);
-        p.pisz(0, y + 840, QStringLiteral("Uwagi: ") + tekst(w, "Uwagi"));
+        p.pisz(0, y + 840, QStringLiteral("Uwagi: ") + uwagiWLinii(w));
     }
     p.pogrub(false);
     p.pisz(0, y + 1050,

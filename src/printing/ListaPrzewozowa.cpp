@@ -244,9 +244,7 @@ WynikStrony ListaPrzewozowa::stronaEtapu(Rysownik &r, const Strona &s)
             }
 
             if (!pole(w, "Uwagi").isNull())
-                r.pisz(300, y + 840,
-                       QStringLiteral("Uwagi: ") +
-                           tekst(w, "Uwagi").replace(QLatin1String("\r\n"), QLatin1String(" ")));
+                r.pisz(300, y + 840, QStringLiteral("Uwagi: ") + uwagiWLinii(w));
             const QVariant zaplata = pole(w, "Zaplata");
             QString slowo;
             if (!zaplata.isNull()) {

@@ -46,6 +46,15 @@ QString trim(const QStringList &czesci)
     return obetnij(czesci.join(QLatin1Char(' ')));
 }
 
+QString uwagiWLinii(const QSqlRecord &r)
+{
+    QString t = tekst(r, "Uwagi");
+    t.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t;
+}
+
 // A number with the pattern "0": rounded to a whole number, halves away from zero; a missing
 // value prints as empty text.
 QString formatZero(const QVariant &v)

@@ -19,6 +19,10 @@ int liczba(const QSqlRecord &r, const char *kolumna);
 QString obetnij(const QString &t);
 // The values joined with one blank between each two, then trimmed.
 QString trim(const QStringList &czesci);
+// The booking's remarks on one printed line: every line break in them (CR LF, or a lone CR or
+// LF, as the booking window's editor keeps it) as one blank; a printer draws a break as nothing,
+// which would join the words on either side.
+QString uwagiWLinii(const QSqlRecord &r);
 // A number with the pattern "0": rounded to a whole number, halves away from zero; a missing
 // value prints as empty text.
 QString formatZero(const QVariant &v);

@@ -20,6 +20,7 @@
 #include <QTextDocumentFragment>
 
 #include <algorithm>
+#include <cmath>
 
 namespace naklejkitest
 {
@@ -137,12 +138,18 @@ inline QString tekstW(const QList<cupstest::Slowo> &c, double x, double y, int a
     return QString();
 }
 
-// The top-left corner of a printer's printable area in points, in an orientation.
-inline QPointF margines(const QString &drukarka, QPageLayout::Orientation o)
+// A printer's printable area on its paper in points, in an orientation.
+inline QRectF obszarWydruku(const QString &drukarka, QPageLayout::Orientation o)
 {
     QPrinter p(QPrinterInfo::printerInfo(drukarka), QPrinter::HighResolution);
     p.setPageOrientation(o);
-    return p.pageLayout().paintRect(QPageLayout::Point).topLeft();
+    return p.pageLayout().paintRect(QPageLayout::Point);
+}
+
+// The top-left corner of a printer's printable area in points, in an orientation.
+inline QPointF margines(const QString &drukarka, QPageLayout::Orientation o)
+{
+    return obszarWydruku(drukarka, o).topLeft();
 }
 
 using cupstest::kMarginesy;
@@ -183,23 +190,69 @@ inline QList<Napis> napisy(const QString &pdf, int strona)
     return out;
 }
 
-// Every word of every page of a PDF lies on its paper (points), none beyond an edge.
-inline bool naPapierze(const QString &pdf, QSizeF papier, QString *poza = nullptr)
+inline QString opisSlowa(const cupstest::Slowo &w)
 {
+    return QStringLiteral("%1 at %2,%3-%4,%5 on page %6")
+        .arg(w.tekst)
+        .arg(w.xMin)
+        .arg(w.yMin)
+        .arg(w.xMax)
+        .arg(w.yMax)
+        .arg(w.strona);
+}
+
+// Every word of every page of a PDF lies inside the rectangle (points), none beyond an edge.
+inline bool wObszarze(const QString &pdf, const QRectF &obszar, QString *poza = nullptr)
+{
+    constexpr double kLuz = 0.01; // pdftotext rounds its figures
     for (const auto &w : cupstest::slowa(pdf)) {
-        if (w.xMin < 0 || w.yMin < 0 || w.xMax > papier.width() || w.yMax > papier.height()) {
+        if (w.xMin < obszar.left() - kLuz || w.yMin < obszar.top() - kLuz ||
+            w.xMax > obszar.right() + kLuz || w.yMax > obszar.bottom() + kLuz) {
             if (poza)
-                *poza = QStringLiteral("%1 at %2,%3-%4,%5 on page %6")
-                            .arg(w.tekst)
-                            .arg(w.xMin)
-                            .arg(w.yMin)
-                            .arg(w.xMax)
-                            .arg(w.yMax)
-                            .arg(w.strona);
+                *poza = opisSlowa(w) + QStringLiteral(", outside %1,%2-%3,%4")
+                                           .arg(obszar.left())
+                                           .arg(obszar.top())
+                                           .arg(obszar.right())
+                                           .arg(obszar.bottom());
             return false;
         }
     }
     return true;
+}
+
+// Every word of every page of a sheet of cells (points: the sheet's corner and a cell's size)
+// lies whole inside the cell its middle is in: none runs over a cut.
+inline bool wKomorkach(const QString &pdf, QPointF rog, QSizeF komorka, QString *poza = nullptr)
+{
+    for (const auto &w : cupstest::slowa(pdf)) {
+        const double kx = std::floor(((w.xMin + w.xMax) / 2 - rog.x()) / komorka.width());
+        const double ky = std::floor(((w.yMin + w.yMax) / 2 - rog.y()) / komorka.height());
+        const QRectF k(rog.x() + kx * komorka.width(), rog.y() + ky * komorka.height(),
+                       komorka.width(), komorka.height());
+        if (w.xMin < k.left() || w.yMin < k.top() || w.xMax > k.right() || w.yMax > k.bottom()) {
+            if (poza)
+                *poza = opisSlowa(w);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The runs of a page (see ciagi) whose middle lies in the cell (points), top to bottom and
+// left to right.
+inline QStringList wKomorce(const QList<cupstest::Slowo> &c, const QRectF &komorka)
+{
+    QStringList out;
+    for (const auto &w : c)
+        if (komorka.contains(QPointF((w.xMin + w.xMax) / 2, (w.yMin + w.yMax) / 2)))
+            out << w.tekst;
+    return out;
+}
+
+// Every word of every page of a PDF lies on its paper (points), none beyond an edge.
+inline bool naPapierze(const QString &pdf, QSizeF papier, QString *poza = nullptr)
+{
+    return wObszarze(pdf, QRectF(QPointF(), papier), poza);
 }
 
 // "Page size" of pdfinfo: the first page's width and height in points.

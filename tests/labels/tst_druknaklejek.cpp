@@ -139,8 +139,9 @@ private Q_SLOTS:
     // Luggage labels from the paper's corner, each on its 70 x 42.4 mm cell: the operator's name
     // centred at 1960, 5928 and 9898 in bold, plate and direction ending at x0 + 3919 in bold,
     // the other texts regular; the texts of the rows 2405 apart. Drawn on a PDF file without
-    // margins, printed on a raw queue and on one whose PPD declares margins: on paper as in the
-    // file, the right column and the bottom row whole.
+    // margins, printed on a raw queue and on one whose PPD declares margins: every text inside
+    // its cell and inside the printer's printable area, where the margins take part of the
+    // outer cells their texts move inward, in their order; the inner cells as in the file.
     void bagazPozycje_data()
     {
         QTest::addColumn<QString>("kolejka"); // empty: a PDF file
@@ -167,20 +168,36 @@ private Q_SLOTS:
             QCOMPARE(zadania.size(), 1);
             QCOMPARE(zadania.first().kolejka, kolejka);
             pdf = zadania.first().plik;
+            printingtest::zachowajStrone(pdf, QStringLiteral("naklejki-bagaz-%1.pdf").arg(kolejka));
         }
-        if (kolejka == kMarginesy)
-            QCOMPARE(margines(kolejka, QPageLayout::Portrait), QPointF(10, 16));
         QCOMPARE(cupstest::liczbaStron(pdf), 2);
         const QSizeF a4 = rozmiarStrony(pdf);
         QVERIFY2(a4.width() > 594 && a4.width() < 596 && a4.height() > 841 && a4.height() < 843,
                  "portrait A4");
+        const QRectF obszar = kolejka.isEmpty() ? QRectF(QPointF(), a4)
+                                                : obszarWydruku(kolejka, QPageLayout::Portrait);
+        if (kolejka == kMarginesy)
+            QVERIFY(std::abs(obszar.left() - 10) < 0.5 && std::abs(obszar.top() - 16) < 0.5 &&
+                    std::abs(a4.width() - obszar.right() - 12) < 0.5 &&
+                    std::abs(a4.height() - obszar.bottom() - 14) < 0.5);
+        else if (!kolejka.isEmpty())
+            QVERIFY(obszar.left() >= 10 && obszar.top() >= 10); // the least Qt keeps
         QString poza;
-        QVERIFY2(naPapierze(pdf, a4, &poza), qPrintable(poza));
+        QVERIFY2(wObszarze(pdf, obszar, &poza), qPrintable(poza));
+        QVERIFY2(wKomorkach(pdf, QPointF(), QSizeF(pt(3969), pt(2405)), &poza), qPrintable(poza));
         const auto s1 = ciagi(pdf, 1, 4);
         const int srodki[] = {1960, 5928, 9898};
         for (int j = 0; j < 21; ++j) {
             const int x0 = 3969 * (j % 3), y0 = 2405 * (j / 3);
             const QString n = QString::number(j + 1);
+            QCOMPARE(wKomorce(s1, QRectF(pt(x0), pt(y0), pt(3969), pt(2405))),
+                     (QStringList{"Pasażer " + n, "WA 1111", "Tel " + n, "Poland", "Wwa " + n,
+                                  "Prosta " + n, "Przewozy Nowak", "Germany", "Berlin " + n,
+                                  "Haupt " + n, "WYJAZD"}));
+            // Where no margin reaches, every text stands where the file has it.
+            const bool wewnatrz = j % 3 == 1 && j / 3 >= 1 && j / 3 <= 5;
+            if (!kolejka.isEmpty() && !wewnatrz)
+                continue;
             QCOMPARE(tekstW(s1, pt(x0 + 50), pt(y0 + 50)), "Pasażer " + n);
             QCOMPARE(tekstW(s1, pt(x0 + 50), pt(y0 + 250)), "Tel " + n);
             QCOMPARE(tekstW(s1, pt(x0 + 50), pt(y0 + 450)), QStringLiteral("Poland"));
@@ -204,8 +221,9 @@ private Q_SLOTS:
         QCOMPARE(zwykle.value(QStringLiteral("Pasażer 1")), 1);
         QCOMPARE(zwykle.value(QStringLiteral("Germany")), 21);
         const auto s2 = ciagi(pdf, 2, 4);
-        QCOMPARE(tekstW(s2, pt(50), pt(50)), QStringLiteral("Pasażer 22"));
-        QCOMPARE(tekstW(s2, pt(3969 + 50), pt(50)), QString());
+        QCOMPARE(wKomorce(s2, QRectF(0, 0, pt(3969), pt(2405))).value(0),
+                 QStringLiteral("Pasażer 22"));
+        QVERIFY(wKomorce(s2, QRectF(pt(3969), 0, pt(3969), pt(2405))).isEmpty());
         QCOMPARE(s2.size(), 11);
     }
 
@@ -317,38 +335,50 @@ private Q_SLOTS:
                                                 .orientacja);
         if (kolejka == kMarginesy)
             QVERIFY(m.x() >= 10 && m.y() >= 10);
-        // The sheet's corner on paper, the cell's width, the first text's offset in its cell.
-        const double x = bagaz ? 0 : m.x() + pt(1000), y = bagaz ? 0 : m.y() + pt(1000);
-        const double komorka = pt(bagaz ? 3969 : 7250), tekst = pt(bagaz ? 50 : 100);
         QString poza;
+        if (bagaz) {
+            // The sheet is as large as the paper, a label on each cell: every text inside its
+            // cell and inside the printable area, the right column and the bottom row whole.
+            QVERIFY2(wObszarze(pdf, obszarWydruku(kolejka, QPageLayout::Portrait), &poza),
+                     qPrintable(poza));
+            QVERIFY2(wKomorkach(pdf, QPointF(), QSizeF(pt(3969), pt(2405)), &poza),
+                     qPrintable(poza));
+            const auto komorka = [](int k, int w) {
+                return QRectF(pt(3969 * k), pt(2405 * w), pt(3969), pt(2405));
+            };
+            const auto s1 = ciagi(pdf, 1, 4);
+            QCOMPARE(wKomorce(s1, komorka(0, 0)).value(0), QStringLiteral("Kowalski Jan"));
+            QCOMPARE(wKomorce(s1, komorka(1, 0)).value(0), QStringLiteral("Kowalski Jan"));
+            const auto sN = ciagi(pdf, strony, 4);
+            QCOMPARE(wKomorce(sN, komorka(0, 0)).value(0),
+                     strony == 1 ? "Kowalski Jan" : "Nowak Anna");
+            QCOMPARE(wKomorce(sN, komorka(1, 0)).value(0),
+                     strony == 1 ? QStringLiteral("Kowalski Jan") : QString());
+            for (int j = 0; j < 3; ++j) {
+                const QStringList gora = wKomorce(s1, komorka(j, 0));
+                QVERIFY(gora.contains(QStringLiteral("Przewozy Nowak Sp. z o.o.")));
+                QVERIFY(gora.contains(QStringLiteral("WA 1111")));
+                const QStringList dol = wKomorce(s1, komorka(j, 6));
+                QVERIFY(dol.contains(QStringLiteral("WYJAZD")));
+                QVERIFY(dol.contains(QStringLiteral("Hauptstraße 2")));
+            }
+            return;
+        }
+        // The sheet's corner on paper, the cell's width, the first text's offset in its cell.
+        const double x = m.x() + pt(1000), y = m.y() + pt(1000);
+        const double komorka = pt(7250), tekst = pt(100);
         QVERIFY2(naPapierze(pdf, a4, &poza), qPrintable(poza));
-        const auto s1 = ciagi(pdf, 1, bagaz ? 4 : 6);
+        const auto s1 = ciagi(pdf, 1, 6);
         QCOMPARE(tekstW(s1, x + tekst, y + tekst), QStringLiteral("Kowalski Jan"));
         QCOMPARE(tekstW(s1, x + komorka + tekst, y + tekst), QStringLiteral("Kowalski Jan"));
-        const auto sN = ciagi(pdf, strony, bagaz ? 4 : 6);
+        const auto sN = ciagi(pdf, strony, 6);
         QCOMPARE(tekstW(sN, x + tekst, y + tekst),
                  strony == 1 ? "Kowalski Jan" : "Nowak Anna");
         QCOMPARE(tekstW(sN, x + komorka + tekst, y + tekst),
                  strony == 1 ? QStringLiteral("Kowalski Jan") : QString());
-        if (!bagaz) {
-            QCOMPARE(tekstW(s1, x + pt(7250 + 7150), y + pt(5000 + 4600), 2),
-                     QStringLiteral("Wyjazd"));
-            QCOMPARE(tekstW(s1, x + pt(3575), y + pt(2000), 1),
-                     QStringLiteral("Przewozy Nowak Sp. z o.o."));
-            return;
-        }
-        // The sheet is as large as the paper: the right column and the bottom row lie whole on
-        // it, on their cells.
-        const int srodki[] = {1960, 5928, 9898};
-        for (int j = 0; j < 3; ++j) {
-            QCOMPARE(tekstW(s1, pt(srodki[j]), pt(1350), 1),
-                     QStringLiteral("Przewozy Nowak Sp. z o.o."));
-            QCOMPARE(tekstW(s1, pt(3969 * j + 3919), pt(50), 2), QStringLiteral("WA 1111"));
-            QCOMPARE(tekstW(s1, pt(3969 * j + 3919), pt(6 * 2405 + 2100), 2),
-                     QStringLiteral("WYJAZD"));
-            QCOMPARE(tekstW(s1, pt(3969 * j + 50), pt(6 * 2405 + 2100)),
-                     QStringLiteral("Hauptstraße 2"));
-        }
+        QCOMPARE(tekstW(s1, x + pt(7250 + 7150), y + pt(5000 + 4600), 2), QStringLiteral("Wyjazd"));
+        QCOMPARE(tekstW(s1, x + pt(3575), y + pt(2000), 1),
+                 QStringLiteral("Przewozy Nowak Sp. z o.o."));
     }
 
     // Each document goes to its own type's printer; an empty or stale name to the default.

@@ -141,11 +141,12 @@ private Q_SLOTS:
             QCOMPARE(z.kolejka, QStringLiteral("Omega"));
             QCOMPARE(cupstest::liczbaStron(z.plik), 1);
         }
-        // From the paper's corner.
+        // From the paper's corner, each label on its cell.
         const auto s = naklejkitest::ciagi(zadania.first().plik, 1, 4);
-        QCOMPARE(naklejkitest::tekstW(s, 2.5, 2.5), QStringLiteral("Nowak Anna"));
-        QCOMPARE(naklejkitest::tekstW(s, 198.45 + 2.5, 2.5), QStringLiteral("Kowalski Jan"));
-        QCOMPARE(naklejkitest::tekstW(s, 198.45 + 195.95, 105, 2), QStringLiteral("POWRÓT"));
+        const auto komorka = [](int k) { return QRectF(198.45 * k, 0, 198.45, 120.25); };
+        QCOMPARE(naklejkitest::wKomorce(s, komorka(0)).value(0), QStringLiteral("Nowak Anna"));
+        QCOMPARE(naklejkitest::wKomorce(s, komorka(1)).value(0), QStringLiteral("Kowalski Jan"));
+        QCOMPARE(naklejkitest::wKomorce(s, komorka(1)).constLast(), QStringLiteral("POWRÓT"));
         QCOMPARE(teksty(true),
                  (QStringList{"Wydruk dla: (A) KR 1 wkonany.", "Wydruk dla: (B) KR 2 wkonany."}));
         QCOMPARE(teksty(false), QStringList{"Drukowanie NAKLEJEK na BAGAŻ zakończone."});

@@ -304,9 +304,9 @@ private Q_SLOTS:
         QVERIFY(!ms.Wydrukowano);
     }
 
-    // Printed from the preview on a printer with margins, the luggage sheet lands on paper where
-    // the preview shows it, from the paper's corner, every label on its cell; the parcel sheet
-    // keeps 1000 twips inside the printable area.
+    // Printed from the preview on a printer with margins, the luggage sheet lands on paper from
+    // the paper's corner, every label on its cell and every text inside the printable area; the
+    // parcel sheet keeps 1000 twips inside the printable area.
     void drukNaMarginesach_data()
     {
         QTest::addColumn<bool>("bagaz");
@@ -338,12 +338,24 @@ private Q_SLOTS:
         const int szer = bagaz ? 3969 : 7250, wys = bagaz ? 2405 : 5000;
         const int kolumny = bagaz ? 3 : 2, od = bagaz ? 50 : 100;
         const auto s = ciagi(pdf, 1, bagaz ? 4 : 6);
-        for (int j = 0; j < ile; ++j) {
-            const double x = rog.x() + (szer * (j % kolumny) + od) / 20.0;
-            const double y = rog.y() + (wys * (j / kolumny) + od) / 20.0;
-            QCOMPARE(tekstW(s, x, y), QStringLiteral("T1"));
-        }
         QString poza;
+        for (int j = 0; j < ile; ++j) {
+            const double x = rog.x() + szer * (j % kolumny) / 20.0;
+            const double y = rog.y() + wys * (j / kolumny) / 20.0;
+            // A luggage label's first text: in its cell, moved inward where the margins take
+            // part of it.
+            if (bagaz)
+                QCOMPARE(wKomorce(s, QRectF(x, y, szer / 20.0, wys / 20.0)).value(0),
+                         QStringLiteral("T1"));
+            else
+                QCOMPARE(tekstW(s, x + od / 20.0, y + od / 20.0), QStringLiteral("T1"));
+        }
+        if (bagaz) {
+            QVERIFY2(wObszarze(pdf, obszarWydruku(kMarginesy, d.orientacja()), &poza),
+                     qPrintable(poza));
+            QVERIFY2(wKomorkach(pdf, QPointF(), QSizeF(szer / 20.0, wys / 20.0), &poza),
+                     qPrintable(poza));
+        }
         QVERIFY2(naPapierze(pdf, rozmiarStrony(pdf), &poza), qPrintable(poza));
     }
 

@@ -119,27 +119,34 @@ void TestTransportForm::komunikatStartowy_data()
     QTest::addColumn<QString>("kom1"); // "-" for no stored value
     QTest::addColumn<bool>("zaznacz");
     QTest::addColumn<QString>("tekst");  // empty: no notice
+    QTest::addColumn<bool>("pole");      // the notice offers "Nie wyświetlaj tego komunikatu"
     QTest::addColumn<QString>("kom1Po"); // "-": still no stored value
     QTest::addColumn<bool>("drugiMonitorPo");
 
+    // Missing map data is an error: it is shown whatever Kom1 says, offers no box to silence
+    // it, and leaves Kom1 (the monitor notice's choice) as it was.
     QTest::newRow("no map, ticked")
-        << false << false << false << "-" << true << kBrakMapy << "1" << true;
+        << false << false << false << "-" << true << kBrakMapy << false << "-" << true;
     QTest::newRow("no map, not ticked")
-        << false << false << false << "-" << false << kBrakMapy << "0" << true;
+        << false << false << false << "-" << false << kBrakMapy << false << "-" << true;
     QTest::newRow("no map, two monitors")
-        << false << false << true << "0" << false << kBrakMapy << "0" << true;
-    QTest::newRow("no map, suppressed")
-        << false << false << false << "1" << false << QString() << "1" << true;
-    QTest::newRow("no map, suppressed by text")
-        << false << false << false << "2x" << false << QString() << "2x" << true;
+        << false << false << true << "0" << false << kBrakMapy << false << "0" << true;
+    QTest::newRow("no map, monitor notice silenced")
+        << false << false << false << "1" << false << kBrakMapy << false << "1" << true;
+    QTest::newRow("no map, monitor notice silenced by text")
+        << false << false << false << "2x" << false << kBrakMapy << false << "2x" << true;
     QTest::newRow("map, one monitor")
-        << true << true << false << "-" << true << kBrakMonitora << "1" << false;
+        << true << true << false << "-" << true << kBrakMonitora << true << "1" << false;
+    QTest::newRow("map, one monitor, not ticked")
+        << true << true << false << "-" << false << kBrakMonitora << true << "0" << false;
     QTest::newRow("map, one monitor, suppressed")
-        << true << true << false << "1" << false << QString() << "1" << false;
+        << true << true << false << "1" << false << QString() << false << "1" << false;
+    QTest::newRow("map, one monitor, suppressed by text")
+        << true << true << false << "2x" << false << QString() << false << "2x" << false;
     QTest::newRow("map, two monitors")
-        << true << true << true << "-" << false << QString() << "-" << true;
-    QTest::newRow("map fails to load")
-        << true << false << false << "-" << false << kBrakMapy << "0" << true;
+        << true << true << true << "-" << false << QString() << false << "-" << true;
+    QTest::newRow("map fails to load, monitor notice silenced")
+        << true << false << false << "1" << false << kBrakMapy << false << "1" << true;
 }
 
 void TestTransportForm::komunikatStartowy()
@@ -150,6 +157,7 @@ void TestTransportForm::komunikatStartowy()
     QFETCH(QString, kom1);
     QFETCH(bool, zaznacz);
     QFETCH(QString, tekst);
+    QFETCH(bool, pole);
     QFETCH(QString, kom1Po);
     QFETCH(bool, drugiMonitorPo);
 
@@ -180,7 +188,7 @@ void TestTransportForm::komunikatStartowy()
         QCOMPARE(m.at(0).alignment, 2);
         QCOMPARE(m.at(0).icon, 32);
         QCOMPARE(m.at(0).caption, QStringLiteral("UWAGA !!!"));
-        QVERIFY(m.at(0).showCheck);
+        QCOMPARE(m.at(0).showCheck, pole);
         QVERIFY(!m.at(0).question);
     }
     const QVariant stored = core::readSetting(QStringLiteral("Baza"), QStringLiteral("Kom1"));
@@ -255,7 +263,13 @@ void TestTransportForm::zaladowanie()
     QVERIFY(!w.T9->RT1->isHidden());
     QCOMPARE(w.T9->pozycjaSponsora(), 1);
     QVERIFY(!w.T9->Timer2->isActive());
-    QVERIFY(f.env.host().messages.size() <= 1); // only the first-run notice of the defaults
+    // Only the first-run notice of the defaults, and the message that the test folder has no
+    // map data, which Kom1 does not silence.
+    int inne = 0;
+    for (const auto &m : f.env.host().messages)
+        if (!m.text.startsWith(QStringLiteral("Nie wykryto danych mapy.")))
+            ++inne;
+    QVERIFY(inne <= 1);
 }
 
 void TestTransportForm::listyPoWczytaniu()

@@ -2,6 +2,8 @@
 // new maps, printing, a control without its data, and what it shows.
 #include "MapTestSupport.h"
 
+#include "CupsTest.h"
+
 #include "map/MapControl.h"
 #include "map/MapRenderer.h"
 
@@ -230,6 +232,9 @@ private slots:
         QCOMPARE(m_control->PaneState(), 3);
     }
 
+    // "Plik > Drukuj" to a PDF: the view as the window shows it, scaled to fill the page, with
+    // its names at a size a printed map is read at (7 to 9 points), not
+    // enlarged once more by the printer's resolution; the title at its 14 points above it.
     void printsTheViewToAPdf()
     {
         map().AddPushpin(place(QStringLiteral("Kraków, Polska")));
@@ -240,6 +245,25 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.size() > 10000);
         QVERIFY(f.read(5).startsWith("%PDF"));
+        f.close();
+        const QString keep = qEnvironmentVariable("KOLVERA_MAP_PRINT");
+        if (!keep.isEmpty())
+            QFile::copy(pdf, keep);
+        int names = 0;
+        double titleBottom = 0;
+        for (const cupstest::Slowo &w : cupstest::slowa(pdf)) {
+            const double height = w.yMax - w.yMin;
+            if (w.tekst == QLatin1String("Mapa") || w.tekst == QLatin1String("Europy")) {
+                QVERIFY2(height > 13 && height < 18, qPrintable(QString::number(height)));
+                titleBottom = std::max(titleBottom, w.yMax);
+                continue;
+            }
+            QVERIFY2(height >= 4 && height <= 12,
+                     qPrintable(QStringLiteral("%1: %2 pt high").arg(w.tekst).arg(height)));
+            ++names;
+        }
+        QVERIFY(titleBottom > 0);
+        QVERIFY2(names >= 10, qPrintable(QString::number(names)));
     }
 
     void theScreenShowsLandBordersAndPushpins()

@@ -75,6 +75,47 @@ QByteArray roadNetworkOsm(const char *extraWay = "")
            "</osm>\n";
 }
 
+// A motorway of two one-way carriageways 22 m apart near 52 N 19 E, from 19.00 E to 19.30 E
+// (20.56 km; 0.01 degree of longitude is 0.685 km there), the two joined at both ends by a
+// two-way road, so a car turns only there:
+//
+//   eastbound, lat 52.0002: a bend every 0.005 degree (343 m)  ------>
+//   westbound, lat 52.0000: a bend every 0.06 degree (4.1 km)  <------
+//
+// Halfway between two bends of the westbound a point of it is two kilometres from its own
+// bends, but near those of the eastbound.
+QByteArray dualCarriagewayOsm()
+{
+    QByteArray osm = R"(<?xml version="1.0" encoding="UTF-8"?>
+<osm version="0.6" generator="kolvera-test">
+)";
+    QByteArray east = " <way id=\"900\" version=\"1\">";
+    QByteArray west = " <way id=\"901\" version=\"1\">";
+    for (int i = 0; i <= 60; ++i) {
+        osm += QStringLiteral(" <node id=\"%1\" lat=\"52.0002\" lon=\"%2\" version=\"1\"/>\n")
+                   .arg(100 + i)
+                   .arg(19.0 + 0.005 * i, 0, 'f', 3)
+                   .toUtf8();
+        east += QStringLiteral("<nd ref=\"%1\"/>").arg(100 + i).toUtf8();
+    }
+    for (int i = 5; i >= 0; --i) {
+        osm += QStringLiteral(" <node id=\"%1\" lat=\"52.0000\" lon=\"%2\" version=\"1\"/>\n")
+                   .arg(200 + i)
+                   .arg(19.0 + 0.06 * i, 0, 'f', 2)
+                   .toUtf8();
+        west += QStringLiteral("<nd ref=\"%1\"/>").arg(200 + i).toUtf8();
+    }
+    const QByteArray motorway = R"(<tag k="highway" v="motorway"/><tag k="oneway" v="yes"/></way>
+)";
+    osm += east + motorway + west + motorway;
+    osm +=
+        R"( <way id="902" version="1"><nd ref="200"/><nd ref="100"/><tag k="highway" v="primary"/></way>
+ <way id="903" version="1"><nd ref="205"/><nd ref="160"/><tag k="highway" v="primary"/></way>
+</osm>
+)";
+    return osm;
+}
+
 const GeoPoint A{50.00, 20.00}, C{50.20, 20.00}, E{50.15, 20.10}, G{50.40, 20.00};
 const GeoPoint P{51.00, 21.00}, Q{51.10, 21.00}, R{51.05, 21.05};
 // Halfway along the 11.132 km road A-B, where no junction is near.
@@ -117,9 +158,13 @@ private:
     }
 
     // The test's road network, prepared and loaded; null (with the failure recorded) when not.
-    std::shared_ptr<RoadNetwork> preparedNetwork()
+    std::shared_ptr<RoadNetwork> preparedNetwork(const QByteArray &osm = roadNetworkOsm())
     {
-        prepareFolder();
+        m_folder = m_box->copyOfShippedData();
+        if (!maptest::writeFile(extract(), osm)) {
+            QTest::qFail("cannot write the extract", __FILE__, __LINE__);
+            return nullptr;
+        }
         QString error;
         if (!RoadNetworkPreparation::prepare(m_folder, &error)) {
             QTest::qFail(qPrintable(error), __FILE__, __LINE__);
@@ -129,6 +174,27 @@ private:
         if (!net)
             QTest::qFail(qPrintable(error), __FILE__, __LINE__);
         return net;
+    }
+
+    // The map folder of the window's test environment: the shipped data and the extract.
+    bool windowFolder(const MapaFixture &fx)
+    {
+        m_folder = QDir(fx.env.path(QStringLiteral("Mapa"))).absolutePath();
+        QDir().mkpath(m_folder);
+        const QDir shipped(maptest::shippedDataFolder());
+        for (const QString &f : shipped.entryList(QDir::Files))
+            if (!QFile::copy(shipped.filePath(f), QDir(m_folder).filePath(f)))
+                return false;
+        return maptest::writeFile(extract(), roadNetworkOsm());
+    }
+
+    // Eight bytes in the middle of a file overwritten, its size kept.
+    static bool overwriteBytes(const QString &path)
+    {
+        QFile f(path);
+        const qint64 size = f.size();
+        return f.open(QIODevice::ReadWrite) && f.seek(size / 2) &&
+               f.write(QByteArray(8, '\xA5')) == 8 && f.flush() && f.size() == size;
     }
 
 private slots:
@@ -238,6 +304,40 @@ private slots:
         }
     }
 
+    // A place 0.1 km beside a carriageway of the motorway starts and ends its leg on that
+    // carriageway where Routino would put it on the other one (whose bends are near), from
+    // which it would drive the wrong way to the motorway's end and back. A place bound the
+    // other way crosses to the other carriageway, drives to the end and turns there onto its
+    // destination's carriageway. Along the motorway 0.01 degree of longitude is 0.6853 km;
+    // 0.1002 km from each place to its carriageway, 0.1224 km to the other one, 0.0222 km
+    // across at the end.
+    void placesBesideADualCarriagewayStartOnTheirOwn_data()
+    {
+        QTest::addColumn<GeoPoint>("from");
+        QTest::addColumn<GeoPoint>("to");
+        QTest::addColumn<double>("km");
+        QTest::newRow("west along the westbound")
+            << GeoPoint{51.9991, 19.15} << GeoPoint{51.9991, 19.03} << 12 * 0.6853 + 2 * 0.1002;
+        QTest::newRow("west along the westbound, between its ends")
+            << GeoPoint{51.9991, 19.27} << GeoPoint{51.9991, 19.15} << 12 * 0.6853 + 2 * 0.1002;
+        QTest::newRow("east along the eastbound")
+            << GeoPoint{52.0011, 19.03} << GeoPoint{52.0011, 19.15} << 12 * 0.6853 + 2 * 0.1002;
+        QTest::newRow("beside the westbound, bound east: over, and back at the end")
+            << GeoPoint{51.9991, 19.15} << GeoPoint{51.9991, 19.27}
+            << 0.1224 + 15 * 0.6853 + 0.0222 + 3 * 0.6853 + 0.1002;
+    }
+    void placesBesideADualCarriagewayStartOnTheirOwn()
+    {
+        QFETCH(GeoPoint, from);
+        QFETCH(GeoPoint, to);
+        QFETCH(double, km);
+        const auto net = preparedNetwork(dualCarriagewayOsm());
+        QVERIFY(net);
+        const auto leg = net->route(from, to);
+        QVERIFY(leg);
+        QVERIFY2(std::abs(leg->km - km) < 0.03, qPrintable(QString::number(leg->km)));
+    }
+
     // Beyond a kilometre from every road a place has no road leg.
     void placesMoreThanAKilometreOffTheRoadsHaveNoRoute()
     {
@@ -333,43 +433,93 @@ private slots:
         QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::Ready);
     }
 
+    // A database cut short, without a file or a stamp needs preparing; one whose files keep
+    // their sizes but not their bytes (8 overwritten in the middle) is damaged: never used,
+    // the route is the estimate, and the operator is told why.
     void aDamagedDatabaseIsNotUsed_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::newRow("file cut short") << QStringLiteral("cut");
-        QTest::newRow("file missing") << QStringLiteral("missing");
-        QTest::newRow("no stamp") << QStringLiteral("stamp");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("file cut short")
+            << QStringLiteral("cut") << QStringLiteral("trasy-segments.mem");
+        QTest::newRow("file missing")
+            << QStringLiteral("missing") << QStringLiteral("trasy-ways.mem");
+        QTest::newRow("no stamp") << QStringLiteral("stamp") << QStringLiteral("zrodlo.txt");
+        for (const char *f :
+             {"trasy-segments.mem", "trasy-nodes.mem", "trasy-ways.mem", "trasy-drogi.mem"})
+            QTest::addRow("bytes of %s overwritten", f)
+                << QStringLiteral("bytes") << QString::fromLatin1(f);
     }
     void aDamagedDatabaseIsNotUsed()
     {
         QFETCH(QString, damage);
+        QFETCH(QString, file);
         prepareFolder();
         QString error;
         QVERIFY2(RoadNetworkPreparation::prepare(m_folder, &error), qPrintable(error));
         const QDir db(RoadNetwork::databaseFolder(m_folder));
+        QFile f(db.filePath(file));
         if (damage == QLatin1String("cut")) {
-            QFile f(db.filePath(QStringLiteral("trasy-segments.mem")));
             QVERIFY(f.open(QIODevice::ReadWrite));
             QVERIFY(f.resize(f.size() / 2));
-        } else if (damage == QLatin1String("missing")) {
-            QVERIFY(QFile::remove(db.filePath(QStringLiteral("trasy-ways.mem"))));
+        } else if (damage == QLatin1String("bytes")) {
+            QVERIFY(overwriteBytes(f.fileName()));
         } else {
-            QVERIFY(QFile::remove(db.filePath(QStringLiteral("zrodlo.txt"))));
+            QVERIFY(f.remove());
         }
-        QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::NeedsPreparation);
-        QVERIFY(!RoadNetwork::forFolder(m_folder));
+        if (damage == QLatin1String("bytes")) {
+            QVERIFY(RoadNetwork::state(m_folder) != RoadNetwork::State::Ready);
+            QVERIFY(!RoadNetwork::forFolder(m_folder, &error));
+            QVERIFY2(error.startsWith(QStringLiteral("Mapa dróg w folderze ")) &&
+                         error.contains(QStringLiteral("jest uszkodzona")),
+                     qPrintable(error));
+        } else {
+            QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::NeedsPreparation);
+            QVERIFY(!RoadNetwork::forFolder(m_folder));
+        }
+        Map m(MapData::load(m_folder, &error));
+        QVERIFY2(m.isUsable(), qPrintable(error));
+        m.Route()->Waypoints()->AddWaypoint(m.LocationAt(A.lat, A.lon));
+        m.Route()->Waypoints()->AddWaypoint(m.LocationAt(C.lat, C.lon));
+        QVERIFY(m.Route()->CalculateRoute());
+        QVERIFY(m.Route()->IsEstimate());
+    }
+
+    // The map window finds the road map damaged when it opens: it says so, and prepares it
+    // anew, after which routes follow the roads again.
+    void theMapWindowPreparesADamagedRoadMapAgain()
+    {
+        m_box.reset(); // the window's test environment is the only one
+        MapaFixture fx(false);
+        QVERIFY(windowFolder(fx));
+        QString error;
+        QVERIFY2(RoadNetworkPreparation::prepare(m_folder, &error), qPrintable(error));
+        QVERIFY(overwriteBytes(QDir(RoadNetwork::databaseFolder(m_folder))
+                                   .filePath(QStringLiteral("trasy-ways.mem"))));
+
+        MapaForm *okno = fx.load();
+        QVERIFY(okno);
+        const auto &m = fx.env.host().messages;
+        QCOMPARE(m.size(), 1);
+        QVERIFY2(m.at(0).text.startsWith(QStringLiteral("Mapa dróg w folderze ")) &&
+                     m.at(0).text.contains(QStringLiteral("jest uszkodzona")),
+                 qPrintable(m.at(0).text));
+        QVERIFY(m.at(0).icon >= 32 && m.at(0).icon < 64); // a warning
+        QVERIFY(okno->findChild<QProgressDialog *>(QStringLiteral("PrzygotowanieMapyDrog")));
+        QVERIFY(ObliczOdleglosc(QStringLiteral("[50.00 20.00]"), QStringLiteral("[50.20 20.00]"))
+                    .startsWith(QLatin1String("ok. ")));
+        QTRY_VERIFY_WITH_TIMEOUT(RoadNetwork::state(m_folder) == RoadNetwork::State::Ready, 60000);
+        QTRY_VERIFY(!okno->findChild<QProgressDialog *>(QStringLiteral("PrzygotowanieMapyDrog")));
+        QCOMPARE(ObliczOdleglosc(QStringLiteral("[50.00 20.00]"), QStringLiteral("[50.20 20.00]")),
+                 QStringLiteral("30"));
+        QCOMPARE(m.size(), 1);
     }
 
     void theMapWindowPreparesTheRoadMapOnce()
     {
         m_box.reset(); // the window's test environment is the only one
         MapaFixture fx(false);
-        m_folder = QDir(fx.env.path(QStringLiteral("Mapa"))).absolutePath();
-        QDir().mkpath(m_folder);
-        const QDir shipped(maptest::shippedDataFolder());
-        for (const QString &f : shipped.entryList(QDir::Files))
-            QVERIFY(QFile::copy(shipped.filePath(f), QDir(m_folder).filePath(f)));
-        QVERIFY(maptest::writeFile(extract(), roadNetworkOsm()));
+        QVERIFY(windowFolder(fx));
 
         MapaForm *okno = fx.load();
         QVERIFY(okno);

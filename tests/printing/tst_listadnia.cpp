@@ -169,6 +169,38 @@ private Q_SLOTS:
                  QStringLiteral("x3 Jan Kowalski +48600100200 +48600100300"));
     }
 
+    // A line break in the remarks prints as one blank, as the passenger list prints it: the line
+    // reads and measures as the same remarks typed with blanks (the next row's).
+    void uwagi_data()
+    {
+        QTest::addColumn<QString>("uwagi");
+        QTest::addColumn<QString>("oczekiwana");
+        QTest::newRow("CR LF") << "Dwie walizki\r\ni klatka"
+                               << "Uwagi: Dwie walizki i klatka";
+        QTest::newRow("CR LF twice") << "Pies\r\nw klatce\r\nz tyłu"
+                                     << "Uwagi: Pies w klatce z tyłu";
+        QTest::newRow("LF, as the booking window saves it") << "Dwie walizki\ni klatka"
+                                                            << "Uwagi: Dwie walizki i klatka";
+    }
+    void uwagi()
+    {
+        QFETCH(QString, uwagi);
+        QFETCH(QString, oczekiwana);
+        const int a = f->zgloszenie({{"IDP", m_klient}, {"Uwagi", uwagi}});
+        const int b = f->zgloszenie({{"IDP", m_klient}, {"Uwagi", oczekiwana.mid(7)}});
+        ListaDnia l({a, b}, QStringLiteral("N"));
+        const QString plik = wPdf(l, {1}, m_dir.filePath(QStringLiteral("uwagi.pdf")));
+        printingtest::zachowajStrone(plik, QStringLiteral("lista-dnia-uwagi.pdf"));
+        const auto s = cupstest::linie(plik, 1);
+        const cupstest::Slowo *wydruk = linia(s, 0, 500 + 840);
+        const cupstest::Slowo *wzor = linia(s, 0, 500 + 1350 + 840);
+        QVERIFY(wydruk && wzor);
+        QCOMPARE(wydruk->tekst, oczekiwana);
+        QCOMPARE(wzor->tekst, oczekiwana);
+        QVERIFY2(std::abs(wydruk->xMax - wzor->xMax) < 0.2,
+                 qPrintable(QStringLiteral("%1 against %2").arg(wydruk->xMax).arg(wzor->xMax)));
+    }
+
     // Animals without luggage: the cat and its count on the third line, nothing on the second.
     void kot()
     {

@@ -258,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(tekstW(linie, 300, 870 + 1050), QString());
     }
 
-    // The remarks on one line after "Uwagi: ", every CR LF pair of them as one blank: the line
+    // The remarks on one line after "Uwagi: ", every line break of them as one blank: the line
     // reads and measures as the same remarks typed with blanks (the next booking's). Null
     // remarks print no line.
     void uwagi_data()
@@ -269,6 +269,8 @@ private Q_SLOTS:
         QTest::newRow("CR LF") << QVariant("Pies\r\nw klatce") << "Uwagi: Pies w klatce";
         QTest::newRow("CR LF twice")
             << QVariant("Pies\r\nw klatce\r\nz tyłu") << "Uwagi: Pies w klatce z tyłu";
+        QTest::newRow("LF, as the booking window saves it")
+            << QVariant("Pies\nw klatce") << "Uwagi: Pies w klatce";
         QTest::newRow("Null") << QVariant() << QString();
     }
     void uwagi()

@@ -158,16 +158,17 @@ KalendarzObciazen::Wynik KalendarzObciazen::oblicz()
     grid->verticalHeader()->setFixedWidth(0);
     grid->show();
 
-    const QSqlDatabase db = core::ConBaza();
-    auto blad = [this](const WynikKomorki &w) {
-        loadState().zapytaniaKalendarza += w.zapytania;
-        if (!w.blad)
-            return false;
-        core::Komunikat(tekstBleduBazy(QStringLiteral("Błąd podczas wyznaczania obciążenia"),
-                                       *w.blad),
-                        2);
-        return true;
-    };
+    DniKalendarza dni;
+    {
+        int zapytania = 0;
+        const std::optional<QSqlError> b = dni.wczytaj(core::ConBaza(), daty, !pojazdy, &zapytania);
+        loadState().zapytaniaKalendarza += zapytania;
+        if (b) {
+            core::Komunikat(
+                tekstBleduBazy(QStringLiteral("Błąd podczas wyznaczania obciążenia"), *b), 2);
+            return Wynik::Blad;
+        }
+    }
 
     int szerokoscEtykiet = 0;
     for (int i = 1; i <= n; ++i) {
@@ -176,19 +177,17 @@ KalendarzObciazen::Wynik KalendarzObciazen::oblicz()
         grid->verticalHeaderItem(i - 1)->setText(etykieta);
         szerokoscEtykiet = qMax(szerokoscEtykiet, szerokoscTekstu(etykieta));
         for (int c = 1; c <= kDni; ++c) {
-            WynikKomorki w;
+            KomorkaKalendarza k;
             if (pojazdy) {
                 // P2P as the record holds it when this cell is summed.
                 const QVariant p2p = mainwindow::ustawienie(QStringLiteral("P2P"));
-                w = komorkaPojazdu(db, id, daty.at(c - 1), p2p.isNull() ? 0 : p2p.toInt());
+                k = dni.pojazd(id, daty.at(c - 1), p2p.isNull() ? 0 : p2p.toInt());
             } else {
-                w = komorkaKierowcy(db, id, daty.at(c - 1));
+                k = dni.kierowca(id, daty.at(c - 1));
             }
-            if (blad(w))
-                return Wynik::Blad;
-            wpisz(grid, i - 1, c - 1, w.komorka);
+            wpisz(grid, i - 1, c - 1, k);
             if (!pojazdy)
-                ls.MiejscaKierowcow[i][c] = w.komorka.miejsce;
+                ls.MiejscaKierowcow[i][c] = k.miejsce;
             if (!obsluzZdarzenia())
                 return przerwij();
         }
@@ -212,12 +211,9 @@ KalendarzObciazen::Wynik KalendarzObciazen::oblicz()
     const QBrush tloStale = grid->palette().brush(QPalette::Button);
     for (int c = 1; c <= kDni; ++c) {
         for (int kierunek = 0; kierunek <= 1; ++kierunek) {
-            const WynikKomorki w = sumaDnia(db, daty.at(c - 1), kierunek);
-            if (blad(w))
-                return Wynik::Blad;
             QTableWidgetItem *it = komorka(grid, n + kierunek, c - 1);
             it->setBackground(tloStale);
-            wpisz(grid, n + kierunek, c - 1, w.komorka);
+            wpisz(grid, n + kierunek, c - 1, dni.suma(daty.at(c - 1), kierunek));
         }
         if (!obsluzZdarzenia())
             return przerwij();

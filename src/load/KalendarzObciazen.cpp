@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -33,6 +34,7 @@ namespace
 constexpr int kDni = 14;
 constexpr int kWysokoscWiersza = 600; // twips
 constexpr int kSzerokoscDnia = 1100;  // twips
+constexpr int kKlatkaMs = 40;
 
 // Width in twips of a text in the main window's font, with one "W" more, as the calendar measures
 // its labels and driver cells; of a text of several lines its longest line counts.
@@ -112,7 +114,17 @@ void KalendarzObciazen::XPButton25_Click()
 bool KalendarzObciazen::obsluzZdarzenia()
 {
     QPointer<KalendarzObciazen> zywy(this);
+    // Input is served after every cell; the grid draws what it has about once a frame, as
+    // drawing it after each of its cells cost more than computing them.
+    QPointer<QWidget> grid = m_tab->Grid17;
+    const bool rysuj = !m_odRysowania.isValid() || m_odRysowania.elapsed() >= kKlatkaMs;
+    if (rysuj) {
+        grid->setUpdatesEnabled(true);
+        m_odRysowania.start();
+    }
     QCoreApplication::processEvents();
+    if (rysuj && grid)
+        grid->setUpdatesEnabled(false);
     return zywy && !m_ponownie;
 }
 
@@ -157,6 +169,16 @@ KalendarzObciazen::Wynik KalendarzObciazen::oblicz()
         grid->setVerticalHeaderItem(r, new QTableWidgetItem(QString()));
     grid->verticalHeader()->setFixedWidth(0);
     grid->show();
+    // The grid is drawn after its first cell, then a frame at a time while it fills, and whole
+    // once the calculation ends, whichever way it ends.
+    grid->setUpdatesEnabled(false);
+    m_odRysowania.invalidate();
+    const QPointer<QWidget> rysowana = grid;
+    const auto naKoniec = qScopeGuard([rysowana, this] {
+        if (rysowana)
+            rysowana->setUpdatesEnabled(true);
+        m_odRysowania.invalidate();
+    });
 
     DniKalendarza dni;
     {

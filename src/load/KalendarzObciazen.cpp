@@ -34,7 +34,7 @@ namespace
 constexpr int kDni = 14;
 constexpr int kWysokoscWiersza = 600; // twips
 constexpr int kSzerokoscDnia = 1100;  // twips
-constexpr int kKlatkaMs = 40;
+constexpr int kKlatkaMs = 100;
 
 // Width in twips of a text in the main window's font, with one "W" more, as the calendar measures
 // its labels and driver cells; of a text of several lines its longest line counts.

@@ -1,6 +1,7 @@
 // The day list of bookings on a large encrypted database: the first tab's print button opening
 // the preview of a busy day (page 1 drawn) and turning to its last page, each beside the raw
-// query of the day's bookings with their clients read to the end on the same connection; and
+// query of the day's bookings with their clients read to the end on the same connection, and
+// beside the same work as the page (its ten bookings by ID and their clients, read raw); and
 // printing all its pages to a PDF file, as a time per page (median of five runs each).
 //
 //   <build>/bench_day_list_bench [clients] [bookings]
@@ -34,6 +35,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -103,13 +105,54 @@ int main(int argc, char *argv[])
     l->XPButton10->show();
     const int rezerwacje = l->modelZgloszen()->rowCount();
 
-    // The baseline: the day's bookings joined with their clients, every column read.
+    // The earlier baseline: the day's bookings joined with their clients, every column read.
+    // It reads every booking of the day, where a page reads ten.
     const QString surowe = QStringLiteral(
         "SELECT z.*, k.Imie, k.Nazwisko, k.Telefon1, k.Telefon2 FROM TS_Zgloszenia z LEFT JOIN "
         "TS_Klienci k ON k.ID=z.IDP WHERE z.Data=? ORDER BY z.LpZ, z.ID");
     int wierszeBazy = 0;
     const double baza =
         bench::medianMs([&] { return bench::readToEnd(surowe, {dzien}); }, &wierszeBazy);
+
+    // The same work as a page: its ten bookings read by ID and each one's client, every column
+    // read, on the same connection.
+    QVector<int> idDnia;
+    for (const lists::Zgloszenie &z : l->modelZgloszen()->wiersze())
+        idDnia << z.id;
+    const auto odczytStrony = [&](qsizetype od) {
+        const QVector<int> strona = idDnia.mid(od, 10);
+        QStringList znaki;
+        QVariantList wartosci;
+        for (int id : strona) {
+            znaki << QStringLiteral("?");
+            wartosci << id;
+        }
+        QSqlQuery q(core::ConBaza());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT * FROM TS_Zgloszenia WHERE ID IN (%1)")
+                      .arg(znaki.join(QLatin1Char(','))));
+        for (const QVariant &v : wartosci)
+            q.addBindValue(v);
+        q.exec();
+        const int kolumny = q.record().count();
+        const int kolumnaIdp = q.record().indexOf(QStringLiteral("IDP"));
+        QVariantList klienci;
+        int n = 0;
+        while (q.next()) {
+            for (int c = 0; c < kolumny; ++c)
+                (void)q.value(c);
+            klienci << q.value(kolumnaIdp);
+            ++n;
+        }
+        for (const QVariant &idp : std::as_const(klienci))
+            n += bench::readToEnd(QStringLiteral("SELECT * FROM TS_Klienci WHERE ID=?"), {idp});
+        return n;
+    };
+    int wierszeStrony = 0;
+    const double bazaPierwszej = bench::medianMs([&] { return odczytStrony(0); }, &wierszeStrony);
+    const qsizetype ostatniaOd = qMax<qsizetype>(0, (idDnia.size() - 1) / 10 * 10);
+    const double bazaOstatniej =
+        bench::medianMs([&] { return odczytStrony(ostatniaOd); }, &wierszeStrony);
 
     // Opening: from the click on the print button to the window with page 1 drawn, about to be
     // shown. Inside the first opening, the last page and the print.
@@ -149,10 +192,7 @@ int main(int argc, char *argv[])
     // Printing all pages to a PDF file, as the printer draws them (1200 dpi, zoom 1). No query
     // is its floor (each page reads its own rows, lays them out and the PDF engine writes them),
     // so it is given as a time per page alone.
-    QVector<int> id;
-    for (const lists::Zgloszenie &z : l->modelZgloszen()->wiersze())
-        id << z.id;
-    printing::ListaDnia lista(id, printing::naglowekListyDnia(false, dzien, QString()));
+    printing::ListaDnia lista(idDnia, printing::naglowekListyDnia(false, dzien, QString()));
     const QString pdf = QDir(dir.path()).filePath(QStringLiteral("lista.pdf"));
     bool wydrukowane = true;
     int stronyDruku = 0;
@@ -184,6 +224,9 @@ int main(int argc, char *argv[])
                 qPrintable(dzien), rezerwacje, strony, wierszeBazy);
     linia("opening the preview (page 1 drawn)", mediana(otwarcia), baza);
     linia("turning to the last page", mediana(ostatnie), baza);
+    std::printf("  against the same work, a page's ten bookings by ID and their clients:\n");
+    linia("opening the preview (page 1 drawn)", mediana(otwarcia), bazaPierwszej);
+    linia("turning to the last page", mediana(ostatnie), bazaOstatniej);
     std::printf("  printing all pages to a PDF file: %.1f ms for %d pages, %.2f ms a page, "
                 "%.1f MB\n",
                 druk, stronyDruku, druk / qMax(1, stronyDruku),

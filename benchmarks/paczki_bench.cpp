@@ -9,10 +9,12 @@
 //   main keys of both tables, and against the engine's own merge of the same rows: the package
 //   attached to a copy of the database and its clients and bookings inserted or replaced there
 //   by IDUni (every non-Null column over the stored row, the client translated), in one
-//   transaction;
+//   transaction; and against the engine's merge of the same work as the import: the same
+//   statement kept to the package rows that the database lacks or that differ from their main
+//   rows (none here), so that it writes what the import writes;
 // - the same import where every booking of the package differs from the database in its note
 //   and its vehicle (two packages imported in turn, so each run writes every booking), against
-//   the same merge.
+//   both merges (the merge of changes taking the two packages in turn as well).
 //
 //   QT_QPA_PLATFORM=offscreen <build>/bench_paczki_bench [clients] [bookings]
 //
@@ -31,11 +33,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -118,6 +118,57 @@ bool engineMerge(const QString &package)
     if (!ok)
         exec(db, QStringLiteral("ROLLBACK"));
     return exec(db, QStringLiteral("DETACH DATABASE paczka")) && ok;
+}
+
+// The engine's merge of the same work as the import: the statement of engineMerge, kept to the
+// package rows that the database lacks or whose non-Null columns differ from their main row
+// (an unchanged package writes nothing). The number of rows written, -1 on failure.
+int engineMergeDiffering(const QString &package)
+{
+    QSqlDatabase db = QSqlDatabase::database(kKopia, false);
+    if (!exec(db, QStringLiteral("ATTACH DATABASE ? AS paczka KEY ?"),
+              {package, core::hasloBazy()}))
+        return -1;
+    int written = 0;
+    bool ok = exec(db, QStringLiteral("BEGIN"));
+    for (const QString table : {"TS_Klienci", "TS_Zgloszenia"}) {
+        const bool bookings = table == QStringLiteral("TS_Zgloszenia");
+        QStringList names{QStringLiteral("ID")};
+        QStringList values{QStringLiteral("m.ID")};
+        QStringList differs{QStringLiteral("m.ID IS NULL")};
+        for (const QString &c : mergedColumns(table)) {
+            const QString col = core::ident(c);
+            names << col;
+            if (bookings && c == QStringLiteral("IDP")) {
+                values << QStringLiteral("coalesce(mk.ID, m.IDP)");
+                differs << QStringLiteral("coalesce(mk.ID, m.IDP) IS NOT m.IDP");
+            } else {
+                values << QStringLiteral("coalesce(p.%1, m.%1)").arg(col);
+                differs << QStringLiteral("(p.%1 IS NOT NULL AND p.%1 IS NOT m.%1)").arg(col);
+            }
+        }
+        const QString clients =
+            bookings ? QStringLiteral(" LEFT JOIN paczka.TS_Klienci pk ON pk.ID=p.IDP LEFT JOIN "
+                                      "main.TS_Klienci mk ON mk.IDUni=pk.IDUni")
+                     : QString();
+        QSqlQuery q(db);
+        if (ok
+            && !q.exec(QStringLiteral("INSERT OR REPLACE INTO main.%1 (%2) SELECT %3 FROM "
+                                      "paczka.%1 p LEFT JOIN main.%1 m ON m.IDUni=p.IDUni%4 "
+                                      "WHERE p.ID IS NOT NULL AND (%5) ORDER BY p.ID")
+                           .arg(table, names.join(QLatin1Char(',')),
+                                values.join(QLatin1Char(',')), clients,
+                                differs.join(QStringLiteral(" OR "))))) {
+            std::fprintf(stderr, "merge of %s: %s\n", qPrintable(table),
+                         qPrintable(q.lastError().text()));
+            ok = false;
+        }
+        written += qMax(0, q.numRowsAffected());
+    }
+    ok = ok && exec(db, QStringLiteral("COMMIT"));
+    if (!ok)
+        exec(db, QStringLiteral("ROLLBACK"));
+    return exec(db, QStringLiteral("DETACH DATABASE paczka")) && ok ? written : -1;
 }
 
 // Every column of every row of a statement, read to the end.
@@ -206,12 +257,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kolvera"));
-    QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dir;
-    if (!dir.isValid())
+    if (!dir.isValid() || !bench::wlasneUstawienia(dir.path()))
         return 1;
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("settings"));
     core::state().KatalogProgramu = dir.path();
     core::state().KatalogDanych = dir.path();
 
@@ -299,12 +347,27 @@ int main(int argc, char *argv[])
         }
     }
     const double engineMs = median5([&] { return engineMerge(package); });
+    // The merge that writes what differs: the unchanged package, then the changed and the
+    // unchanged one in turn, as the import had them.
+    int writtenSame = 0;
+    const double differingMs =
+        bench::medianMs([&] { return engineMergeDiffering(package); }, &writtenSame);
+    int writtenChanged = 0;
+    int turn = 0;
+    const double differingChangedMs = bench::medianMs(
+        [&] { return engineMergeDiffering(++turn % 2 ? changed : package); }, &writtenChanged);
     core::closeConnection(kKopia);
 
     std::printf("package of 31 days: %lld bookings\n", static_cast<long long>(bookings));
     line("import of the package into its database", importMs, "raw reads", importRaw);
     line("import of the package into its database", importMs, "engine merge", engineMs);
-    std::printf("package with every booking's note and vehicle changed: %d bookings a run\n", updated);
+    std::printf("merge of what differs: %d rows written for the unchanged package\n",
+                writtenSame);
+    line("import of the package into its database", importMs, "merge of changes", differingMs);
+    std::printf("package with every booking's note and vehicle changed: %d bookings a run "
+                "(the merge of changes wrote %d rows a run)\n",
+                updated, writtenChanged);
     line("import of the changed package", changedMs, "engine merge", engineMs);
+    line("import of the changed package", changedMs, "merge of changes", differingChangedMs);
     return 0;
 }

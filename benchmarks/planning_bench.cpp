@@ -1,7 +1,8 @@
 // Stage planning on a large encrypted database: a page of the planning tab (its two stage
 // lists with their load grids and the first offer), the build of the day database and the
 // whole date-change refresh, each beside a baseline in the same process (the raw queries, the
-// engine's own copy of the day's rows, the build and the page, and the build and both pages of
+// engine's own copy of the day's rows, bare and into the day file's typed table with its
+// indexes, the build and the page, and the build and both pages of
 // the tab, departures and returns, which the refresh fills).
 //
 //   <build>/bench_planning_bench [clients] [bookings]
@@ -13,6 +14,7 @@
 
 #include "core/CoreState.h"
 #include "core/Database.h"
+#include "core/Schema.h"
 #include "routes/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
 #include "planning/PlanowanieTab.h"
@@ -186,7 +188,52 @@ int main(int argc, char *argv[])
             return 0;
         },
         &w);
+    // The same work in the engine: the table as the day file has it (its typed columns, made on
+    // the file's own connection), the rows copied into it in ID order by the main connection,
+    // then the day file's indexes built on the file's connection; waiting for the disk only at
+    // the end, as the build does.
+    const QString plikDnia = QStringLiteral("bench_plik_dnia");
+    const QString zgloszenia = QStringLiteral("TS_Zgloszenia");
+    const double silnikTypowany = bench::medianMs(
+        [&] {
+            QFile::remove(kopia);
+            bool ok = core::openDatabaseFile(plikDnia, kopia, QString(), true);
+            {
+                QSqlDatabase plik = QSqlDatabase::database(plikDnia, false);
+                ok = ok && wykonaj(plik, QStringLiteral("PRAGMA synchronous = OFF"))
+                     && wykonaj(plik, QStringLiteral("PRAGMA journal_mode = MEMORY"))
+                     && wykonaj(plik, QStringLiteral("BEGIN"))
+                     && core::CreateTable(plik, zgloszenia)
+                     && core::AddMissingFields(plik, zgloszenia, core::schemaIndexOf(zgloszenia))
+                     && wykonaj(plik, QStringLiteral("COMMIT"));
+                ok = ok
+                     && wykonaj(silnikDb, QStringLiteral("ATTACH DATABASE ? AS kopia KEY ''"),
+                                {kopia})
+                     && wykonaj(silnikDb, QStringLiteral("PRAGMA kopia.synchronous = OFF"))
+                     && wykonaj(silnikDb, QStringLiteral("PRAGMA kopia.journal_mode = MEMORY"))
+                     && wykonaj(silnikDb,
+                                QStringLiteral("INSERT INTO kopia.TS_Zgloszenia SELECT * FROM "
+                                               "main.TS_Zgloszenia WHERE Data=? OR Data=? "
+                                               "ORDER BY ID"),
+                                {D, R});
+                wykonaj(silnikDb, QStringLiteral("DETACH DATABASE kopia"));
+                ok = ok && wykonaj(plik, QStringLiteral("PRAGMA synchronous = FULL"))
+                     && wykonaj(plik, QStringLiteral("BEGIN"));
+                for (const core::IndexDef &i : core::schemaIndexes()) {
+                    if (i.table == zgloszenia)
+                        ok = ok && wykonaj(plik, core::createIndexSql(core::Dialect::SQLite, i));
+                }
+                ok = ok && wykonaj(plik, QStringLiteral("COMMIT"));
+            }
+            core::closeConnection(plikDnia);
+            if (!ok)
+                std::fprintf(stderr, "typed engine copy failed\n");
+            return 0;
+        },
+        &w);
     linia("day database build", budowa, "engine: copy into attached file", silnik, wierszeDnia);
+    linia("day database build", budowa, "engine: typed table + indexes", silnikTypowany,
+          wierszeDnia);
 
     // The whole refresh; its baselines: the build and the departures page, and the build and
     // both pages of the tab, the work that depends on the dates.

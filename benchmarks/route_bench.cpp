@@ -7,6 +7,8 @@
 //
 // The extract is linked into a temporary map folder beside the shipped map data, so the
 // preparation never touches the program's own map folder.
+#include "BenchData.h"
+
 #include "map/GeoMath.h"
 #include "map/Map.h"
 #include "map/MapData.h"
@@ -88,6 +90,9 @@ int main(int argc, char *argv[])
     }
     const QString shipped = dataFolder(argc, argv);
     QTemporaryDir tmp;
+    // The road network's settings are read from the benchmark's own store, never the user's.
+    if (!tmp.isValid() || !bench::wlasneUstawienia(tmp.path()))
+        return 1;
     const QString folder = tmp.filePath(QStringLiteral("Mapa"));
     QDir().mkpath(folder);
     for (const char *f : {MapData::kBaseMapFile, MapData::kGazetteerFile})

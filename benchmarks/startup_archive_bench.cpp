@@ -2,7 +2,8 @@
 // database password), each beside its baseline, measured in one run:
 //
 // - start-up to the main window (the start-up sequence with its first-run repairs, the main
-//   window's load and its showing) on the large database, against the same on an empty one;
+//   window's load and its showing) on the large database, against the same on an empty one,
+//   the two taking turns; the number of clients is the first argument (for instance 1000000);
 // - the archive copy of the large database, against the engine's own copy of the same file
 //   (sqlcipher_export into a new encrypted file); again after one booking was deleted, when the
 //   archive's numbering of the bookings 1 to n changes their IDs.
@@ -10,8 +11,8 @@
 //   QT_QPA_PLATFORM=offscreen <build>/bench_startup_archive_bench [clients] [bookings]
 //
 // The generated database is kept in the benchmarks' cache folder (see BenchData.h). Start-up is
-// measured without the embedded browser, whose start does not depend on the database; each
-// figure is the median of five runs after one run that warms the file cache. The archive copy
+// measured without the embedded browser, whose start does not depend on the database; the
+// archive figures are the median of five runs after one run that warms the file cache. The archive copy
 // includes the picture of the main file that it is built from.
 #include "BenchData.h"
 
@@ -33,10 +34,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -166,14 +165,11 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Kolvera"));
     QApplication::setApplicationName(QStringLiteral("Kolvera"));
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    QStandardPaths::setTestModeEnabled(true);
     core::registerSqlCipherDriver();
 
     QTemporaryDir work;
-    if (!work.isValid())
+    if (!work.isValid() || !bench::wlasneUstawienia(work.path()))
         return 1;
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.filePath("settings"));
     // A local database file, and no notice of the missing map or monitor.
     core::writeSetting(QStringLiteral("Baza"), QStringLiteral("TypBazy"), QStringLiteral("1"));
     core::writeSetting(QStringLiteral("Baza"), QStringLiteral("Kom1"), QStringLiteral("1"));
@@ -199,12 +195,20 @@ int main(int argc, char *argv[])
     std::printf("database: %d clients, %d bookings, encrypted\n", options.clients,
                 options.bookings);
 
-    // The empty database is made by its first start, outside the measure.
+    // The empty database is made by its first start, outside the measure. Then the starts on
+    // the empty and on the large database take turns, so that a change of load on the machine
+    // falls on both alike; the ratio is the median of the ratios of each pair.
     startup(empty);
-    const double startEmpty = measure([&] { return startup(empty); });
-    const double startLarge = measure([&] { return startup(large); });
-    std::printf("start-up to the main window: %8.0f ms (empty database %8.0f ms, %.2fx)\n",
-                startLarge, startEmpty, startEmpty > 0 ? startLarge / startEmpty : 0.0);
+    startup(large);
+    std::vector<double> emptyRuns, largeRuns, ratios;
+    for (int i = 0; i < 7; ++i) {
+        emptyRuns.push_back(startup(empty));
+        largeRuns.push_back(startup(large));
+        ratios.push_back(largeRuns.back() / qMax(0.001, emptyRuns.back()));
+    }
+    std::printf("start-up to the main window: %8.0f ms (empty database %8.0f ms, %.2fx; "
+                "median of %d pairs taken in turn)\n",
+                median(largeRuns), median(emptyRuns), median(ratios), int(ratios.size()));
 
     // The archive copy reads the main database as the program has it open.
     qputenv("KOLVERA_KATALOG", QFile::encodeName(large));
@@ -231,10 +235,11 @@ int main(int argc, char *argv[])
     const double copyGap = measure([&] { return archiveCopy(large, &progress); });
     core::closeConnection(core::kConBaza);
     const double engine = measure([&] { return engineExport(largeFile, options.key); });
-    std::printf("archive copy:                %8.0f ms (sqlcipher_export %8.0f ms, %.2fx; "
+    // An office's database has deleted bookings: that is the archive's main figure.
+    std::printf("archive copy, a booking deleted: %8.0f ms (sqlcipher_export %8.0f ms, %.2fx; "
                 "%ld progress steps in all runs)\n",
-                copy, engine, engine > 0 ? copy / engine : 0.0, progress.values);
-    std::printf("  one booking deleted first: %8.0f ms (%.2fx)\n", copyGap,
-                engine > 0 ? copyGap / engine : 0.0);
+                copyGap, engine, engine > 0 ? copyGap / engine : 0.0, progress.values);
+    std::printf("  bookings numbered 1 to n:      %8.0f ms (%.2fx)\n", copy,
+                engine > 0 ? copy / engine : 0.0);
     return 0;
 }

@@ -15,6 +15,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QVariant>
 
 #include <algorithm>
@@ -358,8 +360,28 @@ QDate middleDay(const BenchDataOptions &options)
 
 namespace bench {
 
+bool wlasneUstawienia(const QString &folder)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const QString store = QDir(folder).filePath(QStringLiteral("settings"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    // The program's store is opened by organisation and application name, which always takes
+    // the native format, whatever the default.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, store);
+    const QString file = QSettings(QStringLiteral("Kolvera"), QStringLiteral("Kolvera")).fileName();
+    if (!file.startsWith(store + QLatin1Char('/'))) {
+        std::fprintf(stderr, "settings would go to %s, not to the benchmark's folder\n",
+                     qPrintable(file));
+        return false;
+    }
+    return true;
+}
+
 bool openMainCopy(int argc, char *argv[], const QString &folder, BenchDataOptions &options)
 {
+    if (!wlasneUstawienia(folder))
+        return false;
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     core::registerSqlCipherDriver();
     options.key = QStringLiteral("bench-key");

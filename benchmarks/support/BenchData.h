@@ -40,7 +40,15 @@ bool preparedCopy(const QString &path, const BenchDataOptions &options, QString 
 // The day that holds bookings in the middle of the span (a stable choice for "a day's list").
 QDate middleDay(const BenchDataOptions &options);
 
-// What every window benchmark does first: the program's locale and database driver, the options from the command line ([clients]
+// The benchmark's own settings store in `folder`: whatever a run writes (database type, key,
+// window state) goes there and the user's store is neither read nor written. Points both the
+// native and the INI store there and switches the standard paths to their test folders; false
+// (with a message) when the program's store would still be elsewhere. Call it before anything
+// reads a setting.
+bool wlasneUstawienia(const QString &folder);
+
+// What every window benchmark does first: its own settings store in `folder`, the program's
+// locale and database driver, the options from the command line ([clients]
 // [bookings], encrypted file), a prepared copy in `folder`, opened as the main connection with
 // the schema's indexes, and a line saying what was opened. False (with a message) on failure.
 bool openMainCopy(int argc, char *argv[], const QString &folder, BenchDataOptions &options);

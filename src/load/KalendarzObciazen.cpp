@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -33,6 +34,7 @@ namespace
 constexpr int kDni = 14;
 constexpr int kWysokoscWiersza = 600; // twips
 constexpr int kSzerokoscDnia = 1100;  // twips
+constexpr int kKlatkaMs = 100;
 
 // Width in twips of a text in the main window's font, with one "W" more, as the calendar measures
 // its labels and driver cells; of a text of several lines its longest line counts.
@@ -112,7 +114,17 @@ void KalendarzObciazen::XPButton25_Click()
 bool KalendarzObciazen::obsluzZdarzenia()
 {
     QPointer<KalendarzObciazen> zywy(this);
+    // Input is served after every cell; the grid draws what it has about once a frame, as
+    // drawing it after each of its cells cost more than computing them.
+    QPointer<QWidget> grid = m_tab->Grid17;
+    const bool rysuj = !m_odRysowania.isValid() || m_odRysowania.elapsed() >= kKlatkaMs;
+    if (rysuj) {
+        grid->setUpdatesEnabled(true);
+        m_odRysowania.start();
+    }
     QCoreApplication::processEvents();
+    if (rysuj && grid)
+        grid->setUpdatesEnabled(false);
     return zywy && !m_ponownie;
 }
 
@@ -157,17 +169,28 @@ KalendarzObciazen::Wynik KalendarzObciazen::oblicz()
         grid->setVerticalHeaderItem(r, new QTableWidgetItem(QString()));
     grid->verticalHeader()->setFixedWidth(0);
     grid->show();
+    // The grid is drawn after its first cell, then a frame at a time while it fills, and whole
+    // once the calculation ends, whichever way it ends.
+    grid->setUpdatesEnabled(false);
+    m_odRysowania.invalidate();
+    const QPointer<QWidget> rysowana = grid;
+    const auto naKoniec = qScopeGuard([rysowana, this] {
+        if (rysowana)
+            rysowana->setUpdatesEnabled(true);
+        m_odRysowania.invalidate();
+    });
 
-    const QSqlDatabase db = core::ConBaza();
-    auto blad = [this](const WynikKomorki &w) {
-        loadState().zapytaniaKalendarza += w.zapytania;
-        if (!w.blad)
-            return false;
-        core::Komunikat(tekstBleduBazy(QStringLiteral("Błąd podczas wyznaczania obciążenia"),
-                                       *w.blad),
-                        2);
-        return true;
-    };
+    DniKalendarza dni;
+    {
+        int zapytania = 0;
+        const std::optional<QSqlError> b = dni.wczytaj(core::ConBaza(), daty, !pojazdy, &zapytania);
+        loadState().zapytaniaKalendarza += zapytania;
+        if (b) {
+            core::Komunikat(
+                tekstBleduBazy(QStringLiteral("Błąd podczas wyznaczania obciążenia"), *b), 2);
+            return Wynik::Blad;
+        }
+    }
 
     int szerokoscEtykiet = 0;
     for (int i = 1; i <= n; ++i) {
@@ -176,19 +199,17 @@ KalendarzObciazen::Wynik KalendarzObciazen::oblicz()
         grid->verticalHeaderItem(i - 1)->setText(etykieta);
         szerokoscEtykiet = qMax(szerokoscEtykiet, szerokoscTekstu(etykieta));
         for (int c = 1; c <= kDni; ++c) {
-            WynikKomorki w;
+            KomorkaKalendarza k;
             if (pojazdy) {
                 // P2P as the record holds it when this cell is summed.
                 const QVariant p2p = mainwindow::ustawienie(QStringLiteral("P2P"));
-                w = komorkaPojazdu(db, id, daty.at(c - 1), p2p.isNull() ? 0 : p2p.toInt());
+                k = dni.pojazd(id, daty.at(c - 1), p2p.isNull() ? 0 : p2p.toInt());
             } else {
-                w = komorkaKierowcy(db, id, daty.at(c - 1));
+                k = dni.kierowca(id, daty.at(c - 1));
             }
-            if (blad(w))
-                return Wynik::Blad;
-            wpisz(grid, i - 1, c - 1, w.komorka);
+            wpisz(grid, i - 1, c - 1, k);
             if (!pojazdy)
-                ls.MiejscaKierowcow[i][c] = w.komorka.miejsce;
+                ls.MiejscaKierowcow[i][c] = k.miejsce;
             if (!obsluzZdarzenia())
                 return przerwij();
         }
@@ -212,12 +233,9 @@ KalendarzObciazen::Wynik KalendarzObciazen::oblicz()
     const QBrush tloStale = grid->palette().brush(QPalette::Button);
     for (int c = 1; c <= kDni; ++c) {
         for (int kierunek = 0; kierunek <= 1; ++kierunek) {
-            const WynikKomorki w = sumaDnia(db, daty.at(c - 1), kierunek);
-            if (blad(w))
-                return Wynik::Blad;
             QTableWidgetItem *it = komorka(grid, n + kierunek, c - 1);
             it->setBackground(tloStale);
-            wpisz(grid, n + kierunek, c - 1, w.komorka);
+            wpisz(grid, n + kierunek, c - 1, dni.suma(daty.at(c - 1), kierunek));
         }
         if (!obsluzZdarzenia())
             return przerwij();

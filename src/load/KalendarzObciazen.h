@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -40,6 +41,8 @@ private:
     bool obsluzZdarzenia();
 
     mainwindow::OknoGlowne &m_okno;
+    // Since the filling grid last drew itself.
+    QElapsedTimer m_odRysowania;
     load::ObciazenieTab *m_tab;
     bool m_trwa = false;
     bool m_ponownie = false;

@@ -1,9 +1,11 @@
 #include "load/KomorkiKalendarza.h"
 
-#include "core/Lookups.h"
+#include "core/CoreState.h"
 
 #include <QLocale>
 #include <QSqlQuery>
+
+#include <cmath>
 
 namespace load
 {
@@ -12,21 +14,6 @@ namespace
 {
 
 const QChar kNowaLinia = QLatin1Char('\n');
-
-bool wykonaj(QSqlQuery &q, const QString &sql, const QVariantList &values, WynikKomorki &w)
-{
-    q.setForwardOnly(true);
-    ++w.zapytania;
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        ok = q.exec();
-    }
-    if (!ok)
-        w.blad = q.lastError();
-    return ok;
-}
 
 int liczba(const QVariant &v)
 {
@@ -44,51 +31,217 @@ QString tekstLiczb(int osoby, int ladunek)
            QString::number(ladunek);
 }
 
-// The bookings of the vehicle on the day in one direction: whether there are any, and their
-// persons and load.
-struct Kierunek {
-    bool jest = false;
-    int osoby = 0;
-    int ladunek = 0;
-};
-
-bool kierunek(QSqlDatabase db, int idAuta, const QString &data, int tempKraj, int p2p,
-              Kierunek &k, WynikKomorki &w)
+// A whole number as the engine compares a column with one: Null, a fraction or a text that is
+// no number equal none.
+std::optional<qint64> calkowita(const QVariant &v)
 {
-    QSqlQuery q(db);
-    // The bookings whose pick-up leg or drop-off leg is the vehicle, each once: the two legs as
-    // two halves, so that each half finds its rows through the index of its leg.
-    if (!wykonaj(q,
-                 QStringLiteral("SELECT Co,Ilosc,IloscDB,IloscZ FROM TS_Zgloszenia "
-                                "WHERE Data=? AND TempKraj=? AND A1=? "
-                                "UNION ALL SELECT Co,Ilosc,IloscDB,IloscZ FROM TS_Zgloszenia "
-                                "WHERE Data=? AND TempKraj=? AND A2=? AND (A1<>? OR A1 IS NULL)"),
-                 {data, tempKraj, idAuta, data, tempKraj, idAuta, idAuta}, w))
-        return false;
-    while (q.next()) {
-        k.jest = true;
-        if (q.value(0).toString() == QLatin1String("O")) {
-            k.osoby += liczba(q.value(1));
-            k.ladunek += liczba(q.value(2)) + liczba(q.value(3));
-        } else {
-            // Luggage and animals always count here, whatever the settings say of parcel units.
-            k.ladunek += liczba(q.value(1)) + p2p * liczba(q.value(2));
-        }
+    if (v.isNull())
+        return std::nullopt;
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (d != std::floor(d))
+            return std::nullopt;
+        return qint64(d);
     }
-    return true;
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+bool liczbowa(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The engine's order of two values that are not Null: numbers by value before texts, texts by
+// their characters.
+int porownaj(const QVariant &a, const QVariant &b)
+{
+    const bool la = liczbowa(a);
+    const bool lb = liczbowa(b);
+    if (la && lb) {
+        if (a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double) {
+            const qint64 x = a.toLongLong();
+            const qint64 y = b.toLongLong();
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (la != lb)
+        return la ? -1 : 1;
+    return a.toString().compare(b.toString());
+}
+
+// The engine's SUM: Nulls left out, a whole sum while every value is whole, Null without values.
+QVariant sumaSql(const QVector<QVariant> &wartosci)
+{
+    bool jest = false;
+    bool ulamkowa = false;
+    qint64 calk = 0;
+    double ulam = 0;
+    for (const QVariant &v : wartosci) {
+        if (v.isNull())
+            continue;
+        jest = true;
+        if (!ulamkowa && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::QString) {
+            calk += v.toLongLong();
+            continue;
+        }
+        if (!ulamkowa) {
+            ulamkowa = true;
+            ulam = double(calk);
+        }
+        ulam += v.toDouble();
+    }
+    if (!jest)
+        return QVariant();
+    return ulamkowa ? QVariant(ulam) : QVariant(calk);
+}
+
+// The first row of `wiersze` that `wczesniej` puts first; nullptr when none passes `pasuje`.
+template <typename Pasuje, typename Wczesniej>
+const DniKalendarza::Wiersz *pierwszy(const QVector<DniKalendarza::Wiersz> &wiersze,
+                                      Pasuje pasuje, Wczesniej wczesniej)
+{
+    const DniKalendarza::Wiersz *best = nullptr;
+    for (const DniKalendarza::Wiersz &w : wiersze) {
+        if (pasuje(w) && (!best || wczesniej(w, *best)))
+            best = &w;
+    }
+    return best;
 }
 
 } // namespace
 
-WynikKomorki komorkaPojazdu(QSqlDatabase db, int idAuta, const QString &data, int p2p)
+std::optional<QSqlError> DniKalendarza::wczytaj(QSqlDatabase db, const QStringList &daty,
+                                                bool kierowcy, int *zapytania)
 {
-    WynikKomorki w;
-    Kierunek wyjazd;
-    Kierunek powrot;
-    if (!kierunek(db, idAuta, data, 0, p2p, wyjazd, w) ||
-        !kierunek(db, idAuta, data, 1, p2p, powrot, w))
-        return w;
-    KomorkaKalendarza &k = w.komorka;
+    m_dni.clear();
+    m_przydzialy.clear();
+    m_kraje.clear();
+    if (daty.isEmpty())
+        return std::nullopt;
+    for (const QString &d : daty)
+        m_dni.insert(d, {});
+    const QVariantList zakres{daty.first(), daty.last()};
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    auto wykonaj = [&](const QString &sql, const QVariantList &wartosci) {
+        ++*zapytania;
+        bool ok = q.prepare(sql);
+        for (const QVariant &v : wartosci)
+            q.addBindValue(v);
+        return ok && q.exec();
+    };
+
+    // The engine decides the comparisons it made in each cell's statement: the direction and
+    // the home country.
+    if (!wykonaj(QStringLiteral("SELECT Data, ID, CASE WHEN TempKraj=0 THEN 0 WHEN TempKraj=1 "
+                                "THEN 1 ELSE -1 END, Kraj1=1, A1, A2, Co, Ilosc, IloscDB, IloscZ, "
+                                "Lp1, Lp2, Miejscowosc1, Miejscowosc2, Kraj1, Kraj2, Lokalizacja1, "
+                                "Lokalizacja2 FROM TS_Zgloszenia WHERE Data>=? AND Data<=?"),
+                 zakres))
+        return q.lastError();
+    while (q.next()) {
+        const auto dzien = m_dni.find(q.value(0).toString());
+        if (dzien == m_dni.end() || q.value(0).isNull())
+            continue;
+        Wiersz w;
+        w.id = q.value(1).toLongLong();
+        w.tempKraj = q.value(2).toInt();
+        w.zKraju = q.value(3).toInt() == 1;
+        w.a1 = calkowita(q.value(4));
+        w.a2 = calkowita(q.value(5));
+        w.osoby = q.value(6).toString() == QLatin1String("O");
+        w.ilosc = q.value(7);
+        w.iloscDB = q.value(8);
+        w.iloscZ = q.value(9);
+        if (kierowcy) {
+            w.lp1 = q.value(10);
+            w.lp2 = q.value(11);
+            w.miejscowosc1 = q.value(12);
+            w.miejscowosc2 = q.value(13);
+            w.kraj1 = q.value(14);
+            w.kraj2 = q.value(15);
+            w.lokalizacja1 = q.value(16);
+            w.lokalizacja2 = q.value(17);
+        }
+        dzien->append(w);
+    }
+    if (q.lastError().isValid())
+        return q.lastError();
+    if (!kierowcy)
+        return std::nullopt;
+
+    // Each driver's first assignment of a day, by ID.
+    if (!wykonaj(QStringLiteral("SELECT Data, IDK, IDA FROM TS_Auto_Kierowca WHERE Data>=? AND "
+                                "Data<=? ORDER BY ID"),
+                 zakres))
+        return q.lastError();
+    while (q.next()) {
+        const std::optional<qint64> kierowca = calkowita(q.value(1));
+        if (!kierowca || q.value(0).isNull() || !m_dni.contains(q.value(0).toString()))
+            continue;
+        QHash<qint64, qint64> &dnia = m_przydzialy[q.value(0).toString()];
+        if (!dnia.contains(*kierowca))
+            dnia.insert(*kierowca, liczba(q.value(2)));
+    }
+    if (q.lastError().isValid())
+        return q.lastError();
+
+    if (!wykonaj(QStringLiteral("SELECT ID, Kraj FROM TS_Kraj"), {}))
+        return q.lastError();
+    while (q.next())
+        m_kraje.insert(q.value(0).toLongLong(), tekst(q.value(1)));
+    if (q.lastError().isValid())
+        return q.lastError();
+    return std::nullopt;
+}
+
+QString DniKalendarza::kraj(const QVariant &id) const
+{
+    // As GetKraj: the shared IDKraj learns the country asked for.
+    const int n = liczba(id);
+    core::state().IDKraj = n;
+    return n <= 0 ? QString() : m_kraje.value(n);
+}
+
+KomorkaKalendarza DniKalendarza::pojazd(qint64 idAuta, const QString &data, int p2p) const
+{
+    struct Kierunek {
+        bool jest = false;
+        int osoby = 0;
+        int ladunek = 0;
+    };
+    // The bookings whose pick-up leg or drop-off leg is the vehicle, each once.
+    Kierunek kierunki[2];
+    for (const Wiersz &w : m_dni.value(data)) {
+        if (w.tempKraj < 0 || (w.a1 != idAuta && w.a2 != idAuta))
+            continue;
+        Kierunek &k = kierunki[w.tempKraj];
+        k.jest = true;
+        if (w.osoby) {
+            k.osoby += liczba(w.ilosc);
+            k.ladunek += liczba(w.iloscDB) + liczba(w.iloscZ);
+        } else {
+            // Luggage and animals always count here, whatever the settings say of parcel units.
+            k.ladunek += liczba(w.ilosc) + p2p * liczba(w.iloscDB);
+        }
+    }
+    const Kierunek &wyjazd = kierunki[0];
+    const Kierunek &powrot = kierunki[1];
+    KomorkaKalendarza k;
     if (wyjazd.jest && !powrot.jest) {
         k.obrazek = mainwindow::Obrazek::Image30;
         k.wyrownanieObrazka = 1;
@@ -103,82 +256,69 @@ WynikKomorki komorkaPojazdu(QSqlDatabase db, int idAuta, const QString &data, in
         k.obrazek = mainwindow::Obrazek::Image32;
         k.wyrownanieObrazka = 4;
     }
-    return w;
+    return k;
 }
 
-WynikKomorki komorkaKierowcy(QSqlDatabase db, int idKierowcy, const QString &data)
+KomorkaKalendarza DniKalendarza::kierowca(qint64 idKierowcy, const QString &data) const
 {
-    WynikKomorki w;
-    int auto_ = 0;
-    {
-        QSqlQuery q(db);
-        if (!wykonaj(q,
-                     QStringLiteral("SELECT IDA FROM TS_Auto_Kierowca WHERE Data=? AND IDK=? "
-                                    "ORDER BY ID"),
-                     {data, idKierowcy}, w))
-            return w;
-        if (q.next())
-            auto_ = liczba(q.value(0));
-    }
+    KomorkaKalendarza k;
+    const qint64 auto_ = m_przydzialy.value(data).value(idKierowcy, 0);
     if (auto_ <= 0)
-        return w;
+        return k;
+    const QVector<Wiersz> dnia = m_dni.value(data);
 
-    KomorkaKalendarza &k = w.komorka;
-    // The last drop-off: stop numbers in the order Null first, then by number, then by ID; the
-    // order is turned round so that the first row read is the last stop.
-    {
-        QSqlQuery q(db);
-        if (!wykonaj(q,
-                     QStringLiteral("SELECT Miejscowosc2,Kraj2,Lokalizacja2 FROM TS_Zgloszenia "
-                                    "WHERE Data=? AND A2=? AND Kraj1=1 ORDER BY "
-                                    "CASE WHEN Lp2 IS NULL THEN 1 ELSE 0 END, Lp2 DESC, ID DESC"),
-                     {data, auto_}, w))
-            return w;
-        if (q.next()) {
-            ++w.zapytania;
-            k.tekst = core::GetKraj(liczba(q.value(1))) + kNowaLinia + tekst(q.value(0));
-            k.miejsce = tekst(q.value(2));
-            return w;
-        }
+    // The last drop-off: stop numbers Null last, then the highest number, then the highest ID.
+    const Wiersz *ostatni = pierwszy(
+        dnia, [&](const Wiersz &w) { return w.zKraju && w.a2 == auto_; },
+        [](const Wiersz &a, const Wiersz &b) {
+            if (a.lp2.isNull() != b.lp2.isNull())
+                return b.lp2.isNull();
+            const int r = a.lp2.isNull() ? 0 : porownaj(a.lp2, b.lp2);
+            return r != 0 ? r > 0 : a.id > b.id;
+        });
+    if (ostatni) {
+        k.tekst = kraj(ostatni->kraj2) + kNowaLinia + tekst(ostatni->miejscowosc2);
+        k.miejsce = tekst(ostatni->lokalizacja2);
+        return k;
     }
-    // Else the first pick-up, marked yellow.
-    QSqlQuery q(db);
-    if (!wykonaj(q,
-                 QStringLiteral("SELECT Miejscowosc1,Kraj1,Lokalizacja1 FROM TS_Zgloszenia "
-                                "WHERE Data=? AND A1=? AND Kraj1=1 ORDER BY "
-                                "CASE WHEN Lp1 IS NULL THEN 0 ELSE 1 END, Lp1, ID"),
-                 {data, auto_}, w))
-        return w;
-    if (q.next()) {
-        ++w.zapytania;
-        k.tekst = core::GetKraj(liczba(q.value(1))) + kNowaLinia + tekst(q.value(0));
+    // Else the first pick-up, marked yellow: stop numbers Null first, then the lowest number,
+    // then the lowest ID.
+    const Wiersz *pierwszyOdbior = pierwszy(
+        dnia, [&](const Wiersz &w) { return w.zKraju && w.a1 == auto_; },
+        [](const Wiersz &a, const Wiersz &b) {
+            if (a.lp1.isNull() != b.lp1.isNull())
+                return a.lp1.isNull();
+            const int r = a.lp1.isNull() ? 0 : porownaj(a.lp1, b.lp1);
+            return r != 0 ? r < 0 : a.id < b.id;
+        });
+    if (pierwszyOdbior) {
+        k.tekst = kraj(pierwszyOdbior->kraj1) + kNowaLinia + tekst(pierwszyOdbior->miejscowosc1);
         k.tlo = QColor(255, 255, 0);
-        k.miejsce = tekst(q.value(2));
+        k.miejsce = tekst(pierwszyOdbior->lokalizacja1);
     }
-    return w;
+    return k;
 }
 
-WynikKomorki sumaDnia(QSqlDatabase db, const QString &data, int tempKraj)
+KomorkaKalendarza DniKalendarza::suma(const QString &data, int tempKraj) const
 {
-    WynikKomorki w;
-    QSqlQuery q(db);
-    if (!wykonaj(q,
-                 QStringLiteral("SELECT SUM(Ilosc),SUM(IloscDB),SUM(IloscZ) FROM TS_Zgloszenia "
-                                "WHERE Data=? AND TempKraj=?"),
-                 {data, tempKraj}, w))
-        return w;
-    if (!q.next())
-        return w;
-    const int ilosc = liczba(q.value(0));
-    const int bagaz = liczba(q.value(1)) + liczba(q.value(2));
-    if (ilosc + bagaz <= 0)
-        return w;
-    KomorkaKalendarza &k = w.komorka;
+    QVector<QVariant> ilosc, iloscDB, iloscZ;
+    for (const Wiersz &w : m_dni.value(data)) {
+        if (w.tempKraj != tempKraj)
+            continue;
+        ilosc << w.ilosc;
+        iloscDB << w.iloscDB;
+        iloscZ << w.iloscZ;
+    }
+    const int osoby = liczba(sumaSql(ilosc));
+    const int bagaz = liczba(sumaSql(iloscDB)) + liczba(sumaSql(iloscZ));
+    KomorkaKalendarza k;
+    if (osoby + bagaz <= 0)
+        return k;
     k.obrazek = tempKraj == 0 ? mainwindow::Obrazek::Image30 : mainwindow::Obrazek::Image31;
     k.wyrownanieObrazka = tempKraj == 0 ? 1 : 7;
-    k.tekst = tekstLiczb(ilosc, bagaz);
+    k.tekst = tekstLiczb(osoby, bagaz);
     k.wyrownanie = tempKraj == 0 ? 7 : 1;
-    return w;
+    return k;
 }
 
 QString naglowekDnia(const QDate &dzien)

@@ -4,14 +4,18 @@
 
 #include <QColor>
 #include <QDate>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <optional>
 
-// The cells of the fourteen-day load calendar, each computed from the main database by its own
-// queries: a vehicle's day, a driver's day and the day totals of one direction.
+// The cells of the fourteen-day load calendar: a vehicle's day, a driver's day and the day
+// totals of one direction, worked out from the calendar's days read once from the main
+// database.
 namespace load
 {
 
@@ -24,28 +28,55 @@ struct KomorkaKalendarza {
     QString miejsce;                    // drivers view: the place of the town shown
 };
 
-// The result of one cell: the cell, or the database's error of the query that failed.
-struct WynikKomorki {
-    KomorkaKalendarza komorka;
-    std::optional<QSqlError> blad;
-    int zapytania = 0; // statements run for the cell
+// The bookings of the calendar's days and, for the drivers view, the drivers' assignments and
+// the countries' names: one statement each for a whole calculation, so that the statements do
+// not grow with the vehicles, the drivers or the days' bookings. Every cell is then worked out
+// from these rows in memory.
+class DniKalendarza
+{
+public:
+    // Reads the days `daty` ("yyyy-mm-dd", ascending); with `kierowcy` also what the drivers
+    // view needs. The error of the statement that failed, if one did; `zapytania` counts the
+    // statements run.
+    std::optional<QSqlError> wczytaj(QSqlDatabase db, const QStringList &daty, bool kierowcy,
+                                     int *zapytania);
+
+    // Vehicle `idAuta` on `data`: outbound only, the arrow Image30 on the left and
+    // "O = persons", "B = load" on the right; return only, Image31 on the right and the numbers
+    // on the left; both, the red cross Image32 centred without numbers; neither, an empty cell.
+    // p2p: the settings P2P.
+    KomorkaKalendarza pojazd(qint64 idAuta, const QString &data, int p2p) const;
+
+    // Driver `idKierowcy` on `data`: the vehicle of his first assignment of the day (by ID);
+    // among that day's bookings starting in the home country, the country and town of its last
+    // drop-off, else of its first pick-up on yellow; empty without either. The country name is
+    // GetKraj's, from the countries read with the days.
+    KomorkaKalendarza kierowca(qint64 idKierowcy, const QString &data) const;
+
+    // The day total of a direction (tempKraj 0 outbound, 1 return): every booking of the day
+    // and direction, "O = " the sum of Ilosc, "B = " the sum of IloscDB and IloscZ, with the
+    // direction's arrow; no picture and no text when the sums come to nothing. The fixed-cell
+    // background is the grid's to give.
+    KomorkaKalendarza suma(const QString &data, int tempKraj) const;
+
+    // One booking of the days, as far as the calendar looks at it.
+    struct Wiersz {
+        qint64 id = 0;
+        int tempKraj = -1;   // 0 or 1; -1 for any other value or Null (no direction)
+        bool zKraju = false; // Kraj1 = 1
+        std::optional<qint64> a1, a2;
+        bool osoby = false; // Co = "O"
+        QVariant ilosc, iloscDB, iloscZ, lp1, lp2;
+        QVariant miejscowosc1, miejscowosc2, kraj1, kraj2, lokalizacja1, lokalizacja2;
+    };
+
+private:
+    QString kraj(const QVariant &id) const;
+
+    QHash<QString, QVector<Wiersz>> m_dni;               // each day's rows, in ID order
+    QHash<QString, QHash<qint64, qint64>> m_przydzialy; // day -> driver -> his vehicle
+    QHash<qint64, QString> m_kraje;
 };
-
-// Vehicle `idAuta` on `data`: outbound only, the arrow Image30 on the left and "O = persons",
-// "B = load" on the right; return only, Image31 on the right and the numbers on the left; both,
-// the red cross Image32 centred without numbers; neither, an empty cell. p2p: the settings P2P.
-WynikKomorki komorkaPojazdu(QSqlDatabase db, int idAuta, const QString &data, int p2p);
-
-// Driver `idKierowcy` on `data`: the vehicle of his first assignment of the day (by ID); among
-// that day's bookings starting in the home country, the country and town of its last drop-off,
-// else of its first pick-up on yellow; empty without either. The country name comes from GetKraj.
-WynikKomorki komorkaKierowcy(QSqlDatabase db, int idKierowcy, const QString &data);
-
-// The day total of a direction (tempKraj 0 outbound, 1 return): every booking of the day and
-// direction, "O = " the sum of Ilosc, "B = " the sum of IloscDB and IloscZ, with the direction's
-// arrow; no picture and no text when the sums come to nothing. The fixed-cell background is the
-// grid's to give.
-WynikKomorki sumaDnia(QSqlDatabase db, const QString &data, int tempKraj);
 
 // The heading of a day column: "yyyy-mm-dd", a line break, the abbreviated weekday in the
 // program's locale.

@@ -179,6 +179,8 @@ private slots:
     void podwojneKlikniecia();
     void bladZapytania();
     void startNaKierowcach();
+    void zapytaniaNieRosnaZWierszami_data();
+    void zapytaniaNieRosnaZWierszami();
 };
 
 void TestKalendarz::naglowkiDni()
@@ -550,6 +552,40 @@ void TestKalendarz::startNaKierowcach()
     QCOMPARE(load::T8(t)->Image47->toolTip(), QStringLiteral("Wskaż datę OD"));
     QCOMPARE(load::T8(t)->XPButton25->toolTip(), QStringLiteral("Wyznacz obciążenia"));
     QVERIFY(load::T8(t)->Grid17->isHidden());
+}
+
+void TestKalendarz::zapytaniaNieRosnaZWierszami_data()
+{
+    QTest::addColumn<bool>("pojazdy");
+    QTest::newRow("vehicles") << true;
+    QTest::newRow("drivers") << false;
+}
+
+// The fourteen days are read at once, whatever the number of vehicles or drivers: a view with
+// twice the rows runs no more statements, and its rows show the same cells.
+void TestKalendarz::zapytaniaNieRosnaZWierszami()
+{
+    QFETCH(bool, pojazdy);
+    Kal k;
+    QVERIFY(k.przygotuj());
+    auto policzZapytania = [&] {
+        const qint64 przed = load::loadState().zapytaniaKalendarza;
+        k.wyznacz(pojazdy);
+        return load::loadState().zapytaniaKalendarza - przed;
+    };
+    const qint64 mniej = policzZapytania();
+    QVERIFY(mniej > 0);
+    const QString komorka = pojazdy ? k.tekst(1, 1) : k.tekst(2, 4);
+    MainState &ms = mainState();
+    if (pojazdy)
+        ms.TabAuta += ms.TabAuta;
+    else
+        ms.TabKierowcy += ms.TabKierowcy;
+    const qint64 wiecej = policzZapytania();
+    QCOMPARE(wiecej, mniej);
+    const int n = pojazdy ? 2 : 3;
+    QCOMPARE(k.g->rowCount(), 2 * n + 2);
+    QCOMPARE(pojazdy ? k.tekst(n + 1, 1) : k.tekst(n + 2, 4), komorka);
 }
 
 QTEST_MAIN(TestKalendarz)

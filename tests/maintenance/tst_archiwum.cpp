@@ -217,6 +217,31 @@ private:
         }
     }
 
+    // The file as a restore finds it: the next booking is n + 1 (as after a copy row by row,
+    // where the main database would hand out more), the next client the main database's, the
+    // file sound and every index of the schema holding every row it covers.
+    void checkCopiedFile(QSqlDatabase copy, int bookings)
+    {
+        QSqlQuery c(copy);
+        QVERIFY(c.exec("SELECT seq FROM sqlite_sequence WHERE name='TS_Zgloszenia'") && c.next());
+        QCOMPARE(c.value(0).toInt(), bookings);
+        QVERIFY(c.exec("SELECT seq FROM sqlite_sequence WHERE name='TS_Klienci'") && c.next());
+        QCOMPARE(c.value(0).toInt(), ids(core::ConBaza(), "TS_Klienci").last());
+        QVERIFY(c.exec("PRAGMA integrity_check") && c.next());
+        QCOMPARE(c.value(0).toString(), QStringLiteral("ok"));
+        for (const core::IndexDef &i : core::schemaIndexes()) {
+            const QString where = i.where.isEmpty() ? QString() : " WHERE " + i.where;
+            QVERIFY2(c.exec(QStringLiteral("SELECT COUNT(*) FROM %1 INDEXED BY %2%3")
+                                .arg(i.table, i.name, where))
+                         && c.next(),
+                     qPrintable(i.name + ": " + c.lastError().text()));
+            QSqlQuery m(core::ConBaza());
+            QVERIFY(m.exec(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(i.table, where))
+                    && m.next());
+            QCOMPARE(c.value(0).toInt(), m.value(0).toInt());
+        }
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -590,27 +615,42 @@ private Q_SLOTS:
         QSqlDatabase copy = openFile(env->path("Kopia_Kolvera_2020_03_05.db"));
         QVERIFY(copy.isOpen());
         compareCopy(before, dumpAll(copy), {1, 2});
-        QSqlQuery c(copy);
-        // The next booking of a restored copy is 3, as after a copy row by row; the main
-        // database would hand out 13.
-        QVERIFY(c.exec("SELECT seq FROM sqlite_sequence WHERE name='TS_Zgloszenia'") && c.next());
-        QCOMPARE(c.value(0).toInt(), 2);
-        QVERIFY(c.exec("SELECT seq FROM sqlite_sequence WHERE name='TS_Klienci'") && c.next());
-        QCOMPARE(c.value(0).toInt(), ids(core::ConBaza(), "TS_Klienci").last());
-        QVERIFY(c.exec("PRAGMA integrity_check") && c.next());
-        QCOMPARE(c.value(0).toString(), QStringLiteral("ok"));
-        // Every index of the schema, each holding every row it covers.
-        for (const core::IndexDef &i : core::schemaIndexes()) {
-            const QString where = i.where.isEmpty() ? QString() : " WHERE " + i.where;
-            QVERIFY2(c.exec(QStringLiteral("SELECT COUNT(*) FROM %1 INDEXED BY %2%3")
-                                .arg(i.table, i.name, where))
-                         && c.next(),
-                     qPrintable(i.name + ": " + c.lastError().text()));
-            QSqlQuery m(core::ConBaza());
-            QVERIFY(m.exec(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(i.table, where))
-                    && m.next());
-            QCOMPARE(c.value(0).toInt(), m.value(0).toInt());
+        checkCopiedFile(copy, 2);
+    }
+
+    // Bookings whose numbers have gaps (deleted bookings, the first or the last ones among
+    // them) move down to 1 to n in the order of their old numbers, with every index entry
+    // pointing at the new number.
+    void bookingsWithGapsRenumbered_data()
+    {
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<QList<int>>("kept");
+        QTest::newRow("gaps of the seed") << QString() << QList<int>{1, 2, 5, 9, 12};
+        QTest::newRow("the first deleted") << "ID=1" << QList<int>{2, 5, 9, 12};
+        QTest::newRow("only the last") << "ID<12" << QList<int>{12};
+        QTest::newRow("the last deleted") << "ID=12" << QList<int>{1, 2, 5, 9};
+        QTest::newRow("one gap in the middle") << "ID IN (9, 12)" << QList<int>{1, 2, 5};
+    }
+    void bookingsWithGapsRenumbered()
+    {
+        QFETCH(QString, deleted);
+        QFETCH(QList<int>, kept);
+        QVERIFY(openSeeded());
+        fixDate(QDate(2020, 3, 5));
+        if (!deleted.isEmpty()) {
+            QSqlQuery q(core::ConBaza());
+            QVERIFY(q.exec("DELETE FROM TS_Zgloszenia WHERE " + deleted));
         }
+        const auto before = dumpAll(core::ConBaza());
+
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+
+        QSqlDatabase copy = openFile(env->path("Kopia_Kolvera_2020_03_05.db"));
+        QVERIFY(copy.isOpen());
+        compareCopy(before, dumpAll(copy), kept);
+        checkCopiedFile(copy, int(kept.size()));
+        // The main database keeps its numbers.
+        QCOMPARE(dump(core::ConBaza(), "TS_Zgloszenia"), before.value("TS_Zgloszenia"));
     }
 
     void copyOpensOnlyWithTheDatabasePassword()

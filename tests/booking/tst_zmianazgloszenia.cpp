@@ -12,6 +12,7 @@
 #include "core/Schema.h"
 
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -27,11 +28,6 @@ int dodajZgloszenie(QSqlDatabase db, const QString &data, int lpZ)
     return core::insertRow(db, QStringLiteral("TS_Zgloszenia"),
                            {QStringLiteral("Data"), QStringLiteral("LpZ"), QStringLiteral("Co")},
                            {data, lpZ, QStringLiteral("O")});
-}
-
-QVariant pole(const QString &sql, const QVariantList &v = {})
-{
-    return MainWindowFixture::wartosc(sql, v);
 }
 
 // An edit of booking `id` setting the columns given.
@@ -83,7 +79,9 @@ private slots:
                  QStringLiteral("Zgłoszenie nie istnieje - mogło zostać usunięte na innym "
                                 "stanowisku. Zmiany nie zostały zapisane."));
         QCOMPARE(ids, QVector<int>{-1});
-        QCOMPARE(pole(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia")).toInt(), 1);
+        QCOMPARE(MainWindowFixture::wartosc(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia"))
+                     .toInt(),
+                 1);
     }
 
     // Another desk holds the lock of the new date's positions and has given out position 2,
@@ -112,10 +110,13 @@ private slots:
         QVERIFY(dodajZgloszenie(inne, nowa, 2) > 0);
 
         core::BladBazy wynik;
+        QSemaphore polaczone;
         QThread *desk = QThread::create([&] {
             const QString nazwa = QStringLiteral("kolvera_przenoszace");
             QString b;
-            if (!core::openOdbc(nazwa, polaczenie, &b)) {
+            const bool otwarte = core::openOdbc(nazwa, polaczenie, &b);
+            polaczone.release();
+            if (!otwarte) {
                 wynik = {false, QString(), b};
                 return;
             }
@@ -132,15 +133,19 @@ private slots:
             core::closeConnection(QStringLiteral("kolvera_inne_stanowisko"));
         });
         desk->start();
+        // The time the save itself takes, not the connection's.
+        polaczone.acquire();
         QVERIFY2(!desk->wait(700), "the move did not wait for the lock of the date's positions");
         QVERIFY(inne.commit());
         QVERIFY(desk->wait(60000));
         QVERIFY2(wynik.ok, qPrintable(wynik.opis));
-        QCOMPARE(pole(QStringLiteral("SELECT LpZ FROM TS_Zgloszenia WHERE ID=?"), {przenoszone})
+        QCOMPARE(MainWindowFixture::wartosc(
+                     QStringLiteral("SELECT LpZ FROM TS_Zgloszenia WHERE ID=?"), {przenoszone})
                      .toInt(),
                  3);
-        QCOMPARE(pole(QStringLiteral("SELECT COUNT(DISTINCT LpZ) FROM TS_Zgloszenia WHERE Data=?"),
-                      {nowa})
+        QCOMPARE(MainWindowFixture::wartosc(
+                     QStringLiteral("SELECT COUNT(DISTINCT LpZ) FROM TS_Zgloszenia WHERE Data=?"),
+                     {nowa})
                      .toInt(),
                  3);
     }

@@ -36,8 +36,8 @@ int czytajPodzielone(sqlite3_file *plik, void *bufor, int ile, sqlite3_int64 od)
     const int polowa = ile / 2;
     const int rc = g_metody->xRead(plik, bufor, polowa, od);
     wTrakcie();
-    const int rc2 = g_metody->xRead(plik, static_cast<char *>(bufor) + polowa, ile - polowa,
-                                    od + polowa);
+    const int rc2 =
+        g_metody->xRead(plik, static_cast<char *>(bufor) + polowa, ile - polowa, od + polowa);
     return rc != SQLITE_OK ? rc : rc2;
 }
 
@@ -45,8 +45,8 @@ sqlite3_file *plikBazy(QSqlDatabase db)
 {
     const auto *driver = qobject_cast<const SqlCipherDriver *>(db.driver());
     sqlite3_file *plik = nullptr;
-    if (!driver || sqlite3_file_control(driver->connection(), "main",
-                                        SQLITE_FCNTL_FILE_POINTER, &plik) != SQLITE_OK)
+    if (!driver || sqlite3_file_control(driver->connection(), "main", SQLITE_FCNTL_FILE_POINTER,
+                                        &plik) != SQLITE_OK)
         return nullptr;
     return plik;
 }
@@ -78,9 +78,10 @@ private Q_SLOTS:
     {
         QVERIFY(env->openMainDatabase(false));
         // Rows over most of the file: whatever the middle of the file is, they lie on both sides.
-        for (const char *s : {"CREATE TABLE stan (v INTEGER, wypelnienie BLOB)",
-                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                              "WHERE i < 2000) INSERT INTO stan SELECT 10, zeroblob(1000) FROM n"}) {
+        for (const char *s :
+             {"CREATE TABLE stan (v INTEGER, wypelnienie BLOB)",
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+              "WHERE i < 2000) INSERT INTO stan SELECT 10, zeroblob(1000) FROM n"}) {
             QSqlQuery q(ConBaza());
             QVERIFY2(q.exec(QString::fromLatin1(s)), qPrintable(q.lastError().text()));
         }
@@ -111,8 +112,7 @@ private Q_SLOTS:
         QVERIFY(skopiowano);
         QVERIFY(wywolano);
 
-        QVERIFY2(openDatabaseFile(QStringLiteral("kopia"), kopia, kluczBazy(), false, false,
-                                  &blad),
+        QVERIFY2(openDatabaseFile(QStringLiteral("kopia"), kopia, kluczBazy(), false, false, &blad),
                  qPrintable(blad));
         QSqlQuery q(QSqlDatabase::database(QStringLiteral("kopia"), false));
         QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), MIN(v), MAX(v) FROM stan")) && q.next());

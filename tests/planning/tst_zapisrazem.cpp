@@ -106,10 +106,10 @@ private slots:
         QVERIFY(f.env.openMainDatabase());
         const int a = dodaj(3);
         QVERIFY(planning::OpenDzien(D, R).ok);
-        for (const char *s : {"PRAGMA foreign_keys = ON",
-                              "CREATE TABLE rodzic (ID INTEGER PRIMARY KEY)",
-                              "CREATE TABLE dziecko (r INTEGER REFERENCES rodzic(ID) "
-                              "DEFERRABLE INITIALLY DEFERRED)"})
+        for (const char *s :
+             {"PRAGMA foreign_keys = ON", "CREATE TABLE rodzic (ID INTEGER PRIMARY KEY)",
+              "CREATE TABLE dziecko (r INTEGER REFERENCES rodzic(ID) "
+              "DEFERRABLE INITIALLY DEFERRED)"})
             QVERIFY(MainWindowFixture::wykonaj(QString::fromLatin1(s)));
 
         int wywolania = 0;

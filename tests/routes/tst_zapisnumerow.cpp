@@ -59,9 +59,8 @@ private slots:
         QFETCH(QVariantList, nowe);
         MainWindowFixture f;
         QVERIFY(f.env.openMainDatabase());
-        const QHash<QString, int> id{{"a", stop(kAuto, 1)},
-                                     {"b", stop(kAuto, 2)},
-                                     {"obcy", stop(kInneAuto, 5)}};
+        const QHash<QString, int> id{
+            {"a", stop(kAuto, 1)}, {"b", stop(kAuto, 2)}, {"obcy", stop(kInneAuto, 5)}};
         QVERIFY(planning::OpenDzien(D, R).ok);
         const mainwindow::WyborPrzystankow w = routes::wyborListy(1, kAuto, D);
         QVector<routes::Przystanek> lista;

@@ -442,6 +442,13 @@ private Q_SLOTS:
         QTest::newRow("confirmed at position 2")
             << QVariantMap{{"Potwierdz", 1}, {"Godzina", "7:30"}} << 2 << QStringList{}
             << QStringList{"Image21@-120,570", "300,750"};
+        // Position 3 is the return's pick-up: its time and mark too; position 4 none.
+        QTest::newRow("confirmed at position 3")
+            << QVariantMap{{"Potwierdz", 1}, {"Godzina", "7:30"}} << 3
+            << QStringList{"Image21@-120,570", "300,750=7:30"} << QStringList{};
+        QTest::newRow("confirmed at position 4")
+            << QVariantMap{{"Potwierdz", 1}, {"Godzina", "7:30"}} << 4 << QStringList{}
+            << QStringList{"Image21@-120,570", "300,750"};
         QTest::newRow("paid") << QVariantMap{{"Zaplata", 1}} << 1
                               << QStringList{"300,1250=płatność UREGULOWANA", "Image21@-120,990"}
                               << QStringList{};

@@ -164,6 +164,31 @@ private Q_SLOTS:
         sprawdzWybor();
     }
 
+    // A load on any one stage counts, persons or parcels: loaded and unmarked, no vehicle is
+    // published and nothing is drawn or sent.
+    void ladunekKazdegoEtapu_data()
+    {
+        QTest::addColumn<int>("etap");
+        QTest::addColumn<bool>("osoby");
+        for (int e = 1; e <= 4; ++e)
+            for (bool o : {true, false})
+                QTest::addRow("stage %d, %s", e, o ? "persons" : "parcels") << e << o;
+    }
+    void ladunekKazdegoEtapu()
+    {
+        QFETCH(int, etap);
+        QFETCH(bool, osoby);
+        for (mainwindow::Pojazd &p : mainState().TabAuta) {
+            p.osoby = {};
+            p.jednostki = {};
+            p.drukuj = {};
+            (osoby ? p.osoby : p.jednostki)[etap - 1] = 2;
+        }
+        publikuj()->click();
+        QCOMPARE(f->env.host().messageTexts(), QStringList{kKoniec});
+        QCOMPARE(lokalne(), QStringList{});
+    }
+
     // The server refuses the third picture: vehicles 1 and 2 complete, no page for 3, 4 and 5
     // untouched; the window stays disabled while the messages of the upload show.
     void odmowaTrzeciego()

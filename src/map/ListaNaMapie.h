@@ -27,6 +27,9 @@ public:
     virtual int idWiersza(int wiersz) const = 0;
     // The stop lists are read from the day database, the others from the main database.
     virtual bool zBazyDnia() const { return false; }
+    // Whether the list's IDs are those of the day file as it is now; a list read from the day
+    // file before it was built again reads itself again, tells the operator and says false.
+    virtual bool aktualna() { return true; }
     // Selects row `wiersz` as a pick does: from the first text column to the last, in light red,
     // scrolled into view; the list's own click does not run.
     virtual void wybierzWiersz(int wiersz) = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "planning/EtapyPlanowania.h"
+#include "planning/Przydzial.h"
 
 #include <QObject>
 #include <QVector>
@@ -114,6 +115,9 @@ private:
     void odczytajPonownie(int etap, int id, bool zKomorkami);
     // The stage's vehicle loads (WypAuta5, WypAuta6, WypAuta12, WypAuta13).
     void obciazenia(int etap);
+    // What an assignment reports: its error, or the vehicle without room any more (the loads
+    // are then shown again).
+    void pokazWynik(const Etap &e, const WynikPrzydzialu &wynik);
 
     mainwindow::OknoGlowne &m_okno;
     planning::PlanowanieTab &m_t2;

@@ -58,8 +58,13 @@ public:
         return false;
     }
     // After a write made outside the list (a route saved on the map): the rows of these
-    // bookings are read again, in this list and in its partner's; the cells stay.
-    virtual void odczytajWiersze(const QVector<int> &ids) { Q_UNUSED(ids); }
+    // bookings are read again, in this list and in its partner's; the cells stay unless
+    // zKomorkami (a save refused: the list shows what is stored).
+    virtual void odczytajWiersze(const QVector<int> &ids, bool zKomorkami = false)
+    {
+        Q_UNUSED(ids);
+        Q_UNUSED(zKomorkami);
+    }
 
     // --- Stop lists (map modes 5 to 8) ---------------------------------------------------------
     // Moves the selected stop one place earlier (-1) or later (+1) in both databases. False when

@@ -80,9 +80,9 @@ public:
         return m_listy->pojazdyZMiejscem(m_etap, co, grupa);
     }
     bool przydziel(const QString &wpis) override { return m_listy->przydzielZMapy(m_etap, wpis); }
-    void odczytajWiersze(const QVector<int> &ids) override
+    void odczytajWiersze(const QVector<int> &ids, bool zKomorkami) override
     {
-        m_listy->odczytajWiersze(m_etap, ids);
+        m_listy->odczytajWiersze(m_etap, ids, zKomorkami);
     }
 
 private:
@@ -583,12 +583,12 @@ void ListyEtapow::odczytajPonownie(int nr, int id, bool zKomorkami)
     }
 }
 
-void ListyEtapow::odczytajWiersze(int nr, const QVector<int> &ids)
+void ListyEtapow::odczytajWiersze(int nr, const QVector<int> &ids, bool zKomorkami)
 {
     const Etap e = etap(nr);
     for (int id : ids) {
-        odczytajPonownie(e.nr, id, false);
-        odczytajPonownie(e.partner, id, false);
+        odczytajPonownie(e.nr, id, zKomorkami);
+        odczytajPonownie(e.partner, id, zKomorkami);
     }
 }
 

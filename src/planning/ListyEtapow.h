@@ -64,7 +64,7 @@ public:
     void XPCombo_Click(int etap, const QString &wpis);
     // After a write made outside the lists (a route saved on the map): the rows of these
     // bookings are read again in the stage's list and in its partner's; the cells stay.
-    void odczytajWiersze(int etap, const QVector<int> &ids);
+    void odczytajWiersze(int etap, const QVector<int> &ids, bool zKomorkami = false);
 
     void Image7_Click();
     void Image8_Click();

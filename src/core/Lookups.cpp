@@ -242,8 +242,12 @@ bool lockCounter(QSqlDatabase db, const QString &counter, const QString &key, QS
 bool lockStops(QSqlDatabase db, const QString &stopColumn, int vehicle, const QString &date,
                int tempKraj, QSqlError *error)
 {
-    return lockCounter(db, stopColumn,
-                       QStringLiteral("%1/%2/%3").arg(vehicle).arg(date).arg(tempKraj), error);
+    return lockCounter(db, stopColumn, kluczPrzystankow(vehicle, date, tempKraj), error);
+}
+
+QString kluczPrzystankow(int vehicle, const QString &date, int tempKraj)
+{
+    return QStringLiteral("%1/%2/%3").arg(vehicle).arg(date).arg(tempKraj);
 }
 
 std::optional<int> NextNr(const QString &column, const QString &table, const QString &condition,

@@ -51,6 +51,8 @@ bool lockCounter(QSqlDatabase db, const QString &counter, const QString &key,
                  QSqlError *error = nullptr);
 // The same turn for the stop numbers of one vehicle on one leg ("Lp1" or "Lp2"), date and
 // direction: taken by every write that hands out or rewrites them, before it reads them.
+// The key of that turn.
+QString kluczPrzystankow(int vehicle, const QString &date, int tempKraj);
 bool lockStops(QSqlDatabase db, const QString &stopColumn, int vehicle, const QString &date,
                int tempKraj, QSqlError *error = nullptr);
 // The number of rows; no value when the query failed.

@@ -1,6 +1,7 @@
 #include "lists/DaneList.h"
 
 #include "core/Database.h"
+#include "core/ZapisListy.h"
 #include "lists/Filtry.h"
 
 #include <QSqlError>
@@ -202,20 +203,34 @@ BladBazy zapiszUwagi(QSqlDatabase db, const QString &tabela, int id, const QStri
     return {};
 }
 
-BladBazy zapiszPozycje(QSqlDatabase db, const QVector<QPair<int, QVariant>> &pozycje)
+BladBazy zapiszPozycje(QSqlDatabase db, const QString &data, const QVector<Zgloszenie> &pokazane,
+                       const QVector<QPair<int, QVariant>> &pozycje,
+                       bool *zmienionaGdzieIndziej)
 {
+    *zmienionaGdzieIndziej = false;
+    core::ListaNaEkranie lista;
+    lista.kolumna = QStringLiteral("LpZ");
+    lista.wybor = {QStringLiteral("Data=?"), {data}};
+    // The same turn as a new booking takes for the next position of its date.
+    lista.licznik = QStringLiteral("LpZ");
+    lista.klucz = data;
+    for (const Zgloszenie &z : pokazane)
+        lista.wiersze.append({z.id, z.lpz});
     core::Transaction t(db);
     if (!t.isActive())
         return blad(db.lastError());
-    for (const auto &[id, lpz] : pozycje) {
-        QSqlQuery q(db);
-        const QVariant wartosc = lpz.isNull() ? QVariant(QMetaType(QMetaType::Int)) : lpz;
-        if (!wykonaj(q, {QStringLiteral("UPDATE TS_Zgloszenia SET LpZ = ? WHERE ID = ?"),
-                         {wartosc, id}}))
-            return blad(q.lastError());
+    QSqlError e;
+    switch (core::zapiszNadPokazanymi(db, lista, pozycje, &e)) {
+    case core::WynikNadpisania::Zapisano:
+        break;
+    case core::WynikNadpisania::ZmienionaGdzieIndziej:
+        *zmienionaGdzieIndziej = true;
+        return {};
+    case core::WynikNadpisania::Blad:
+        return blad(e);
     }
     if (!t.commit())
-        return blad(db.lastError());
+        return {false, QStringLiteral("0"), t.error()};
     return {};
 }
 

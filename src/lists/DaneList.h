@@ -81,8 +81,13 @@ QVariant uwagi(QSqlDatabase db, const QString &tabela, int id, BladBazy *blad = 
 // Writes Uwagi of one row: Null for an empty text.
 BladBazy zapiszUwagi(QSqlDatabase db, const QString &tabela, int id, const QString &tekst);
 
-// New day-list positions, all in one transaction: either all are stored or none.
-BladBazy zapiszPozycje(QSqlDatabase db, const QVector<QPair<int, QVariant>> &pozycje);
+// New day-list positions of the bookings of `data`, all in one transaction: either all are
+// stored or none. `pokazane` is the day list as read; under the date's LpZ lock the positions
+// are written only where the database still holds that list (core::zapiszNadPokazanymi). When
+// another desk changed it, nothing is written and *zmienionaGdzieIndziej is set.
+BladBazy zapiszPozycje(QSqlDatabase db, const QString &data, const QVector<Zgloszenie> &pokazane,
+                       const QVector<QPair<int, QVariant>> &pozycje,
+                       bool *zmienionaGdzieIndziej);
 // The positions of a move of the row above (or below) the selected one: the two positions go one
 // step towards each other (a swap when they are consecutive); Null stays Null.
 QPair<QVariant, QVariant> pozycjePrzesuniecia(const QVariant &wybrana, const QVariant &sasiednia,

@@ -30,6 +30,9 @@ namespace
 {
 const QString kKlienci = QStringLiteral("TS_Klienci");
 const QString kZgloszenia = QStringLiteral("TS_Zgloszenia");
+const QString kListaDniaZmieniona =
+    QStringLiteral("Kolejność wyjazdów w dniu zmieniono na innym stanowisku. Lista została "
+                   "odświeżona.");
 // The width of Uwagi of a booking.
 constexpr int kDlugoscUwag = 100;
 } // namespace
@@ -104,7 +107,8 @@ void Listy::WypGrid2(int NrData)
     QSqlDatabase db = core::ConBaza();
     if (NrData == 1) {
         m_t1.Grid1->hide();
-        b = wczytajZgloszenia(db, zapytanieDnia(core::dialectOf(db), XPText10->text()),
+        m_dataDnia = XPText10->text();
+        b = wczytajZgloszenia(db, zapytanieDnia(core::dialectOf(db), m_dataDnia),
                               kontekst(), true, m_otwarteZgloszenia);
     } else if (NrData == 2) {
         b = wczytajZgloszenia(db, zapytanieOznaczonych(), kontekst(), false,
@@ -279,15 +283,37 @@ void Listy::przesunWDniu(bool wGore)
     const Zgloszenie &wybrane = m_zgloszenia->wiersze().at(wiersz - 1);
     const Zgloszenie &obok = m_zgloszenia->wiersze().at(sasiad - 1);
     const auto [nowaWybranej, nowaSasiada] = pozycjePrzesuniecia(wybrane.lpz, obok.lpz, wGore);
-    const BladBazy b =
-        zapiszPozycje(core::ConBaza(), {{wybrane.id, nowaWybranej}, {obok.id, nowaSasiada}});
-    if (!b.ok) {
-        pokazBlad(b);
+    if (!zapiszPozycjeDnia({{wybrane.id, nowaWybranej}, {obok.id, nowaSasiada}}))
         return;
-    }
     WypGrid2(1);
     zaznacz(m_t1.Grid2, sasiad - 1);
     Grid2_Click();
+}
+
+bool Listy::zapiszPozycjeDnia(const QVector<QPair<int, QVariant>> &pozycje)
+{
+    bool zmieniona = false;
+    const BladBazy b =
+        zapiszPozycje(core::ConBaza(), m_dataDnia, m_zgloszenia->wiersze(), pozycje, &zmieniona);
+    if (!b.ok) {
+        pokazBlad(b);
+        return false;
+    }
+    if (!zmieniona)
+        return true;
+    // The positions the list showed mean nothing now: the list is shown as stored, the
+    // selection on the same booking where it is still listed.
+    const int id = m_idZgloszenia;
+    WypGrid2(1);
+    const QVector<Zgloszenie> &w = m_zgloszenia->wiersze();
+    for (int r = 0; r < w.size(); ++r) {
+        if (w.at(r).id == id) {
+            zaznacz(m_t1.Grid2, r);
+            Grid2_Click();
+        }
+    }
+    core::Komunikat(kListaDniaZmieniona, 2, 48);
+    return false;
 }
 
 void Listy::XPButton44_Click()
@@ -310,11 +336,8 @@ void Listy::XPButton46_Click()
     QVector<QPair<int, QVariant>> pozycje;
     for (int r = 0; r < ile; ++r)
         pozycje.append({m_zgloszenia->wiersze().at(r).id, r + 1});
-    const BladBazy b = zapiszPozycje(core::ConBaza(), pozycje);
-    if (!b.ok) {
-        pokazBlad(b);
+    if (!zapiszPozycjeDnia(pozycje))
         return;
-    }
     for (int r = 0; r < ile; ++r)
         m_zgloszenia->ustawPozycje(r, r + 1);
     Grid2_Click();

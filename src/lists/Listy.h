@@ -118,6 +118,9 @@ private:
     void zaznacz(QTableView *siatka, int wiersz);
     int wysokoscWiersza() const;
     void przesunWDniu(bool wGore);
+    // The day list's new positions; false when nothing was written (the list is then read
+    // again where another desk changed it, and the operator is told).
+    bool zapiszPozycjeDnia(const QVector<QPair<int, QVariant>> &pozycje);
 
     mainwindow::OknoGlowne &m_okno;
     lists::KlienciTab &m_t1;
@@ -125,6 +128,7 @@ private:
     ModelKlientow *m_klienciDnia;
     ModelZgloszen *m_zgloszenia;
     QVector<Zgloszenie> m_otwarteZgloszenia; // the list last read, shown by WypGrid2
+    QString m_dataDnia; // the date of the day list last read
     int m_idKlienta = 0;
     int m_idZgloszenia = 0;
     int m_wypelnianie = 0;    // the program moves the grids' selection: no choice runs

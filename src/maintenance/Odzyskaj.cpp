@@ -292,6 +292,8 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
         return wynik;
     }
     wynik.ok = true;
+    // The day file copies bookings this restore may have added.
+    core::state().BazaDniaNieaktualna = true;
     wynik.dodane = k.dodane;
     return wynik;
 }

@@ -202,6 +202,8 @@ WynikScalenia ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
         return wynik;
     }
     wynik.ok = true;
+    // The day file copies bookings this merge may have changed.
+    core::state().BazaDniaNieaktualna = true;
     wynik.wyjazdy = z.przeczytane;
     wynik.dodaniKlienci = k.dodane;
     wynik.zmienieniKlienci = k.zmienione;

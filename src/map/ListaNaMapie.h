@@ -27,6 +27,9 @@ public:
     virtual int idWiersza(int wiersz) const = 0;
     // The stop lists are read from the day database, the others from the main database.
     virtual bool zBazyDnia() const { return false; }
+    // Whether the list's IDs are those of the day file as it is now; a list read from the day
+    // file before it was built again reads itself again, tells the operator and says false.
+    virtual bool aktualna() { return true; }
     // Selects row `wiersz` as a pick does: from the first text column to the last, in light red,
     // scrolled into view; the list's own click does not run.
     virtual void wybierzWiersz(int wiersz) = 0;
@@ -55,8 +58,13 @@ public:
         return false;
     }
     // After a write made outside the list (a route saved on the map): the rows of these
-    // bookings are read again, in this list and in its partner's; the cells stay.
-    virtual void odczytajWiersze(const QVector<int> &ids) { Q_UNUSED(ids); }
+    // bookings are read again, in this list and in its partner's; the cells stay unless
+    // zKomorkami (a save refused: the list shows what is stored).
+    virtual void odczytajWiersze(const QVector<int> &ids, bool zKomorkami = false)
+    {
+        Q_UNUSED(ids);
+        Q_UNUSED(zKomorkami);
+    }
 
     // --- Stop lists (map modes 5 to 8) ---------------------------------------------------------
     // Moves the selected stop one place earlier (-1) or later (+1) in both databases. False when

@@ -130,8 +130,9 @@ const QComboBox *MapaForm::krokEtapu(ListaNaMapie *lista, const ZgloszenieNaMapi
 std::optional<ZgloszenieNaMapie> MapaForm::przejdzDoWiersza(ListaNaMapie *lista, int n,
                                                            bool pinezka)
 {
-    // A number beyond the list ends the pick before anything moves.
-    if (n <= 0 || n > lista->liczbaWierszy())
+    // A number beyond the list ends the pick before anything moves, and so does a list whose
+    // IDs are from before the day file was built again (the pin's number names its old row).
+    if (n <= 0 || n > lista->liczbaWierszy() || !lista->aktualna())
         return std::nullopt;
     if (pinezka)
         XPButton6->setEnabled(false);

@@ -232,6 +232,15 @@ void PanelPlanowania::Command1_Click()
         m_okno.Picture3->hide();
         return;
     }
+    QSqlError blad;
+    const auto przystanki =
+        przystankiPojazdow(dataListy(mapState().TrybMapy), mapState().TrybMapy == 3 ? 1 : 0,
+                           &blad);
+    if (!przystanki) {
+        bladBazy(blad);
+        return;
+    }
+    m_przystankiPlanu = *przystanki;
     m_tabela = plan.tabela;
     m_start = plan.start;
     m_cel = plan.cel;
@@ -406,11 +415,7 @@ void PanelPlanowania::XPButton5_Click()
     QSqlError blad;
     const std::optional<int> znaleziony = core::FindAuto(pojazd, &blad);
     if (!znaleziony) {
-        core::Komunikat(QStringLiteral("Numer błędu: ") +
-                            (blad.nativeErrorCode().isEmpty() ? QStringLiteral("0")
-                                                              : blad.nativeErrorCode()) +
-                            kCr + QStringLiteral("Opis błędu: ") + blad.text().trimmed(),
-                        2, 16);
+        bladBazy(blad);
         return;
     }
     const int idAuta = *znaleziony;
@@ -433,7 +438,25 @@ void PanelPlanowania::XPButton5_Click()
     // Without the day file's owner wired in there is no write of both databases to save with.
     if (!s.zapisRazem)
         return;
+    z.dotad = m_przystankiPlanu;
     const WynikZapisuTrasy wynik = zapiszTrase(z, s.zapisRazem);
+    if (wynik.zmienionaGdzieIndziej) {
+        // The plan knew other stops of the vehicle than it has now: the list shows the stored
+        // vehicles again and the plan is dropped, to be made anew.
+        if (ListaNaMapie *lista = listaMapy()) {
+            QVector<int> ids;
+            for (int k = 1; k <= lista->liczbaWierszy(); ++k)
+                ids << lista->idWiersza(k);
+            lista->odczytajWiersze(ids, true);
+        }
+        odswiezPojazdy();
+        CzyscKsztalty();
+        m_okno.Picture3->hide();
+        core::Komunikat(QStringLiteral("Przystanki pojazdu zmieniono na innym stanowisku. "
+                                       "Zaplanuj trasę ponownie."),
+                        2, 48);
+        return;
+    }
     if (!wynik.ok) {
         core::Komunikat(QStringLiteral("Numer błędu: ") + wynik.numer + kCr +
                             QStringLiteral("Opis błędu: ") + wynik.opis,
@@ -469,12 +492,26 @@ void PanelPlanowania::XPButton5_Click()
             if (wynik.zwolnione.contains(lista->idWiersza(k)))
                 wpisz(k, QString());
     }
+    odswiezPojazdy();
+}
+
+void PanelPlanowania::odswiezPojazdy()
+{
     if (mainwindow::OknoGlowne *t = mainwindow::OknoGlowne::instancja()) {
         if (m_trybPlanu == 1)
             t->WypAuta5();
         else
             t->WypAuta12();
     }
+}
+
+void PanelPlanowania::bladBazy(const QSqlError &blad)
+{
+    core::Komunikat(QStringLiteral("Numer błędu: ") +
+                        (blad.nativeErrorCode().isEmpty() ? QStringLiteral("0")
+                                                          : blad.nativeErrorCode()) +
+                        kCr + QStringLiteral("Opis błędu: ") + blad.text().trimmed(),
+                    2, 16);
 }
 
 } // namespace map

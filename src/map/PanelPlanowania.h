@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/ZapisListy.h"
 #include "map/PlanTrasy.h"
 
 #include <QObject>
 #include <QPointer>
 
+class QSqlError;
 class QTableWidget;
 
 // The automatic planning panel Picture3 of the map window at work, once a pick in the stage-1
@@ -47,6 +49,9 @@ private:
     QString dataListy(int tryb) const;
     void ustawLinie(int linia);
     void rozwin();
+    // The vehicle list of the plan's page, read again after a save.
+    void odswiezPojazdy();
+    void bladBazy(const QSqlError &blad);
 
     MapaForm &m_okno;
     TabelaTrasy m_tabela;
@@ -56,6 +61,8 @@ private:
     int m_trybPlanu = 0;
     QPointer<QTableWidget> m_gridPlanu;
     QString m_dataPlanu;
+    // The vehicles' pick-up stops the plan was made on (ZapisTrasy::dotad).
+    QHash<int, QVector<core::WierszListy>> m_przystankiPlanu;
 };
 
 } // namespace map

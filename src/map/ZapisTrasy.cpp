@@ -21,7 +21,32 @@ bool wykonaj(QSqlQuery &q, const QString &sql, const QVariantList &wartosci)
     return q.exec();
 }
 
+QString wyborAuta()
+{
+    return QStringLiteral("A1=? AND Data=? AND TempKraj=?");
+}
+
 } // namespace
+
+std::optional<QHash<int, QVector<core::WierszListy>>>
+przystankiPojazdow(const QString &data, int tempKraj, QSqlError *blad)
+{
+    QSqlQuery q(core::ConBaza());
+    q.setForwardOnly(true);
+    QHash<int, QVector<core::WierszListy>> wynik;
+    if (wykonaj(q, QStringLiteral("SELECT ID, A1, Lp1 FROM TS_Zgloszenia WHERE Data=? AND "
+                                  "TempKraj=? AND A1>0"),
+                {data, tempKraj})) {
+        while (q.next())
+            wynik[q.value(1).toInt()].append({q.value(0).toInt(), q.value(2)});
+    }
+    if (q.lastError().isValid()) {
+        if (blad)
+            *blad = q.lastError();
+        return std::nullopt;
+    }
+    return wynik;
+}
 
 WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z, const ZapisRazem &razem)
 {
@@ -31,13 +56,23 @@ WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z, const ZapisRazem &razem)
         // out or rewrites them.
         if (!core::lockStops(baza, QStringLiteral("Lp1"), z.idAuta, z.data, z.tempKraj, &b))
             return false;
+        core::ListaNaEkranie plan;
+        plan.kolumna = QStringLiteral("Lp1");
+        plan.wybor = {wyborAuta(), {z.idAuta, z.data, z.tempKraj}};
+        plan.wiersze = z.dotad.value(z.idAuta);
+        const std::optional<bool> zgodna = core::zgodnaZBaza(baza, plan, &b);
+        if (!zgodna)
+            return false;
+        if (!*zgodna) {
+            wynik.zmienionaGdzieIndziej = true;
+            return false;
+        }
         // The vehicle's pick-up legs of the run before the save: all of them change.
         QVector<int> dotychczasowe;
         QSqlQuery q(baza);
         q.setForwardOnly(true);
         const QVariantList wybor{z.idAuta, z.data, z.tempKraj};
-        if (!wykonaj(q, QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE A1=? AND Data=? AND "
-                                       "TempKraj=?"),
+        if (!wykonaj(q, QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE ") + wyborAuta(),
                      wybor)) {
             b = q.lastError();
             return false;
@@ -46,23 +81,36 @@ WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z, const ZapisRazem &razem)
             dotychczasowe << q.value(0).toInt();
         q.finish();
         // A free leg is vehicle 0 with no stop number; the group letter stays.
-        if (!wykonaj(q, QStringLiteral("UPDATE TS_Zgloszenia SET A1=0, Lp1=NULL WHERE A1=? AND "
-                                       "Data=? AND TempKraj=?"),
+        if (!wykonaj(q, QStringLiteral("UPDATE TS_Zgloszenia SET A1=0, Lp1=NULL WHERE ") +
+                            wyborAuta(),
                      wybor)) {
             b = q.lastError();
             return false;
         }
-        const QString zGrupa =
-            QStringLiteral("UPDATE TS_Zgloszenia SET A1=?, Lp1=?, A=? WHERE ID=?");
-        const QString bezGrupy = QStringLiteral("UPDATE TS_Zgloszenia SET A1=?, Lp1=? WHERE ID=?");
+        // Each stop of the route only while its leg is still as the plan saw it (this
+        // vehicle's legs were freed just above): never over another desk's assignment.
+        QHash<int, int> pojazdPlanu;
+        for (auto i = z.dotad.cbegin(); i != z.dotad.cend(); ++i)
+            for (const core::WierszListy &w : i.value())
+                pojazdPlanu.insert(w.id, i.key() == z.idAuta ? 0 : i.key());
+        const QString warunek =
+            QStringLiteral(" WHERE ID=? AND Data=? AND TempKraj=? AND COALESCE(A1, 0)=?");
+        const QString zGrupa = QStringLiteral("UPDATE TS_Zgloszenia SET A1=?, Lp1=?, A=?") + warunek;
+        const QString bezGrupy = QStringLiteral("UPDATE TS_Zgloszenia SET A1=?, Lp1=?") + warunek;
         int n = 0;
         for (int id : z.przystanki) {
             ++n;
+            const QVariantList gdzie{id, z.data, z.tempKraj, pojazdPlanu.value(id, 0)};
             const bool ok = z.grupa.isNull()
-                                ? wykonaj(q, bezGrupy, {z.idAuta, n, id})
-                                : wykonaj(q, zGrupa, {z.idAuta, n, z.grupa.toString(), id});
+                                ? wykonaj(q, bezGrupy, QVariantList{z.idAuta, n} + gdzie)
+                                : wykonaj(q, zGrupa,
+                                          QVariantList{z.idAuta, n, z.grupa.toString()} + gdzie);
             if (!ok) {
                 b = q.lastError();
+                return false;
+            }
+            if (q.numRowsAffected() != 1) {
+                wynik.zmienionaGdzieIndziej = true;
                 return false;
             }
         }
@@ -79,6 +127,10 @@ WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z, const ZapisRazem &razem)
     wynik.opis = r.opis;
     if (!r.ok)
         wynik.zwolnione.clear();
+    if (wynik.zmienionaGdzieIndziej) {
+        wynik.numer.clear();
+        wynik.opis.clear();
+    }
     return wynik;
 }
 

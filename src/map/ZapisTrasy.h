@@ -1,17 +1,23 @@
 #pragma once
 
+#include "core/ZapisListy.h"
+
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 class QSqlDatabase;
 class QSqlError;
 
 // Saving a planned pick-up route as the vehicle's stops, apart from any window: every booking
 // that had the vehicle as its pick-up vehicle on the date and run is freed, then the route's
-// bookings get the vehicle and the stop numbers 1, 2, 3 ... in route order. All of it goes
+// bookings get the vehicle and the stop numbers 1, 2, 3 ... in route order. Only while the
+// vehicle's stops are still those the plan was made on: a stop another desk gave the vehicle
+// since is never freed by a plan that did not know it. All of it goes
 // through the one write of both databases, which the day file's owner hands in: either both are
 // written or neither is.
 namespace map
@@ -23,13 +29,23 @@ struct ZapisTrasy {
     int idAuta = 0;       // the vehicle (never 0: the caller refuses a vehicle not found)
     QVariant grupa;       // its group letter; Null leaves A as it is on the stops
     QVector<int> przystanki; // booking IDs in route order
+    // The pick-up stops of every vehicle on the date and run when the plan was made
+    // (przystankiPojazdow): the save goes on only while the vehicle's are still these.
+    QHash<int, QVector<core::WierszListy>> dotad;
 };
+
+// The pick-up stops (ID and Lp1) of every vehicle on the date and run, by vehicle, as the main
+// database holds them; no value when they cannot be read (the error in *blad).
+std::optional<QHash<int, QVector<core::WierszListy>>>
+przystankiPojazdow(const QString &data, int tempKraj, QSqlError *blad);
 
 struct WynikZapisuTrasy {
     bool ok = false;
     QString numer; // the database's error number ("0" when it gave none)
     QString opis;  // the database's error text
     QVector<int> zwolnione; // the bookings freed and not on the route
+    // The vehicle's stops are no longer those the plan was made on: nothing was written.
+    bool zmienionaGdzieIndziej = false;
 };
 
 // The main-database half of the save: its statements on `baza`, inside the transaction of the

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -228,6 +229,8 @@ WynikDnia OpenDzien(const QString &dataWyjazdu, const QString &dataPowrotu)
     }
     rs.DataWyjazdu = wyjazd;
     rs.DataPowrotu = powrot;
+    if (core::state().BazaDniaNieaktualna)
+        ++rs.BudowaBazyDnia;
     core::state().BazaDniaNieaktualna = false;
     usunInneDni(katalog, QFileInfo(sciezka).fileName());
     return {true, QString()};
@@ -300,7 +303,12 @@ WynikDnia PrzepiszWierszDnia(int id)
     return {true, QString()};
 }
 
-WynikDnia OdswiezWierszDnia(int id)
+namespace
+{
+
+// The day rows of these bookings rewritten from their main rows in one transaction of the day
+// file: all of them, or none when one fails.
+WynikDnia przepiszWiersze(const QList<int> &ids)
 {
     QSqlDatabase dzien = core::ConDzien();
     if (!dzien.isOpen())
@@ -308,12 +316,45 @@ WynikDnia OdswiezWierszDnia(int id)
     core::Transaction tx(dzien);
     if (!tx.isActive())
         return bladDnia(dzien.lastError(), kTabela);
-    const WynikDnia w = PrzepiszWierszDnia(id);
-    if (!w.ok)
-        return w;
+    for (int id : ids) {
+        const WynikDnia w = PrzepiszWierszDnia(id);
+        if (!w.ok)
+            return w;
+    }
     if (!tx.commit())
         return bladDnia(dzien.lastError(), kTabela);
     return {true, QString()};
+}
+
+} // namespace
+
+WynikDnia OdswiezWierszDnia(int id)
+{
+    return przepiszWiersze({id});
+}
+
+WynikDnia odswiezWybor(const core::Warunek &warunek)
+{
+    QSqlDatabase dzien = core::ConDzien();
+    if (!dzien.isOpen())
+        return {false, QStringLiteral("Baza dnia nie jest otwarta.")};
+    QSet<int> ids;
+    for (QSqlDatabase db : {core::ConBaza(), dzien}) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        // The condition is the program's own text with bound values.
+        if (!q.prepare(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE ") + warunek.sql))
+            return bladDnia(q.lastError(), kTabela);
+        for (const QVariant &v : warunek.wartosci)
+            q.addBindValue(v);
+        if (!q.exec())
+            return bladDnia(q.lastError(), kTabela);
+        while (q.next())
+            ids.insert(q.value(0).toInt());
+        if (q.lastError().isValid())
+            return bladDnia(q.lastError(), kTabela);
+    }
+    return przepiszWiersze(ids.values());
 }
 
 void bladBazy(WynikRazem &w, const QSqlError &e, const QString &zastepczy)
@@ -341,6 +382,7 @@ WynikRazem zapiszRazem(const ZapisGlowny &zapis)
     if (!core::BazaDniaGotowa(&w.opis))
         return gotowy();
     if (nieaktualna) {
+        w.bazaDniaOdnowiona = true;
         w.opis = QStringLiteral("Baza dnia była nieaktualna i została utworzona ponownie. "
                                 "Powtórz zmianę.");
         return gotowy();
@@ -383,10 +425,15 @@ WynikRazem zapiszRazem(const ZapisGlowny &zapis)
         }
     }
     if (!tx.commit()) {
-        bladBazy(w, baza.lastError(), tx.error());
-        // The main rows stayed as they were: the day rows go back to them.
-        for (int id : std::as_const(zrobione))
-            OdswiezWierszDnia(id);
+        // The commit's own error: the connection's last one is that of the rollback after it
+        // (none active, when the engine rolled back already), which says nothing of why.
+        bladBazy(w, QSqlError(), tx.error());
+        // The main rows stayed as they were: the day rows go back to them. Where that fails
+        // too, the day file is ahead of the main one: it is built again before its next use.
+        for (int id : std::as_const(zrobione)) {
+            if (!OdswiezWierszDnia(id).ok)
+                core::state().BazaDniaNieaktualna = true;
+        }
         return gotowy();
     }
     w.ok = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Warunek.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVector>
@@ -60,12 +62,21 @@ WynikDnia OdswiezWierszDnia(int id);
 // them all in one transaction, so that a failure leaves the day file as it was.
 WynikDnia PrzepiszWierszDnia(int id);
 
+// Makes the day rows of the bookings that `warunek` (a condition on TS_Zgloszenia) selects what
+// the main database holds: those the main database selects and those the day file selects, in
+// one transaction on the day file. So a desk's day file takes in what another desk sharing the
+// main database changed there.
+WynikDnia odswiezWybor(const core::Warunek &warunek);
+
 // What a write to both databases reports: on failure the database's error number ("0" when it
 // gave none) and text, for "Numer błędu: " and "Opis błędu: ".
 struct WynikRazem {
     bool ok = false;
     QString numer;
     QString opis;
+    // The day file was stale and has been built again; nothing was written. A list read from it
+    // before holds IDs of before: it reads them again before the operator repeats the change.
+    bool bazaDniaOdnowiona = false;
 };
 void bladBazy(WynikRazem &w, const QSqlError &e, const QString &zastepczy = QString());
 

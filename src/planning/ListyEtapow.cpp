@@ -80,9 +80,9 @@ public:
         return m_listy->pojazdyZMiejscem(m_etap, co, grupa);
     }
     bool przydziel(const QString &wpis) override { return m_listy->przydzielZMapy(m_etap, wpis); }
-    void odczytajWiersze(const QVector<int> &ids) override
+    void odczytajWiersze(const QVector<int> &ids, bool zKomorkami) override
     {
-        m_listy->odczytajWiersze(m_etap, ids);
+        m_listy->odczytajWiersze(m_etap, ids, zKomorkami);
     }
 
 private:
@@ -583,12 +583,12 @@ void ListyEtapow::odczytajPonownie(int nr, int id, bool zKomorkami)
     }
 }
 
-void ListyEtapow::odczytajWiersze(int nr, const QVector<int> &ids)
+void ListyEtapow::odczytajWiersze(int nr, const QVector<int> &ids, bool zKomorkami)
 {
     const Etap e = etap(nr);
     for (int id : ids) {
-        odczytajPonownie(e.nr, id, false);
-        odczytajPonownie(e.partner, id, false);
+        odczytajPonownie(e.nr, id, zKomorkami);
+        odczytajPonownie(e.partner, id, zKomorkami);
     }
 }
 
@@ -601,10 +601,7 @@ void ListyEtapow::XPCombo_Click(int nr, const QString &wpis)
         return;
     const WierszEtapu w = l.wiersze.at(r - 1);
     const WynikPrzydzialu wynik = przydzielRazem(e, w.id, wpis, dataEtapu(e.nr));
-    if (!wynik.blad.isEmpty())
-        core::Komunikat(QStringLiteral("Numer błędu: ") + wynik.numer + kCr +
-                            QStringLiteral("Opis błędu: ") + wynik.blad,
-                        2, 16);
+    pokazWynik(e, wynik);
     if (wynik.zapisano) {
         if (QTableWidgetItem *k = l.grid->item(r - 1, 6))
             k->setText(rejestracjaZWpisu(wpis));
@@ -620,6 +617,21 @@ void ListyEtapow::XPCombo_Click(int nr, const QString &wpis)
     }
     // The picker shows the row's stored vehicle again, and the offer under the loads.
     Grid_Click(e.nr);
+}
+
+void ListyEtapow::pokazWynik(const Etap &e, const WynikPrzydzialu &wynik)
+{
+    if (!wynik.blad.isEmpty())
+        core::Komunikat(QStringLiteral("Numer błędu: ") + wynik.numer + kCr +
+                            QStringLiteral("Opis błędu: ") + wynik.blad,
+                        2, 16);
+    if (wynik.brakMiejsca) {
+        // The loads this desk showed were behind the main database's: they are shown as stored.
+        obciazenia(e.nr);
+        core::Komunikat(QStringLiteral("Pojazd nie ma już miejsca - zmieniono go na innym "
+                                       "stanowisku. Obciążenia zostały odświeżone."),
+                        2, 48);
+    }
 }
 
 void ListyEtapow::obciazenia(int nr)
@@ -692,10 +704,7 @@ bool ListyEtapow::przydzielZMapy(int nr, const QString &wpis)
         return false;
     const WierszEtapu w = l.wiersze.at(r - 1);
     const WynikPrzydzialu wynik = przydzielRazem(e, w.id, wpis, dataEtapu(e.nr));
-    if (!wynik.blad.isEmpty())
-        core::Komunikat(QStringLiteral("Numer błędu: ") + wynik.numer + kCr +
-                            QStringLiteral("Opis błędu: ") + wynik.blad,
-                        2, 16);
+    pokazWynik(e, wynik);
     if (!wynik.zapisano)
         return false;
     if (QTableWidgetItem *k = l.grid->item(r - 1, 6))

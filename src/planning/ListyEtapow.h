@@ -1,6 +1,7 @@
 #pragma once
 
 #include "planning/EtapyPlanowania.h"
+#include "planning/Przydzial.h"
 
 #include <QObject>
 #include <QVector>
@@ -63,7 +64,7 @@ public:
     void XPCombo_Click(int etap, const QString &wpis);
     // After a write made outside the lists (a route saved on the map): the rows of these
     // bookings are read again in the stage's list and in its partner's; the cells stay.
-    void odczytajWiersze(int etap, const QVector<int> &ids);
+    void odczytajWiersze(int etap, const QVector<int> &ids, bool zKomorkami = false);
 
     void Image7_Click();
     void Image8_Click();
@@ -114,6 +115,9 @@ private:
     void odczytajPonownie(int etap, int id, bool zKomorkami);
     // The stage's vehicle loads (WypAuta5, WypAuta6, WypAuta12, WypAuta13).
     void obciazenia(int etap);
+    // What an assignment reports: its error, or the vehicle without room any more (the loads
+    // are then shown again).
+    void pokazWynik(const Etap &e, const WynikPrzydzialu &wynik);
 
     mainwindow::OknoGlowne &m_okno;
     planning::PlanowanieTab &m_t2;

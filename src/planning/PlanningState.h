@@ -16,6 +16,10 @@ struct PlanningState {
     // them again when the file is stale or missing.
     QString DataWyjazduBudowy;
     QString DataPowrotuBudowy;
+    // Counts the builds of the day database that replaced a stale one in this run (the IDs
+    // may have moved since). A list read from the day file remembers it: when it has changed,
+    // the IDs the list holds may name other bookings now.
+    int BudowaBazyDnia = 0;
 };
 
 PlanningState &planningState();

@@ -5,6 +5,9 @@
 #include "core/Lookups.h"
 #include "planning/EtapyPlanowania.h"
 #include "planning/BazaDnia.h"
+#include "load/ObciazenieEtapow.h"
+#include "load/PojazdyZMiejscem.h"
+#include "mainwindow/MainState.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,6 +21,75 @@ namespace
 QVariant grupaDoZapisu(const QVariant &grupa)
 {
     return grupa.isNull() ? QVariant(QMetaType(QMetaType::QString)) : grupa;
+}
+
+// Whether vehicle `idAuta` has room for booking `id` on the stage, by the load the main database
+// `baza` holds now. A booking already on the vehicle takes no more room; a vehicle outside the
+// vehicle table has no capacity to test against. No value when a read failed.
+std::optional<bool> maMiejsceWBazie(QSqlDatabase baza, const Etap &e, int idAuta,
+                                    const QString &data, int id, WynikRazem &b)
+{
+    const mainwindow::Pojazd *p = mainwindow::pojazdWgId(idAuta);
+    if (!p)
+        return true;
+    QSqlQuery q(baza);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT Co, Ilosc, IloscDB, IloscZ, %1 FROM TS_Zgloszenia "
+                                  "WHERE ID=?")
+                       .arg(e.kolumnaAuta))) {
+        bladBazy(b, q.lastError());
+        return std::nullopt;
+    }
+    q.addBindValue(id);
+    if (!q.exec()) {
+        bladBazy(b, q.lastError());
+        return std::nullopt;
+    }
+    if (!q.next())
+        return true;
+    if (q.value(4).toInt() == idAuta)
+        return true;
+    WierszEtapu w;
+    w.co = q.value(0).toString();
+    w.ilosc = q.value(1);
+    w.iloscDB = q.value(2);
+    w.iloscZ = q.value(3);
+    const Potrzeby n = potrzeby(
+        w, mainwindow::liczbaZPoczatku(mainwindow::ustawienie(QStringLiteral("P2P")).toString()));
+    QString blad;
+    const std::optional<load::Ladunek> l = load::obliczLadunek(
+        baza, load::opisEtapu(e.nr), idAuta, data, load::ustawieniaJednostek(), &blad);
+    if (!l) {
+        b.opis = blad;
+        return std::nullopt;
+    }
+    mainwindow::Pojazd teraz = *p;
+    teraz.osoby[e.nr - 1] = l->osoby;
+    teraz.jednostki[e.nr - 1] = l->jednostki;
+    load::Potrzeba potrzeba;
+    potrzeba.co = w.co;
+    potrzeba.miejsca = n.miejsca;
+    potrzeba.paczki = n.paczki;
+    potrzeba.testOsob = mainwindow::ustawienie(QStringLiteral("KO"));
+    potrzeba.testPaczek = mainwindow::ustawienie(QStringLiteral("KP"));
+    return load::maMiejsce(teraz, potrzeba, e.kolumnaOsob, e.kolumnaPaczek);
+}
+
+// After a write of the vehicle's stage (or one refused for want of room): its day rows are made
+// what the main database holds, another desk's too. A failure here leaves the day file as the
+// write left it, and says so.
+WynikPrzydzialu odswiezonyEtap(WynikPrzydzialu w, const Etap &e, int idAuta, const QString &data)
+{
+    if (idAuta <= 0)
+        return w;
+    const WynikDnia d = odswiezWybor(
+        {QStringLiteral("%1=? AND Data=? AND TempKraj=?").arg(e.kolumnaAuta),
+         {idAuta, data, e.tempKraj}});
+    if (!d.ok) {
+        w.blad = d.blad;
+        w.numer = d.numer.isEmpty() ? QStringLiteral("0") : d.numer;
+    }
+    return w;
 }
 
 } // namespace
@@ -77,6 +149,14 @@ WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const
                                      QStringLiteral("Nie można odczytać numeru przystanku."));
                     return false;
                 }
+                // Under the lock just taken: no other desk adds to the vehicle's stage meanwhile.
+                const std::optional<bool> miejsce = maMiejsceWBazie(baza, e, idAuta, data, id, b);
+                if (!miejsce)
+                    return false;
+                if (!*miejsce) {
+                    w.brakMiejsca = true;
+                    return false;
+                }
                 sql = QStringLiteral("UPDATE TS_Zgloszenia SET %1=?, %2=?, A=? WHERE ID=?")
                           .arg(e.kolumnaAuta, e.kolumnaLp);
                 wartosci = {idAuta, numer, grupaDoZapisu(grupa), id};
@@ -96,9 +176,11 @@ WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const
             return true;
         });
     w.zapisano = r.ok;
+    if (w.brakMiejsca)
+        return odswiezonyEtap(w, e, idAuta, data);
     w.blad = r.opis;
     w.numer = r.numer;
-    return w;
+    return r.ok ? odswiezonyEtap(w, e, idAuta, data) : w;
 }
 
 } // namespace planning

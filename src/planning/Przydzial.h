@@ -16,6 +16,9 @@ struct WynikPrzydzialu {
     bool zapisano = false; // both databases were written
     QString blad;          // the database's error when something failed; empty otherwise
     QString numer;         // the database's error number, when it gave one
+    // The vehicle has no room for the booking any more, as the main database holds its load
+    // (another desk filled it): nothing was written.
+    bool brakMiejsca = false;
 };
 
 // The next stop number of vehicle `idAuta` on the stage's leg, date and direction, read from the
@@ -33,7 +36,11 @@ bool nastepnyPrzystanek(QSqlDatabase baza, const Etap &e, int idAuta, const QStr
 // none). It goes through the one write of both databases (planning::zapiszRazem): when any step
 // fails both stay as they were (zapisano false with the error). Nothing is written, and no
 // error given, when the entry's vehicle is no longer found; a lookup of the vehicle that failed
-// is an error like any other.
+// is an error like any other. The room the picker offered was judged on this desk's day file:
+// under the vehicle's stop lock the vehicle's load is read again from the main database and
+// tested with the picker's rule (load::maMiejsce); without room nothing is written
+// (brakMiejsca). Whatever the outcome, the day rows of the vehicle's stage then hold what the
+// main database holds, so that the load grids show it.
 WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const QString &data);
 
 } // namespace planning

@@ -84,7 +84,7 @@ void KolejnoscNaMapie::SzukajEtap(int etap)
 {
     const OpisListy o = opisListy(etap);
     ListyPrzystankow *l = ListyPrzystankow::z(m_okno);
-    if (!l || routes::T3(m_okno)->Grid7->isHidden())
+    if (!l || routes::T3(m_okno)->Grid7->isHidden() || !l->aktualne())
         return;
     mainwindow::MainState &ms = mainwindow::mainState();
     if (!ms.MapaAktywna || !map::kontrolkaMapy()) {

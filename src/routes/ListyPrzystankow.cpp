@@ -7,6 +7,7 @@
 #include "routes/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Obrazki.h"
+#include "planning/PlanningState.h"
 #include "planning/PlanowanieTab.h"
 #include "mainwindow/OknoGlowne.h"
 #include "map/ListaNaMapie.h"
@@ -34,6 +35,9 @@ const QChar kCr(13);
 const QString kZmienionaGdzieIndziej =
     QStringLiteral("Kolejność przystanków zmieniono na innym stanowisku. Lista została "
                    "odświeżona.");
+const QString kListyOdczytane =
+    QStringLiteral("Baza dnia została utworzona ponownie - listy przystanków odczytano "
+                   "ponownie. Powtórz polecenie.");
 const QColor kZielony(0, 128, 0);
 constexpr double kLp = 500;
 constexpr double kCo = 350;
@@ -68,6 +72,7 @@ public:
         return wiersz >= 1 && wiersz <= p.size() ? p.at(wiersz - 1).id : 0;
     }
     bool zBazyDnia() const override { return true; }
+    bool aktualna() override { return m_listy->aktualne(); }
     void wybierzWiersz(int wiersz) override { m_listy->wybierzZMapy(m_etap, wiersz); }
     int wybranyWiersz() const override { return m_listy->biezacy(m_etap) + 1; }
     bool przesun(int kierunek) override { return m_listy->przesunZMapy(m_etap, kierunek); }
@@ -249,11 +254,30 @@ bool ListyPrzystankow::zapisz(int etap, const QVector<Zmiana> &zmiany)
         WypGrid(o.etap);
         core::Komunikat(kZmienionaGdzieIndziej, 2, 48);
     } else if (!w.ok) {
+        // The lists hold the IDs of the day file as it was before it was built again: they are
+        // read again, so that the operator's repeat acts on what is stored.
+        if (w.bazaDniaOdnowiona)
+            GridKolej();
         core::Komunikat(QStringLiteral("Numer błędu: ") + numer + kCr +
                             QStringLiteral("Opis błędu: ") + w.blad,
                         2, 16);
     }
     return w.ok;
+}
+
+bool ListyPrzystankow::aktualne()
+{
+    if (!core::BazaDniaGotowa())
+        return true; // no day file to act on: the command finds nothing, as before
+    const int teraz = planning::planningState().BudowaBazyDnia;
+    bool aktualne = true;
+    for (int e = 1; e <= 4; ++e)
+        aktualne = aktualne && m_budowa[e] == teraz;
+    if (aktualne)
+        return true;
+    GridKolej();
+    core::Komunikat(kListyOdczytane, 2, 48);
+    return false;
 }
 
 bool ListyPrzystankow::wczytaj(int etap, QString *blad)
@@ -272,7 +296,7 @@ bool ListyPrzystankow::wczytaj(int etap, QString *blad)
         *blad = bladBazy;
         return false;
     }
-    return odswiezWybor(w, l.przystanki, blad) &&
+    return odswiezWybor(w, blad) &&
            wczytajPrzystanki(w, &l.przystanki, blad, m_klienci);
 }
 
@@ -291,6 +315,7 @@ void ListyPrzystankow::WypGrid(int etap)
     const int idAuta = o.etap <= 2 ? rs.IDAutaWyjazd : rs.IDAutaPowrot;
     e.wybor = wyborListy(o.etap, idAuta, dataListy(o.etap));
     l.przystanki.clear();
+    m_budowa[o.etap] = planning::planningState().BudowaBazyDnia;
     // Before the first date of the run there is no day database and nothing to list.
     if (idAuta <= 0 || !core::ConDzien().isOpen())
         return;

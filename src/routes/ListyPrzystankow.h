@@ -49,6 +49,11 @@ public:
     // All four lists of the current vehicle (IDAutaWyjazd, IDAutaPowrot), with the headers and
     // the shared column widths.
     void GridKolej();
+    // Whether the lists hold the IDs of the day file as it is now: the day file's gate is passed
+    // first (it builds a stale file again). When the file was built since the lists were read,
+    // they are read again, the operator is told to repeat the command, and false is returned:
+    // a command must not act on IDs of before.
+    bool aktualne();
     // WypGrid8, WypGrid9, WypGrid15, WypGrid16: one list refilled and its row selected again.
     void WypGrid(int etap);
     // Grid8_Click and its twins: the grid's current row becomes the current stop.
@@ -104,6 +109,8 @@ private:
     int m_wstrzymane = 0; // the program itself moves a list's current row
     int m_zMapy = 0;      // the map's stop order refills the list
     std::array<map::ListaNaMapie *, 5> m_naMapie{}; // index 1 to 4
+    // The day file's build (BudowaBazyDnia) each list was last read from; index 1 to 4.
+    std::array<int, 5> m_budowa{};
     // While GridKolej fills the four lists: the client names already read, so that a client of
     // several lists is read once.
     QHash<int, QString> *m_klienci = nullptr;

@@ -18,26 +18,33 @@ QString tekst(const QVariant &v)
     return v.isNull() ? QString() : v.toString();
 }
 
+core::Warunek wyborPaczek(const QString &dataWyjazdu, int idAutaWyjazd,
+                          const QString &dataPowrotu, int idAutaPowrot)
+{
+    return {QStringLiteral("(Data = ? AND A2 = ? AND TempKraj = 0) "
+                           "OR (Data = ? AND A1 = ? AND TempKraj = 1)"),
+            {dataWyjazdu, idAutaWyjazd, dataPowrotu, idAutaPowrot}};
+}
+
 } // namespace
 
 bool wczytajPaczki(const QString &dataWyjazdu, int idAutaWyjazd, const QString &dataPowrotu,
                    int idAutaPowrot, QVector<Paczka> *lista, QString *blad)
 {
     lista->clear();
+    const core::Warunek w = wyborPaczek(dataWyjazdu, idAutaWyjazd, dataPowrotu, idAutaPowrot);
     QSqlQuery q(core::ConBaza());
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral(
             "SELECT ID, Lp, TempKraj, Co, Ilosc, IDP, Kraj1, Miejscowosc1, Ulica1, Dom1, "
             "Lokalizacja1, A1, Kraj2, Miejscowosc2, Ulica2, Dom2, Lokalizacja2, A2 "
-            "FROM TS_Zgloszenia WHERE (Data = ? AND A2 = ? AND TempKraj = 0) "
-            "OR (Data = ? AND A1 = ? AND TempKraj = 1) "
-            "ORDER BY CASE WHEN Lp IS NULL THEN 0 ELSE 1 END, Lp, ID"))) {
+            "FROM TS_Zgloszenia WHERE ") +
+                   w.sql +
+                   QStringLiteral(" ORDER BY CASE WHEN Lp IS NULL THEN 0 ELSE 1 END, Lp, ID"))) {
         *blad = q.lastError().text();
         return false;
     }
-    for (const QVariant &v :
-         {QVariant(dataWyjazdu), QVariant(idAutaWyjazd), QVariant(dataPowrotu),
-          QVariant(idAutaPowrot)})
+    for (const QVariant &v : std::as_const(w.wartosci))
         q.addBindValue(v);
     if (!q.exec()) {
         *blad = q.lastError().text();
@@ -91,9 +98,40 @@ std::optional<QVector<Zmiana>> zamianaPaczek(const QVector<Paczka> &lista, int i
     return QVector<Zmiana>{{a.id, b.lp}, {b.id, a.lp}};
 }
 
-WynikZapisu zapiszKolejnoscZaGranica(const QVector<Zmiana> &zmiany, QString *numer)
+core::ListaNaEkranie paczkiNaEkranie(const QString &dataWyjazdu, int idAutaWyjazd,
+                                     const QString &dataPowrotu, int idAutaPowrot,
+                                     QVector<core::WierszListy> wiersze)
 {
-    return zapiszNumerRazem(QStringLiteral("Lp"), zmiany, numer);
+    core::ListaNaEkranie l;
+    l.kolumna = QStringLiteral("Lp");
+    l.wybor = wyborPaczek(dataWyjazdu, idAutaWyjazd, dataPowrotu, idAutaPowrot);
+    l.licznik = QStringLiteral("Lp");
+    l.klucz = QStringLiteral("%1/%2/%3/%4")
+                  .arg(dataWyjazdu)
+                  .arg(idAutaWyjazd)
+                  .arg(dataPowrotu)
+                  .arg(idAutaPowrot);
+    l.wiersze = std::move(wiersze);
+    return l;
+}
+
+QVector<core::WierszListy> wierszePaczek(const QVector<Paczka> &lista)
+{
+    QVector<core::WierszListy> w;
+    for (const Paczka &p : lista)
+        w.append({p.id, p.lp});
+    return w;
+}
+
+QVector<core::WierszListy> wierszePrzystankow(const QVector<Przystanek> &etap2,
+                                              const QVector<Przystanek> &etap3)
+{
+    QVector<core::WierszListy> w;
+    for (const QVector<Przystanek> *l : {&etap2, &etap3}) {
+        for (const Przystanek &p : *l)
+            w.append({p.id, std::nullopt});
+    }
+    return w;
 }
 
 } // namespace routes

@@ -49,7 +49,18 @@ QVector<Zmiana> numeracjaZaGranica(const QVector<Przystanek> &etap2,
 // first row up, the last down, or either number empty.
 std::optional<QVector<Zmiana>> zamianaPaczek(const QVector<Paczka> &lista, int i, int kierunek);
 
-// Writes Lp into both databases through their one write (zapiszNumerRazem): all or nothing.
-WynikZapisu zapiszKolejnoscZaGranica(const QVector<Zmiana> &zmiany, QString *numer = nullptr);
+// The bookings of the sequence as a list on screen (core::ListaNaEkranie): the rows the list
+// showed, under the lock of the vehicle's order abroad. Every write of Lp goes through
+// zapiszNaLiscie with it: all or nothing in both databases, and nothing when the sequence is no
+// longer what the list showed.
+core::ListaNaEkranie paczkiNaEkranie(const QString &dataWyjazdu, int idAutaWyjazd,
+                                     const QString &dataPowrotu, int idAutaPowrot,
+                                     QVector<core::WierszListy> wiersze);
+// The rows of the parcel order list with the numbers it shows.
+QVector<core::WierszListy> wierszePaczek(const QVector<Paczka> &lista);
+// The rows of the stop lists of stages 2 and 3: only that they are still the sequence counts,
+// since those lists do not show its numbers.
+QVector<core::WierszListy> wierszePrzystankow(const QVector<Przystanek> &etap2,
+                                              const QVector<Przystanek> &etap3);
 
 } // namespace routes

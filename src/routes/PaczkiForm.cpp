@@ -47,6 +47,8 @@ const QChar kCr(13);
 const QColor kEtap2(255, 255, 192);
 const QColor kEtap3(255, 224, 192);
 constexpr int kKolumny = 9;
+const QString kPaczkiZmienione =
+    QStringLiteral("Kolejność paczek zmieniono na innym stanowisku. Lista została odświeżona.");
 
 QPointer<PaczkiForm> g_otwarte;
 
@@ -95,11 +97,25 @@ bool numerujZaGranica(mainwindow::OknoGlowne &okno)
     ListyPrzystankow *l = ListyPrzystankow::z(okno);
     if (!l)
         return false;
+    const auto &etapy = mainwindow::mainState().TabEtapy;
+    const core::ListaNaEkranie lista =
+        paczkiNaEkranie(etapy[2].wybor.data, etapy[2].wybor.idAuta, etapy[3].wybor.data,
+                        etapy[3].wybor.idAuta,
+                        wierszePrzystankow(l->przystanki(2), l->przystanki(3)));
     QString numer;
     const WynikZapisu w =
-        zapiszKolejnoscZaGranica(numeracjaZaGranica(l->przystanki(2), l->przystanki(3)), &numer);
-    if (!w.ok)
+        zapiszNaLiscie(lista, numeracjaZaGranica(l->przystanki(2), l->przystanki(3)), &numer);
+    if (w.zmienionaGdzieIndziej) {
+        // The stop lists hold other bookings than the sequence now has: they are read again
+        // before anything is numbered from them.
+        l->WypGrid(2);
+        l->WypGrid(3);
+        core::Komunikat(kPaczkiZmienione, 2, 48);
+    } else if (!w.ok) {
+        if (w.bazaDniaOdnowiona)
+            l->GridKolej();
         bladZapisu(numer, w.blad);
+    }
     return w.ok;
 }
 
@@ -344,7 +360,23 @@ void PaczkiForm::przesun(int kierunek)
     if (!zmiany)
         return;
     QString numer;
-    const WynikZapisu w = zapiszKolejnoscZaGranica(*zmiany, &numer);
+    const WynikZapisu w = zapiszNaLiscie(
+        paczkiNaEkranie(m_dataWyjazdu, m_idAutaWyjazd, m_dataPowrotu, m_idAutaPowrot,
+                        wierszePaczek(m_lista)),
+        *zmiany, &numer);
+    if (w.zmienionaGdzieIndziej) {
+        // The numbers the list showed mean nothing now: it is shown as stored, the selection
+        // on the same parcel where it is still listed.
+        const int id = m_lista.at(m_wybrany - 1).id;
+        WypGrid1();
+        for (int r = 0; r < m_lista.size(); ++r) {
+            if (m_lista.at(r).id == id)
+                m_wybrany = r + 1;
+        }
+        zaznacz();
+        core::Komunikat(kPaczkiZmienione, 2, 48);
+        return;
+    }
     if (!w.ok) {
         bladZapisu(numer, w.blad);
         return;
@@ -439,7 +471,8 @@ void PaczkiForm::XPButton30_Click(mainwindow::OknoGlowne &okno)
 {
     routes::KolejnoscTab &t3 = *routes::T3(okno);
     ListyPrzystankow *l = ListyPrzystankow::z(okno);
-    if (!l || t3.Grid15->isHidden() || t3.Grid9->isHidden() || t3.Grid7->isHidden())
+    if (!l || t3.Grid15->isHidden() || t3.Grid9->isHidden() || t3.Grid7->isHidden() ||
+        !l->aktualne())
         return;
     mainwindow::MainState &ms = mainwindow::mainState();
     const int r = ms.WierszAuta - 2;

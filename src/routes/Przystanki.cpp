@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Lookups.h"
+#include "core/ZapisListy.h"
 #include "planning/BazaDnia.h"
 
 #include <QHash>
@@ -70,60 +71,6 @@ bool klienci(const QSet<int> &ids, QHash<int, QString> *nazwy, QString *blad)
 namespace
 {
 
-WynikZapisu bladZapisu(const QSqlError &e, QString *numer)
-{
-    if (numer)
-        *numer = e.nativeErrorCode();
-    return {false, tekstBledu(e, QStringLiteral("TS_Zgloszenia"))};
-}
-
-// The numbers, inside a transaction the caller holds.
-WynikZapisu wykonajZmiany(QSqlDatabase db, const QString &kolumnaLp, const QVector<Zmiana> &zmiany,
-                          QString *numer = nullptr)
-{
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET %1=? WHERE ID=?").arg(kolumnaLp)))
-        return bladZapisu(q.lastError(), numer);
-    for (const Zmiana &z : zmiany) {
-        q.addBindValue(z.lp);
-        q.addBindValue(z.id);
-        if (!q.exec())
-            return bladZapisu(q.lastError(), numer);
-    }
-    return {};
-}
-
-} // namespace
-
-WynikZapisu zapiszNumerRazem(const QString &kolumna, const QVector<Zmiana> &zmiany,
-                             QString *numer)
-{
-    if (zmiany.isEmpty())
-        return {};
-    if (kolumna != QLatin1String("Lp"))
-        return {false, kolumna};
-    const planning::WynikRazem w =
-        planning::zapiszRazem([&](QSqlDatabase baza, QVector<int> &wiersze,
-                                  planning::WynikRazem &b) {
-            QString nr;
-            const WynikZapisu z = wykonajZmiany(baza, kolumna, zmiany, &nr);
-            if (!z.ok) {
-                b.numer = nr;
-                b.opis = z.blad;
-                return false;
-            }
-            for (const Zmiana &zm : zmiany)
-                wiersze << zm.id;
-            return true;
-        });
-    if (numer)
-        *numer = w.numer;
-    return {w.ok, w.opis};
-}
-
-namespace
-{
-
 QString kolumnaAuta(const mainwindow::WyborPrzystankow &w)
 {
     return w.noga == 2 ? QStringLiteral("A2") : QStringLiteral("A1");
@@ -133,119 +80,51 @@ QString kolumnaLp(const mainwindow::WyborPrzystankow &w)
     return w.noga == 2 ? QStringLiteral("Lp2") : QStringLiteral("Lp1");
 }
 
-// The selection's bookings and their stop numbers as `baza` holds them.
-bool stanWBazie(QSqlDatabase baza, const mainwindow::WyborPrzystankow &w,
-                QHash<int, QVariant> *stan, QSqlError *blad)
+// The stop list as the one rule of writes over a list sees it: the vehicle's leg on the date and
+// direction, under the vehicle's stop lock (core::lockStops).
+core::ListaNaEkranie naEkranie(const mainwindow::WyborPrzystankow &w,
+                               const QVector<Przystanek> &lista)
 {
-    QSqlQuery q(baza);
-    q.setForwardOnly(true);
-    // The leg's columns are the program's own names, never input.
-    if (!q.prepare(QStringLiteral("SELECT ID, %1 FROM TS_Zgloszenia WHERE Data=? AND %2=? AND "
-                                  "TempKraj=?")
-                       .arg(kolumnaLp(w), kolumnaAuta(w)))) {
-        *blad = q.lastError();
-        return false;
-    }
-    for (const QVariant &v : w.wartosci())
-        q.addBindValue(v);
-    if (!q.exec()) {
-        *blad = q.lastError();
-        return false;
-    }
-    while (q.next())
-        stan->insert(q.value(0).toInt(), q.value(1));
-    if (q.lastError().isValid()) {
-        *blad = q.lastError();
-        return false;
-    }
-    return true;
-}
-
-bool tenSamNumer(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
-    return a.toInt() == b.toInt();
-}
-
-bool zgodne(const QHash<int, QVariant> &stan, const QVector<Przystanek> &lista)
-{
-    if (stan.size() != lista.size())
-        return false;
-    for (const Przystanek &p : lista) {
-        const auto i = stan.constFind(p.id);
-        if (i == stan.cend() || !tenSamNumer(i.value(), p.lp))
-            return false;
-    }
-    return true;
+    core::ListaNaEkranie l;
+    l.kolumna = kolumnaLp(w);
+    l.wybor = {QStringLiteral("Data=? AND %1=? AND TempKraj=?").arg(kolumnaAuta(w)),
+               w.wartosci()};
+    l.licznik = kolumnaLp(w);
+    l.klucz = core::kluczPrzystankow(w.idAuta, w.data, w.tempKraj);
+    for (const Przystanek &p : lista)
+        l.wiersze.append({p.id, p.lp});
+    return l;
 }
 
 } // namespace
 
-WynikZapisu zapiszNumeryListy(const mainwindow::WyborPrzystankow &w,
-                              const QVector<Przystanek> &pokazane, const QVector<Zmiana> &zmiany,
-                              QString *numer)
+WynikZapisu zapiszNaLiscie(const core::ListaNaEkranie &lista, const QVector<Zmiana> &zmiany,
+                           QString *numer)
 {
     if (zmiany.isEmpty())
         return {};
-    QHash<int, QVariant> dotad;
-    for (const Przystanek &p : pokazane)
-        dotad.insert(p.id, p.lp);
+    QVector<QPair<int, QVariant>> nowe;
+    for (const Zmiana &z : zmiany)
+        nowe.append({z.id, z.lp});
     bool zmieniona = false;
     const planning::WynikRazem r =
         planning::zapiszRazem([&](QSqlDatabase baza, QVector<int> &wiersze,
                                   planning::WynikRazem &b) {
             QSqlError blad;
-            if (!core::lockStops(baza, kolumnaLp(w), w.idAuta, w.data, w.tempKraj, &blad)) {
-                planning::bladBazy(b, blad);
-                return false;
-            }
-            QHash<int, QVariant> stan;
-            if (!stanWBazie(baza, w, &stan, &blad)) {
-                planning::bladBazy(b, blad, QStringLiteral("TS_Zgloszenia"));
-                return false;
-            }
-            if (!zgodne(stan, pokazane)) {
+            switch (core::zapiszNadPokazanymi(baza, lista, nowe, &blad, &wiersze)) {
+            case core::WynikNadpisania::Zapisano:
+                return true;
+            case core::WynikNadpisania::ZmienionaGdzieIndziej:
                 zmieniona = true;
                 return false;
+            case core::WynikNadpisania::Blad:
+                break;
             }
-            // Each row only over the number the list showed, still on the list's vehicle: a
-            // writer that takes no turn (a leg freed meanwhile) leaves it untouched.
-            const QString warunek =
-                QStringLiteral(" WHERE ID=? AND Data=? AND %1=? AND TempKraj=? AND ")
-                    .arg(kolumnaAuta(w));
-            const QString ustaw = QStringLiteral("UPDATE TS_Zgloszenia SET %1=?").arg(kolumnaLp(w));
-            QSqlQuery q(baza);
-            for (const Zmiana &z : zmiany) {
-                const QVariant byl = dotad.value(z.id);
-                const QString sql = ustaw + warunek +
-                                    (byl.isNull() ? QStringLiteral("%1 IS NULL")
-                                                  : QStringLiteral("%1=?"))
-                                        .arg(kolumnaLp(w));
-                if (!q.prepare(sql)) {
-                    planning::bladBazy(b, q.lastError(), QStringLiteral("TS_Zgloszenia"));
-                    return false;
-                }
-                q.addBindValue(z.lp);
-                q.addBindValue(z.id);
-                q.addBindValue(w.data);
-                q.addBindValue(w.idAuta);
-                q.addBindValue(w.tempKraj);
-                if (!byl.isNull())
-                    q.addBindValue(byl);
-                if (!q.exec()) {
-                    planning::bladBazy(b, q.lastError(), QStringLiteral("TS_Zgloszenia"));
-                    return false;
-                }
-                if (q.numRowsAffected() != 1) {
-                    zmieniona = true;
-                    return false;
-                }
-                wiersze << z.id;
-            }
-            return true;
+            planning::bladBazy(b, blad, QStringLiteral("TS_Zgloszenia"));
+            return false;
         });
     WynikZapisu wynik{r.ok, r.ok ? QString() : r.opis};
+    wynik.bazaDniaOdnowiona = r.bazaDniaOdnowiona;
     if (zmieniona) {
         wynik.zmienionaGdzieIndziej = true;
         wynik.blad.clear();
@@ -255,61 +134,29 @@ WynikZapisu zapiszNumeryListy(const mainwindow::WyborPrzystankow &w,
     return wynik;
 }
 
-namespace
+WynikZapisu zapiszNumeryListy(const mainwindow::WyborPrzystankow &w,
+                              const QVector<Przystanek> &pokazane, const QVector<Zmiana> &zmiany,
+                              QString *numer)
 {
-
-// stanWBazie on the main connection, with the error as text.
-bool stanGlownej(const mainwindow::WyborPrzystankow &w, QHash<int, QVariant> *stan,
-                 QString *blad)
-{
-    QSqlError e;
-    if (stanWBazie(core::ConBaza(), w, stan, &e))
-        return true;
-    *blad = tekstBledu(e, QStringLiteral("TS_Zgloszenia"));
-    return false;
+    return zapiszNaLiscie(naEkranie(w, pokazane), zmiany, numer);
 }
-
-} // namespace
 
 bool zgodnaZBaza(const mainwindow::WyborPrzystankow &w, const QVector<Przystanek> &lista,
                  QString *blad)
 {
-    QHash<int, QVariant> stan;
-    return stanGlownej(w, &stan, blad) && zgodne(stan, lista);
+    QSqlError e;
+    const std::optional<bool> z = core::zgodnaZBaza(core::ConBaza(), naEkranie(w, lista), &e);
+    if (!z)
+        *blad = tekstBledu(e, QStringLiteral("TS_Zgloszenia"));
+    return z.value_or(false);
 }
 
-bool odswiezWybor(const mainwindow::WyborPrzystankow &w, const QVector<Przystanek> &lista,
-                  QString *blad)
+bool odswiezWybor(const mainwindow::WyborPrzystankow &w, QString *blad)
 {
-    QHash<int, QVariant> stan;
-    if (!stanGlownej(w, &stan, blad))
-        return false;
-    QVector<int> ids = stan.keys().toVector();
-    for (const Przystanek &p : lista)
-        if (!stan.contains(p.id))
-            ids << p.id;
-    QSqlDatabase dzien = core::ConDzien();
-    if (!dzien.isOpen()) {
-        *blad = QStringLiteral("Baza dnia nie jest otwarta.");
-        return false;
-    }
-    core::Transaction tx(dzien);
-    if (!tx.isActive()) {
-        *blad = tekstBledu(dzien.lastError(), tx.error());
-        return false;
-    }
-    for (int id : std::as_const(ids)) {
-        const planning::WynikDnia d = planning::PrzepiszWierszDnia(id);
-        if (!d.ok) {
-            *blad = d.blad;
-            return false;
-        }
-    }
-    if (!tx.commit()) {
-        *blad = tekstBledu(dzien.lastError(), tx.error());
-        return false;
-    }
-    return true;
+    const planning::WynikDnia d = planning::odswiezWybor(naEkranie(w, {}).wybor);
+    if (!d.ok)
+        *blad = d.blad;
+    return d.ok;
 }
 
 OpisListy opisListy(int etap)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ZapisListy.h"
 #include "mainwindow/MainState.h"
 
 #include <QHash>
@@ -77,15 +78,20 @@ struct WynikZapisu {
     // The main database no longer holds the stops the list showed (another desk changed them):
     // nothing was written.
     bool zmienionaGdzieIndziej = false;
+    // The day file was stale and has been built again (planning::WynikRazem): nothing was
+    // written, and the lists read from it before must be read again.
+    bool bazaDniaOdnowiona = false;
 };
-// The new numbers of a stop list into both databases, all or nothing, through the one write of
+// New numbers of a list on screen into both databases, all or nothing, through the one write of
 // both (planning::zapiszRazem), and only where the main database still holds what the list
-// `pokazane` (the stops of selection `w` as read, before these numbers) showed: inside the
-// write's transaction, after the vehicle's stop lock (core::lockStops), the selection's bookings
-// and numbers are compared with the list's, and each number is written only over the number the
-// list showed. When they differ nothing is written (zmienionaGdzieIndziej). Used by the stop
-// lists' display, moves and "1 2 3", here and on the map. `numer`, when given, receives the
-// database's error number ("0" when it gave none).
+// showed (core::zapiszNadPokazanymi, inside the write's transaction). When it does not, nothing
+// is written (zmienionaGdzieIndziej). `numer`, when given, receives the database's error number
+// ("0" when it gave none).
+WynikZapisu zapiszNaLiscie(const core::ListaNaEkranie &lista, const QVector<Zmiana> &zmiany,
+                           QString *numer = nullptr);
+// The same for a stop list: `pokazane` are the stops of selection `w` as read, before these
+// numbers, under the vehicle's stop lock (core::lockStops). Used by the stop lists' display,
+// moves and "1 2 3", here and on the map.
 WynikZapisu zapiszNumeryListy(const mainwindow::WyborPrzystankow &w,
                               const QVector<Przystanek> &pokazane, const QVector<Zmiana> &zmiany,
                               QString *numer = nullptr);
@@ -93,15 +99,9 @@ WynikZapisu zapiszNumeryListy(const mainwindow::WyborPrzystankow &w,
 // selection; false also when that cannot be read (the error in *blad).
 bool zgodnaZBaza(const mainwindow::WyborPrzystankow &w, const QVector<Przystanek> &lista,
                  QString *blad);
-// Makes the day rows of the selection what the main database holds: the rows of the list and
-// those the main database now has in the selection are copied again, in one transaction. So a
-// desk's list takes in what another desk sharing the server database changed.
-bool odswiezWybor(const mainwindow::WyborPrzystankow &w, const QVector<Przystanek> &lista,
-                  QString *blad);
-// The order abroad: numbers into column "Lp" of both databases, all or nothing, through the one
-// write of both (planning::zapiszRazem). Stop numbers go through zapiszNumeryListy alone.
-WynikZapisu zapiszNumerRazem(const QString &kolumna, const QVector<Zmiana> &zmiany,
-                             QString *numer = nullptr);
+// Makes the day rows of the selection what the main database holds (planning::odswiezWybor). So
+// a desk's list takes in what another desk sharing the server database changed.
+bool odswiezWybor(const mainwindow::WyborPrzystankow &w, QString *blad);
 // Applies written numbers to the rows in memory.
 void zastosuj(QVector<Przystanek> &lista, const QVector<Zmiana> &zmiany);
 

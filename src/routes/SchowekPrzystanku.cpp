@@ -164,7 +164,7 @@ QToolButton *SchowekPrzystanku::przycisk(int etap) const
 void SchowekPrzystanku::Kopiuj(int etap)
 {
     ListyPrzystankow *listy = ListyPrzystankow::z(m_okno);
-    if (!listy)
+    if (!listy || !listy->aktualne())
         return;
     const int i = listy->biezacy(etap);
     if (i < 0)

@@ -501,6 +501,100 @@ private slots:
         QCOMPARE(o.l->biezaceZgloszenie() == wybrane, zaWybranym);
     }
 
+    void kolejnoscDniaNaInnymStanowisku_data()
+    {
+        // Desk A lists a, b, c (positions 1, 2, 3); desk B then changes the day; desk A runs
+        // its command on the row it selected. The order desk A lists afterwards.
+        QTest::addColumn<QString>("zmiana");
+        QTest::addColumn<int>("przycisk"); // 44 up, 45 down, 46 renumber
+        QTest::addColumn<int>("wiersz");
+        QTest::addColumn<QString>("kolejnosc");
+        QTest::newRow("down over a move up") << "zamiana" << 45 << 1 << "acb";
+        QTest::newRow("up over a move up") << "zamiana" << 44 << 3 << "acb";
+        QTest::newRow("down over a booking added") << "nowe" << 45 << 2 << "abcd";
+        QTest::newRow("1,2,3 over a move up") << "zamiana" << 46 << 1 << "acb";
+        QTest::newRow("1,2,3 over a booking added") << "nowe" << 46 << 1 << "abcd";
+    }
+    // A move or renumbering over positions another desk changed meanwhile writes nothing,
+    // lists the day as stored and says so; the same command then works on that list.
+    void kolejnoscDniaNaInnymStanowisku()
+    {
+        QFETCH(QString, zmiana);
+        QFETCH(int, przycisk);
+        QFETCH(int, wiersz);
+        QFETCH(QString, kolejnosc);
+        Okno o;
+        o.w->WypGrid1(0);
+        const int lis = o.idKlienta("Lis");
+        QMap<QChar, int> id;
+        id['a'] = dodajZgloszenie(lis, "2024-08-08", 1);
+        id['b'] = dodajZgloszenie(lis, "2024-08-08", 2);
+        id['c'] = dodajZgloszenie(lis, "2024-08-08", 3);
+        o.wybierzDzien("2024-08-08");
+        o.t1->Grid2->setCurrentIndex(o.t1->Grid2->model()->index(wiersz - 1, 2));
+        const int wybrane = o.l->biezaceZgloszenie();
+        {
+            QSqlDatabase b = TestEnvironment::drugieStanowisko(QStringLiteral("stanowisko_b"));
+            QSqlQuery q(b);
+            if (zmiana == "zamiana") {
+                QVERIFY(q.exec(QStringLiteral("UPDATE TS_Zgloszenia SET LpZ=3 WHERE ID=%1")
+                                   .arg(id['b'])));
+                QVERIFY(q.exec(QStringLiteral("UPDATE TS_Zgloszenia SET LpZ=2 WHERE ID=%1")
+                                   .arg(id['c'])));
+            } else {
+                id['d'] = core::insertRow(b, QStringLiteral("TS_Zgloszenia"),
+                                          {QStringLiteral("IDP"), QStringLiteral("Data"),
+                                           QStringLiteral("LpZ"), QStringLiteral("Co")},
+                                          {lis, "2024-08-08", 4, "O"});
+                QVERIFY(id['d'] > 0);
+            }
+        }
+        core::closeConnection(QStringLiteral("stanowisko_b"));
+        QMap<QChar, QVariant> poZmianie;
+        for (auto i = id.cbegin(); i != id.cend(); ++i)
+            poZmianie[i.key()] = wartosc("SELECT LpZ FROM TS_Zgloszenia WHERE ID = ?", {*i});
+        const auto wykonaj = [&] {
+            if (przycisk == 44)
+                o.l->XPButton44->click();
+            else if (przycisk == 45)
+                o.l->XPButton45->click();
+            else {
+                o.f.env.host().answerYes();
+                o.l->XPButton46->click();
+            }
+        };
+        o.f.env.host().messages.clear();
+        wykonaj();
+        QCOMPARE(o.f.env.host().messageTexts().last(),
+                 QStringLiteral("Kolejność wyjazdów w dniu zmieniono na innym stanowisku. "
+                                "Lista została odświeżona."));
+        for (auto i = id.cbegin(); i != id.cend(); ++i)
+            QCOMPARE(wartosc("SELECT LpZ FROM TS_Zgloszenia WHERE ID = ?", {*i}),
+                     poZmianie[i.key()]);
+        QString lista;
+        for (int z : o.idZgloszen())
+            lista += id.key(z);
+        QCOMPARE(lista, kolejnosc);
+        // The selection stays on the booking the operator chose.
+        QCOMPARE(o.l->biezaceZgloszenie(), wybrane);
+
+        o.f.env.host().messages.clear();
+        wykonaj();
+        for (const QString &m : o.f.env.host().messageTexts())
+            QVERIFY2(!m.contains(QStringLiteral("innym stanowisku")), qPrintable(m));
+        if (przycisk == 46) {
+            for (int r = 0; r < lista.size(); ++r)
+                QCOMPARE(wartosc("SELECT LpZ FROM TS_Zgloszenia WHERE ID = ?", {id[lista.at(r)]})
+                             .toInt(),
+                         r + 1);
+        } else {
+            const int r = int(lista.indexOf(id.key(wybrane)));
+            const QChar obok = lista.at(r + (przycisk == 44 ? -1 : 1));
+            QCOMPARE(wartosc("SELECT LpZ FROM TS_Zgloszenia WHERE ID = ?", {wybrane}).toInt(),
+                     poZmianie[obok].toInt());
+        }
+    }
+
     void przenumerowanie()
     {
         Okno o;

@@ -141,10 +141,13 @@ private Q_SLOTS:
         QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE IDP=2")));
         QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci WHERE ID=2")));
         QStringList shown;
+        core::state().BazaDniaNieaktualna = false;
 
         const WynikOdzyskania w =
             restore(archive, [&](const QVariant &id) { shown << id.toString(); });
         QVERIFY2(w.ok, qPrintable(w.blad));
+        // The day file copies the bookings restored: it is built again before use.
+        QVERIFY(core::state().BazaDniaNieaktualna);
         QCOMPARE(w.dodane, 3);
         // The client's archive ID, then the archive's numbers of his two bookings.
         QCOMPARE(shown, (QStringList{"2", "2", "5"}));
@@ -328,8 +331,10 @@ private Q_SLOTS:
         UstawieniaForm &f = fx->otworz();
         fx->host().fileAnswers.enqueue(archive);
         fx->host().answerYes();
+        core::state().BazaDniaNieaktualna = false;
 
         QTest::mouseClick(f.XPButton3, Qt::LeftButton);
+        QVERIFY(!core::state().BazaDniaNieaktualna);
         const QStringList texts = fx->host().messageTexts();
         QCOMPARE(texts.size(), 2);
         QVERIFY2(texts.at(1).contains(QStringLiteral("wstrzyknięty błąd")), qPrintable(texts.at(1)));

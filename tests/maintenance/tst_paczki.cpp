@@ -292,8 +292,11 @@ private Q_SLOTS:
         const QMap<QString, Row> sent = byKey(core::ConBaza(), "TS_Zgloszenia");
         QVERIFY(openInstallation(dirB, QStringLiteral("B")));
 
+        core::state().BazaDniaNieaktualna = false;
         const WynikScalenia w = importFile(path);
         QVERIFY2(w.ok, qPrintable(w.blad));
+        // The day file copies the bookings the merge changed: it is built again before use.
+        QVERIFY(core::state().BazaDniaNieaktualna);
         QCOMPARE(w.wyjazdy, 5);
         QCOMPARE(w.dodaneWyjazdy, 5);
         QCOMPARE(w.zmienioneWyjazdy, 0);
@@ -594,8 +597,10 @@ private Q_SLOTS:
         const auto before = everything();
         UstawieniaForm &f = fx->otworz();
         fx->host().fileAnswers.enqueue(path);
+        core::state().BazaDniaNieaktualna = false;
 
         QTest::mouseClick(f.XPButton9, Qt::LeftButton);
+        QVERIFY(!core::state().BazaDniaNieaktualna);
         const QStringList texts = fx->host().messageTexts();
         QCOMPARE(texts.size(), 1);
         QVERIFY2(texts.first().contains(QStringLiteral("wstrzyknięty błąd")), qPrintable(texts.first()));

@@ -25,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QPushButton>
 #include <QToolButton>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace
@@ -353,6 +354,59 @@ private slots:
         // The list's rows hold what is stored.
         QCOMPARE(f.l().wiersze(1).at(4).auto_.toInt(), 0);
         QCOMPARE(f.linie().size(), 0);
+    }
+
+    void zmianaNaInnymStanowisku_data()
+    {
+        QTest::addColumn<bool>("serwer"); // else one database file that both desks open
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
+    }
+    // Desk B gives KR 1 the booking Bochnia after desk A planned KR 1's route without it: desk
+    // A's save frees nothing, says so and drops the plan; planned again, it saves.
+    void zmianaNaInnymStanowisku()
+    {
+        QFETCH(bool, serwer);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no PostgreSQL test server");
+        PanelFixture f;
+        QVERIFY(f.przygotuj(serwer ? QStringLiteral("kolvera_trasa_zmiana") : QString()));
+        f.otworzPanel(1, 1);
+        f.start(QStringLiteral("(A) KR 1"), 0);
+        QVERIFY(f.panel().IlePunktow() > 0);
+        // Bochnia is not a stop of desk A's route.
+        const int bochnia = PanelFixture::linia(f.b2);
+        if (bochnia >= 0 && f.panel().TabTrasy().wiersze.at(bochnia).wzieta == 1)
+            PanelFixture::dwuklik(bochnia);
+        {
+            QSqlDatabase b = TestEnvironment::drugieStanowisko(QStringLiteral("stanowisko_b"));
+            QSqlQuery q(b);
+            QVERIFY(q.exec(QStringLiteral("UPDATE TS_Zgloszenia SET A1=%1, Lp1=6 WHERE ID=%2")
+                               .arg(f.kr1)
+                               .arg(f.b2)));
+        }
+        core::closeConnection(QStringLiteral("stanowisko_b"));
+        QVariantList przed;
+        for (int id : {f.b1, f.b2, f.b3, f.b7})
+            przed << PanelFixture::stan(id, false);
+        f.mapa()->XPButton5->click();
+        QCOMPARE(f.env.host().messageTexts(),
+                 QStringList{QStringLiteral("Przystanki pojazdu zmieniono na innym stanowisku. "
+                                            "Zaplanuj trasę ponownie.")});
+        QVariantList po;
+        for (int id : {f.b1, f.b2, f.b3, f.b7})
+            po << PanelFixture::stan(id, false);
+        QCOMPARE(po, przed);
+        QVERIFY(f.mapa()->Picture3->isHidden());
+        // The list shows Bochnia on KR 1, as stored.
+        QCOMPARE(PlanFixture::komorka(f.l().lista(1), 2, 6), QStringLiteral("KR 1"));
+
+        f.env.host().messages.clear();
+        f.otworzPanel(1, 1);
+        f.start(QStringLiteral("(A) KR 1"), 0);
+        f.mapa()->XPButton5->click();
+        QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join('|')));
+        QCOMPARE(PlanFixture::glowna("A1", f.b1).toInt(), f.kr1);
     }
 
     // The save on a PostgreSQL main database, the day file beside it.

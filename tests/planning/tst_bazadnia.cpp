@@ -11,9 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QtTest>
+
+#include <sqlcipher/sqlite3.h>
 
 namespace
 {
@@ -77,6 +80,7 @@ private slots:
     void inneDniUsuniete();
     void nieprawidlowaDataOdrzucona();
     void wierszDniaIdzieZaGlownym();
+    void nieudanyCommitINieudanePrzepisanie();
 };
 
 void TestBazaDnia::kopiujeWierszeRazZIdINullami_data()
@@ -262,6 +266,50 @@ void TestBazaDnia::wierszDniaIdzieZaGlownym()
     core::closeConnection(core::kConDzien);
     core::state().zbudujBazeDnia = nullptr;
     QVERIFY(!planning::OdswiezWierszDnia(a).ok);
+}
+
+// The main commit is refused (a commit hook) after the day row was written, and the rewrite of
+// the day row back to the main one is refused too (a trigger): the write reports the commit's
+// own error, and the day file, ahead of the main one, is marked stale and built again.
+void TestBazaDnia::nieudanyCommitINieudanePrzepisanie()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    const int a = dodaj(D, 0);
+    QVERIFY(planning::OpenDzien(D, R).ok);
+    {
+        QSqlQuery t(core::ConDzien());
+        QVERIFY(t.exec(QStringLiteral("CREATE TRIGGER awaria BEFORE INSERT ON TS_Zgloszenia "
+                                      "WHEN NEW.A1=3 BEGIN SELECT RAISE(ABORT, 'przepisanie "
+                                      "wstrzymane'); END")));
+    }
+    auto *glowna = static_cast<sqlite3 *>(core::ConBaza().driver()->handle().value<void *>());
+    QVERIFY(glowna);
+    sqlite3_commit_hook(glowna, [](void *) { return 1; }, nullptr);
+    core::state().BazaDniaNieaktualna = false;
+    const planning::WynikRazem w =
+        planning::zapiszRazem([a](QSqlDatabase baza, QVector<int> &wiersze,
+                                  planning::WynikRazem &b) {
+            QSqlQuery q(baza);
+            if (!q.exec(QStringLiteral("UPDATE TS_Zgloszenia SET A1=9 WHERE ID=%1").arg(a))) {
+                planning::bladBazy(b, q.lastError());
+                return false;
+            }
+            wiersze << a;
+            return true;
+        });
+    sqlite3_commit_hook(glowna, nullptr, nullptr);
+    QVERIFY(!w.ok);
+    QVERIFY2(!w.opis.contains(QStringLiteral("no transaction")), qPrintable(w.opis));
+    QVERIFY2(w.opis.contains(QStringLiteral("constraint")), qPrintable(w.opis));
+    QCOMPARE(MainWindowFixture::wartosc(QStringLiteral("SELECT A1 FROM TS_Zgloszenia WHERE ID=?"),
+                                        {a})
+                 .toInt(),
+             3);
+    QVERIFY(core::state().BazaDniaNieaktualna);
+    // The gate builds it again from the main database.
+    QVERIFY(core::BazaDniaGotowa());
+    QCOMPARE(wierszeDnia().value(a).value("A1").toInt(), 3);
 }
 
 QTEST_MAIN(TestBazaDnia)

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QSemaphore>
 #include <QThread>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace mainwindow;
@@ -94,6 +95,8 @@ private slots:
     void poUstawieniach();
     void serwerPostgres();
     void przystankiDwochStanowisk();
+    void pelnyPojazdNaInnymStanowisku_data();
+    void pelnyPojazdNaInnymStanowisku();
     void przystanekCzekaNaInneStanowisko();
     void pojazdBezSerwera();
 };
@@ -908,6 +911,59 @@ void TestPlanowanie::przystankiDwochStanowisk()
         lista << p.id;
     QCOMPARE(lista, ids);
     QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join("|")));
+}
+
+void TestPlanowanie::pelnyPojazdNaInnymStanowisku_data()
+{
+    QTest::addColumn<bool>("serwer"); // else one database file that both desks open
+    QTest::newRow("file") << false;
+    QTest::newRow("server") << true;
+}
+
+// KR 1 has 8 seats. Desk B puts 6 persons on it after desk A's day file was built: desk A's
+// picker still offers KR 1 for 6 more, but the assignment writes nothing, says so and shows
+// the load the main database holds.
+void TestPlanowanie::pelnyPojazdNaInnymStanowisku()
+{
+    QFETCH(bool, serwer);
+    if (serwer && !TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server");
+    PlanFixture f;
+    QVERIFY(serwer ? f.otworzSerwer(QStringLiteral("kolvera_pelny_pojazd")) : f.otworz());
+    const int k = PlanFixture::klient("K", "L");
+    const auto szesc = [&](int lpZ) {
+        return f.zgl({{"IDP", k}, {"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 6},
+                      {"LpZ", lpZ}});
+    };
+    const int x = szesc(1);
+    const int y = szesc(2);
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Auta SET O=8 WHERE ID=?"),
+                                       {f.kr1}));
+    mainwindow::pojazdWgId(f.kr1)->miejsca = 8;
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7")));
+    QVERIFY(wczytajUstawienia());
+    f.t->SSTab1->setCurrentIndex(1);
+    f.wyjazd(dD);
+    {
+        QSqlDatabase b = TestEnvironment::drugieStanowisko(QStringLiteral("stanowisko_b"));
+        QSqlQuery q(b);
+        QVERIFY(q.exec(QStringLiteral("UPDATE TS_Zgloszenia SET A1=%1, Lp1=1 WHERE ID=%2")
+                           .arg(f.kr1)
+                           .arg(x)));
+    }
+    core::closeConnection(QStringLiteral("stanowisko_b"));
+    f.env.host().messages.clear();
+    f.kliknij(1, 2);
+    QCOMPARE(f.l().wiersze(1).at(1).id, y);
+    f.wybierz(1, QStringLiteral("(A) KR 1"));
+    QCOMPARE(f.env.host().messageTexts(),
+             QStringList{QStringLiteral("Pojazd nie ma już miejsca - zmieniono go na innym "
+                                        "stanowisku. Obciążenia zostały odświeżone.")});
+    QVERIFY(PlanFixture::glowna("A1", y).toInt() != f.kr1);
+    QVERIFY(PlanFixture::dzienna("A1", y).toInt() != f.kr1);
+    // The loads are the main database's: desk B's 6 persons on KR 1.
+    QCOMPARE(PlanFixture::dzienna("A1", x).toInt(), f.kr1);
+    QCOMPARE(mainwindow::pojazdWgId(f.kr1)->osoby[0], 6);
 }
 
 // Desk B, on its own connection, is giving a booking the first stop of a vehicle and has not

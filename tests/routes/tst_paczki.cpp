@@ -100,6 +100,10 @@ private slots:
     void brakPaczek();
     void zamkniecieWTrybie9();
     void wyborZMapy();
+    void zmianaNaInnymStanowisku_data();
+    void zmianaNaInnymStanowisku();
+    void numeracjaPoPrzeindeksowaniu();
+    void przenumerowanieNaInnymStanowisku();
 };
 
 void TestPaczki::zamiana_data()
@@ -323,6 +327,132 @@ void TestPaczki::wyborZMapy()
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!lista);
+}
+
+void TestPaczki::zmianaNaInnymStanowisku_data()
+{
+    QTest::addColumn<bool>("serwer"); // else one database file that both desks open
+    QTest::addColumn<int>("kierunek");
+    QTest::newRow("file: up over two rows exchanged") << false << -1;
+    QTest::newRow("server: up over two rows exchanged") << true << -1;
+    QTest::newRow("server: down over two rows exchanged") << true << 1;
+}
+
+// Two desks list the parcels A, B, C, D numbered 1 to 4; desk B exchanges B and C. Desk A's move
+// of B writes nothing, lists the order as stored and says so; the move then works on it.
+void TestPaczki::zmianaNaInnymStanowisku()
+{
+    QFETCH(bool, serwer);
+    QFETCH(int, kierunek);
+    if (serwer && !TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server");
+    KolejnoscFixture f;
+    if (serwer) {
+        QVERIFY(f.otworzSerwer(QStringLiteral("kolvera_paczki_zmiana")));
+        QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7")));
+        QVERIFY(mainwindow::wczytajUstawienia());
+        f.t->SSTab1->setCurrentIndex(2);
+    } else {
+        QVERIFY(f.otworzKolejnosc());
+    }
+    const Sekwencja s = przygotuj(f, false);
+    PaczkiForm *w = otworz(f);
+    QVERIFY(w);
+    QCOMPARE(miasta(w), (QStringList{"Berlin", "Hamburg", "Köln", "München"}));
+    w->Grid1_Click(kierunek < 0 ? 2 : 3);
+    {
+        QSqlDatabase b = TestEnvironment::drugieStanowisko(QStringLiteral("stanowisko_b"));
+        QSqlQuery q(b);
+        for (const auto &[id, lp] : {std::pair{s.b, 3}, std::pair{s.c, 2}})
+            QVERIFY(q.exec(QStringLiteral("UPDATE TS_Zgloszenia SET Lp=%1 WHERE ID=%2")
+                               .arg(lp)
+                               .arg(id)));
+    }
+    core::closeConnection(QStringLiteral("stanowisko_b"));
+    const int wybrany = w->lista().at(w->WybranyWiersz() - 1).id;
+    f.env.host().messages.clear();
+    kierunek < 0 ? w->Image12_Click() : w->Image14_Click();
+    QCOMPARE(f.env.host().messageTexts(),
+             QStringList{QStringLiteral("Kolejność paczek zmieniono na innym stanowisku. Lista "
+                                        "została odświeżona.")});
+    QCOMPARE(KolejnoscFixture::numery("Lp", s.ids(), false), (QVariantList{1, 3, 2, 4}));
+    QCOMPARE(miasta(w), (QStringList{"Berlin", "Köln", "Hamburg", "München"}));
+    QCOMPARE(w->lista().at(w->WybranyWiersz() - 1).id, wybrany);
+
+    f.env.host().messages.clear();
+    kierunek < 0 ? w->Image12_Click() : w->Image14_Click();
+    QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join("|")));
+    // The selected parcel and its neighbour in the order now shown exchanged their numbers.
+    QCOMPARE(KolejnoscFixture::numery("Lp", s.ids(), false), (QVariantList{1, 2, 3, 4}));
+    w->close();
+}
+
+// Desk B adds a parcel to the vehicle's stage 2 after desk A's stop lists were read: desk A's
+// renumbering writes nothing, reads the stop lists again and says so; repeated, it numbers all
+// five.
+void TestPaczki::przenumerowanieNaInnymStanowisku()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    Sekwencja s = przygotuj(f, false);
+    PaczkiForm *w = otworz(f);
+    QVERIFY(w);
+    int e = 0;
+    {
+        QSqlDatabase b = TestEnvironment::drugieStanowisko(QStringLiteral("stanowisko_b"));
+        e = core::insertRow(b, QStringLiteral("TS_Zgloszenia"),
+                            {"Data", "TempKraj", "Co", "Ilosc", "A2", "Lp2", "Miejscowosc2"},
+                            {f.D, 0, "P", 1, f.kr1, 3, "Bremen"});
+        QVERIFY(e > 0);
+    }
+    core::closeConnection(QStringLiteral("stanowisko_b"));
+    f.env.host().messages.clear();
+    f.env.host().answerYes();
+    w->XPButton1_Click();
+    QVERIFY(f.env.host().messageTexts().contains(
+        QStringLiteral("Kolejność paczek zmieniono na innym stanowisku. Lista została "
+                       "odświeżona.")));
+    QVERIFY(PlanFixture::glowna("Lp", e).isNull());
+    QCOMPARE(KolejnoscFixture::numery("Lp", s.ids(), false), (QVariantList{1, 2, 3, 4}));
+    QCOMPARE(f.ls().przystanki(2).size(), 3);
+    f.env.host().messages.clear();
+    f.env.host().answerYes();
+    w->XPButton1_Click();
+    QCOMPARE(f.env.host().messageTexts().size(), 1); // the question only
+    QCOMPARE(KolejnoscFixture::numery("Lp", {s.a, s.b, e, s.c, s.d}, false),
+             (QVariantList{1, 2, 3, 4, 5}));
+    w->close();
+}
+
+// A re-index after the stop lists were read moves the IDs: the first opening numbers nothing,
+// reads the stop lists again and says so; then it numbers the sequence, and only it.
+void TestPaczki::numeracjaPoPrzeindeksowaniu()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const int k = PlanFixture::klient("Nowak", "Jan");
+    f.stop(k, QStringLiteral("2025-04-01"), 0, 1, f.wx3, 1, QStringLiteral("X"));
+    Sekwencja s = przygotuj(f, false);
+    const int y = f.stop(k, f.D, 0, 2, f.kr2, 1, QStringLiteral("Y"));
+    f.data(f.dD);
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET Lp=NULL")));
+    KolejnoscFixture::usunIPrzeindeksuj();
+    f.env.host().messages.clear();
+    QVERIFY(!otworz(f));
+    QCOMPARE(f.env.host().messageTexts(),
+             QStringList{QStringLiteral("Baza dnia została utworzona ponownie - listy "
+                                        "przystanków odczytano ponownie. Powtórz polecenie.")});
+    // The IDs moved down by one: nothing was numbered, the other vehicle's booking least.
+    for (int *id : {&s.a, &s.b, &s.c, &s.d})
+        --*id;
+    for (const QVariant &lp : KolejnoscFixture::numery("Lp", s.ids() << y - 1, false))
+        QVERIFY(lp.isNull());
+    PaczkiForm *w = otworz(f);
+    QVERIFY(w);
+    for (bool dzien : {true, false})
+        QCOMPARE(KolejnoscFixture::numery("Lp", s.ids(), dzien), (QVariantList{1, 2, 3, 4}));
+    QVERIFY(PlanFixture::glowna("Lp", y - 1).isNull());
+    w->close();
 }
 
 QTEST_MAIN(TestPaczki)

@@ -69,6 +69,7 @@ private slots:
     void nieaktualnyDzienPoZakladce_data();
     void nieaktualnyDzienPoZakladce();
     void nieaktualnyDzienTaSamaData();
+    void nieaktualnyDzienPowtorzenieDziala();
     void plikDniaTylkoDlaWlasciciela();
     void serwerPostgres();
     void zmianaNaInnymStanowisku_data();
@@ -468,6 +469,31 @@ void TestPrzystanki::nieaktualnyDzienTaSamaData()
     f.trzyPrzystankiIObce();
     KolejnoscFixture::usunIPrzeindeksuj();
     f.data(f.dD);
+    f.trzeciWyzejTylkoPrzystanki();
+}
+
+// The day file goes stale while the stop lists are shown: the first move is refused because
+// the file was built again, the lists are read again, and the operator's repeat moves the stop.
+void TestPrzystanki::nieaktualnyDzienPowtorzenieDziala()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    f.trzyPrzystankiIObce();
+    KolejnoscFixture::usunIPrzeindeksuj();
+    QTableWidget *g = f.ls().lista(1);
+    g->setCurrentCell(2, 1);
+    f.ls().Grid_Click(1);
+    f.env.host().messages.clear();
+    f.ls().Wyzej(1);
+    QCOMPARE(f.env.host().messages.size(), 1);
+    QVERIFY2(f.env.host().messageTexts().first().contains(
+                 QStringLiteral("Baza dnia była nieaktualna i została utworzona ponownie. "
+                                "Powtórz zmianę.")),
+             qPrintable(f.env.host().messageTexts().first()));
+    // The list holds the bookings under their IDs of now.
+    QCOMPARE(f.ls().przystanki(1).at(2).id,
+             KolejnoscFixture::wgMiejscowosci(QStringLiteral("S3")));
+    f.env.host().messages.clear();
     f.trzeciWyzejTylkoPrzystanki();
 }
 

@@ -51,6 +51,7 @@ private slots:
     void etap1I2TenSamTekst();
     void bezWybranegoPrzystanku();
     void kazdaListaSwojPrzystanek();
+    void poPrzeindeksowaniuListaOdczytana();
 };
 
 void TestSchowekPrzystanku::tekst_data()
@@ -197,6 +198,37 @@ void TestSchowekPrzystanku::kazdaListaSwojPrzystanek()
     QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Bednarz Beata \r\n")));
     s->Kopiuj(1);
     QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Adamski Adam \r\n")));
+}
+
+// A re-index after the list was read moves the IDs: the copy of the row shown second copies
+// nothing of another booking; the lists are read again and the operator told to repeat, and
+// the repeat copies the booking the row shows.
+void TestSchowekPrzystanku::poPrzeindeksowaniuListaOdczytana()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const int a = PlanFixture::klient("Adamski", "Adam");
+    f.stop(a, QStringLiteral("2025-04-01"), 0, 1, f.wx3, 1, "X");
+    f.stop(a, f.D, 0, 1, f.kr1, 1, "S1");
+    f.stop(PlanFixture::klient("Bednarz", "Beata"), f.D, 0, 1, f.kr1, 2, "S2");
+    f.stop(PlanFixture::klient("Cichy", "Cezary"), f.D, 0, 1, f.kr1, 3, "S3");
+    f.data(f.dD);
+    f.ls().lista(1)->setCurrentCell(1, 1);
+    f.ls().Grid_Click(1);
+    KolejnoscFixture::usunIPrzeindeksuj();
+    QGuiApplication::clipboard()->setText(QStringLiteral("przed"));
+    f.env.host().messages.clear();
+    routes::SchowekPrzystanku *s = routes::SchowekPrzystanku::z(*f.t);
+    s->Kopiuj(1);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("przed"));
+    QCOMPARE(f.env.host().messageTexts(),
+             QStringList{QStringLiteral("Baza dnia została utworzona ponownie - listy "
+                                        "przystanków odczytano ponownie. Powtórz polecenie.")});
+    f.ls().lista(1)->setCurrentCell(1, 1);
+    f.ls().Grid_Click(1);
+    s->Kopiuj(1);
+    QVERIFY2(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Bednarz Beata \r\n")),
+             qPrintable(QGuiApplication::clipboard()->text()));
 }
 
 QTEST_MAIN(TestSchowekPrzystanku)

@@ -56,6 +56,20 @@ bool TestEnvironment::openMainDatabase(bool withDefaults)
     return true;
 }
 
+QSqlDatabase TestEnvironment::drugieStanowisko(const QString &nazwa)
+{
+    QString blad;
+    const bool ok = core::state().TypBazy == 2
+                        ? core::openOdbc(nazwa, core::serverConnectionText(), &blad)
+                        : core::openDatabaseFile(nazwa, core::ConBaza().databaseName(),
+                                                 core::state().BazaZHaslem ? core::hasloBazy()
+                                                                           : QString(),
+                                                 false, false, &blad);
+    if (!ok)
+        qWarning("second desk: %s", qPrintable(blad));
+    return QSqlDatabase::database(nazwa, false);
+}
+
 bool TestEnvironment::serverAvailable()
 {
     return !qEnvironmentVariableIsEmpty("KOLVERA_TEST_PG_SERVER");

@@ -29,6 +29,9 @@ public:
     // fresh database of the given name, dropping an old one.
     static bool serverAvailable();
     bool useServerDatabase(const QString &database);
+    // A second desk: a connection of the given name to the database ConBaza is open on (the
+    // same file, or the same server database), as another desk of the program holds it.
+    static QSqlDatabase drugieStanowisko(const QString &nazwa);
 
 private:
     QTemporaryDir m_dir;

@@ -1,0 +1,143 @@
+#include "core/ZapisListy.h"
+
+#include "core/Lookups.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace core
+{
+
+namespace
+{
+
+bool tenSamNumer(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a.toInt() == b.toInt();
+}
+
+QString wybor(const ListaNaEkranie &l)
+{
+    return l.wybor.pusty() ? QStringLiteral("1=1") : QStringLiteral("(%1)").arg(l.wybor.sql);
+}
+
+// The selection's rows and their numbers as `db` holds them.
+bool stan(QSqlDatabase db, const ListaNaEkranie &l, QHash<int, QVariant> *wynik, QSqlError *blad)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // The column and the condition are the program's own text, never input.
+    if (!q.prepare(QStringLiteral("SELECT ID, %1 FROM TS_Zgloszenia WHERE %2")
+                       .arg(l.kolumna, wybor(l)))) {
+        *blad = q.lastError();
+        return false;
+    }
+    for (const QVariant &v : l.wybor.wartosci)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        *blad = q.lastError();
+        return false;
+    }
+    while (q.next())
+        wynik->insert(q.value(0).toInt(), q.value(1));
+    if (q.lastError().isValid()) {
+        *blad = q.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool zgodne(const QHash<int, QVariant> &stan, const ListaNaEkranie &l)
+{
+    if (stan.size() != l.wiersze.size())
+        return false;
+    for (const WierszListy &w : l.wiersze) {
+        const auto i = stan.constFind(w.id);
+        if (i == stan.cend() || (w.numer && !tenSamNumer(i.value(), *w.numer)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QHash<int, QVariant>> numeryWBazie(QSqlDatabase db, const ListaNaEkranie &lista,
+                                                 QSqlError *blad)
+{
+    QHash<int, QVariant> s;
+    QSqlError e;
+    if (!stan(db, lista, &s, &e)) {
+        if (blad)
+            *blad = e;
+        return std::nullopt;
+    }
+    return s;
+}
+
+std::optional<bool> zgodnaZBaza(QSqlDatabase db, const ListaNaEkranie &lista, QSqlError *blad)
+{
+    const std::optional<QHash<int, QVariant>> s = numeryWBazie(db, lista, blad);
+    if (!s)
+        return std::nullopt;
+    return zgodne(*s, lista);
+}
+
+WynikNadpisania zapiszNadPokazanymi(QSqlDatabase db, const ListaNaEkranie &lista,
+                                    const QVector<QPair<int, QVariant>> &zmiany, QSqlError *blad,
+                                    QVector<int> *zapisane)
+{
+    QSqlError e;
+    const auto bladSilnika = [&] {
+        if (blad)
+            *blad = e;
+        return WynikNadpisania::Blad;
+    };
+    if (!lockCounter(db, lista.licznik, lista.klucz, &e))
+        return bladSilnika();
+    const std::optional<bool> zgodna = zgodnaZBaza(db, lista, &e);
+    if (!zgodna)
+        return bladSilnika();
+    if (!*zgodna)
+        return WynikNadpisania::ZmienionaGdzieIndziej;
+    QHash<int, std::optional<QVariant>> pokazane;
+    for (const WierszListy &w : lista.wiersze)
+        pokazane.insert(w.id, w.numer);
+    // Each row only over the number the list showed, still in the list's selection: a writer
+    // that takes no turn (a leg freed meanwhile) leaves it untouched.
+    const QString ustaw = QStringLiteral("UPDATE TS_Zgloszenia SET %1=? WHERE ID=? AND %2")
+                              .arg(lista.kolumna, wybor(lista));
+    QSqlQuery q(db);
+    for (const auto &[id, numer] : zmiany) {
+        const auto p = pokazane.constFind(id);
+        if (p == pokazane.cend())
+            return WynikNadpisania::ZmienionaGdzieIndziej;
+        const std::optional<QVariant> &byl = p.value();
+        QString sql = ustaw;
+        if (byl)
+            sql += byl->isNull() ? QStringLiteral(" AND %1 IS NULL").arg(lista.kolumna)
+                                 : QStringLiteral(" AND %1=?").arg(lista.kolumna);
+        if (!q.prepare(sql)) {
+            e = q.lastError();
+            return bladSilnika();
+        }
+        q.addBindValue(numer.isNull() ? QVariant(QMetaType(QMetaType::Int)) : numer);
+        q.addBindValue(id);
+        for (const QVariant &v : lista.wybor.wartosci)
+            q.addBindValue(v);
+        if (byl && !byl->isNull())
+            q.addBindValue(*byl);
+        if (!q.exec()) {
+            e = q.lastError();
+            return bladSilnika();
+        }
+        if (q.numRowsAffected() != 1)
+            return WynikNadpisania::ZmienionaGdzieIndziej;
+        if (zapisane)
+            *zapisane << id;
+    }
+    return WynikNadpisania::Zapisano;
+}
+
+} // namespace core

@@ -121,6 +121,24 @@ private Q_SLOTS:
         QVERIFY(f->t->isEnabled());
     }
 
+    // Every vehicle loaded and none ticked: the run would skip them all, so it says so and
+    // names the switches instead of reporting a publishing; nothing is drawn or sent.
+    void nicZaznaczone()
+    {
+        QVERIFY(serwer());
+        for (mainwindow::Pojazd &p : mainState().TabAuta)
+            p.drukuj = {};
+        publikuj()->click();
+        QCOMPARE(f->env.host().messageTexts(),
+                 QStringList{"Nie zaznaczono żadnego pojazdu do publikowania.\rZaznacz w tabeli "
+                             "pojazdów przełącznik S1, S2, S3 lub S4 przy pojeździe, którego "
+                             "listę chcesz opublikować."});
+        QCOMPARE(f->env.host().messages.first().icon, 48);
+        QCOMPARE(s->polecenia(), QStringList{});
+        QCOMPARE(lokalne(), QStringList{});
+        sprawdzWybor();
+    }
+
     // The vehicles' grid hidden: the button does nothing at all.
     void ukrytaLista()
     {

@@ -709,7 +709,9 @@ void TransportForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (core::Pytanie(QStringLiteral("Czy zakończyć działanie programu ?"), 0, 0) != -1) {
+    // "NIE" by default: a stray Esc in a box followed by Return must not end the program.
+    if (core::Pytanie(QStringLiteral("Czy zakończyć działanie programu ?"), 0, 0, QString(), 0, 0,
+                      0, false, true) != -1) {
         event->ignore();
         return;
     }

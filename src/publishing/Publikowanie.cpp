@@ -134,6 +134,12 @@ void Publikowanie::XPButton8_Click()
         core::Komunikat(nic, 2, 48);
         return;
     }
+    // Without a usable server every upload would fail alike: one message before anything is
+    // drawn, naming the setting to fill in.
+    if (const QString brak = brakWKoncie(kontoZUstawien()); !brak.isEmpty()) {
+        core::Komunikat(brak, 2, 48);
+        return;
+    }
     const int n = int(ms.TabAuta.size());
     ProgBarXP1->setRange(0, qMax(1, n));
     ProgBarXP1->setValue(0);

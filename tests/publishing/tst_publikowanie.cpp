@@ -139,6 +139,40 @@ private Q_SLOTS:
         sprawdzWybor();
     }
 
+    // No usable server in the settings: one message naming the setting, before anything is
+    // drawn or sent; no English text of the transfer library, no second box.
+    void bezSerwera_data()
+    {
+        QTest::addColumn<QString>("serwer");
+        QTest::addColumn<QString>("tekst");
+        const QString gdzie = QStringLiteral("ustawienie SerwerFTP w sekcji Firma ustawień "
+                                             "programu (np. ftp://serwer.pl/strony).");
+        QTest::newRow("empty") << QString()
+                               << QStringLiteral("Nie ustawiono serwera FTP do publikowania.\r"
+                                                 "Uzupełnij ") +
+                                      gdzie;
+        QTest::newRow("blanks") << QStringLiteral("  ")
+                                << QStringLiteral("Nie ustawiono serwera FTP do publikowania.\r"
+                                                  "Uzupełnij ") +
+                                       gdzie;
+        QTest::newRow("not ftp") << QStringLiteral("http://strony.pl")
+                                 << QStringLiteral("Adres serwera FTP „http://strony.pl” nie jest "
+                                                   "adresem FTP.\rPopraw ") +
+                                        gdzie;
+    }
+    void bezSerwera()
+    {
+        QFETCH(QString, serwer);
+        QFETCH(QString, tekst);
+        core::state().DaneFirmy = {};
+        core::state().DaneFirmy.SerwerFTP = serwer;
+        publikuj()->click();
+        QCOMPARE(f->env.host().messageTexts(), QStringList{tekst});
+        QCOMPARE(lokalne(), QStringList{});
+        QVERIFY(!publishingState().BladPublikowania);
+        sprawdzWybor();
+    }
+
     // The vehicles' grid hidden: the button does nothing at all.
     void ukrytaLista()
     {

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QtTest>
@@ -330,6 +331,9 @@ private slots:
         f.data(KolejnoscFixture::dD);
         f.wybierzPojazd(1);
         sprawdz(&t, QStringLiteral("tab2-") + rozmiar, true);
+        // On a real screen the vehicles' list shows its document switches without scrolling.
+        if (ekran.isValid())
+            QVERIFY(!routes::T3(t)->Grid7->horizontalScrollBar()->isVisible());
 
         t.SSTab1->setCurrentIndex(3);
         sprawdz(&t, QStringLiteral("tab3-") + rozmiar, true);

@@ -26,6 +26,7 @@ struct MessageRequest {
     quint32 backColor = 0;  // red in the low byte; 0 keeps the default background
     bool showCheck = false;
     bool question = false;  // "TAK"/"NIE" instead of "&OK"
+    bool domyslnieNie = false; // question only: "NIE" has the focus, so Enter answers it
 };
 
 struct MessageResult {

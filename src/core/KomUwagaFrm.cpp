@@ -282,7 +282,9 @@ void KomUwagaFrm::ustaw(const MessageRequest &request)
     setFixedSize(twipsSize(m_uklad.szerokoscWnetrza, m_uklad.wysokoscWnetrza));
     moveTwips(Image1, IkonaLewa, m_uklad.ikonaGora);
     XPCheck1->setVisible(request.showCheck);
-    Command1->setFocus();
+    QPushButton *domyslny = request.question && request.domyslnieNie ? Command2 : Command1;
+    domyslny->setFocus();
+    m_znacznikFokusu = domyslny == Command2 ? 2 : 1;
 }
 
 void KomUwagaFrm::umiescPoleWyboru()

@@ -72,11 +72,12 @@ void Komunikat(const QString &text, int alignment, int icon, const QString &capt
 }
 
 int Pytanie(const QString &text, int alignment, int icon, const QString &caption, int smallFont,
-            int fontSize, quint32 backColor, bool showCheck)
+            int fontSize, quint32 backColor, bool showCheck, bool domyslnieNie)
 {
     MessageRequest r =
         zapytanie(text, alignment, icon, caption, smallFont, backColor, showCheck, true);
     r.fontSize = fontSize;
+    r.domyslnieNie = domyslnieNie;
     pokaz(r);
     return state().Odpowiedz;
 }

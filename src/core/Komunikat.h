@@ -28,11 +28,12 @@ void Komunikat(const QString &text, int alignment = 2, int icon = 0,
                bool showCheck = false);
 
 // Buttons "TAK" and "NIE". icon 0 shows the question mark (code 128). fontSize above 0 sets the
-// text size in points (it wins over smallFont). Returns -1 for "TAK", 0 for "NIE", Esc or the
-// close box; the same value is left in state().Odpowiedz.
+// text size in points (it wins over smallFont). domyslnieNie makes "NIE" the default answer
+// (Enter), for questions whose "TAK" cannot be undone. Returns -1 for "TAK", 0 for "NIE", Esc or
+// the close box; the same value is left in state().Odpowiedz.
 int Pytanie(const QString &text, int alignment = 2, int icon = 0,
             const QString &caption = QString(), int smallFont = 0, int fontSize = 0,
-            quint32 backColor = 0, bool showCheck = false);
+            quint32 backColor = 0, bool showCheck = false, bool domyslnieNie = false);
 
 // Breaks a text after each full stop (and the one character after it), one line per sentence,
 // lines separated by a carriage return. Blanks around each line are trimmed; a text without a

@@ -20,6 +20,9 @@
 #include <QScreen>
 #include <QTableWidget>
 
+#include <algorithm>
+#include <utility>
+
 namespace dictionaries
 {
 
@@ -343,7 +346,30 @@ void DictionaryForm::showEvent(QShowEvent *event)
 {
     // The window sees every key before its controls.
     zainstalujFiltr(this);
+    if (!m_pokazane) {
+        m_pokazane = true;
+        ustawKolejnoscTab();
+        // Typing at once names a new entry.
+        if (QWidget *p = poleNazwy())
+            p->setFocus();
+    }
     QDialog::showEvent(event);
+}
+
+void DictionaryForm::ustawKolejnoscTab()
+{
+    // The form from top to bottom, each row from left to right, then save and delete (which
+    // the buttons' creation order before the boxes would otherwise put first).
+    QList<QWidget *> pola;
+    for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w != Command1 && w != Command2 && (w->focusPolicy() & Qt::TabFocus))
+            pola << w;
+    std::stable_sort(pola.begin(), pola.end(), [](const QWidget *a, const QWidget *b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    pola << Command1 << Command2;
+    for (qsizetype i = 1; i < pola.size(); ++i)
+        setTabOrder(pola.at(i - 1), pola.at(i));
 }
 
 bool DictionaryForm::klawiszZnaku(const QKeyEvent *event)

@@ -126,6 +126,7 @@ protected:
 
 private:
     void zainstalujFiltr(QWidget *widget);
+    void ustawKolejnoscTab();
 
     QVector<QSqlRecord> m_rekordy;
     int m_wiersz = 0;
@@ -133,6 +134,7 @@ private:
     int m_idEdycji = 0;
     bool m_zmieniono = false;
     bool m_wKliknieciu = false;
+    bool m_pokazane = false;
 };
 
 // The font, pictures and colours the dictionary windows share.

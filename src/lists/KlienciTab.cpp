@@ -1,9 +1,11 @@
 #include "lists/KlienciTab.h"
 
+#include "core/Twips.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/OknoGlowne.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +33,38 @@ QFrame *liniaPozioma(QWidget *parent, double top)
     return l;
 }
 } // namespace
+
+double skalaPanelu(double wysokoscPanelu)
+{
+    return qBound(NajnizszaSkalaPanelu, wysokoscPanelu / WysokoscPaneluBocznego, 1.0);
+}
+
+bool KlienciTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == P1 && event->type() == QEvent::Resize) {
+        const double skala = skalaPanelu(geometriaTwips(P1).height());
+        // Controls are recorded at their designed places the first time they are seen here.
+        // Buttons and captions get lower with the rows; lines and date boxes keep their height.
+        for (QWidget *w : P1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const QRectF projekt = m_projekt.contains(w) ? m_projekt.value(w)
+                                                         : *m_projekt.insert(w, geometriaTwips(w));
+            QRectF g = projekt;
+            g.moveTop(projekt.top() * skala);
+            if (projekt.height() >= 500)
+                g.setHeight(projekt.height() * skala);
+            else if (qobject_cast<QLabel *>(w) && skala < 1)
+                // A pixel less, so that rounding never lays a caption over what it heads.
+                g.setHeight(projekt.height() * skala - 15);
+            ustawGeometrieTwips(w, g);
+        }
+        // The window never gets so low that the panel would cut its last row.
+        if (QWidget *okno = window(); okno && okno != this && P1->height() > 0)
+            okno->setMinimumHeight(
+                okno->height() - P1->height() +
+                core::twipsToPixels(qRound(WysokoscPaneluBocznego * NajnizszaSkalaPanelu)));
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 KlienciTab::KlienciTab(QWidget *parent) : QWidget(parent)
 {
@@ -96,6 +130,7 @@ KlienciTab::KlienciTab(QWidget *parent) : QWidget(parent)
     XPButton37->setToolTip(QStringLiteral("Szukaj przesyłek kurierskich"));
     for (QPushButton *b : {XPButton43, XPButton42, XPButton37})
         b->setFont(czcionkaOkna(9.75, true));
+    P1->installEventFilter(this);
 }
 
 KlienciTab *T1(const mainwindow::OknoGlowne &okno)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMap>
 #include <QWidget>
 
@@ -50,7 +51,22 @@ public:
     QPushButton *XPButton43; // "  &Drukuj": the reports menu
     QPushButton *XPButton42; // "&Szukaj": the bank-transfer register
     QPushButton *XPButton37; // "&Szukaj": the courier search
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The designed places (twips) of the side panel's controls.
+    QHash<QWidget *, QRectF> m_projekt;
 };
+
+// The scale of the side panel's rows in a panel `wysokoscPanelu` twips high: 1 while the panel is
+// as high as its last row needs or higher; below that the rows and the buttons move closer and
+// get lower together, so that the whole panel stays in view, down to NajnizszaSkalaPanelu.
+double skalaPanelu(double wysokoscPanelu);
+inline constexpr double NajnizszaSkalaPanelu = 0.8;
+// The panel's designed height down to its last row, with a margin.
+inline constexpr double WysokoscPaneluBocznego = 10575;
 
 // The page of the first tab, as the main window placed it.
 KlienciTab *T1(const mainwindow::OknoGlowne &okno);

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -135,6 +137,18 @@ TransportForm::TransportForm(QWidget *parent) : OknoGlowne(parent)
         rozszerzenia().ZbudujPlanowanieTab(*this);
     if (rozszerzenia().ZbudujKolejnoscTab)
         rozszerzenia().ZbudujKolejnoscTab(*this);
+    // The vehicles' frame follows the widths of its list's columns (the document chosen shows
+    // four switch columns or one): one layout after the list has set them all.
+    if (auto *pojazdy = qobject_cast<QTableView *>(m_kontrolki.value(QStringLiteral("Grid7"))))
+        connect(pojazdy->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+            if (m_ukladZaplanowany)
+                return;
+            m_ukladZaplanowany = true;
+            QTimer::singleShot(0, this, [this] {
+                m_ukladZaplanowany = false;
+                Form_Resize();
+            });
+        });
     qApp->installEventFilter(this);
     core::state().UstawPozycjeOkna = [](QWidget *dialog) {
         if (g_instancja)
@@ -617,6 +631,13 @@ WejscieUkladu TransportForm::wejscieUkladu(const QSize &klient) const
     in.W = core::pixelsToTwips(klient.width() + ramka.width());
     in.H = core::pixelsToTwips(klient.height() + ramka.height());
     in.wysokoscPaskaStanu = core::pixelsToTwips(StatusBar1->height());
+    if (const auto *pojazdy = qobject_cast<const QTableView *>(m_kontrolki.value(
+            QStringLiteral("Grid7")))) {
+        const int pasek = pojazdy->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                         pojazdy);
+        in.szerokoscPojazdow = core::pixelsToTwips(pojazdy->horizontalHeader()->length() +
+                                                   2 * pojazdy->frameWidth() + pasek);
+    }
     for (auto it = m_kontrolki.cbegin(); it != m_kontrolki.cend(); ++it)
         in.biezace.insert(it.key(), geometriaTwips(it.value()));
     return in;
@@ -714,7 +735,9 @@ void TransportForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (core::Pytanie(QStringLiteral("Czy zakończyć działanie programu ?"), 0, 0) != -1) {
+    // "NIE" by default: a stray Esc in a box followed by Return must not end the program.
+    if (core::Pytanie(QStringLiteral("Czy zakończyć działanie programu ?"), 0, 0, QString(), 0, 0,
+                      0, false, true) != -1) {
         event->ignore();
         return;
     }

@@ -175,6 +175,7 @@ private:
     bool m_aktywacjaZaplanowana = false;
     bool m_zamknieta = false;
     int m_glebokoscUstawien = 0;
+    bool m_ukladZaplanowany = false; // a layout waits for the vehicles' columns to settle
 };
 
 // Builds the main window, runs its load and shows it maximised: the last step of the start-up.

@@ -355,6 +355,20 @@ WynikUkladu obliczUklad(const WejscieUkladu &in)
         r.setH(t6, PH);
         const double VW = r.W(t6);
         r.setW(QStringLiteral("P9"), VW);
+        // The vehicles' frame as wide as its list needs (its switch columns in view), while the
+        // stop lists keep at least their designed width; the stop lists and their bars start
+        // beside it and take the rest.
+        {
+            const QString s7 = QStringLiteral("S7");
+            const double s8min = projekt(QStringLiteral("S8")).width() - 375;
+            r.setW(s7, qMax(projekt(s7).width(),
+                            qMin(in.szerokoscPojazdow + 30, VW - 15 - s8min - 60)));
+            for (const QString &n :
+                 {QStringLiteral("S8"), QStringLiteral("P11"), QStringLiteral("S9"),
+                  QStringLiteral("P15"), QStringLiteral("S15"), QStringLiteral("P16"),
+                  QStringLiteral("S16")})
+                r.setL(n, r.L(s7) + r.W(s7) + 15);
+        }
         for (const QString &n :
              {QStringLiteral("P11"), QStringLiteral("P15"), QStringLiteral("P16")})
             r.setW(n, VW - r.L(n));
@@ -369,11 +383,11 @@ WynikUkladu obliczUklad(const WejscieUkladu &in)
         r.trojka(QStringLiteral("XPButton55"), QStringLiteral("Image38"), QStringLiteral("Image39"),
                  p11w, obrazek);
         const QString s7 = QStringLiteral("S7");
+        const QString s8 = QStringLiteral("S8");
         r.setH(s7, r.H(t6) - r.T(s7) - r.H(QStringLiteral("P10")));
         r.wRamce(QStringLiteral("Grid7"), s7);
         r.setW(QStringLiteral("P10"), VW);
         r.setT(QStringLiteral("P10"), r.T(s7) + r.H(s7) + 15);
-        const QString s8 = QStringLiteral("S8");
         r.setW(s8, VW - r.L(s8) - 60);
         r.setH(s8, (r.H(s7) - 3 * r.H(QStringLiteral("P11"))) / 4 - 45);
         for (const QString &n :

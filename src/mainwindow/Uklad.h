@@ -20,6 +20,9 @@ struct WejscieUkladu {
     bool zminimalizowane = false;
     double wysokoscPaskaStanu = 405; // StatusBar1
     Geometrie biezace;               // current geometry of the controls the rules read
+    // The width the vehicles' list of the stop-order tab (Grid7) needs to show all its columns,
+    // its frame and its scroll bar; 0 keeps its frame at the designed width.
+    double szerokoscPojazdow = 0;
 };
 
 struct WynikUkladu {

@@ -14,6 +14,7 @@
 #include "printing/ListaDnia.h"
 #include "printing/ListaPrzewozowa.h"
 #include "printing/PodgladWydruku.h"
+#include "printing/Zaznaczenia.h"
 #include "routes/ListyPrzystankow.h"
 #include "routes/PojazdyDniaTab.h"
 #include "routes/RoutesState.h"
@@ -83,14 +84,6 @@ ParametryListy parametryListy(mainwindow::OknoGlowne &okno, int NrTa)
 QString etykietaPojazdu(const mainwindow::Pojazd &p)
 {
     return p.etykietaDnia.isEmpty() ? p.etykieta : p.etykietaDnia;
-}
-
-bool maLadunek(const mainwindow::Pojazd &p)
-{
-    for (int k = 0; k < 4; ++k)
-        if (p.osoby[k] > 0 || p.jednostki[k] > 0)
-            return true;
-    return false;
 }
 } // namespace
 
@@ -209,8 +202,13 @@ void PanelWydruku::XPButton12_Click()
     if (grid->isHidden())
         return;
     mainwindow::MainState &ms = mainwindow::mainState();
-    const int zapamietany = ms.WierszAuta;
     const int dok = dokument();
+    // A run that would print nothing must not report a print: it says what to tick instead.
+    if (const QString nic = nicDoDruku(ms.TabAuta, dok, ms.KolejnoscStron); !nic.isEmpty()) {
+        core::Komunikat(nic, 2, 48);
+        return;
+    }
+    const int zapamietany = ms.WierszAuta;
     const int n = int(ms.TabAuta.size());
     bool blad = false;
     for (int i = 1; i <= n && i <= ms.TabAuta.size(); ++i) {

@@ -10,6 +10,7 @@
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/OknoGlowne.h"
 #include "printing/PanelWydruku.h"
+#include "printing/Zaznaczenia.h"
 #include "publishing/ObrazTrasy.h"
 #include "publishing/PublishingState.h"
 #include "publishing/StronaTrasy.h"
@@ -37,26 +38,6 @@ namespace
 void bladStrony(const QString &nazwa)
 {
     core::Komunikat(QStringLiteral("Błąd tworzenia strony internetowej dla: ") + nazwa, 2, 16);
-}
-
-bool maLadunek(const mainwindow::Pojazd &p)
-{
-    for (int k = 0; k < 4; ++k)
-        if (p.osoby[k] > 0 || p.jednostki[k] > 0)
-            return true;
-    return false;
-}
-
-// A vehicle with load is published when one of its stage marks is on; one without any load
-// always (its picture says it has no departures).
-bool doPublikacji(const mainwindow::Pojazd &p)
-{
-    if (!maLadunek(p))
-        return true;
-    for (int m : p.drukuj)
-        if (m > 0)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -145,6 +126,20 @@ void Publikowanie::XPButton8_Click()
     if (grid->isHidden())
         return;
     mainwindow::MainState &ms = mainwindow::mainState();
+    // A run that would skip every vehicle must not report a publishing: it says what to tick.
+    const printing::PanelWydruku *panel = printing::PanelWydruku::z(m_okno);
+    if (const QString nic = printing::nicDoPublikacji(ms.TabAuta, panel ? panel->dokument() : 1,
+                                                      ms.KolejnoscStron);
+        !nic.isEmpty()) {
+        core::Komunikat(nic, 2, 48);
+        return;
+    }
+    // Without a usable server every upload would fail alike: one message before anything is
+    // drawn, naming the setting to fill in.
+    if (const QString brak = brakWKoncie(kontoZUstawien()); !brak.isEmpty()) {
+        core::Komunikat(brak, 2, 48);
+        return;
+    }
     const int n = int(ms.TabAuta.size());
     ProgBarXP1->setRange(0, qMax(1, n));
     ProgBarXP1->setValue(0);
@@ -161,7 +156,7 @@ void Publikowanie::XPButton8_Click()
         // The page is named after the vehicle, never after its driver of the day.
         const QString nazwa = mainwindow::nazwaStronyTrasy(p.etykieta);
         ProgBarXP1->setValue(i);
-        if (!doPublikacji(p))
+        if (!printing::doPublikacji(p))
             continue;
         if (!publikujPojazd(i, nazwa)) {
             blad = true;

@@ -72,6 +72,19 @@ QString adresPliku(const KontoFtp &konto, const QString &nazwa)
     return adres + QLatin1Char('/') + sciezka.join(QLatin1Char('/'));
 }
 
+QString brakWKoncie(const KontoFtp &konto)
+{
+    const QString gdzie = QStringLiteral(
+        "ustawienie SerwerFTP w sekcji Firma ustawień programu (np. ftp://serwer.pl/strony)");
+    if (konto.serwer.trimmed().isEmpty())
+        return QStringLiteral("Nie ustawiono serwera FTP do publikowania.") + kCr +
+               QStringLiteral("Uzupełnij ") + gdzie + QLatin1Char('.');
+    if (adresPliku(konto, QStringLiteral("x")).isEmpty())
+        return QStringLiteral("Adres serwera FTP „%1” nie jest adresem FTP.").arg(konto.serwer) +
+               kCr + QStringLiteral("Popraw ") + gdzie + QLatin1Char('.');
+    return QString();
+}
+
 QString tekstStanu(int stan, long kod, const QString &opis)
 {
     switch (stan) {
@@ -289,8 +302,7 @@ bool TransferFtp::wyslij(const KontoFtp &konto, const QString &plikLokalny,
     zmienStan(1);
     const QString adres = adresPliku(konto, nazwaZdalna);
     if (adres.isEmpty())
-        return porazka(CURLE_URL_MALFORMAT,
-                       QString::fromUtf8(curl_easy_strerror(CURLE_URL_MALFORMAT)));
+        return porazka(CURLE_URL_MALFORMAT, brakWKoncie(konto));
     st.plik.setFileName(plikLokalny);
     if (!st.plik.open(QIODevice::ReadOnly))
         return porazka(CURLE_READ_ERROR, st.plik.errorString() + QStringLiteral(": ") +

@@ -30,6 +30,10 @@ KontoFtp kontoZUstawien();
 // host or another scheme than ftp.
 QString adresPliku(const KontoFtp &konto, const QString &nazwa);
 
+// What keeps the account from being used, in the operator's words and naming the setting to
+// fill in (no server, or one that is not an ftp address); empty when an upload can be tried.
+QString brakWKoncie(const KontoFtp &konto);
+
 // The text of a transfer state (0 to 12; other numbers "Stan = " and the number). State 11, an
 // error, shows the reply code and text; state 12 the text alone.
 QString tekstStanu(int stan, long kod = 0, const QString &opis = QString());

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -157,8 +158,14 @@ QString tekstPojazdu(const KierowcaDnia &k, const QString &etykietaPojazdu)
 Wypelnienie wypelnienieZKomorki(const QString &komorka)
 {
     const int kreska = komorka.indexOf(QLatin1Char('|'));
-    if (kreska < 0)
-        return {komorka, QString()};
+    if (kreska < 0) {
+        // The vehicle's display text; when the database cannot hold it whole, the plate alone,
+        // without the group mark "(A) " in front of it.
+        if (komorka.size() <= kDlugoscOpisu)
+            return {komorka, QString()};
+        static const QRegularExpression grupa(QStringLiteral("^\\([^)]*\\) "));
+        return {QString(komorka).remove(grupa), QString()};
+    }
     return {komorka.left(kreska).trimmed(), komorka.mid(kreska + 1).trimmed()};
 }
 
@@ -183,7 +190,15 @@ WynikKierowcy zapiszKierowce(const QString &data, int idAuta, const QString &kie
         return {false, w.blad, {}, {}};
 
     if (idKierowcy > 0) {
-        const QString etykieta = (opis.isEmpty() ? opisWstepny : opis).left(kDlugoscOpisu);
+        const QString etykieta = opis.isEmpty() ? opisWstepny : opis;
+        // A label is stored whole or not at all.
+        if (etykieta.size() > kDlugoscOpisu)
+            return {false,
+                    QStringLiteral("Opis „%1” jest za długi: mieści się najwyżej %2 znaków.")
+                        .arg(etykieta)
+                        .arg(kDlugoscOpisu),
+                    {},
+                    {}};
         const bool ok =
             wiersz->isValid()
                 ? wykonaj(QStringLiteral("UPDATE TS_Auto_Kierowca SET IDK=?, Opis=? WHERE ID=?"),

@@ -47,7 +47,8 @@ bool wczytajKierowcowDnia(const QString &data, QHash<int, KierowcaDnia> *wynik, 
 QString etykietaDnia(const KierowcaDnia &k);
 QString tekstPojazdu(const KierowcaDnia &k, const QString &etykietaPojazdu);
 
-// The label and the driver a vehicle's cell of column 1 pre-fills the driver dialog with.
+// The label and the driver a vehicle's cell of column 1 pre-fills the driver dialog with; a
+// label always one the database holds whole where the cell allows (see kDlugoscOpisu).
 struct Wypelnienie {
     QString opis;
     QString kierowca;
@@ -66,8 +67,8 @@ struct WynikKierowcy {
 // The driver dialog accepted: `kierowca` the text of the driver box, `opis` the label box,
 // `opisWstepny` the label it was pre-filled with, `etykietaPojazdu` the vehicle's text
 // (column 22). A known driver is stored on the vehicle's first row of the date (added when
-// missing) with the label (the pre-filled one when the box was emptied), cut to what the
-// database holds; no driver empties the driver and label of that row and writes nothing
+// missing) with the label (the pre-filled one when the box was emptied); a label longer than
+// the database holds is refused (!ok, the reason in `blad`) and nothing is written; no driver empties the driver and label of that row and writes nothing
 // without one.
 WynikKierowcy zapiszKierowce(const QString &data, int idAuta, const QString &kierowca,
                              const QString &opis, const QString &opisWstepny,

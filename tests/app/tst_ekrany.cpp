@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QtTest>
@@ -208,7 +209,28 @@ void nakladanie(QWidget *rodzic, QStringList &u)
         }
 }
 
-QStringList usterki(QWidget *okno)
+// A control of the window's own frames that its frame does not show whole: cut off at an
+// edge, or out of reach beyond it. Slivers of a few pixels where frames meet edge to edge are
+// not counted here.
+void obciete(QWidget *w, QStringList &u)
+{
+    QWidget *rodzic = w->parentWidget();
+    if (w->isWindow() || !rodzic || !ramkaKontrolek(rodzic) || w->width() <= 0 ||
+        w->height() <= 0)
+        return;
+    const int sliver = 4;
+    if (!rodzic->rect().adjusted(-sliver, -sliver, sliver, sliver).contains(w->geometry()))
+        u << QStringLiteral("%1 cut by its frame (%2,%3 %4 x %5 in %6 x %7)")
+                 .arg(nazwaKontrolki(w))
+                 .arg(w->x())
+                 .arg(w->y())
+                 .arg(w->width())
+                 .arg(w->height())
+                 .arg(rodzic->width())
+                 .arg(rodzic->height());
+}
+
+QStringList usterki(QWidget *okno, bool zObcieciem)
 {
     QStringList u;
     QList<QWidget *> wszystkie = okno->findChildren<QWidget *>();
@@ -217,6 +239,8 @@ QStringList usterki(QWidget *okno)
         if (!w->isVisible() || (w != okno && w->window() != okno))
             continue;
         podpis(w, u);
+        if (zObcieciem)
+            obciete(w, u);
         if (auto *h = qobject_cast<QHeaderView *>(w); h && h->orientation() == Qt::Horizontal)
             naglowki(h, u);
         if (ramkaKontrolek(w))
@@ -232,11 +256,12 @@ void zrzut(QWidget *okno, const QString &nazwa)
         okno->grab().save(QDir(katalog).filePath(nazwa + QStringLiteral(".png")));
 }
 
-void sprawdz(QWidget *okno, const QString &nazwa)
+// `zObcieciem`: also controls cut off by their frames (so far checked in the main window).
+void sprawdz(QWidget *okno, const QString &nazwa, bool zObcieciem = false)
 {
     QTest::qWait(20);
     zrzut(okno, nazwa);
-    const QStringList u = usterki(okno);
+    const QStringList u = usterki(okno, zObcieciem);
     QVERIFY2(u.isEmpty(), qPrintable(nazwa + QStringLiteral(":\n") + u.join(QLatin1Char('\n'))));
 }
 
@@ -251,16 +276,21 @@ class TestEkrany : public QObject
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland)); }
 
+    // The window at its designed size and filling the screens an operator meets (less the
+    // frame and caption the window system adds).
     void oknoGlowne_data()
     {
-        QTest::addColumn<bool>("duze");
-        QTest::newRow("designed size") << false;
-        QTest::newRow("1920 x 1080") << true;
+        QTest::addColumn<QSize>("ekran");
+        QTest::addColumn<QString>("rozmiar");
+        QTest::newRow("designed size") << QSize() << QStringLiteral("projekt");
+        QTest::newRow("1920 x 1080") << kDuzy << QStringLiteral("duze");
+        QTest::newRow("1366 x 768") << QSize(1366, 768) << QStringLiteral("1366x768");
+        QTest::newRow("1280 x 800") << QSize(1280, 800) << QStringLiteral("1280x800");
     }
     void oknoGlowne()
     {
-        QFETCH(bool, duze);
-        const QString rozmiar = duze ? QStringLiteral("duze") : QStringLiteral("projekt");
+        QFETCH(QSize, ekran);
+        QFETCH(QString, rozmiar);
         KolejnoscFixture f;
         QVERIFY(f.env.openMainDatabase());
         const int k1 = listytest::dodajKlienta(core::ConBaza(), "Adamczyk-Wiśniewska",
@@ -276,21 +306,23 @@ private slots:
         mainwindow::wczytajUstawienia();
         const QSize projekt(core::twipsToPixels(int(mainwindow::SzerokoscProjektu)) - 8,
                             core::twipsToPixels(int(mainwindow::WysokoscProjektu)) - 31);
-        if (duze)
-            t.resize(kDuzy);
+        if (ekran.isValid())
+            t.resize(ekran - QSize(8, 31));
         else
             t.resize(projekt);
         QTest::qWait(20);
+        // The window takes the size asked for: nothing below lies outside the screen.
+        QCOMPARE(t.size(), ekran.isValid() ? ekran - QSize(8, 31) : projekt);
         if (const auto &wyp = mainwindow::rozszerzenia().WypGrid1)
             wyp(t, 0);
-        sprawdz(&t, QStringLiteral("tab0-") + rozmiar);
+        sprawdz(&t, QStringLiteral("tab0-") + rozmiar, true);
 
         // The planning tab before the first date is chosen, then with both dates.
         t.SSTab1->setCurrentIndex(1);
-        sprawdz(&t, QStringLiteral("tab1-bez-daty-") + rozmiar);
+        sprawdz(&t, QStringLiteral("tab1-bez-daty-") + rozmiar, true);
         f.wyjazd(KolejnoscFixture::dD);
         f.powrot(KolejnoscFixture::dR);
-        sprawdz(&t, QStringLiteral("tab1-") + rozmiar);
+        sprawdz(&t, QStringLiteral("tab1-") + rozmiar, true);
 
         // The print panel is hidden until the stop-order tab is first entered, which opens it.
         QVERIFY(routes::T3(t)->Picture2->isHidden());
@@ -298,10 +330,13 @@ private slots:
         QVERIFY(routes::T3(t)->Picture2->isVisible());
         f.data(KolejnoscFixture::dD);
         f.wybierzPojazd(1);
-        sprawdz(&t, QStringLiteral("tab2-") + rozmiar);
+        sprawdz(&t, QStringLiteral("tab2-") + rozmiar, true);
+        // On a real screen the vehicles' list shows its document switches without scrolling.
+        if (ekran.isValid())
+            QVERIFY(!routes::T3(t)->Grid7->horizontalScrollBar()->isVisible());
 
         t.SSTab1->setCurrentIndex(3);
-        sprawdz(&t, QStringLiteral("tab3-") + rozmiar);
+        sprawdz(&t, QStringLiteral("tab3-") + rozmiar, true);
 
         // The courier search with all four dates filled.
         reports::KurierSzukaj k(&t);

@@ -161,7 +161,8 @@ void TestKomunikat::pytanieBuildsRequest()
 {
     ScopedScriptedHost host;
     Pytanie(QStringLiteral("Usunąć?"));
-    Pytanie(QStringLiteral("Dalej?"), 1, 48, QStringLiteral("Pytanie"), 1, 12, 0x0000FF, true);
+    Pytanie(QStringLiteral("Dalej?"), 1, 48, QStringLiteral("Pytanie"), 1, 12, 0x0000FF, true,
+            true);
 
     QCOMPARE(host->messages.size(), 2);
     const MessageRequest &a = host->messages[0];
@@ -169,6 +170,7 @@ void TestKomunikat::pytanieBuildsRequest()
     QCOMPARE(a.icon, 128);
     QCOMPARE(a.caption, QStringLiteral("UWAGA !!!"));
     QCOMPARE(a.fontSize, 0);
+    QVERIFY(!a.domyslnieNie);
 
     const MessageRequest &b = host->messages[1];
     QCOMPARE(b.alignment, 1);
@@ -178,6 +180,7 @@ void TestKomunikat::pytanieBuildsRequest()
     QCOMPARE(b.fontSize, 12);
     QCOMPARE(b.backColor, 0x0000FFu);
     QVERIFY(b.showCheck);
+    QVERIFY(b.domyslnieNie);
 }
 
 void TestKomunikat::answerSetsState_data()
@@ -525,27 +528,35 @@ void TestKomunikat::windowKeys_data()
     QTest::addColumn<QList<int>>("keys"); // negative: with Shift
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("nieDomyslne"); // the question's default answer is "NIE"
 
     const int enter = Qt::Key_Return, esc = Qt::Key_Escape, tab = Qt::Key_Tab;
-    QTest::newRow("message Enter") << false << false << false << QList<int>{enter} << true << false;
+    QTest::newRow("message Enter")
+        << false << false << false << QList<int>{enter} << true << false << false;
     QTest::newRow("message keypad Enter")
-        << false << false << false << QList<int>{int(Qt::Key_Enter)} << true << false;
-    QTest::newRow("message Esc") << false << false << false << QList<int>{esc} << false << false;
+        << false << false << false << QList<int>{int(Qt::Key_Enter)} << true << false << false;
+    QTest::newRow("message Esc") << false << false << false << QList<int>{esc} << false << false
+                                 << false;
     QTest::newRow("message ticked, OK")
-        << false << true << true << QList<int>{enter} << true << true;
+        << false << true << true << QList<int>{enter} << true << true << false;
     QTest::newRow("message ticked, Esc")
-        << false << true << true << QList<int>{esc} << false << false;
+        << false << true << true << QList<int>{esc} << false << false << false;
     QTest::newRow("question Enter at once")
-        << true << false << false << QList<int>{enter} << true << false;
+        << true << false << false << QList<int>{enter} << true << false << false;
     QTest::newRow("question Tab to NIE, Enter")
-        << true << false << false << QList<int>{tab, enter} << false << false;
+        << true << false << false << QList<int>{tab, enter} << false << false << false;
     QTest::newRow("question NIE then check box, Enter")
-        << true << true << false << QList<int>{tab, tab, enter} << false << false;
+        << true << true << false << QList<int>{tab, tab, enter} << false << false << false;
     QTest::newRow("question back to TAK, Enter")
-        << true << false << false << QList<int>{tab, -tab, enter} << true << false;
-    QTest::newRow("question Esc") << true << false << false << QList<int>{esc} << false << false;
+        << true << false << false << QList<int>{tab, -tab, enter} << true << false << false;
+    QTest::newRow("question Esc") << true << false << false << QList<int>{esc} << false << false
+                                  << false;
     QTest::newRow("message Tab past hidden button, Enter")
-        << false << true << true << QList<int>{tab, enter} << true << true;
+        << false << true << true << QList<int>{tab, enter} << true << true << false;
+    QTest::newRow("question, NIE default, Enter")
+        << true << false << false << QList<int>{enter} << false << false << true;
+    QTest::newRow("question, NIE default, back to TAK, Enter")
+        << true << false << false << QList<int>{-tab, enter} << true << false << true;
 }
 
 void TestKomunikat::windowKeys()
@@ -556,15 +567,18 @@ void TestKomunikat::windowKeys()
     QFETCH(QList<int>, keys);
     QFETCH(bool, accepted);
     QFETCH(bool, checked);
+    QFETCH(bool, nieDomyslne);
 
     KomUwagaFrm okno;
-    okno.ustaw(wiadomosc(QStringLiteral("Czy zapisać zmiany ?"), question, showCheck));
+    MessageRequest r = wiadomosc(QStringLiteral("Czy zapisać zmiany ?"), question, showCheck);
+    r.domyslnieNie = nieDomyslne;
+    okno.ustaw(r);
     okno.XPCheck1->setChecked(tick);
     okno.show();
     okno.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&okno));
-    QCOMPARE(QApplication::focusWidget(), okno.Command1);
-    QCOMPARE(okno.znacznikFokusu(), 1);
+    QCOMPARE(QApplication::focusWidget(), nieDomyslne ? okno.Command2 : okno.Command1);
+    QCOMPARE(okno.znacznikFokusu(), nieDomyslne ? 2 : 1);
 
     for (int k : keys) {
         QVERIFY(okno.isVisible());

@@ -5,6 +5,7 @@
 
 #include "core/Database.h"
 
+#include <QApplication>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QtTest>
@@ -28,6 +29,24 @@ inline void dwuklikKomorki(QTableWidget *grid, int row, int column = 1)
     const QPoint p = srodekKomorki(grid, row, column);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, p);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, p);
+}
+
+// The controls the focus reaches, Tab after Tab from where it is now; a combo box's text box
+// is named by its combo box.
+inline QStringList poTabulatorach(int ile)
+{
+    QStringList nazwy;
+    for (int i = 0; i < ile; ++i) {
+        QWidget *w = QApplication::focusWidget();
+        if (!w)
+            break;
+        QTest::keyClick(w, Qt::Key_Tab);
+        w = QApplication::focusWidget();
+        while (w && w->objectName().isEmpty() && w->parentWidget())
+            w = w->parentWidget();
+        nazwy << (w ? w->objectName() : QString());
+    }
+    return nazwy;
 }
 
 // The grid row whose column shows `text`, -1 when none does.

@@ -105,6 +105,19 @@ private Q_SLOTS:
         QCOMPARE(form->XPCombo1->currentText(), QString());
     }
 
+    // At open the focus waits in the name box, so typing names a country at once; Tab goes
+    // down the form, then to the save button.
+    void keyboardAtOpen()
+    {
+        otworz();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(form->XPText1->hasFocus() || form->XPText1->lineEdit()->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Norway"));
+        QCOMPARE(form->XPText1->currentText(), QStringLiteral("Norway"));
+        QCOMPARE(poTabulatorach(2), (QStringList{"XPCombo1", "Command1"}));
+    }
+
     void duplicateRefusedWithNameInCapitals()
     {
         otworz();

@@ -115,6 +115,19 @@ private Q_SLOTS:
         }
     }
 
+    // Tab follows the form from top to bottom: the country, the list, the name and the eight
+    // fares, then the save button.
+    void tabOrderTopToBottom()
+    {
+        otworz(QStringLiteral("Germany"));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->XPCombo1->setFocus();
+        QCOMPARE(poTabulatorach(11),
+                 (QStringList{"Grid1", "XPText1", "XPText2", "XPText3", "XPText4", "XPText5",
+                              "XPText6", "XPText7", "XPText8", "XPText9", "Command1"}));
+    }
+
     // The arrows choose the next country as in any combo box, and its regions are listed.
     void countryChosenWithTheKeyboard()
     {

@@ -129,6 +129,26 @@ class TestListy : public QObject
     Q_OBJECT
 
 private slots:
+    // The side panel's rows move closer only in a panel lower than its last row needs, and
+    // never closer than the lowest scale.
+    void skalaPanelu_data()
+    {
+        QTest::addColumn<double>("wysokosc");
+        QTest::addColumn<double>("skala");
+        QTest::newRow("as designed") << 10650.0 << 1.0;
+        QTest::newRow("higher") << 14000.0 << 1.0;
+        QTest::newRow("last row just fits") << lists::WysokoscPaneluBocznego << 1.0;
+        QTest::newRow("1280 x 800") << 9517.5 << 0.9;
+        QTest::newRow("lowest") << 8460.0 << 0.8;
+        QTest::newRow("lower still") << 5000.0 << 0.8;
+    }
+    void skalaPanelu()
+    {
+        QFETCH(double, wysokosc);
+        QFETCH(double, skala);
+        QCOMPARE(lists::skalaPanelu(wysokosc), skala);
+    }
+
     void startLitera()
     {
         Okno o;

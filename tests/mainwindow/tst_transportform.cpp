@@ -619,6 +619,8 @@ void TestTransportForm::koniecNie()
     QCOMPARE(f.env.host().messageTexts(), QStringList{kPytanieKoniec});
     QCOMPARE(f.env.host().messages.at(0).alignment, 0);
     QVERIFY(f.env.host().messages.at(0).question);
+    // A stray Esc followed by Return must not end the program: "NIE" is the default answer.
+    QVERIFY(f.env.host().messages.at(0).domyslnieNie);
     QVERIFY(!mainState().Zamykanie);
     QCOMPARE(odpiecia, 0);
     QCOMPARE(f.zakonczenia, 0);

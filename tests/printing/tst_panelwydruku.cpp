@@ -255,6 +255,54 @@ private Q_SLOTS:
         sprawdzWybor();
     }
 
+    // A run that would print nothing says why and what to tick, instead of reporting a print:
+    // no switch of the document on (the labels' "D" off though the list switches are on), or no
+    // vehicle with a load at all. Nothing is printed, no question, the selection stays.
+    void nicDoDruku_data()
+    {
+        QTest::addColumn<int>("dokument");
+        QTest::addColumn<bool>("ladunek");
+        QTest::addColumn<QString>("tekst");
+        const QString zaznacz = QStringLiteral("\rZaznacz w tabeli pojazdów przełącznik ");
+        QTest::newRow("passenger list, nothing ticked")
+            << 1 << true
+            << QStringLiteral("Nie zaznaczono do drukowania żadnej listy przewozowej.") + zaznacz +
+                   QStringLiteral("S1, S2, S3 lub S4 przy pojeździe z ładunkiem.");
+        QTest::newRow("luggage labels, only list switches ticked")
+            << 2 << true
+            << QStringLiteral("Nie zaznaczono do drukowania żadnego pojazdu do naklejek na "
+                              "bagaże.") +
+                   zaznacz + QStringLiteral("D przy pojeździe z ładunkiem.");
+        QTest::newRow("parcel labels, no load") << 3 << false
+                                                << "Brak danych do drukowania - Przerywam!";
+        QTest::newRow("passenger list, no load") << 1 << false
+                                                 << "Brak danych do drukowania - Przerywam!";
+    }
+    void nicDoDruku()
+    {
+        QFETCH(int, dokument);
+        QFETCH(bool, ladunek);
+        QFETCH(QString, tekst);
+        routes::KolejnoscTab &t3 = *routes::T3(*f->t);
+        (dokument == 1 ? t3.XPOption1 : dokument == 2 ? t3.XPOption2 : t3.XPOption3)
+            ->setChecked(true);
+        for (Pojazd &p : mainState().TabAuta) {
+            p.drukuj = dokument == 1 ? std::array<int, 4>{} : std::array<int, 4>{0, 1, 1, 1};
+            if (!ladunek) {
+                p.osoby = {};
+                p.jednostki = {};
+                p.drukuj = {1, 1, 1, 1};
+            }
+        }
+        f->env.host().messages.clear();
+        panel().XPButton12_Click();
+        QCOMPARE(m_etykiety, QList<int>{});
+        QCOMPARE(pytania(), QStringList{});
+        QCOMPARE(komunikaty(), QStringList{tekst});
+        QCOMPARE(f->env.host().messages.first().icon, 48);
+        sprawdzWybor();
+    }
+
     // A document that cannot be printed stops the run: no further vehicle, no question and no
     // end message; the selection comes back.
     void bladPrzerywa()

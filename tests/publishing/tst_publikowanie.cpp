@@ -121,6 +121,58 @@ private Q_SLOTS:
         QVERIFY(f->t->isEnabled());
     }
 
+    // Every vehicle loaded and none ticked: the run would skip them all, so it says so and
+    // names the switches instead of reporting a publishing; nothing is drawn or sent.
+    void nicZaznaczone()
+    {
+        QVERIFY(serwer());
+        for (mainwindow::Pojazd &p : mainState().TabAuta)
+            p.drukuj = {};
+        publikuj()->click();
+        QCOMPARE(f->env.host().messageTexts(),
+                 QStringList{"Nie zaznaczono żadnego pojazdu do publikowania.\rZaznacz w tabeli "
+                             "pojazdów przełącznik S1, S2, S3 lub S4 przy pojeździe, którego "
+                             "listę chcesz opublikować."});
+        QCOMPARE(f->env.host().messages.first().icon, 48);
+        QCOMPARE(s->polecenia(), QStringList{});
+        QCOMPARE(lokalne(), QStringList{});
+        sprawdzWybor();
+    }
+
+    // No usable server in the settings: one message naming the setting, before anything is
+    // drawn or sent; no English text of the transfer library, no second box.
+    void bezSerwera_data()
+    {
+        QTest::addColumn<QString>("serwer");
+        QTest::addColumn<QString>("tekst");
+        const QString gdzie = QStringLiteral("ustawienie SerwerFTP w sekcji Firma ustawień "
+                                             "programu (np. ftp://serwer.pl/strony).");
+        QTest::newRow("empty") << QString()
+                               << QStringLiteral("Nie ustawiono serwera FTP do publikowania.\r"
+                                                 "Uzupełnij ") +
+                                      gdzie;
+        QTest::newRow("blanks") << QStringLiteral("  ")
+                                << QStringLiteral("Nie ustawiono serwera FTP do publikowania.\r"
+                                                  "Uzupełnij ") +
+                                       gdzie;
+        QTest::newRow("not ftp") << QStringLiteral("http://strony.pl")
+                                 << QStringLiteral("Adres serwera FTP „http://strony.pl” nie jest "
+                                                   "adresem FTP.\rPopraw ") +
+                                        gdzie;
+    }
+    void bezSerwera()
+    {
+        QFETCH(QString, serwer);
+        QFETCH(QString, tekst);
+        core::state().DaneFirmy = {};
+        core::state().DaneFirmy.SerwerFTP = serwer;
+        publikuj()->click();
+        QCOMPARE(f->env.host().messageTexts(), QStringList{tekst});
+        QCOMPARE(lokalne(), QStringList{});
+        QVERIFY(!publishingState().BladPublikowania);
+        sprawdzWybor();
+    }
+
     // The vehicles' grid hidden: the button does nothing at all.
     void ukrytaLista()
     {

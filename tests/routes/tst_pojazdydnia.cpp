@@ -85,7 +85,9 @@ private slots:
     void dataAnulowana();
     void dataTaSama();
     void dataNowa();
+    void kierowcaNowyWiersz_data();
     void kierowcaNowyWiersz();
+    void kierowcaZaDlugiOpis();
     void kierowcaPustyOpis();
     void kierowcaPusty();
     void kierowcaAnulowany();
@@ -389,32 +391,64 @@ void TestPojazdyDnia::dataNowa()
 
 // --- Driver of a vehicle -------------------------------------------------------------------------
 
+// A vehicle without a driver that day, a driver chosen, the label box untouched: the label
+// pre-filled is one the database holds whole (the display text, or the plate without its group
+// mark when the display text is longer), and that label is stored and shown.
+void TestPojazdyDnia::kierowcaNowyWiersz_data()
+{
+    QTest::addColumn<QString>("rejestracja");
+    QTest::addColumn<QString>("grupa");
+    QTest::addColumn<QString>("opis");
+    QTest::newRow("display text fits") << "WX123" << "A" << "(A) WX123";
+    QTest::newRow("display text too long") << "KR 10037" << "A" << "KR 10037";
+    QTest::newRow("plate of ten, group") << "WX12345678" << "B" << "WX12345678";
+    QTest::newRow("plate of ten, no group") << "WX12345678" << QString() << "WX12345678";
+}
+
 void TestPojazdyDnia::kierowcaNowyWiersz()
 {
+    QFETCH(QString, rejestracja);
+    QFETCH(QString, grupa);
+    QFETCH(QString, opis);
     KolejnoscFixture f;
     QVERIFY(f.otworzKolejnosc());
     const int kow = kierowca(QStringLiteral("Kowalski"));
-    const int wx = MainWindowFixture::dodajAuto(QStringLiteral("WX12345"), QStringLiteral("A"), 8,
-                                                8);
+    const int wx = MainWindowFixture::dodajAuto(
+        rejestracja, grupa.isNull() ? QVariant() : QVariant(grupa), 8, 8);
     QVERIFY(f.t->OpenInne());
     f.data(f.dD);
-    f.wybierzPojazd(4);
+    const auto &tab = mainwindow::mainState().TabAuta;
+    const auto it = std::find_if(tab.cbegin(), tab.cend(),
+                                 [wx](const mainwindow::Pojazd &p) { return p.id == wx; });
+    QVERIFY(it != tab.cend());
+    const int wiersz = int(it - tab.cbegin());
+    f.wybierzPojazd(wiersz + 1);
     QStringList wypelnienie;
     f.env.host().dialogScripts.enqueue(odpowiedz(QStringLiteral("Kowalski"), QString(), true,
                                                  &wypelnienie));
     QTest::mouseClick(f.p().XPButton41, Qt::LeftButton);
-    QCOMPARE(wypelnienie, (QStringList{QString(), QStringLiteral("(A) WX1234")}));
+    QCOMPARE(wypelnienie, (QStringList{QString(), opis}));
     QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join("|")));
     QCOMPARE(kolumnaPrzydzialu("IDK", f.D, wx).toInt(), kow);
-    QCOMPARE(kolumnaPrzydzialu("Opis", f.D, wx).toString(), QStringLiteral("(A) WX1234"));
-    QCOMPARE(f.g7()->item(3, 1)->text(), QStringLiteral("(A) WX1234 | Kowalski"));
-    QCOMPARE(pojazdWgId(wx)->etykietaDnia, QStringLiteral("(A) WX1234 Kowalski"));
-    // The stored label is cut, not the one the save was given.
-    QCOMPARE(routes::zapiszKierowce(f.D, wx, QStringLiteral("Kowalski"), QString(),
-                                    QStringLiteral("(A) WX12345"), QStringLiteral("(A) WX12345"))
-                 .etykietaDnia,
-             QStringLiteral("(A) WX1234 Kowalski"));
+    QCOMPARE(kolumnaPrzydzialu("Opis", f.D, wx).toString(), opis);
+    QCOMPARE(f.g7()->item(wiersz, 1)->text(), opis + QStringLiteral(" | Kowalski"));
+    QCOMPARE(pojazdWgId(wx)->etykietaDnia, opis + QStringLiteral(" Kowalski"));
     QCOMPARE(przydzialow(wx), 1);
+}
+
+// A label longer than the database holds is refused, never cut: nothing is written and the
+// reason names the limit.
+void TestPojazdyDnia::kierowcaZaDlugiOpis()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    kierowca(QStringLiteral("Kowalski"));
+    const routes::WynikKierowcy w = routes::zapiszKierowce(
+        f.D, f.kr1, QStringLiteral("Kowalski"), QStringLiteral("(A) WX12345"),
+        QStringLiteral("(A) KR 1"), QStringLiteral("(A) KR 1"));
+    QVERIFY(!w.ok);
+    QVERIFY2(w.blad.contains(QStringLiteral("10 znaków")), qPrintable(w.blad));
+    QCOMPARE(przydzialow(f.kr1), 0);
 }
 
 void TestPojazdyDnia::kierowcaPustyOpis()

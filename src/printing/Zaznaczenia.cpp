@@ -1,0 +1,75 @@
+#include "printing/Zaznaczenia.h"
+
+#include <algorithm>
+
+namespace printing
+{
+
+namespace
+{
+const QChar kCr(13);
+
+bool zaznaczony(const mainwindow::Pojazd &p)
+{
+    return std::any_of(p.drukuj.cbegin(), p.drukuj.cend(), [](int m) { return m > 0; });
+}
+} // namespace
+
+bool maLadunek(const mainwindow::Pojazd &p)
+{
+    for (int k = 0; k < 4; ++k)
+        if (p.osoby[k] > 0 || p.jednostki[k] > 0)
+            return true;
+    return false;
+}
+
+bool doDruku(const mainwindow::Pojazd &p, int dokument)
+{
+    if (!maLadunek(p))
+        return false;
+    return dokument == 1 ? zaznaczony(p) : p.drukuj[0] > 0;
+}
+
+bool doPublikacji(const mainwindow::Pojazd &p)
+{
+    return !maLadunek(p) || zaznaczony(p);
+}
+
+QString nazwyPrzelacznikow(int dokument, const std::array<int, 5> &kolejnosc)
+{
+    if (dokument != 1)
+        return QStringLiteral("D");
+    QStringList s;
+    for (int k = 1; k <= 4; ++k)
+        s << QStringLiteral("S%1").arg(kolejnosc[k]);
+    return s.mid(0, 3).join(QStringLiteral(", ")) + QStringLiteral(" lub ") + s.last();
+}
+
+QString nicDoDruku(const QVector<mainwindow::Pojazd> &pojazdy, int dokument,
+                   const std::array<int, 5> &kolejnosc)
+{
+    if (std::any_of(pojazdy.cbegin(), pojazdy.cend(),
+                    [dokument](const mainwindow::Pojazd &p) { return doDruku(p, dokument); }))
+        return QString();
+    if (std::none_of(pojazdy.cbegin(), pojazdy.cend(), maLadunek))
+        return QStringLiteral("Brak danych do drukowania - Przerywam!");
+    const QString co = dokument == 1   ? QStringLiteral("żadnej listy przewozowej")
+                       : dokument == 2 ? QStringLiteral("żadnego pojazdu do naklejek na bagaże")
+                                       : QStringLiteral("żadnego pojazdu do naklejek na paczki");
+    return QStringLiteral("Nie zaznaczono do drukowania ") + co + QLatin1Char('.') + kCr +
+           QStringLiteral("Zaznacz w tabeli pojazdów przełącznik ") +
+           nazwyPrzelacznikow(dokument, kolejnosc) + QStringLiteral(" przy pojeździe z ładunkiem.");
+}
+
+QString nicDoPublikacji(const QVector<mainwindow::Pojazd> &pojazdy, int dokument,
+                        const std::array<int, 5> &kolejnosc)
+{
+    if (pojazdy.isEmpty() || std::any_of(pojazdy.cbegin(), pojazdy.cend(), doPublikacji))
+        return QString();
+    return QStringLiteral("Nie zaznaczono żadnego pojazdu do publikowania.") + kCr +
+           QStringLiteral("Zaznacz w tabeli pojazdów przełącznik ") +
+           nazwyPrzelacznikow(dokument, kolejnosc) +
+           QStringLiteral(" przy pojeździe, którego listę chcesz opublikować.");
+}
+
+} // namespace printing

@@ -234,7 +234,7 @@ bool import(const QString &path, qint64 *bookings, int *updated = nullptr)
         std::fprintf(stderr, "package refused: %s\n", qPrintable(s.blad));
         return false;
     }
-    const maintenance::WynikImportu w =
+    const maintenance::WynikScalenia w =
         maintenance::ScalPaczke(QSqlDatabase::database(kPlik, false), core::ConBaza());
     core::closeConnection(kPlik);
     if (!w.ok || w.dodaneWyjazdy != 0)

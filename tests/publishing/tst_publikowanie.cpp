@@ -21,6 +21,10 @@ namespace
 {
 const QString kKoniec = QStringLiteral("Publikowanie zakończone.");
 const QString kNiepowodzenie = QStringLiteral("Publikowanie zakończone niepowodzeniem!");
+const QString kNicZaznaczone =
+    QStringLiteral("Nie zaznaczono żadnego pojazdu do publikowania.\rZaznacz w tabeli pojazdów "
+                   "przełącznik S1, S2, S3 lub S4 przy pojeździe, którego listę chcesz "
+                   "opublikować.");
 } // namespace
 
 class PublikowanieTest : public QObject
@@ -129,10 +133,7 @@ private Q_SLOTS:
         for (mainwindow::Pojazd &p : mainState().TabAuta)
             p.drukuj = {};
         publikuj()->click();
-        QCOMPARE(f->env.host().messageTexts(),
-                 QStringList{"Nie zaznaczono żadnego pojazdu do publikowania.\rZaznacz w tabeli "
-                             "pojazdów przełącznik S1, S2, S3 lub S4 przy pojeździe, którego "
-                             "listę chcesz opublikować."});
+        QCOMPARE(f->env.host().messageTexts(), QStringList{kNicZaznaczone});
         QCOMPARE(f->env.host().messages.first().icon, 48);
         QCOMPARE(s->polecenia(), QStringList{});
         QCOMPARE(lokalne(), QStringList{});
@@ -236,8 +237,10 @@ private Q_SLOTS:
             p.drukuj = {};
             (osoby ? p.osoby : p.jednostki)[etap - 1] = 2;
         }
+        // Every vehicle has a load and none is ticked: none is published. A stage whose load
+        // went uncounted would leave an empty vehicle, whose page is always published.
         publikuj()->click();
-        QCOMPARE(f->env.host().messageTexts(), QStringList{kKoniec});
+        QCOMPARE(f->env.host().messageTexts(), QStringList{kNicZaznaczone});
         QCOMPARE(lokalne(), QStringList{});
     }
 

@@ -127,9 +127,7 @@ int wierszTrasy(UkladObrazu &u, const QSqlRecord &w, int etap, int pozycja, int 
         }
 
         if (!pole(w, "Uwagi").isNull())
-            u.tekst(300, y + 1000,
-                    QStringLiteral("Uwagi: ") +
-                        tekst(w, "Uwagi").replace(QLatin1String("\r\n"), QLatin1String(" ")));
+            u.tekst(300, y + 1000, QStringLiteral("Uwagi: ") + uwagiWLinii(w));
         const QVariant zaplata = pole(w, "Zaplata");
         const QString slowo = slowoZaplaty(zaplata);
         if (zaplata.isNull() || zaplata.toInt() != 1) {

@@ -471,6 +471,9 @@ private Q_SLOTS:
         QTest::newRow("remarks on one line")
             << QVariantMap{{"Uwagi", "pies\r\nduży"}} << 1
             << QStringList{"300,1000=Uwagi: pies duży"} << QStringList{};
+        QTest::newRow("remarks with a bare line feed")
+            << QVariantMap{{"Uwagi", "pies\nduży"}} << 1
+            << QStringList{"300,1000=Uwagi: pies duży"} << QStringList{};
         QTest::newRow("client without phones")
             << QVariantMap{{"IDP", -4}} << 1 << QStringList{"300,0=Anna Lis", "300,250="}
             << QStringList{"300,500"};

@@ -78,6 +78,9 @@ KalendarzObciazen::KalendarzObciazen(mainwindow::OknoGlowne &okno)
     grid->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // A date is wider than its day column; cut it from the left, so that the day of the month
+    // and the weekday stay in view.
+    grid->horizontalHeader()->setTextElideMode(Qt::ElideLeft);
     grid->horizontalHeader()->setHighlightSections(false);
     grid->verticalHeader()->setHighlightSections(false);
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionHeader>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -165,6 +166,7 @@ class TestKalendarz : public QObject
 
 private slots:
     void naglowkiDni();
+    void naglowkiPokazujaDzien();
     void widokPojazdow_data();
     void widokPojazdow();
     void sumyDni();
@@ -201,6 +203,29 @@ void TestKalendarz::naglowkiDni()
     QCOMPARE(k.g->horizontalHeader()->height(), core::twipsToPixels(600));
     QCOMPARE(k.g->horizontalHeader()->defaultAlignment(), Qt::Alignment(Qt::AlignCenter));
     QCOMPARE(k.k->ukonczoneObliczenia(), 1);
+}
+
+// A header is wider than its 1100-twip column; what the header draws must still show the day
+// of the month and the weekday, which is what the operator reads.
+void TestKalendarz::naglowkiPokazujaDzien()
+{
+    Kal k;
+    QVERIFY(k.przygotuj(false));
+    k.wyznacz(true);
+    QHeaderView *h = k.g->horizontalHeader();
+    for (int c = 1; c <= 14; ++c) {
+        const QDate d = QDate(2024, 12, 25).addDays(c - 1);
+        QStyleOptionHeader opt;
+        opt.initFrom(h);
+        opt.rect = QRect(0, 0, h->sectionSize(c - 1), h->height());
+        opt.text = k.tekst(0, c);
+        const QRect pole = h->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, h);
+        const QString widac = h->fontMetrics().elidedText(opt.text, h->textElideMode(), pole.width());
+        const QStringList linie = widac.split(QLatin1Char('\n'));
+        QCOMPARE(linie.size(), 2);
+        QVERIFY2(linie.at(0).endsWith(d.toString("-dd")), qPrintable(widac));
+        QCOMPARE(linie.at(1), QLocale().dayName(d.dayOfWeek(), QLocale::ShortFormat));
+    }
 }
 
 void TestKalendarz::widokPojazdow_data()

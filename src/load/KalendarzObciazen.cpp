@@ -78,9 +78,6 @@ KalendarzObciazen::KalendarzObciazen(mainwindow::OknoGlowne &okno)
     grid->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    // A date is wider than its day column; cut it from the left, so that the day of the month
-    // and the weekday stay in view.
-    grid->horizontalHeader()->setTextElideMode(Qt::ElideLeft);
     grid->horizontalHeader()->setHighlightSections(false);
     grid->verticalHeader()->setHighlightSections(false);
 
@@ -226,8 +223,11 @@ KalendarzObciazen::Wynik KalendarzObciazen::oblicz()
             return przerwij();
     }
 
-    for (int c = 1; c <= kDni; ++c)
-        grid->horizontalHeaderItem(c - 1)->setText(naglowekDnia(start.addDays(c - 1)));
+    for (int c = 1; c <= kDni; ++c) {
+        QTableWidgetItem *h = grid->horizontalHeaderItem(c - 1);
+        h->setText(naglowekDnia(start.addDays(c - 1)));
+        h->setToolTip(daty.at(c - 1));
+    }
     grid->verticalHeader()->setFixedWidth(n > 0 ? core::twipsToPixels(szerokoscEtykiet) : 0);
     return Wynik::Gotowe;
 }

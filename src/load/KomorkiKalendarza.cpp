@@ -181,9 +181,11 @@ WynikKomorki sumaDnia(QSqlDatabase db, const QString &data, int tempKraj)
     return w;
 }
 
+// A whole date is wider than the day column; the day and month are what the operator reads, the
+// year goes to the tooltip.
 QString naglowekDnia(const QDate &dzien)
 {
-    return dzien.toString(QStringLiteral("yyyy-MM-dd")) + kNowaLinia +
+    return dzien.toString(QStringLiteral("dd.MM")) + kNowaLinia +
            QLocale().dayName(dzien.dayOfWeek(), QLocale::ShortFormat);
 }
 

@@ -12,12 +12,12 @@
 #include "load/ObciazenieTab.h"
 #include "mainwindow/Obrazki.h"
 #include "mainwindow/ZakladkiSS.h"
+#include "NaglowekCaly.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOptionHeader>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -195,37 +195,25 @@ void TestKalendarz::naglowkiDni()
     const QStringList dni = {"śr.", "czw.", "pt.", "sob.", "niedz.", "pon.", "wt."};
     for (int c = 1; c <= 14; ++c) {
         const QDate d = QDate(2024, 12, 25).addDays(c - 1);
-        QCOMPARE(k.tekst(0, c), d.toString("yyyy-MM-dd") + "\n" + dni.at((c - 1) % 7));
+        QCOMPARE(k.tekst(0, c), d.toString("dd.MM") + "\n" + dni.at((c - 1) % 7));
+        QCOMPARE(k.g->horizontalHeaderItem(c - 1)->toolTip(), d.toString("yyyy-MM-dd"));
         QCOMPARE(k.g->columnWidth(c - 1), core::twipsToPixels(1100));
     }
-    QCOMPARE(k.tekst(0, 14).left(10), QStringLiteral("2025-01-07"));
+    QCOMPARE(k.tekst(0, 14).left(5), QStringLiteral("07.01"));
     QCOMPARE(k.g->verticalHeader()->defaultSectionSize(), core::twipsToPixels(600));
     QCOMPARE(k.g->horizontalHeader()->height(), core::twipsToPixels(600));
     QCOMPARE(k.g->horizontalHeader()->defaultAlignment(), Qt::Alignment(Qt::AlignCenter));
     QCOMPARE(k.k->ukonczoneObliczenia(), 1);
 }
 
-// A header is wider than its 1100-twip column; what the header draws must still show the day
-// of the month and the weekday, which is what the operator reads.
+// Each day header shows whole in its 1100-twip column.
 void TestKalendarz::naglowkiPokazujaDzien()
 {
     Kal k;
     QVERIFY(k.przygotuj(false));
     k.wyznacz(true);
-    QHeaderView *h = k.g->horizontalHeader();
-    for (int c = 1; c <= 14; ++c) {
-        const QDate d = QDate(2024, 12, 25).addDays(c - 1);
-        QStyleOptionHeader opt;
-        opt.initFrom(h);
-        opt.rect = QRect(0, 0, h->sectionSize(c - 1), h->height());
-        opt.text = k.tekst(0, c);
-        const QRect pole = h->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, h);
-        const QString widac = h->fontMetrics().elidedText(opt.text, h->textElideMode(), pole.width());
-        const QStringList linie = widac.split(QLatin1Char('\n'));
-        QCOMPARE(linie.size(), 2);
-        QVERIFY2(linie.at(0).endsWith(d.toString("-dd")), qPrintable(widac));
-        QCOMPARE(linie.at(1), QLocale().dayName(d.dayOfWeek(), QLocale::ShortFormat));
-    }
+    for (int c = 1; c <= 14; ++c)
+        QVERIFY2(naglowekCaly(k.g->horizontalHeader(), c - 1), qPrintable(k.tekst(0, c)));
 }
 
 void TestKalendarz::widokPojazdow_data()

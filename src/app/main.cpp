@@ -5,16 +5,15 @@
 #include "mainwindow/TransportForm.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QStringList>
 
 int main(int argc, char *argv[])
 {
+    core::ustawJezykPolski();
     mainwindow::przygotujPrzegladarke();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kolvera"));
     QApplication::setApplicationName(QStringLiteral("Kolvera"));
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     core::zaladujTlumaczeniaQt(&app);
     core::registerSqlCipherDriver();
 

@@ -1,7 +1,10 @@
 #include "core/TlumaczeniaQt.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QList>
+#include <QPair>
 #include <QLocale>
 #include <QTranslator>
 
@@ -19,6 +22,27 @@ bool zaladujTlumaczeniaQt(QCoreApplication *app)
         return false;
     }
     return QCoreApplication::installTranslator(tlumacz);
+}
+
+void ustawJezykPolski()
+{
+    // Qt's file dialog formats dates with the system's language, which Qt reads from these
+    // variables once, at its first use. The programs this one starts (the print commands) keep
+    // the desk's own settings: the variables go back once Qt has read them.
+    const char *zmienne[] = {"LC_ALL", "LC_TIME", "LANG"};
+    QList<QPair<bool, QByteArray>> bylo;
+    for (const char *z : zmienne) {
+        bylo.append({qEnvironmentVariableIsSet(z), qgetenv(z)});
+        qputenv(z, QByteArrayLiteral("pl_PL.UTF-8"));
+    }
+    QLocale::system();
+    for (int i = 0; i < bylo.size(); ++i) {
+        if (bylo.at(i).first)
+            qputenv(zmienne[i], bylo.at(i).second);
+        else
+            qunsetenv(zmienne[i]);
+    }
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
 }
 
 } // namespace core

@@ -11,4 +11,8 @@ namespace core
 // (the texts then stay in English).
 bool zaladujTlumaczeniaQt(QCoreApplication *app);
 
+// Makes Polish the program's language, also where Qt asks the system (the dates in its file
+// dialog). Call it first in main, before the application object is made.
+void ustawJezykPolski();
+
 } // namespace core

@@ -385,13 +385,14 @@ void Listy::WypGrid1(int Lewy)
     ++m_wypelnianie;
     m_klienci->ustaw(std::move(wiersze));
     --m_wypelnianie;
+    // Also for an empty list: the search boxes are placed with the columns.
+    ustawSzerokosciKlientow();
     if (m_klienci->rowCount() == 0) {
         // No current client any more: the notes box keeps its text and stores nothing.
         m_idKlienta = 0;
         QApplication::restoreOverrideCursor();
         return;
     }
-    ustawSzerokosciKlientow();
     const int wiersz = qMin(m_okno.stan.WierszKlienta, m_klienci->rowCount());
     zaznacz(m_t1.Grid1, qMax(wiersz, 1) - 1);
     Grid1_Click();

@@ -241,8 +241,11 @@ KalendarzObciazen::Wynik KalendarzObciazen::oblicz()
             return przerwij();
     }
 
-    for (int c = 1; c <= kDni; ++c)
-        grid->horizontalHeaderItem(c - 1)->setText(naglowekDnia(start.addDays(c - 1)));
+    for (int c = 1; c <= kDni; ++c) {
+        QTableWidgetItem *h = grid->horizontalHeaderItem(c - 1);
+        h->setText(naglowekDnia(start.addDays(c - 1)));
+        h->setToolTip(daty.at(c - 1));
+    }
     grid->verticalHeader()->setFixedWidth(n > 0 ? core::twipsToPixels(szerokoscEtykiet) : 0);
     return Wynik::Gotowe;
 }

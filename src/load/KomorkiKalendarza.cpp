@@ -321,9 +321,11 @@ KomorkaKalendarza DniKalendarza::suma(const QString &data, int tempKraj) const
     return k;
 }
 
+// A whole date is wider than the day column; the day and month are what the operator reads, the
+// year goes to the tooltip.
 QString naglowekDnia(const QDate &dzien)
 {
-    return dzien.toString(QStringLiteral("yyyy-MM-dd")) + kNowaLinia +
+    return dzien.toString(QStringLiteral("dd.MM")) + kNowaLinia +
            QLocale().dayName(dzien.dayOfWeek(), QLocale::ShortFormat);
 }
 

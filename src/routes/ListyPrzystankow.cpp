@@ -48,6 +48,12 @@ int px(double twips)
     return core::twipsToPixels(qRound(twips));
 }
 
+// The width a caption needs in a list header, with a "W" for the header's margins.
+double szerokoscNaglowka(const QFontMetrics &fm, const QString &naglowek)
+{
+    return core::pixelsToTwips(fm.horizontalAdvance(naglowek + QLatin1Char('W')));
+}
+
 QTableWidgetItem *komorka(const QString &tekst, Qt::Alignment wyrownanie = Qt::AlignLeft |
                                                                           Qt::AlignVCenter)
 {
@@ -218,11 +224,11 @@ void ListyPrzystankow::GridKolej()
 {
     // Each measured column starts at the width of its caption, so that an empty column still
     // shows its header whole.
-    const auto naglowek = [this](const QString &t) {
-        return double(core::pixelsToTwips(m_okno.fontMetrics().horizontalAdvance(t)));
-    };
-    m_szerokosci = {naglowek(QStringLiteral("KtoW")), naglowek(QStringLiteral("KrajW")),
-                    naglowek(QStringLiteral("MiejscowośćW")), naglowek(QStringLiteral("UlicaW"))};
+    const QFontMetrics fm = m_okno.fontMetrics();
+    m_szerokosci = {szerokoscNaglowka(fm, QStringLiteral("Kto")),
+                    szerokoscNaglowka(fm, QStringLiteral("Kraj")),
+                    szerokoscNaglowka(fm, QStringLiteral("Miejscowość")),
+                    szerokoscNaglowka(fm, QStringLiteral("Ulica"))};
     QHash<int, QString> klienci;
     m_klienci = &klienci;
     for (int e = 1; e <= 4; ++e)
@@ -233,7 +239,9 @@ void ListyPrzystankow::GridKolej()
 
 void ListyPrzystankow::ustawNaglowki()
 {
-    const double szerokosci[] = {kLp,           m_szerokosci[0], kCo,           kIlosc,
+    // The kind column is narrower than its caption; it grows to show "Co" whole.
+    const double co = qMax(kCo, szerokoscNaglowka(m_okno.fontMetrics(), QStringLiteral("Co")));
+    const double szerokosci[] = {kLp,           m_szerokosci[0], co,            kIlosc,
                                  m_szerokosci[1], m_szerokosci[2], m_szerokosci[3]};
     for (int e = 1; e <= 4; ++e) {
         QTableWidget *g = m_listy[e].grid;

@@ -658,6 +658,28 @@ private slots:
         QVERIFY(MainWindowFixture::wykonaj("ALTER TABLE TS_Klienci_X RENAME TO TS_Klienci"));
     }
 
+    // With no client at all (every first start) the search boxes still lie side by side over
+    // the columns, at the design size and on a wide window.
+    void pustaListaPolaObokSiebie()
+    {
+        Okno o;
+        QVERIFY(MainWindowFixture::wykonaj("DELETE FROM TS_Klienci"));
+        o.w->show();
+        for (const QSize rozmiar : {QSize(), QSize(1920, 1080)}) {
+            if (rozmiar.isValid()) {
+                o.w->resize(rozmiar);
+                QTest::qWait(1);
+            }
+            o.w->WypGrid1(0);
+            QCOMPARE(o.t1->Grid1->model()->rowCount(), 0);
+            const QList<QWidget *> pola = {o.t1->XPText1, o.l->XPText15, o.t1->XPCombo2,
+                                           o.t1->XPCombo11};
+            for (int i = 1; i < pola.size(); ++i)
+                QVERIFY2(pola.at(i - 1)->geometry().right() < pola.at(i)->geometry().left(),
+                         qPrintable(pola.at(i)->objectName()));
+        }
+    }
+
     // At the window's design size the columns have their designed widths; a wider window gives
     // its extra width to the name and address columns only, and the search boxes follow them.
     void szerokosciKolumn()

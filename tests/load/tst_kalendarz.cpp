@@ -12,6 +12,7 @@
 #include "load/ObciazenieTab.h"
 #include "mainwindow/Obrazki.h"
 #include "mainwindow/ZakladkiSS.h"
+#include "NaglowekCaly.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -165,6 +166,7 @@ class TestKalendarz : public QObject
 
 private slots:
     void naglowkiDni();
+    void naglowkiPokazujaDzien();
     void widokPojazdow_data();
     void widokPojazdow();
     void sumyDni();
@@ -195,14 +197,25 @@ void TestKalendarz::naglowkiDni()
     const QStringList dni = {"śr.", "czw.", "pt.", "sob.", "niedz.", "pon.", "wt."};
     for (int c = 1; c <= 14; ++c) {
         const QDate d = QDate(2024, 12, 25).addDays(c - 1);
-        QCOMPARE(k.tekst(0, c), d.toString("yyyy-MM-dd") + "\n" + dni.at((c - 1) % 7));
+        QCOMPARE(k.tekst(0, c), d.toString("dd.MM") + "\n" + dni.at((c - 1) % 7));
+        QCOMPARE(k.g->horizontalHeaderItem(c - 1)->toolTip(), d.toString("yyyy-MM-dd"));
         QCOMPARE(k.g->columnWidth(c - 1), core::twipsToPixels(1100));
     }
-    QCOMPARE(k.tekst(0, 14).left(10), QStringLiteral("2025-01-07"));
+    QCOMPARE(k.tekst(0, 14).left(5), QStringLiteral("07.01"));
     QCOMPARE(k.g->verticalHeader()->defaultSectionSize(), core::twipsToPixels(600));
     QCOMPARE(k.g->horizontalHeader()->height(), core::twipsToPixels(600));
     QCOMPARE(k.g->horizontalHeader()->defaultAlignment(), Qt::Alignment(Qt::AlignCenter));
     QCOMPARE(k.k->ukonczoneObliczenia(), 1);
+}
+
+// Each day header shows whole in its 1100-twip column.
+void TestKalendarz::naglowkiPokazujaDzien()
+{
+    Kal k;
+    QVERIFY(k.przygotuj(false));
+    k.wyznacz(true);
+    for (int c = 1; c <= 14; ++c)
+        QVERIFY2(naglowekCaly(k.g->horizontalHeader(), c - 1), qPrintable(k.tekst(0, c)));
 }
 
 void TestKalendarz::widokPojazdow_data()

@@ -3,6 +3,7 @@
 // that changes nothing, and the same against the PostgreSQL test server.
 
 #include "KolejnoscTestSupport.h"
+#include "NaglowekCaly.h"
 
 #include "core/Defaults.h"
 #include "routes/Przystanki.h"
@@ -197,8 +198,8 @@ void TestPrzystanki::etapy34ZDatyPojazdu()
     QCOMPARE(PlanFixture::glowna("Lp1", c).toInt(), 2);
 }
 
-// Columns whose stops are all empty still show their caption whole, on every list; the
-// vehicles' return date shows whole.
+// Every column, the fixed narrow ones and those whose stops are all empty, shows its caption
+// whole on every list; the vehicles' return date shows whole.
 void TestPrzystanki::naglowkiIDataPowrotu()
 {
     KolejnoscFixture f;
@@ -213,13 +214,11 @@ void TestPrzystanki::naglowkiIDataPowrotu()
     for (int e = 1; e <= 4; ++e) {
         QTableWidget *g = f.ls().lista(e);
         QCOMPARE(g->rowCount(), 1);
-        const QFontMetrics fm(g->horizontalHeader()->font());
-        const int margines = 2 * g->style()->pixelMetric(QStyle::PM_HeaderMargin);
-        for (int c : {1, 4, 5, 6}) {
-            const QString t = g->horizontalHeaderItem(c)->text();
-            QVERIFY2(g->columnWidth(c) >= fm.horizontalAdvance(t) + margines,
-                     qPrintable(QStringLiteral("stage %1 \"%2\"").arg(e).arg(t)));
-        }
+        for (int c = 0; c < g->columnCount(); ++c)
+            QVERIFY2(naglowekCaly(g->horizontalHeader(), c),
+                     qPrintable(QStringLiteral("stage %1 \"%2\"")
+                                    .arg(e)
+                                    .arg(g->horizontalHeaderItem(c)->text())));
     }
     QTableWidget *g7 = f.g7();
     const QString data = g7->item(0, 6) ? g7->item(0, 6)->text() : QString();

@@ -653,6 +653,85 @@ private Q_SLOTS:
         QCOMPARE(dump(core::ConBaza(), "TS_Zgloszenia"), before.value("TS_Zgloszenia"));
     }
 
+    // The copy inside the engine and the copy row by row give the same file, row for row, the
+    // counter of the new booking IDs included, whatever was deleted: bookings at the start, in
+    // the middle and across the chunks of a long table, a client whose bookings still refer to
+    // him.
+    void copyInTheEngineEqualsTheCopyRowByRow_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::newRow("gaps of the seed") << QStringList();
+        QTest::newRow("the first booking deleted") << QStringList{"DELETE FROM TS_Zgloszenia WHERE ID=1"};
+        QTest::newRow("a client with bookings deleted")
+            << QStringList{"DELETE FROM TS_Klienci WHERE ID=2"};
+        // More bookings than go in one statement, with a gap at the start, a long run deleted
+        // and single gaps all over.
+        QTest::newRow("long table with gaps")
+            << QStringList{
+                   "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i+1 FROM n WHERE i<17099) "
+                   "INSERT INTO TS_Zgloszenia (ID, IDP, Co, Data, A1, Koszt, Uwagi, IDUni) "
+                   "SELECT i, 1 + i % 5, CASE i % 2 WHEN 0 THEN 'O' ELSE 'P' END, "
+                   "printf('2020-%02d-%02d', 1 + i % 12, 1 + i % 28), i % 4, i * 0.25, "
+                   "CASE WHEN i % 3 = 0 THEN NULL ELSE 'u' || i END, i || 'A' FROM n",
+                   "DELETE FROM TS_Zgloszenia WHERE ID IN (1, 2) OR ID BETWEEN 4000 AND 6499 "
+                   "OR ID % 7 = 0",
+                   "DELETE FROM TS_Klienci WHERE ID=3"};
+    }
+    void copyInTheEngineEqualsTheCopyRowByRow()
+    {
+        QFETCH(QStringList, changes);
+        QVERIFY(openSeeded());
+        for (const QString &sql : changes) {
+            QSqlQuery q(core::ConBaza());
+            QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        }
+        const auto before = dumpAll(core::ConBaza());
+
+        QMap<QString, QList<Row>> copies[2];
+        QVariant nextIds[2];
+        for (int i = 0; i < 2; ++i) {
+            const QString name = i == 0 ? QStringLiteral("copy_row_by_row")
+                                        : QStringLiteral("copy_in_engine");
+            QVERIFY(core::openDatabaseFile(name, env->path(name + ".db"), core::hasloBazy(), true));
+            {
+                QSqlDatabase target = QSqlDatabase::database(name, false);
+                QVERIFY(core::CreateSchema(target));
+                QVERIFY(i == 0 || attachSource(core::ConBaza(), target));
+                core::Transaction tx(target);
+                QVERIFY(tx.isActive());
+                for (const core::TableDef &t : core::schemaTables()) {
+                    const core::CopyResult r =
+                        i == 0 ? core::KopiujTabele(core::ConBaza(), target, t.name)
+                               : core::copyTableInEngine(target, kSchematZrodla, t.name);
+                    QVERIFY2(r.ok, qPrintable(t.name + ": " + r.error));
+                    QCOMPARE(r.read, qint64(before.value(t.name).size()));
+                }
+                QVERIFY(tx.commit());
+                copies[i] = dumpAll(target);
+                QSqlQuery seq(target);
+                QVERIFY(seq.exec("SELECT seq FROM sqlite_sequence WHERE name='TS_Zgloszenia'"));
+                if (seq.next())
+                    nextIds[i] = seq.value(0);
+            }
+            core::closeConnection(name);
+        }
+        for (const core::TableDef &t : core::schemaTables())
+            QCOMPARE(copies[1].value(t.name), copies[0].value(t.name));
+        QCOMPARE(nextIds[1], nextIds[0]);
+
+        // Both follow the rule: every table as it was, but the bookings numbered 1 to n in the
+        // order of their old IDs, their clients and universal keys unchanged.
+        QList<Row> renumbered = before.value("TS_Zgloszenia");
+        for (int i = 0; i < renumbered.size(); ++i)
+            renumbered[i]["id"] = QString::number(i + 1);
+        QCOMPARE(copies[1].value("TS_Zgloszenia"), renumbered);
+        QCOMPARE(nextIds[1].toInt(), int(renumbered.size()));
+        for (const core::TableDef &t : core::schemaTables()) {
+            if (t.name != QLatin1String("TS_Zgloszenia"))
+                QCOMPARE(copies[1].value(t.name), before.value(t.name));
+        }
+    }
+
     void copyOpensOnlyWithTheDatabasePassword()
     {
         core::writeSetting("Baza", "HasloBazy", "Inne#Haslo;1");

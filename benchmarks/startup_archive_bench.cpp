@@ -24,6 +24,7 @@
 #include "core/Startup.h"
 #include "maintenance/Archiwum.h"
 #include "maintenance/MaintenanceState.h"
+#include "maintenance/PlikZewnetrzny.h"
 #include "mainwindow/MainState.h"
 #include "app/Podsystemy.h"
 #include "mainwindow/Rozszerzenia.h"
@@ -119,6 +120,55 @@ double archiveCopy(const QString &folder, CountingProgress *progress)
     if (!r.ok)
         std::fprintf(stderr, "archive copy failed: %s\n", qPrintable(r.error));
     QFile::remove(path);
+    return ms;
+}
+
+// The parts of the archive copy that differ with the numbering: the bookings copied by the
+// engine from the main file into a new file of the schema (whole or renumbered, as the main
+// file's IDs allow), in one transaction as the archive copies them.
+double bookingsCopy(const QString &folder)
+{
+    const QString connection = QStringLiteral("bench_bookings");
+    const QString path = QDir(folder).filePath(QStringLiteral("Zgloszenia_bench.db"));
+    QFile::remove(path);
+    double ms = 0;
+    if (!core::openDatabaseFile(connection, path, core::hasloBazy(), true)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(path));
+        return 0;
+    }
+    {
+        QSqlDatabase target = QSqlDatabase::database(connection, false);
+        if (!core::CreateSchema(target) || !maintenance::attachSource(core::ConBaza(), target)) {
+            std::fprintf(stderr, "cannot prepare the bookings' copy\n");
+        } else {
+            QElapsedTimer t;
+            t.start();
+            core::Transaction tx(target);
+            const core::CopyResult r = core::copyTableInEngine(
+                target, maintenance::kSchematZrodla, QStringLiteral("TS_Zgloszenia"));
+            if (!r.ok || !tx.commit())
+                std::fprintf(stderr, "bookings' copy failed: %s\n", qPrintable(r.error));
+            ms = msSince(t);
+        }
+    }
+    core::closeConnection(connection);
+    QFile::remove(path);
+    return ms;
+}
+
+// The check of the built copy at `path` as the command that reads it checks it (the last part
+// of the archive copy, the same whatever the numbering).
+double copyCheck(const QString &path)
+{
+    QElapsedTimer t;
+    t.start();
+    const QString connection = QStringLiteral("bench_check");
+    const maintenance::WynikSprawdzenia check =
+        maintenance::otworzPlikZewnetrzny(connection, path, maintenance::wymaganiaBazy(true));
+    maintenance::zamknijPlikZewnetrzny(connection);
+    const double ms = msSince(t);
+    if (!check.ok)
+        std::fprintf(stderr, "check failed: %s\n", qPrintable(check.blad));
     return ms;
 }
 
@@ -223,6 +273,7 @@ int main(int argc, char *argv[])
     }
     CountingProgress progress;
     const double copy = measure([&] { return archiveCopy(large, &progress); });
+    const double bookingsWhole = measure([&] { return bookingsCopy(large); });
     // The archive numbers the bookings 1 to n: with a booking deleted the numbers change, and
     // the bookings go over row by row into their indexes instead of whole.
     {
@@ -233,6 +284,14 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "delete failed: %s\n", qPrintable(q.lastError().text()));
     }
     const double copyGap = measure([&] { return archiveCopy(large, &progress); });
+    const double bookingsRenumbered = measure([&] { return bookingsCopy(large); });
+    double check = 0;
+    {
+        const QString built = QDir(large).filePath(QStringLiteral("Kopia_bench.db"));
+        if (maintenance::buildCopyFile(built, maintenance::BuildMode::WholeCopy).ok)
+            check = measure([&] { return copyCheck(built); });
+        QFile::remove(built);
+    }
     core::closeConnection(core::kConBaza);
     const double engine = measure([&] { return engineExport(largeFile, options.key); });
     // An office's database has deleted bookings: that is the archive's main figure.
@@ -241,5 +300,10 @@ int main(int argc, char *argv[])
                 copyGap, engine, engine > 0 ? copyGap / engine : 0.0, progress.values);
     std::printf("  bookings numbered 1 to n:      %8.0f ms (%.2fx)\n", copy,
                 engine > 0 ? copy / engine : 0.0);
+    // Where the time of the two goes apart: the bookings' own copy; the check of the file,
+    // common to both.
+    std::printf("  of which the bookings' copy:   %8.0f ms renumbered, %8.0f ms whole; "
+                "the check of the file %8.0f ms\n",
+                bookingsRenumbered, bookingsWhole, check);
     return 0;
 }

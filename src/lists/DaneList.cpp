@@ -7,6 +7,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <vector>
+
 namespace lists
 {
 
@@ -86,10 +89,16 @@ Zapytanie zapytanieKlientow(core::Dialect dialect, const core::Warunek &warunek)
     z.sql = QStringLiteral("SELECT ") + kKolumnyKlienta + QStringLiteral(" FROM TS_Klienci");
     if (!warunek.pusty())
         z.sql += QStringLiteral(" WHERE ") + warunek.sql;
+    z.wartosci = warunek.wartosci;
+    // SQLite would call our collation for each comparison of its sort, thousands of times per
+    // client on a long list; the reading orders by one key per value instead.
+    if (dialect == core::Dialect::SQLite) {
+        z.porzadekNazwisk = true;
+        return z;
+    }
     z.sql += QStringLiteral(" ORDER BY ") +
              core::porzadekPolski(dialect, QStringLiteral("Nazwisko")) + QStringLiteral(", ") +
              core::porzadekPolski(dialect, QStringLiteral("Imie")) + QStringLiteral(", ID");
-    z.wartosci = warunek.wartosci;
     return z;
 }
 
@@ -137,10 +146,36 @@ BladBazy wczytajKlientow(QSqlDatabase db, const Zapytanie &z, const KontekstList
     QSqlQuery q(db);
     if (!wykonaj(q, z))
         return blad(q.lastError());
-    while (q.next())
+    // The order of the statement's ORDER BY Nazwisko, Imie, ID under the Polish collation.
+    struct Miejsce {
+        core::KluczPolski nazwisko;
+        core::KluczPolski imie;
+        int id;
+        qsizetype wiersz;
+    };
+    std::vector<Miejsce> miejsca;
+    while (q.next()) {
+        if (z.porzadekNazwisk)
+            miejsca.push_back({core::KluczPolski(q.value(1)), core::KluczPolski(q.value(2)),
+                               q.value(0).toInt(), wiersze.size()});
         wiersze.append(klientZWiersza(q, 0, k));
+    }
     if (q.lastError().isValid())
         return blad(q.lastError());
+    if (z.porzadekNazwisk) {
+        std::sort(miejsca.begin(), miejsca.end(), [](const Miejsce &a, const Miejsce &b) {
+            if (const int c = a.nazwisko.compare(b.nazwisko))
+                return c < 0;
+            if (const int c = a.imie.compare(b.imie))
+                return c < 0;
+            return a.id < b.id;
+        });
+        QVector<Klient> wKolejnosci;
+        wKolejnosci.reserve(wiersze.size());
+        for (const Miejsce &m : miejsca)
+            wKolejnosci.append(std::move(wiersze[m.wiersz]));
+        wiersze = std::move(wKolejnosci);
+    }
     return {};
 }
 

@@ -50,6 +50,9 @@ struct Zgloszenie {
 struct Zapytanie {
     QString sql;
     QVariantList wartosci;
+    // The client list in Polish order of surname, first name and ID, put in that order by the
+    // reading rather than by the statement.
+    bool porzadekNazwisk = false;
 };
 
 // What the rows need besides their columns.

@@ -81,6 +81,53 @@ bool wykonaj(QSqlQuery &q, const Zapytanie &z)
     return q.exec();
 }
 
+// The distinct values of a list's sort columns, each with its key made once (names repeat
+// from client to client), and their places in the Polish order.
+class MiejscaWartosci
+{
+public:
+    // The number of the value, the same for every equal text.
+    int dodaj(const QVariant &v)
+    {
+        if (v.typeId() != QMetaType::QString || v.isNull())
+            return nowa(v);
+        const QString tekst = v.toString();
+        const auto it = m_teksty.constFind(tekst);
+        if (it != m_teksty.constEnd())
+            return *it;
+        const int n = nowa(v);
+        m_teksty.insert(tekst, n);
+        return n;
+    }
+    // The place of each numbered value in the order; values the order holds equal share one.
+    std::vector<int> miejsca() const
+    {
+        std::vector<int> kolejnosc(m_klucze.size());
+        for (size_t i = 0; i < kolejnosc.size(); ++i)
+            kolejnosc[i] = int(i);
+        std::sort(kolejnosc.begin(), kolejnosc.end(), [this](int a, int b) {
+            return m_klucze[a].compare(m_klucze[b]) < 0;
+        });
+        std::vector<int> miejsce(m_klucze.size());
+        for (size_t i = 0; i < kolejnosc.size(); ++i) {
+            const bool rowna =
+                i > 0 && m_klucze[kolejnosc[i - 1]].compare(m_klucze[kolejnosc[i]]) == 0;
+            miejsce[kolejnosc[i]] = rowna ? miejsce[kolejnosc[i - 1]] : int(i);
+        }
+        return miejsce;
+    }
+
+private:
+    int nowa(const QVariant &v)
+    {
+        m_klucze.emplace_back(v);
+        return int(m_klucze.size() - 1);
+    }
+
+    std::vector<core::KluczPolski> m_klucze;
+    QHash<QString, int> m_teksty;
+};
+
 } // namespace
 
 Zapytanie zapytanieKlientow(core::Dialect dialect, const core::Warunek &warunek)
@@ -146,28 +193,33 @@ BladBazy wczytajKlientow(QSqlDatabase db, const Zapytanie &z, const KontekstList
     QSqlQuery q(db);
     if (!wykonaj(q, z))
         return blad(q.lastError());
-    // The order of the statement's ORDER BY Nazwisko, Imie, ID under the Polish collation.
+    // The order of the statement's ORDER BY Nazwisko, Imie, ID under the Polish collation: each
+    // distinct surname and first name is placed once, then the rows are sorted by those places.
     struct Miejsce {
-        core::KluczPolski nazwisko;
-        core::KluczPolski imie;
+        int nazwisko;
+        int imie;
         int id;
         qsizetype wiersz;
     };
     std::vector<Miejsce> miejsca;
+    MiejscaWartosci wartosci;
     while (q.next()) {
         if (z.porzadekNazwisk)
-            miejsca.push_back({core::KluczPolski(q.value(1)), core::KluczPolski(q.value(2)),
+            miejsca.push_back({wartosci.dodaj(q.value(1)), wartosci.dodaj(q.value(2)),
                                q.value(0).toInt(), wiersze.size()});
         wiersze.append(klientZWiersza(q, 0, k));
     }
     if (q.lastError().isValid())
         return blad(q.lastError());
     if (z.porzadekNazwisk) {
-        std::sort(miejsca.begin(), miejsca.end(), [](const Miejsce &a, const Miejsce &b) {
-            if (const int c = a.nazwisko.compare(b.nazwisko))
-                return c < 0;
-            if (const int c = a.imie.compare(b.imie))
-                return c < 0;
+        const std::vector<int> miejsce = wartosci.miejsca();
+        std::sort(miejsca.begin(), miejsca.end(), [&miejsce](const Miejsce &a, const Miejsce &b) {
+            const int na = miejsce[a.nazwisko], nb = miejsce[b.nazwisko];
+            if (na != nb)
+                return na < nb;
+            const int ia = miejsce[a.imie], ib = miejsce[b.imie];
+            if (ia != ib)
+                return ia < ib;
             return a.id < b.id;
         });
         QVector<Klient> wKolejnosci;

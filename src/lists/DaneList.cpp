@@ -19,6 +19,8 @@ namespace
 const QString kKolumnyKlienta =
     QStringLiteral("ID, Nazwisko, Imie, Telefon1, Telefon2, Kod, Miejscowosc, Kategoria, Staly, "
                    "IDUni");
+// The first three of kKolumnyKlienta.
+const QString kKolumnyNazwy = QStringLiteral("ID, Nazwisko, Imie");
 const QStringList kKolumnyZgloszenia = {
     QStringLiteral("ID"),           QStringLiteral("IDP"),          QStringLiteral("Data"),
     QStringLiteral("Ilosc"),        QStringLiteral("NrZP"),         QStringLiteral("Co"),
@@ -132,17 +134,18 @@ private:
 
 Zapytanie zapytanieKlientow(core::Dialect dialect, const core::Warunek &warunek)
 {
+    // SQLite would call our collation for each comparison of its sort, thousands of times per
+    // client on a long list; the reading orders by one key per value instead, and reads only
+    // what the order needs, so that a long letter list costs little more than its names.
     Zapytanie z;
-    z.sql = QStringLiteral("SELECT ") + kKolumnyKlienta + QStringLiteral(" FROM TS_Klienci");
+    z.porzadekNazwisk = dialect == core::Dialect::SQLite;
+    z.sql = QStringLiteral("SELECT ") + (z.porzadekNazwisk ? kKolumnyNazwy : kKolumnyKlienta) +
+            QStringLiteral(" FROM TS_Klienci");
     if (!warunek.pusty())
         z.sql += QStringLiteral(" WHERE ") + warunek.sql;
     z.wartosci = warunek.wartosci;
-    // SQLite would call our collation for each comparison of its sort, thousands of times per
-    // client on a long list; the reading orders by one key per value instead.
-    if (dialect == core::Dialect::SQLite) {
-        z.porzadekNazwisk = true;
+    if (z.porzadekNazwisk)
         return z;
-    }
     z.sql += QStringLiteral(" ORDER BY ") +
              core::porzadekPolski(dialect, QStringLiteral("Nazwisko")) + QStringLiteral(", ") +
              core::porzadekPolski(dialect, QStringLiteral("Imie")) + QStringLiteral(", ID");
@@ -204,10 +207,17 @@ BladBazy wczytajKlientow(QSqlDatabase db, const Zapytanie &z, const KontekstList
     std::vector<Miejsce> miejsca;
     MiejscaWartosci wartosci;
     while (q.next()) {
-        if (z.porzadekNazwisk)
-            miejsca.push_back({wartosci.dodaj(q.value(1)), wartosci.dodaj(q.value(2)),
-                               q.value(0).toInt(), wiersze.size()});
-        wiersze.append(klientZWiersza(q, 0, k));
+        if (!z.porzadekNazwisk) {
+            wiersze.append(klientZWiersza(q, 0, k));
+            continue;
+        }
+        Klient c;
+        c.id = q.value(0).toInt();
+        c.nazwa = nazwaKlienta(q.value(1), q.value(2));
+        c.wczytany = false;
+        miejsca.push_back({wartosci.dodaj(q.value(1)), wartosci.dodaj(q.value(2)), c.id,
+                           wiersze.size()});
+        wiersze.append(std::move(c));
     }
     if (q.lastError().isValid())
         return blad(q.lastError());
@@ -228,6 +238,44 @@ BladBazy wczytajKlientow(QSqlDatabase db, const Zapytanie &z, const KontekstList
             wKolejnosci.append(std::move(wiersze[m.wiersz]));
         wiersze = std::move(wKolejnosci);
     }
+    return {};
+}
+
+BladBazy uzupelnijKlientow(QSqlDatabase db, const KontekstList &k, QVector<Klient> &wiersze,
+                           qsizetype od, qsizetype ile)
+{
+    QHash<int, qsizetype> doWczytania;
+    const qsizetype koniec = qMin(wiersze.size(), od + ile);
+    for (qsizetype i = qMax<qsizetype>(0, od); i < koniec; ++i) {
+        if (!wiersze.at(i).wczytany)
+            doWczytania.insert(wiersze.at(i).id, i);
+    }
+    if (doWczytania.isEmpty())
+        return {};
+    Zapytanie z;
+    QStringList znaki;
+    for (auto it = doWczytania.cbegin(); it != doWczytania.cend(); ++it) {
+        znaki << QStringLiteral("?");
+        z.wartosci << it.key();
+    }
+    z.sql = QStringLiteral("SELECT ") + kKolumnyKlienta +
+            QStringLiteral(" FROM TS_Klienci WHERE ID IN (") + znaki.join(QLatin1Char(',')) +
+            QLatin1Char(')');
+    QSqlQuery q(db);
+    if (!wykonaj(q, z))
+        return blad(q.lastError());
+    while (q.next()) {
+        Klient &w = wiersze[doWczytania.value(q.value(0).toInt())];
+        Klient c = klientZWiersza(q, 0, k);
+        // The name stays as listed: the rows are in its order.
+        c.nazwa = w.nazwa;
+        w = std::move(c);
+    }
+    if (q.lastError().isValid())
+        return blad(q.lastError());
+    // Read or gone: either way not asked for again.
+    for (const qsizetype i : std::as_const(doWczytania))
+        wiersze[i].wczytany = true;
     return {};
 }
 

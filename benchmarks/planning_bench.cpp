@@ -37,7 +37,12 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -74,10 +79,23 @@ int czytaj(QSqlDatabase db, const QString &sql, const QVariantList &wartosci)
     return n;
 }
 
-void linia(const char *co, double ms, const char *baza, double msBazy, int wiersze)
+// `iloraz`: the ratio when it is not the quotient of the two times (a median of ratios).
+void linia(const char *co, double ms, const char *baza, double msBazy, double iloraz,
+           int wiersze)
 {
     std::printf("  %-34s %8.1f ms   %-30s %8.1f ms   ratio %.2f   (%d rows)\n", co, ms, baza,
-                msBazy, ms / msBazy, wiersze);
+                msBazy, iloraz, wiersze);
+}
+
+void linia(const char *co, double ms, const char *baza, double msBazy, int wiersze)
+{
+    linia(co, ms, baza, msBazy, ms / msBazy, wiersze);
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace
@@ -149,16 +167,6 @@ int main(int argc, char *argv[])
         &w);
     linia("page: two lists, loads, offer", strona, "raw: rows with names, loads", surowaStrona,
           wierszeStrony);
-    // The tab's other page, the returns: the stage 3 and stage 4 lists, which a date change
-    // fills as well.
-    int wierszePowrotow = 0;
-    const double powroty = bench::medianMs(
-        [&] {
-            okno.WypGrid10();
-            okno.WypGrid11();
-            return int(l->wiersze(3).size() + l->wiersze(4).size());
-        },
-        &wierszePowrotow);
 
     // The day database build against SQLite's own copy into an attached file.
     int wierszeDnia = 0;
@@ -236,18 +244,43 @@ int main(int argc, char *argv[])
           wierszeDnia);
 
     // The whole refresh; its baselines: the build and the departures page, and the build and
-    // both pages of the tab, the work that depends on the dates.
-    const double odswiezenie = bench::medianMs(
-        [&] {
-            planning::OdswiezPoZmianieDat(okno);
-            return 0;
-        },
-        &w);
-    linia("whole date-change refresh", odswiezenie, "day database build + page", budowa + strona,
-          wierszeDnia);
+    // both pages of the tab, the work that depends on the dates. The refresh and the parts of
+    // its baselines are taken in turn, one round after another, so that a change of load on the
+    // machine falls on both alike; each ratio is the median of the rounds' ratios (the times
+    // printed are the medians of each).
+    const auto czas = [](const std::function<void()> &praca) {
+        QElapsedTimer t;
+        t.start();
+        praca();
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    std::vector<double> odswiezenia, zeStrona, zObiemaStronami, ilorazStrony, ilorazObu;
+    for (int runda = 0; runda < 8; ++runda) {
+        const double o = czas([&] { planning::OdswiezPoZmianieDat(okno); });
+        const double b = czas([&] { planning::OpenDzien(D, R); });
+        const double s = czas([&] {
+            okno.WypGrid3();
+            okno.WypGrid4();
+        });
+        // The tab's other page, the returns: the stage 3 and stage 4 lists, which a date change
+        // fills as well.
+        const double p = czas([&] {
+            okno.WypGrid10();
+            okno.WypGrid11();
+        });
+        if (runda == 0)
+            continue; // warms the caches
+        odswiezenia.push_back(o);
+        zeStrona.push_back(b + s);
+        zObiemaStronami.push_back(b + s + p);
+        ilorazStrony.push_back(o / (b + s));
+        ilorazObu.push_back(o / (b + s + p));
+    }
+    linia("whole date-change refresh", mediana(odswiezenia), "day database build + page",
+          mediana(zeStrona), mediana(ilorazStrony), wierszeDnia);
     // The refresh fills both pages of the tab, departures and returns: the same work in both.
-    linia("whole date-change refresh", odswiezenie, "build + both pages of the tab",
-          budowa + strona + powroty, wierszeDnia);
+    linia("whole date-change refresh", mediana(odswiezenia), "build + both pages of the tab",
+          mediana(zObiemaStronami), mediana(ilorazObu), wierszeDnia);
     okno.hide();
     silnikDb = QSqlDatabase();
     core::closeConnection(polaczenie);

@@ -259,6 +259,8 @@ int main(int argc, char *argv[])
     std::printf("start-up to the main window: %8.0f ms (empty database %8.0f ms, %.2fx; "
                 "median of %d pairs taken in turn)\n",
                 median(largeRuns), median(emptyRuns), median(ratios), int(ratios.size()));
+    // Shown before the archive figures, which take minutes.
+    std::fflush(stdout);
 
     // The archive copy reads the main database as the program has it open.
     qputenv("KOLVERA_KATALOG", QFile::encodeName(large));

@@ -402,9 +402,12 @@ CopyResult copyTableInEngine(QSqlDatabase db, const QString &source, const QStri
         }
         copied += qMax(0, insert.numRowsAffected());
         bar.set(progressPercent(oneGo ? total : copied, total));
-        QCoreApplication::processEvents();
         if (high == last)
             break;
+        // Between chunks only: after the last one the caller goes on at once, and a yield there
+        // would only paint the window in the middle of the caller's work (a date change repaints
+        // the whole disabled main window that way, and again when it ends).
+        QCoreApplication::processEvents();
         low = high + 1;
     }
     result.read = total;

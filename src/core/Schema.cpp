@@ -133,8 +133,9 @@ const QVector<IndexDef> &schemaIndexes()
         // The courier search lists the few bookings with an order number.
         {QStringLiteral("IX_Zgloszenia_NrZP"), QStringLiteral("TS_Zgloszenia"),
          {QStringLiteral("NrZP")}},
-        // The first tab's client lists read every column they show from this index, in the
-        // surname's order: on a large file that spares a decrypted page per client listed.
+        // The first tab's client lists find their clients and names in this index, in the
+        // surname's order (server databases read every column they show from it): on a large
+        // file that spares a decrypted page per client listed.
         {QStringLiteral("IX_Klienci_Lista"), QStringLiteral("TS_Klienci"),
          {QStringLiteral("Nazwisko"), QStringLiteral("Imie"), QStringLiteral("Telefon1"),
           QStringLiteral("Telefon2"), QStringLiteral("Kod"), QStringLiteral("Miejscowosc"),

@@ -51,13 +51,17 @@ QCollator &kolator()
     return c;
 }
 
+// Texts the collation holds equal still need one order, so that sorting is stable.
+int rozstrzygnij(int wynikKolacji, QStringView a, QStringView b)
+{
+    return wynikKolacji != 0 ? wynikKolacji : a.compare(b);
+}
+
 int porownajPolsko(void *, int lenA, const void *a, int lenB, const void *b)
 {
     const QStringView va(static_cast<const char16_t *>(a), lenA / 2);
     const QStringView vb(static_cast<const char16_t *>(b), lenB / 2);
-    const int r = kolator().compare(va, vb);
-    // Texts the collation holds equal still need one order, so that sorting is stable.
-    return r != 0 ? r : va.compare(vb);
+    return rozstrzygnij(kolator().compare(va, vb), va, vb);
 }
 
 void wielkieSql(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -133,6 +137,52 @@ Warunek lubWarunki(const QList<Warunek> &conditions)
     }
     w.sql = teksty.join(QStringLiteral(" OR "));
     return w;
+}
+
+KluczPolski::KluczPolski(const QVariant &value)
+{
+    if (value.isNull())
+        return;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        m_rodzaj = 1;
+        m_liczba = value.toDouble();
+        return;
+    case QMetaType::QByteArray:
+        m_rodzaj = 3;
+        m_bajty = value.toByteArray();
+        return;
+    default:
+        break;
+    }
+    m_rodzaj = 2;
+    m_tekst = value.toString();
+    m_klucz = kolator().sortKey(m_tekst);
+}
+
+int KluczPolski::compare(const KluczPolski &other) const
+{
+    if (m_rodzaj != other.m_rodzaj)
+        return m_rodzaj < other.m_rodzaj ? -1 : 1;
+    switch (m_rodzaj) {
+    case 1:
+        return m_liczba < other.m_liczba ? -1 : (m_liczba > other.m_liczba ? 1 : 0);
+    case 2: {
+        // The collation's own shortcut: an empty text before every other, whatever the keys say.
+        const int wynik = m_tekst.isEmpty() || other.m_tekst.isEmpty()
+                              ? int(!m_tekst.isEmpty()) - int(!other.m_tekst.isEmpty())
+                              : m_klucz->compare(*other.m_klucz);
+        return rozstrzygnij(wynik, m_tekst, other.m_tekst);
+    }
+    case 3:
+        return m_bajty.compare(other.m_bajty);
+    default:
+        return 0;
+    }
 }
 
 QString porzadekPolski(Dialect dialect, const QString &column)

@@ -2,9 +2,12 @@
 
 #include "core/Schema.h"
 
+#include <QCollatorSortKey>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+#include <optional>
 
 struct sqlite3;
 
@@ -40,6 +43,25 @@ Warunek lubWarunki(const QList<Warunek> &conditions);
 
 // The column as an ORDER BY term in Polish order, Null values first.
 QString porzadekPolski(Dialect dialect, const QString &column);
+
+// A value's place in the order an SQLite column takes under the Polish collation (Null first,
+// then numbers, texts in Polish order, blobs), made once per value: comparing two keys gives
+// what the engine's sort would, at the cost of comparing bytes, where the engine calls the
+// collation for every comparison.
+class KluczPolski
+{
+public:
+    explicit KluczPolski(const QVariant &value);
+    // Negative, zero or positive as this value sorts before, with or after the other.
+    int compare(const KluczPolski &other) const;
+
+private:
+    int m_rodzaj = 0; // Null, number, text, blob
+    double m_liczba = 0;
+    std::optional<QCollatorSortKey> m_klucz;
+    QString m_tekst;
+    QByteArray m_bajty;
+};
 
 // The names under which our SQLite connections know the rule.
 inline constexpr const char *kKolacjaPolska = "POLSKI";

@@ -7,6 +7,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <vector>
+
 namespace lists
 {
 
@@ -16,6 +19,8 @@ namespace
 const QString kKolumnyKlienta =
     QStringLiteral("ID, Nazwisko, Imie, Telefon1, Telefon2, Kod, Miejscowosc, Kategoria, Staly, "
                    "IDUni");
+// The first three of kKolumnyKlienta.
+const QString kKolumnyNazwy = QStringLiteral("ID, Nazwisko, Imie");
 const QStringList kKolumnyZgloszenia = {
     QStringLiteral("ID"),           QStringLiteral("IDP"),          QStringLiteral("Data"),
     QStringLiteral("Ilosc"),        QStringLiteral("NrZP"),         QStringLiteral("Co"),
@@ -78,18 +83,72 @@ bool wykonaj(QSqlQuery &q, const Zapytanie &z)
     return q.exec();
 }
 
+// The distinct values of a list's sort columns, each with its key made once (names repeat
+// from client to client), and their places in the Polish order.
+class MiejscaWartosci
+{
+public:
+    // The number of the value, the same for every equal text.
+    int dodaj(const QVariant &v)
+    {
+        if (v.typeId() != QMetaType::QString || v.isNull())
+            return nowa(v);
+        const QString tekst = v.toString();
+        const auto it = m_teksty.constFind(tekst);
+        if (it != m_teksty.constEnd())
+            return *it;
+        const int n = nowa(v);
+        m_teksty.insert(tekst, n);
+        return n;
+    }
+    // The place of each numbered value in the order; values the order holds equal share one.
+    std::vector<int> miejsca() const
+    {
+        std::vector<int> kolejnosc(m_klucze.size());
+        for (size_t i = 0; i < kolejnosc.size(); ++i)
+            kolejnosc[i] = int(i);
+        std::sort(kolejnosc.begin(), kolejnosc.end(), [this](int a, int b) {
+            return m_klucze[a].compare(m_klucze[b]) < 0;
+        });
+        std::vector<int> miejsce(m_klucze.size());
+        for (size_t i = 0; i < kolejnosc.size(); ++i) {
+            const bool rowna =
+                i > 0 && m_klucze[kolejnosc[i - 1]].compare(m_klucze[kolejnosc[i]]) == 0;
+            miejsce[kolejnosc[i]] = rowna ? miejsce[kolejnosc[i - 1]] : int(i);
+        }
+        return miejsce;
+    }
+
+private:
+    int nowa(const QVariant &v)
+    {
+        m_klucze.emplace_back(v);
+        return int(m_klucze.size() - 1);
+    }
+
+    std::vector<core::KluczPolski> m_klucze;
+    QHash<QString, int> m_teksty;
+};
+
 } // namespace
 
 Zapytanie zapytanieKlientow(core::Dialect dialect, const core::Warunek &warunek)
 {
+    // SQLite would call our collation for each comparison of its sort, thousands of times per
+    // client on a long list; the reading orders by one key per value instead, and reads only
+    // what the order needs, so that a long letter list costs little more than its names.
     Zapytanie z;
-    z.sql = QStringLiteral("SELECT ") + kKolumnyKlienta + QStringLiteral(" FROM TS_Klienci");
+    z.porzadekNazwisk = dialect == core::Dialect::SQLite;
+    z.sql = QStringLiteral("SELECT ") + (z.porzadekNazwisk ? kKolumnyNazwy : kKolumnyKlienta) +
+            QStringLiteral(" FROM TS_Klienci");
     if (!warunek.pusty())
         z.sql += QStringLiteral(" WHERE ") + warunek.sql;
+    z.wartosci = warunek.wartosci;
+    if (z.porzadekNazwisk)
+        return z;
     z.sql += QStringLiteral(" ORDER BY ") +
              core::porzadekPolski(dialect, QStringLiteral("Nazwisko")) + QStringLiteral(", ") +
              core::porzadekPolski(dialect, QStringLiteral("Imie")) + QStringLiteral(", ID");
-    z.wartosci = warunek.wartosci;
     return z;
 }
 
@@ -137,10 +196,86 @@ BladBazy wczytajKlientow(QSqlDatabase db, const Zapytanie &z, const KontekstList
     QSqlQuery q(db);
     if (!wykonaj(q, z))
         return blad(q.lastError());
-    while (q.next())
-        wiersze.append(klientZWiersza(q, 0, k));
+    // The order of the statement's ORDER BY Nazwisko, Imie, ID under the Polish collation: each
+    // distinct surname and first name is placed once, then the rows are sorted by those places.
+    struct Miejsce {
+        int nazwisko;
+        int imie;
+        int id;
+        qsizetype wiersz;
+    };
+    std::vector<Miejsce> miejsca;
+    MiejscaWartosci wartosci;
+    while (q.next()) {
+        if (!z.porzadekNazwisk) {
+            wiersze.append(klientZWiersza(q, 0, k));
+            continue;
+        }
+        Klient c;
+        c.id = q.value(0).toInt();
+        c.nazwa = nazwaKlienta(q.value(1), q.value(2));
+        c.wczytany = false;
+        miejsca.push_back({wartosci.dodaj(q.value(1)), wartosci.dodaj(q.value(2)), c.id,
+                           wiersze.size()});
+        wiersze.append(std::move(c));
+    }
     if (q.lastError().isValid())
         return blad(q.lastError());
+    if (z.porzadekNazwisk) {
+        const std::vector<int> miejsce = wartosci.miejsca();
+        std::sort(miejsca.begin(), miejsca.end(), [&miejsce](const Miejsce &a, const Miejsce &b) {
+            const int na = miejsce[a.nazwisko], nb = miejsce[b.nazwisko];
+            if (na != nb)
+                return na < nb;
+            const int ia = miejsce[a.imie], ib = miejsce[b.imie];
+            if (ia != ib)
+                return ia < ib;
+            return a.id < b.id;
+        });
+        QVector<Klient> wKolejnosci;
+        wKolejnosci.reserve(wiersze.size());
+        for (const Miejsce &m : miejsca)
+            wKolejnosci.append(std::move(wiersze[m.wiersz]));
+        wiersze = std::move(wKolejnosci);
+    }
+    return {};
+}
+
+BladBazy uzupelnijKlientow(QSqlDatabase db, const KontekstList &k, QVector<Klient> &wiersze,
+                           qsizetype od, qsizetype ile)
+{
+    QHash<int, qsizetype> doWczytania;
+    const qsizetype koniec = qMin(wiersze.size(), od + ile);
+    for (qsizetype i = qMax<qsizetype>(0, od); i < koniec; ++i) {
+        if (!wiersze.at(i).wczytany)
+            doWczytania.insert(wiersze.at(i).id, i);
+    }
+    if (doWczytania.isEmpty())
+        return {};
+    Zapytanie z;
+    QStringList znaki;
+    for (auto it = doWczytania.cbegin(); it != doWczytania.cend(); ++it) {
+        znaki << QStringLiteral("?");
+        z.wartosci << it.key();
+    }
+    z.sql = QStringLiteral("SELECT ") + kKolumnyKlienta +
+            QStringLiteral(" FROM TS_Klienci WHERE ID IN (") + znaki.join(QLatin1Char(',')) +
+            QLatin1Char(')');
+    QSqlQuery q(db);
+    if (!wykonaj(q, z))
+        return blad(q.lastError());
+    while (q.next()) {
+        Klient &w = wiersze[doWczytania.value(q.value(0).toInt())];
+        Klient c = klientZWiersza(q, 0, k);
+        // The name stays as listed: the rows are in its order.
+        c.nazwa = w.nazwa;
+        w = std::move(c);
+    }
+    if (q.lastError().isValid())
+        return blad(q.lastError());
+    // Read or gone: either way not asked for again.
+    for (const qsizetype i : std::as_const(doWczytania))
+        wiersze[i].wczytany = true;
     return {};
 }
 

@@ -26,6 +26,9 @@ struct Klient {
     QString kategoria;
     int staly = 0;
     bool obcy = false; // from another installation: its Lp cell is red
+    // False while only the ID and the name were read: the other cells come from
+    // uzupelnijKlientow when the row is shown or searched.
+    bool wczytany = true;
 };
 
 struct Zgloszenie {
@@ -50,6 +53,10 @@ struct Zgloszenie {
 struct Zapytanie {
     QString sql;
     QVariantList wartosci;
+    // The client list read by ID and name alone and put in Polish order of surname, first name
+    // and ID by the reading rather than by the statement; its other cells are read for the rows
+    // shown (uzupelnijKlientow).
+    bool porzadekNazwisk = false;
 };
 
 // What the rows need besides their columns.
@@ -72,6 +79,10 @@ Zapytanie zapytanieOznaczonych();
 
 BladBazy wczytajKlientow(QSqlDatabase db, const Zapytanie &z, const KontekstList &k,
                          QVector<Klient> &wiersze);
+// The cells not yet read of the rows from `od`, `ile` of them (see Klient::wczytany), by the
+// rows' IDs; a client no longer in the table keeps its name and empty cells.
+BladBazy uzupelnijKlientow(QSqlDatabase db, const KontekstList &k, QVector<Klient> &wiersze,
+                           qsizetype od, qsizetype ile);
 // withClient: the statement joins the client's columns (the day list).
 BladBazy wczytajZgloszenia(QSqlDatabase db, const Zapytanie &z, const KontekstList &k,
                            bool zKlientem, QVector<Zgloszenie> &wiersze);

@@ -112,6 +112,10 @@ Listy::Listy(mainwindow::OknoGlowne &okno)
 {
     setObjectName(QStringLiteral("Listy"));
     m_klienci = new ModelKlientow(true, this);
+    m_klienci->ustawUzupelnianie([this](QVector<Klient> &wiersze, qsizetype od, qsizetype ile) {
+        // A cell left empty says more than a message box in the middle of painting the grid.
+        uzupelnijKlientow(core::ConBaza(), kontekst(), wiersze, od, ile);
+    });
     m_klienciDnia = new ModelKlientow(false, this);
     m_zgloszenia = new ModelZgloszen(this);
     m_t1.Grid1->setModel(m_klienci);
@@ -477,6 +481,7 @@ void Listy::FindOsoba(const QString &JakaOsoba)
 
 void Listy::FindTelefon(const QString &JakaOsoba)
 {
+    m_klienci->uzupelnijWszystkie();
     const QVector<Klient> &w = m_klienci->wiersze();
     for (int r = 0; r < w.size(); ++r) {
         if (telefonPasuje(w.at(r).telefon, JakaOsoba)) {

@@ -49,12 +49,30 @@ int ModelKlientow::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : (m_zKategoria ? 7 : 6);
 }
 
+void ModelKlientow::uzupelnijWszystkie()
+{
+    if (m_uzupelnij)
+        m_uzupelnij(m_wiersze, 0, m_wiersze.size());
+}
+
+const Klient &ModelKlientow::wiersz(int r) const
+{
+    // A block of rows at a time: a screenful and the rows around it in one statement.
+    constexpr qsizetype kBlok = 256;
+    if (!m_wiersze.at(r).wczytany && m_uzupelnij)
+        m_uzupelnij(m_wiersze, r - r % kBlok, kBlok);
+    return m_wiersze.at(r);
+}
+
 QVariant ModelKlientow::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_wiersze.size())
         return {};
-    const Klient &k = m_wiersze.at(index.row());
     const int c = index.column();
+    // The name, the ID and the alignment need nothing more than the list holds.
+    const bool komorkaWiersza = role == Qt::DecorationRole || role == Qt::BackgroundRole ||
+                                (role == Qt::DisplayRole && c != 0 && c != 2 && c != kolumnaId());
+    const Klient &k = komorkaWiersza ? wiersz(index.row()) : m_wiersze.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
         if (c == 0)

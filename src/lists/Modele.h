@@ -6,6 +6,8 @@
 #include <QStyledItemDelegate>
 #include <QVector>
 
+#include <functional>
+
 // The models of the first tab's grids, filled in one pass from the rows of a statement, and the
 // painting of their cells: the Lp column as the grids' fixed column (never shown selected, red
 // for rows from another installation or handed over), the pictures centred in their own columns.
@@ -24,6 +26,12 @@ public:
 
     void ustaw(QVector<Klient> wiersze);
     const QVector<Klient> &wiersze() const { return m_wiersze; }
+    // How the cells of rows read by their names alone are read (uzupelnijKlientow over the
+    // rows from `od`, `ile` of them); without it such rows stay as they are.
+    using Uzupelnianie = std::function<void(QVector<Klient> &, qsizetype od, qsizetype ile)>;
+    void ustawUzupelnianie(Uzupelnianie u) { m_uzupelnij = std::move(u); }
+    // Every row with all its cells, as a search over a column needs them.
+    void uzupelnijWszystkie();
     int kolumnaId() const { return m_zKategoria ? 6 : 5; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -32,8 +40,12 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
 private:
+    const Klient &wiersz(int r) const;
+
     bool m_zKategoria;
-    QVector<Klient> m_wiersze;
+    // Mutable: the cells of a row are read when it is first shown.
+    mutable QVector<Klient> m_wiersze;
+    Uzupelnianie m_uzupelnij;
 };
 
 // Grid2: "Lp", "R", "Data", "Co i Ile", "Z", "Do", "P", "Godz".

@@ -13,9 +13,12 @@
 #include "planning/StronaKolejnosci.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSqlQuery>
+
+#include <optional>
 
 namespace planning
 {
@@ -79,6 +82,36 @@ void otworzListeKlientow(mainwindow::OknoGlowne &t)
         t.stan.FiltrKlientow = listy->JakiFiltr();
 }
 
+// The first date, on or after the stop-order date, on which each vehicle (or the one vehicle
+// asked for) carries a return booking on either leg in the day database; a vehicle without
+// one is missing from the answer.
+QHash<int, QString> najblizszePowroty(mainwindow::OknoGlowne &t, std::optional<int> Auto)
+{
+    QHash<int, QString> daty;
+    const QLineEdit *data = stronaKolejnosci(t).data;
+    QSqlDatabase dzien = core::ConDzien();
+    if (!data || !dzien.isOpen())
+        return daty;
+    QSqlQuery q(dzien);
+    q.setForwardOnly(true);
+    const QString nogi = QStringLiteral(
+        "SELECT A1 AS A, Data FROM TS_Zgloszenia WHERE Data>=? AND TempKraj=1 UNION ALL "
+        "SELECT A2, Data FROM TS_Zgloszenia WHERE Data>=? AND TempKraj=1");
+    q.prepare(QStringLiteral("SELECT A, MIN(Data) FROM (%1) WHERE A IS NOT NULL%2 GROUP BY A")
+                  .arg(nogi, Auto ? QStringLiteral(" AND A=?") : QString()));
+    q.addBindValue(data->text());
+    q.addBindValue(data->text());
+    if (Auto)
+        q.addBindValue(*Auto);
+    if (!q.exec())
+        return daty;
+    while (q.next()) {
+        if (!q.value(1).isNull())
+            daty.insert(q.value(0).toInt(), q.value(1).toString());
+    }
+    return daty;
+}
+
 } // namespace
 
 void OdswiezPoZmianieDat(mainwindow::OknoGlowne &t)
@@ -111,8 +144,10 @@ void OdswiezDzien(mainwindow::OknoGlowne &t)
 
 void WypelnijDatyPowrotu(mainwindow::OknoGlowne &t)
 {
+    // One statement for the whole fleet rather than one per vehicle.
+    const QHash<int, QString> daty = najblizszePowroty(t, std::nullopt);
     for (mainwindow::Pojazd &p : mainwindow::mainState().TabAuta)
-        p.dataPowrotu = FindNextData(t, p.id);
+        p.dataPowrotu = daty.value(p.id);
 }
 
 void ZeroAut()
@@ -126,20 +161,7 @@ void ZeroAut()
 
 QString FindNextData(mainwindow::OknoGlowne &t, int Auto)
 {
-    const QLineEdit *data = stronaKolejnosci(t).data;
-    QSqlDatabase dzien = core::ConDzien();
-    if (!data || !dzien.isOpen())
-        return QString();
-    QSqlQuery q(dzien);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT MIN(Data) FROM TS_Zgloszenia WHERE Data>=? AND "
-                             "(A1=? OR A2=?) AND TempKraj=1"));
-    q.addBindValue(data->text());
-    q.addBindValue(Auto);
-    q.addBindValue(Auto);
-    if (!q.exec() || !q.next() || q.value(0).isNull())
-        return QString();
-    return q.value(0).toString();
+    return najblizszePowroty(t, Auto).value(Auto);
 }
 
 void VirtualGrid(mainwindow::OknoGlowne &t)

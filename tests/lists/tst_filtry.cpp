@@ -188,6 +188,75 @@ private slots:
         QVERIFY2(plan.contains(QStringLiteral("COVERING INDEX IX_Klienci_Lista")), qPrintable(plan));
     }
 
+    // The list shown at start, letter A: exactly the surnames beginning with A, a, Ą or ą, in
+    // Polish order of surname, then first name (a Null before an empty one), then entry.
+    void literaAWPolskimPorzadku()
+    {
+        TestEnvironment env;
+        QVERIFY(env.openMainDatabase(false));
+        QSqlDatabase db = core::ConBaza();
+        using listytest::dodajKlienta;
+        const int adamskiJan = dodajKlienta(db, "Adamski", "Jan");
+        const int malyAdamski = dodajKlienta(db, "adamski", "Jan");
+        const int bezImienia = dodajKlienta(db, "Adamski", nul());
+        const int pusteImie = dodajKlienta(db, "Adamski", "");
+        const int lucja = dodajKlienta(db, "Adamski", "Łucja");
+        const int lucyna = dodajKlienta(db, "Adamski", "Lucyna");
+        const int abecka = dodajKlienta(db, "Ąbecka", "Anna");
+        const int abel = dodajKlienta(db, "ąbel", "Ewa");
+        const int abacki = dodajKlienta(db, "Abacki", "Żaneta");
+        const int azja = dodajKlienta(db, "Azja", "Śmiała");
+        const int a = dodajKlienta(db, "A", "Ola");
+        const int drugiJan = dodajKlienta(db, "Adamski", "Jan");
+        for (const char *inny : {"Äbel", "Bąk", "", " Adam", "Łoś", "Śliwa", "Żak", "Óbuch"})
+            dodajKlienta(db, QString::fromUtf8(inny), "Ala");
+        dodajKlienta(db, nul(), "Ala");
+
+        QVector<Klient> wiersze;
+        const BladBazy b = wczytajKlientow(
+            db, zapytanieKlientow(core::Dialect::SQLite, warunekLitery(core::Dialect::SQLite, 0)),
+            {}, wiersze);
+        QVERIFY2(b.ok, qPrintable(b.opis));
+        QList<int> id;
+        for (const Klient &k : wiersze)
+            id << k.id;
+        QCOMPARE(id, (QList<int>{a, abacki, malyAdamski, bezImienia, pusteImie, adamskiJan,
+                                 drugiJan, lucyna, lucja, azja, abecka, abel}));
+    }
+
+    // Every list is in the order the engine gives under the Polish collation, whatever the names:
+    // Null and empty names, blanks, digits, cases and every Polish letter.
+    void porzadekJakWBazie()
+    {
+        TestEnvironment env;
+        QVERIFY(env.openMainDatabase(false));
+        QSqlDatabase db = core::ConBaza();
+        listytest::dodajKlientow(db);
+        const char *nazwiska[] = {"Ćwik", "cwik", "Cwik", "Ęcki", "ęcki", "Ńa", "Na", "Śa", "sa",
+                                  "Źa", "Ża", "za", "Za", " ", "", "  Ala", "10", "9", "Ą", "ą",
+                                  "A", "a", "Ł", "ł", "L", "l", "Ó", "ó", "O", "o", "Ää", "Aa"};
+        const QVariant imiona[] = {nul(), "", "Ala", "ala", "Ąla", "Łukasz", "Lukasz"};
+        int i = 0;
+        for (const char *n : nazwiska)
+            for (int k = 0; k < 2; ++k)
+                listytest::dodajKlienta(db, QString::fromUtf8(n), imiona[(i++) % 7]);
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT ID FROM TS_Klienci ORDER BY ") +
+                       core::porzadekPolski(core::Dialect::SQLite, QStringLiteral("Nazwisko")) +
+                       QStringLiteral(", ") +
+                       core::porzadekPolski(core::Dialect::SQLite, QStringLiteral("Imie")) +
+                       QStringLiteral(", ID")));
+        QList<int> wBazie;
+        while (q.next())
+            wBazie << q.value(0).toInt();
+        QVector<Klient> wiersze;
+        QVERIFY(wczytajKlientow(db, zapytanieKlientow(core::Dialect::SQLite, {}), {}, wiersze).ok);
+        QList<int> naLiscie;
+        for (const Klient &k : wiersze)
+            naLiscie << k.id;
+        QCOMPARE(naLiscie, wBazie);
+    }
+
     void serwer()
     {
         if (!TestEnvironment::serverAvailable())

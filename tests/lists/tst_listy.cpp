@@ -182,6 +182,47 @@ private slots:
         QVERIFY(!m->index(1, 1).data(Qt::DecorationRole).value<QPixmap>().isNull());
     }
 
+    // A letter list longer than the rows on screen: every row shows its own cells (phone, place,
+    // category, status, red mark) wherever it stands, the phone search finds a client far down
+    // the list, and a client deleted meanwhile by another desk keeps his listed name.
+    void dlugaLista()
+    {
+        Okno o;
+        QSqlDatabase db = core::ConBaza();
+        const int ile = 700;
+        {
+            core::Transaction tx(db);
+            for (int i = 0; i < ile; ++i)
+                listytest::dodajKlienta(db, QStringLiteral("Bąk%1").arg(i, 3, 10, QLatin1Char('0')),
+                                        "Jan", QStringLiteral("+48%1").arg(1000 + i), nul(),
+                                        QStringLiteral("Miasto%1").arg(i), QStringLiteral("K%1").arg(i),
+                                        i % 2 ? "1A" : "1B", i % 3, QStringLiteral("%1").arg(i));
+            QVERIFY(tx.commit());
+        }
+        o.l->XPButton36_Click(1);
+        const QAbstractItemModel *m = o.t1->Grid1->model();
+        QCOMPARE(m->rowCount(), ile);
+        for (const int r : {0, 255, 256, 511, 600, ile - 1}) {
+            QCOMPARE(m->index(r, 2).data().toString(),
+                     QStringLiteral("Bąk%1 Jan").arg(r, 3, 10, QLatin1Char('0')));
+            QCOMPARE(m->index(r, 3).data().toString(), QStringLiteral("+48%1").arg(1000 + r));
+            QCOMPARE(m->index(r, 4).data().toString(), QStringLiteral("%1 Miasto%1").arg(r));
+            QCOMPARE(m->index(r, 5).data().toString(), QStringLiteral("K%1").arg(r));
+            QCOMPARE(m->index(r, 0).data(Qt::BackgroundRole).isValid(), r % 2 == 0);
+            QCOMPARE(m->index(r, 1).data(Qt::DecorationRole).isNull(), r % 3 == 0);
+        }
+        o.l->FindTelefon(QStringLiteral("+481650"));
+        QCOMPARE(o.wybranyKlient(), QStringLiteral("Bąk650 Jan"));
+
+        // Deleted after the list was read: the name stays, the other cells are empty.
+        o.l->XPButton36_Click(1);
+        QVERIFY(listytest::naInnymStanowisku(
+            QStringLiteral("DELETE FROM TS_Klienci WHERE Nazwisko = ?"), {"Bąk690"}));
+        QCOMPARE(m->index(690, 2).data().toString(), QStringLiteral("Bąk690 Jan"));
+        QCOMPARE(m->index(690, 3).data().toString(), QString());
+        QCOMPARE(m->index(691, 3).data().toString(), QStringLiteral("+481691"));
+    }
+
     // The first character typed presses the button of its group and lists it.
     void pierwszaLitera_data()
     {

@@ -177,7 +177,7 @@ std::optional<QSqlError> DniKalendarza::wczytaj(QSqlDatabase db, const QStringLi
             w.lokalizacja1 = q.value(16);
             w.lokalizacja2 = q.value(17);
         }
-        dzien->append(w);
+        dzien->append(std::move(w));
     }
     if (q.lastError().isValid())
         return q.lastError();
@@ -209,6 +209,15 @@ std::optional<QSqlError> DniKalendarza::wczytaj(QSqlDatabase db, const QStringLi
     return std::nullopt;
 }
 
+const QVector<DniKalendarza::Wiersz> &DniKalendarza::wiersze(const QString &data) const
+{
+    // A copy of the day's rows, iterated without const, would copy every row: the cells read
+    // them in place.
+    static const QVector<Wiersz> zadne;
+    const auto it = m_dni.constFind(data);
+    return it == m_dni.constEnd() ? zadne : it.value();
+}
+
 QString DniKalendarza::kraj(const QVariant &id) const
 {
     // As GetKraj: the shared IDKraj learns the country asked for.
@@ -226,7 +235,7 @@ KomorkaKalendarza DniKalendarza::pojazd(qint64 idAuta, const QString &data, int 
     };
     // The bookings whose pick-up leg or drop-off leg is the vehicle, each once.
     Kierunek kierunki[2];
-    for (const Wiersz &w : m_dni.value(data)) {
+    for (const Wiersz &w : wiersze(data)) {
         if (w.tempKraj < 0 || (w.a1 != idAuta && w.a2 != idAuta))
             continue;
         Kierunek &k = kierunki[w.tempKraj];
@@ -265,7 +274,7 @@ KomorkaKalendarza DniKalendarza::kierowca(qint64 idKierowcy, const QString &data
     const qint64 auto_ = m_przydzialy.value(data).value(idKierowcy, 0);
     if (auto_ <= 0)
         return k;
-    const QVector<Wiersz> dnia = m_dni.value(data);
+    const QVector<Wiersz> &dnia = wiersze(data);
 
     // The last drop-off: stop numbers Null last, then the highest number, then the highest ID.
     const Wiersz *ostatni = pierwszy(
@@ -302,7 +311,7 @@ KomorkaKalendarza DniKalendarza::kierowca(qint64 idKierowcy, const QString &data
 KomorkaKalendarza DniKalendarza::suma(const QString &data, int tempKraj) const
 {
     QVector<QVariant> ilosc, iloscDB, iloscZ;
-    for (const Wiersz &w : m_dni.value(data)) {
+    for (const Wiersz &w : wiersze(data)) {
         if (w.tempKraj != tempKraj)
             continue;
         ilosc << w.ilosc;

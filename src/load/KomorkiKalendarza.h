@@ -71,12 +71,21 @@ public:
     };
 
 private:
+    const QVector<Wiersz> &wiersze(const QString &data) const;
     QString kraj(const QVariant &id) const;
 
     QHash<QString, QVector<Wiersz>> m_dni;               // each day's rows, in ID order
     QHash<QString, QHash<qint64, qint64>> m_przydzialy; // day -> driver -> his vehicle
     QHash<qint64, QString> m_kraje;
 };
+
+} // namespace load
+
+// The rows are moved, not copied, when a day's list grows.
+Q_DECLARE_TYPEINFO(load::DniKalendarza::Wiersz, Q_RELOCATABLE_TYPE);
+
+namespace load
+{
 
 // The heading of a day column: "yyyy-mm-dd", a line break, the abbreviated weekday in the
 // program's locale.

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/SzerokosciTekstow.h"
 #include "routes/Przystanki.h"
 
-#include <QFontMetrics>
 #include <QHash>
 #include <QObject>
 #include <QPixmap>
@@ -91,7 +91,8 @@ private:
     int &zapamietanyWiersz(int etap);
     QString dataListy(int etap) const;
     void wybierzWiersz(int etap, int wiersz);
-    void zmierz(const QFontMetrics &fm, const Przystanek &p);
+    double szerokosc(const QString &tekst);
+    void zmierz(const Przystanek &p);
     void ustawNaglowki();
     void przesun(int etap, int kierunek);
     // A command's new numbers; false when nothing was written (a failure is shown, and a list
@@ -106,6 +107,7 @@ private:
     // The measured widths of "Kto", "Kraj", "Miejscowość" and "Ulica" (twips), shared by the
     // four lists.
     std::array<double, 4> m_szerokosci{};
+    core::SzerokosciTekstow m_teksty;
     int m_wstrzymane = 0; // the program itself moves a list's current row
     int m_zMapy = 0;      // the map's stop order refills the list
     std::array<map::ListaNaMapie *, 5> m_naMapie{}; // index 1 to 4

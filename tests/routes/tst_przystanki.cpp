@@ -51,6 +51,7 @@ class TestPrzystanki : public QObject
 
 private slots:
     void naglowkiIDataPowrotu();
+    void szerokosciZTekstowList();
     void numeracjaWyswietlenia_data();
     void numeracjaWyswietlenia();
     void przesuniecie_data();
@@ -224,6 +225,73 @@ void TestPrzystanki::naglowkiIDataPowrotu()
     const QString data = g7->item(0, 6) ? g7->item(0, 6)->text() : QString();
     QCOMPARE(data, f.D);
     QVERIFY(g7->columnWidth(6) >= g7->fontMetrics().horizontalAdvance(data) + 4);
+}
+
+// The measured columns ("Kto", "Kraj", "Miejscowość", "Ulica") are as wide as the widest text
+// any of the four lists shows in them, with a "W" for the margins, or as their caption; they
+// follow the vehicle chosen (narrower again for shorter texts) and the window's font.
+void TestPrzystanki::szerokosciZTekstowList()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const int nowak = PlanFixture::klient("Nowak", "Jan");
+    const int dlugi = PlanFixture::klient("Konstantynopolitańczykiewicz", "Bartłomiej");
+    auto przystanek = [&](int klient, int tempKraj, int noga, int auto_, const QString &miasto,
+                          const QString &ulica) {
+        const QString s = QString::number(noga);
+        return PlanFixture::zgl({{"IDP", klient}, {"Data", f.D}, {"TempKraj", tempKraj},
+                                 {"Co", "O"}, {"Ilosc", 1}, {"A" + s, auto_}, {"Lp" + s, 1},
+                                 {"Kraj" + s, 1}, {"Miejscowosc" + s, miasto},
+                                 {"Ulica" + s, ulica}, {"Dom" + s, "12a"}});
+    };
+    // The widest text of each column on another list than the first.
+    przystanek(nowak, 0, 1, f.kr1, "Ul", "Długa");
+    przystanek(dlugi, 0, 2, f.kr1, "Bochnia", "Ul");
+    przystanek(nowak, 1, 1, f.kr1, "Szczebrzeszyn Wielkopolski", "Ul");
+    przystanek(nowak, 1, 2, f.kr1, "Ul", "Aleja Marszałka Józefa Piłsudskiego");
+    przystanek(nowak, 0, 1, f.kr2, "Ul", "Ul");
+    f.t->show();
+    f.data(f.dD);
+
+    auto sprawdz = [&](const char *gdzie) {
+        const QFontMetrics fm = f.t->fontMetrics();
+        for (int c : {1, 4, 5, 6}) {
+            int najszerszy = fm.horizontalAdvance(f.ls().lista(1)->horizontalHeaderItem(c)->text() +
+                                                  QLatin1Char('W'));
+            for (int e = 1; e <= 4; ++e) {
+                QTableWidget *g = f.ls().lista(e);
+                for (int r = 0; r < g->rowCount(); ++r)
+                    najszerszy = qMax(najszerszy,
+                                      fm.horizontalAdvance(g->item(r, c)->text() + QLatin1Char('W')));
+            }
+            for (int e = 1; e <= 4; ++e)
+                QVERIFY2(f.ls().lista(e)->columnWidth(c) == najszerszy,
+                         qPrintable(QStringLiteral("%1: stage %2 column %3: %4 against %5")
+                                        .arg(QLatin1String(gdzie))
+                                        .arg(e)
+                                        .arg(c)
+                                        .arg(f.ls().lista(e)->columnWidth(c))
+                                        .arg(najszerszy)));
+        }
+    };
+    QCOMPARE(routes::routesState().IDAutaWyjazd, f.kr1);
+    QCOMPARE(f.ls().przystanki(4).size(), 1);
+    sprawdz("first vehicle");
+    const int dlugaUlica = f.ls().lista(1)->columnWidth(6);
+
+    f.wybierzPojazd(2);
+    QCOMPARE(routes::routesState().IDAutaWyjazd, f.kr2);
+    sprawdz("second vehicle");
+    QVERIFY(f.ls().lista(1)->columnWidth(6) < dlugaUlica);
+
+    QFont duza = f.t->font();
+    duza.setPointSizeF(duza.pointSizeF() * 2);
+    f.t->setFont(duza);
+    f.wybierzPojazd(1);
+    sprawdz("first vehicle, larger font");
+    QVERIFY(f.ls().lista(1)->columnWidth(6) > dlugaUlica + 10);
+    f.wybierzPojazd(2);
+    sprawdz("second vehicle, larger font");
 }
 
 void TestPrzystanki::zapamietanyWierszPonadListe()

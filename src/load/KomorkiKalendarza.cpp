@@ -170,12 +170,12 @@ std::optional<QSqlError> DniKalendarza::wczytaj(QSqlDatabase db, const QStringLi
         if (kierowcy) {
             w.lp1 = q.value(10);
             w.lp2 = q.value(11);
-            w.miejscowosc1 = q.value(12);
-            w.miejscowosc2 = q.value(13);
-            w.kraj1 = q.value(14);
-            w.kraj2 = q.value(15);
-            w.lokalizacja1 = q.value(16);
-            w.lokalizacja2 = q.value(17);
+            w.miejscowosc1 = tekst(q.value(12));
+            w.miejscowosc2 = tekst(q.value(13));
+            w.kraj1 = liczba(q.value(14));
+            w.kraj2 = liczba(q.value(15));
+            w.lokalizacja1 = tekst(q.value(16));
+            w.lokalizacja2 = tekst(q.value(17));
         }
         dzien->append(std::move(w));
     }
@@ -218,10 +218,9 @@ const QVector<DniKalendarza::Wiersz> &DniKalendarza::wiersze(const QString &data
     return it == m_dni.constEnd() ? zadne : it.value();
 }
 
-QString DniKalendarza::kraj(const QVariant &id) const
+QString DniKalendarza::kraj(int n) const
 {
     // As GetKraj: the shared IDKraj learns the country asked for.
-    const int n = liczba(id);
     core::state().IDKraj = n;
     return n <= 0 ? QString() : m_kraje.value(n);
 }
@@ -286,8 +285,8 @@ KomorkaKalendarza DniKalendarza::kierowca(qint64 idKierowcy, const QString &data
             return r != 0 ? r > 0 : a.id > b.id;
         });
     if (ostatni) {
-        k.tekst = kraj(ostatni->kraj2) + kNowaLinia + tekst(ostatni->miejscowosc2);
-        k.miejsce = tekst(ostatni->lokalizacja2);
+        k.tekst = kraj(ostatni->kraj2) + kNowaLinia + ostatni->miejscowosc2;
+        k.miejsce = ostatni->lokalizacja2;
         return k;
     }
     // Else the first pick-up, marked yellow: stop numbers Null first, then the lowest number,
@@ -301,9 +300,9 @@ KomorkaKalendarza DniKalendarza::kierowca(qint64 idKierowcy, const QString &data
             return r != 0 ? r < 0 : a.id < b.id;
         });
     if (pierwszyOdbior) {
-        k.tekst = kraj(pierwszyOdbior->kraj1) + kNowaLinia + tekst(pierwszyOdbior->miejscowosc1);
+        k.tekst = kraj(pierwszyOdbior->kraj1) + kNowaLinia + pierwszyOdbior->miejscowosc1;
         k.tlo = QColor(255, 255, 0);
-        k.miejsce = tekst(pierwszyOdbior->lokalizacja1);
+        k.miejsce = pierwszyOdbior->lokalizacja1;
     }
     return k;
 }

@@ -147,17 +147,22 @@ std::optional<QSqlError> DniKalendarza::wczytaj(QSqlDatabase db, const QStringLi
 
     // The engine decides the comparisons it made in each cell's statement: the direction and
     // the home country.
+    // The places of the drivers view are read only for it: every column read is converted for
+    // every row.
+    const QString miejsca = kierowcy ? QStringLiteral(", Lp1, Lp2, Miejscowosc1, Miejscowosc2, "
+                                                      "Kraj1, Kraj2, Lokalizacja1, Lokalizacja2")
+                                     : QString();
     if (!wykonaj(QStringLiteral("SELECT Data, ID, CASE WHEN TempKraj=0 THEN 0 WHEN TempKraj=1 "
-                                "THEN 1 ELSE -1 END, Kraj1=1, A1, A2, Co, Ilosc, IloscDB, IloscZ, "
-                                "Lp1, Lp2, Miejscowosc1, Miejscowosc2, Kraj1, Kraj2, Lokalizacja1, "
-                                "Lokalizacja2 FROM TS_Zgloszenia WHERE Data>=? AND Data<=?"),
+                                "THEN 1 ELSE -1 END, Kraj1=1, A1, A2, Co, Ilosc, IloscDB, IloscZ%1 "
+                                "FROM TS_Zgloszenia WHERE Data>=? AND Data<=?")
+                     .arg(miejsca),
                  zakres))
         return q.lastError();
     while (q.next()) {
         const auto dzien = m_dni.find(q.value(0).toString());
         if (dzien == m_dni.end() || q.value(0).isNull())
             continue;
-        Wiersz w;
+        Wiersz &w = dzien->emplace_back();
         w.id = q.value(1).toLongLong();
         w.tempKraj = q.value(2).toInt();
         w.zKraju = q.value(3).toInt() == 1;
@@ -177,7 +182,6 @@ std::optional<QSqlError> DniKalendarza::wczytaj(QSqlDatabase db, const QStringLi
             w.lokalizacja1 = tekst(q.value(16));
             w.lokalizacja2 = tekst(q.value(17));
         }
-        dzien->append(std::move(w));
     }
     if (q.lastError().isValid())
         return q.lastError();

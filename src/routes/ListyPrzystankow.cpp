@@ -197,6 +197,12 @@ QString ListyPrzystankow::dataListy(int etap) const
     return p ? p->dataPowrotu : QString();
 }
 
+mainwindow::WyborPrzystankow ListyPrzystankow::wyborBiezacy(int etap) const
+{
+    const RoutesState &rs = routesState();
+    return wyborListy(etap, etap <= 2 ? rs.IDAutaWyjazd : rs.IDAutaPowrot, dataListy(etap));
+}
+
 void ListyPrzystankow::wybierzWiersz(int etap, int wiersz)
 {
     QTableWidget *g = m_listy[etap].grid;
@@ -226,10 +232,35 @@ void ListyPrzystankow::GridKolej()
                     szerokosc(QStringLiteral("Miejscowość")), szerokosc(QStringLiteral("Ulica"))};
     QHash<int, QString> klienci;
     m_klienci = &klienci;
+    wczytajZgory();
     for (int e = 1; e <= 4; ++e)
         WypGrid(e);
     m_klienci = nullptr;
+    m_zgory = {};
     ustawNaglowki();
+}
+
+void ListyPrzystankow::wczytajZgory()
+{
+    // The four lists are read before the first is filled, so that their clients' names are read
+    // in one statement. Where this fails a list reads itself, and tells of the failure, as ever.
+    m_zgory = {};
+    if (!core::ConDzien().isOpen())
+        return;
+    std::array<Zgory, 5> zgory;
+    QVector<QVector<Przystanek> *> listy;
+    QString blad;
+    for (int e = 1; e <= 4; ++e) {
+        Zgory &z = zgory[e];
+        z.wybor = wyborBiezacy(e);
+        if (z.wybor.idAuta <= 0 || !wczytajPrzystankiBezNazw(z.wybor, &z.przystanki, &blad))
+            continue;
+        z.budowa = planning::planningState().BudowaBazyDnia;
+        z.jest = true;
+        listy << &z.przystanki;
+    }
+    if (nazwijKlientow(listy, m_klienci, &blad))
+        m_zgory = std::move(zgory);
 }
 
 void ListyPrzystankow::ustawNaglowki()
@@ -288,8 +319,14 @@ bool ListyPrzystankow::wczytaj(int etap, QString *blad)
     const OpisListy o = opisListy(etap);
     Lista &l = m_listy[o.etap];
     const mainwindow::WyborPrzystankow &w = mainwindow::mainState().TabEtapy[o.etap].wybor;
-    if (!wczytajPrzystanki(w, &l.przystanki, blad, m_klienci))
+    // The list read with the others is taken once, while the day file is the one it came from.
+    Zgory &z = m_zgory[o.etap];
+    if (z.jest && z.wybor == w && z.budowa == planning::planningState().BudowaBazyDnia) {
+        l.przystanki = std::move(z.przystanki);
+        z = {};
+    } else if (!wczytajPrzystanki(w, &l.przystanki, blad, m_klienci)) {
         return false;
+    }
     // The day file knows only this desk's own changes: where the server holds other stops or
     // numbers for the list (another desk's), its rows are taken in first.
     QString bladBazy;
@@ -318,9 +355,8 @@ void ListyPrzystankow::WypGrid(int etap)
     --m_wstrzymane;
     mainwindow::Etap &e = mainwindow::mainState().TabEtapy[o.etap];
     e.liczbaPrzystankow = 0;
-    const RoutesState &rs = routesState();
-    const int idAuta = o.etap <= 2 ? rs.IDAutaWyjazd : rs.IDAutaPowrot;
-    e.wybor = wyborListy(o.etap, idAuta, dataListy(o.etap));
+    e.wybor = wyborBiezacy(o.etap);
+    const int idAuta = e.wybor.idAuta;
     l.przystanki.clear();
     m_budowa[o.etap] = planning::planningState().BudowaBazyDnia;
     // Before the first date of the run there is no day database and nothing to list.

@@ -90,6 +90,8 @@ private:
     void ustawSiatke(QTableWidget *g, int etap);
     int &zapamietanyWiersz(int etap);
     QString dataListy(int etap) const;
+    // The stops a stage's list shows: the current vehicle's leg on the list's date.
+    mainwindow::WyborPrzystankow wyborBiezacy(int etap) const;
     void wybierzWiersz(int etap, int wiersz);
     double szerokosc(const QString &tekst);
     void zmierz(const Przystanek &p);
@@ -101,6 +103,7 @@ private:
     // The stops of a list from the day file, its rows first taken again from the main
     // database when the server holds other stops or numbers for it.
     bool wczytaj(int etap, QString *blad);
+    void wczytajZgory();
 
     mainwindow::OknoGlowne &m_okno;
     std::array<Lista, 5> m_listy; // index 1 to 4
@@ -116,6 +119,15 @@ private:
     // While GridKolej fills the four lists: the client names already read, so that a client of
     // several lists is read once.
     QHash<int, QString> *m_klienci = nullptr;
+    // While GridKolej fills the four lists: each list read, its clients named, before the first
+    // was filled; index 1 to 4.
+    struct Zgory {
+        bool jest = false;
+        mainwindow::WyborPrzystankow wybor;
+        int budowa = 0; // the day file's build it was read from
+        QVector<Przystanek> przystanki;
+    };
+    std::array<Zgory, 5> m_zgory;
     QPixmap m_osoba, m_paczka; // the pictures of column 2 at the rows' size
 };
 

@@ -52,6 +52,8 @@ class TestPrzystanki : public QObject
 private slots:
     void naglowkiIDataPowrotu();
     void szerokosciZTekstowList();
+    void listyRazemJakPojedynczo();
+    void nazwiskaKlientowPlikuDnia();
     void numeracjaWyswietlenia_data();
     void numeracjaWyswietlenia();
     void przesuniecie_data();
@@ -292,6 +294,77 @@ void TestPrzystanki::szerokosciZTekstowList()
     QVERIFY(f.ls().lista(1)->columnWidth(6) > dlugaUlica + 10);
     f.wybierzPojazd(2);
     sprawdz("second vehicle, larger font");
+}
+
+// The four lists filled together (read first, their clients named at once) show what each list
+// filled on its own shows: a client on two lists, a booking without a client, one whose client
+// is gone, a list that is empty.
+void TestPrzystanki::listyRazemJakPojedynczo()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const int nowak = PlanFixture::klient("Nowak", "Jan");
+    const int kowal = PlanFixture::klient("Kowal", "Ewa");
+    f.stop(nowak, f.D, 0, 1, f.kr1, 2, "Kraków");
+    f.stop(kowal, f.D, 0, 1, f.kr1, 1, "Tarnów");
+    f.stop(0, f.D, 0, 1, f.kr1, 3, "Bochnia");
+    f.stop(kowal, f.D, 0, 2, f.kr1, 1, "Wieliczka");
+    f.stop(kowal + 100, f.D, 1, 1, f.kr1, 1, "Gdów");
+    f.data(f.dD);
+    QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join("|")));
+
+    auto teksty = [&](int e) {
+        QStringList t;
+        QTableWidget *g = f.ls().lista(e);
+        for (int r = 0; r < g->rowCount(); ++r) {
+            QStringList w;
+            for (int c = 0; c < g->columnCount(); ++c)
+                w << (g->item(r, c) ? g->item(r, c)->text() : QStringLiteral("-"));
+            t << w.join(QLatin1Char('|'));
+        }
+        return t;
+    };
+    std::array<QStringList, 5> razem;
+    for (int e = 1; e <= 4; ++e)
+        razem[e] = teksty(e);
+    QCOMPARE(razem[1].size(), 3);
+    QVERIFY(razem[1].at(0).startsWith(QStringLiteral("1|Kowal Ewa|")));
+    QVERIFY(razem[1].at(2).startsWith(QStringLiteral("3||")));
+    QVERIFY(razem[3].at(0).startsWith(QStringLiteral("1||")));
+    QVERIFY(razem[4].isEmpty());
+    for (int e = 1; e <= 4; ++e) {
+        f.ls().WypGrid(e);
+        QCOMPARE(teksty(e), razem[e]);
+    }
+}
+
+// Each stop shows the name its client has now in the main database, the client being the one
+// of the day file's booking, also where the server's booking names another.
+void TestPrzystanki::nazwiskaKlientowPlikuDnia()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const int nowak = PlanFixture::klient("Nowak", "Jan");
+    const int kowal = PlanFixture::klient("Kowal", "Ewa");
+    const int zielinski = PlanFixture::klient("Zieliński", "Piotr");
+    const int x = f.stop(nowak, f.D, 0, 1, f.kr1, 1);
+    f.stop(kowal, f.D, 0, 2, f.kr1, 1);
+    f.stop(zielinski, f.D, 1, 1, f.kr1, 1);
+    f.stop(kowal, f.D, 1, 2, f.kr1, 1);
+    f.data(f.dD);
+    const QStringList przed{"Nowak Jan", "Kowal Ewa", "Zieliński Piotr", "Kowal Ewa"};
+    for (int e = 1; e <= 4; ++e)
+        QCOMPARE(PlanFixture::komorka(f.ls().lista(e), 1, 1), przed.at(e - 1));
+
+    QVERIFY(PlanFixture::wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET IDP=? WHERE ID=?"),
+                                 {kowal, x}));
+    QVERIFY(PlanFixture::wykonaj(QStringLiteral("UPDATE TS_Klienci SET Nazwisko='Nowy' WHERE ID=?"),
+                                 {zielinski}));
+    f.wybierzPojazd(1);
+    QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join("|")));
+    const QStringList po{"Nowak Jan", "Kowal Ewa", "Nowy Piotr", "Kowal Ewa"};
+    for (int e = 1; e <= 4; ++e)
+        QCOMPARE(PlanFixture::komorka(f.ls().lista(e), 1, 1), po.at(e - 1));
 }
 
 void TestPrzystanki::zapamietanyWierszPonadListe()

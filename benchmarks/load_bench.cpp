@@ -1,6 +1,6 @@
 // The load calendar on a large database: each view's whole calculation (the grid filled, the
 // event loop served after each cell) against the raw query that reads the same fourteen days'
-// bookings with the columns the calendar uses, on the same connection.
+// bookings with the columns that view uses, on the same connection.
 //
 //   QT_QPA_PLATFORM=offscreen <build>/bench_load_bench [clients] [bookings]
 //
@@ -63,15 +63,26 @@ int main(int argc, char *argv[])
     const QString first = start.toString(QStringLiteral("yyyy-MM-dd"));
     const QString last = start.addDays(13).toString(QStringLiteral("yyyy-MM-dd"));
 
-    auto baseline = [&] {
+    // The raw read of the 14 days' bookings with the columns a view uses: the vehicles view
+    // reads the directions, vehicles, kinds and quantities; the drivers view also the stop
+    // numbers and the places.
+    const QStringList kolumnyPojazdow = {
+        QStringLiteral("Data"), QStringLiteral("ID"), QStringLiteral("TempKraj"),
+        QStringLiteral("Kraj1"), QStringLiteral("A1"), QStringLiteral("A2"),
+        QStringLiteral("Co"), QStringLiteral("Ilosc"), QStringLiteral("IloscDB"),
+        QStringLiteral("IloscZ")};
+    const QStringList kolumnyKierowcow =
+        kolumnyPojazdow + QStringList{QStringLiteral("Kraj2"), QStringLiteral("Miejscowosc1"),
+                                      QStringLiteral("Miejscowosc2"), QStringLiteral("Lokalizacja1"),
+                                      QStringLiteral("Lokalizacja2"), QStringLiteral("Lp1"),
+                                      QStringLiteral("Lp2")};
+    auto baseline = [&](const QStringList &kolumny) {
         QElapsedTimer t;
         t.start();
         QSqlQuery q(core::ConBaza());
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral(
-            "SELECT Data,TempKraj,A1,A2,Co,Ilosc,IloscDB,IloscZ,Kraj1,Kraj2,Miejscowosc1,"
-            "Miejscowosc2,Lokalizacja1,Lokalizacja2,Lp1,Lp2 FROM TS_Zgloszenia "
-            "WHERE Data>=? AND Data<=?"));
+        q.prepare(QStringLiteral("SELECT %1 FROM TS_Zgloszenia WHERE Data>=? AND Data<=?")
+                      .arg(kolumny.join(QLatin1Char(','))));
         q.addBindValue(first);
         q.addBindValue(last);
         if (!q.exec())
@@ -80,7 +91,7 @@ int main(int argc, char *argv[])
         qint64 sum = 0;
         while (q.next()) {
             ++rows;
-            for (int c = 0; c < 16; ++c)
+            for (int c = 0; c < kolumny.size(); ++c)
                 sum += q.value(c).toString().size();
         }
         return std::make_pair(t.nsecsElapsed() / 1e6, rows);
@@ -108,34 +119,37 @@ int main(int argc, char *argv[])
     };
 
     // One warm-up round, then the median of five.
-    baseline();
+    baseline(kolumnyPojazdow);
+    baseline(kolumnyKierowcow);
     view(true);
     view(false);
-    std::vector<double> base, vehicles, drivers;
+    std::vector<double> baseVehicles, baseDrivers, vehicles, drivers;
     qint64 rows = 0, stVehicles = 0, stDrivers = 0;
     for (int i = 0; i < 5; ++i) {
-        const auto b = baseline();
-        base.push_back(b.first);
-        rows = b.second;
+        const auto bv = baseline(kolumnyPojazdow);
+        baseVehicles.push_back(bv.first);
+        rows = bv.second;
         const auto v = view(true);
         vehicles.push_back(v.first);
         stVehicles = v.second;
+        baseDrivers.push_back(baseline(kolumnyKierowcow).first);
         const auto dr = view(false);
         drivers.push_back(dr.first);
         stDrivers = dr.second;
     }
-    const double b = median(base);
+    const double bv = median(baseVehicles);
+    const double bd = median(baseDrivers);
     const double v = median(vehicles);
     const double dr = median(drivers);
-    std::printf("Load calendar, %s to %s, %d vehicles, %d drivers\n", qPrintable(first),
-                qPrintable(last), int(mainwindow::mainState().TabAuta.size()),
-                int(mainwindow::mainState().TabKierowcy.size()));
-    std::printf("  baseline, raw query of the 14 days: %8.1f ms (%lld rows, 1 statement)\n", b,
-                rows);
-    std::printf("  vehicles view, whole calculation:   %8.1f ms (%lld statements) ratio %.2f\n", v,
-                stVehicles, v / b);
-    std::printf("  drivers view, whole calculation:    %8.1f ms (%lld statements) ratio %.2f\n",
-                dr, stDrivers, dr / b);
+    std::printf("Load calendar, %s to %s, %d vehicles, %d drivers, %lld bookings in the days\n",
+                qPrintable(first), qPrintable(last), int(mainwindow::mainState().TabAuta.size()),
+                int(mainwindow::mainState().TabKierowcy.size()), rows);
+    std::printf("  vehicles view: raw query of its %lld columns %8.1f ms, whole calculation "
+                "%8.1f ms (%lld statements), ratio %.2f\n",
+                qlonglong(kolumnyPojazdow.size()), bv, v, stVehicles, v / bv);
+    std::printf("  drivers view:  raw query of its %lld columns %8.1f ms, whole calculation "
+                "%8.1f ms (%lld statements), ratio %.2f\n",
+                qlonglong(kolumnyKierowcow.size()), bd, dr, stDrivers, dr / bd);
     std::printf("  cells filled: %d x 14 and %d x 14\n", int(mainwindow::mainState().TabAuta.size()),
                 int(mainwindow::mainState().TabKierowcy.size()));
     okno.hide();

@@ -16,7 +16,6 @@
 #include "mainwindow/OknoGlowne.h"
 
 #include <QCoreApplication>
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,17 +34,6 @@ constexpr int kDni = 14;
 constexpr int kWysokoscWiersza = 600; // twips
 constexpr int kSzerokoscDnia = 1100;  // twips
 constexpr int kKlatkaMs = 100;
-
-// Width in twips of a text in the main window's font, with one "W" more, as the calendar measures
-// its labels and driver cells; of a text of several lines its longest line counts.
-int szerokoscTekstu(const QString &tekst)
-{
-    const QFontMetrics fm(mainwindow::czcionkaOkna());
-    int najszersza = 0;
-    for (const QString &linia : tekst.split(QLatin1Char('\n')))
-        najszersza = qMax(najszersza, fm.horizontalAdvance(linia + QLatin1Char('W')));
-    return core::pixelsToTwips(najszersza);
-}
 
 // Writes a computed cell into the grid (table row and column).
 void wpisz(QTableWidget *grid, int row, int column, const KomorkaKalendarza &k)
@@ -89,6 +77,17 @@ KalendarzObciazen::KalendarzObciazen(mainwindow::OknoGlowne &okno)
     connect(m_tab->Image47, &QToolButton::clicked, this, &KalendarzObciazen::Image47_Click);
     connect(grid, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int column) { Grid17_DblClick(row + 1, column + 1); });
+}
+
+int KalendarzObciazen::szerokoscTekstu(const QString &tekst)
+{
+    // In the main window's font, with one "W" more, as the calendar measures its labels and
+    // driver cells; of a text of several lines its longest line counts.
+    const QFont czcionka = mainwindow::czcionkaOkna();
+    int najszersza = 0;
+    for (const QString &linia : tekst.split(QLatin1Char('\n')))
+        najszersza = qMax(najszersza, m_teksty.szerokosc(czcionka, linia));
+    return core::pixelsToTwips(najszersza);
 }
 
 void KalendarzObciazen::XPButton25_Click()

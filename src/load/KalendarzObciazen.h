@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SzerokosciTekstow.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -39,11 +41,14 @@ private:
     enum class Wynik { Gotowe, Przerwane, Blad };
     Wynik oblicz();
     bool obsluzZdarzenia();
+    // Width in twips of a label or a driver cell.
+    int szerokoscTekstu(const QString &tekst);
 
     mainwindow::OknoGlowne &m_okno;
     // Since the filling grid last drew itself.
     QElapsedTimer m_odRysowania;
     load::ObciazenieTab *m_tab;
+    core::SzerokosciTekstow m_teksty;
     bool m_trwa = false;
     bool m_ponownie = false;
     int m_ukonczone = 0;

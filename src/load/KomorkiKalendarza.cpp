@@ -147,17 +147,22 @@ std::optional<QSqlError> DniKalendarza::wczytaj(QSqlDatabase db, const QStringLi
 
     // The engine decides the comparisons it made in each cell's statement: the direction and
     // the home country.
+    // The places of the drivers view are read only for it: every column read is converted for
+    // every row.
+    const QString miejsca = kierowcy ? QStringLiteral(", Lp1, Lp2, Miejscowosc1, Miejscowosc2, "
+                                                      "Kraj1, Kraj2, Lokalizacja1, Lokalizacja2")
+                                     : QString();
     if (!wykonaj(QStringLiteral("SELECT Data, ID, CASE WHEN TempKraj=0 THEN 0 WHEN TempKraj=1 "
-                                "THEN 1 ELSE -1 END, Kraj1=1, A1, A2, Co, Ilosc, IloscDB, IloscZ, "
-                                "Lp1, Lp2, Miejscowosc1, Miejscowosc2, Kraj1, Kraj2, Lokalizacja1, "
-                                "Lokalizacja2 FROM TS_Zgloszenia WHERE Data>=? AND Data<=?"),
+                                "THEN 1 ELSE -1 END, Kraj1=1, A1, A2, Co, Ilosc, IloscDB, IloscZ%1 "
+                                "FROM TS_Zgloszenia WHERE Data>=? AND Data<=?")
+                     .arg(miejsca),
                  zakres))
         return q.lastError();
     while (q.next()) {
         const auto dzien = m_dni.find(q.value(0).toString());
         if (dzien == m_dni.end() || q.value(0).isNull())
             continue;
-        Wiersz w;
+        Wiersz &w = dzien->emplace_back();
         w.id = q.value(1).toLongLong();
         w.tempKraj = q.value(2).toInt();
         w.zKraju = q.value(3).toInt() == 1;
@@ -170,14 +175,13 @@ std::optional<QSqlError> DniKalendarza::wczytaj(QSqlDatabase db, const QStringLi
         if (kierowcy) {
             w.lp1 = q.value(10);
             w.lp2 = q.value(11);
-            w.miejscowosc1 = q.value(12);
-            w.miejscowosc2 = q.value(13);
-            w.kraj1 = q.value(14);
-            w.kraj2 = q.value(15);
-            w.lokalizacja1 = q.value(16);
-            w.lokalizacja2 = q.value(17);
+            w.miejscowosc1 = tekst(q.value(12));
+            w.miejscowosc2 = tekst(q.value(13));
+            w.kraj1 = liczba(q.value(14));
+            w.kraj2 = liczba(q.value(15));
+            w.lokalizacja1 = tekst(q.value(16));
+            w.lokalizacja2 = tekst(q.value(17));
         }
-        dzien->append(w);
     }
     if (q.lastError().isValid())
         return q.lastError();
@@ -209,10 +213,18 @@ std::optional<QSqlError> DniKalendarza::wczytaj(QSqlDatabase db, const QStringLi
     return std::nullopt;
 }
 
-QString DniKalendarza::kraj(const QVariant &id) const
+const QVector<DniKalendarza::Wiersz> &DniKalendarza::wiersze(const QString &data) const
+{
+    // A copy of the day's rows, iterated without const, would copy every row: the cells read
+    // them in place.
+    static const QVector<Wiersz> zadne;
+    const auto it = m_dni.constFind(data);
+    return it == m_dni.constEnd() ? zadne : it.value();
+}
+
+QString DniKalendarza::kraj(int n) const
 {
     // As GetKraj: the shared IDKraj learns the country asked for.
-    const int n = liczba(id);
     core::state().IDKraj = n;
     return n <= 0 ? QString() : m_kraje.value(n);
 }
@@ -226,7 +238,7 @@ KomorkaKalendarza DniKalendarza::pojazd(qint64 idAuta, const QString &data, int 
     };
     // The bookings whose pick-up leg or drop-off leg is the vehicle, each once.
     Kierunek kierunki[2];
-    for (const Wiersz &w : m_dni.value(data)) {
+    for (const Wiersz &w : wiersze(data)) {
         if (w.tempKraj < 0 || (w.a1 != idAuta && w.a2 != idAuta))
             continue;
         Kierunek &k = kierunki[w.tempKraj];
@@ -265,7 +277,7 @@ KomorkaKalendarza DniKalendarza::kierowca(qint64 idKierowcy, const QString &data
     const qint64 auto_ = m_przydzialy.value(data).value(idKierowcy, 0);
     if (auto_ <= 0)
         return k;
-    const QVector<Wiersz> dnia = m_dni.value(data);
+    const QVector<Wiersz> &dnia = wiersze(data);
 
     // The last drop-off: stop numbers Null last, then the highest number, then the highest ID.
     const Wiersz *ostatni = pierwszy(
@@ -277,8 +289,8 @@ KomorkaKalendarza DniKalendarza::kierowca(qint64 idKierowcy, const QString &data
             return r != 0 ? r > 0 : a.id > b.id;
         });
     if (ostatni) {
-        k.tekst = kraj(ostatni->kraj2) + kNowaLinia + tekst(ostatni->miejscowosc2);
-        k.miejsce = tekst(ostatni->lokalizacja2);
+        k.tekst = kraj(ostatni->kraj2) + kNowaLinia + ostatni->miejscowosc2;
+        k.miejsce = ostatni->lokalizacja2;
         return k;
     }
     // Else the first pick-up, marked yellow: stop numbers Null first, then the lowest number,
@@ -292,9 +304,9 @@ KomorkaKalendarza DniKalendarza::kierowca(qint64 idKierowcy, const QString &data
             return r != 0 ? r < 0 : a.id < b.id;
         });
     if (pierwszyOdbior) {
-        k.tekst = kraj(pierwszyOdbior->kraj1) + kNowaLinia + tekst(pierwszyOdbior->miejscowosc1);
+        k.tekst = kraj(pierwszyOdbior->kraj1) + kNowaLinia + pierwszyOdbior->miejscowosc1;
         k.tlo = QColor(255, 255, 0);
-        k.miejsce = tekst(pierwszyOdbior->lokalizacja1);
+        k.miejsce = pierwszyOdbior->lokalizacja1;
     }
     return k;
 }
@@ -302,7 +314,7 @@ KomorkaKalendarza DniKalendarza::kierowca(qint64 idKierowcy, const QString &data
 KomorkaKalendarza DniKalendarza::suma(const QString &data, int tempKraj) const
 {
     QVector<QVariant> ilosc, iloscDB, iloscZ;
-    for (const Wiersz &w : m_dni.value(data)) {
+    for (const Wiersz &w : wiersze(data)) {
         if (w.tempKraj != tempKraj)
             continue;
         ilosc << w.ilosc;

@@ -67,16 +67,27 @@ public:
         std::optional<qint64> a1, a2;
         bool osoby = false; // Co = "O"
         QVariant ilosc, iloscDB, iloscZ, lp1, lp2;
-        QVariant miejscowosc1, miejscowosc2, kraj1, kraj2, lokalizacja1, lokalizacja2;
+        // Read for the drivers view only: texts Null as empty, countries Null as 0.
+        QString miejscowosc1, miejscowosc2, lokalizacja1, lokalizacja2;
+        int kraj1 = 0, kraj2 = 0;
     };
 
 private:
-    QString kraj(const QVariant &id) const;
+    const QVector<Wiersz> &wiersze(const QString &data) const;
+    QString kraj(int id) const;
 
     QHash<QString, QVector<Wiersz>> m_dni;               // each day's rows, in ID order
     QHash<QString, QHash<qint64, qint64>> m_przydzialy; // day -> driver -> his vehicle
     QHash<qint64, QString> m_kraje;
 };
+
+} // namespace load
+
+// The rows are moved, not copied, when a day's list grows.
+Q_DECLARE_TYPEINFO(load::DniKalendarza::Wiersz, Q_RELOCATABLE_TYPE);
+
+namespace load
+{
 
 // The heading of a day column: "yyyy-mm-dd", a line break, the abbreviated weekday in the
 // program's locale.

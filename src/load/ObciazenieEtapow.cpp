@@ -22,18 +22,17 @@ using mainwindow::Pojazd;
 namespace
 {
 
-// The statements of the two legs; the column name is the program's own, never input.
-QString sqlOsob(const QString &kolumnaAuta)
+// The sums of a vehicle's leg in one statement: persons (with their luggage and animals) and
+// parcels (with the large ones) apart, as each sum leaves out the rows of the other kind. The
+// column name is the program's own, never input.
+QString sqlSum(const QString &kolumnaAuta)
 {
-    return QStringLiteral("SELECT SUM(Ilosc),SUM(IloscDB),SUM(IloscZ) FROM TS_Zgloszenia "
-                          "WHERE Co='O' AND %1=? AND Data=? AND TempKraj=?")
-        .arg(kolumnaAuta == QLatin1String("A2") ? QStringLiteral("A2") : QStringLiteral("A1"));
-}
-
-QString sqlPaczek(const QString &kolumnaAuta)
-{
-    return QStringLiteral("SELECT SUM(Ilosc),SUM(IloscDB) FROM TS_Zgloszenia "
-                          "WHERE Co='P' AND %1=? AND Data=? AND TempKraj=?")
+    return QStringLiteral("SELECT SUM(CASE WHEN Co='O' THEN Ilosc END),"
+                          "SUM(CASE WHEN Co='O' THEN IloscDB END),"
+                          "SUM(CASE WHEN Co='O' THEN IloscZ END),"
+                          "SUM(CASE WHEN Co='P' THEN Ilosc END),"
+                          "SUM(CASE WHEN Co='P' THEN IloscDB END) FROM TS_Zgloszenia "
+                          "WHERE %1=? AND Data=? AND TempKraj=? AND Co IN ('O','P')")
         .arg(kolumnaAuta == QLatin1String("A2") ? QStringLiteral("A2") : QStringLiteral("A1"));
 }
 
@@ -91,21 +90,14 @@ std::optional<Ladunek> obliczLadunek(QSqlDatabase db, const OpisEtapu &etap, int
         return std::nullopt;
     }
     const QVariantList wartosci = {idAuta, data, etap.tempKraj};
+    QSqlQuery q(db);
+    if (!sumy(q, sqlSum(etap.kolumnaAuta), wartosci, blad))
+        return std::nullopt;
     Ladunek l;
-    {
-        QSqlQuery q(db);
-        if (!sumy(q, sqlOsob(etap.kolumnaAuta), wartosci, blad))
-            return std::nullopt;
-        l.osoby = liczba(q.value(0));
-        l.jednostki += u.bagazJakoPaczki ? liczba(q.value(1)) : 0;
-        l.jednostki += u.zwierzetaJakoPaczki ? liczba(q.value(2)) : 0;
-    }
-    {
-        QSqlQuery q(db);
-        if (!sumy(q, sqlPaczek(etap.kolumnaAuta), wartosci, blad))
-            return std::nullopt;
-        l.jednostki += liczba(q.value(0)) + u.paczkaDuza * liczba(q.value(1));
-    }
+    l.osoby = liczba(q.value(0));
+    l.jednostki += u.bagazJakoPaczki ? liczba(q.value(1)) : 0;
+    l.jednostki += u.zwierzetaJakoPaczki ? liczba(q.value(2)) : 0;
+    l.jednostki += liczba(q.value(3)) + u.paczkaDuza * liczba(q.value(4));
     return l;
 }
 

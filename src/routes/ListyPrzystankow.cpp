@@ -48,12 +48,6 @@ int px(double twips)
     return core::twipsToPixels(qRound(twips));
 }
 
-// The width a caption needs in a list header, with a "W" for the header's margins.
-double szerokoscNaglowka(const QFontMetrics &fm, const QString &naglowek)
-{
-    return core::pixelsToTwips(fm.horizontalAdvance(naglowek + QLatin1Char('W')));
-}
-
 QTableWidgetItem *komorka(const QString &tekst, Qt::Alignment wyrownanie = Qt::AlignLeft |
                                                                           Qt::AlignVCenter)
 {
@@ -203,6 +197,12 @@ QString ListyPrzystankow::dataListy(int etap) const
     return p ? p->dataPowrotu : QString();
 }
 
+mainwindow::WyborPrzystankow ListyPrzystankow::wyborBiezacy(int etap) const
+{
+    const RoutesState &rs = routesState();
+    return wyborListy(etap, etap <= 2 ? rs.IDAutaWyjazd : rs.IDAutaPowrot, dataListy(etap));
+}
+
 void ListyPrzystankow::wybierzWiersz(int etap, int wiersz)
 {
     QTableWidget *g = m_listy[etap].grid;
@@ -211,36 +211,62 @@ void ListyPrzystankow::wybierzWiersz(int etap, int wiersz)
     --m_wstrzymane;
 }
 
-void ListyPrzystankow::zmierz(const QFontMetrics &fm, const Przystanek &p)
+double ListyPrzystankow::szerokosc(const QString &tekst)
 {
-    const QString teksty[] = {p.kto, p.kraj, p.miejscowosc, p.ulica};
-    for (int i = 0; i < 4; ++i) {
-        const double w = core::pixelsToTwips(fm.horizontalAdvance(teksty[i] + QLatin1Char('W')));
-        m_szerokosci[i] = qMax(m_szerokosci[i], w);
-    }
+    // A caption in a list header and a cell's text alike, with a "W" for the margins.
+    return core::pixelsToTwips(m_teksty.szerokosc(m_okno.font(), tekst));
+}
+
+void ListyPrzystankow::zmierz(const Przystanek &p)
+{
+    const QString *teksty[] = {&p.kto, &p.kraj, &p.miejscowosc, &p.ulica};
+    for (int i = 0; i < 4; ++i)
+        m_szerokosci[i] = qMax(m_szerokosci[i], szerokosc(*teksty[i]));
 }
 
 void ListyPrzystankow::GridKolej()
 {
     // Each measured column starts at the width of its caption, so that an empty column still
     // shows its header whole.
-    const QFontMetrics fm = m_okno.fontMetrics();
-    m_szerokosci = {szerokoscNaglowka(fm, QStringLiteral("Kto")),
-                    szerokoscNaglowka(fm, QStringLiteral("Kraj")),
-                    szerokoscNaglowka(fm, QStringLiteral("Miejscowość")),
-                    szerokoscNaglowka(fm, QStringLiteral("Ulica"))};
+    m_szerokosci = {szerokosc(QStringLiteral("Kto")), szerokosc(QStringLiteral("Kraj")),
+                    szerokosc(QStringLiteral("Miejscowość")), szerokosc(QStringLiteral("Ulica"))};
     QHash<int, QString> klienci;
     m_klienci = &klienci;
+    wczytajZgory();
     for (int e = 1; e <= 4; ++e)
         WypGrid(e);
     m_klienci = nullptr;
+    m_zgory = {};
     ustawNaglowki();
+}
+
+void ListyPrzystankow::wczytajZgory()
+{
+    // The four lists are read before the first is filled, so that their clients' names are read
+    // in one statement. Where this fails a list reads itself, and tells of the failure, as ever.
+    m_zgory = {};
+    if (!core::ConDzien().isOpen())
+        return;
+    std::array<Zgory, 5> zgory;
+    QVector<QVector<Przystanek> *> listy;
+    QString blad;
+    for (int e = 1; e <= 4; ++e) {
+        Zgory &z = zgory[e];
+        z.wybor = wyborBiezacy(e);
+        if (z.wybor.idAuta <= 0 || !wczytajPrzystankiBezNazw(z.wybor, &z.przystanki, &blad))
+            continue;
+        z.budowa = planning::planningState().BudowaBazyDnia;
+        z.jest = true;
+        listy << &z.przystanki;
+    }
+    if (nazwijKlientow(listy, m_klienci, &blad))
+        m_zgory = std::move(zgory);
 }
 
 void ListyPrzystankow::ustawNaglowki()
 {
     // The kind column is narrower than its caption; it grows to show "Co" whole.
-    const double co = qMax(kCo, szerokoscNaglowka(m_okno.fontMetrics(), QStringLiteral("Co")));
+    const double co = qMax(kCo, szerokosc(QStringLiteral("Co")));
     const double szerokosci[] = {kLp,           m_szerokosci[0], co,            kIlosc,
                                  m_szerokosci[1], m_szerokosci[2], m_szerokosci[3]};
     for (int e = 1; e <= 4; ++e) {
@@ -293,8 +319,14 @@ bool ListyPrzystankow::wczytaj(int etap, QString *blad)
     const OpisListy o = opisListy(etap);
     Lista &l = m_listy[o.etap];
     const mainwindow::WyborPrzystankow &w = mainwindow::mainState().TabEtapy[o.etap].wybor;
-    if (!wczytajPrzystanki(w, &l.przystanki, blad, m_klienci))
+    // The list read with the others is taken once, while the day file is the one it came from.
+    Zgory &z = m_zgory[o.etap];
+    if (z.jest && z.wybor == w && z.budowa == planning::planningState().BudowaBazyDnia) {
+        l.przystanki = std::move(z.przystanki);
+        z = {};
+    } else if (!wczytajPrzystanki(w, &l.przystanki, blad, m_klienci)) {
         return false;
+    }
     // The day file knows only this desk's own changes: where the server holds other stops or
     // numbers for the list (another desk's), its rows are taken in first.
     QString bladBazy;
@@ -313,24 +345,30 @@ void ListyPrzystankow::WypGrid(int etap)
     const OpisListy o = opisListy(etap);
     Lista &l = m_listy[o.etap];
     QTableWidget *g = l.grid;
-    g->hide();
+    // A list filled again stays shown while it fills, as hiding and showing it cost more than
+    // its rows. It is hidden where it ends empty and under a message, as before, and where it
+    // holds the focus, which it gives up as it did.
+    if (g->hasFocus())
+        g->hide();
     ++m_wstrzymane;
     g->setRowCount(0);
     --m_wstrzymane;
     mainwindow::Etap &e = mainwindow::mainState().TabEtapy[o.etap];
     e.liczbaPrzystankow = 0;
-    const RoutesState &rs = routesState();
-    const int idAuta = o.etap <= 2 ? rs.IDAutaWyjazd : rs.IDAutaPowrot;
-    e.wybor = wyborListy(o.etap, idAuta, dataListy(o.etap));
+    e.wybor = wyborBiezacy(o.etap);
+    const int idAuta = e.wybor.idAuta;
     l.przystanki.clear();
     m_budowa[o.etap] = planning::planningState().BudowaBazyDnia;
     // Before the first date of the run there is no day database and nothing to list.
-    if (idAuta <= 0 || !core::ConDzien().isOpen())
+    if (idAuta <= 0 || !core::ConDzien().isOpen()) {
+        g->hide();
         return;
+    }
     QString blad;
     for (int proba = 1;; ++proba) {
         if (!wczytaj(o.etap, &blad)) {
             l.przystanki.clear();
+            g->hide();
             core::Komunikat(
                 QStringLiteral("Nie udało się odczytać przystanków etapu %1.").arg(o.etap) + kCr +
                     QStringLiteral("Opis błędu: ") + blad,
@@ -350,14 +388,18 @@ void ListyPrzystankow::WypGrid(int etap)
         // once; after that the list is shown as stored.
         if (w.zmienionaGdzieIndziej && proba < 2)
             continue;
-        if (!w.zmienionaGdzieIndziej)
+        if (!w.zmienionaGdzieIndziej) {
+            g->hide();
             core::Komunikat(QStringLiteral("Numer błędu: ") + numer + kCr +
                                 QStringLiteral("Opis błędu: ") + w.blad,
                             2, 16);
+        }
         break;
     }
-    if (l.przystanki.isEmpty())
+    if (l.przystanki.isEmpty()) {
+        g->hide();
         return;
+    }
 
     g->setUpdatesEnabled(false);
     ++m_wstrzymane;
@@ -370,10 +412,9 @@ void ListyPrzystankow::WypGrid(int etap)
         m_paczka = mainwindow::obrazek(mainwindow::Obrazek::Image11)
                        .scaled(bok, bok, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
-    const QFontMetrics fm = m_okno.fontMetrics();
     for (int k = 1; k <= n; ++k) {
         const Przystanek &p = l.przystanki.at(k - 1);
-        zmierz(fm, p);
+        zmierz(p);
         g->setItem(k - 1, 0, komorka(QString::number(k)));
         g->setItem(k - 1, 1, komorka(p.kto));
         QTableWidgetItem *co = komorka(QString());

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/SzerokosciTekstow.h"
 #include "routes/Przystanki.h"
 
-#include <QFontMetrics>
 #include <QHash>
 #include <QObject>
 #include <QPixmap>
@@ -90,8 +90,11 @@ private:
     void ustawSiatke(QTableWidget *g, int etap);
     int &zapamietanyWiersz(int etap);
     QString dataListy(int etap) const;
+    // The stops a stage's list shows: the current vehicle's leg on the list's date.
+    mainwindow::WyborPrzystankow wyborBiezacy(int etap) const;
     void wybierzWiersz(int etap, int wiersz);
-    void zmierz(const QFontMetrics &fm, const Przystanek &p);
+    double szerokosc(const QString &tekst);
+    void zmierz(const Przystanek &p);
     void ustawNaglowki();
     void przesun(int etap, int kierunek);
     // A command's new numbers; false when nothing was written (a failure is shown, and a list
@@ -100,12 +103,14 @@ private:
     // The stops of a list from the day file, its rows first taken again from the main
     // database when the server holds other stops or numbers for it.
     bool wczytaj(int etap, QString *blad);
+    void wczytajZgory();
 
     mainwindow::OknoGlowne &m_okno;
     std::array<Lista, 5> m_listy; // index 1 to 4
     // The measured widths of "Kto", "Kraj", "Miejscowość" and "Ulica" (twips), shared by the
     // four lists.
     std::array<double, 4> m_szerokosci{};
+    core::SzerokosciTekstow m_teksty;
     int m_wstrzymane = 0; // the program itself moves a list's current row
     int m_zMapy = 0;      // the map's stop order refills the list
     std::array<map::ListaNaMapie *, 5> m_naMapie{}; // index 1 to 4
@@ -114,6 +119,15 @@ private:
     // While GridKolej fills the four lists: the client names already read, so that a client of
     // several lists is read once.
     QHash<int, QString> *m_klienci = nullptr;
+    // While GridKolej fills the four lists: each list read, its clients named, before the first
+    // was filled; index 1 to 4.
+    struct Zgory {
+        bool jest = false;
+        mainwindow::WyborPrzystankow wybor;
+        int budowa = 0; // the day file's build it was read from
+        QVector<Przystanek> przystanki;
+    };
+    std::array<Zgory, 5> m_zgory;
     QPixmap m_osoba, m_paczka; // the pictures of column 2 at the rows' size
 };
 

@@ -187,6 +187,14 @@ mainwindow::WyborPrzystankow wyborListy(int etap, int idAuta, const QString &dat
 bool wczytajPrzystanki(const mainwindow::WyborPrzystankow &w, QVector<Przystanek> *lista,
                        QString *blad, QHash<int, QString> *znane)
 {
+    QHash<int, QString> wlasne;
+    return wczytajPrzystankiBezNazw(w, lista, blad) &&
+           nazwijKlientow({lista}, znane ? znane : &wlasne, blad);
+}
+
+bool wczytajPrzystankiBezNazw(const mainwindow::WyborPrzystankow &w, QVector<Przystanek> *lista,
+                              QString *blad)
+{
     lista->clear();
     QSqlQuery q(core::ConDzien());
     q.setForwardOnly(true);
@@ -213,8 +221,6 @@ bool wczytajPrzystanki(const mainwindow::WyborPrzystankow &w, QVector<Przystanek
     const int iDom = r.indexOf(QStringLiteral("Dom") + s);
     const int iLokalizacja = r.indexOf(QStringLiteral("Lokalizacja") + s);
     const QHash<int, QString> nazwyKrajow = kraje();
-    QVector<int> idp;
-    QSet<int> ids;
     while (q.next()) {
         Przystanek p;
         p.id = q.value(iId).toInt();
@@ -226,22 +232,32 @@ bool wczytajPrzystanki(const mainwindow::WyborPrzystankow &w, QVector<Przystanek
         p.miejscowosc = tekst(q.value(iMiejscowosc));
         p.ulica = tekst(q.value(iUlica)) + QLatin1Char(' ') + tekst(q.value(iDom));
         p.lokalizacja = tekst(q.value(iLokalizacja));
+        p.klient = q.value(iIdp).toInt();
         lista->append(p);
-        const int klient = q.value(iIdp).toInt();
-        idp << klient;
-        if (klient > 0 && !(znane && znane->contains(klient)))
-            ids.insert(klient);
     }
     if (q.lastError().isValid()) {
         *blad = tekstBledu(q.lastError(), QStringLiteral("TS_Zgloszenia"));
         return false;
     }
-    QHash<int, QString> wlasne;
-    QHash<int, QString> &nazwy = znane ? *znane : wlasne;
-    if (!klienci(ids, &nazwy, blad))
+    return true;
+}
+
+bool nazwijKlientow(const QVector<QVector<Przystanek> *> &listy, QHash<int, QString> *znane,
+                    QString *blad)
+{
+    QSet<int> ids;
+    for (const QVector<Przystanek> *l : listy) {
+        for (const Przystanek &p : *l) {
+            if (p.klient > 0 && !znane->contains(p.klient))
+                ids.insert(p.klient);
+        }
+    }
+    if (!klienci(ids, znane, blad))
         return false;
-    for (int i = 0; i < lista->size(); ++i)
-        (*lista)[i].kto = nazwy.value(idp.at(i));
+    for (QVector<Przystanek> *l : listy) {
+        for (Przystanek &p : *l)
+            p.kto = znane->value(p.klient);
+    }
     return true;
 }
 

@@ -44,6 +44,7 @@ struct Przystanek {
     QString miejscowosc;
     QString ulica;        // street, a blank, house number
     QString lokalizacja;  // the leg's place on the map
+    int klient = 0;       // the booking's client (IDP)
 };
 
 // Reads the stops of a selection from the day database, with the clients' names from the main
@@ -53,6 +54,13 @@ struct Przystanek {
 // and they are added to it.
 bool wczytajPrzystanki(const mainwindow::WyborPrzystankow &w, QVector<Przystanek> *lista,
                        QString *blad, QHash<int, QString> *znane = nullptr);
+// The two steps of it, so that the stops of several lists get their names in one statement: the
+// stops without the clients' names, then the names of the lists' clients (those of `znane` as
+// they are, the others read and added to it).
+bool wczytajPrzystankiBezNazw(const mainwindow::WyborPrzystankow &w, QVector<Przystanek> *lista,
+                              QString *blad);
+bool nazwijKlientow(const QVector<QVector<Przystanek> *> &listy, QHash<int, QString> *znane,
+                    QString *blad);
 
 // A new stop number of one booking.
 struct Zmiana {

@@ -51,6 +51,9 @@ class TestPrzystanki : public QObject
 
 private slots:
     void naglowkiIDataPowrotu();
+    void szerokosciZTekstowList();
+    void listyRazemJakPojedynczo();
+    void nazwiskaKlientowPlikuDnia();
     void numeracjaWyswietlenia_data();
     void numeracjaWyswietlenia();
     void przesuniecie_data();
@@ -224,6 +227,144 @@ void TestPrzystanki::naglowkiIDataPowrotu()
     const QString data = g7->item(0, 6) ? g7->item(0, 6)->text() : QString();
     QCOMPARE(data, f.D);
     QVERIFY(g7->columnWidth(6) >= g7->fontMetrics().horizontalAdvance(data) + 4);
+}
+
+// The measured columns ("Kto", "Kraj", "Miejscowość", "Ulica") are as wide as the widest text
+// any of the four lists shows in them, with a "W" for the margins, or as their caption; they
+// follow the vehicle chosen (narrower again for shorter texts) and the window's font.
+void TestPrzystanki::szerokosciZTekstowList()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const int nowak = PlanFixture::klient("Nowak", "Jan");
+    const int dlugi = PlanFixture::klient("Konstantynopolitańczykiewicz", "Bartłomiej");
+    auto przystanek = [&](int klient, int tempKraj, int noga, int auto_, const QString &miasto,
+                          const QString &ulica) {
+        const QString s = QString::number(noga);
+        return PlanFixture::zgl({{"IDP", klient}, {"Data", f.D}, {"TempKraj", tempKraj},
+                                 {"Co", "O"}, {"Ilosc", 1}, {"A" + s, auto_}, {"Lp" + s, 1},
+                                 {"Kraj" + s, 1}, {"Miejscowosc" + s, miasto},
+                                 {"Ulica" + s, ulica}, {"Dom" + s, "12a"}});
+    };
+    // The widest text of each column on another list than the first.
+    przystanek(nowak, 0, 1, f.kr1, "Ul", "Długa");
+    przystanek(dlugi, 0, 2, f.kr1, "Bochnia", "Ul");
+    przystanek(nowak, 1, 1, f.kr1, "Szczebrzeszyn Wielkopolski", "Ul");
+    przystanek(nowak, 1, 2, f.kr1, "Ul", "Aleja Marszałka Józefa Piłsudskiego");
+    przystanek(nowak, 0, 1, f.kr2, "Ul", "Ul");
+    f.t->show();
+    f.data(f.dD);
+
+    auto sprawdz = [&](const char *gdzie) {
+        const QFontMetrics fm = f.t->fontMetrics();
+        for (int c : {1, 4, 5, 6}) {
+            int najszerszy = fm.horizontalAdvance(f.ls().lista(1)->horizontalHeaderItem(c)->text() +
+                                                  QLatin1Char('W'));
+            for (int e = 1; e <= 4; ++e) {
+                QTableWidget *g = f.ls().lista(e);
+                for (int r = 0; r < g->rowCount(); ++r)
+                    najszerszy = qMax(najszerszy,
+                                      fm.horizontalAdvance(g->item(r, c)->text() + QLatin1Char('W')));
+            }
+            for (int e = 1; e <= 4; ++e)
+                QVERIFY2(f.ls().lista(e)->columnWidth(c) == najszerszy,
+                         qPrintable(QStringLiteral("%1: stage %2 column %3: %4 against %5")
+                                        .arg(QLatin1String(gdzie))
+                                        .arg(e)
+                                        .arg(c)
+                                        .arg(f.ls().lista(e)->columnWidth(c))
+                                        .arg(najszerszy)));
+        }
+    };
+    QCOMPARE(routes::routesState().IDAutaWyjazd, f.kr1);
+    QCOMPARE(f.ls().przystanki(4).size(), 1);
+    sprawdz("first vehicle");
+    const int dlugaUlica = f.ls().lista(1)->columnWidth(6);
+
+    f.wybierzPojazd(2);
+    QCOMPARE(routes::routesState().IDAutaWyjazd, f.kr2);
+    sprawdz("second vehicle");
+    QVERIFY(f.ls().lista(1)->columnWidth(6) < dlugaUlica);
+
+    QFont duza = f.t->font();
+    duza.setPointSizeF(duza.pointSizeF() * 2);
+    f.t->setFont(duza);
+    f.wybierzPojazd(1);
+    sprawdz("first vehicle, larger font");
+    QVERIFY(f.ls().lista(1)->columnWidth(6) > dlugaUlica + 10);
+    f.wybierzPojazd(2);
+    sprawdz("second vehicle, larger font");
+}
+
+// The four lists filled together (read first, their clients named at once) show what each list
+// filled on its own shows: a client on two lists, a booking without a client, one whose client
+// is gone, a list that is empty.
+void TestPrzystanki::listyRazemJakPojedynczo()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const int nowak = PlanFixture::klient("Nowak", "Jan");
+    const int kowal = PlanFixture::klient("Kowal", "Ewa");
+    f.stop(nowak, f.D, 0, 1, f.kr1, 2, "Kraków");
+    f.stop(kowal, f.D, 0, 1, f.kr1, 1, "Tarnów");
+    f.stop(0, f.D, 0, 1, f.kr1, 3, "Bochnia");
+    f.stop(kowal, f.D, 0, 2, f.kr1, 1, "Wieliczka");
+    f.stop(kowal + 100, f.D, 1, 1, f.kr1, 1, "Gdów");
+    f.data(f.dD);
+    QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join("|")));
+
+    auto teksty = [&](int e) {
+        QStringList t;
+        QTableWidget *g = f.ls().lista(e);
+        for (int r = 0; r < g->rowCount(); ++r) {
+            QStringList w;
+            for (int c = 0; c < g->columnCount(); ++c)
+                w << (g->item(r, c) ? g->item(r, c)->text() : QStringLiteral("-"));
+            t << w.join(QLatin1Char('|'));
+        }
+        return t;
+    };
+    std::array<QStringList, 5> razem;
+    for (int e = 1; e <= 4; ++e)
+        razem[e] = teksty(e);
+    QCOMPARE(razem[1].size(), 3);
+    QVERIFY(razem[1].at(0).startsWith(QStringLiteral("1|Kowal Ewa|")));
+    QVERIFY(razem[1].at(2).startsWith(QStringLiteral("3||")));
+    QVERIFY(razem[3].at(0).startsWith(QStringLiteral("1||")));
+    QVERIFY(razem[4].isEmpty());
+    for (int e = 1; e <= 4; ++e) {
+        f.ls().WypGrid(e);
+        QCOMPARE(teksty(e), razem[e]);
+    }
+}
+
+// Each stop shows the name its client has now in the main database, the client being the one
+// of the day file's booking, also where the server's booking names another.
+void TestPrzystanki::nazwiskaKlientowPlikuDnia()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const int nowak = PlanFixture::klient("Nowak", "Jan");
+    const int kowal = PlanFixture::klient("Kowal", "Ewa");
+    const int zielinski = PlanFixture::klient("Zieliński", "Piotr");
+    const int x = f.stop(nowak, f.D, 0, 1, f.kr1, 1);
+    f.stop(kowal, f.D, 0, 2, f.kr1, 1);
+    f.stop(zielinski, f.D, 1, 1, f.kr1, 1);
+    f.stop(kowal, f.D, 1, 2, f.kr1, 1);
+    f.data(f.dD);
+    const QStringList przed{"Nowak Jan", "Kowal Ewa", "Zieliński Piotr", "Kowal Ewa"};
+    for (int e = 1; e <= 4; ++e)
+        QCOMPARE(PlanFixture::komorka(f.ls().lista(e), 1, 1), przed.at(e - 1));
+
+    QVERIFY(PlanFixture::wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET IDP=? WHERE ID=?"),
+                                 {kowal, x}));
+    QVERIFY(PlanFixture::wykonaj(QStringLiteral("UPDATE TS_Klienci SET Nazwisko='Nowy' WHERE ID=?"),
+                                 {zielinski}));
+    f.wybierzPojazd(1);
+    QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join("|")));
+    const QStringList po{"Nowak Jan", "Kowal Ewa", "Nowy Piotr", "Kowal Ewa"};
+    for (int e = 1; e <= 4; ++e)
+        QCOMPARE(PlanFixture::komorka(f.ls().lista(e), 1, 1), po.at(e - 1));
 }
 
 void TestPrzystanki::zapamietanyWierszPonadListe()

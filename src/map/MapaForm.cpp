@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace map
 {
 
@@ -40,8 +42,11 @@ namespace
 // MP stands 30 twips in from the window's edges, as designed.
 constexpr int kMapLeft = 30;
 constexpr int kMapTop = 30;
-// The automatic panel collapsed to its two boxes and the "Start" and "Anuluj" buttons.
-constexpr int kPanelZwiniety = 1545;
+// The route list of the automatic panel as designed: its height, and the tops of the row under
+// it.
+constexpr int kWysokoscTrasy = 3495;
+constexpr int kGoraPodTrasa = 5070;
+constexpr int kGoraPrzyciskow = 5340;
 
 QFont czcionkaPaneli(bool mala = false)
 {
@@ -152,13 +157,14 @@ void MapaForm::zbuduj()
     Image6->hide();
     Image7->hide();
     zbudujMenu();
+    setMinimumSize(kNajmniejszy);
     resize(core::twipsSize(6765, 5565) + QSize(0, menuBar()->sizeHint().height()));
 }
 
 void MapaForm::zbudujPanelPlanowania()
 {
     Picture3 = new PanelMapy(m_obszar, QStringLiteral("Picture3"));
-    core::setTwipsGeometry(Picture3, 990, 690, 3405, 5805);
+    core::setTwipsGeometry(Picture3, 990, 690, 3405, kPanelRozwiniety);
     XPButton7 = nazwany(new QPushButton(QStringLiteral("Przełącz na wskazywanie RĘCZNE"), Picture3),
                         "XPButton7");
     XPButton7->setFont(czcionkaPaneli(true));
@@ -180,20 +186,20 @@ void MapaForm::zbudujPanelPlanowania()
     Grid1 = nazwany(new QTableWidget(Picture3), "Grid1");
     Grid1->verticalHeader()->hide();
     core::czytelnaSiatka(Grid1);
-    core::setTwipsGeometry(Grid1, 30, 1560, 3345, 3495);
+    core::setTwipsGeometry(Grid1, 30, 1560, 3345, kWysokoscTrasy);
     Label3 = nazwany(new QLabel(Picture3), "Label3");
-    core::setTwipsGeometry(Label3, 60, 5070, 1500, 255);
+    core::setTwipsGeometry(Label3, 60, kGoraPodTrasa, 1500, 255);
     Label4 = nazwany(new QLabel(Picture3), "Label4");
-    core::setTwipsGeometry(Label4, 1650, 5070, 1695, 255);
+    core::setTwipsGeometry(Label4, 1650, kGoraPodTrasa, 1695, 255);
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     XPButton3 = nazwany(new QToolButton(Picture3), "XPButton3");
     XPButton3->setArrowType(Qt::UpArrow);
-    core::setTwipsGeometry(XPButton3, 2400, 5340, 465, 435);
+    core::setTwipsGeometry(XPButton3, 2400, kGoraPrzyciskow, 465, 435);
     XPButton4 = nazwany(new QToolButton(Picture3), "XPButton4");
     XPButton4->setArrowType(Qt::DownArrow);
-    core::setTwipsGeometry(XPButton4, 2910, 5340, 465, 435);
+    core::setTwipsGeometry(XPButton4, 2910, kGoraPrzyciskow, 465, 435);
     XPButton5 = nazwany(new QPushButton(QStringLiteral("&Zapisz"), Picture3), "XPButton5");
-    core::setTwipsGeometry(XPButton5, 30, 5340, 1245, 435);
+    core::setTwipsGeometry(XPButton5, 30, kGoraPrzyciskow, 1245, 435);
 
     // The boxes are pick-only: keys typed into them are discarded.
     for (QComboBox *c : {XPCombo1, XPCombo2}) {
@@ -358,6 +364,35 @@ void MapaForm::Form_Resize()
     const int h = std::max(0, obszar.height() - 2 * core::twipsToPixels(kMapTop));
     MP->setGeometry(core::twipsToPixels(kMapLeft), core::twipsToPixels(kMapTop),
                     std::max(w, MP->minimumWidth()), std::max(h, MP->minimumHeight()));
+    for (PanelMapy *p : {Picture1, Picture2, Picture3})
+        wPolu(p);
+}
+
+void MapaForm::wPolu(PanelMapy *p)
+{
+    const QRect pole = MP->geometry() & m_obszar->rect();
+    if (p == Picture3 && p->height() > pole.height())
+        p->resize(p->width(), std::max(pole.height(), core::twipsToPixels(kPanelZwiniety)));
+    const int x = std::clamp(p->x(), pole.left(), std::max(pole.left(), pole.right() + 1 - p->width()));
+    const int y = std::clamp(p->y(), pole.top(), std::max(pole.top(), pole.bottom() + 1 - p->height()));
+    p->move(x, y);
+}
+
+void MapaForm::ulozPanelPlanowania()
+{
+    // Expanded in a window lower than designed: the route list is shortened, the row under it
+    // keeps its place at the panel's bottom. Collapsed, everything below the buttons is out of
+    // sight and keeps its designed place.
+    const int h = Picture3->height();
+    const int brak = h > core::twipsToPixels(kPanelZwiniety)
+                         ? std::min(0, h - core::twipsToPixels(kPanelRozwiniety))
+                         : 0;
+    Grid1->resize(Grid1->width(), core::twipsToPixels(kWysokoscTrasy) + brak);
+    for (QWidget *w : {static_cast<QWidget *>(Label3), static_cast<QWidget *>(Label4)})
+        w->move(w->x(), core::twipsToPixels(kGoraPodTrasa) + brak);
+    for (QWidget *w : {static_cast<QWidget *>(XPButton3), static_cast<QWidget *>(XPButton4),
+                       static_cast<QWidget *>(XPButton5)})
+        w->move(w->x(), core::twipsToPixels(kGoraPrzyciskow) + brak);
 }
 
 void MapaForm::resizeEvent(QResizeEvent *event)
@@ -389,6 +424,8 @@ void MapaForm::closeEvent(QCloseEvent *event)
 
 bool MapaForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Picture3 && event->type() == QEvent::Resize)
+        ulozPanelPlanowania();
     if (event->type() == QEvent::KeyPress) {
         auto *w = qobject_cast<QWidget *>(watched);
         if (w && w->window() == this &&
@@ -419,8 +456,10 @@ bool MapaForm::eventFilter(QObject *watched, QEvent *event)
 void MapaForm::MP_DragDrop(QObject *source, int x, int y)
 {
     for (PanelMapy *panel : {Picture1, Picture2, Picture3})
-        if (source == panel)
+        if (source == panel) {
             panel->move(MP->mapTo(m_obszar, QPoint(x, y)));
+            wPolu(panel);
+        }
 }
 
 void MapaForm::XPCombo_Change()

@@ -129,6 +129,16 @@ public:
     void WypGrid();
     // Places a panel beside the pointer (MyszX, MyszY) and shows it.
     void umiescPanel(RodzajPanelu ktory);
+    // Keeps a panel whole over the map: one beyond an edge comes back, and the automatic panel
+    // lower than the map allows gives up height of its route list.
+    void wPolu(PanelMapy *p);
+
+    // The window's smallest size, in pixels; every panel shows whole from there up.
+    static constexpr QSize kNajmniejszy{640, 400};
+    // Heights of the automatic panel in twips: collapsed to its two boxes and the "Start" and
+    // "Anuluj" buttons, and expanded with the route list.
+    static constexpr int kPanelZwiniety = 1545;
+    static constexpr int kPanelRozwiniety = 5805;
 
     // When the map folder holds an OpenStreetMap extract whose road map is not yet prepared
     // (or was made from another extract), prepares it in a separate process under a progress
@@ -159,6 +169,8 @@ private:
     void zbudujPanelKolejnosci();
     void zbudujMenu();
     void Form_Resize();
+    // The route list's row (labels and buttons) stays under the list at the panel's bottom.
+    void ulozPanelPlanowania();
     void MP_DragDrop(QObject *source, int x, int y);
     void XPCombo_Change();
     void zapisz(bool gpx, bool podNazwa);

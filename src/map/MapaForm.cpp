@@ -2,14 +2,17 @@
 
 #include "core/CoreState.h"
 #include "core/Komunikat.h"
+#include "core/OknoEdycyjne.h"
 #include "core/Paths.h"
 #include "core/Settings.h"
 #include "core/SiatkaCzytelna.h"
 #include "core/Twips.h"
 #include "mainwindow/MainState.h"
+#include "mainwindow/OknoGlowne.h"
 #include "map/MapControl.h"
 #include "map/MapData.h"
 #include "map/MapState.h"
+#include "map/MiejsceMapy.h"
 #include "map/PanelPlanowania.h"
 
 #include <QApplication>
@@ -28,6 +31,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -321,6 +325,7 @@ bool MapaForm::Form_Load()
 
 void MapaForm::pokaz(const QRect &geometry, bool maximised)
 {
+    m_umieszczanie = true;
     if (maximised) {
         // The screen holding the rectangle, else the first one that is not the primary one;
         // the window goes there before it is maximised, as some window systems ignore a
@@ -346,6 +351,108 @@ void MapaForm::pokaz(const QRect &geometry, bool maximised)
         setGeometry(geometry);
         show();
     }
+    m_umieszczanie = false;
+    m_umieszczona = this->geometry();
+}
+
+namespace
+{
+
+// What the window system adds around a window, once it has framed it.
+QMargins ramkaOkna(const QWidget *w)
+{
+    const QRect g = w->geometry(), r = w->frameGeometry();
+    return QMargins(g.left() - r.left(), g.top() - r.top(), r.right() - g.right(),
+                    r.bottom() - g.bottom());
+}
+
+} // namespace
+
+void MapaForm::umiescPrzy(QWidget *obslugiwane, const QRect &ekran)
+{
+    if (!obslugiwane)
+        return;
+    if (m_miejsceOperatora) {
+        ustawNaWierzchu(true);
+        return;
+    }
+    // The frame of this window once it has one, else as the served window has it.
+    QMargins ramka = ramkaOkna(this);
+    if (ramka.isNull())
+        ramka = ramkaOkna(obslugiwane);
+    const QSize obramowanie(ramka.left() + ramka.right(), ramka.top() + ramka.bottom());
+    const std::optional<QRect> miejsce = wolneMiejsce(
+        ekran, kontrolkiOkna(obslugiwane), minimumSize() + obramowanie, ekran.size() / 2);
+    m_umieszczanie = true;
+    if (miejsce) {
+        setGeometry(miejsce->marginsRemoved(ramka));
+        ustawNaWierzchu(true);
+        raise();
+    } else {
+        // Nowhere beside the controls: the served window comes first, the map is a click away.
+        ustawNaWierzchu(false);
+        obslugiwane->raise();
+    }
+    m_umieszczanie = false;
+    m_umieszczona = geometry();
+}
+
+void MapaForm::ustawNaWierzchu(bool tak)
+{
+    Qt::WindowFlags f = windowFlags();
+    f.setFlag(Qt::WindowStaysOnTopHint, tak);
+    if (f == windowFlags())
+        return;
+    // setWindowFlags would hide a shown window: the flags go to the window system directly.
+    overrideWindowFlags(f);
+    if (QWindow *w = windowHandle())
+        w->setFlags(f);
+}
+
+void MapaForm::zaplanujUmieszczenie()
+{
+    if (m_umieszczenieZaplanowane)
+        return;
+    m_umieszczenieZaplanowane = true;
+    QTimer::singleShot(0, this, [this] {
+        m_umieszczenieZaplanowane = false;
+        umiescPrzyObslugiwanym();
+    });
+}
+
+void MapaForm::umiescPrzyObslugiwanym()
+{
+    // With a monitor of its own the map fills it and stays there.
+    if (core::state().JestDrugiMonitor || !isVisible())
+        return;
+    QWidget *obslugiwane = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *e = qobject_cast<core::OknoEdycyjne *>(w);
+        if (e && e->isVisible() && !e->zamkniete() && (!obslugiwane || e->isActiveWindow()))
+            obslugiwane = e;
+    }
+    if (!obslugiwane) {
+        QWidget *glowne = mainwindow::OknoGlowne::instancja();
+        if (glowne && glowne->isVisible())
+            obslugiwane = glowne;
+    }
+    if (obslugiwane && obslugiwane->screen())
+        umiescPrzy(obslugiwane, obslugiwane->screen()->availableGeometry());
+}
+
+void MapaForm::zapamietajMiejsceOperatora()
+{
+    // The operator moves or sizes the window by its frame, which makes it the active window;
+    // the program places it without activating it.
+    if (!m_umieszczanie && isVisible() && isActiveWindow() && !isMinimized() &&
+        geometry() != m_umieszczona)
+        m_miejsceOperatora = true;
+}
+
+void MapaForm::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    zapamietajMiejsceOperatora();
 }
 
 void MapaForm::ukryjPanelePinezek()
@@ -399,6 +506,7 @@ void MapaForm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     Form_Resize();
+    zapamietajMiejsceOperatora();
 }
 
 void MapaForm::changeEvent(QEvent *event)
@@ -426,6 +534,13 @@ bool MapaForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Picture3 && event->type() == QEvent::Resize)
         ulozPanelPlanowania();
+    // The window the map serves opens, closes or changes its size.
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide ||
+         event->type() == QEvent::Resize) &&
+        watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow() &&
+        (qobject_cast<core::OknoEdycyjne *>(watched) ||
+         watched == mainwindow::OknoGlowne::instancja()))
+        zaplanujUmieszczenie();
     if (event->type() == QEvent::KeyPress) {
         auto *w = qobject_cast<QWidget *>(watched);
         if (w && w->window() == this &&

@@ -60,6 +60,11 @@ public:
     // rectangle, else on the first screen that is not the primary one) and shows it modeless,
     // without activating it.
     void pokaz(const QRect &geometry, bool maximised);
+    // On one screen: places the window for `obslugiwane`, the window it serves, on `ekran`
+    // (screen pixels), where it covers none of that window's controls, and keeps it on top;
+    // where there is no such room it keeps its place and stays below that window. A place the
+    // operator gave the window is kept for the rest of the run, on top.
+    void umiescPrzy(QWidget *obslugiwane, const QRect &ekran);
 
     MapControl *MP;
     PanelMapy *Picture3; // automatic planning
@@ -158,6 +163,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -192,8 +198,20 @@ private:
     // panel with the vehicles that have room (no empty entry) in XPCombo1.
     void otworzPanelAutomatyczny(const QComboBox *pojazdy);
     void przesun(int kierunek);
+    // On top of the other windows or not, without hiding the window.
+    void ustawNaWierzchu(bool tak);
+    // Placing for the window the map serves now (an open edit window, else the main window),
+    // once the window system has shown or sized it.
+    void zaplanujUmieszczenie();
+    void umiescPrzyObslugiwanym();
+    // A move or resize that the program did not make is the operator's.
+    void zapamietajMiejsceOperatora();
 
     QWidget *m_obszar;
+    bool m_umieszczanie = false;
+    bool m_umieszczenieZaplanowane = false;
+    bool m_miejsceOperatora = false;
+    QRect m_umieszczona;
     QString m_plikWydruku;
     QPointer<RoadNetworkPreparation> m_przygotowanie;
 };

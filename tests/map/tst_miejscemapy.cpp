@@ -120,8 +120,8 @@ private slots:
         QTest::addColumn<QRect>("ekran");
         QTest::addColumn<QPoint>("polozenie");
         QTest::addColumn<bool>("miejsce");
-        QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080) << QPoint(110, 100) << true;
-        QTest::newRow("1280 x 800") << QRect(0, 0, 1280, 800) << QPoint(110, 100) << false;
+        QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080) << QPoint(110, 126) << true;
+        QTest::newRow("1280 x 800") << QRect(0, 0, 1280, 800) << QPoint(110, 126) << false;
     }
     void przyOknieWyjazdu()
     {

@@ -18,9 +18,10 @@ class QToolButton;
 
 // The map window "Mapa Europy": the map control MP for the whole run of the program, with three
 // floating panels over it (automatic planning Picture3, manual assignment Picture2, stop order
-// Picture1) and the menu "Plik" of map files. It stays on top without taking the focus, cannot
-// be closed while the program runs, and keeps the pointing mode (automatic or manual) between
-// runs. The main window loads, places, shows and unloads it.
+// Picture1) and the menu "Plik" of map files. It stays on top without taking the focus (on a
+// screen it shares with the program, only where it covers no control of the window it serves),
+// cannot be closed while the program runs, and keeps the pointing mode (automatic or manual)
+// between runs. The main window loads, places, shows and unloads it.
 namespace map
 {
 

@@ -78,10 +78,10 @@ struct CoreState {
     // status, 4 Rejon1, 5 Rejon2, 6 Zaplata, 7 TempKraj.
     std::array<int, 8> WyboryList{};
 
-    // The message dialog hides the map window while it is open when both share one screen;
-    // the map subsystem installs these when its window exists.
+    // The map window stays on top of the screen it shares with the program's other windows:
+    // the message dialog then shows above it, without hiding it. The map subsystem installs
+    // this when its window exists.
     std::function<bool()> mapaWspoldzieliEkran;
-    std::function<void(bool visible)> pokazMape;
     // Before the program restarts: the map subsystem marks the program as closing and unloads
     // its window when it is usable.
     std::function<void()> zamknijMape;

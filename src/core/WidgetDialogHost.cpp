@@ -18,7 +18,7 @@ namespace core
 namespace
 {
 
-// Hiding and showing the map window must never stop the dialog: a failure is skipped.
+// Asking about the map window must never stop the dialog: a failure is skipped.
 bool mapaWspoldzieliEkran()
 {
     try {
@@ -26,16 +26,6 @@ bool mapaWspoldzieliEkran()
         return test && test();
     } catch (...) {
         return false;
-    }
-}
-
-void pokazMape(bool widoczna)
-{
-    try {
-        const auto &pokaz = state().pokazMape;
-        if (pokaz)
-            pokaz(widoczna);
-    } catch (...) {
     }
 }
 
@@ -55,16 +45,13 @@ QString filtrPlikow(const FileRequest &request)
 
 MessageResult WidgetDialogHost::showMessage(const MessageRequest &request)
 {
-    // No owner: the map window may be hidden below, and it must not take the dialog with it.
     KomUwagaFrm okno;
     okno.ustaw(request);
-
-    const bool ukryjMape = mapaWspoldzieliEkran();
-    if (ukryjMape)
-        pokazMape(false);
+    // The map window stays on top of the screen, where the operator left it: the message must
+    // show above it.
+    if (mapaWspoldzieliEkran())
+        okno.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     okno.exec();
-    if (ukryjMape)
-        pokazMape(true);
     return okno.wynik();
 }
 

@@ -9,8 +9,8 @@ namespace core
 class WidgetDialogHost : public DialogHost
 {
 public:
-    // Shows KomUwagaFrm modally. While it is open the map window is hidden when it shares the
-    // screen with the dialog, and shown again afterwards.
+    // Shows KomUwagaFrm modally; above the map window when that shares the screen with it, which
+    // stays where it is.
     MessageResult showMessage(const MessageRequest &request) override;
     QString openFile(const FileRequest &request) override;
     QString chooseFolder(const FileRequest &request) override;

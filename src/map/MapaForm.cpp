@@ -2,14 +2,17 @@
 
 #include "core/CoreState.h"
 #include "core/Komunikat.h"
+#include "core/OknoEdycyjne.h"
 #include "core/Paths.h"
 #include "core/Settings.h"
 #include "core/SiatkaCzytelna.h"
 #include "core/Twips.h"
 #include "mainwindow/MainState.h"
+#include "mainwindow/OknoGlowne.h"
 #include "map/MapControl.h"
 #include "map/MapData.h"
 #include "map/MapState.h"
+#include "map/MiejsceMapy.h"
 #include "map/PanelPlanowania.h"
 
 #include <QApplication>
@@ -28,8 +31,11 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace map
 {
@@ -40,8 +46,11 @@ namespace
 // MP stands 30 twips in from the window's edges, as designed.
 constexpr int kMapLeft = 30;
 constexpr int kMapTop = 30;
-// The automatic panel collapsed to its two boxes and the "Start" and "Anuluj" buttons.
-constexpr int kPanelZwiniety = 1545;
+// The route list of the automatic panel as designed: its height, and the tops of the row under
+// it.
+constexpr int kWysokoscTrasy = 3495;
+constexpr int kGoraPodTrasa = 5070;
+constexpr int kGoraPrzyciskow = 5340;
 
 QFont czcionkaPaneli(bool mala = false)
 {
@@ -152,13 +161,14 @@ void MapaForm::zbuduj()
     Image6->hide();
     Image7->hide();
     zbudujMenu();
+    setMinimumSize(kNajmniejszy);
     resize(core::twipsSize(6765, 5565) + QSize(0, menuBar()->sizeHint().height()));
 }
 
 void MapaForm::zbudujPanelPlanowania()
 {
     Picture3 = new PanelMapy(m_obszar, QStringLiteral("Picture3"));
-    core::setTwipsGeometry(Picture3, 990, 690, 3405, 5805);
+    core::setTwipsGeometry(Picture3, 990, 690, 3405, kPanelRozwiniety);
     XPButton7 = nazwany(new QPushButton(QStringLiteral("Przełącz na wskazywanie RĘCZNE"), Picture3),
                         "XPButton7");
     XPButton7->setFont(czcionkaPaneli(true));
@@ -180,20 +190,20 @@ void MapaForm::zbudujPanelPlanowania()
     Grid1 = nazwany(new QTableWidget(Picture3), "Grid1");
     Grid1->verticalHeader()->hide();
     core::czytelnaSiatka(Grid1);
-    core::setTwipsGeometry(Grid1, 30, 1560, 3345, 3495);
+    core::setTwipsGeometry(Grid1, 30, 1560, 3345, kWysokoscTrasy);
     Label3 = nazwany(new QLabel(Picture3), "Label3");
-    core::setTwipsGeometry(Label3, 60, 5070, 1500, 255);
+    core::setTwipsGeometry(Label3, 60, kGoraPodTrasa, 1500, 255);
     Label4 = nazwany(new QLabel(Picture3), "Label4");
-    core::setTwipsGeometry(Label4, 1650, 5070, 1695, 255);
+    core::setTwipsGeometry(Label4, 1650, kGoraPodTrasa, 1695, 255);
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     XPButton3 = nazwany(new QToolButton(Picture3), "XPButton3");
     XPButton3->setArrowType(Qt::UpArrow);
-    core::setTwipsGeometry(XPButton3, 2400, 5340, 465, 435);
+    core::setTwipsGeometry(XPButton3, 2400, kGoraPrzyciskow, 465, 435);
     XPButton4 = nazwany(new QToolButton(Picture3), "XPButton4");
     XPButton4->setArrowType(Qt::DownArrow);
-    core::setTwipsGeometry(XPButton4, 2910, 5340, 465, 435);
+    core::setTwipsGeometry(XPButton4, 2910, kGoraPrzyciskow, 465, 435);
     XPButton5 = nazwany(new QPushButton(QStringLiteral("&Zapisz"), Picture3), "XPButton5");
-    core::setTwipsGeometry(XPButton5, 30, 5340, 1245, 435);
+    core::setTwipsGeometry(XPButton5, 30, kGoraPrzyciskow, 1245, 435);
 
     // The boxes are pick-only: keys typed into them are discarded.
     for (QComboBox *c : {XPCombo1, XPCombo2}) {
@@ -315,6 +325,7 @@ bool MapaForm::Form_Load()
 
 void MapaForm::pokaz(const QRect &geometry, bool maximised)
 {
+    m_umieszczanie = true;
     if (maximised) {
         // The screen holding the rectangle, else the first one that is not the primary one;
         // the window goes there before it is maximised, as some window systems ignore a
@@ -340,6 +351,108 @@ void MapaForm::pokaz(const QRect &geometry, bool maximised)
         setGeometry(geometry);
         show();
     }
+    m_umieszczanie = false;
+    m_umieszczona = this->geometry();
+}
+
+namespace
+{
+
+// What the window system adds around a window, once it has framed it.
+QMargins ramkaOkna(const QWidget *w)
+{
+    const QRect g = w->geometry(), r = w->frameGeometry();
+    return QMargins(g.left() - r.left(), g.top() - r.top(), r.right() - g.right(),
+                    r.bottom() - g.bottom());
+}
+
+} // namespace
+
+void MapaForm::umiescPrzy(QWidget *obslugiwane, const QRect &ekran)
+{
+    if (!obslugiwane)
+        return;
+    if (m_miejsceOperatora) {
+        ustawNaWierzchu(true);
+        return;
+    }
+    // The frame of this window once it has one, else as the served window has it.
+    QMargins ramka = ramkaOkna(this);
+    if (ramka.isNull())
+        ramka = ramkaOkna(obslugiwane);
+    const QSize obramowanie(ramka.left() + ramka.right(), ramka.top() + ramka.bottom());
+    const std::optional<QRect> miejsce = wolneMiejsce(
+        ekran, kontrolkiOkna(obslugiwane), minimumSize() + obramowanie, ekran.size() / 2);
+    m_umieszczanie = true;
+    if (miejsce) {
+        setGeometry(miejsce->marginsRemoved(ramka));
+        ustawNaWierzchu(true);
+        raise();
+    } else {
+        // Nowhere beside the controls: the served window comes first, the map is a click away.
+        ustawNaWierzchu(false);
+        obslugiwane->raise();
+    }
+    m_umieszczanie = false;
+    m_umieszczona = geometry();
+}
+
+void MapaForm::ustawNaWierzchu(bool tak)
+{
+    Qt::WindowFlags f = windowFlags();
+    f.setFlag(Qt::WindowStaysOnTopHint, tak);
+    if (f == windowFlags())
+        return;
+    // setWindowFlags would hide a shown window: the flags go to the window system directly.
+    overrideWindowFlags(f);
+    if (QWindow *w = windowHandle())
+        w->setFlags(f);
+}
+
+void MapaForm::zaplanujUmieszczenie()
+{
+    if (m_umieszczenieZaplanowane)
+        return;
+    m_umieszczenieZaplanowane = true;
+    QTimer::singleShot(0, this, [this] {
+        m_umieszczenieZaplanowane = false;
+        umiescPrzyObslugiwanym();
+    });
+}
+
+void MapaForm::umiescPrzyObslugiwanym()
+{
+    // With a monitor of its own the map fills it and stays there.
+    if (core::state().JestDrugiMonitor || !isVisible())
+        return;
+    QWidget *obslugiwane = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *e = qobject_cast<core::OknoEdycyjne *>(w);
+        if (e && e->isVisible() && !e->zamkniete() && (!obslugiwane || e->isActiveWindow()))
+            obslugiwane = e;
+    }
+    if (!obslugiwane) {
+        QWidget *glowne = mainwindow::OknoGlowne::instancja();
+        if (glowne && glowne->isVisible())
+            obslugiwane = glowne;
+    }
+    if (obslugiwane && obslugiwane->screen())
+        umiescPrzy(obslugiwane, obslugiwane->screen()->availableGeometry());
+}
+
+void MapaForm::zapamietajMiejsceOperatora()
+{
+    // The operator moves or sizes the window by its frame, which makes it the active window;
+    // the program places it without activating it.
+    if (!m_umieszczanie && isVisible() && isActiveWindow() && !isMinimized() &&
+        geometry() != m_umieszczona)
+        m_miejsceOperatora = true;
+}
+
+void MapaForm::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    zapamietajMiejsceOperatora();
 }
 
 void MapaForm::ukryjPanelePinezek()
@@ -358,12 +471,42 @@ void MapaForm::Form_Resize()
     const int h = std::max(0, obszar.height() - 2 * core::twipsToPixels(kMapTop));
     MP->setGeometry(core::twipsToPixels(kMapLeft), core::twipsToPixels(kMapTop),
                     std::max(w, MP->minimumWidth()), std::max(h, MP->minimumHeight()));
+    for (PanelMapy *p : {Picture1, Picture2, Picture3})
+        wPolu(p);
+}
+
+void MapaForm::wPolu(PanelMapy *p)
+{
+    const QRect pole = MP->geometry() & m_obszar->rect();
+    if (p == Picture3 && p->height() > pole.height())
+        p->resize(p->width(), std::max(pole.height(), core::twipsToPixels(kPanelZwiniety)));
+    const int x = std::clamp(p->x(), pole.left(), std::max(pole.left(), pole.right() + 1 - p->width()));
+    const int y = std::clamp(p->y(), pole.top(), std::max(pole.top(), pole.bottom() + 1 - p->height()));
+    p->move(x, y);
+}
+
+void MapaForm::ulozPanelPlanowania()
+{
+    // Expanded in a window lower than designed: the route list is shortened, the row under it
+    // keeps its place at the panel's bottom. Collapsed, everything below the buttons is out of
+    // sight and keeps its designed place.
+    const int h = Picture3->height();
+    const int brak = h > core::twipsToPixels(kPanelZwiniety)
+                         ? std::min(0, h - core::twipsToPixels(kPanelRozwiniety))
+                         : 0;
+    Grid1->resize(Grid1->width(), core::twipsToPixels(kWysokoscTrasy) + brak);
+    for (QWidget *w : {static_cast<QWidget *>(Label3), static_cast<QWidget *>(Label4)})
+        w->move(w->x(), core::twipsToPixels(kGoraPodTrasa) + brak);
+    for (QWidget *w : {static_cast<QWidget *>(XPButton3), static_cast<QWidget *>(XPButton4),
+                       static_cast<QWidget *>(XPButton5)})
+        w->move(w->x(), core::twipsToPixels(kGoraPrzyciskow) + brak);
 }
 
 void MapaForm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     Form_Resize();
+    zapamietajMiejsceOperatora();
 }
 
 void MapaForm::changeEvent(QEvent *event)
@@ -389,6 +532,15 @@ void MapaForm::closeEvent(QCloseEvent *event)
 
 bool MapaForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Picture3 && event->type() == QEvent::Resize)
+        ulozPanelPlanowania();
+    // The window the map serves opens, closes or changes its size.
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide ||
+         event->type() == QEvent::Resize) &&
+        watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow() &&
+        (qobject_cast<core::OknoEdycyjne *>(watched) ||
+         watched == mainwindow::OknoGlowne::instancja()))
+        zaplanujUmieszczenie();
     if (event->type() == QEvent::KeyPress) {
         auto *w = qobject_cast<QWidget *>(watched);
         if (w && w->window() == this &&
@@ -419,8 +571,10 @@ bool MapaForm::eventFilter(QObject *watched, QEvent *event)
 void MapaForm::MP_DragDrop(QObject *source, int x, int y)
 {
     for (PanelMapy *panel : {Picture1, Picture2, Picture3})
-        if (source == panel)
+        if (source == panel) {
             panel->move(MP->mapTo(m_obszar, QPoint(x, y)));
+            wPolu(panel);
+        }
 }
 
 void MapaForm::XPCombo_Change()

@@ -18,9 +18,10 @@ class QToolButton;
 
 // The map window "Mapa Europy": the map control MP for the whole run of the program, with three
 // floating panels over it (automatic planning Picture3, manual assignment Picture2, stop order
-// Picture1) and the menu "Plik" of map files. It stays on top without taking the focus, cannot
-// be closed while the program runs, and keeps the pointing mode (automatic or manual) between
-// runs. The main window loads, places, shows and unloads it.
+// Picture1) and the menu "Plik" of map files. It stays on top without taking the focus (on a
+// screen it shares with the program, only where it covers no control of the window it serves),
+// cannot be closed while the program runs, and keeps the pointing mode (automatic or manual)
+// between runs. The main window loads, places, shows and unloads it.
 namespace map
 {
 
@@ -60,6 +61,11 @@ public:
     // rectangle, else on the first screen that is not the primary one) and shows it modeless,
     // without activating it.
     void pokaz(const QRect &geometry, bool maximised);
+    // On one screen: places the window for `obslugiwane`, the window it serves, on `ekran`
+    // (screen pixels), where it covers none of that window's controls, and keeps it on top;
+    // where there is no such room it keeps its place and stays below that window. A place the
+    // operator gave the window is kept for the rest of the run, on top.
+    void umiescPrzy(QWidget *obslugiwane, const QRect &ekran);
 
     MapControl *MP;
     PanelMapy *Picture3; // automatic planning
@@ -129,6 +135,16 @@ public:
     void WypGrid();
     // Places a panel beside the pointer (MyszX, MyszY) and shows it.
     void umiescPanel(RodzajPanelu ktory);
+    // Keeps a panel whole over the map: one beyond an edge comes back, and the automatic panel
+    // lower than the map allows gives up height of its route list.
+    void wPolu(PanelMapy *p);
+
+    // The window's smallest size, in pixels; every panel shows whole from there up.
+    static constexpr QSize kNajmniejszy{640, 400};
+    // Heights of the automatic panel in twips: collapsed to its two boxes and the "Start" and
+    // "Anuluj" buttons, and expanded with the route list.
+    static constexpr int kPanelZwiniety = 1545;
+    static constexpr int kPanelRozwiniety = 5805;
 
     // When the map folder holds an OpenStreetMap extract whose road map is not yet prepared
     // (or was made from another extract), prepares it in a separate process under a progress
@@ -148,6 +164,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -159,6 +176,8 @@ private:
     void zbudujPanelKolejnosci();
     void zbudujMenu();
     void Form_Resize();
+    // The route list's row (labels and buttons) stays under the list at the panel's bottom.
+    void ulozPanelPlanowania();
     void MP_DragDrop(QObject *source, int x, int y);
     void XPCombo_Change();
     void zapisz(bool gpx, bool podNazwa);
@@ -180,8 +199,20 @@ private:
     // panel with the vehicles that have room (no empty entry) in XPCombo1.
     void otworzPanelAutomatyczny(const QComboBox *pojazdy);
     void przesun(int kierunek);
+    // On top of the other windows or not, without hiding the window.
+    void ustawNaWierzchu(bool tak);
+    // Placing for the window the map serves now (an open edit window, else the main window),
+    // once the window system has shown or sized it.
+    void zaplanujUmieszczenie();
+    void umiescPrzyObslugiwanym();
+    // A move or resize that the program did not make is the operator's.
+    void zapamietajMiejsceOperatora();
 
     QWidget *m_obszar;
+    bool m_umieszczanie = false;
+    bool m_umieszczenieZaplanowane = false;
+    bool m_miejsceOperatora = false;
+    QRect m_umieszczona;
     QString m_plikWydruku;
     QPointer<RoadNetworkPreparation> m_przygotowanie;
 };

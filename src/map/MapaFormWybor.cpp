@@ -70,6 +70,7 @@ void MapaForm::umiescPanel(RodzajPanelu ktory)
         core::pixelsToTwips(MP->y() + MP->height()),
         QSize(core::pixelsToTwips(okno.width()), core::pixelsToTwips(okno.height())));
     p->move(core::twipsToPixels(lg.x()), core::twipsToPixels(lg.y()));
+    wPolu(p);
     p->show();
     p->raise();
 }
@@ -79,7 +80,7 @@ void MapaForm::MP_SelectionChange(const MapSelection &nowy)
     Picture1->hide();
     Picture2->hide();
     Picture3->hide();
-    Picture3->resize(Picture3->width(), core::twipsToPixels(1545));
+    Picture3->resize(Picture3->width(), core::twipsToPixels(kPanelZwiniety));
     switch (nowy.kind()) {
     case MapSelection::Kind::Pushpin:
         wybierzPinezke(nowy);

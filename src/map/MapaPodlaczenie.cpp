@@ -49,10 +49,6 @@ void podlaczMape()
         return !core::state().JestDrugiMonitor && mainwindow::mainState().MapaAktywna &&
                mapState().okno;
     };
-    s.pokazMape = [](bool widoczna) {
-        if (MapaForm *okno = mapState().okno)
-            okno->setVisible(widoczna);
-    };
     s.zamknijMape = [] {
         mainwindow::MainState &ms = mainwindow::mainState();
         ms.Zamykanie = true;

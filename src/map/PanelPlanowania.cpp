@@ -36,7 +36,6 @@ namespace map
 namespace
 {
 
-constexpr int kPanelRozwiniety = 5805;
 const QChar kCr(13);
 // Light red: colour 12 of the standard 16-colour palette.
 const QColor kJasnaCzerwien(255, 0, 0);
@@ -269,12 +268,8 @@ void PanelPlanowania::Command1_Click()
 void PanelPlanowania::rozwin()
 {
     PanelMapy *p = m_okno.Picture3;
-    p->resize(p->width(), core::twipsToPixels(kPanelRozwiniety));
-    const int dolMapy = m_okno.MP->geometry().bottom() + 1;
-    if (dolMapy < p->y() + p->height())
-        p->move(p->x(), dolMapy - p->height());
-    if (p->y() < 0)
-        p->move(p->x(), 0);
+    p->resize(p->width(), core::twipsToPixels(MapaForm::kPanelRozwiniety));
+    m_okno.wPolu(p);
 }
 
 void PanelPlanowania::Command2_Click()

@@ -388,6 +388,62 @@ private slots:
         m->Picture3->resize(m->Picture3->width(), core::twipsToPixels(5805));
         sprawdz(m, QStringLiteral("mapa-panel"));
     }
+
+    // The map window at its smallest size, with each panel opened at places of the map where
+    // the pointer may be (fractions of the map's width and height): every panel shows whole,
+    // the automatic one also with its route list. The panels lie over the map on purpose.
+    void oknoMapy640x400_data()
+    {
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<bool>("rozwiniety");
+        QTest::addColumn<QPointF>("mysz");
+        const QList<std::pair<const char *, map::RodzajPanelu>> panele = {
+            {"stop order", map::RodzajPanelu::Kolejnosc},
+            {"manual", map::RodzajPanelu::Przydzial},
+            {"automatic", map::RodzajPanelu::Planowanie}};
+        const QList<std::pair<const char *, QPointF>> miejsca = {
+            {"upper left", QPointF(0, 0)}, {"right, upper half", QPointF(0.9, 0.4)},
+            {"lower right", QPointF(1, 1)}};
+        for (const auto &[nazwa, p] : panele)
+            for (const auto &[gdzie, mysz] : miejsca) {
+                QTest::addRow("%s, %s", nazwa, gdzie) << int(p) << false << mysz;
+                if (p == map::RodzajPanelu::Planowanie)
+                    QTest::addRow("%s with route, %s", nazwa, gdzie) << int(p) << true << mysz;
+            }
+    }
+    void oknoMapy640x400()
+    {
+        QFETCH(int, panel);
+        QFETCH(bool, rozwiniety);
+        QFETCH(QPointF, mysz);
+        MapaFixture f;
+        map::MapaForm *m = f.load();
+        QVERIFY(m);
+        // Asked for less, the window keeps its smallest size.
+        m->resize(320, 200);
+        m->show();
+        QTest::qWait(20);
+        QCOMPARE(m->size(), QSize(640, 400));
+        if (rozwiniety)
+            m->Picture3->resize(m->Picture3->width(), core::twipsToPixels(5805));
+        m->MyszX = qRound(mysz.x() * (m->MP->width() - 1));
+        m->MyszY = qRound(mysz.y() * (m->MP->height() - 1));
+        m->umiescPanel(map::RodzajPanelu(panel));
+        QTest::qWait(20);
+        const QString nazwa = QStringLiteral("mapa-640x400-%1%2-%3-%4")
+                                  .arg(panel)
+                                  .arg(rozwiniety ? QStringLiteral("-trasa") : QString())
+                                  .arg(m->MyszX)
+                                  .arg(m->MyszY);
+        zrzut(m, nazwa);
+        QStringList u;
+        for (QWidget *w : m->findChildren<QWidget *>())
+            if (w->isVisible() && w->window() == m) {
+                podpis(w, u);
+                obciete(w, u);
+            }
+        QVERIFY2(u.isEmpty(), qPrintable(nazwa + QStringLiteral(":\n") + u.join(QLatin1Char('\n'))));
+    }
 };
 
 QTEST_MAIN(TestEkrany)

@@ -102,8 +102,8 @@ private slots:
     void windowKeys();
     void windowCloseBox();
 
-    void hostHidesMapOnSharedScreen_data();
-    void hostHidesMapOnSharedScreen();
+    void hostShowsAboveMapOnSharedScreen_data();
+    void hostShowsAboveMapOnSharedScreen();
     void hostCarriesOnWhenMapFails();
 };
 
@@ -602,35 +602,27 @@ void TestKomunikat::windowCloseBox()
     QVERIFY(!okno.wynik().checked);
 }
 
-void TestKomunikat::hostHidesMapOnSharedScreen_data()
+void TestKomunikat::hostShowsAboveMapOnSharedScreen_data()
 {
     QTest::addColumn<bool>("wspoldzieli");
-    QTest::addColumn<QList<bool>>("wywolania");
-    QTest::addColumn<bool>("mapaPodczas");
-    QTest::newRow("one monitor") << true << QList<bool>{false, true} << false;
-    QTest::newRow("two monitors") << false << QList<bool>{} << true;
+    QTest::newRow("one monitor") << true;
+    QTest::newRow("two monitors") << false;
 }
 
-void TestKomunikat::hostHidesMapOnSharedScreen()
+// The map window keeps its place around a message; on a shared screen the message shows above
+// it.
+void TestKomunikat::hostShowsAboveMapOnSharedScreen()
 {
     QFETCH(bool, wspoldzieli);
-    QFETCH(QList<bool>, wywolania);
-    QFETCH(bool, mapaPodczas);
 
     setDialogHost(nullptr); // the real windows
-    bool mapaWidoczna = true;
-    QList<bool> zapis;
     state().mapaWspoldzieliEkran = [&] { return wspoldzieli; };
-    state().pokazMape = [&](bool v) {
-        zapis << v;
-        mapaWidoczna = v;
-    };
     state().NieWyswietlaj = 0;
 
-    bool widocznaPodczas = !mapaPodczas;
+    bool naWierzchu = !wspoldzieli;
     QString tytul;
     gdyOknoOtwarte([&](KomUwagaFrm *okno) {
-        widocznaPodczas = mapaWidoczna;
+        naWierzchu = okno->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         tytul = okno->windowTitle();
         okno->XPCheck1->setChecked(true);
         QTest::keyClick(okno->Command1, Qt::Key_Return);
@@ -638,9 +630,7 @@ void TestKomunikat::hostHidesMapOnSharedScreen()
     Komunikat(QStringLiteral("Brak drugiego monitora."), 2, 64, QString(), 0, 0, true);
 
     QCOMPARE(tytul, QStringLiteral("UWAGA !!!"));
-    QCOMPARE(widocznaPodczas, mapaPodczas);
-    QCOMPARE(zapis, wywolania);
-    QVERIFY(mapaWidoczna);
+    QCOMPARE(naWierzchu, wspoldzieli);
     QCOMPARE(state().Odpowiedz, -1);
     QVERIFY(state().NieWyswietlaj != 0);
 }
@@ -648,15 +638,14 @@ void TestKomunikat::hostHidesMapOnSharedScreen()
 void TestKomunikat::hostCarriesOnWhenMapFails()
 {
     setDialogHost(nullptr);
-    state().mapaWspoldzieliEkran = [] { return true; };
     int proby = 0;
-    state().pokazMape = [&](bool) {
+    state().mapaWspoldzieliEkran = [&]() -> bool {
         ++proby;
         throw std::runtime_error("map window gone");
     };
     gdyOknoOtwarte([](KomUwagaFrm *okno) { QTest::keyClick(okno->Command1, Qt::Key_Return); });
     QCOMPARE(Pytanie(QStringLiteral("Kontynuować ?")), -1);
-    QCOMPARE(proby, 2);
+    QCOMPARE(proby, 1);
 }
 
 QTEST_MAIN(TestKomunikat)

@@ -60,7 +60,6 @@ inline void zamknijMape()
     mainwindow::mainState().Zamykanie = true;
     delete map::mapState().okno.data();
     core::state().mapaWspoldzieliEkran = {};
-    core::state().pokazMape = {};
     core::state().zamknijMape = {};
     map::resetMapState();
 }

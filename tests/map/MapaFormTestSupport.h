@@ -41,7 +41,6 @@ public:
         mainwindow::mainState().Zamykanie = true;
         delete map::mapState().okno.data();
         core::state().mapaWspoldzieliEkran = {};
-        core::state().pokazMape = {};
         core::state().zamknijMape = {};
         mainwindow::resetRozszerzenia();
         mainwindow::resetMainState();

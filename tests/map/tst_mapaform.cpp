@@ -262,6 +262,7 @@ private slots:
 
     void theBoxesArePickOnly()
     {
+        m_okno->resize(900, 700); // room for the expanded panel
         m_okno->show();
         m_okno->Picture3->show();
         const int full = m_okno->Picture3->height();

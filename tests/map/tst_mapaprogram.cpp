@@ -26,7 +26,6 @@ private slots:
         delete map::mapState().okno.data();
         map::resetMapState();
         core::state().mapaWspoldzieliEkran = {};
-        core::state().pokazMape = {};
         core::state().zamknijMape = {};
     }
 
@@ -55,13 +54,9 @@ private slots:
                  1);
         QVERIFY(f.env.host().messageTexts().filter(QStringLiteral("P3.bmp")).isEmpty());
 
-        // A message on the shared screen hides the map window while it is open (the dialog
-        // host asks these hooks around every message).
+        // A message on the shared screen shows above the map window (the dialog host asks this
+        // hook for every message).
         QVERIFY(core::state().mapaWspoldzieliEkran());
-        core::state().pokazMape(false);
-        QVERIFY(!okno->isVisible());
-        core::state().pokazMape(true);
-        QVERIFY(okno->isVisible());
         core::state().JestDrugiMonitor = true;
         QVERIFY(!core::state().mapaWspoldzieliEkran());
         core::state().JestDrugiMonitor = false;

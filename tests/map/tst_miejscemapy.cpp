@@ -1,0 +1,241 @@
+// The map window on the one screen it shares with the window it serves: it covers none of that
+// window's controls where there is room and stays on top; where there is none it stays below
+// that window; a place the operator gave it is kept, also around a message box.
+
+#include "../booking/ZgloszenieTestSupport.h"
+#include "../mainwindow/MainWindowTestSupport.h"
+
+#include "app/Podsystemy.h"
+#include "core/Komunikat.h"
+#include "core/KomUwagaFrm.h"
+#include "lists/KlienciTab.h"
+#include "map/MiejsceMapy.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+namespace
+{
+
+// What an operator works with: boxes, lists, buttons and captions.
+bool kontrolkaRobocza(const QWidget *w)
+{
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return !l->text().isEmpty() || !l->pixmap().isNull();
+    return w->inherits("QLineEdit") || w->inherits("QComboBox") ||
+           w->inherits("QAbstractButton") || w->inherits("QAbstractItemView") ||
+           w->inherits("QPlainTextEdit") || w->inherits("QTextEdit") ||
+           w->inherits("QAbstractSpinBox") || w->inherits("QTabBar");
+}
+
+// The working controls of `okno` that `ramka` (screen pixels) covers.
+QStringList przykryte(const QWidget *okno, const QRect &ramka)
+{
+    QStringList u;
+    for (const QWidget *w : okno->findChildren<QWidget *>())
+        if (w->isVisible() && kontrolkaRobocza(w) &&
+            QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).intersects(ramka))
+            u << w->objectName() + QLatin1Char('/') + QString::fromLatin1(w->metaObject()->className());
+    return u;
+}
+
+bool naWierzchu(const QWidget *w)
+{
+    return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// The lower right quarter of a screen, where the map window opens on one screen.
+QRect cwiartka(const QRect &ekran)
+{
+    return QRect(ekran.center() + QPoint(1, 1), ekran.size() / 2);
+}
+
+} // namespace
+
+class TestMiejsceMapy : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        core::setDialogHost(nullptr);
+    }
+
+    void wolneMiejsce_data()
+    {
+        QTest::addColumn<QList<QRect>>("zajete");
+        QTest::addColumn<QRect>("wynik");
+        QTest::newRow("nothing in the way: the wanted size in the lower right corner")
+            << QList<QRect>{} << QRect(500, 400, 500, 400);
+        QTest::newRow("a box in the lower right corner: beside it, still whole")
+            << QList<QRect>{QRect(900, 700, 50, 50)} << QRect(400, 400, 500, 400);
+        QTest::newRow("a box in the middle: the corner is free")
+            << QList<QRect>{QRect(300, 300, 100, 100)} << QRect(500, 400, 500, 400);
+        QTest::newRow("room only for less than wanted: smaller, down to the smallest")
+            << QList<QRect>{QRect(0, 0, 1000, 500)} << QRect(500, 500, 500, 300);
+        QTest::newRow("a column of boxes leaves a strip on the left")
+            << QList<QRect>{QRect(350, 0, 650, 800)} << QRect(0, 400, 350, 400);
+    }
+    void wolneMiejsce()
+    {
+        QFETCH(QList<QRect>, zajete);
+        QFETCH(QRect, wynik);
+        const std::optional<QRect> r =
+            map::wolneMiejsce(QRect(0, 0, 1000, 800), zajete, QSize(300, 300), QSize(500, 400));
+        QVERIFY(r);
+        QCOMPARE(*r, wynik);
+    }
+
+    void wolneMiejsceBrak_data()
+    {
+        QTest::addColumn<QList<QRect>>("zajete");
+        QTest::newRow("strips narrower than the smallest size")
+            << QList<QRect>{QRect(250, 0, 500, 800), QRect(0, 250, 1000, 300)};
+        QTest::newRow("one box over the whole screen") << QList<QRect>{QRect(0, 0, 1000, 800)};
+        QTest::newRow("a grid of small boxes")
+            << [] {
+                   QList<QRect> l;
+                   for (int x = 0; x < 1000; x += 200)
+                       for (int y = 0; y < 800; y += 200)
+                           l << QRect(x + 90, y + 90, 20, 20);
+                   return l;
+               }();
+    }
+    void wolneMiejsceBrak()
+    {
+        QFETCH(QList<QRect>, zajete);
+        QVERIFY(!map::wolneMiejsce(QRect(0, 0, 1000, 800), zajete, QSize(300, 300), QSize(500, 400)));
+    }
+
+    // The booking window where the main window puts it, over its client list, on the screens an
+    // operator meets.
+    void przyOknieWyjazdu_data()
+    {
+        QTest::addColumn<QRect>("ekran");
+        QTest::addColumn<QPoint>("polozenie");
+        QTest::addColumn<bool>("miejsce");
+        QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080) << QPoint(110, 126) << true;
+        QTest::newRow("1280 x 800") << QRect(0, 0, 1280, 800) << QPoint(110, 126) << false;
+    }
+    void przyOknieWyjazdu()
+    {
+        QFETCH(QRect, ekran);
+        QFETCH(QPoint, polozenie);
+        QFETCH(bool, miejsce);
+        zgltest::Okno o(true);
+        booking::ZgloszenieForm *z = o.otworz();
+        QVERIFY(z);
+        o.rodzaj(1); // the courier's frames too
+        z->move(polozenie);
+        map::MapaForm *m = map::mapState().okno;
+        QVERIFY(m);
+        m->pokaz(cwiartka(ekran), false);
+        m->umiescPrzy(z, ekran);
+        QTest::qWait(20);
+        if (miejsce) {
+            QVERIFY(naWierzchu(m));
+            const QStringList u = przykryte(z, m->frameGeometry());
+            QVERIFY2(u.isEmpty(), qPrintable(u.join(QLatin1Char(' '))));
+            QVERIFY(ekran.contains(m->frameGeometry()));
+            QVERIFY(m->width() >= map::MapaForm::kNajmniejszy.width() &&
+                    m->height() >= map::MapaForm::kNajmniejszy.height());
+        } else {
+            QVERIFY(!naWierzchu(m));
+            QCOMPARE(m->geometry(), cwiartka(ekran));
+        }
+        QVERIFY(m->isVisible());
+    }
+
+    // The main window fills the screen with its lists, also on the first start while they are
+    // empty and not shown: the map window stays below it.
+    void przyOknieGlownym_data()
+    {
+        QTest::addColumn<QRect>("ekran");
+        QTest::addColumn<bool>("klienci");
+        QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080) << true;
+        QTest::newRow("1280 x 800") << QRect(0, 0, 1280, 800) << true;
+        QTest::newRow("1920 x 1080, first start") << QRect(0, 0, 1920, 1080) << false;
+    }
+    void przyOknieGlownym()
+    {
+        QFETCH(QRect, ekran);
+        QFETCH(bool, klienci);
+        MainWindowFixture f;
+        QVERIFY(f.env.openMainDatabase());
+        if (klienci)
+            listytest::dodajKlienta(core::ConBaza(), "Adamski", "Jan", "+48600100200",
+                                    listytest::nul(), "Kraków", listytest::nul(), listytest::nul(),
+                                    0, "31-001");
+        maptest::daneMapy(f.env);
+        app::podlaczPodsystemy();
+        core::state().JestDrugiMonitor = false;
+        mainwindow::TransportForm w;
+        w.Form_Load();
+        map::MapaForm *m = map::mapState().okno;
+        QVERIFY(m);
+        w.setGeometry(ekran.adjusted(0, 0, -8, -31));
+        w.show();
+        if (const auto &wyp = mainwindow::rozszerzenia().WypGrid1; wyp && klienci)
+            wyp(w, 0);
+        QTest::qWait(20);
+        QCOMPARE(lists::T1(w)->Grid1->isVisible(), klienci);
+        // Shown, the main window has the map window placed for it without being asked.
+        QVERIFY(!naWierzchu(m));
+        m->pokaz(cwiartka(ekran), false);
+        m->umiescPrzy(&w, ekran);
+        QVERIFY(!naWierzchu(m));
+        QCOMPARE(m->geometry(), cwiartka(ekran));
+        maptest::zamknijMape();
+    }
+
+    // A place the operator gave the map window stays: when the window it serves changes, when
+    // it is shown again and around a message box, which shows above it without hiding it.
+    void miejsceOperatora()
+    {
+        zgltest::Okno o(true);
+        booking::ZgloszenieForm *z = o.otworz();
+        QVERIFY(z);
+        map::MapaForm *m = map::mapState().okno;
+        const QRect ekran(0, 0, 1280, 800);
+        m->pokaz(cwiartka(ekran), false);
+        m->umiescPrzy(z, ekran);
+        m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m));
+        const QRect operatora(300, 200, 700, 450);
+        m->setGeometry(operatora);
+        QTest::qWait(20);
+        z->activateWindow();
+        m->umiescPrzy(z, ekran);
+        m->umiescPrzy(z, QRect(0, 0, 1920, 1080));
+        QCOMPARE(m->geometry(), operatora);
+        QVERIFY(naWierzchu(m));
+        m->hide();
+        m->show();
+        QCOMPARE(m->geometry(), operatora);
+
+        core::setDialogHost(nullptr); // the real message box
+        bool widoczna = false;
+        bool komunikatNaWierzchu = false;
+        QTimer::singleShot(50, [&] {
+            widoczna = m->isVisible() && m->geometry() == operatora;
+            auto *k = qobject_cast<core::KomUwagaFrm *>(QApplication::activeModalWidget());
+            komunikatNaWierzchu = k && naWierzchu(k);
+            if (k)
+                QTest::keyClick(k->Command1, Qt::Key_Return);
+        });
+        core::Komunikat(QStringLiteral("Zapisano."), 2, 64);
+        QVERIFY(widoczna);
+        QVERIFY(komunikatNaWierzchu);
+        QVERIFY(m->isVisible());
+        QCOMPARE(m->geometry(), operatora);
+    }
+};
+
+QTEST_MAIN(TestMiejsceMapy)
+#include "tst_miejscemapy.moc"

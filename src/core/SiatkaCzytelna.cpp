@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QToolTip>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -21,25 +22,36 @@ namespace core
 namespace
 {
 
-// The room for a caption in a section of the given width: the header's margins on both sides,
-// and the picture's place when it has one.
+// The room for a caption in a header label of the given width: the style's header margin comes
+// off both sides of the label once more, and the picture's place when it has one.
 int miejsceNaPodpis(const QStyle *styl, const QStyleOption *option, const QWidget *widget,
-                    int szerokosc, bool zObrazkiem)
+                    int etykieta, bool zObrazkiem)
 {
     const int margines = styl->pixelMetric(QStyle::PM_HeaderMargin, option, widget);
-    int miejsce = szerokosc - 2 * margines;
+    int miejsce = etykieta - 2 * margines;
     if (zObrazkiem)
         miejsce -= styl->pixelMetric(QStyle::PM_SmallIconSize, option, widget) + margines;
     return miejsce;
 }
 
-// The width of a caption's longest line.
-int szerokoscPodpisu(const QFontMetrics &fm, const QString &podpis)
+// The width of the label the header's style gives a section of the given width.
+int etykietaSekcji(const QHeaderView *header, int sekcja)
 {
-    int szerokosc = 0;
+    QStyleOptionHeader o;
+    o.initFrom(header);
+    o.rect = QRect(0, 0, sekcja, header->height());
+    return header->style()->subElementRect(QStyle::SE_HeaderLabel, &o, header).width();
+}
+
+// The width of a caption's longest line, in whole pixels rounded up: eliding goes by the exact
+// width, so a caption whose rounded width just fits came out cut.
+int szerokoscPodpisu(const QFont &font, const QString &podpis)
+{
+    const QFontMetricsF fm(font);
+    qreal szerokosc = 0;
     for (const QString &linia : podpis.split(QLatin1Char('\n')))
         szerokosc = qMax(szerokosc, fm.horizontalAdvance(linia));
-    return szerokosc;
+    return int(std::ceil(szerokosc));
 }
 
 // Header captions elided in the font they are drawn in, bold ones included: the header's own
@@ -194,18 +206,21 @@ QString tekstSkroconegoNaglowka(const QHeaderView *header, int section)
         return {};
     const QVariant obraz =
         header->model()->headerData(section, header->orientation(), Qt::DecorationRole);
-    const int miejsce =
-        miejsceNaPodpis(header->style(), nullptr, header, header->sectionSize(section),
-                        obraz.isValid() && !obraz.isNull());
-    return szerokoscPodpisu(header->fontMetrics(), tekst) > miejsce ? tekst : QString();
+    const int miejsce = miejsceNaPodpis(header->style(), nullptr, header,
+                                        etykietaSekcji(header, header->sectionSize(section)),
+                                        obraz.isValid() && !obraz.isNull());
+    return szerokoscPodpisu(header->font(), tekst) > miejsce ? tekst : QString();
 }
 
 int szerokoscNaglowka(const QHeaderView *header, const QString &caption)
 {
     if (!header)
         return 0;
-    return szerokoscPodpisu(header->fontMetrics(), caption) -
-           miejsceNaPodpis(header->style(), nullptr, header, 0, false);
+    // What a section keeps beyond the room for its caption, measured on a wide one.
+    constexpr int kSzeroka = 1000;
+    const int reszta = kSzeroka - miejsceNaPodpis(header->style(), nullptr, header,
+                                                  etykietaSekcji(header, kSzeroka), false);
+    return szerokoscPodpisu(header->font(), caption) + reszta;
 }
 
 int szerokoscKolumny(const QTableView *grid, int column, int width)

@@ -44,6 +44,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cmath>
+
 namespace
 {
 
@@ -91,16 +93,22 @@ void naglowki(QHeaderView *h, QStringList &u, bool zPodpowiedzia)
         const QString t = m->headerData(s, h->orientation(), Qt::DisplayRole).toString();
         if (t.isEmpty())
             continue;
-        const int miejsce = h->sectionSize(s) - 2 * margines;
-        const QString widoczny = t;
+        // The program's header style takes the header margin off both sides of the section for
+        // the label, and once more off both sides of the label before it elides the caption.
+        const int miejsce = h->sectionSize(s) -
+                            (h->style()->objectName() == QLatin1String("StylNaglowka") ? 4 : 2) *
+                                margines;
         const bool wyrozniony = h->highlightSections() && h->selectionModel() &&
                                 h->selectionModel()->columnIntersectsSelection(s, QModelIndex());
-        const QFontMetrics fm(wyrozniony ? pogrubiona : h->font());
-        if (fm.horizontalAdvance(widoczny) > miejsce &&
-            !(zPodpowiedzia && podpowiedzNaglowka(h, s, t)))
+        // A caption of several lines by its longest; eliding goes by the exact width.
+        const QFontMetricsF fm(wyrozniony ? pogrubiona : h->font());
+        int potrzeba = 0;
+        for (const QString &linia : t.split(QLatin1Char('\n')))
+            potrzeba = qMax(potrzeba, int(std::ceil(fm.horizontalAdvance(linia))));
+        if (potrzeba > miejsce && !(zPodpowiedzia && podpowiedzNaglowka(h, s, t)))
             u << QStringLiteral("header %1 \"%2\" cut (%3 in %4)")
                      .arg(nazwaKontrolki(h->parentWidget()), t)
-                     .arg(fm.horizontalAdvance(widoczny))
+                     .arg(potrzeba)
                      .arg(miejsce);
     }
 }

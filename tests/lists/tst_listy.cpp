@@ -790,14 +790,23 @@ private slots:
             QCoreApplication::sendEvent(h->viewport(), &pomoc);
             return QToolTip::isVisible() ? QToolTip::text() : QString();
         };
+        // As the header's style draws the caption: the header margin off both sides of the
+        // section for the label and once more off the label, elided by the exact width.
+        const auto rysowanyCaly = [h] {
+            const int m = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            const QString t = QStringLiteral("Nazwisko i Imię");
+            return h->fontMetrics().elidedText(t, Qt::ElideRight, h->sectionSize(2) - 4 * m) == t;
+        };
         const int potrzeba = core::szerokoscNaglowka(h, QStringLiteral("Nazwisko i Imię"));
         QVERIFY(potrzeba > 0 && potrzeba < 300);
         bezPodpowiedzi();
         g->setColumnWidth(2, potrzeba);
+        QVERIFY(rysowanyCaly());
         QCOMPARE(core::tekstSkroconegoNaglowka(h, 2), QString());
         QCOMPARE(podpowiedzNaglowka(2), QString());
         bezPodpowiedzi();
         g->setColumnWidth(2, potrzeba - 1);
+        QVERIFY(!rysowanyCaly());
         QCOMPARE(core::tekstSkroconegoNaglowka(h, 2), QStringLiteral("Nazwisko i Imię"));
         QCOMPARE(podpowiedzNaglowka(2), QStringLiteral("Nazwisko i Imię"));
     }

@@ -156,8 +156,11 @@ bool Historia::wypelnij(const QVector<WierszHistorii> &wiersze)
                                       QStringLiteral("Ulica"), QStringLiteral("Dom"),
                                       QStringLiteral("Lokalizacja"), QString(), QString(),
                                       QString(), QString()});
-    int szerokosci[kKolumny] = {500, 0, 1000, szerokoscTekstu(QStringLiteral("Miejscowość")),
-                                0,   1000, 0, 0, 0, 0, 0};
+    // A measured column starts as wide as its caption, so that the caption shows whole also
+    // over short or empty texts.
+    int szerokosci[kKolumny] = {500, 0, 1000, 0, 0, 1000, 0, 0, 0, 0, 0};
+    for (int k : kMierzone)
+        szerokosci[k] = szerokoscTekstu(Grid1->horizontalHeaderItem(k)->text());
     for (int r = 0; r < wiersze.size(); ++r) {
         for (int k = 0; k < kKolumny; ++k) {
             auto *item = new QTableWidgetItem(wiersze.at(r)[k]);

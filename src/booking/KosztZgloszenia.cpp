@@ -82,7 +82,10 @@ QString kwota(double wartosc)
 
 QString liniaKosztu(float pln, double obca, const QString &waluta)
 {
-    return kwota(pln) + QStringLiteral(" [PLN]  ") + kwota(obca) + QStringLiteral(" [") + waluta +
+    const QString zlote = kwota(pln) + QStringLiteral(" [PLN]");
+    if (waluta.isEmpty())
+        return zlote;
+    return zlote + QStringLiteral("  ") + kwota(obca) + QStringLiteral(" [") + waluta +
            QLatin1Char(']');
 }
 

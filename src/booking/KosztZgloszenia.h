@@ -66,7 +66,8 @@ CzesciKosztu policzKoszt(const DaneKosztu &d);
 
 // An amount with two decimals in the program's number format, without grouping ("1234,50").
 QString kwota(double wartosc);
-// One suggestion line: "600,00 [PLN]  150,00 [EU]".
+// One suggestion line: "600,00 [PLN]  150,00 [EU]"; without a currency the złoty part alone
+// ("600,00 [PLN]"), not an amount in brackets that name nothing.
 QString liniaKosztu(float pln, double obca, const QString &waluta);
 
 // The currency code a country shows: its Waluta in capitals; a country without one shows an

@@ -299,6 +299,8 @@ void ZgloszenieForm::zbuduj()
     Image16->setText(QStringLiteral("Sugerowany"));
     Image16->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Image16->setIconSize(QSize(16, 16));
+    // Wide enough for its caption beside the arrow.
+    Image16->resize(qMax(Image16->width(), Image16->sizeHint().width()), Image16->height());
     Image16->hide();
     Label2[9] = podpis(f, QStringLiteral("Label2(9)"), QStringLiteral("Koszt rzeczywisty:"), 1770,
                        540);

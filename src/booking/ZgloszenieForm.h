@@ -103,8 +103,10 @@ public:
     void Command1_Click(); // save
     void Command2_Click(); // cancel
     void WyswietlKoszt();
-    // The currency of the booking's foreign amount from the two countries chosen; with neither
-    // chosen, the one the captions show.
+    // The currency of the booking's foreign amount from the two countries chosen; none while
+    // neither is chosen.
+    std::optional<QString> walutaZnana() const;
+    // The same; with neither chosen, the one the captions show.
     QString walutaKwoty() const;
     void Kraj_Click(int strona);   // country chosen on side 1 (START) or 2 (STOP)
     void Region_Click(int strona); // region chosen

@@ -145,16 +145,21 @@ void ZgloszenieForm::Image16_Click()
     Image16->hide();
 }
 
+std::optional<QString> ZgloszenieForm::walutaZnana() const
+{
+    return dictionaries::walutaZgloszenia(IDKrajStart, IDKrajStop, mainwindow::mainState().RsKraje);
+}
+
 QString ZgloszenieForm::walutaKwoty() const
 {
-    return dictionaries::walutaZgloszenia(IDKrajStart, IDKrajStop, mainwindow::mainState().RsKraje)
-        .value_or(Label3[1]->text());
+    return walutaZnana().value_or(Label3[1]->text());
 }
 
 void ZgloszenieForm::WyswietlKoszt()
 {
     core::CoreState &s = core::state();
-    const QString waluta = walutaKwoty();
+    const std::optional<QString> znana = walutaZnana();
+    const QString waluta = znana.value_or(Label3[1]->text());
     Label3[1]->setText(waluta);
     Label3[2]->setText(waluta);
     if (XPCombo4->currentIndex() < 0)
@@ -183,9 +188,11 @@ void ZgloszenieForm::WyswietlKoszt()
                mainwindow::ustawienie(QStringLiteral("GBP")).toDouble(),
                mainwindow::ustawienie(QStringLiteral("CHF")).toDouble()};
     Sugestia = policzKoszt(d);
-    Label2[16]->setText(liniaKosztu(Sugestia.glownaPln, Sugestia.glownaObca, waluta));
-    Label2[17]->setText(liniaKosztu(Sugestia.dodatkowaPln, Sugestia.dodatkowaObca, waluta));
-    Label2[18]->setText(liniaKosztu(Sugestia.zwierzetaPln, Sugestia.zwierzetaObca, waluta));
+    // The lines name no foreign currency before one is known (the captions keep their text).
+    const QString naLiniach = znana.value_or(QString());
+    Label2[16]->setText(liniaKosztu(Sugestia.glownaPln, Sugestia.glownaObca, naLiniach));
+    Label2[17]->setText(liniaKosztu(Sugestia.dodatkowaPln, Sugestia.dodatkowaObca, naLiniach));
+    Label2[18]->setText(liniaKosztu(Sugestia.zwierzetaPln, Sugestia.zwierzetaObca, naLiniach));
     XPText16->setText(kwota(Sugestia.sumaPln()));
     XPText17->setText(kwota(Sugestia.obca));
     if (nowe()) {

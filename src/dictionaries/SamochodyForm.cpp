@@ -2,6 +2,7 @@
 
 #include "core/DialogHost.h"
 #include "core/Komunikat.h"
+#include "core/SiatkaCzytelna.h"
 #include "core/Twips.h"
 #include "core/Utils.h"
 
@@ -160,10 +161,18 @@ void SamochodyForm::poWypelnieniu()
     for (int c = 2; c <= 3; ++c)
         if (QTableWidgetItem *h = Grid1->horizontalHeaderItem(c))
             h->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const int szerokosc = core::pixelsToTwips(Grid1->width());
-    const int szerokosci[6] = {500, 285, szerokosc - 3285, 750, 750, 750};
-    for (int c = 0; c < 6; ++c)
-        Grid1->setColumnWidth(c, core::twipsToPixels(szerokosci[c]));
+    // Each column at least as wide as its caption; "Oznaczenie" takes what the others leave,
+    // less the designed 250 twips.
+    const int szerokosci[6] = {500, 285, 0, 750, 750, 750};
+    int reszta = Grid1->width() - core::twipsToPixels(250);
+    for (int c = 0; c < 6; ++c) {
+        if (c == 2)
+            continue;
+        Grid1->setColumnWidth(c,
+                              core::szerokoscKolumny(Grid1, c, core::twipsToPixels(szerokosci[c])));
+        reszta -= Grid1->columnWidth(c);
+    }
+    Grid1->setColumnWidth(2, core::szerokoscKolumny(Grid1, 2, reszta));
     Grid1->show();
 }
 

@@ -1,5 +1,6 @@
 #include "load/ObciazenieTab.h"
 
+#include "core/PoleDaty.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/OknoGlowne.h"
 
@@ -55,12 +56,16 @@ ObciazenieTab::ObciazenieTab(QWidget *parent) : QWidget(parent)
     // A whole date fits the narrow panel only without the box's inner margins.
     XPText17->setTextMargins(0, 0, 0, 0);
     XPText17->setMaxLength(10);
+    // As wide as a whole date needs in this font; the picker beside it.
+    const int data = core::szerokoscPolaDaty(XPText17, 1065);
+    ustawGeometrieTwips(XPText17, QRectF(60, 390, data, 315));
     Image47 = new QToolButton(P18);
     Image47->setAutoRaise(true);
     Image47->setIcon(QIcon(ikonaKalendarza()));
     Image47->setToolTip(QStringLiteral("Wskaż datę OD"));
-    // Starts below the caption above it.
-    nazwij(Image47, QStringLiteral("Image47"), QRectF(1140, 375, 345, 360));
+    // Starts below the caption above it, and ends a pixel inside the panel (1515 wide).
+    const int lewa = 60 + data + 15;
+    nazwij(Image47, QStringLiteral("Image47"), QRectF(lewa, 375, qMin(345, 1500 - lewa), 360));
 
     XPOption4 = new QRadioButton(QStringLiteral("Pojazdy"), P18);
     nazwij(XPOption4, QStringLiteral("XPOption4"), QRectF(60, 1200, 1395, 315));

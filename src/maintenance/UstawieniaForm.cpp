@@ -9,6 +9,7 @@
 #include "core/Utils.h"
 #include "dictionaries/Slowniki.h"
 #include "dictionaries/WalutyForm.h"
+#include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Slowniki.h"
 #include "maintenance/Aktualizacja.h"
@@ -25,8 +26,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -53,31 +52,11 @@ QFont czcionka(double punkty = 9.75, bool pogrubiona = false)
     return f;
 }
 
-// A button of the narrow left column: its caption breaks into lines where it is wider than the
-// button, so that every caption can be read whole.
-class PrzyciskKolumny : public QPushButton
-{
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QStylePainter p(this);
-        QStyleOptionButton opt;
-        initStyleOption(&opt);
-        opt.text.clear();
-        p.drawControl(QStyle::CE_PushButton, opt);
-        style()->drawItemText(&p, rect().adjusted(4, 2, -4, -2),
-                              Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
-                              palette(), isEnabled(), text(), QPalette::ButtonText);
-    }
-};
-
 QPushButton *przycisk(QWidget *rodzic, const char *nazwa, const QString &tekst, int l, int t,
                       int w, int h)
 {
-    auto *b = new PrzyciskKolumny(tekst, rodzic);
+    // The left column is narrow: a caption wider than its button breaks into lines.
+    auto *b = new mainwindow::PrzyciskZawijany(tekst, rodzic);
     b->setObjectName(QString::fromLatin1(nazwa));
     b->setAutoDefault(false);
     core::setTwipsGeometry(b, l, t, w, h);
@@ -322,13 +301,13 @@ void UstawieniaForm::budujZakladke()
     // Archive interval and parcel weight, return days and large-parcel factor.
     etykieta(QStringLiteral("Interwał archiwizacji:"), 90, 4935, 1800, prawo);
     XPText11 = pole(strona, QStringLiteral("XPText11"), 2, true, 1950, 4935, 500);
-    etykieta(QStringLiteral("[dni]"), 2510, 4935, 700);
+    etykieta(QStringLiteral("[dni]"), 2510, 4935, 670);
     etykieta(QStringLiteral("Ciężar paczki w cenie podstawowej:"), 3180, 4935, 3180, prawo);
     XPText1 = pole(strona, QStringLiteral("XPText1"), 3, true, 6420, 4935, 600);
     etykieta(QStringLiteral("[kg]"), 7080, 4935, 700);
     etykieta(QStringLiteral("Powrót po:"), 90, 5280, 1800, prawo);
     XPText2 = pole(strona, QStringLiteral("XPText2"), 2, true, 1950, 5280, 500);
-    etykieta(QStringLiteral("[dni]"), 2510, 5280, 700);
+    etykieta(QStringLiteral("[dni]"), 2510, 5280, 670);
     etykieta(QStringLiteral("Liczba paczek normalnych na dużą:"), 3180, 5280, 3180, prawo);
     XPText17 = pole(strona, QStringLiteral("XPText17"), 3, true, 6420, 5280, 600);
     etykieta(QStringLiteral("[sztuk]"), 7080, 5280, 700);

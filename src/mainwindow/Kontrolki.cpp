@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -88,6 +90,17 @@ QFrame *utworzPanel(QWidget *parent, const QString &name, const QRectF &twips)
     tloPodswietlenia(f);
     nazwij(f, name, twips);
     return f;
+}
+
+void PrzyciskZawijany::paintEvent(QPaintEvent *)
+{
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text.clear();
+    p.drawControl(QStyle::CE_PushButton, opt);
+    style()->drawItemText(&p, miejscePodpisu(), kUlozenie, palette(), isEnabled(), text(),
+                          QPalette::ButtonText);
 }
 
 void NapisSkracany::paintEvent(QPaintEvent *event)

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QPushButton>
 #include <QRectF>
 #include <QString>
 
@@ -36,6 +37,23 @@ void nazwij(QWidget *w, const QString &name, const QRectF &twips = QRectF());
 QWidget *utworzStrone(QWidget *parent, const QString &name);
 // A side panel or a bar: the system highlight colour as background.
 QFrame *utworzPanel(QWidget *parent, const QString &name, const QRectF &twips = QRectF());
+// A button whose caption breaks into lines where it is wider than the button, so that a long
+// caption on a narrow button is read whole.
+class PrzyciskZawijany : public QPushButton
+{
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+    // The room the caption is laid out in.
+    QRect miejscePodpisu() const { return rect().adjusted(4, 2, -4, -2); }
+    // The flags it is laid out with.
+    static constexpr int kUlozenie = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // A caption that elides with "…" what does not fit its width, and shows it whole otherwise.
 class NapisSkracany : public QLabel
 {

@@ -30,9 +30,10 @@ Zestawienie2::Zestawienie2(mainwindow::OknoGlowne *okno)
     core::moveTwips(od, 3120 - core::pixelsToTwips(od->width()), 420);
     napis(QStringLiteral("Label4"), QStringLiteral("do:"), 5160, 420);
     XPText1 = poleDaty(QStringLiteral("XPText1"), 3180, 390, true);
-    Image1 = ikonaKalendarza(QStringLiteral("Image1"), 4230, 360, QStringLiteral("Wskaż datę"));
+    // The pickers just below the lists above them (which end at 375).
+    Image1 = ikonaKalendarza(QStringLiteral("Image1"), 4230, 375, QStringLiteral("Wskaż datę"));
     XPText2 = poleDaty(QStringLiteral("XPText2"), 5520, 390, true);
-    Image2 = ikonaKalendarza(QStringLiteral("Image2"), 6570, 360, QStringLiteral("Wskaż datę"));
+    Image2 = ikonaKalendarza(QStringLiteral("Image2"), 6570, 375, QStringLiteral("Wskaż datę"));
     XPText1->installEventFilter(this);
     XPText2->installEventFilter(this);
 

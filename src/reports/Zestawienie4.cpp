@@ -12,8 +12,9 @@ namespace reports
 Zestawienie4::Zestawienie4(mainwindow::OknoGlowne *okno)
     : RaportJednejSiatki(okno, QStringLiteral("Zestawienie4"),
                          QStringLiteral("Zestawienie klienta wg kategorii"),
+                         // The search box just below the grid's frame (which ends at 8685).
                          {495, QRect(7230, 30, 1155, 405), QPoint(8430, 120), 540,
-                          QPoint(570, 8670), 9390, 825, 3600},
+                          QPoint(570, 8685), 9390, 825, 3600},
                          {QStringLiteral("Lp"), QStringLiteral("Nazwisko i imię"),
                           QStringLiteral("Telefon"), QStringLiteral("Telefon")},
                          {500, 1400, 1400})

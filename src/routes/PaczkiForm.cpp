@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Komunikat.h"
 #include "core/Lookups.h"
+#include "core/SiatkaCzytelna.h"
 #include "core/Twips.h"
 #include "load/SiatkaZObrazkami.h"
 #include "routes/KolejnoscTab.h"
@@ -270,7 +271,7 @@ void PaczkiForm::WypGrid1()
     const int widths[kKolumny] = {px(500), szer[0], px(350), px(525), szer[1],
                                   szer[2], szer[3], px(350), 0};
     for (int c = 0; c < kKolumny; ++c)
-        Grid1->setColumnWidth(c, widths[c]);
+        Grid1->setColumnWidth(c, core::szerokoscKolumny(Grid1, c, widths[c]));
     Grid1->setColumnHidden(8, true);
     // The selection stays where it was while that row is still a parcel; else the first parcel.
     if (m_wybrany < 1 || m_wybrany > n || !m_lista.at(m_wybrany - 1).paczka())

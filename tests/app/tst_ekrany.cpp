@@ -6,9 +6,24 @@
 #include "../routes/KolejnoscTestSupport.h"
 
 #include "booking/Historia.h"
+#include "booking/KlientForm.h"
+#include "dictionaries/KierowcaForm.h"
+#include "dictionaries/KrajForm.h"
+#include "dictionaries/RegionForm.h"
+#include "dictionaries/SamochodyForm.h"
+#include "dictionaries/WalutyForm.h"
+#include "load/KalendarzObciazen.h"
+#include "maintenance/UstawieniaForm.h"
+#include "reports/PrzelewyForm.h"
+#include "reports/Zestawienie2.h"
+#include "reports/Zestawienie4.h"
+#include "reports/ZestawienieWyjazdow.h"
+#include "routes/KolejnoscNaMapie.h"
+#include "routes/PaczkiForm.h"
 #include "lists/KlienciTab.h"
 #include "load/ObciazenieTab.h"
 #include "core/Twips.h"
+#include "mainwindow/Kontrolki.h"
 #include "mainwindow/Uklad.h"
 #include "map/MapaForm.h"
 #include "map/MapState.h"
@@ -25,7 +40,11 @@
 #include <QScrollBar>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
+#include <QToolTip>
+#include <QToolButton>
 #include <QtTest>
+
+#include <cmath>
 
 namespace
 {
@@ -48,9 +67,19 @@ QString bezAmpersandu(QString t)
     return t;
 }
 
+// Whether the header shows the whole caption of a section as its tooltip.
+bool podpowiedzNaglowka(QHeaderView *h, int s, const QString &t)
+{
+    const QPoint p(h->sectionViewportPosition(s) + h->sectionSize(s) / 2, h->height() / 2);
+    QHelpEvent pomoc(QEvent::ToolTip, p, h->viewport()->mapToGlobal(p));
+    QCoreApplication::sendEvent(h->viewport(), &pomoc);
+    return QToolTip::isVisible() && QToolTip::text() == t;
+}
+
 // The header texts as the header paints them: elided in the header's font, then drawn in bold
-// when the section is highlighted; each must fit its label area.
-void naglowki(const QHeaderView *h, QStringList &u)
+// when the section is highlighted; each must fit its label area. `zPodpowiedzia`: a caption
+// shown shortened passes when the header shows it whole as its tooltip.
+void naglowki(QHeaderView *h, QStringList &u, bool zPodpowiedzia)
 {
     const QAbstractItemModel *m = h->model();
     if (!m)
@@ -64,24 +93,38 @@ void naglowki(const QHeaderView *h, QStringList &u)
         const QString t = m->headerData(s, h->orientation(), Qt::DisplayRole).toString();
         if (t.isEmpty())
             continue;
-        const int miejsce = h->sectionSize(s) - 2 * margines;
-        // The program's header style elides in the drawing font; Qt's own header does not.
-        if (h->style()->objectName() == QLatin1String("StylNaglowka"))
-            continue;
-        const QString widoczny = t;
+        // The program's header style takes the header margin off both sides of the section for
+        // the label, and once more off both sides of the label before it elides the caption.
+        const int miejsce = h->sectionSize(s) -
+                            (h->style()->objectName() == QLatin1String("StylNaglowka") ? 4 : 2) *
+                                margines;
         const bool wyrozniony = h->highlightSections() && h->selectionModel() &&
                                 h->selectionModel()->columnIntersectsSelection(s, QModelIndex());
-        const QFontMetrics fm(wyrozniony ? pogrubiona : h->font());
-        if (fm.horizontalAdvance(widoczny) > miejsce)
+        // A caption of several lines by its longest; eliding goes by the exact width.
+        const QFontMetricsF fm(wyrozniony ? pogrubiona : h->font());
+        int potrzeba = 0;
+        for (const QString &linia : t.split(QLatin1Char('\n')))
+            potrzeba = qMax(potrzeba, int(std::ceil(fm.horizontalAdvance(linia))));
+        if (potrzeba > miejsce && !(zPodpowiedzia && podpowiedzNaglowka(h, s, t)))
             u << QStringLiteral("header %1 \"%2\" cut (%3 in %4)")
                      .arg(nazwaKontrolki(h->parentWidget()), t)
-                     .arg(fm.horizontalAdvance(widoczny))
+                     .arg(potrzeba)
                      .arg(miejsce);
     }
 }
 
-// A caption that does not show whole: labels, buttons, check and option boxes, frame titles,
-// text boxes (a date box shows its date whole).
+// A check or option box, or a tool button with its caption beside its picture: sized to the
+// caption beside the mark.
+bool podpisObok(const QAbstractButton *a)
+{
+    if (const auto *t = qobject_cast<const QToolButton *>(a))
+        return t->toolButtonStyle() != Qt::ToolButtonIconOnly;
+    return a->inherits("QCheckBox") || a->inherits("QRadioButton");
+}
+
+// A caption that does not show whole: labels, buttons (also those that break their caption into
+// lines), check and option boxes, tool buttons with a caption, frame titles, text boxes (a date
+// box shows its date whole).
 void podpis(QWidget *w, QStringList &u)
 {
     QString tekst;
@@ -96,6 +139,22 @@ void podpis(QWidget *w, QStringList &u)
         const int wciecie = l->indent() < 0 ? 0 : l->indent();
         miejsce = l->contentsRect().width() - 2 * l->margin() - wciecie;
         potrzeba = l->fontMetrics().horizontalAdvance(tekst);
+    } else if (auto *z = qobject_cast<mainwindow::PrzyciskZawijany *>(w)) {
+        // A caption that breaks into lines: all of them within the button.
+        if (z->text().isEmpty())
+            return;
+        tekst = bezAmpersandu(z->text());
+        const QRect r = z->miejscePodpisu();
+        const QRect zajete = z->fontMetrics().boundingRect(r, z->kUlozenie, z->text());
+        if (!r.contains(zajete)) {
+            u << QStringLiteral("caption of %1 \"%2\" cut (%3 x %4 in %5 x %6)")
+                     .arg(nazwaKontrolki(w), tekst)
+                     .arg(zajete.width())
+                     .arg(zajete.height())
+                     .arg(r.width())
+                     .arg(r.height());
+        }
+        return;
     } else if (auto *b = qobject_cast<QPushButton *>(w)) {
         if (b->text().isEmpty())
             return;
@@ -107,8 +166,7 @@ void podpis(QWidget *w, QStringList &u)
         for (const QString &linia : tekst.split(QLatin1Char('\n')))
             najdluzsza = qMax(najdluzsza, b->fontMetrics().horizontalAdvance(linia));
         potrzeba = najdluzsza + (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
-    } else if (auto *a = qobject_cast<QAbstractButton *>(w);
-               a && (a->inherits("QCheckBox") || a->inherits("QRadioButton"))) {
+    } else if (auto *a = qobject_cast<QAbstractButton *>(w); a && podpisObok(a)) {
         if (a->text().isEmpty())
             return;
         tekst = a->text();
@@ -230,7 +288,7 @@ void obciete(QWidget *w, QStringList &u)
                  .arg(rodzic->height());
 }
 
-QStringList usterki(QWidget *okno, bool zObcieciem)
+QStringList usterki(QWidget *okno, bool zObcieciem, bool naglowkiZPodpowiedzia)
 {
     QStringList u;
     QList<QWidget *> wszystkie = okno->findChildren<QWidget *>();
@@ -242,7 +300,7 @@ QStringList usterki(QWidget *okno, bool zObcieciem)
         if (zObcieciem)
             obciete(w, u);
         if (auto *h = qobject_cast<QHeaderView *>(w); h && h->orientation() == Qt::Horizontal)
-            naglowki(h, u);
+            naglowki(h, u, naglowkiZPodpowiedzia);
         if (ramkaKontrolek(w))
             nakladanie(w, u);
     }
@@ -257,17 +315,25 @@ void zrzut(QWidget *okno, const QString &nazwa)
 }
 
 // `zObcieciem`: also controls cut off by their frames (so far checked in the main window).
-void sprawdz(QWidget *okno, const QString &nazwa, bool zObcieciem = false)
+// `naglowkiZPodpowiedzia`: the window at a width narrower than any screen, where a grid's
+// columns may leave a caption shortened, as long as its tooltip shows it whole.
+void sprawdz(QWidget *okno, const QString &nazwa, bool zObcieciem = false,
+             bool naglowkiZPodpowiedzia = false)
 {
     QTest::qWait(20);
     zrzut(okno, nazwa);
-    const QStringList u = usterki(okno, zObcieciem);
+    const QStringList u = usterki(okno, zObcieciem, naglowkiZPodpowiedzia);
     QVERIFY2(u.isEmpty(), qPrintable(nazwa + QStringLiteral(":\n") + u.join(QLatin1Char('\n'))));
 }
 
 const QSize kDuzy(1920, 1080);
 
+// Opens a window of the main window's for the client given.
+using OtworzOkno = std::function<QWidget *(mainwindow::TransportForm &, int klient)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(OtworzOkno)
 
 class TestEkrany : public QObject
 {
@@ -306,6 +372,8 @@ private slots:
         mainwindow::wczytajUstawienia();
         const QSize projekt(core::twipsToPixels(int(mainwindow::SzerokoscProjektu)) - 8,
                             core::twipsToPixels(int(mainwindow::WysokoscProjektu)) - 31);
+        // At its designed size the window is narrower than any screen covered here.
+        const bool projektowy = !ekran.isValid();
         if (ekran.isValid())
             t.resize(ekran - QSize(8, 31));
         else
@@ -315,14 +383,14 @@ private slots:
         QCOMPARE(t.size(), ekran.isValid() ? ekran - QSize(8, 31) : projekt);
         if (const auto &wyp = mainwindow::rozszerzenia().WypGrid1)
             wyp(t, 0);
-        sprawdz(&t, QStringLiteral("tab0-") + rozmiar, true);
+        sprawdz(&t, QStringLiteral("tab0-") + rozmiar, true, projektowy);
 
         // The planning tab before the first date is chosen, then with both dates.
         t.SSTab1->setCurrentIndex(1);
-        sprawdz(&t, QStringLiteral("tab1-bez-daty-") + rozmiar, true);
+        sprawdz(&t, QStringLiteral("tab1-bez-daty-") + rozmiar, true, projektowy);
         f.wyjazd(KolejnoscFixture::dD);
         f.powrot(KolejnoscFixture::dR);
-        sprawdz(&t, QStringLiteral("tab1-") + rozmiar, true);
+        sprawdz(&t, QStringLiteral("tab1-") + rozmiar, true, projektowy);
 
         // The print panel is hidden until the stop-order tab is first entered, which opens it.
         QVERIFY(routes::T3(t)->Picture2->isHidden());
@@ -330,13 +398,18 @@ private slots:
         QVERIFY(routes::T3(t)->Picture2->isVisible());
         f.data(KolejnoscFixture::dD);
         f.wybierzPojazd(1);
-        sprawdz(&t, QStringLiteral("tab2-") + rozmiar, true);
+        sprawdz(&t, QStringLiteral("tab2-") + rozmiar, true, projektowy);
         // On a real screen the vehicles' list shows its document switches without scrolling.
         if (ekran.isValid())
             QVERIFY(!routes::T3(t)->Grid7->horizontalScrollBar()->isVisible());
 
         t.SSTab1->setCurrentIndex(3);
-        sprawdz(&t, QStringLiteral("tab3-") + rozmiar, true);
+        sprawdz(&t, QStringLiteral("tab3-") + rozmiar, true, projektowy);
+        // The load calendar worked out from its start date.
+        load::podlaczKalendarz(t);
+        load::T8(t)->XPText17->setText(KolejnoscFixture::D);
+        load::kalendarzObciazen(t)->XPButton25_Click();
+        sprawdz(&t, QStringLiteral("kalendarz-") + rozmiar, true, projektowy);
 
         // The courier search with all four dates filled.
         reports::KurierSzukaj k(&t);
@@ -443,6 +516,127 @@ private slots:
                 obciete(w, u);
             }
         QVERIFY2(u.isEmpty(), qPrintable(nazwa + QStringLiteral(":\n") + u.join(QLatin1Char('\n'))));
+    }
+
+    // The booking window kept open after its cost question was answered NIE: the actual cost
+    // differs from the suggestion, so the button that copies the suggestion shows.
+    void oknoWyjazduPoPytaniuOKoszt()
+    {
+        zgltest::Okno o;
+        booking::ZgloszenieForm *z = o.otworz();
+        QVERIFY(z);
+        o.wypelnijOsoby();
+        z->XPText11->setText(QStringLiteral("123,00"));
+        o.host().answerNo();
+        z->Command1->click();
+        QVERIFY(o.host().messageAnswers.isEmpty());
+        QVERIFY(z->isVisible());
+        QVERIFY(z->Image16->isVisible());
+        sprawdz(z, QStringLiteral("wyjazd-koszt"), true);
+        o.host().messages.clear();
+    }
+
+    // The parcel order of a vehicle with drop-offs and pick-ups abroad.
+    void kolejnoscPaczek()
+    {
+        KolejnoscFixture f;
+        QVERIFY(f.otworzKolejnosc());
+        const int k = PlanFixture::klient(QStringLiteral("Grzegorzewska-Szczepańska"),
+                                          QStringLiteral("Aleksandra"));
+        const auto zgl = [&](const QString &data, int noga, int lp, const QString &co,
+                             const QString &miasto) {
+            const QString n = QString::number(noga);
+            return PlanFixture::zgl({{"IDP", k},
+                                     {"Data", data},
+                                     {"TempKraj", noga == 2 ? 0 : 1},
+                                     {"Co", co},
+                                     {"Ilosc", 1},
+                                     {"A" + n, f.kr1},
+                                     {"Lp" + n, lp},
+                                     {"Miejscowosc" + n, miasto},
+                                     {"Ulica" + n, "Bahnhofstraße"}});
+        };
+        zgl(KolejnoscFixture::D, 2, 1, QStringLiteral("O"), QStringLiteral("Ulm"));
+        zgl(KolejnoscFixture::D, 2, 2, QStringLiteral("P"), QStringLiteral("Hof"));
+        zgl(KolejnoscFixture::R, 1, 1, QStringLiteral("P"), QStringLiteral("Bonn"));
+        f.data(KolejnoscFixture::dD);
+        routes::KolejnoscNaMapie::z(*f.t)->XPButton30->click();
+        routes::PaczkiForm *w = routes::PaczkiForm::otwarte();
+        QVERIFY(w);
+        sprawdz(w, QStringLiteral("paczki"), true);
+        w->close();
+        f.env.host().messages.clear();
+    }
+
+    // The windows of the top bar and of the side panel, each over a few rows.
+    void oknaPodrzedne_data()
+    {
+        using mainwindow::TransportForm;
+        using reports::ZestawienieWyjazdow;
+        QTest::addColumn<OtworzOkno>("otworz");
+        // A summary shows its choices alone until it has run; then it grows to its rows.
+        QTest::addColumn<bool>("zObcieciem");
+        const auto wiersz = [](const char *nazwa, OtworzOkno o, bool zObcieciem = true) {
+            QTest::newRow(nazwa) << o << zObcieciem;
+        };
+        wiersz("klient", [](TransportForm &, int klient) -> QWidget * {
+            core::state().TrybOkna = QStringLiteral("PoprawKlient");
+            return booking::zaladujKlientForm(klient);
+        });
+        wiersz("kraje",
+               [](TransportForm &t, int) -> QWidget * { return new dictionaries::KrajForm(&t); });
+        wiersz("regiony",
+               [](TransportForm &t, int) -> QWidget * { return new dictionaries::RegionForm(&t); });
+        wiersz("samochody", [](TransportForm &t, int) -> QWidget * {
+            return new dictionaries::SamochodyForm(&t);
+        });
+        wiersz("kierowcy", [](TransportForm &t, int) -> QWidget * {
+            return new dictionaries::KierowcaForm(&t);
+        });
+        wiersz("waluty",
+               [](TransportForm &t, int) -> QWidget * { return new dictionaries::WalutyForm(&t); });
+        wiersz("ustawienia", [](TransportForm &t, int) -> QWidget * {
+            return new maintenance::UstawieniaForm(&t);
+        });
+        wiersz(
+            "zestawienie1",
+            [](TransportForm &t, int) -> QWidget * {
+                return new ZestawienieWyjazdow(ZestawienieWyjazdow::Rodzaj::WgKlienta, &t);
+            },
+            false);
+        wiersz(
+            "zestawienie2",
+            [](TransportForm &t, int) -> QWidget * { return new reports::Zestawienie2(&t); },
+            false);
+        wiersz(
+            "zestawienie3",
+            [](TransportForm &t, int) -> QWidget * {
+                return new ZestawienieWyjazdow(ZestawienieWyjazdow::Rodzaj::ZAdresami, &t);
+            },
+            false);
+        wiersz(
+            "zestawienie4",
+            [](TransportForm &t, int) -> QWidget * { return new reports::Zestawienie4(&t); },
+            false);
+        wiersz("przelewy",
+               [](TransportForm &t, int) -> QWidget * { return new reports::PrzelewyForm(&t); });
+    }
+    void oknaPodrzedne()
+    {
+        QFETCH(OtworzOkno, otworz);
+        QFETCH(bool, zObcieciem);
+        KolejnoscFixture f;
+        QVERIFY(f.otworzKolejnosc());
+        const int k = listytest::dodajKlienta(
+            core::ConBaza(), "Adamczyk-Wiśniewska", "Małgorzata Katarzyna", "+48600100200",
+            listytest::nul(), "Kraków-Nowa Huta", "stały klient", listytest::nul(), 1, "31-001");
+        f.stop(k, KolejnoscFixture::D, 0, 1, f.kr1, 1, QStringLiteral("Kraków-Nowa Huta"));
+        QVERIFY(mainwindow::wczytajKraje());
+        std::unique_ptr<QWidget> w(otworz(*f.t, k));
+        QVERIFY(w);
+        w->show();
+        sprawdz(w.get(), QString::fromLatin1(QTest::currentDataTag()), zObcieciem);
+        f.env.host().messages.clear();
     }
 };
 

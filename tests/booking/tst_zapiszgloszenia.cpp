@@ -211,7 +211,7 @@ void TestZapisZgloszenia::kwotaILinia()
     QCOMPARE(kwota(-0.001), QStringLiteral("0,00"));
     QCOMPARE(liniaKosztu(600, 150, QStringLiteral("EU")),
              QStringLiteral("600,00 [PLN]  150,00 [EU]"));
-    QCOMPARE(liniaKosztu(0, 0, QString()), QStringLiteral("0,00 [PLN]  0,00 []"));
+    QCOMPARE(liniaKosztu(0, 0, QString()), QStringLiteral("0,00 [PLN]"));
     QCOMPARE(kodWaluty(QStringLiteral("eu")), QStringLiteral("EU"));
     QCOMPARE(kodWaluty(QVariant(QMetaType(QMetaType::QString))), QString());
 }

@@ -47,6 +47,7 @@ private slots:
     void kosztOsobIPaczek();
     void obaZaGranicaIZPowrotem();
     void obaWKrajuZKierunkiem();
+    void liniaCzekaNaWalute();
     void kosztRecznyIPrzepisanie();
     void sugestiaJakPrzeliczenie_data();
     void sugestiaJakPrzeliczenie();
@@ -227,6 +228,25 @@ void TestZgloszenieForm::obaWKrajuZKierunkiem()
     // The start side abroad: no direction to choose.
     o.wybierz(1, QStringLiteral("Niemcy"), QStringLiteral("Bawaria"));
     QVERIFY(z->XPFrame6->isHidden());
+}
+
+// The suggestion line names a foreign currency only once one is known: none while no country is
+// chosen nor for a country without a currency.
+void TestZgloszenieForm::liniaCzekaNaWalute()
+{
+    Okno o;
+    QVERIFY(wykonaj(QStringLiteral("INSERT INTO TS_Kraj (Kraj) VALUES ('Czechy')")));
+    const int czechy =
+        wartosc(QStringLiteral("SELECT ID FROM TS_Kraj WHERE Kraj='Czechy'")).toInt();
+    QVERIFY(dodajRegion(czechy, QStringLiteral("Praga"), {150, 60, 20, 30, 40, 15, 5, 8}) > 0);
+    o.przeladuj();
+    ZgloszenieForm *z = o.otworz();
+    o.rodzaj(0);
+    QCOMPARE(z->Label2[16]->text(), QStringLiteral("0,00 [PLN]"));
+    o.wybierz(2, QStringLiteral("Czechy"), QStringLiteral("Praga"));
+    QCOMPARE(z->Label2[16]->text(), QStringLiteral("150,00 [PLN]"));
+    o.wybierz(2, QStringLiteral("Niemcy"), QStringLiteral("Bawaria"));
+    QCOMPARE(z->Label2[16]->text(), QStringLiteral("200,00 [PLN]  50,00 [EU]"));
 }
 
 void TestZgloszenieForm::kosztRecznyIPrzepisanie()

@@ -817,6 +817,39 @@ private slots:
         QCOMPARE(QToolTip::text(), QStringLiteral("Adamski Jan"));
         // An empty cell is never cut.
         QCOMPARE(core::tekstSkroconejKomorki(g, g->model()->index(0, 1)), QString());
+
+        // A shortened header caption shows its whole text as its tooltip, a whole one none.
+        // (Widths are set after the events are run: the window lays its columns out again.)
+        const auto bezPodpowiedzi = [] {
+            QToolTip::hideText();
+            QVERIFY(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        };
+        const auto podpowiedzNaglowka = [h](int kolumna) {
+            const QPoint p(h->sectionViewportPosition(kolumna) + h->sectionSize(kolumna) / 2,
+                           h->height() / 2);
+            QHelpEvent pomoc(QEvent::ToolTip, p, h->viewport()->mapToGlobal(p));
+            QCoreApplication::sendEvent(h->viewport(), &pomoc);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        // As the header's style draws the caption: the header margin off both sides of the
+        // section for the label and once more off the label, elided by the exact width.
+        const auto rysowanyCaly = [h] {
+            const int m = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            const QString t = QStringLiteral("Nazwisko i Imię");
+            return h->fontMetrics().elidedText(t, Qt::ElideRight, h->sectionSize(2) - 4 * m) == t;
+        };
+        const int potrzeba = core::szerokoscNaglowka(h, QStringLiteral("Nazwisko i Imię"));
+        QVERIFY(potrzeba > 0 && potrzeba < 300);
+        bezPodpowiedzi();
+        g->setColumnWidth(2, potrzeba);
+        QVERIFY(rysowanyCaly());
+        QCOMPARE(core::tekstSkroconegoNaglowka(h, 2), QString());
+        QCOMPARE(podpowiedzNaglowka(2), QString());
+        bezPodpowiedzi();
+        g->setColumnWidth(2, potrzeba - 1);
+        QVERIFY(!rysowanyCaly());
+        QCOMPARE(core::tekstSkroconegoNaglowka(h, 2), QStringLiteral("Nazwisko i Imię"));
+        QCOMPARE(podpowiedzNaglowka(2), QStringLiteral("Nazwisko i Imię"));
     }
 
     // A picture beside a text stays within its row, whatever its own size.

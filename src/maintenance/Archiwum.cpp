@@ -13,6 +13,7 @@
 #include "maintenance/PlikZewnetrzny.h"
 #include "planning/BazaDnia.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -178,6 +179,9 @@ BuildResult fill(QSqlDatabase source, QSqlDatabase target, BuildMode mode, const
                      : core::KopiujTabele(source, target, table, where, false);
         if (!copied.ok)
             return {false, copied.error};
+        // The copy of a whole file takes long: the window is served between its tables, as the
+        // copy itself serves it between its chunks.
+        QCoreApplication::processEvents();
         // A package travels to another installation: the options password stays at home.
         if (mode == BuildMode::Package && table == QLatin1String("TS_Ustawienia")) {
             QSqlQuery clear(target);

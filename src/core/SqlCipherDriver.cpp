@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -61,6 +62,32 @@ const char *const kCipherSettings[] = {
 };
 
 } // namespace
+
+bool forEachRow(QSqlQuery &query, const std::function<void(sqlite3_stmt *)> &row)
+{
+    // The query owns its result; only the pointer it hands out is const.
+    auto *result = dynamic_cast<SqlCipherResult *>(const_cast<QSqlResult *>(query.result()));
+    return result && result->forEachRow(row);
+}
+
+QVariant columnValue(sqlite3_stmt *stmt, int column, QMetaType nullType)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return QVariant(nullType);
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
+                                   sqlite3_column_bytes(stmt, column)));
+    default:
+        return QVariant(QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+            sqlite3_column_bytes(stmt, column)));
+    }
+}
 
 bool databaseFileExists(const QString &path)
 {
@@ -530,50 +557,55 @@ bool SqlCipherResult::exec()
     return true;
 }
 
+// Steps the engine once. SQLITE_ROW: it holds a row. Otherwise the statement is at its end; on
+// an error the error is set.
+int SqlCipherResult::stepEngine()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return rc;
+    m_atEnd = true;
+    if (rc != SQLITE_DONE) {
+        setStatementError(QStringLiteral("Nie można wykonać zapytania."));
+        // A statement left unreset after an error (a busy lock above all) keeps counting as in
+        // progress, and the COMMIT that follows fails with "SQL statements in progress".
+        sqlite3_reset(m_stmt);
+    }
+    return rc;
+}
+
 // Steps once; a row is kept in m_row. Returns false on an error.
 bool SqlCipherResult::step()
 {
-    const int rc = sqlite3_step(m_stmt);
+    const int rc = stepEngine();
+    m_hasPendingRow = rc == SQLITE_ROW;
     if (rc == SQLITE_ROW) {
         const int cols = sqlite3_column_count(m_stmt);
         m_row.resize(cols);
-        for (int c = 0; c < cols; ++c) {
-            switch (sqlite3_column_type(m_stmt, c)) {
-            case SQLITE_NULL:
-                m_row[c] = QVariant(m_record.field(c).metaType());
-                break;
-            case SQLITE_INTEGER:
-                m_row[c] = QVariant(qlonglong(sqlite3_column_int64(m_stmt, c)));
-                break;
-            case SQLITE_FLOAT:
-                m_row[c] = QVariant(sqlite3_column_double(m_stmt, c));
-                break;
-            case SQLITE_BLOB:
-                m_row[c] = QVariant(QByteArray(
-                    static_cast<const char *>(sqlite3_column_blob(m_stmt, c)),
-                    sqlite3_column_bytes(m_stmt, c)));
-                break;
-            default:
-                m_row[c] = QVariant(QString::fromUtf8(
-                    reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c)),
-                    sqlite3_column_bytes(m_stmt, c)));
-                break;
-            }
-        }
-        m_hasPendingRow = true;
-        return true;
+        for (int c = 0; c < cols; ++c)
+            m_row[c] = columnValue(m_stmt, c, m_record.field(c).metaType());
     }
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+bool SqlCipherResult::forEachRow(const std::function<void(sqlite3_stmt *)> &row)
+{
+    if (!isActive() || !statementValid())
+        return false;
+    // The row exec stepped to is still the engine's.
+    if (at() == QSql::BeforeFirstRow && m_hasPendingRow)
+        row(m_stmt);
     m_hasPendingRow = false;
-    if (rc == SQLITE_DONE) {
-        m_atEnd = true;
-        return true;
+    bool ok = true;
+    while (!m_atEnd) {
+        const int rc = stepEngine();
+        if (rc == SQLITE_ROW)
+            row(m_stmt);
+        else
+            ok = rc == SQLITE_DONE;
     }
-    setStatementError(QStringLiteral("Nie można wykonać zapytania."));
-    // A statement left unreset after an error (a busy lock above all) keeps counting as in
-    // progress, and the COMMIT that follows fails with "SQL statements in progress".
-    sqlite3_reset(m_stmt);
-    m_atEnd = true;
-    return false;
+    setAt(QSql::AfterLastRow);
+    return ok;
 }
 
 QVariant SqlCipherResult::data(int field)

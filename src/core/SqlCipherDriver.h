@@ -4,6 +4,10 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <functional>
+
+class QSqlQuery;
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -28,6 +32,16 @@ bool databaseFileExists(const QString &path);
 
 // Registers the driver under kSqlCipherDriverName; safe to call more than once.
 void registerSqlCipherDriver();
+
+// Steps an executed query of this driver to its end and hands each row not yet fetched to `row`
+// while the engine holds it (read it with the sqlite3_column functions or columnValue), so that a
+// long read converts only what it uses instead of a QVariant per column. False when the query is
+// not an active one of this driver, or when the engine fails on a row (the error is then the
+// query's lastError()).
+bool forEachRow(QSqlQuery &query, const std::function<void(sqlite3_stmt *)> &row);
+// A column of the row the statement holds, as the driver's results give it; a Null is a null
+// value of `nullType`.
+QVariant columnValue(sqlite3_stmt *stmt, int column, QMetaType nullType = QMetaType());
 
 class SqlCipherDriver : public QSqlDriver {
     Q_OBJECT
@@ -65,6 +79,8 @@ public:
     ~SqlCipherResult() override;
 
     QVariant handle() const override;
+    // See core::forEachRow.
+    bool forEachRow(const std::function<void(sqlite3_stmt *)> &row);
 
 protected:
     bool reset(const QString &query) override;
@@ -85,6 +101,7 @@ protected:
 private:
     void finalize();
     bool step();
+    int stepEngine();
     void setStatementError(const QString &text);
     sqlite3 *db() const;
     const SqlCipherDriver *drv() const;

@@ -1,11 +1,15 @@
 #include "lists/DaneList.h"
 
 #include "core/Database.h"
+#include "core/SqlCipherDriver.h"
 #include "core/ZapisListy.h"
 #include "lists/Filtry.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
 #include <vector>
@@ -88,19 +92,30 @@ bool wykonaj(QSqlQuery &q, const Zapytanie &z)
 class MiejscaWartosci
 {
 public:
-    // The number of the value, the same for every equal text.
-    int dodaj(const QVariant &v)
+    // The number of the value in a column of the row the engine holds, the same for every equal
+    // text and for every Null: a text is found by its bytes and converted the first time only.
+    int dodaj(sqlite3_stmt *stmt, int kolumna)
     {
-        if (v.typeId() != QMetaType::QString || v.isNull())
-            return nowa(v);
-        const QString tekst = v.toString();
-        const auto it = m_teksty.constFind(tekst);
+        const int typ = sqlite3_column_type(stmt, kolumna);
+        if (typ == SQLITE_NULL) {
+            if (m_null < 0)
+                m_null = nowa(QVariant());
+            return m_null;
+        }
+        if (typ != SQLITE_TEXT)
+            return nowa(core::columnValue(stmt, kolumna));
+        const auto *znaki = reinterpret_cast<const char *>(sqlite3_column_text(stmt, kolumna));
+        const QByteArray bajty =
+            QByteArray::fromRawData(znaki, sqlite3_column_bytes(stmt, kolumna));
+        const auto it = m_teksty.constFind(bajty);
         if (it != m_teksty.constEnd())
             return *it;
-        const int n = nowa(v);
-        m_teksty.insert(tekst, n);
+        const int n = nowa(core::columnValue(stmt, kolumna));
+        m_teksty.insert(QByteArray(bajty.constData(), bajty.size()), n);
         return n;
     }
+    // The numbered value as the list shows it.
+    const QString &napis(int n) const { return m_napisy[n]; }
     // The place of each numbered value in the order; values the order holds equal share one.
     std::vector<int> miejsca() const
     {
@@ -123,12 +138,55 @@ private:
     int nowa(const QVariant &v)
     {
         m_klucze.emplace_back(v);
+        m_napisy.push_back(tekst(v));
         return int(m_klucze.size() - 1);
     }
 
     std::vector<core::KluczPolski> m_klucze;
-    QHash<QString, int> m_teksty;
+    std::vector<QString> m_napisy;
+    QHash<QByteArray, int> m_teksty;
+    int m_null = -1;
 };
+
+// The client list by ID and name in the order of ORDER BY Nazwisko, Imie, ID under the Polish
+// collation. The names are taken from the engine's rows as they come, so that a long letter
+// list costs little more than the engine's reading of it; each distinct surname and first name
+// is placed once, then the rows are sorted by those places.
+BladBazy wczytajWPorzadkuNazwisk(QSqlQuery &q, QVector<Klient> &wiersze)
+{
+    struct Wiersz {
+        int nazwisko;
+        int imie;
+        int id;
+    };
+    std::vector<Wiersz> odczytane;
+    MiejscaWartosci wartosci;
+    const bool ok = core::forEachRow(q, [&odczytane, &wartosci](sqlite3_stmt *s) {
+        odczytane.push_back(
+            {wartosci.dodaj(s, 1), wartosci.dodaj(s, 2), int(sqlite3_column_int64(s, 0))});
+    });
+    if (!ok)
+        return blad(q.lastError());
+    const std::vector<int> miejsce = wartosci.miejsca();
+    std::sort(odczytane.begin(), odczytane.end(), [&miejsce](const Wiersz &a, const Wiersz &b) {
+        const int na = miejsce[a.nazwisko], nb = miejsce[b.nazwisko];
+        if (na != nb)
+            return na < nb;
+        const int ia = miejsce[a.imie], ib = miejsce[b.imie];
+        if (ia != ib)
+            return ia < ib;
+        return a.id < b.id;
+    });
+    wiersze.reserve(qsizetype(odczytane.size()));
+    for (const Wiersz &w : odczytane) {
+        Klient c;
+        c.id = w.id;
+        c.nazwa = nazwaKlienta(wartosci.napis(w.nazwisko), wartosci.napis(w.imie));
+        c.wczytany = false;
+        wiersze.append(std::move(c));
+    }
+    return {};
+}
 
 } // namespace
 
@@ -196,48 +254,12 @@ BladBazy wczytajKlientow(QSqlDatabase db, const Zapytanie &z, const KontekstList
     QSqlQuery q(db);
     if (!wykonaj(q, z))
         return blad(q.lastError());
-    // The order of the statement's ORDER BY Nazwisko, Imie, ID under the Polish collation: each
-    // distinct surname and first name is placed once, then the rows are sorted by those places.
-    struct Miejsce {
-        int nazwisko;
-        int imie;
-        int id;
-        qsizetype wiersz;
-    };
-    std::vector<Miejsce> miejsca;
-    MiejscaWartosci wartosci;
-    while (q.next()) {
-        if (!z.porzadekNazwisk) {
-            wiersze.append(klientZWiersza(q, 0, k));
-            continue;
-        }
-        Klient c;
-        c.id = q.value(0).toInt();
-        c.nazwa = nazwaKlienta(q.value(1), q.value(2));
-        c.wczytany = false;
-        miejsca.push_back({wartosci.dodaj(q.value(1)), wartosci.dodaj(q.value(2)), c.id,
-                           wiersze.size()});
-        wiersze.append(std::move(c));
-    }
+    if (z.porzadekNazwisk)
+        return wczytajWPorzadkuNazwisk(q, wiersze);
+    while (q.next())
+        wiersze.append(klientZWiersza(q, 0, k));
     if (q.lastError().isValid())
         return blad(q.lastError());
-    if (z.porzadekNazwisk) {
-        const std::vector<int> miejsce = wartosci.miejsca();
-        std::sort(miejsca.begin(), miejsca.end(), [&miejsce](const Miejsce &a, const Miejsce &b) {
-            const int na = miejsce[a.nazwisko], nb = miejsce[b.nazwisko];
-            if (na != nb)
-                return na < nb;
-            const int ia = miejsce[a.imie], ib = miejsce[b.imie];
-            if (ia != ib)
-                return ia < ib;
-            return a.id < b.id;
-        });
-        QVector<Klient> wKolejnosci;
-        wKolejnosci.reserve(wiersze.size());
-        for (const Miejsce &m : miejsca)
-            wKolejnosci.append(std::move(wiersze[m.wiersz]));
-        wiersze = std::move(wKolejnosci);
-    }
     return {};
 }
 

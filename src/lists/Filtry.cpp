@@ -97,7 +97,12 @@ bool czyObcy(const QVariant &idUni, const QString &literaBazy)
 
 QString nazwaKlienta(const QVariant &nazwisko, const QVariant &imie)
 {
-    return (tekst(nazwisko) + QLatin1Char(' ') + tekst(imie)).trimmed();
+    return nazwaKlienta(tekst(nazwisko), tekst(imie));
+}
+
+QString nazwaKlienta(const QString &nazwisko, const QString &imie)
+{
+    return (nazwisko + QLatin1Char(' ') + imie).trimmed();
 }
 
 QString telefonKlienta(const QVariant &telefon1, const QVariant &telefon2)

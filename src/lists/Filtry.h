@@ -45,6 +45,8 @@ bool czyObcy(const QVariant &idUni, const QString &literaBazy);
 
 // "Nazwisko Imie", trimmed; a Null part counts as empty.
 QString nazwaKlienta(const QVariant &nazwisko, const QVariant &imie);
+// The same of the two parts as texts.
+QString nazwaKlienta(const QString &nazwisko, const QString &imie);
 // Telefon1; Telefon2 only when Telefon1 is Null.
 QString telefonKlienta(const QVariant &telefon1, const QVariant &telefon2);
 // "Kod Miejscowosc", trimmed.

@@ -5,6 +5,7 @@
 #include "core/KopiaBazy.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
+#include "core/SqlCipherDriver.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -645,6 +646,64 @@ private Q_SLOTS:
         QVERIFY2(!text.contains("Nie znaleziono pliku bazy danych."), qPrintable(text));
         QVERIFY2(text.contains("Nie można utworzyć pliku bazy danych."), qPrintable(text));
         QVERIFY2(text.contains("plik/dane/Kolvera.db"), qPrintable(text));
+    }
+
+    // A long read takes its rows straight from the engine: each row not yet fetched, once and in
+    // order (the one exec stepped to included), its columns what value() gives; an engine error
+    // on a later row fails the read with the error on the query, and leaves no statement in
+    // progress.
+    void rowsStraightFromTheEngine()
+    {
+        QVERIFY(env->openMainDatabase(false));
+        const QString sql = QStringLiteral(
+            "SELECT 7, 'Łódź', 2.5, NULL, x'00ff' UNION ALL SELECT -1, '', NULL, 'a', ''");
+        QSqlQuery q(ConBaza());
+        QVERIFY(q.exec(sql));
+        QList<QVariantList> fetched;
+        while (q.next()) {
+            fetched << QVariantList{};
+            for (int c = 0; c < 5; ++c)
+                fetched.last() << q.value(c);
+        }
+        QCOMPARE(fetched.size(), 2);
+        const auto read = [](QSqlQuery &query, QList<QVariantList> &rows) {
+            return forEachRow(query, [&rows](sqlite3_stmt *s) {
+                rows << QVariantList{};
+                for (int c = 0; c < 5; ++c)
+                    rows.last() << columnValue(s, c);
+            });
+        };
+        QVERIFY(q.exec(sql));
+        QList<QVariantList> handed;
+        QVERIFY(read(q, handed));
+        QCOMPARE(handed.size(), fetched.size());
+        for (int r = 0; r < handed.size(); ++r) {
+            for (int c = 0; c < 5; ++c) {
+                // A Null without a declared type is a null value of any type.
+                QCOMPARE(handed[r][c].isNull(), fetched[r][c].isNull());
+                if (!handed[r][c].isNull())
+                    QCOMPARE(handed[r][c], fetched[r][c]);
+            }
+        }
+        QVERIFY(!q.next());
+
+        // Rows already fetched are not handed again.
+        QVERIFY(q.exec(sql));
+        QVERIFY(q.next());
+        handed.clear();
+        QVERIFY(read(q, handed));
+        QCOMPARE(handed.size(), 1);
+        QCOMPARE(handed[0][1].toString(), QString());
+
+        QVERIFY(q.exec("SELECT abs(v) FROM (SELECT 1 AS v UNION ALL "
+                       "SELECT -9223372036854775808 UNION ALL SELECT 3)"));
+        int rows = 0;
+        QVERIFY(!forEachRow(q, [&rows](sqlite3_stmt *) { ++rows; }));
+        QCOMPARE(rows, 1);
+        QVERIFY(q.lastError().isValid());
+        Transaction tx(ConBaza());
+        QVERIFY(insertRow(ConBaza(), "TS_Kierowcy", {"Opis"}, {"after"}) > 0);
+        QVERIFY2(tx.commit(), qPrintable(tx.error()));
     }
 
     void oneStatementPerQuery()

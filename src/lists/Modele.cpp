@@ -57,10 +57,8 @@ void ModelKlientow::uzupelnijWszystkie()
 
 const Klient &ModelKlientow::wiersz(int r) const
 {
-    // A block of rows at a time: a screenful and the rows around it in one statement.
-    constexpr qsizetype kBlok = 256;
     if (!m_wiersze.at(r).wczytany && m_uzupelnij)
-        m_uzupelnij(m_wiersze, r - r % kBlok, kBlok);
+        m_uzupelnij(m_wiersze, r - r % kBlokKlientow, kBlokKlientow);
     return m_wiersze.at(r);
 }
 

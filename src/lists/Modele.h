@@ -16,6 +16,10 @@ namespace lists
 
 // The row's ID, on every column.
 inline constexpr int kRolaId = Qt::UserRole;
+// The rows of a client list whose other cells one statement reads when one of them is first
+// shown: a screenful and a little more. Every row read is a look-up of its own in the clients
+// table, so a larger block only delays the first showing of a long list.
+inline constexpr qsizetype kBlokKlientow = 64;
 
 // Grid1 (7 columns, the last the hidden ID) and Grid_1 (6 columns: no category).
 class ModelKlientow : public QAbstractTableModel

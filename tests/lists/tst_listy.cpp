@@ -202,7 +202,8 @@ private slots:
         o.l->XPButton36_Click(1);
         const QAbstractItemModel *m = o.t1->Grid1->model();
         QCOMPARE(m->rowCount(), ile);
-        for (const int r : {0, 255, 256, 511, 600, ile - 1}) {
+        const int blok = int(kBlokKlientow);
+        for (const int r : {0, blok - 1, blok, 2 * blok - 1, 600, ile - 1}) {
             QCOMPARE(m->index(r, 2).data().toString(),
                      QStringLiteral("Bąk%1 Jan").arg(r, 3, 10, QLatin1Char('0')));
             QCOMPARE(m->index(r, 3).data().toString(), QStringLiteral("+48%1").arg(1000 + r));

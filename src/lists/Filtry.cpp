@@ -1,5 +1,7 @@
 #include "lists/Filtry.h"
 
+#include <QStringBuilder>
+
 namespace lists
 {
 
@@ -102,7 +104,8 @@ QString nazwaKlienta(const QVariant &nazwisko, const QVariant &imie)
 
 QString nazwaKlienta(const QString &nazwisko, const QString &imie)
 {
-    return (nazwisko + QLatin1Char(' ') + imie).trimmed();
+    // Built in one piece: a long list makes one name per client.
+    return QString(nazwisko % QLatin1Char(' ') % imie).trimmed();
 }
 
 QString telefonKlienta(const QVariant &telefon1, const QVariant &telefon2)

@@ -240,6 +240,9 @@ private slots:
         for (const char *n : nazwiska)
             for (int k = 0; k < 2; ++k)
                 listytest::dodajKlienta(db, QString::fromUtf8(n), imiona[(i++) % 7]);
+        // Bytes stored as they are, not as text: after every text, in byte order.
+        for (const QByteArray &b : {QByteArray("B"), QByteArray("A\xff"), QByteArray("A")})
+            listytest::dodajKlienta(db, b, b);
         QSqlQuery q(db);
         QVERIFY(q.exec(QStringLiteral("SELECT ID FROM TS_Klienci ORDER BY ") +
                        core::porzadekPolski(core::Dialect::SQLite, QStringLiteral("Nazwisko")) +

@@ -6,14 +6,17 @@
 //   the two taking turns; the number of clients is the first argument (for instance 1000000);
 // - the archive copy of the large database, against the engine's own copy of the same file
 //   (sqlcipher_export into a new encrypted file); again after one booking was deleted, when the
-//   archive's numbering of the bookings 1 to n changes their IDs.
+//   archive's numbering of the bookings 1 to n changes their IDs; and the same copy made by the
+//   securing of the database file, which checks it as a main database.
 //
 //   QT_QPA_PLATFORM=offscreen <build>/bench_startup_archive_bench [clients] [bookings]
 //
 // The generated database is kept in the benchmarks' cache folder (see BenchData.h). Start-up is
 // measured without the embedded browser, whose start does not depend on the database; the
-// archive figures are the median of five runs after one run that warms the file cache. The archive copy
-// includes the picture of the main file that it is built from.
+// archive copies and the engine's copy take turns, one unmeasured round and five measured ones,
+// each ratio the median of the rounds' ratios; the other figures are the median of five runs
+// after one that warms the file cache. The archive copy includes the picture of the main file
+// that it is built from.
 #include "BenchData.h"
 
 #include "core/CoreState.h"
@@ -73,6 +76,38 @@ double measure(const std::function<double()> &run)
     return median(ms);
 }
 
+struct InTurn {
+    double ms = 0;    // the median time
+    double ratio = 0; // the median of the rounds' ratios to the baseline
+};
+
+// Each of `runs`, then `baseline`, in turn: one unmeasured round, then five, so that a change
+// of load on the machine falls on all alike. The baseline's median goes to *baselineMs.
+std::vector<InTurn> inTurn(const std::vector<std::function<double()>> &runs,
+                           const std::function<double()> &baseline, double *baselineMs)
+{
+    std::vector<std::vector<double>> times(runs.size()), ratios(runs.size());
+    std::vector<double> base;
+    for (int round = 0; round < 6; ++round) {
+        std::vector<double> ms;
+        for (const auto &run : runs)
+            ms.push_back(run());
+        const double b = baseline();
+        if (round == 0)
+            continue;
+        base.push_back(b);
+        for (size_t i = 0; i < runs.size(); ++i) {
+            times[i].push_back(ms[i]);
+            ratios[i].push_back(b > 0 ? ms[i] / b : 0.0);
+        }
+    }
+    *baselineMs = median(base);
+    std::vector<InTurn> out;
+    for (size_t i = 0; i < runs.size(); ++i)
+        out.push_back({median(times[i]), median(ratios[i])});
+    return out;
+}
+
 double msSince(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e6;
@@ -107,14 +142,17 @@ double startup(const QString &folder)
     return ms;
 }
 
-double archiveCopy(const QString &folder, CountingProgress *progress)
+// The build of the archive file (the archive's folder question, its date and its message
+// aside), or with `mode` WholeCopy the same copy as the securing of the database file makes it,
+// checked as a main database.
+double archiveCopy(const QString &folder, CountingProgress *progress,
+                   maintenance::BuildMode mode = maintenance::BuildMode::Archive)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("Kopia_bench.db"));
     core::state().postep = progress;
     QElapsedTimer t;
     t.start();
-    const maintenance::BuildResult r =
-        maintenance::buildCopyFile(path, maintenance::BuildMode::WholeCopy);
+    const maintenance::BuildResult r = maintenance::buildCopyFile(path, mode);
     const double ms = msSince(t);
     core::state().postep = nullptr;
     if (!r.ok)
@@ -156,15 +194,15 @@ double bookingsCopy(const QString &folder)
     return ms;
 }
 
-// The check of the built copy at `path` as the command that reads it checks it (the last part
-// of the archive copy, the same whatever the numbering).
+// The check of the built archive at `path` as the restore checks it (the last part of the
+// archive copy, the same whatever the numbering).
 double copyCheck(const QString &path)
 {
     QElapsedTimer t;
     t.start();
     const QString connection = QStringLiteral("bench_check");
     const maintenance::WynikSprawdzenia check =
-        maintenance::otworzPlikZewnetrzny(connection, path, maintenance::wymaganiaBazy(true));
+        maintenance::otworzPlikZewnetrzny(connection, path, maintenance::wymaganiaArchiwum());
     maintenance::zamknijPlikZewnetrzny(connection);
     const double ms = msSince(t);
     if (!check.ok)
@@ -274,10 +312,15 @@ int main(int argc, char *argv[])
         return 1;
     }
     CountingProgress progress;
-    const double copy = measure([&] { return archiveCopy(large, &progress); });
+    // The archive and the engine's copy of the same file take turns.
+    const auto engineCopy = [&] { return engineExport(largeFile, options.key); };
+    double engineWhole = 0;
+    const InTurn copy = inTurn({[&] { return archiveCopy(large, &progress); }}, engineCopy,
+                               &engineWhole)
+                            .front();
     const double bookingsWhole = measure([&] { return bookingsCopy(large); });
     // The archive numbers the bookings 1 to n: with a booking deleted the numbers change, and
-    // the bookings go over row by row into their indexes instead of whole.
+    // the bookings go over row by row instead of whole.
     {
         QSqlQuery q(core::ConBaza());
         q.prepare(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"));
@@ -285,23 +328,30 @@ int main(int argc, char *argv[])
         if (!q.exec())
             std::fprintf(stderr, "delete failed: %s\n", qPrintable(q.lastError().text()));
     }
-    const double copyGap = measure([&] { return archiveCopy(large, &progress); });
+    double engine = 0;
+    const std::vector<InTurn> gap = inTurn(
+        {[&] { return archiveCopy(large, &progress); },
+         [&] { return archiveCopy(large, &progress, maintenance::BuildMode::WholeCopy); }},
+        engineCopy, &engine);
     const double bookingsRenumbered = measure([&] { return bookingsCopy(large); });
     double check = 0;
     {
         const QString built = QDir(large).filePath(QStringLiteral("Kopia_bench.db"));
-        if (maintenance::buildCopyFile(built, maintenance::BuildMode::WholeCopy).ok)
+        if (maintenance::buildCopyFile(built, maintenance::BuildMode::Archive).ok)
             check = measure([&] { return copyCheck(built); });
         QFile::remove(built);
     }
     core::closeConnection(core::kConBaza);
-    const double engine = measure([&] { return engineExport(largeFile, options.key); });
     // An office's database has deleted bookings: that is the archive's main figure.
     std::printf("archive copy, a booking deleted: %8.0f ms (sqlcipher_export %8.0f ms, %.2fx; "
                 "%ld progress steps in all runs)\n",
-                copyGap, engine, engine > 0 ? copyGap / engine : 0.0, progress.values);
-    std::printf("  bookings numbered 1 to n:      %8.0f ms (%.2fx)\n", copy,
-                engine > 0 ? copy / engine : 0.0);
+                gap[0].ms, engine, gap[0].ratio, progress.values);
+    std::printf("  bookings numbered 1 to n:      %8.0f ms (sqlcipher_export %8.0f ms, %.2fx)\n",
+                copy.ms, engineWhole, copy.ratio);
+    std::printf("  the securing's copy, deleted:  %8.0f ms (%.2fx; checked as a main database)\n",
+                gap[1].ms, gap[1].ratio);
+    std::printf("  (each ratio the median of five rounds' ratios, the copies and the engine's "
+                "taking turns)\n");
     // Where the time of the two goes apart: the bookings' own copy; the check of the file,
     // common to both.
     std::printf("  of which the bookings' copy:   %8.0f ms renumbered, %8.0f ms whole; "

@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 
 #include <cmath>
+#include <optional>
 
 namespace core {
 
@@ -272,6 +273,98 @@ bool startsAtOne(QSqlDatabase db, const QString &schema, const QString &table)
     return !q.next() || q.value(0).toLongLong() == 0;
 }
 
+struct IndexStatement {
+    QString name;   // as the engine keeps it
+    QString create; // the statement that makes it again in its schema
+};
+
+// The indexes of `schema`.`table` as the engine keeps them. None, with *ok false, when one is of
+// a kind this cannot make again (a unique index, or one the engine made for a constraint).
+QVector<IndexStatement> indexStatements(QSqlDatabase db, const QString &schema,
+                                        const QString &table, bool *ok)
+{
+    *ok = false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type='index' AND "
+                             "tbl_name=?")
+                  .arg(schema));
+    q.addBindValue(table);
+    if (!q.exec())
+        return {};
+    // The engine keeps the text from the index name on, after its own "CREATE INDEX ".
+    const QString head = QStringLiteral("CREATE INDEX ");
+    QVector<IndexStatement> out;
+    while (q.next()) {
+        const QString sql = q.value(1).toString();
+        if (q.value(1).isNull() || !sql.startsWith(head))
+            return {};
+        out.append(
+            {q.value(0).toString(), head + schema + QLatin1Char('.') + sql.mid(head.size())});
+    }
+    *ok = !q.lastError().isValid();
+    return out;
+}
+
+// Makes the indexes again where a copy gave up; what already stands stays.
+void createIndexes(QSqlDatabase db, const QVector<IndexStatement> &indexes)
+{
+    for (const IndexStatement &index : indexes)
+        QSqlQuery(db).exec(index.create);
+}
+
+// Sets the page cache of one schema of a connection for the life of the object, then puts the
+// former size back.
+class CacheSize
+{
+public:
+    CacheSize(QSqlDatabase db, const QString &schema, qint64 kib) : m_db(db), m_schema(schema)
+    {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("PRAGMA %1.cache_size").arg(schema)) && q.next())
+            m_before = q.value(0).toLongLong();
+        q.finish();
+        m_set = m_before != 0 &&
+                q.exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(schema).arg(-kib));
+    }
+    ~CacheSize()
+    {
+        if (m_set)
+            QSqlQuery(m_db).exec(
+                QStringLiteral("PRAGMA %1.cache_size = %2").arg(m_schema).arg(m_before));
+    }
+    CacheSize(const CacheSize &) = delete;
+    CacheSize &operator=(const CacheSize &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    QString m_schema;
+    qint64 m_before = 0;
+    bool m_set = false;
+};
+
+// The bytes of the file attached as `schema`; 0 when unknown.
+qint64 fileBytes(QSqlDatabase db, const QString &schema)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("PRAGMA %1.page_count").arg(schema)) || !q.next())
+        return 0;
+    const qint64 pages = q.value(0).toLongLong();
+    q.finish();
+    if (!q.exec(QStringLiteral("PRAGMA %1.page_size").arg(schema)) || !q.next())
+        return 0;
+    return pages * q.value(0).toLongLong();
+}
+
+bool isEmpty(QSqlDatabase db, const QString &table)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    return q.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(table)) && !q.next() &&
+           !q.lastError().isValid();
+}
+
 } // namespace
 
 CopyResult copyTableInEngine(QSqlDatabase db, const QString &source, const QString &table,
@@ -373,6 +466,40 @@ CopyResult copyTableInEngine(QSqlDatabase db, const QString &source, const QStri
     const qint64 step =
         oneGo ? width : qMax<qint64>(1, width / qMax<qint64>(1, total / kRowsPerChunk));
 
+    // A long copy that cannot move whole records into an empty table builds the table's
+    // indexes after its rows: each index then takes its entries sorted, in one pass, instead
+    // of one by one at random places as every row goes in, provided the rows stay in the page
+    // cache meanwhile. So the target's cache is made room for the whole source file while the
+    // table is built; a file larger than the room keeps the entries going in row by row.
+    constexpr qint64 kMostCacheBytes = qint64(1) << 30;
+    QVector<IndexStatement> indexesAfter;
+    std::optional<CacheSize> cache;
+    if (!oneGo && isEmpty(db, into)) {
+        const qint64 bytes = fileBytes(db, source);
+        bool rebuildable = false;
+        const QVector<IndexStatement> indexes = indexStatements(db, target, name, &rebuildable);
+        if (rebuildable && !indexes.isEmpty() && bytes > 0 && bytes <= kMostCacheBytes) {
+            cache.emplace(db, target, bytes / 1024 + 1024);
+            for (const IndexStatement &index : indexes) {
+                QSqlQuery drop(db);
+                if (!drop.exec(
+                        QStringLiteral("DROP INDEX %1.%2").arg(target, core::ident(index.name)))) {
+                    result.error = failure(drop);
+                    createIndexes(db, indexesAfter);
+                    return result;
+                }
+                indexesAfter.append(index);
+            }
+        }
+    }
+    // A failure on the way leaves the table with its indexes, whether or not the caller's
+    // transaction takes the whole copy back.
+    const auto fail = [&](const QSqlQuery &q) {
+        result.error = failure(q);
+        createIndexes(db, indexesAfter);
+        return result;
+    };
+
     QSqlQuery insert(db);
     const QString sql =
         whole ? QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(into, from)
@@ -382,10 +509,8 @@ CopyResult copyTableInEngine(QSqlDatabase db, const QString &source, const QStri
                          oneGo ? QStringLiteral("ID IS NOT NULL")
                                : QStringLiteral("ID>=? AND ID<=?"),
                          condition);
-    if (!insert.prepare(sql)) {
-        result.error = failure(insert);
-        return result;
-    }
+    if (!insert.prepare(sql))
+        return fail(insert);
     qint64 copied = 0;
     for (qint64 low = first; low <= last;) {
         const qint64 high = last - low < step ? last : low + step - 1;
@@ -396,10 +521,8 @@ CopyResult copyTableInEngine(QSqlDatabase db, const QString &source, const QStri
             }
             bindAll(insert, where.values);
         }
-        if (!insert.exec()) {
-            result.error = failure(insert);
-            return result;
-        }
+        if (!insert.exec())
+            return fail(insert);
         copied += qMax(0, insert.numRowsAffected());
         bar.set(progressPercent(oneGo ? total : copied, total));
         if (high == last)
@@ -409,6 +532,13 @@ CopyResult copyTableInEngine(QSqlDatabase db, const QString &source, const QStri
         // the whole disabled main window that way, and again when it ends).
         QCoreApplication::processEvents();
         low = high + 1;
+    }
+    insert.finish();
+    for (const IndexStatement &index : std::as_const(indexesAfter)) {
+        QCoreApplication::processEvents();
+        QSqlQuery create(db);
+        if (!create.exec(index.create))
+            return fail(create);
     }
     result.read = total;
     result.ok = true;

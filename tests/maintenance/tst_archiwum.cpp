@@ -220,6 +220,18 @@ private:
     // The file as a restore finds it: the next booking is n + 1 (as after a copy row by row,
     // where the main database would hand out more), the next client the main database's, the
     // file sound and every index of the schema holding every row it covers.
+    // The indexes of a file as the engine keeps them, in the order of their names.
+    static QStringList indexesOf(QSqlDatabase db)
+    {
+        QStringList out;
+        QSqlQuery q(db);
+        if (q.exec("SELECT name, sql FROM sqlite_master WHERE type='index' ORDER BY name")) {
+            while (q.next())
+                out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+        }
+        return out;
+    }
+
     void checkCopiedFile(QSqlDatabase copy, int bookings)
     {
         QSqlQuery c(copy);
@@ -688,6 +700,7 @@ private Q_SLOTS:
         const auto before = dumpAll(core::ConBaza());
 
         QMap<QString, QList<Row>> copies[2];
+        QStringList indexes[2];
         QVariant nextIds[2];
         for (int i = 0; i < 2; ++i) {
             const QString name = i == 0 ? QStringLiteral("copy_row_by_row")
@@ -708,6 +721,11 @@ private Q_SLOTS:
                 }
                 QVERIFY(tx.commit());
                 copies[i] = dumpAll(target);
+                indexes[i] = indexesOf(target);
+                QSqlQuery check(target);
+                QVERIFY(check.exec("PRAGMA integrity_check") && check.next());
+                QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
+                check.finish();
                 QSqlQuery seq(target);
                 QVERIFY(seq.exec("SELECT seq FROM sqlite_sequence WHERE name='TS_Zgloszenia'"));
                 if (seq.next())
@@ -718,6 +736,9 @@ private Q_SLOTS:
         for (const core::TableDef &t : core::schemaTables())
             QCOMPARE(copies[1].value(t.name), copies[0].value(t.name));
         QCOMPARE(nextIds[1], nextIds[0]);
+        // Every index of the schema stands in both, as the schema makes it.
+        QCOMPARE(indexes[1], indexes[0]);
+        QCOMPARE(indexes[1], indexesOf(core::ConBaza()));
 
         // Both follow the rule: every table as it was, but the bookings numbered 1 to n in the
         // order of their old IDs, their clients and universal keys unchanged.
@@ -730,6 +751,41 @@ private Q_SLOTS:
             if (t.name != QLatin1String("TS_Zgloszenia"))
                 QCOMPARE(copies[1].value(t.name), before.value(t.name));
         }
+    }
+
+    // A long copy that fails on the way, with no transaction of the caller around it, leaves
+    // the target's table with all its indexes (the copy builds them after the rows).
+    void failedLongCopyKeepsTheIndexes()
+    {
+        QVERIFY(openSeeded());
+        {
+            QSqlQuery q(core::ConBaza());
+            QVERIFY2(q.exec("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i+1 FROM n WHERE "
+                            "i<20099) INSERT INTO TS_Zgloszenia (ID, IDP, Data, IDUni) SELECT i, "
+                            "1 + i % 5, '2020-01-01', i || 'A' FROM n"),
+                     qPrintable(q.lastError().text()));
+        }
+        const QString name = QStringLiteral("copy_that_fails");
+        QVERIFY(core::openDatabaseFile(name, env->path(name + ".db"), core::hasloBazy(), true));
+        {
+            QSqlDatabase target = QSqlDatabase::database(name, false);
+            QVERIFY(core::CreateSchema(target));
+            const QStringList before = indexesOf(target);
+            QVERIFY(before.size() > 1);
+            // A row far into the copy is refused.
+            QSqlQuery trigger(target);
+            QVERIFY2(
+                trigger.exec("CREATE TRIGGER refuse BEFORE INSERT ON TS_Zgloszenia "
+                             "WHEN NEW.IDUni='15000A' BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                qPrintable(trigger.lastError().text()));
+            QVERIFY(attachSource(core::ConBaza(), target));
+            const core::CopyResult r =
+                core::copyTableInEngine(target, kSchematZrodla, QStringLiteral("TS_Zgloszenia"));
+            QVERIFY(!r.ok);
+            QVERIFY2(r.error.contains("refused"), qPrintable(r.error));
+            QCOMPARE(indexesOf(target), before);
+        }
+        core::closeConnection(name);
     }
 
     void copyOpensOnlyWithTheDatabasePassword()

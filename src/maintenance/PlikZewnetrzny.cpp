@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Schema.h"
 #include "core/SqlCipherDriver.h"
+#include "core/Warunek.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,10 +12,16 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace maintenance
@@ -182,16 +189,11 @@ QHash<QString, QStringList> &utworzoneObok()
     return h;
 }
 
-bool otworz(const QString &name, const QString &path, const QString &key, QString *blad)
+// One connection on the file, read-only, with the type check's function: the one the caller
+// keeps, or one of those that share the check's work.
+bool otworzPolaczenie(const QString &name, const QString &path, const QString &key,
+                      QString *blad)
 {
-    core::registerSqlCipherDriver();
-    zamknijPlikZewnetrzny(name);
-    QStringList brak;
-    for (const QString &koncowka : kPlikiObok) {
-        if (!QFileInfo::exists(path + koncowka))
-            brak << path + koncowka;
-    }
-    utworzoneObok().insert(name, brak);
     QSqlDatabase db =
         QSqlDatabase::addDatabase(QString::fromLatin1(core::kSqlCipherDriverName), name);
     db.setDatabaseName(path);
@@ -205,6 +207,19 @@ bool otworz(const QString &name, const QString &path, const QString &key, QStrin
         return false;
     }
     return true;
+}
+
+bool otworz(const QString &name, const QString &path, const QString &key, QString *blad)
+{
+    core::registerSqlCipherDriver();
+    zamknijPlikZewnetrzny(name);
+    QStringList brak;
+    for (const QString &koncowka : kPlikiObok) {
+        if (!QFileInfo::exists(path + koncowka))
+            brak << path + koncowka;
+    }
+    utworzoneObok().insert(name, brak);
+    return otworzPolaczenie(name, path, key, blad);
 }
 
 // "1 wiersz", "2 wiersze", "5 wierszy".
@@ -353,14 +368,59 @@ QString literaBazy(QSqlDatabase db)
     return QStringLiteral("A");
 }
 
-// One table of the schema that the file holds: its key and the values of its columns.
-WynikSprawdzenia sprawdzTabele(QSqlDatabase db, int index, const QSet<QString> &ma,
-                               const WymaganiaPliku &w)
+// What one step of the check found. A value its column cannot hold is worded only on the
+// caller's thread: nazwaWiersza may read the caller's own connections.
+struct WynikKroku {
+    WynikSprawdzenia wynik = przyjety();
+    struct ZlaWartosc {
+        QString tabela;
+        QString kolumna;
+        QString opis;
+        QVariant id;
+    };
+    std::optional<ZlaWartosc> zlaWartosc;
+};
+
+WynikKroku krok(const WynikSprawdzenia &wynik)
+{
+    WynikKroku k;
+    k.wynik = wynik;
+    return k;
+}
+
+WynikSprawdzenia odmowaWartosci(const WynikKroku::ZlaWartosc &z, const WymaganiaPliku &w)
+{
+    const QVariant id =
+        z.id.isNull() || !w.nazwaWiersza ? z.id : w.nazwaWiersza(z.tabela, z.id);
+    const QString wiersz = id.isNull() ? QStringLiteral("wiersz bez ID")
+                                       : QStringLiteral("ID ") + id.toString();
+    return odmowa(QStringLiteral("Tabela %1, kolumna %2 (%3): wartość niezgodna z typem "
+                                 "kolumny (%4).")
+                      .arg(z.tabela, z.kolumna, z.opis, wiersz));
+}
+
+// One table of the schema: that the file holds it as required, its key and the values of its
+// columns.
+WynikKroku sprawdzTabele(QSqlDatabase db, int index, const WymaganiaPliku &w)
 {
     const QString name = core::schemaTables().at(index).name;
+    const bool wymagana = w.tabele.contains(name, Qt::CaseInsensitive);
+    if (!core::TableExists(db, name))
+        return krok(wymagana ? odmowa(QStringLiteral("W pliku brak tabeli %1.").arg(name))
+                             : przyjety());
+    const QSet<QString> ma = kolumnyTabeli(db, name);
+    QStringList wymagane{QStringLiteral("ID")};
+    if (wymagana)
+        wymagane += w.kolumny.value(name);
+    for (const QString &c : std::as_const(wymagane)) {
+        if (!ma.contains(c.toLower()))
+            return krok(odmowa(QStringLiteral("W tabeli %1 brak kolumny %2.").arg(name, c)));
+    }
+
     const bool idKluczem = idJestKluczem(db, name);
     if (w.idJakoKlucz && !idKluczem)
-        return odmowa(QStringLiteral("Tabela %1: kolumna ID nie jest kluczem tabeli.").arg(name));
+        return krok(odmowa(
+            QStringLiteral("Tabela %1: kolumna ID nie jest kluczem tabeli.").arg(name)));
 
     // The table's own key holds no value twice: only an ID of another kind is counted.
     if (!idKluczem) {
@@ -370,7 +430,7 @@ WynikSprawdzenia sprawdzTabele(QSqlDatabase db, int index, const QSet<QString> &
                            "NOT NULL GROUP BY ID HAVING COUNT(*)>1)"),
             QStringLiteral("Tabela %1: %2 z powtórzonym identyfikatorem ID."));
         if (!klucz.ok)
-            return klucz;
+            return krok(klucz);
     }
 
     // One pass over the table: the first row holding a value its column cannot hold, and the
@@ -397,27 +457,29 @@ WynikSprawdzenia sprawdzTabele(QSqlDatabase db, int index, const QSet<QString> &
                   .arg(QLatin1String(kFunkcjaTypow), wartosci.join(QStringLiteral(", ")), name));
     q.addBindValue(rodzaje.join(QLatin1Char(',')));
     if (!q.exec())
-        return bladTabeli(name, q);
-    if (q.next()) {
-        const Kolumna &k = kolumny.value(q.value(1).toInt() - 1);
-        const QVariant id = q.value(0).isNull() || !w.nazwaWiersza
-                                ? q.value(0)
-                                : w.nazwaWiersza(name, q.value(0));
-        const QString wiersz = id.isNull() ? QStringLiteral("wiersz bez ID")
-                                           : QStringLiteral("ID ") + id.toString();
-        return odmowa(QStringLiteral("Tabela %1, kolumna %2 (%3): wartość niezgodna z typem "
-                                     "kolumny (%4).")
-                          .arg(name, k.name, k.opis, wiersz));
-    }
+        return krok(bladTabeli(name, q));
+    if (!q.next())
+        return krok(przyjety());
+    const Kolumna &k = kolumny.value(q.value(1).toInt() - 1);
+    WynikKroku zly = krok(odmowa(QString()));
+    zly.zlaWartosc = WynikKroku::ZlaWartosc{name, k.name, k.opis, q.value(0)};
+    return zly;
+}
 
-    if (!w.kluczeUni.contains(name))
-        return przyjety();
+// The keys IDUni of a table merged by them, in a file that holds the table: none empty, none
+// shared.
+WynikKroku sprawdzKlucze(QSqlDatabase db, int index, const WymaganiaPliku &w)
+{
+    const QString name = core::schemaTables().at(index).name;
+    // A file without the table is refused, or not, by the table's own step.
+    if (!core::TableExists(db, name))
+        return krok(przyjety());
     const bool uzupelniany = w.idJakoKlucz;
-    if (!ma.contains(QStringLiteral("iduni"))) {
+    if (!kolumnyTabeli(db, name).contains(QStringLiteral("iduni"))) {
         // An older main file: the upgrade adds the column and the start-up fills every key.
         if (uzupelniany)
-            return przyjety();
-        return odmowa(QStringLiteral("W tabeli %1 brak kolumny IDUni.").arg(name));
+            return krok(przyjety());
+        return krok(odmowa(QStringLiteral("W tabeli %1 brak kolumny IDUni.").arg(name)));
     }
     const QString klucz = kluczWiersza(uzupelniany);
     const QVariantList litera =
@@ -428,54 +490,182 @@ WynikSprawdzenia sprawdzTabele(QSqlDatabase db, int index, const QSet<QString> &
             .arg(QStringLiteral("%1"), klucz),
         QStringLiteral("Tabela %1: %2 bez klucza IDUni."), true, litera + litera);
     if (!puste.ok)
-        return puste;
-    return bezWierszy(db, name,
-                      QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID IS NOT NULL AND %2 IN "
-                                     "(SELECT %2 FROM %1 WHERE ID IS NOT NULL GROUP BY %2 "
-                                     "HAVING COUNT(*)>1)")
-                          .arg(QStringLiteral("%1"), klucz),
-                      QStringLiteral("Tabela %1: %2 z powtórzonym kluczem IDUni."), true,
-                      litera + litera + litera);
+        return krok(puste);
+    return krok(bezWierszy(db, name,
+                           QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID IS NOT NULL AND %2 IN "
+                                          "(SELECT %2 FROM %1 WHERE ID IS NOT NULL GROUP BY %2 "
+                                          "HAVING COUNT(*)>1)")
+                               .arg(QStringLiteral("%1"), klucz),
+                           QStringLiteral("Tabela %1: %2 z powtórzonym kluczem IDUni."), true,
+                           litera + litera + litera));
 }
 
-WynikSprawdzenia sprawdz(QSqlDatabase db, const WymaganiaPliku &w)
+WynikKroku sprawdzSpojnosc(QSqlDatabase db)
 {
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()
-            || q.value(0).toString() != QLatin1String("ok"))
-            return odmowa(QStringLiteral("Plik jest uszkodzony (nie przeszedł kontroli "
-                                         "spójności bazy danych)."));
-    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()
+        || q.value(0).toString() != QLatin1String("ok"))
+        return krok(odmowa(QStringLiteral("Plik jest uszkodzony (nie przeszedł kontroli "
+                                          "spójności bazy danych).")));
+    return krok(przyjety());
+}
+
+WynikKroku sprawdzNazwyIBudowe(QSqlDatabase db, const WymaganiaPliku &w)
+{
     for (const QString &table : w.tabele) {
         if (core::schemaIndexOf(table) < 0)
-            return odmowa(QStringLiteral("Nieznana tabela %1.").arg(table));
+            return krok(odmowa(QStringLiteral("Nieznana tabela %1.").arg(table)));
     }
-    const WynikSprawdzenia budowa = sprawdzBudowe(db);
-    if (!budowa.ok)
-        return budowa;
+    return krok(sprawdzBudowe(db));
+}
+
+using Krok = std::function<WynikKroku(QSqlDatabase)>;
+
+// The steps of the check in the order in which a file is refused for the first step it fails.
+// The first, the engine's check of the whole file, is as long as the pass over the largest
+// table; the steps read nothing another step writes, so any connection may take any of them.
+std::vector<Krok> krokiKontroli(const WymaganiaPliku &w)
+{
+    std::vector<Krok> kroki{sprawdzSpojnosc,
+                            [&w](QSqlDatabase db) { return sprawdzNazwyIBudowe(db, w); }};
     for (int index = 0; index < core::schemaTables().size(); ++index) {
-        const QString name = core::schemaTables().at(index).name;
-        const bool wymagana = w.tabele.contains(name, Qt::CaseInsensitive);
-        if (!core::TableExists(db, name)) {
-            if (wymagana)
-                return odmowa(QStringLiteral("W pliku brak tabeli %1.").arg(name));
-            continue;
-        }
-        const QSet<QString> ma = kolumnyTabeli(db, name);
-        QStringList wymagane{QStringLiteral("ID")};
-        if (wymagana)
-            wymagane += w.kolumny.value(name);
-        for (const QString &c : std::as_const(wymagane)) {
-            if (!ma.contains(c.toLower()))
-                return odmowa(QStringLiteral("W tabeli %1 brak kolumny %2.").arg(name, c));
-        }
-        const WynikSprawdzenia t = sprawdzTabele(db, index, ma, w);
-        if (!t.ok)
-            return t;
+        kroki.push_back([&w, index](QSqlDatabase db) { return sprawdzTabele(db, index, w); });
+        if (w.kluczeUni.contains(core::schemaTables().at(index).name))
+            kroki.push_back(
+                [&w, index](QSqlDatabase db) { return sprawdzKlucze(db, index, w); });
     }
-    return przyjety();
+    return kroki;
+}
+
+// The steps shared between connections on the file, each taken once. The engine's check goes
+// first to a connection of its own, while the caller's connection, open already, begins the
+// table passes; it is taken last by whichever connection is left, should no other open.
+// A step after a refusal already found is not run: the refusal of an earlier step still wins.
+class WspolneKroki
+{
+public:
+    explicit WspolneKroki(std::vector<Krok> kroki)
+        : m_kroki(std::move(kroki)), m_wyniki(m_kroki.size()), m_nastepny(1),
+          m_pierwszaOdmowa(m_kroki.size())
+    {
+    }
+
+    void wykonuj(QSqlDatabase db, bool najpierwSpojnosc)
+    {
+        if (najpierwSpojnosc)
+            wykonajSpojnosc(db);
+        for (size_t i = m_nastepny++; i < m_kroki.size(); i = m_nastepny++) {
+            if (i > m_pierwszaOdmowa.load())
+                break;
+            wykonaj(i, db);
+        }
+        wykonajSpojnosc(db);
+    }
+
+    // The result of the first step refused, in the steps' order.
+    WynikKroku wynik() const
+    {
+        for (const WynikKroku &k : m_wyniki) {
+            if (!k.wynik.ok)
+                return k;
+        }
+        return krok(przyjety());
+    }
+
+    bool zostalo() const { return !m_spojnosc.load() || m_nastepny.load() < m_kroki.size(); }
+
+private:
+    void wykonajSpojnosc(QSqlDatabase db)
+    {
+        if (!m_spojnosc.exchange(true))
+            wykonaj(0, db);
+    }
+
+    void wykonaj(size_t i, QSqlDatabase db)
+    {
+        m_wyniki[i] = m_kroki[i](db);
+        if (m_wyniki[i].wynik.ok)
+            return;
+        size_t dotad = m_pierwszaOdmowa.load();
+        while (i < dotad && !m_pierwszaOdmowa.compare_exchange_weak(dotad, i)) {
+        }
+    }
+
+    const std::vector<Krok> m_kroki;
+    std::vector<WynikKroku> m_wyniki;
+    std::atomic<size_t> m_nastepny;
+    std::atomic<size_t> m_pierwszaOdmowa;
+    std::atomic<bool> m_spojnosc{false};
+};
+
+// The page cache of a connection while it checks, in the engine's units (negative: KiB).
+// Every pass reads each page once, so a larger cache saves no reading; a small one keeps the
+// pages it decrypts in the processor's own cache, where the driver's 64 MiB goes through main
+// memory: three connections on a million bookings take 1.2 s with it, 1.7 to 2.3 s without.
+const char kPamiecKontroli[] = "-2000";
+
+// Sets the connection's page cache to `rozmiar`; returns the size it had.
+QString ustawPamiec(QSqlDatabase db, const QString &rozmiar)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const QString bylo = q.exec(QStringLiteral("PRAGMA cache_size")) && q.next()
+                             ? q.value(0).toString()
+                             : QString();
+    q.exec(QStringLiteral("PRAGMA cache_size = ") + rozmiar);
+    return bylo;
+}
+
+// Connections besides the caller's that share the check: the engine's check of the whole file
+// and the largest table's passes each take about a second on a million bookings, and each
+// connection pays the key's derivation once.
+int dodatkowychPolaczen()
+{
+    return std::clamp(QThread::idealThreadCount() - 1, 0, 2);
+}
+
+// Checks the file open on `db` (at `path`, with `key`), sharing the steps with further
+// connections of its own, each opened, used and closed on a thread of its own.
+WynikSprawdzenia sprawdz(QSqlDatabase db, const QString &path, const QString &key,
+                         const WymaganiaPliku &w)
+{
+    WspolneKroki kroki(krokiKontroli(w));
+    // The program's collation readies its rules at its first comparison: once, before the
+    // threads share it (a file's own schema may name it for a column the steps compare).
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT 'a' < 'b' COLLATE %1")
+                   .arg(QLatin1String(core::kKolacjaPolska)));
+    }
+    const QString pamiec = ustawPamiec(db, QLatin1String(kPamiecKontroli));
+    std::vector<std::thread> watki;
+    const int dodatkowe = dodatkowychPolaczen();
+    for (int n = 1; n <= dodatkowe; ++n) {
+        const QString name = db.connectionName() + QStringLiteral("#") + QString::number(n);
+        try {
+            watki.emplace_back([&kroki, name, path, key] {
+                QString blad;
+                if (otworzPolaczenie(name, path, key, &blad) && kroki.zostalo()) {
+                    QSqlDatabase wlasna = QSqlDatabase::database(name, false);
+                    ustawPamiec(wlasna, QLatin1String(kPamiecKontroli));
+                    kroki.wykonuj(wlasna, true);
+                }
+                core::closeConnection(name);
+            });
+        } catch (const std::system_error &) {
+            // No thread to be had: the caller's connection takes the steps.
+            break;
+        }
+    }
+    kroki.wykonuj(db, false);
+    for (std::thread &t : watki)
+        t.join();
+    // The caller reads the file on with the cache it opened it with.
+    if (!pamiec.isEmpty())
+        ustawPamiec(db, pamiec);
+    const WynikKroku wynik = kroki.wynik();
+    return wynik.zlaWartosc ? odmowaWartosci(*wynik.zlaWartosc, w) : wynik.wynik;
 }
 
 } // namespace
@@ -489,9 +679,12 @@ WynikSprawdzenia otworzPlikZewnetrzny(const QString &connectionName, const QStri
     if (plik.size() == 0)
         return odmowa(QStringLiteral("Plik jest pusty (0 bajtów)."));
     QString blad;
-    bool otwarty = otworz(connectionName, path, core::hasloBazy(), &blad);
-    if (!otwarty && wymagania.takzeBezHasla)
-        otwarty = otworz(connectionName, path, QString(), &blad);
+    QString key = core::hasloBazy();
+    bool otwarty = otworz(connectionName, path, key, &blad);
+    if (!otwarty && wymagania.takzeBezHasla) {
+        key.clear();
+        otwarty = otworz(connectionName, path, key, &blad);
+    }
     if (!otwarty) {
         zamknijPlikZewnetrzny(connectionName);
         // The engine's own words are English and name no reason the operator could act on.
@@ -502,7 +695,7 @@ WynikSprawdzenia otworzPlikZewnetrzny(const QString &connectionName, const QStri
                                            "jego hasłem."));
     }
     const WynikSprawdzenia wynik =
-        sprawdz(QSqlDatabase::database(connectionName, false), wymagania);
+        sprawdz(QSqlDatabase::database(connectionName, false), path, key, wymagania);
     if (!wynik.ok)
         zamknijPlikZewnetrzny(connectionName);
     return wynik;

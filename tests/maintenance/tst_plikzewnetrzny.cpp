@@ -19,9 +19,26 @@ const QChar kCr(13);
 
 enum class Command { Restore, Import };
 
+// The checks of the commands that read a file chosen from outside.
+enum class Requirements { Archive, Package, Database };
+
+WymaganiaPliku requirementsOf(Requirements r)
+{
+    switch (r) {
+    case Requirements::Archive:
+        return wymaganiaArchiwum();
+    case Requirements::Package:
+        return wymaganiaPaczki();
+    case Requirements::Database:
+        break;
+    }
+    return wymaganiaBazy(true);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(Requirements)
 
 // A file chosen for the restore or the import that is not what it should be: refused with its
 // message before anything changes, and never written.
@@ -43,16 +60,22 @@ private:
         return path;
     }
 
-    // Changes the file the test made, on a connection of its own.
-    static bool change(const QString &path, const QString &statement)
+    // Changes the file the test made, on a connection of its own: the statements in turn.
+    static bool change(const QString &path, const QStringList &statements)
     {
         bool ok = false;
         {
             QSqlDatabase db = openOwn(kWlasny, path);
-            ok = db.isOpen() && sql(statement, {}, db);
+            ok = db.isOpen();
+            for (const QString &statement : statements)
+                ok = ok && sql(statement, {}, db);
         }
         core::closeConnection(kWlasny);
         return ok;
+    }
+    static bool change(const QString &path, const QString &statement)
+    {
+        return change(path, QStringList{statement});
     }
 
     // Makes the file of the case; returns its path.
@@ -171,6 +194,141 @@ private Q_SLOTS:
         QCOMPARE(QDir(env().dir()).entryList(QDir::Files), files);
         QVERIFY(f.isEnabled());
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("ConKopia")));
+    }
+
+    // A file with several faults is refused for the first in the check's order, whichever of
+    // them is found first: the engine's check of the whole file, then the file's build, then
+    // the tables in the schema's order, in each its key, its values and its keys IDUni.
+    void refusedForTheFirstFaultInOrder_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<Requirements>("requirements");
+        QTest::addColumn<QString>("reason");
+        const QString lastTable = QStringLiteral("UPDATE TS_Auto_Kierowca SET IDA='trzy'");
+        const QString bookings = QStringLiteral("UPDATE TS_Zgloszenia SET IDP='dwa' WHERE ID=3");
+        const QString clients = QStringLiteral("UPDATE TS_Klienci SET Staly=1.5 WHERE ID=2");
+        // Pages of an index that the file no longer names: only the engine's check reads them.
+        const QStringList damaged{
+            QStringLiteral("PRAGMA writable_schema=ON"),
+            QStringLiteral("DELETE FROM sqlite_master WHERE name='IX_Zgloszenia_Data'")};
+        const QString damagedReason = QStringLiteral(
+            "Plik jest uszkodzony (nie przeszedł kontroli spójności bazy danych).");
+        const QString clientsReason =
+            QStringLiteral("Tabela TS_Klienci, kolumna Staly (liczba całkowita): wartość "
+                           "niezgodna z typem kolumny (ID 2).");
+        const QString bookingsReason =
+            QStringLiteral("Tabela TS_Zgloszenia, kolumna IDP (liczba całkowita): wartość "
+                           "niezgodna z typem kolumny (ID 3).");
+        const std::pair<const char *, Requirements> every[] = {
+            {"archive", Requirements::Archive},
+            {"package", Requirements::Package},
+            {"main database", Requirements::Database}};
+        for (const auto &[name, r] : every) {
+            QTest::addRow("%s: damaged, a value in the last table", name)
+                << QStringList{lastTable, bookings} + damaged << r << damagedReason;
+            QTest::addRow("%s: damaged, a trigger", name)
+                << QStringList{QStringLiteral("CREATE TRIGGER t AFTER UPDATE ON TS_Klienci "
+                                              "BEGIN SELECT 1; END")}
+                       + damaged
+                << r << damagedReason;
+            QTest::addRow("%s: a trigger, values", name)
+                << QStringList{QStringLiteral("CREATE TRIGGER t AFTER UPDATE ON TS_Klienci "
+                                              "BEGIN SELECT 1; END"),
+                               clients, bookings}
+                << r << QStringLiteral("W pliku jest wyzwalacz t: program nie przyjmuje pliku "
+                                       "z wyzwalaczami.");
+            QTest::addRow("%s: values of three tables", name)
+                << QStringList{lastTable, bookings, clients} << r << clientsReason;
+            QTest::addRow("%s: a value, a later table missing", name)
+                << QStringList{clients, QStringLiteral("DROP TABLE TS_Zgloszenia")} << r
+                << clientsReason;
+            QTest::addRow("%s: a table missing, a later value", name)
+                << QStringList{QStringLiteral("DROP TABLE TS_Klienci"), bookings} << r
+                << QStringLiteral("W pliku brak tabeli TS_Klienci.");
+        }
+        const QString sharedClientKey =
+            QStringLiteral("UPDATE TS_Klienci SET IDUni='1A' WHERE ID IN (1, 2)");
+        const QString sharedBookingKey = QStringLiteral("UPDATE TS_Zgloszenia SET IDUni='5A'");
+        // The last two check the keys IDUni of clients and bookings.
+        for (const auto &[name, r] : {every[1], every[2]}) {
+            QTest::addRow("%s: a shared key, a later value", name)
+                << QStringList{sharedClientKey, bookings} << r
+                << QStringLiteral("Tabela TS_Klienci: 2 wiersze z powtórzonym kluczem IDUni.");
+            QTest::addRow("%s: a value, a shared key of its table", name)
+                << QStringList{sharedBookingKey, bookings} << r << bookingsReason;
+        }
+        QTest::newRow("archive: shared keys are no fault of an archive")
+            << QStringList{sharedClientKey, sharedBookingKey, lastTable} << Requirements::Archive
+            << QStringLiteral("Tabela TS_Auto_Kierowca, kolumna IDA (liczba całkowita): wartość "
+                              "niezgodna z typem kolumny (ID 2).");
+    }
+    void refusedForTheFirstFaultInOrder()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(Requirements, requirements);
+        QFETCH(QString, reason);
+        const QString archive = soundFile(Command::Restore);
+        QVERIFY(!archive.isEmpty());
+        QVERIFY(change(archive, statements));
+        const QStringList files = QDir(env().dir()).entryList(QDir::Files);
+
+        const WynikSprawdzenia s =
+            otworzPlikZewnetrzny(kWlasny, archive, requirementsOf(requirements));
+
+        QCOMPARE(s.blad, reason);
+        QVERIFY(!s.ok);
+        QVERIFY(!QSqlDatabase::contains(kWlasny));
+        QCOMPARE(QDir(env().dir()).entryList(QDir::Files), files);
+    }
+
+    // A file in write-ahead mode is read with what its log holds, by every connection of the
+    // check, and its folder is left as the check found it: the engine's log and index go when
+    // the check made them, and stay while another program's connection keeps them.
+    void writeAheadFileReadWithItsLog_data()
+    {
+        QTest::addColumn<bool>("writerOpen");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("reason");
+        const QString value = QStringLiteral("UPDATE TS_Zgloszenia SET IDP='dwa' WHERE ID=3");
+        const QString valueReason =
+            QStringLiteral("Tabela TS_Zgloszenia, kolumna IDP (liczba całkowita): wartość "
+                           "niezgodna z typem kolumny (ID 3).");
+        const QString harmless =
+            QStringLiteral("UPDATE TS_Klienci SET Nazwisko='Nowakowa' WHERE ID=2");
+        QTest::newRow("log written through, sound") << false << harmless << QString();
+        QTest::newRow("log written through, a value") << false << value << valueReason;
+        QTest::newRow("log still held, sound") << true << harmless << QString();
+        QTest::newRow("log still held, a value") << true << value << valueReason;
+    }
+    void writeAheadFileReadWithItsLog()
+    {
+        QFETCH(bool, writerOpen);
+        QFETCH(QString, statement);
+        QFETCH(QString, reason);
+        const QString archive = soundFile(Command::Restore);
+        QVERIFY(!archive.isEmpty());
+        const QString writer = QStringLiteral("test_pisarz");
+        {
+            QSqlDatabase db = openOwn(writer, archive);
+            QVERIFY(db.isOpen());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")));
+            QVERIFY(sql(statement, {}, db));
+        }
+        if (!writerOpen)
+            core::closeConnection(writer);
+        QCOMPARE(QFileInfo::exists(archive + QStringLiteral("-wal")), writerOpen);
+        const QStringList files = QDir(env().dir()).entryList(QDir::Files);
+
+        const WynikSprawdzenia s = otworzPlikZewnetrzny(kWlasny, archive, wymaganiaArchiwum());
+        zamknijPlikZewnetrzny(kWlasny);
+
+        QCOMPARE(s.blad, reason);
+        QCOMPARE(s.ok, reason.isEmpty());
+        QCOMPARE(QDir(env().dir()).entryList(QDir::Files), files);
+        core::closeConnection(writer);
     }
 
     // A sound file in write-ahead mode is taken, and its folder is left as it was: the

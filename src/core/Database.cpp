@@ -550,6 +550,26 @@ void BlokadaSerwera::zwolnij()
     }
 }
 
+PageCache::PageCache(QSqlDatabase db, qint64 kib, const QString &schema)
+    : m_db(db), m_schema(schema)
+{
+    // The schema name is the caller's own ("main" or one it attached).
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (q.exec(QStringLiteral("PRAGMA %1.cache_size").arg(schema)) && q.next())
+        m_before = q.value(0).toLongLong();
+    q.finish();
+    m_set =
+        m_before != 0 && q.exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(schema).arg(-kib));
+}
+
+PageCache::~PageCache()
+{
+    if (m_set)
+        QSqlQuery(m_db).exec(
+            QStringLiteral("PRAGMA %1.cache_size = %2").arg(m_schema).arg(m_before));
+}
+
 Transaction::Transaction(QSqlDatabase db) : m_db(db)
 {
     m_active = m_db.transaction();

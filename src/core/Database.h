@@ -115,6 +115,23 @@ private:
     bool m_wzieta = false;
 };
 
+// The page cache of one schema of a connection, `kib` KiB for the life of the object; the size
+// it had is put back at the end. Left as it was when that size cannot be read.
+class PageCache
+{
+public:
+    PageCache(QSqlDatabase db, qint64 kib, const QString &schema = QStringLiteral("main"));
+    ~PageCache();
+    PageCache(const PageCache &) = delete;
+    PageCache &operator=(const PageCache &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    QString m_schema;
+    qint64 m_before = 0;
+    bool m_set = false;
+};
+
 // Every write of several rows goes through one of these: it commits when told and rolls back
 // when it goes out of scope otherwise.
 class Transaction {

@@ -1,7 +1,8 @@
 #include "core/KopiujTabele.h"
 
-#include "core/Schema.h"
 #include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/Schema.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -313,36 +314,6 @@ void createIndexes(QSqlDatabase db, const QVector<IndexStatement> &indexes)
         QSqlQuery(db).exec(index.create);
 }
 
-// Sets the page cache of one schema of a connection for the life of the object, then puts the
-// former size back.
-class CacheSize
-{
-public:
-    CacheSize(QSqlDatabase db, const QString &schema, qint64 kib) : m_db(db), m_schema(schema)
-    {
-        QSqlQuery q(db);
-        if (q.exec(QStringLiteral("PRAGMA %1.cache_size").arg(schema)) && q.next())
-            m_before = q.value(0).toLongLong();
-        q.finish();
-        m_set = m_before != 0 &&
-                q.exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(schema).arg(-kib));
-    }
-    ~CacheSize()
-    {
-        if (m_set)
-            QSqlQuery(m_db).exec(
-                QStringLiteral("PRAGMA %1.cache_size = %2").arg(m_schema).arg(m_before));
-    }
-    CacheSize(const CacheSize &) = delete;
-    CacheSize &operator=(const CacheSize &) = delete;
-
-private:
-    QSqlDatabase m_db;
-    QString m_schema;
-    qint64 m_before = 0;
-    bool m_set = false;
-};
-
 // The bytes of the file attached as `schema`; 0 when unknown.
 qint64 fileBytes(QSqlDatabase db, const QString &schema)
 {
@@ -473,13 +444,13 @@ CopyResult copyTableInEngine(QSqlDatabase db, const QString &source, const QStri
     // table is built; a file larger than the room keeps the entries going in row by row.
     constexpr qint64 kMostCacheBytes = qint64(1) << 30;
     QVector<IndexStatement> indexesAfter;
-    std::optional<CacheSize> cache;
+    std::optional<PageCache> cache;
     if (!oneGo && isEmpty(db, into)) {
         const qint64 bytes = fileBytes(db, source);
         bool rebuildable = false;
         const QVector<IndexStatement> indexes = indexStatements(db, target, name, &rebuildable);
         if (rebuildable && !indexes.isEmpty() && bytes > 0 && bytes <= kMostCacheBytes) {
-            cache.emplace(db, target, bytes / 1024 + 1024);
+            cache.emplace(db, bytes / 1024 + 1024, target);
             for (const IndexStatement &index : indexes) {
                 QSqlQuery drop(db);
                 if (!drop.exec(

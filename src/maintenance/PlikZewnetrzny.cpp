@@ -599,23 +599,11 @@ private:
     std::atomic<bool> m_spojnosc{false};
 };
 
-// The page cache of a connection while it checks, in the engine's units (negative: KiB).
-// Every pass reads each page once, so a larger cache saves no reading; a small one keeps the
-// pages it decrypts in the processor's own cache, where the driver's 64 MiB goes through main
-// memory: three connections on a million bookings take 1.2 s with it, 1.7 to 2.3 s without.
-const char kPamiecKontroli[] = "-2000";
-
-// Sets the connection's page cache to `rozmiar`; returns the size it had.
-QString ustawPamiec(QSqlDatabase db, const QString &rozmiar)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    const QString bylo = q.exec(QStringLiteral("PRAGMA cache_size")) && q.next()
-                             ? q.value(0).toString()
-                             : QString();
-    q.exec(QStringLiteral("PRAGMA cache_size = ") + rozmiar);
-    return bylo;
-}
+// The page cache of a connection while it checks, in KiB. Every pass reads each page once, so a
+// larger cache saves no reading; a small one keeps the pages it decrypts in the processor's own
+// cache, where the driver's 64 MiB goes through main memory: three connections on a million
+// bookings take 1.2 s with it, 1.7 to 2.3 s without.
+constexpr qint64 kPamiecKontroliKiB = 2000;
 
 // Connections besides the caller's that share the check: the engine's check of the whole file
 // and the largest table's passes each take about a second on a million bookings, and each
@@ -638,7 +626,8 @@ WynikSprawdzenia sprawdz(QSqlDatabase db, const QString &path, const QString &ke
         q.exec(QStringLiteral("SELECT 'a' < 'b' COLLATE %1")
                    .arg(QLatin1String(core::kKolacjaPolska)));
     }
-    const QString pamiec = ustawPamiec(db, QLatin1String(kPamiecKontroli));
+    // The caller reads the file on with the cache it opened it with.
+    const core::PageCache pamiec(db, kPamiecKontroliKiB);
     std::vector<std::thread> watki;
     const int dodatkowe = dodatkowychPolaczen();
     for (int n = 1; n <= dodatkowe; ++n) {
@@ -648,7 +637,7 @@ WynikSprawdzenia sprawdz(QSqlDatabase db, const QString &path, const QString &ke
                 QString blad;
                 if (otworzPolaczenie(name, path, key, &blad) && kroki.zostalo()) {
                     QSqlDatabase wlasna = QSqlDatabase::database(name, false);
-                    ustawPamiec(wlasna, QLatin1String(kPamiecKontroli));
+                    const core::PageCache pamiec(wlasna, kPamiecKontroliKiB);
                     kroki.wykonuj(wlasna, true);
                 }
                 core::closeConnection(name);
@@ -661,9 +650,6 @@ WynikSprawdzenia sprawdz(QSqlDatabase db, const QString &path, const QString &ke
     kroki.wykonuj(db, false);
     for (std::thread &t : watki)
         t.join();
-    // The caller reads the file on with the cache it opened it with.
-    if (!pamiec.isEmpty())
-        ustawPamiec(db, pamiec);
     const WynikKroku wynik = kroki.wynik();
     return wynik.zlaWartosc ? odmowaWartosci(*wynik.zlaWartosc, w) : wynik.wynik;
 }

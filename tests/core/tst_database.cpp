@@ -344,6 +344,40 @@ private Q_SLOTS:
         closeConnection("work");
     }
 
+    // A page cache set for a while holds for its own schema only and the former size comes
+    // back, also on an attached file.
+    void pageCacheSetForAWhile()
+    {
+        QVERIFY(openDatabaseFile("work", env->path("work.db"), QString(), true));
+        {
+            QSqlDatabase db = QSqlDatabase::database("work", false);
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("ATTACH DATABASE '%1' AS other")
+                               .arg(env->path("other.db"))));
+            const auto size = [&db](const QString &schema) {
+                QSqlQuery s(db);
+                return s.exec("PRAGMA " + schema + ".cache_size") && s.next()
+                           ? s.value(0).toLongLong()
+                           : 0;
+            };
+            const qint64 mainBefore = size("main");
+            const qint64 otherBefore = size("other");
+            QVERIFY(mainBefore != -300000 && otherBefore != -300000);
+            {
+                const PageCache more(db, 300000, QStringLiteral("other"));
+                QCOMPARE(size("other"), qint64(-300000));
+                QCOMPARE(size("main"), mainBefore);
+                {
+                    const PageCache less(db, 2000);
+                    QCOMPARE(size("main"), qint64(-2000));
+                }
+                QCOMPARE(size("main"), mainBefore);
+            }
+            QCOMPARE(size("other"), otherBefore);
+        }
+        closeConnection("work");
+    }
+
     void tableWithoutIdGetsPlainId()
     {
         QVERIFY(openDatabaseFile("work", env->path("work.db"), QString(), true));

@@ -66,6 +66,41 @@ core::BladBazy brakZgloszenia()
                                       "stanowisku. Zmiany nie zostały zapisane."));
 }
 
+core::BladBazy zmienioneZgloszenie(int id)
+{
+    return brakWiersza(QStringLiteral("Zgłoszenie nr %1 zostało zmienione na innym stanowisku - "
+                                      "zmiany nie zostały zapisane.")
+                           .arg(id));
+}
+
+bool liczbowa(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A stored value as it is now against the same value as the window read it: Null only equals
+// Null, numbers compare by value, everything else by its text.
+bool takaSama(const QVariant &teraz, const QVariant &odczytana)
+{
+    if (teraz.isNull() || odczytana.isNull())
+        return teraz.isNull() == odczytana.isNull();
+    if (liczbowa(teraz) && liczbowa(odczytana))
+        return teraz.toDouble() == odczytana.toDouble();
+    return teraz.toString() == odczytana.toString();
+}
+
 } // namespace
 
 QDate dataZgloszenia(const QString &tekst)
@@ -192,8 +227,11 @@ QStringList pytaniaOKoszt(const QString &koszt, const QString &kosztEU, const QS
     return p;
 }
 
-core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids)
+core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids,
+                                bool *zmienione)
 {
+    if (zmienione)
+        *zmienione = false;
     QStringList nazwy;
     QVariantList wartosci;
     QVariant data;
@@ -209,32 +247,49 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
         return blad(db.lastError());
     QSqlQuery q(db);
     if (z.idZgloszenia > 0) {
+        // The row held from here to the commit: what is compared below is what is overwritten.
+        QSqlError e;
+        if (!core::lockRows(db, QStringLiteral("TS_Zgloszenia"), QStringLiteral("ID"),
+                            {z.idZgloszenia}, &e))
+            return blad(e);
+        QStringList wybor;
+        for (const QString &n : std::as_const(nazwy))
+            wybor << core::ident(n);
+        wybor << QStringLiteral("Data");
+        if (!wykonaj(q,
+                     QStringLiteral("SELECT ") + wybor.join(QStringLiteral(", ")) +
+                         QStringLiteral(" FROM TS_Zgloszenia WHERE ID=?"),
+                     {z.idZgloszenia}))
+            return blad(q.lastError());
+        if (!q.next())
+            return q.lastError().isValid() ? blad(q.lastError()) : brakZgloszenia();
+        for (qsizetype i = 0; i < z.odczytane.size() && i < nazwy.size(); ++i) {
+            if (!takaSama(q.value(int(i)), z.odczytane.at(i))) {
+                if (zmienione)
+                    *zmienione = true;
+                return zmienioneZgloszenie(z.idZgloszenia);
+            }
+        }
+        const QVariant zapisanaData = q.value(int(nazwy.size()));
+        q.finish();
         QStringList przypisania;
         for (const QString &n : std::as_const(nazwy))
             przypisania << core::ident(n) + QStringLiteral("=?");
         QVariantList w = wartosci;
         // Moved to another date, the booking goes to the end of that day's list: keeping its
         // position would give two bookings of the day the same one.
-        if (!data.isNull()) {
-            if (!wykonaj(q, QStringLiteral("SELECT Data FROM TS_Zgloszenia WHERE ID=?"),
-                         {z.idZgloszenia}))
-                return blad(q.lastError());
-            if (!q.next())
-                return q.lastError().isValid() ? blad(q.lastError()) : brakZgloszenia();
-            if (q.value(0).isNull() || q.value(0).toString() != data.toString()) {
-                QSqlError e;
-                if (!core::lockCounter(db, QStringLiteral("LpZ"), data.toString(), &e))
-                    return blad(e);
-                core::BladBazy b;
-                const std::optional<int> lpZ = nastepnyNumer(
-                    db, QStringLiteral("LpZ"), QStringLiteral("TS_Zgloszenia"),
-                    QStringLiteral("Data=?"), data, kBladLpZ, &b);
-                if (!lpZ)
-                    return b;
-                przypisania << QStringLiteral("LpZ=?");
-                w << *lpZ;
-            }
-            q.finish();
+        if (!data.isNull() &&
+            (zapisanaData.isNull() || zapisanaData.toString() != data.toString())) {
+            if (!core::lockCounter(db, QStringLiteral("LpZ"), data.toString(), &e))
+                return blad(e);
+            core::BladBazy b;
+            const std::optional<int> lpZ =
+                nastepnyNumer(db, QStringLiteral("LpZ"), QStringLiteral("TS_Zgloszenia"),
+                              QStringLiteral("Data=?"), data, kBladLpZ, &b);
+            if (!lpZ)
+                return b;
+            przypisania << QStringLiteral("LpZ=?");
+            w << *lpZ;
         }
         przypisania << QStringLiteral("IDUni=?");
         w << QString::number(z.idZgloszenia) + z.literaBazy << z.idZgloszenia;

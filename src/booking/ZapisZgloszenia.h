@@ -107,6 +107,9 @@ struct ZapisWierszy {
     int idKlienta = 0;      // IDP of new bookings and the client marked
     int liczba = 1;         // new bookings: how many rows (a split), each the same columns
     QVector<Kolumna> kolumny; // every column set from the window, in order (Data among them)
+    // An edit: the values of `kolumny`, in their order, as the window read them when it opened.
+    // The row is written only while it still holds every one of them.
+    QVector<QVariant> odczytane;
     QString literaBazy;     // the installation's letter of IDUni
     QString dzis;           // today, "yyyy-mm-dd": the client's mark
 };
@@ -114,10 +117,13 @@ struct ZapisWierszy {
 // Writes the rows in one transaction. New bookings: each row gets A1 0, A2 0, IDP, the next
 // day-list position LpZ of its date, Potwierdz 0, the columns and IDUni; then the client gets
 // DataLP today and the next NrLP of today. An edit changes the columns and IDUni of its row and,
-// when its date changes, gives it the next LpZ of the new date; nothing else. A booking or a
-// client that is no longer there fails the save with a message and no error number. On failure
-// nothing is written. ids receives the IDs of the rows.
-core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids = nullptr);
+// when its date changes, gives it the next LpZ of the new date; nothing else. An edit holds the
+// row first and compares the columns it writes with `odczytane`: where another desk changed one
+// meanwhile nothing is written, the save fails with a message naming the booking and
+// *zmienione is set. A booking or a client that is no longer there fails the save with a
+// message and no error number. On failure nothing is written. ids receives the IDs of the rows.
+core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids = nullptr,
+                                bool *zmienione = nullptr);
 
 // What the operator is told of a failed save: the message of a missing row as it stands, a
 // database error with its number.

@@ -596,6 +596,7 @@ bool ZgloszenieForm::wypelnij()
             return false;
         }
         z = q.record();
+        m_wiersz = z;
         m_idKlienta = z.value(QStringLiteral("IDP")).toInt();
     }
 
@@ -666,6 +667,23 @@ bool ZgloszenieForm::wypelnij()
     m_miejsce1 = v("Lokalizacja1");
     m_miejsce2 = v("Lokalizacja2");
     return true;
+}
+
+void ZgloszenieForm::wczytajPonownie()
+{
+    XPCheck1->setChecked(false);
+    XPCheck2->setChecked(false);
+    XPCombo2->setCurrentIndex(-1);
+    if (!wypelnij())
+        return;
+    // The choices the edit command takes from the row, then the window's first activation.
+    core::CoreState &s = core::state();
+    s.WyboryList[4] = m_wiersz.value(QStringLiteral("Rejon1")).toInt();
+    s.WyboryList[5] = m_wiersz.value(QStringLiteral("Rejon2")).toInt();
+    s.WyboryList[6] = m_wiersz.value(QStringLiteral("Zaplata")).toInt();
+    s.WyboryList[7] = m_wiersz.value(QStringLiteral("TempKraj")).toInt();
+    m_pierwszaAktywacja = false;
+    Form_Activate();
 }
 
 // --- Activation --------------------------------------------------------------------------------

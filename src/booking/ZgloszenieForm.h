@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <QPointF>
+#include <QSqlRecord>
 #include <QVariant>
 
 #include <optional>
@@ -45,6 +46,9 @@ public:
     // The opener's part: the client header and, for an edit, every box from the booking's row.
     // False, after the database's message, when the booking cannot be read.
     bool wypelnij();
+    // The booking read again from the database into every box, as when the window opened; the
+    // operator's entries are dropped.
+    void wczytajPonownie();
 
     int idKlienta() const { return m_idKlienta; }
     int idZgloszenia() const { return m_idZgloszenia; }
@@ -170,6 +174,7 @@ private:
     int m_idZgloszenia = 0;
     bool m_pierwszaAktywacja = false;
     QVariant m_miejsce1, m_miejsce2; // the stored places of the booking being edited
+    QSqlRecord m_wiersz;             // the booking's row as the window read it
     int m_iloscDB = 0, m_iloscZ = 0; // the stored extra and animal counts of an edit
 };
 

@@ -170,15 +170,31 @@ void ZgloszenieForm::Command1_Click()
     z.idKlienta = m_idKlienta;
     z.liczba = liczba;
     z.kolumny = k;
+    // An edit is written over what the window read, and only while the row still holds it.
+    if (!nowe()) {
+        for (const Kolumna &kolumna : std::as_const(k))
+            z.odczytane << m_wiersz.value(kolumna.nazwa);
+    }
     z.literaBazy = mainwindow::ustawienie(QStringLiteral("IDUni")).toString();
     z.dzis = core::today().toString(s.FormatDaty);
-    const core::BladBazy b = zapiszZgloszenia(core::ConBaza(), z);
+    bool zmienione = false;
+    const core::BladBazy b = zapiszZgloszenia(core::ConBaza(), z, nullptr, &zmienione);
     if (!b.ok) {
         // Nothing was written: the window stays as the operator left it.
         if (liczba > 1) {
             XPText1->setText(ilosc);
             XPText11->setText(koszt);
             XPText12->setText(kosztEU);
+        }
+        if (zmienione) {
+            // Another desk changed the booking since the window read it: the operator chooses
+            // between reading it again and keeping the entries to compare.
+            if (core::Pytanie(b.opis + QChar(13) + QChar(13) +
+                                  QStringLiteral("Czy wczytać zgłoszenie ponownie ?"),
+                              2, 48) == -1)
+                wczytajPonownie();
+            naWierzch();
+            return;
         }
         core::Komunikat(tekstBleduZapisu(b), 0, 16);
         naWierzch();

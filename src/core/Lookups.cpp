@@ -239,6 +239,37 @@ bool lockCounter(QSqlDatabase db, const QString &counter, const QString &key, QS
     return ok;
 }
 
+bool lockRows(QSqlDatabase db, const QString &table, const QString &column,
+              const QVariantList &values, QSqlError *error)
+{
+    const Dialect d = dialectOf(db);
+    if (d == Dialect::SQLite || values.isEmpty())
+        return true;
+    QStringList znaki;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        znaki << QStringLiteral("?");
+    const QString warunek =
+        QStringLiteral(" WHERE %1 IN (%2)").arg(column, znaki.join(QLatin1Char(',')));
+    const QString sql =
+        d == Dialect::PostgreSQL
+            ? QStringLiteral("SELECT 1 FROM %1").arg(table) + warunek + QStringLiteral(" FOR UPDATE")
+            : QStringLiteral("SELECT 1 FROM %1 WITH (UPDLOCK, ROWLOCK, HOLDLOCK)").arg(table) +
+                  warunek;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    ok = ok && q.exec();
+    // Every row read to the end: a server that hands rows out in portions locks each as it goes.
+    while (ok && q.next()) {
+    }
+    ok = ok && !q.lastError().isValid();
+    if (!ok && error)
+        *error = q.lastError();
+    return ok;
+}
+
 bool lockStops(QSqlDatabase db, const QString &stopColumn, int vehicle, const QString &date,
                int tempKraj, QSqlError *error)
 {

@@ -49,6 +49,13 @@ std::optional<int> nextNumber(QSqlDatabase db, const QString &column, const QStr
 // cannot be taken.
 bool lockCounter(QSqlDatabase db, const QString &counter, const QString &key,
                  QSqlError *error = nullptr);
+// Holds the rows of `table` whose `column` is one of `values` for the caller's transaction: a
+// change or delete of one of them by another desk waits until that transaction ends, and a row
+// another desk deleted before is no longer found by what the caller reads next. SQLite needs
+// nothing: the transaction already holds the file's one write lock. Table and column are the
+// program's own names. False, with the engine's error in *error, when the rows cannot be held.
+bool lockRows(QSqlDatabase db, const QString &table, const QString &column,
+              const QVariantList &values, QSqlError *error = nullptr);
 // The same turn for the stop numbers of one vehicle on one leg ("Lp1" or "Lp2"), date and
 // direction: taken by every write that hands out or rewrites them, before it reads them.
 // The key of that turn.

@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/DialogHost.h"
 #include "core/Kalendarz.h"
+#include "core/Lookups.h"
 #include "core/Komunikat.h"
 #include "mainwindow/MainState.h"
 #include "maintenance/Archiwum.h"
@@ -95,6 +96,17 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
         for (const WierszPaczki &w : std::as_const(partia)) {
             if (!w.klucz.isEmpty())
                 klucze << w.klucz;
+        }
+        // The clients the merged bookings will be given are held until the commit: a desk
+        // deleting one of them waits for the merge and then takes its bookings with it, and one
+        // it deleted before is not found, so the package's client is added again.
+        if (mapaKlientow) {
+            QSqlError e;
+            if (!core::lockRows(baza, table, QStringLiteral("IDUni"),
+                                QVariantList(klucze.cbegin(), klucze.cend()), &e)) {
+                *blad = e.text();
+                return false;
+            }
         }
         QHash<QString, WierszKlucza> glowne;
         if (!szukanie.szukaj(klucze, &glowne, blad))

@@ -8,9 +8,11 @@
 #include "load/ObciazenieEtapow.h"
 #include "load/PojazdyZMiejscem.h"
 #include "mainwindow/MainState.h"
+#include "mainwindow/Slowniki.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace planning
 {
@@ -23,17 +25,40 @@ QVariant grupaDoZapisu(const QVariant &grupa)
     return grupa.isNull() ? QVariant(QMetaType(QMetaType::QString)) : grupa;
 }
 
-// Whether vehicle `idAuta` has room for booking `id` on the stage, by the load the main database
-// `baza` holds now. A booking already on the vehicle takes no more room; a vehicle outside the
-// vehicle table has no capacity to test against. No value when a read failed.
+// Whether vehicle `idAuta` has room for booking `id` on the stage, by the capacity and the load
+// the main database `baza` holds now. A booking already on the vehicle takes no more room; a
+// vehicle no longer in the database has no capacity to test against. No value when a read
+// failed.
 std::optional<bool> maMiejsceWBazie(QSqlDatabase baza, const Etap &e, int idAuta,
                                     const QString &data, int id, WynikRazem &b)
 {
-    const mainwindow::Pojazd *p = mainwindow::pojazdWgId(idAuta);
-    if (!p)
-        return true;
+    // The vehicle's capacity as the main database holds it now, held until the write ends: a
+    // vehicle another desk added or changed since this desk read its vehicles counts as it is.
+    QSqlError blokada;
+    if (!core::lockRows(baza, QStringLiteral("TS_Auta"), QStringLiteral("ID"), {idAuta},
+                        &blokada)) {
+        bladBazy(b, blokada);
+        return std::nullopt;
+    }
     QSqlQuery q(baza);
     q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT * FROM TS_Auta WHERE ID=?"))) {
+        bladBazy(b, q.lastError());
+        return std::nullopt;
+    }
+    q.addBindValue(idAuta);
+    if (!q.exec()) {
+        bladBazy(b, q.lastError());
+        return std::nullopt;
+    }
+    if (!q.next()) {
+        if (!q.lastError().isValid())
+            return true;
+        bladBazy(b, q.lastError());
+        return std::nullopt;
+    }
+    const mainwindow::Pojazd p = mainwindow::pojazdZRekordu(q.record());
+    q.finish();
     if (!q.prepare(QStringLiteral("SELECT Co, Ilosc, IloscDB, IloscZ, %1 FROM TS_Zgloszenia "
                                   "WHERE ID=?")
                        .arg(e.kolumnaAuta))) {
@@ -63,7 +88,7 @@ std::optional<bool> maMiejsceWBazie(QSqlDatabase baza, const Etap &e, int idAuta
         b.opis = blad;
         return std::nullopt;
     }
-    mainwindow::Pojazd teraz = *p;
+    mainwindow::Pojazd teraz = p;
     teraz.osoby[e.nr - 1] = l->osoby;
     teraz.jednostki[e.nr - 1] = l->jednostki;
     load::Potrzeba potrzeba;

@@ -1,0 +1,519 @@
+// Two desks on one database. Desk A reads rows, desk B changes them on its own connection, and
+// only then does desk A write what it read. Each row of the table is one write path of the
+// program; it runs on one database file opened by two connections and on the PostgreSQL test
+// server. After it, desk B's change is still there, and desk A's write was refused with its
+// message or merged with B's change as that path merges.
+//
+// A row names what both desks start from, desk A's work (which calls `miedzy` at the moment
+// between its read and its write), desk B's change and the checks. Desk B always runs in a
+// thread of its own: on the server a path that holds the rows it writes makes desk B wait for
+// its commit, and the row goes on as soon as desk B has either finished or waits for a lock.
+
+#include "../planning/PlanowanieTestSupport.h"
+
+#include "booking/ZgloszenieForm.h"
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/Lookups.h"
+#include "core/PostepPracy.h"
+#include "lists/PoleceniaDane.h"
+#include "mainwindow/MainState.h"
+#include "maintenance/Paczki.h"
+#include "maintenance/PlikZewnetrzny.h"
+#include "planning/EtapyPlanowania.h"
+#include "planning/Przydzial.h"
+
+#include <QAtomicInteger>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+const QString D = QStringLiteral("2025-03-10");
+const QDate dD(2025, 3, 10);
+
+// One run of a row: the main window with its three vehicles on the chosen database (desk A),
+// and whatever the row keeps between its steps.
+struct Stanowiska : PlanFixture {
+    bool serwer = false;
+    QVariantMap dane; // what the row's steps hand to one another
+
+    QVariant wartosc(const QString &sql, const QVariantList &v = {})
+    {
+        return MainWindowFixture::wartosc(sql, v);
+    }
+
+    // Desk B's change on a connection of its own, in a thread of its own. Returns once desk B
+    // has finished or, on the server, waits for a lock desk A holds; dokoncz() waits for the
+    // rest.
+    void zmianaB(const std::function<QString(QSqlDatabase)> &zmiana)
+    {
+        m_pid = 0;
+        m_bladB.clear();
+        // The main connection belongs to this thread: desk B is told where it points.
+        const QString plik = serwer ? QString() : core::ConBaza().databaseName();
+        const QString klucz = core::state().BazaZHaslem ? core::hasloBazy() : QString();
+        const QString tekstPolaczenia = serwer ? core::serverConnectionText() : QString();
+        m_b.reset(QThread::create([this, zmiana, plik, klucz, tekstPolaczenia] {
+            const QString nazwa = QStringLiteral("stanowisko_b");
+            {
+                QString blad;
+                const bool otwarte =
+                    serwer ? core::openOdbc(nazwa, tekstPolaczenia, &blad)
+                           : core::openDatabaseFile(nazwa, plik, klucz, false, false, &blad);
+                QSqlDatabase b = QSqlDatabase::database(nazwa, false);
+                if (!otwarte) {
+                    m_bladB = QStringLiteral("desk B did not connect: ") + blad;
+                } else {
+                    if (serwer) {
+                        QSqlQuery q(b);
+                        if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next())
+                            m_pid = q.value(0).toInt();
+                    }
+                    m_pidZnany.storeRelease(1);
+                    m_bladB = zmiana(b);
+                }
+            }
+            m_pidZnany.storeRelease(1);
+            core::closeConnection(nazwa);
+        }));
+        m_pidZnany.storeRelease(0);
+        m_b->start();
+        while (!m_b->isFinished()) {
+            if (serwer && m_pidZnany.loadAcquire() && m_pid > 0 && czekaNaBlokade(m_pid))
+                return;
+            QThread::yieldCurrentThread();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // Desk B has ended; its error, empty when its change went through.
+    QString dokoncz()
+    {
+        if (m_b) {
+            m_b->wait();
+            m_b.reset();
+        }
+        return m_bladB;
+    }
+
+    ~Stanowiska() { core::closeConnection(QStringLiteral("stanowisko_obserwator")); }
+
+    // Whether the server session `pid` waits for a lock another session holds. Asked on a
+    // connection of its own: a session's view of the others stays as it was for the rest of a
+    // transaction, and desk A may be inside one.
+    bool czekaNaBlokade(int pid)
+    {
+        const QString nazwa = QStringLiteral("stanowisko_obserwator");
+        QSqlDatabase o = QSqlDatabase::database(nazwa, false);
+        if (!o.isOpen())
+            o = TestEnvironment::drugieStanowisko(nazwa);
+        QSqlQuery q(o);
+        return q.prepare(QStringLiteral("SELECT wait_event_type FROM pg_stat_activity WHERE pid=?")) &&
+               (q.addBindValue(pid), q.exec()) && q.next() &&
+               q.value(0).toString() == QLatin1String("Lock");
+    }
+
+private:
+    std::unique_ptr<QThread> m_b;
+    QAtomicInteger<int> m_pidZnany = 0;
+    int m_pid = 0;
+    QString m_bladB;
+};
+
+// A statement run by desk B on its connection; its error text, empty when it went through.
+QString wykonajB(QSqlDatabase b, const QString &sql, const QVariantList &v)
+{
+    QSqlQuery q(b);
+    if (!q.prepare(sql))
+        return q.lastError().text();
+    for (const QVariant &x : v)
+        q.addBindValue(x);
+    return q.exec() ? QString() : q.lastError().text();
+}
+
+struct Przypadek {
+    QString nazwa;
+    std::function<void(Stanowiska &)> przygotuj;
+    // Desk A: its read, miedzy() (desk B acts), its write.
+    std::function<void(Stanowiska &, const std::function<void()> &miedzy)> deskA;
+    std::function<QString(Stanowiska &, QSqlDatabase b)> deskB;
+    std::function<void(Stanowiska &)> sprawdz;
+};
+
+// --- The booking window ------------------------------------------------------------------------
+
+// Booking 1 of client Kowalski: persons, paid by transfer (3), remark "stara", street "Stara".
+void zgloszenieDoEdycji(Stanowiska &f)
+{
+    const int k = PlanFixture::klient(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int r = f.wartosc(QStringLiteral("SELECT ID FROM TS_Region WHERE IDP=1")).toInt();
+    f.dane[QStringLiteral("id")] = PlanFixture::zgl(
+        {{"IDP", k}, {"Data", D}, {"LpZ", 1}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 1},
+         {"IloscDB", 0}, {"IloscZ", 0}, {"Kraj1", 1}, {"Rejon1", r}, {"Miejscowosc1", "Kraków"},
+         {"Ulica1", "Stara"}, {"Kraj2", 1}, {"Rejon2", r}, {"Miejscowosc2", "Tarnów"},
+         {"Koszt", 100.0}, {"KosztEU", 25.0}, {"Zaplata", 3}, {"Rabat", 0}, {"Uwagi", "stara"},
+         {"A1", 0}, {"A2", 0}, {"Potwierdz", 0}});
+}
+
+// The window opened on the booking as the first tab's edit command opens it.
+booking::ZgloszenieForm *otworzZgloszenie(int id)
+{
+    lists::WyboryZgloszenia w;
+    if (!lists::wyboryZgloszenia(core::ConBaza(), id, w).ok)
+        return nullptr;
+    core::CoreState &s = core::state();
+    s.IDKraj = 0;
+    s.IDRegion = 0;
+    booking::ZgloszenieForm *okno = booking::zaladujZgloszenieForm(w.idp, id);
+    if (!okno)
+        return nullptr;
+    s.WyboryList[2] = w.rodzaj;
+    s.WyboryList[4] = w.rejon1;
+    s.WyboryList[5] = w.rejon2;
+    s.WyboryList[6] = w.zaplata;
+    s.WyboryList[7] = w.tempKraj;
+    s.TrybOkna = QStringLiteral("PoprawWyjazd");
+    okno->show();
+    QCoreApplication::processEvents();
+    return okno;
+}
+
+// "Zapisz", every question answered "TAK".
+void zapisz(Stanowiska &f, booking::ZgloszenieForm *okno)
+{
+    ScriptedDialogHost &h = f.env.host();
+    h.messages.clear();
+    h.messageAnswers.clear();
+    for (int i = 0; i < 5; ++i)
+        h.answerYes();
+    okno->Command1_Click();
+}
+
+// The messages of the last save but the questions about the cost (the regions have no prices,
+// so the stored cost differs from the suggestion).
+QStringList inneNizOKoszt(Stanowiska &f)
+{
+    QStringList t;
+    for (const QString &m : f.env.host().messageTexts()) {
+        if (!m.endsWith(QStringLiteral("Czy tak ma pozostać ?")))
+            t << m;
+    }
+    return t;
+}
+
+// Desk A opens the booking, desk B sets `zmianaB`, desk A changes the street only and saves.
+// odrzucony: the save is refused with its message and, answered "TAK", the window reads the
+// booking again and a second save keeps B's change; otherwise the save writes A's street
+// beside B's change.
+Przypadek oknoZgloszenia(const QString &nazwa, const QString &zmianaB, const QVariantList &v,
+                         const QString &kolumna, const QVariant &poZmianie, bool odrzucony)
+{
+    return {
+        nazwa, zgloszenieDoEdycji,
+        [=](Stanowiska &f, const std::function<void()> &miedzy) {
+            const int id = f.dane.value(QStringLiteral("id")).toInt();
+            QPointer<booking::ZgloszenieForm> okno = otworzZgloszenie(id);
+            QVERIFY(okno);
+            miedzy();
+            okno->XPText5->setText(QStringLiteral("Nowa"));
+            zapisz(f, okno);
+            if (!odrzucony) {
+                QCOMPARE(inneNizOKoszt(f), QStringList());
+                QVERIFY(!okno || okno->zamkniete());
+                return;
+            }
+            QCOMPARE(inneNizOKoszt(f).size(), 1);
+            const core::MessageRequest m = f.env.host().messages.last();
+            QVERIFY(m.question);
+            QCOMPARE(m.text, QStringLiteral("Zgłoszenie nr %1 zostało zmienione na innym "
+                                            "stanowisku - zmiany nie zostały zapisane.")
+                                     .arg(id) +
+                                 QChar(13) + QChar(13) +
+                                 QStringLiteral("Czy wczytać zgłoszenie ponownie ?"));
+            QVERIFY(okno && !okno->zamkniete());
+            QCOMPARE(f.wartosc(QStringLiteral("SELECT Ulica1 FROM TS_Zgloszenia WHERE ID=?"), {id})
+                         .toString(),
+                     QStringLiteral("Stara"));
+            // Read again: the window shows B's change and the stored street; saved as it is
+            // now, with A's street typed again, the row keeps B's change.
+            QCOMPARE(okno->XPText5->text(), QStringLiteral("Stara"));
+            f.dane[QStringLiteral("zaplata")] = okno->XPCombo6->currentIndex();
+            f.dane[QStringLiteral("uwagi")] = okno->XPText15->toPlainText();
+            okno->XPText5->setText(QStringLiteral("Nowa"));
+            zapisz(f, okno);
+            QCOMPARE(inneNizOKoszt(f), QStringList());
+            QVERIFY(!okno || okno->zamkniete());
+        },
+        [=](Stanowiska &f, QSqlDatabase b) {
+            return wykonajB(b,
+                            QStringLiteral("UPDATE TS_Zgloszenia SET ") + zmianaB +
+                                QStringLiteral(" WHERE ID=?"),
+                            v + QVariantList{f.dane.value(QStringLiteral("id"))});
+        },
+        [=](Stanowiska &f) {
+            const int id = f.dane.value(QStringLiteral("id")).toInt();
+            const QVariant teraz = f.wartosc(
+                QStringLiteral("SELECT %1 FROM TS_Zgloszenia WHERE ID=?").arg(kolumna), {id});
+            if (poZmianie.typeId() == QMetaType::Double)
+                QCOMPARE(teraz.toDouble(), poZmianie.toDouble());
+            else
+                QCOMPARE(teraz.toString(), poZmianie.toString());
+            QCOMPARE(f.wartosc(QStringLiteral("SELECT Ulica1 FROM TS_Zgloszenia WHERE ID=?"), {id})
+                         .toString(),
+                     QStringLiteral("Nowa"));
+            if (kolumna == QLatin1String("Zaplata")) {
+                QCOMPARE(f.wartosc(QStringLiteral("SELECT Uwagi FROM TS_Zgloszenia WHERE ID=?"),
+                                   {id})
+                             .toString(),
+                         QStringLiteral("nowa"));
+                // The window read again showed the transfer as registered.
+                QCOMPARE(f.dane.value(QStringLiteral("zaplata")).toInt(), 1);
+                QCOMPARE(f.dane.value(QStringLiteral("uwagi")).toString(), QStringLiteral("nowa"));
+            }
+        }};
+}
+
+// --- The package merge -------------------------------------------------------------------------
+
+// Stops a merge at the start of its bookings, when its clients have been looked up.
+class PrzerwaScalania : public core::ArchiveProgress
+{
+public:
+    explicit PrzerwaScalania(std::function<void()> f) : m_f(std::move(f)) {}
+    void setVisible(bool) override {}
+    void setValue(int) override {}
+    void setStatus(const QString &text) override
+    {
+        if (text == QLatin1String("Zgloszenia") && m_f)
+            std::exchange(m_f, {})();
+    }
+
+private:
+    std::function<void()> m_f;
+};
+
+// A package of client "7B" (Nowak, as the main database holds him) with three bookings.
+QString paczka(Stanowiska &f)
+{
+    const QString plik = f.env.path(QStringLiteral("PaczkaDanych.db"));
+    const QString nazwa = QStringLiteral("tworzenie_paczki");
+    bool ok = core::openDatabaseFile(nazwa, plik, core::hasloBazy(), true) &&
+              core::CreateSchema(QSqlDatabase::database(nazwa, false),
+                                 {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")});
+    {
+        QSqlDatabase p = QSqlDatabase::database(nazwa, false);
+        ok = ok && core::insertRow(p, QStringLiteral("TS_Klienci"),
+                                   {QStringLiteral("Nazwisko"), QStringLiteral("IDUni")},
+                                   {QStringLiteral("Nowak"), QStringLiteral("7B")}) > 0;
+        for (int i = 1; ok && i <= 3; ++i)
+            ok = core::insertRow(p, QStringLiteral("TS_Zgloszenia"),
+                                 {QStringLiteral("IDP"), QStringLiteral("Data"),
+                                  QStringLiteral("Co"), QStringLiteral("IDUni")},
+                                 {1, D, QStringLiteral("O"), QStringLiteral("%1B").arg(i)}) > 0;
+    }
+    core::closeConnection(nazwa);
+    return ok ? plik : QString();
+}
+
+Przypadek scalenieIUsuniecieKlienta()
+{
+    return {
+        QStringLiteral("package merge / client deleted"),
+        [](Stanowiska &f) {
+            f.dane[QStringLiteral("klient")] = core::insertRow(
+                core::ConBaza(), QStringLiteral("TS_Klienci"),
+                {QStringLiteral("Nazwisko"), QStringLiteral("IDUni")},
+                {QStringLiteral("Nowak"), QStringLiteral("7B")});
+            f.dane[QStringLiteral("paczka")] = paczka(f);
+        },
+        [](Stanowiska &f, const std::function<void()> &miedzy) {
+            const QString plik = f.dane.value(QStringLiteral("paczka")).toString();
+            QVERIFY(!plik.isEmpty());
+            // A database file lets one writer in at a time: there desk B's delete comes before
+            // the merge's transaction, on the server while the merge holds it.
+            PrzerwaScalania przerwa(f.serwer ? miedzy : std::function<void()>());
+            if (!f.serwer)
+                miedzy();
+            core::state().postep = &przerwa;
+            const QString kopia = QStringLiteral("ConKopia");
+            const maintenance::WynikSprawdzenia s = maintenance::otworzPlikZewnetrzny(
+                kopia, plik, maintenance::wymaganiaPaczki());
+            QVERIFY2(s.ok, qPrintable(s.blad));
+            const maintenance::WynikScalenia w =
+                maintenance::ScalPaczke(QSqlDatabase::database(kopia, false), core::ConBaza());
+            core::state().postep = nullptr;
+            maintenance::zamknijPlikZewnetrzny(kopia);
+            QVERIFY2(w.ok, qPrintable(w.blad));
+        },
+        [](Stanowiska &f, QSqlDatabase b) {
+            const core::BladBazy e =
+                lists::usunKlienta(b, f.dane.value(QStringLiteral("klient")).toInt());
+            return e.ok ? QString() : e.opis;
+        },
+        [](Stanowiska &f) {
+            // B's delete stands, and no booking is left without its client.
+            QCOMPARE(f.wartosc(QStringLiteral("SELECT COUNT(*) FROM TS_Klienci WHERE ID=?"),
+                               {f.dane.value(QStringLiteral("klient"))})
+                         .toInt(),
+                     0);
+            QCOMPARE(f.wartosc(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia z WHERE NOT "
+                                              "EXISTS (SELECT 1 FROM TS_Klienci k WHERE "
+                                              "k.ID=z.IDP)"))
+                         .toInt(),
+                     0);
+        }};
+}
+
+// --- The room test of an assignment ------------------------------------------------------------
+
+// Booking x (3 persons) on KR 1 at stage 1, booking y (2 persons) without a vehicle; the day
+// file built. KR 1 seats `miejsca` as the desk read its vehicles at start.
+void dwaZgloszeniaNaKR1(Stanowiska &f, int miejsca)
+{
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Auta SET O=? WHERE ID=?"),
+                                       {miejsca, f.kr1}));
+    mainwindow::pojazdWgId(f.kr1)->miejsca = miejsca;
+    const int k = PlanFixture::klient(QStringLiteral("K"), QStringLiteral("L"));
+    f.dane[QStringLiteral("x")] = PlanFixture::zgl({{"IDP", k}, {"Data", D}, {"TempKraj", 0},
+                                                    {"Co", "O"}, {"Ilosc", 3}, {"LpZ", 1},
+                                                    {"A1", f.kr1}, {"Lp1", 1}});
+    f.dane[QStringLiteral("y")] = PlanFixture::zgl(
+        {{"IDP", k}, {"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", 2}, {"LpZ", 2}});
+    f.t->SSTab1->setCurrentIndex(1);
+    f.wyjazd(dD);
+}
+
+// Desk B sets vehicle `rejestracja`'s seats (adding it to group A when it is not there); desk A
+// then gives booking y that vehicle at stage 1.
+Przypadek miejsceWPojezdzie(const QString &nazwa, int miejscaA, const QString &rejestracja,
+                            int miejscaB, bool miesci)
+{
+    return {
+        nazwa, [=](Stanowiska &f) { dwaZgloszeniaNaKR1(f, miejscaA); },
+        [=](Stanowiska &f, const std::function<void()> &miedzy) {
+            miedzy();
+            const planning::WynikPrzydzialu w = planning::przydzielRazem(
+                planning::etap(1), f.dane.value(QStringLiteral("y")).toInt(),
+                QStringLiteral("(A) ") + rejestracja, D);
+            QVERIFY2(w.blad.isEmpty(), qPrintable(w.blad));
+            QCOMPARE(w.brakMiejsca, !miesci);
+            QCOMPARE(w.zapisano, miesci);
+        },
+        [=](Stanowiska &, QSqlDatabase b) {
+            QSqlQuery q(b);
+            q.prepare(QStringLiteral("SELECT COUNT(*) FROM TS_Auta WHERE Rejestracja=?"));
+            q.addBindValue(rejestracja);
+            if (!q.exec() || !q.next())
+                return q.lastError().text();
+            return q.value(0).toInt() > 0
+                       ? wykonajB(b, QStringLiteral("UPDATE TS_Auta SET O=? WHERE Rejestracja=?"),
+                                  {miejscaB, rejestracja})
+                       : wykonajB(b,
+                                  QStringLiteral("INSERT INTO TS_Auta (Rejestracja, Grupa, O, P, "
+                                                 "A) VALUES (?, 'A', ?, 20, 1)"),
+                                  {rejestracja, miejscaB});
+        },
+        [=](Stanowiska &f) {
+            const int y = f.dane.value(QStringLiteral("y")).toInt();
+            const int auto_ = f.wartosc(QStringLiteral("SELECT ID FROM TS_Auta WHERE Rejestracja=?"),
+                                        {rejestracja})
+                                  .toInt();
+            QCOMPARE(f.wartosc(QStringLiteral("SELECT O FROM TS_Auta WHERE ID=?"), {auto_}).toInt(),
+                     miejscaB);
+            QCOMPARE(PlanFixture::glowna(QStringLiteral("A1"), y).toInt() == auto_, miesci);
+        }};
+}
+
+// --- The table ---------------------------------------------------------------------------------
+
+QVector<Przypadek> przypadki()
+{
+    return {
+        oknoZgloszenia(QStringLiteral("booking window / payment and remark"),
+                       QStringLiteral("Zaplata=1, Uwagi='nowa'"), {}, QStringLiteral("Zaplata"),
+                       1, true),
+        oknoZgloszenia(QStringLiteral("booking window / cost"), QStringLiteral("Koszt=?, KosztEU=?"),
+                       {800.0, 200.0}, QStringLiteral("Koszt"), 800.0, true),
+        oknoZgloszenia(QStringLiteral("booking window / date"), QStringLiteral("Data=?"),
+                       {QStringLiteral("2025-03-11")}, QStringLiteral("Data"),
+                       QStringLiteral("2025-03-11"), true),
+        oknoZgloszenia(QStringLiteral("booking window / count"), QStringLiteral("Ilosc=2"), {},
+                       QStringLiteral("Ilosc"), 2, true),
+        oknoZgloszenia(QStringLiteral("booking window / discount"), QStringLiteral("Rabat=1"), {},
+                       QStringLiteral("Rabat"), 1, true),
+        oknoZgloszenia(QStringLiteral("booking window / stop address"),
+                       QStringLiteral("Miejscowosc2='Bochnia'"), {},
+                       QStringLiteral("Miejscowosc2"), QStringLiteral("Bochnia"), true),
+        // The window does not write the confirmation: it merges.
+        oknoZgloszenia(QStringLiteral("booking window / confirmation merges"),
+                       QStringLiteral("Potwierdz=1"), {}, QStringLiteral("Potwierdz"), 1, false),
+        scalenieIUsuniecieKlienta(),
+        miejsceWPojezdzie(QStringLiteral("assignment / seats lowered"), 20, QStringLiteral("KR 1"),
+                          4, false),
+        miejsceWPojezdzie(QStringLiteral("assignment / seats raised"), 4, QStringLiteral("KR 1"),
+                          20, true),
+        miejsceWPojezdzie(QStringLiteral("assignment / vehicle added"), 20, QStringLiteral("KR 9"),
+                          1, false),
+    };
+}
+
+} // namespace
+
+class DwieStanowiska : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void zapisPoZmianieInnegoStanowiska_data()
+    {
+        QTest::addColumn<int>("przypadek");
+        QTest::addColumn<bool>("serwer"); // else one database file that both desks open
+        const QVector<Przypadek> p = przypadki();
+        for (int i = 0; i < p.size(); ++i) {
+            QTest::addRow("%s / file", qPrintable(p.at(i).nazwa)) << i << false;
+            QTest::addRow("%s / server", qPrintable(p.at(i).nazwa)) << i << true;
+        }
+    }
+    void zapisPoZmianieInnegoStanowiska()
+    {
+        QFETCH(int, przypadek);
+        QFETCH(bool, serwer);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no PostgreSQL test server (scripts/test starts one)");
+        const Przypadek p = przypadki().at(przypadek);
+        Stanowiska f;
+        f.serwer = serwer;
+        QVERIFY(serwer ? f.otworzSerwer(QStringLiteral("kolvera_dwa_stanowiska")) : f.otworz());
+        p.przygotuj(f);
+        if (QTest::currentTestFailed())
+            return;
+        f.env.host().messages.clear();
+        bool zmienione = false;
+        p.deskA(f, [&] {
+            zmienione = true;
+            f.zmianaB([&](QSqlDatabase b) { return p.deskB(f, b); });
+        });
+        const QString bladB = f.dokoncz();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(zmienione, "desk A wrote without giving desk B its turn");
+        QVERIFY2(bladB.isEmpty(), qPrintable(bladB));
+        p.sprawdz(f);
+    }
+};
+
+QTEST_MAIN(DwieStanowiska)
+#include "tst_dwiestanowiska.moc"

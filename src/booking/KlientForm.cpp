@@ -254,6 +254,7 @@ bool KlientForm::wypelnij(int idKlienta)
     }
     const QSqlRecord r = q.record();
     auto v = [&r](const char *kolumna) { return r.value(QLatin1String(kolumna)); };
+    m_wiersz = r;
     m_idKlienta = idKlienta;
     XPText1->setText(tekst(v("Nazwisko")));
     XPText2->setText(tekst(v("Imie")));
@@ -405,8 +406,24 @@ void KlientForm::Command1_Click()
     int id = s.TrybOkna == kNowyKlient ? 0 : m_idKlienta;
     const QString litera = mainwindow::ustawienie(QStringLiteral("IDUni")).toString();
     bool jest = false;
-    const core::BladBazy b =
-        zapiszKlienta(core::ConBaza(), p, mapa, s.IDKraj, s.IDRegion, litera, id, &jest);
+    bool zmieniony = false;
+    // An edit is written over what the card read, and only while the row still holds it.
+    const core::BladBazy b = zapiszKlienta(core::ConBaza(), p, mapa, s.IDKraj, s.IDRegion, litera,
+                                           id, &jest, id > 0 ? &m_wiersz : nullptr, &zmieniony);
+    if (zmieniony) {
+        if (core::Pytanie(b.opis + QChar(13) + QChar(13) +
+                              QStringLiteral("Czy wczytać kartę klienta ponownie ?"),
+                          2, 48) == -1 &&
+            wypelnij(m_idKlienta)) {
+            // Read again as when the card opened, its first activation included.
+            XPCombo1->setCurrentIndex(-1);
+            XPCombo3->setCurrentIndex(-1);
+            m_pierwszaAktywacja = false;
+            Form_Activate();
+        }
+        naWierzch();
+        return;
+    }
     if (!b.ok) {
         // The card stays open with what was typed.
         core::Komunikat(core::tekstBledu(b), 0, 16);

@@ -3,6 +3,7 @@
 #include "core/OknoEdycyjne.h"
 
 #include <QMap>
+#include <QSqlRecord>
 #include <QVariant>
 
 class QComboBox;
@@ -81,6 +82,7 @@ private:
 
     int m_idKlienta = 0;
     QVariant m_lokalizacja; // the stored place of the client being edited
+    QSqlRecord m_wiersz;    // the client's row as the card read it
     bool m_pierwszaAktywacja = false;
 };
 

@@ -59,9 +59,36 @@ std::optional<BladKlienta> sprawdzKlienta(const PolaKlienta &p, bool mapaAktywna
     return std::nullopt;
 }
 
-core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszLokalizacje,
-                              int idk, int idr, const QString &literaBazy, int &id, bool *jest)
+bool takaSamaWartosc(const QVariant &teraz, const QVariant &odczytana)
 {
+    const auto liczbowa = [](const QVariant &v) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (teraz.isNull() || odczytana.isNull())
+        return teraz.isNull() == odczytana.isNull();
+    if (liczbowa(teraz) && liczbowa(odczytana))
+        return teraz.toDouble() == odczytana.toDouble();
+    return teraz.toString() == odczytana.toString();
+}
+
+core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszLokalizacje,
+                              int idk, int idr, const QString &literaBazy, int &id, bool *jest,
+                              const QSqlRecord *odczytany, bool *zmieniony)
+{
+    if (zmieniony)
+        *zmieniony = false;
     QStringList kolumny{QStringLiteral("Nazwisko"), QStringLiteral("Imie"),
                         QStringLiteral("Kod"),      QStringLiteral("Miejscowosc"),
                         QStringLiteral("NrM"),      QStringLiteral("Ulica"),
@@ -101,6 +128,41 @@ core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszL
         q.addBindValue(QString::number(idWiersza) + literaBazy);
         q.addBindValue(idWiersza);
     } else {
+        if (odczytany) {
+            // The row held from here to the commit: what is compared is what is overwritten.
+            QSqlError e;
+            if (!core::lockRows(db, QStringLiteral("TS_Klienci"), QStringLiteral("ID"),
+                                {idWiersza}, &e))
+                return blad(e);
+            q.setForwardOnly(true);
+            if (!q.prepare(QStringLiteral("SELECT ") + kolumny.join(QStringLiteral(", ")) +
+                           QStringLiteral(" FROM TS_Klienci WHERE ID=?")))
+                return blad(q.lastError());
+            q.addBindValue(idWiersza);
+            if (!q.exec())
+                return blad(q.lastError());
+            // A row gone is told by the update below, which then writes nothing.
+            if (q.next()) {
+                for (int i = 0; i < kolumny.size(); ++i) {
+                    if (!takaSamaWartosc(q.value(i), odczytany->value(kolumny.at(i)))) {
+                        if (zmieniony)
+                            *zmieniony = true;
+                        const auto tekst = [odczytany](const char *k) {
+                            const QVariant v = odczytany->value(QLatin1String(k));
+                            return v.isNull() ? QString() : v.toString();
+                        };
+                        return {false, QString(),
+                                QStringLiteral("Klient ") + tekst("Nazwisko") +
+                                    QLatin1Char(' ') + tekst("Imie") +
+                                    QStringLiteral(" został zmieniony na innym stanowisku - "
+                                                   "zmiany nie zostały zapisane.")};
+                    }
+                }
+            } else if (q.lastError().isValid()) {
+                return blad(q.lastError());
+            }
+            q.finish();
+        }
         QStringList przypisania;
         for (const QString &k : std::as_const(kolumny))
             przypisania << k + QStringLiteral("=?");

@@ -3,6 +3,7 @@
 #include "core/BladBazy.h"
 
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -50,14 +51,23 @@ struct BladKlienta {
 // usable.
 std::optional<BladKlienta> sprawdzKlienta(const PolaKlienta &p, bool mapaAktywna);
 
+// Whether a stored value is still the one an edit window read: Null only equals Null, numbers
+// compare by value, everything else by its text. The client card and the booking window
+// decide with it whether another desk changed what they are about to overwrite.
+bool takaSamaWartosc(const QVariant &teraz, const QVariant &odczytana);
+
 // Writes the client: a new row (id 0) or the row id, with the phones as given (normalised by
 // the caller), empty optional texts as Null, Lokalizacja only when zapiszLokalizacje, IDK and
 // IDR as given, and IDUni = the row's ID followed by the database letter. A new row and its key
 // go in one transaction: on failure no row is left. id receives the new row's ID. *jest tells
-// whether the row edited was there to be written (another desk may have deleted it).
+// whether the row edited was there to be written (another desk may have deleted it). An edit
+// given the row its card read (`odczytany`) holds the row and writes only while every column it
+// writes still holds the value read; otherwise nothing is written, the save fails with a
+// message naming the client and *zmieniony is set.
 core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszLokalizacje,
                               int idk, int idr, const QString &literaBazy, int &id,
-                              bool *jest = nullptr);
+                              bool *jest = nullptr, const QSqlRecord *odczytany = nullptr,
+                              bool *zmieniony = nullptr);
 
 // Another client (not pominiety; 0 none) whose Telefon1 or Telefon2 contains the number.
 struct WlascicielTelefonu {

@@ -1,5 +1,7 @@
 #include "booking/ZapisZgloszenia.h"
 
+#include "booking/KlientZapis.h"
+
 #include "core/Database.h"
 #include "core/Kalendarz.h"
 #include "core/Lookups.h"
@@ -71,34 +73,6 @@ core::BladBazy zmienioneZgloszenie(int id)
     return brakWiersza(QStringLiteral("Zgłoszenie nr %1 zostało zmienione na innym stanowisku - "
                                       "zmiany nie zostały zapisane.")
                            .arg(id));
-}
-
-bool liczbowa(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// A stored value as it is now against the same value as the window read it: Null only equals
-// Null, numbers compare by value, everything else by its text.
-bool takaSama(const QVariant &teraz, const QVariant &odczytana)
-{
-    if (teraz.isNull() || odczytana.isNull())
-        return teraz.isNull() == odczytana.isNull();
-    if (liczbowa(teraz) && liczbowa(odczytana))
-        return teraz.toDouble() == odczytana.toDouble();
-    return teraz.toString() == odczytana.toString();
 }
 
 } // namespace
@@ -264,7 +238,7 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
         if (!q.next())
             return q.lastError().isValid() ? blad(q.lastError()) : brakZgloszenia();
         for (qsizetype i = 0; i < z.odczytane.size() && i < nazwy.size(); ++i) {
-            if (!takaSama(q.value(int(i)), z.odczytane.at(i))) {
+            if (!takaSamaWartosc(q.value(int(i)), z.odczytane.at(i))) {
                 if (zmienione)
                     *zmienione = true;
                 return zmienioneZgloszenie(z.idZgloszenia);

@@ -11,6 +11,7 @@
 
 #include "../planning/PlanowanieTestSupport.h"
 
+#include "booking/KlientForm.h"
 #include "booking/ZgloszenieForm.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
@@ -286,6 +287,70 @@ Przypadek oknoZgloszenia(const QString &nazwa, const QString &zmianaB, const QVa
         }};
 }
 
+// --- The client card ---------------------------------------------------------------------------
+
+// Desk A opens client Kowalski's card, desk B changes his phone, desk A changes the street only
+// and saves: refused with its message; read again, the card shows B's phone and a second save
+// keeps it.
+Przypadek kartaKlienta()
+{
+    return {
+        QStringLiteral("client card / phone"),
+        [](Stanowiska &f) {
+            const int r = f.wartosc(QStringLiteral("SELECT ID FROM TS_Region WHERE IDP=1")).toInt();
+            f.dane[QStringLiteral("id")] = core::insertRow(
+                core::ConBaza(), QStringLiteral("TS_Klienci"),
+                {QStringLiteral("Nazwisko"), QStringLiteral("Imie"), QStringLiteral("Miejscowosc"),
+                 QStringLiteral("Ulica"), QStringLiteral("Telefon1"), QStringLiteral("Staly"),
+                 QStringLiteral("IDK"), QStringLiteral("IDR")},
+                {QStringLiteral("Kowalski"), QStringLiteral("Jan"), QStringLiteral("Kraków"),
+                 QStringLiteral("Stara"), QStringLiteral("+48600100200"), 0, 1, r});
+        },
+        [](Stanowiska &f, const std::function<void()> &miedzy) {
+            const int id = f.dane.value(QStringLiteral("id")).toInt();
+            core::state().TrybOkna = QStringLiteral("PoprawKlient");
+            QPointer<booking::KlientForm> karta = booking::zaladujKlientForm(id);
+            QVERIFY(karta);
+            karta->show();
+            QCoreApplication::processEvents();
+            miedzy();
+            karta->XPText5->setText(QStringLiteral("Nowa"));
+            ScriptedDialogHost &h = f.env.host();
+            h.messages.clear();
+            h.answerYes();
+            karta->Command1_Click();
+            QCOMPARE(h.messageTexts(),
+                     QStringList{QStringLiteral("Klient Kowalski Jan został zmieniony na innym "
+                                                "stanowisku - zmiany nie zostały zapisane.") +
+                                 QChar(13) + QChar(13) +
+                                 QStringLiteral("Czy wczytać kartę klienta ponownie ?")});
+            QVERIFY(karta && !karta->zamkniete());
+            QCOMPARE(f.wartosc(QStringLiteral("SELECT Ulica FROM TS_Klienci WHERE ID=?"), {id})
+                         .toString(),
+                     QStringLiteral("Stara"));
+            QCOMPARE(karta->XPText7->text(), QStringLiteral("+48700700700"));
+            QCOMPARE(karta->XPText5->text(), QStringLiteral("Stara"));
+            karta->XPText5->setText(QStringLiteral("Nowa"));
+            h.messages.clear();
+            karta->Command1_Click();
+            QCOMPARE(h.messageTexts(), QStringList());
+            QVERIFY(!karta || karta->zamkniete());
+        },
+        [](Stanowiska &f, QSqlDatabase b) {
+            return wykonajB(b, QStringLiteral("UPDATE TS_Klienci SET Telefon1=? WHERE ID=?"),
+                            {QStringLiteral("+48700700700"), f.dane.value(QStringLiteral("id"))});
+        },
+        [](Stanowiska &f) {
+            const int id = f.dane.value(QStringLiteral("id")).toInt();
+            QCOMPARE(f.wartosc(QStringLiteral("SELECT Telefon1 FROM TS_Klienci WHERE ID=?"), {id})
+                         .toString(),
+                     QStringLiteral("+48700700700"));
+            QCOMPARE(f.wartosc(QStringLiteral("SELECT Ulica FROM TS_Klienci WHERE ID=?"), {id})
+                         .toString(),
+                     QStringLiteral("Nowa"));
+        }};
+}
+
 // --- The package merge -------------------------------------------------------------------------
 
 // Stops a merge at the start of its bookings, when its clients have been looked up.
@@ -460,6 +525,7 @@ QVector<Przypadek> przypadki()
         // The window does not write the confirmation: it merges.
         oknoZgloszenia(QStringLiteral("booking window / confirmation merges"),
                        QStringLiteral("Potwierdz=1"), {}, QStringLiteral("Potwierdz"), 1, false),
+        kartaKlienta(),
         scalenieIUsuniecieKlienta(),
         miejsceWPojezdzie(QStringLiteral("assignment / seats lowered"), 20, QStringLiteral("KR 1"),
                           4, false),

@@ -240,11 +240,12 @@ Zapytanie zapytanieDnia(core::Dialect dialect, const QString &data)
             {data}};
 }
 
-Zapytanie zapytanieOznaczonych()
+Zapytanie zapytanieOznaczonych(const Znaczniki &z)
 {
     return {QStringLiteral("SELECT ") + kolumnyZgloszenia() +
-                QStringLiteral(" FROM TS_Zgloszenia WHERE IDTemp > 0 ORDER BY IDTemp, ID"),
-            {}};
+                QStringLiteral(" FROM TS_Zgloszenia WHERE IDTemp > 0 AND IDTemp BETWEEN ? AND ? "
+                               "ORDER BY IDTemp, ID"),
+            {z.od, z.do_}};
 }
 
 BladBazy wczytajKlientow(QSqlDatabase db, const Zapytanie &z, const KontekstList &k,

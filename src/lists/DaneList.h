@@ -75,7 +75,14 @@ Zapytanie zapytanieKlientowDnia(const QString &data);
 Zapytanie zapytanieZgloszenKlienta(int idKlienta);
 // The day list with each booking's client, in day-list order (Null positions first).
 Zapytanie zapytanieDnia(core::Dialect dialect, const QString &data);
-Zapytanie zapytanieOznaczonych();
+// The marks IDTemp this desk gave in its last print of the clients entered on a day: the values
+// `od` to `do_`, its own, so that another desk's marks neither show in its list nor clear it.
+struct Znaczniki {
+    int od = 1;
+    int do_ = 0; // below od: none
+};
+// The bookings that hold one of the desk's marks, in mark order.
+Zapytanie zapytanieOznaczonych(const Znaczniki &z);
 
 BladBazy wczytajKlientow(QSqlDatabase db, const Zapytanie &z, const KontekstList &k,
                          QVector<Klient> &wiersze);

@@ -111,7 +111,7 @@ void Listy::WypGrid2(int NrData)
         b = wczytajZgloszenia(db, zapytanieDnia(core::dialectOf(db), m_dataDnia),
                               kontekst(), true, m_otwarteZgloszenia);
     } else if (NrData == 2) {
-        b = wczytajZgloszenia(db, zapytanieOznaczonych(), kontekst(), false,
+        b = wczytajZgloszenia(db, zapytanieOznaczonych(m_znaczniki), kontekst(), false,
                               m_otwarteZgloszenia);
     }
     if (!b.ok) {

@@ -56,6 +56,8 @@ public:
     ModelKlientow *modelKlientow() const { return m_klienci; }
     ModelKlientow *modelKlientowDnia() const { return m_klienciDnia; }
     ModelZgloszen *modelZgloszen() const { return m_zgloszenia; }
+    // The desk's marks of its last print of the clients entered on a day (list mode 2).
+    Znaczniki &znaczniki() { return m_znaczniki; }
     // The current client and booking (0: none); every write goes to them.
     int biezacyKlient() const { return m_idKlienta; }
     int biezaceZgloszenie() const { return m_idZgloszenia; }
@@ -129,6 +131,7 @@ private:
     ModelZgloszen *m_zgloszenia;
     QVector<Zgloszenie> m_otwarteZgloszenia; // the list last read, shown by WypGrid2
     QString m_dataDnia; // the date of the day list last read
+    Znaczniki m_znaczniki;
     int m_idKlienta = 0;
     int m_idZgloszenia = 0;
     int m_wypelnianie = 0;    // the program moves the grids' selection: no choice runs

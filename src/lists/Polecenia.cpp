@@ -259,7 +259,7 @@ void Polecenia::XPButton29_Click()
     QVector<int> klienci;
     for (const Klient &k : l->modelKlientow()->wiersze())
         klienci << k.id;
-    const BladBazy b = oznaczOstatnieZgloszenia(core::ConBaza(), klienci);
+    const BladBazy b = oznaczOstatnieZgloszenia(core::ConBaza(), klienci, l->znaczniki());
     if (!b.ok)
         pokazBlad(b);
     l->WypGrid2(2);

@@ -1,9 +1,12 @@
 #include "lists/PoleceniaDane.h"
 
 #include "core/Database.h"
+#include "core/Lookups.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace lists
 {
@@ -56,21 +59,39 @@ BladBazy usunZgloszenie(QSqlDatabase db, int idZgloszenia)
     return wykonaj(db, QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"), {idZgloszenia});
 }
 
-BladBazy oznaczOstatnieZgloszenia(QSqlDatabase db, const QVector<int> &klienci)
+BladBazy oznaczOstatnieZgloszenia(QSqlDatabase db, const QVector<int> &klienci,
+                                  Znaczniki &znaczniki)
 {
     core::Transaction t(db);
     if (!t.isActive())
         return blad(db.lastError());
-    // Only the rows that hold a mark are rewritten: the same result as clearing the whole table.
-    BladBazy b = wykonaj(db, QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=0 WHERE IDTemp<>0"),
-                         {});
+    // One desk at a time takes its values above the highest mark.
+    QSqlError bladBlokady;
+    if (!core::lockCounter(db, QStringLiteral("IDTemp"), QStringLiteral("TS_Zgloszenia"),
+                           &bladBlokady))
+        return blad(bladBlokady);
+    // Only this desk's own marks go: another desk's print keeps its list.
+    BladBazy b = wykonaj(db,
+                         QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=0 WHERE IDTemp BETWEEN ? "
+                                        "AND ?"),
+                         {znaczniki.od, znaczniki.do_});
     if (!b.ok)
         return b;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT MAX(IDTemp) FROM TS_Zgloszenia")))
+        return blad(q.lastError());
+    const int podstawa = q.next() ? qMax(0, q.value(0).toInt()) : 0;
+    q.finish();
     QSqlQuery ostatnie(db);
     ostatnie.setForwardOnly(true);
     if (!ostatnie.prepare(QStringLiteral("SELECT MAX(ID) FROM TS_Zgloszenia WHERE IDP=?")))
         return blad(ostatnie.lastError());
-    for (const int id : klienci) {
+    // The marks follow the clients' IDs, as the list's order does.
+    QVector<int> wKolejnosci = klienci;
+    std::sort(wKolejnosci.begin(), wKolejnosci.end());
+    int znak = podstawa;
+    for (const int id : std::as_const(wKolejnosci)) {
         if (id <= 0)
             continue;
         ostatnie.addBindValue(id);
@@ -81,12 +102,13 @@ BladBazy oznaczOstatnieZgloszenia(QSqlDatabase db, const QVector<int> &klienci)
         if (najwyzsze.isNull())
             continue;
         b = wykonaj(db, QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=? WHERE ID=?"),
-                    {id, najwyzsze.toInt()});
+                    {++znak, najwyzsze.toInt()});
         if (!b.ok)
             return b;
     }
     if (!t.commit())
         return blad(db.lastError());
+    znaczniki = {podstawa + 1, znak};
     return {};
 }
 

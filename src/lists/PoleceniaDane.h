@@ -14,9 +14,19 @@ namespace lists
 BladBazy usunKlienta(QSqlDatabase db, int idKlienta);
 BladBazy usunZgloszenie(QSqlDatabase db, int idZgloszenia);
 
-// Clears the marks IDTemp of the bookings that hold one, then marks the latest booking (highest
-// ID) of each client with the client's ID. A client without bookings marks nothing.
-BladBazy oznaczOstatnieZgloszenia(QSqlDatabase db, const QVector<int> &klienci);
+// Marks the latest booking (highest ID) of each client with a mark IDTemp of this desk, in the
+// order of the clients' IDs; a client without bookings marks nothing. The desk's marks of its
+// last print (`znaczniki`) are cleared first and then replaced by the new ones: values above
+// every mark the table holds, taken in turn with the other desks, so that no desk reads or
+// clears another's. On failure nothing is changed.
+BladBazy oznaczOstatnieZgloszenia(QSqlDatabase db, const QVector<int> &klienci,
+                                  Znaczniki &znaczniki);
+// The same for a desk that holds no marks yet.
+inline BladBazy oznaczOstatnieZgloszenia(QSqlDatabase db, const QVector<int> &klienci)
+{
+    Znaczniki z;
+    return oznaczOstatnieZgloszenia(db, klienci, z);
+}
 
 // What the edit-booking command hands to the booking window of a booking.
 struct WyboryZgloszenia {

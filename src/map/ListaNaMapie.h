@@ -35,6 +35,10 @@ public:
     virtual void wybierzWiersz(int wiersz) = 0;
     // The row selected now (from 1); 0 when none.
     virtual int wybranyWiersz() const = 0;
+    // The row (from 1) that now lists the booking of the map object numbered `numer` (the
+    // number its note or name begins with); 0 when that booking is no longer listed. A list
+    // read again after its objects were put on the map may list its bookings in other rows.
+    virtual int wierszObiektu(int numer) const { return numer; }
 
     // --- Stage lists (map modes 1 to 4) --------------------------------------------------------
     // Turns the main window to the page of the list, with the main window's own handling of

@@ -4,6 +4,7 @@
 #include "map/MapaForm.h"
 
 #include "core/CoreState.h"
+#include "core/Komunikat.h"
 #include "core/Twips.h"
 #include "core/Utils.h"
 #include "mainwindow/MainState.h"
@@ -128,20 +129,35 @@ const QComboBox *MapaForm::krokEtapu(ListaNaMapie *lista, const ZgloszenieNaMapi
     return pojazdy;
 }
 
-std::optional<ZgloszenieNaMapie> MapaForm::przejdzDoWiersza(ListaNaMapie *lista, int n,
+std::optional<ZgloszenieNaMapie> MapaForm::przejdzDoWiersza(ListaNaMapie *lista, int numer,
                                                            bool pinezka)
 {
     // A number beyond the list ends the pick before anything moves, and so does a list whose
     // IDs are from before the day file was built again (the pin's number names its old row).
-    if (n <= 0 || n > lista->liczbaWierszy() || !lista->aktualna())
+    if (numer <= 0 || !lista->aktualna())
+        return std::nullopt;
+    // The object names its booking, which a list read again may show in another row, or no
+    // more: the pick then ends with the reason.
+    const int wiersz = lista->wierszObiektu(numer);
+    if (wiersz <= 0) {
+        core::Komunikat(QStringLiteral("Tego zgłoszenia nie ma już na liście - zmieniono je na "
+                                       "innym stanowisku. Umieść listę na mapie ponownie."),
+                        2, 48);
+        return std::nullopt;
+    }
+    if (wiersz > lista->liczbaWierszy())
         return std::nullopt;
     if (pinezka)
         XPButton6->setEnabled(false);
-    // The page comes first, so that its refill cannot move the selection that follows.
+    // The page comes first, so that its refill cannot move the selection that follows; the
+    // booking's row is looked up again after it.
     const QPointer<ListaNaMapie> zostala(lista);
     if (mapState().TrybMapy <= 4)
         lista->pokazStrone();
-    if (!zostala || n > lista->liczbaWierszy())
+    if (!zostala)
+        return std::nullopt;
+    const int n = lista->wierszObiektu(numer);
+    if (n <= 0 || n > lista->liczbaWierszy())
         return std::nullopt;
     return wybierzZgloszenie(lista, n);
 }
@@ -176,6 +192,8 @@ void MapaForm::wybierzPrzystanek(const MapSelection &wybor)
     const std::optional<ZgloszenieNaMapie> z = przejdzDoWiersza(lista, WybranyWiersz, false);
     if (!z)
         return;
+    // The planner starts from the booking's row as the list holds it now.
+    WybranyWiersz = lista->wierszObiektu(WybranyWiersz);
     if (tryb >= 5) {
         umiescPanel(RodzajPanelu::Kolejnosc);
         return;

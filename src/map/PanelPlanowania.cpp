@@ -240,6 +240,9 @@ void PanelPlanowania::Command1_Click()
         return;
     }
     m_przystankiPlanu = *przystanki;
+    m_listaPlanu.clear();
+    for (const WierszListy &w : std::as_const(d.lista))
+        m_listaPlanu.insert(w.id);
     m_tabela = plan.tabela;
     m_start = plan.start;
     m_cel = plan.cel;
@@ -254,11 +257,15 @@ void PanelPlanowania::Command1_Click()
     m_gridPlanu = mainwindow::mainState().GridMapy;
     m_dataPlanu = dataListy(m_trybPlanu);
 
+    // A waypoint's number names its booking as the list was put on the map; its row now may
+    // be another.
     QVector<PunktTrasy> punkty;
-    if (MapControl *mp = kontrolkaMapy()) {
+    ListaNaMapie *rs = listaMapy();
+    if (MapControl *mp = kontrolkaMapy(); mp && rs) {
         const MapWaypoints *w = mp->ActiveMap()->Route()->Waypoints();
         for (int i = 1; i <= w->Count(); ++i)
-            punkty.append({numerNotatki(w->Item(i)->Name()), w->Item(i)->ListPosition()});
+            punkty.append({rs->wierszObiektu(numerNotatki(w->Item(i)->Name())),
+                           w->Item(i)->ListPosition()});
     }
     etykietuj(m_tabela, punkty);
     RysujTrasa();
@@ -434,8 +441,9 @@ void PanelPlanowania::XPButton5_Click()
     if (!s.zapisRazem)
         return;
     z.dotad = m_przystankiPlanu;
+    z.naLiscie = m_listaPlanu;
     const WynikZapisuTrasy wynik = zapiszTrase(z, s.zapisRazem);
-    if (wynik.zmienionaGdzieIndziej) {
+    if (wynik.zmienionaGdzieIndziej || wynik.spozaListy) {
         // The plan knew other stops of the vehicle than it has now: the list shows the stored
         // vehicles again and the plan is dropped, to be made anew.
         if (ListaNaMapie *lista = listaMapy()) {
@@ -447,8 +455,12 @@ void PanelPlanowania::XPButton5_Click()
         odswiezPojazdy();
         CzyscKsztalty();
         m_okno.Picture3->hide();
-        core::Komunikat(QStringLiteral("Przystanki pojazdu zmieniono na innym stanowisku. "
-                                       "Zaplanuj trasę ponownie."),
+        core::Komunikat(wynik.spozaListy
+                            ? QStringLiteral("Pojazd ma przystanki spoza listy, z której "
+                                             "zaplanowano trasę (dodane na innym stanowisku lub "
+                                             "ukryte filtrem) - trasy nie zapisano.")
+                            : QStringLiteral("Przystanki pojazdu zmieniono na innym stanowisku. "
+                                             "Zaplanuj trasę ponownie."),
                         2, 48);
         return;
     }
@@ -459,12 +471,14 @@ void PanelPlanowania::XPButton5_Click()
         return;
     }
 
-    // Each stop's own waypoint leaves the route: the one named after its list row.
-    if (MapControl *mp = kontrolkaMapy()) {
+    ListaNaMapie *lista = listaMapy();
+    // Each stop's own waypoint leaves the route: the one that names its booking's row.
+    if (MapControl *mp = kontrolkaMapy(); mp && lista) {
         MapWaypoints *punkty = mp->ActiveMap()->Route()->Waypoints();
         for (const WierszTrasy *w : std::as_const(wziete))
             for (int i = 1; i <= punkty->Count(); ++i)
-                if (numerNotatki(punkty->Item(i)->Name()) == w->wiersz) {
+                if (lista->idWiersza(lista->wierszObiektu(numerNotatki(punkty->Item(i)->Name()))) ==
+                    w->id) {
                     punkty->Item(i)->Delete();
                     break;
                 }
@@ -472,20 +486,21 @@ void PanelPlanowania::XPButton5_Click()
     CzyscKsztalty();
     m_okno.Picture3->hide();
 
-    ListaNaMapie *lista = listaMapy();
     QTableWidget *g = m_gridPlanu;
     if (lista && g) {
         lista->odczytajWiersze(z.przystanki + wynik.zwolnione);
         const int kolumnaAuta = g->columnCount() - 1;
-        auto wpisz = [&](int wiersz, const QString &tekst) {
-            if (QTableWidgetItem *k = g->item(wiersz - 1, kolumnaAuta))
-                k->setText(tekst);
-        };
-        for (const WierszTrasy *w : std::as_const(wziete))
-            wpisz(w->wiersz, pojazd);
-        for (int k = 1; k <= lista->liczbaWierszy(); ++k)
-            if (wynik.zwolnione.contains(lista->idWiersza(k)))
-                wpisz(k, QString());
+        // By booking: the list may have been read again since the plan was made.
+        for (int k = 1; k <= lista->liczbaWierszy(); ++k) {
+            const int id = lista->idWiersza(k);
+            QTableWidgetItem *komorka = g->item(k - 1, kolumnaAuta);
+            if (!komorka)
+                continue;
+            if (z.przystanki.contains(id))
+                komorka->setText(pojazd);
+            else if (wynik.zwolnione.contains(id))
+                komorka->setText(QString());
+        }
     }
     odswiezPojazdy();
 }

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 class QSqlError;
 class QTableWidget;
@@ -63,6 +64,8 @@ private:
     QString m_dataPlanu;
     // The vehicles' pick-up stops the plan was made on (ZapisTrasy::dotad).
     QHash<int, QVector<core::WierszListy>> m_przystankiPlanu;
+    // The bookings of the list the plan was made from (ZapisTrasy::naLiscie).
+    QSet<int> m_listaPlanu;
 };
 
 } // namespace map

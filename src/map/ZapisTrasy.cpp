@@ -79,7 +79,17 @@ WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z, const ZapisRazem &razem)
         }
         while (q.next())
             dotychczasowe << q.value(0).toInt();
+        if (q.lastError().isValid()) {
+            b = q.lastError();
+            return false;
+        }
         q.finish();
+        if (z.naLiscie)
+            for (int id : std::as_const(dotychczasowe))
+                if (!z.naLiscie->contains(id)) {
+                    wynik.spozaListy = true;
+                    return false;
+                }
         // A free leg is vehicle 0 with no stop number; the group letter stays.
         if (!wykonaj(q, QStringLiteral("UPDATE TS_Zgloszenia SET A1=0, Lp1=NULL WHERE ") +
                             wyborAuta(),
@@ -127,7 +137,7 @@ WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z, const ZapisRazem &razem)
     wynik.opis = r.opis;
     if (!r.ok)
         wynik.zwolnione.clear();
-    if (wynik.zmienionaGdzieIndziej) {
+    if (wynik.zmienionaGdzieIndziej || wynik.spozaListy) {
         wynik.numer.clear();
         wynik.opis.clear();
     }

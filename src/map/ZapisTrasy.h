@@ -3,6 +3,7 @@
 #include "core/ZapisListy.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -32,6 +33,10 @@ struct ZapisTrasy {
     // The pick-up stops of every vehicle on the date and run when the plan was made
     // (przystankiPojazdow): the save goes on only while the vehicle's are still these.
     QHash<int, QVector<core::WierszListy>> dotad;
+    // The bookings of the list the plan was made from, when known: a stop of the vehicle that
+    // is not among them (another desk's booking, or one the list's filter hid) is never freed
+    // by a plan that could not show it; the save is refused instead.
+    std::optional<QSet<int>> naLiscie;
 };
 
 // The pick-up stops (ID and Lp1) of every vehicle on the date and run, by vehicle, as the main
@@ -46,6 +51,9 @@ struct WynikZapisuTrasy {
     QVector<int> zwolnione; // the bookings freed and not on the route
     // The vehicle's stops are no longer those the plan was made on: nothing was written.
     bool zmienionaGdzieIndziej = false;
+    // The vehicle has a stop that is not in the list the plan was made from: nothing was
+    // written.
+    bool spozaListy = false;
 };
 
 // The main-database half of the save: its statements on `baza`, inside the transaction of the

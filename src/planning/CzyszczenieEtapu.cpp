@@ -10,7 +10,7 @@
 namespace planning
 {
 
-WynikCzyszczenia wyczyscEtap(const Etap &e, const QVector<int> &ids)
+WynikCzyszczenia wyczyscEtap(const Etap &e, const QVector<WierszEtapu> &lista)
 {
     WynikCzyszczenia w;
     const planning::WynikRazem r =
@@ -18,27 +18,37 @@ WynikCzyszczenia wyczyscEtap(const Etap &e, const QVector<int> &ids)
             // The leg's columns are the program's own names. A booking entered since the start
             // has an empty Przekaz and is cleared like any other not handed over.
             QSqlQuery q(baza);
+            // Each leg only over the vehicle its row showed: another desk's assignment made
+            // meanwhile stops the whole clearing.
             if (!q.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET %1=0, %2=NULL WHERE ID=? AND "
-                                          "(Przekaz IS NULL OR Przekaz<>1)")
+                                          "COALESCE(%1, 0)=? AND (Przekaz IS NULL OR Przekaz<>1)")
                                .arg(e.kolumnaAuta, e.kolumnaLp))) {
                 planning::bladBazy(b, q.lastError());
                 return false;
             }
-            for (int id : ids) {
-                q.addBindValue(id);
+            for (const WierszEtapu &r : lista) {
+                // A row shown as handed over keeps its vehicle.
+                if (r.przekaz == 1)
+                    continue;
+                q.addBindValue(r.id);
+                q.addBindValue(r.auto_.toInt());
                 if (!q.exec()) {
                     planning::bladBazy(b, q.lastError());
                     return false;
                 }
-                if (q.numRowsAffected() > 0)
-                    wiersze << id;
+                if (q.numRowsAffected() != 1) {
+                    w.zmienionaGdzieIndziej = true;
+                    return false;
+                }
+                wiersze << r.id;
             }
             w.wyczyszczone = wiersze;
             return true;
         });
     w.ok = r.ok;
-    w.numer = r.numer;
-    w.blad = r.opis;
+    w.bazaDniaOdnowiona = r.bazaDniaOdnowiona;
+    w.numer = w.zmienionaGdzieIndziej ? QString() : r.numer;
+    w.blad = w.zmienionaGdzieIndziej ? QString() : r.opis;
     if (!w.ok)
         w.wyczyszczone.clear();
     return w;

@@ -1,6 +1,7 @@
 #include "planning/ListyEtapow.h"
 
 #include "core/CoreState.h"
+#include "core/Database.h"
 #include "core/Kalendarz.h"
 #include "core/Komunikat.h"
 #include "core/Twips.h"
@@ -22,6 +23,7 @@
 #include "planning/PoleceniaEtapow.h"
 #include "planning/Przydzial.h"
 #include "planning/BazaDnia.h"
+#include "planning/PlanningState.h"
 #include "planning/StronaKolejnosci.h"
 
 #include <QComboBox>
@@ -48,6 +50,12 @@ constexpr double kSzerokoscPickera = 2000;
 const QColor kZielony(0, 128, 0);
 const QColor kPrzekazany(255, 100, 100);
 const QChar kCr(13);
+const QString kZmienionyGdzieIndziej =
+    QStringLiteral("Pojazd zgłoszenia zmieniono na innym stanowisku - zmiany nie zapisano. Listy "
+                   "etapu odczytano ponownie.");
+const QString kListyOdczytane =
+    QStringLiteral("Baza dnia została utworzona ponownie - listy etapów odczytano ponownie. "
+                   "Powtórz polecenie.");
 
 int px(double twips)
 {
@@ -74,6 +82,8 @@ public:
     }
     void wybierzWiersz(int wiersz) override { m_listy->wybierzZMapy(m_etap, wiersz); }
     int wybranyWiersz() const override { return m_listy->wybranyWiersz(m_etap); }
+    int wierszObiektu(int numer) const override { return m_listy->wierszPinezki(m_etap, numer); }
+    bool aktualna() override { return m_listy->aktualne(m_etap); }
     void pokazStrone() override { m_listy->pokazStrone(m_etap); }
     const QComboBox *pojazdyZMiejscem(const QString &co, const QVariant &grupa) override
     {
@@ -360,6 +370,10 @@ void ListyEtapow::WypGrid(int nr)
 
     const core::Warunek &filtr = e.tempKraj == 0 ? m_okno.stan.FiltrWyjazdu
                                                  : m_okno.stan.FiltrPowrotu;
+    // A stale day file is built again before the list is read, so that the list's IDs belong
+    // to the build it records.
+    core::BazaDniaGotowa();
+    l.budowa = planning::planningState().BudowaBazyDnia;
     QString blad;
     if (!wczytajWiersze(zapytanieListy(e, dataEtapu(e.nr), filtr), l.wiersze, &blad))
         core::Komunikat(QStringLiteral("Nie udało się wczytać listy etapu %1.").arg(e.nr) + kCr +
@@ -597,11 +611,14 @@ void ListyEtapow::XPCombo_Click(int nr, const QString &wpis)
     const Etap e = etap(nr);
     Lista &l = m_listy[e.nr];
     const int r = l.grid->currentRow() + 1;
-    if (r < 1 || r > l.wiersze.size())
+    if (r < 1 || r > l.wiersze.size() || !aktualne())
         return;
     const WierszEtapu w = l.wiersze.at(r - 1);
-    const WynikPrzydzialu wynik = przydzielRazem(e, w.id, wpis, dataEtapu(e.nr));
-    pokazWynik(e, wynik);
+    const WynikPrzydzialu wynik =
+        przydzielRazem(e, w.id, wpis, dataEtapu(e.nr), w.auto_.toInt());
+    pokazWynik(e, wynik, w.id);
+    if (wynik.zmienionaGdzieIndziej || wynik.bazaDniaOdnowiona)
+        return;
     if (wynik.zapisano) {
         if (QTableWidgetItem *k = l.grid->item(r - 1, 6))
             k->setText(rejestracjaZWpisu(wpis));
@@ -619,8 +636,73 @@ void ListyEtapow::XPCombo_Click(int nr, const QString &wpis)
     Grid_Click(e.nr);
 }
 
-void ListyEtapow::pokazWynik(const Etap &e, const WynikPrzydzialu &wynik)
+void ListyEtapow::odczytajStrone(int nr, int id)
 {
+    const Etap e = etap(nr);
+    const int gorna = qMin(e.nr, e.partner);
+    WypGrid(gorna);
+    WypGrid(gorna + 1);
+    const QVector<WierszEtapu> &w = m_listy[e.nr].wiersze;
+    for (int i = 0; i < w.size(); ++i)
+        if (w.at(i).id == id) {
+            ustawBiezacy(e.nr, i + 1);
+            Grid_Click(e.nr);
+            break;
+        }
+}
+
+void ListyEtapow::odczytajWszystkie()
+{
+    for (int e = 1; e <= 4; ++e)
+        WypGrid(e);
+}
+
+bool ListyEtapow::aktualne(int nr)
+{
+    if (!core::BazaDniaGotowa())
+        return true; // no day file to act on: the write's own gate answers
+    const int teraz = planning::planningState().BudowaBazyDnia;
+    bool zgodne = true;
+    for (int e = 1; e <= 4; ++e)
+        zgodne = zgodne && m_listy[e].budowa == teraz;
+    if (nr >= 1 && nr <= 4)
+        zgodne = zgodne && m_listy[nr].budowaPinezek == teraz;
+    if (zgodne)
+        return true;
+    odczytajWszystkie();
+    core::Komunikat(kListyOdczytane, 2, 48);
+    return false;
+}
+
+void ListyEtapow::pinezkiNaMapie(int nr, const QVector<int> &ids)
+{
+    Lista &l = m_listy[etap(nr).nr];
+    l.pinezki = ids;
+    l.budowaPinezek = l.budowa;
+}
+
+int ListyEtapow::wierszPinezki(int nr, int numer) const
+{
+    const Lista &l = m_listy[etap(nr).nr];
+    if (numer < 1 || numer > l.pinezki.size())
+        return 0;
+    const int id = l.pinezki.at(numer - 1);
+    for (int i = 0; i < l.wiersze.size(); ++i)
+        if (l.wiersze.at(i).id == id)
+            return i + 1;
+    return 0;
+}
+
+void ListyEtapow::pokazWynik(const Etap &e, const WynikPrzydzialu &wynik, int id)
+{
+    // The IDs the lists hold are from before the day file was built again.
+    if (wynik.bazaDniaOdnowiona)
+        odczytajWszystkie();
+    if (wynik.zmienionaGdzieIndziej) {
+        odczytajStrone(e.nr, id);
+        obciazenia(e.nr);
+        core::Komunikat(kZmienionyGdzieIndziej, 2, 48);
+    }
     if (!wynik.blad.isEmpty())
         core::Komunikat(QStringLiteral("Numer błędu: ") + wynik.numer + kCr +
                             QStringLiteral("Opis błędu: ") + wynik.blad,
@@ -700,11 +782,12 @@ bool ListyEtapow::przydzielZMapy(int nr, const QString &wpis)
     const Etap e = etap(nr);
     Lista &l = m_listy[e.nr];
     const int r = wybranyWiersz(e.nr);
-    if (r < 1)
+    if (r < 1 || !aktualne(e.nr))
         return false;
     const WierszEtapu w = l.wiersze.at(r - 1);
-    const WynikPrzydzialu wynik = przydzielRazem(e, w.id, wpis, dataEtapu(e.nr));
-    pokazWynik(e, wynik);
+    const WynikPrzydzialu wynik =
+        przydzielRazem(e, w.id, wpis, dataEtapu(e.nr), w.auto_.toInt());
+    pokazWynik(e, wynik, w.id);
     if (!wynik.zapisano)
         return false;
     if (QTableWidgetItem *k = l.grid->item(r - 1, 6))

@@ -86,6 +86,22 @@ public:
     // row's vehicle cell, the partner's rows and the stage's loads. False when nothing was
     // written; a failure is shown.
     bool przydzielZMapy(int etap, const QString &wpis);
+    // The stage's bookings were put on the map as pushpins numbered 1 to n after `ids`: a
+    // pushpin names its booking by that number whatever the list holds later.
+    void pinezkiNaMapie(int etap, const QVector<int> &ids);
+    // The row (from 1) that now lists the booking of the stage's pushpin numbered `numer`; 0
+    // when that booking is no longer listed.
+    int wierszPinezki(int etap, int numer) const;
+    // Whether the IDs the lists and the stage's pushpins hold are those of the day file as it is
+    // now: after it was built again (the main database was replaced or merged meanwhile) they
+    // may name other bookings; the four lists are then read again, the operator is told and
+    // the answer is false. The pushpins of `etap` are judged too when etap is 1 to 4.
+    bool aktualne(int etap = 0);
+    // The two lists of the stage's page, the upper first, then the row of booking `id` selected
+    // when it is still listed.
+    void odczytajStrone(int etap, int id);
+    // The four lists read again, after the day file was built again.
+    void odczytajWszystkie();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -99,6 +115,9 @@ private:
         QVector<WierszEtapu> wiersze;
         bool nacisk = false;      // a mouse press on the list is in progress
         bool juzWybrano = false;  // that press already moved the current row
+        int budowa = -1;          // BudowaBazyDnia when the list was read
+        QVector<int> pinezki;     // the bookings of the stage's pushpins, by their number
+        int budowaPinezek = -1;   // BudowaBazyDnia when they were put on the map
     };
 
     void zbudujKontrolki();
@@ -116,8 +135,10 @@ private:
     // The stage's vehicle loads (WypAuta5, WypAuta6, WypAuta12, WypAuta13).
     void obciazenia(int etap);
     // What an assignment reports: its error, or the vehicle without room any more (the loads
-    // are then shown again).
-    void pokazWynik(const Etap &e, const WynikPrzydzialu &wynik);
+    // are then shown again), or a leg another desk changed (the page's lists are then read
+    // again, the booking selected when still listed); after a day file built again the four
+    // lists are read again first.
+    void pokazWynik(const Etap &e, const WynikPrzydzialu &wynik, int id);
 
     mainwindow::OknoGlowne &m_okno;
     planning::PlanowanieTab &m_t2;

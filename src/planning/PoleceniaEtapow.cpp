@@ -143,6 +143,11 @@ void PoleceniaEtapow::SzukajEtap(int nr)
             mp->ActiveMap()->DataSets()->ZoomTo();
         }
         l->Grid_Click(e.nr);
+        // Each pushpin keeps naming its booking when the list is read again.
+        QVector<int> ids;
+        for (const WierszEtapu &w : wiersze)
+            ids << w.id;
+        l->pinezkiNaMapie(e.nr, ids);
         mainwindow::mainState().GridMapy = g;
         map::mapState().RsMapa = l->naMapie(e.nr);
         map::mapState().TrybMapy = e.nr;
@@ -166,10 +171,22 @@ void PoleceniaEtapow::CzyscEtap(int nr)
     if (core::Pytanie(QStringLiteral("Program gotowy do usunięcia danych - Kontynuować ?"), 2,
                       16) != -1)
         return;
-    QVector<int> ids;
-    for (const WierszEtapu &w : l->wiersze(e.nr))
-        ids << w.id;
-    const WynikCzyszczenia wynik = wyczyscEtap(e, ids);
+    if (!l->aktualne())
+        return;
+    const WynikCzyszczenia wynik = wyczyscEtap(e, l->wiersze(e.nr));
+    if (wynik.zmienionaGdzieIndziej) {
+        // The list showed vehicles another desk has changed since: nothing was cleared, and the
+        // operator sees the stage as stored before clearing it again.
+        l->odczytajStrone(e.nr, 0);
+        core::Komunikat(QStringLiteral("Pojazdy etapu zmieniono na innym stanowisku - niczego "
+                                       "nie usunięto. Listy etapu odczytano ponownie."),
+                        2, 48);
+        return;
+    }
+    if (wynik.bazaDniaOdnowiona) {
+        // The IDs the lists hold are from before the day file was built again.
+        l->odczytajWszystkie();
+    }
     if (!wynik.ok) {
         // Both databases are as they were, and so is the list.
         core::Komunikat(QStringLiteral("Numer błędu: ") + wynik.numer + kCr +

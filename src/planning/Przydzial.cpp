@@ -135,7 +135,8 @@ bool nastepnyPrzystanek(QSqlDatabase baza, const Etap &e, int idAuta, const QStr
     return true;
 }
 
-WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const QString &data)
+WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const QString &data,
+                               std::optional<int> pojazdListy)
 {
     WynikPrzydzialu w;
     int idAuta = 0;
@@ -161,10 +162,16 @@ WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const
         planning::zapiszRazem([&](QSqlDatabase baza, QVector<int> &wiersze, planning::WynikRazem &b) {
             QString sql;
             QVariantList wartosci;
+            // Only over the vehicle the list showed: a leg another desk gave or took meanwhile
+            // is left as that desk wrote it.
+            const QString tenSam = pojazdListy
+                                       ? QStringLiteral(" AND COALESCE(%1, 0)=?").arg(e.kolumnaAuta)
+                                       : QString();
             if (idAuta == 0) {
                 // A freed leg hands out no number: no turn to wait for.
                 sql = QStringLiteral("UPDATE TS_Zgloszenia SET %1=0, %2=NULL WHERE ID=?")
-                          .arg(e.kolumnaAuta, e.kolumnaLp);
+                          .arg(e.kolumnaAuta, e.kolumnaLp) +
+                      tenSam;
                 wartosci = {id};
             } else {
                 int numer = 0;
@@ -183,9 +190,12 @@ WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const
                     return false;
                 }
                 sql = QStringLiteral("UPDATE TS_Zgloszenia SET %1=?, %2=?, A=? WHERE ID=?")
-                          .arg(e.kolumnaAuta, e.kolumnaLp);
+                          .arg(e.kolumnaAuta, e.kolumnaLp) +
+                      tenSam;
                 wartosci = {idAuta, numer, grupaDoZapisu(grupa), id};
             }
+            if (pojazdListy)
+                wartosci << *pojazdListy;
             QSqlQuery q(baza);
             if (!q.prepare(sql)) {
                 planning::bladBazy(b, q.lastError());
@@ -197,12 +207,24 @@ WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const
                 planning::bladBazy(b, q.lastError());
                 return false;
             }
+            if (pojazdListy && q.numRowsAffected() != 1) {
+                w.zmienionaGdzieIndziej = true;
+                return false;
+            }
             wiersze << id;
             return true;
         });
     w.zapisano = r.ok;
+    w.bazaDniaOdnowiona = r.bazaDniaOdnowiona;
     if (w.brakMiejsca)
         return odswiezonyEtap(w, e, idAuta, data);
+    if (w.zmienionaGdzieIndziej) {
+        // The day rows of the booking and of both vehicles' stages follow the main database.
+        OdswiezWierszDnia(id);
+        if (pojazdListy && *pojazdListy > 0)
+            w = odswiezonyEtap(w, e, *pojazdListy, data);
+        return odswiezonyEtap(w, e, idAuta, data);
+    }
     w.blad = r.opis;
     w.numer = r.numer;
     return r.ok ? odswiezonyEtap(w, e, idAuta, data) : w;

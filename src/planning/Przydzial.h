@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 class QSqlError;
 
 // Giving a booking a vehicle on one stage, or taking it away, in the main and the day database
@@ -19,6 +21,12 @@ struct WynikPrzydzialu {
     // The vehicle has no room for the booking any more, as the main database holds its load
     // (another desk filled it): nothing was written.
     bool brakMiejsca = false;
+    // The leg no longer has the vehicle the list showed (another desk changed or deleted the
+    // booking): nothing was written.
+    bool zmienionaGdzieIndziej = false;
+    // The day file was stale and has been built again: nothing was written, and the IDs the
+    // list holds may name other bookings now.
+    bool bazaDniaOdnowiona = false;
 };
 
 // The next stop number of vehicle `idAuta` on the stage's leg, date and direction, read from the
@@ -39,8 +47,12 @@ bool nastepnyPrzystanek(QSqlDatabase baza, const Etap &e, int idAuta, const QStr
 // is an error like any other. The room the picker offered was judged on this desk's day file:
 // under the vehicle's stop lock the vehicle's load is read again from the main database and
 // tested with the picker's rule (load::maMiejsce); without room nothing is written
-// (brakMiejsca). Whatever the outcome, the day rows of the vehicle's stage then hold what the
-// main database holds, so that the load grids show it.
-WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const QString &data);
+// (brakMiejsca). `pojazdListy`, when given, is the leg's vehicle as the list showed it (0 for
+// none): the leg is written only while it still holds that vehicle, so that another desk's
+// assignment made meanwhile is never replaced or freed (zmienionaGdzieIndziej). Whatever the
+// outcome, the day rows of the vehicle's stage then hold what the main database holds, so that
+// the load grids show it.
+WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const QString &data,
+                               std::optional<int> pojazdListy = std::nullopt);
 
 } // namespace planning

@@ -8,6 +8,7 @@
 #include "booking/KlientForm.h"
 #include "booking/ZapisZgloszenia.h"
 #include "core/CoreState.h"
+#include "core/Defaults.h"
 #include "core/HasloForm.h"
 #include "core/OknoEdycyjne.h"
 #include "lists/Listy.h"
@@ -67,9 +68,18 @@ public:
 class Okno
 {
 public:
-    explicit Okno(const QString &haslo = QString())
+    // serwer: the main database on the PostgreSQL test server, under that name.
+    explicit Okno(const QString &haslo = QString(), const QString &serwer = QString())
     {
-        QVERIFY(f.env.openMainDatabase());
+        if (serwer.isEmpty()) {
+            QVERIFY(f.env.openMainDatabase());
+        } else {
+            QVERIFY(f.env.useServerDatabase(serwer));
+            core::OpenBaza(0);
+            QVERIFY(core::state().WynikOK != 0);
+            core::UpgradeBaza();
+            core::UstawDomyslne();
+        }
         listytest::dodajKlientow(core::ConBaza());
         if (!haslo.isEmpty())
             QVERIFY(core::ustawHasloOpcji(haslo));
@@ -522,18 +532,91 @@ private slots:
         const int stary = dodajZgloszenie(bez + 100, "2030-01-03");
         QVERIFY(MainWindowFixture::wykonaj(
             QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=5 WHERE ID IN (?, ?)"), {a1, stary}));
-        QVERIFY(oznaczOstatnieZgloszenia(db, {a, b, bez}).ok);
+        Znaczniki znaczniki;
+        QVERIFY(oznaczOstatnieZgloszenia(db, {b, bez, a}, znaczniki).ok);
         auto znak = [](int id) {
             return wartosc(QStringLiteral("SELECT IDTemp FROM TS_Zgloszenia WHERE ID=?"), {id})
                 .toInt();
         };
-        QCOMPARE(znak(a1), 0);
-        QCOMPARE(znak(a2), a);
-        QCOMPARE(znak(b1), b);
-        QCOMPARE(znak(stary), 0);
-        QCOMPARE(wartosc(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia WHERE IDTemp>0"))
-                     .toInt(),
-                 2);
+        // The marks follow the clients' IDs, above every mark the table held; the marks of
+        // before are another desk's and stay.
+        QCOMPARE(znak(a2), 6);
+        QCOMPARE(znak(b1), 7);
+        QCOMPARE(znaczniki.od, 6);
+        QCOMPARE(znaczniki.do_, 7);
+        QCOMPARE(znak(a1), 5);
+        QCOMPARE(znak(stary), 5);
+        // The desk's next print clears its own marks of before, and only those.
+        QVERIFY(oznaczOstatnieZgloszenia(db, {b}, znaczniki).ok);
+        QCOMPARE(znak(a2), 0);
+        QCOMPARE(znak(b1), 6);
+        QCOMPARE(znak(a1), 5);
+        QCOMPARE(znaczniki.od, 6);
+        QCOMPARE(znaczniki.do_, 6);
+    }
+
+    void znacznikiStanowisk_data()
+    {
+        QTest::addColumn<bool>("serwer"); // else one database file that both desks open
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
+    }
+    // Desk B marks the latest booking of a client it entered, between desk A's prints of its
+    // listed clients: each desk's marked list holds its own bookings, and neither print clears
+    // the other's marks.
+    void znacznikiStanowisk()
+    {
+        QFETCH(bool, serwer);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no PostgreSQL test server");
+        Okno o(QString(), serwer ? QStringLiteral("kolvera_znaczniki_stanowisk") : QString());
+        // Two clients of desk A's list, each with a booking.
+        const QVector<Klient> &klienci = o.l->modelKlientow()->wiersze();
+        QVERIFY(klienci.size() >= 2);
+        const int pierwszy = qMin(klienci.at(0).id, klienci.at(1).id);
+        const int drugi = qMax(klienci.at(0).id, klienci.at(1).id);
+        const int zA1 = dodajZgloszenie(pierwszy, "2030-01-01");
+        const int zA2 = dodajZgloszenie(drugi, "2030-01-02");
+        QVector<int> wydrukowane;
+        mainwindow::rozszerzenia().DrukListaWyjazd = [&](mainwindow::OknoGlowne &) {
+            wydrukowane.clear();
+            for (const Zgloszenie &z : o.l->modelZgloszen()->wiersze())
+                wydrukowane << z.id;
+        };
+        const QString nazwa = QStringLiteral("stanowisko_b");
+        int klientB = 0, zgloszenieB = 0;
+        auto drukB = [&] {
+            QSqlDatabase b = TestEnvironment::drugieStanowisko(nazwa);
+            if (!klientB) {
+                klientB = listytest::dodajKlienta(b, "Nowy", "Jan");
+                zgloszenieB = core::insertRow(b, QStringLiteral("TS_Zgloszenia"),
+                                              {QStringLiteral("IDP"), QStringLiteral("Data")},
+                                              {klientB, QStringLiteral("2030-01-03")});
+            }
+            const bool ok = oznaczOstatnieZgloszenia(b, {klientB}).ok;
+            core::closeConnection(nazwa);
+            return ok;
+        };
+        auto znakB = [&] {
+            return wartosc(QStringLiteral("SELECT IDTemp FROM TS_Zgloszenia WHERE ID=?"),
+                           {zgloszenieB})
+                .toInt();
+        };
+        QVERIFY(drukB());
+        QVERIFY(zgloszenieB > 0);
+        o.p->XPButton29_Click();
+        QCOMPARE(wydrukowane, (QVector<int>{zA1, zA2}));
+        QVERIFY(znakB() > 0);
+        // B prints again; A's list read again still holds A's bookings alone.
+        QVERIFY(drukB());
+        o.l->WypGrid2(2);
+        QVector<int> lista;
+        for (const Zgloszenie &z : o.l->modelZgloszen()->wiersze())
+            lista << z.id;
+        QCOMPARE(lista, (QVector<int>{zA1, zA2}));
+        o.p->XPButton29_Click();
+        QCOMPARE(wydrukowane, (QVector<int>{zA1, zA2}));
+        QVERIFY(znakB() > 0);
     }
 };
 

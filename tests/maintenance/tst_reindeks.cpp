@@ -350,10 +350,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("other");
         QTest::addColumn<QList<int>>("left");
-        // Its marks cleared, booking 10 (client 1's newest) marked 1 for client 1, 6 and 4
-        // marked 2 and 3: nothing carries our mark any more.
+        // The other desk's marks are its own, above ours (10, 6 and 4 get 2, 3 and 4) and
+        // clear none of ours: client 1's three bookings beyond the two kept go.
         QTest::newRow("the last bookings marked")
-            << "mark" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+            << "mark" << QList<int>{2, 4, 6, 7, 8, 9, 10, 11};
         // Client 1's two newest deleted: of 1, 3 and 5, marked, only 1 is beyond the two kept.
         QTest::newRow("client's newest deleted")
             << "delete" << QList<int>{2, 3, 4, 5, 6, 7, 9, 11};

@@ -5,7 +5,9 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace core
@@ -128,7 +130,7 @@ double CelPaintera::TextWidth(const QString &text)
     if (!m_painter)
         return 0;
     const QFontMetricsF fm(m_painter->font(), m_painter->device());
-    return fm.horizontalAdvance(text) / m_skalaTekstu * 1440.0 / m_dpiX;
+    return fm.horizontalAdvance(text) * m_zmniejszenie / m_skalaTekstu * 1440.0 / m_dpiX;
 }
 
 double CelPaintera::TextHeight(const QString &)
@@ -136,7 +138,100 @@ double CelPaintera::TextHeight(const QString &)
     if (!m_painter)
         return 0;
     const QFontMetricsF fm(m_painter->font(), m_painter->device());
-    return fm.height() / m_skalaTekstu * 1440.0 / m_dpiY;
+    return fm.height() * m_zmniejszenie / m_skalaTekstu * 1440.0 / m_dpiY;
+}
+
+QRectF obszarDrukarki(const QPrinter &drukarka)
+{
+    QPageLayout l = drukarka.pageLayout();
+    l.setUnits(QPageLayout::Point);
+    const QMarginsF m = l.margins();
+    const QMarginsF min = l.minimumMargins();
+    const QMarginsF kraje(std::max(m.left(), min.left()), std::max(m.top(), min.top()),
+                          std::max(m.right(), min.right()), std::max(m.bottom(), min.bottom()));
+    const QRectF r = l.fullRect(QPageLayout::Point).marginsRemoved(kraje);
+    return QRectF(r.x() * 20, r.y() * 20, r.width() * 20, r.height() * 20);
+}
+
+QRectF CelPaintera::obszarUrzadzenia() const
+{
+    if (!m_painter || !m_painter->device())
+        return {};
+    const QPaintDevice *d = m_painter->device();
+    // A printer drawing from the paper's corner reaches only its printable area; any other
+    // device begins where the printer's reach begins (or has no printer at all).
+    if (const auto *drukarka = dynamic_cast<const QPrinter *>(d); drukarka && drukarka->fullPage())
+        return obszarDrukarki(*drukarka);
+    return QRectF(0, 0, d->width() * 1440.0 / m_dpiX, d->height() * 1440.0 / m_dpiY);
+}
+
+void CelPaintera::dopasujDoObszaru(const QRectF &uklad)
+{
+    if (!m_painter)
+        return;
+    const QRectF obszar = obszarUrzadzenia();
+    // In twips from the device's corner, where the layout lands unfitted.
+    const Dopasowanie d = dopasowanie(uklad.translated(-m_skala), obszar);
+    m_painter->setWorldTransform(QTransform(d.skala, 0, 0, d.skala,
+                                            d.przesuniecie.x() * m_dpiX / 1440.0,
+                                            d.przesuniecie.y() * m_dpiY / 1440.0));
+    m_maZasieg = !obszar.isEmpty();
+    if (m_maZasieg)
+        m_zasieg = QRectF((obszar.topLeft() - d.przesuniecie) / d.skala + m_skala,
+                          obszar.size() / d.skala);
+}
+
+std::optional<QRectF> CelPaintera::granica() const
+{
+    std::optional<QRectF> g;
+    if (m_maZasieg)
+        g = m_zasieg;
+    if (m_maGranice)
+        g = g ? g->intersected(m_granica) : m_granica;
+    return g;
+}
+
+Dopasowanie dopasowanie(const QRectF &uklad, const QRectF &obszar, double najmniejsza)
+{
+    Dopasowanie d;
+    if (obszar.isEmpty() || uklad.isEmpty())
+        return d;
+    // A hundredth of a twip: what rounding leaves of a layout drawn exactly to the edge.
+    constexpr double kLuz = 0.01;
+    if (uklad.left() >= obszar.left() - kLuz && uklad.top() >= obszar.top() - kLuz &&
+        uklad.right() <= obszar.right() + kLuz && uklad.bottom() <= obszar.bottom() + kLuz)
+        return d;
+    double s = std::min({1.0, obszar.width() / uklad.width(), obszar.height() / uklad.height()});
+    if (s < najmniejsza) {
+        s = najmniejsza;
+        d.miesci = false;
+    }
+    // The least move along one axis that brings the scaled layout inside, from where it began.
+    const auto poloz = [](double poczatek, double dlugosc, double od, double doo) {
+        if (dlugosc > doo - od)
+            return od;
+        return std::clamp(poczatek, od, doo - dlugosc);
+    };
+    const double lewa = poloz(uklad.left(), s * uklad.width(), obszar.left(), obszar.right());
+    const double gora = poloz(uklad.top(), s * uklad.height(), obszar.top(), obszar.bottom());
+    d.skala = s;
+    d.przesuniecie = QPointF(lewa - s * uklad.left(), gora - s * uklad.top());
+    return d;
+}
+
+QString przytnij(const QString &t, double najwiecej,
+                 const std::function<double(const QString &)> &szerokosc)
+{
+    // Half a twip of slack: a width given back as room must let its own text fit.
+    najwiecej += 0.5;
+    if (szerokosc(t) <= najwiecej)
+        return t;
+    const QString wielokropek(QChar(0x2026));
+    // The longest beginning that fits with the ellipsis; texts here are a line at most.
+    qsizetype dlugosc = t.size();
+    while (dlugosc > 0 && szerokosc(t.left(dlugosc).trimmed() + wielokropek) > najwiecej)
+        --dlugosc;
+    return dlugosc > 0 ? t.left(dlugosc).trimmed() + wielokropek : QString();
 }
 
 void CelPaintera::wypelnij(const QRectF &twips, const QColor &color)
@@ -153,19 +248,64 @@ void CelPaintera::Print(const QString &text)
     if (!m_painter)
         return;
     const QFontMetricsF fm(m_painter->font(), m_painter->device());
+    const double skala = m_zmniejszenie / m_skalaTekstu;
     m_painter->save();
     m_painter->translate(naUrzadzenieX(m_pozycja.x()),
-                         naUrzadzenieY(m_pozycja.y()) + fm.ascent() / m_skalaTekstu);
-    m_painter->scale(1 / m_skalaTekstu, 1 / m_skalaTekstu);
+                         naUrzadzenieY(m_pozycja.y()) + fm.ascent() * skala);
+    m_painter->scale(skala, skala);
     m_painter->drawText(QPointF(0, 0), text);
     m_painter->restore();
-    m_pozycja = QPointF(0, m_pozycja.y() + fm.height() / m_skalaTekstu * 1440.0 / m_dpiY);
+    m_pozycja = QPointF(0, m_pozycja.y() + fm.height() * skala * 1440.0 / m_dpiY);
 }
+
+namespace
+{
+// Shrinks or cuts a text too wide for the bound and moves it inside; false when the bound takes
+// no part of it (its line lies outside the bound's height, or no room is left).
+bool wGranicy(const QRectF &g, double x, double gora, int align, QString &text, double &w,
+              double &lewa, CelWydruku &target, bool &zmniejszony)
+{
+    // Half a twip: what rounding leaves of a text placed exactly at an edge.
+    const double luz = 0.5;
+    const double h = target.TextHeight(text);
+    if (g.isEmpty() || gora < g.top() - luz || gora + h > g.bottom() + luz)
+        return false;
+    double od = std::max(lewa, g.left());
+    double doo = g.right();
+    if (align == 1) {
+        od = g.left();
+    } else if (align == 2) {
+        od = g.left();
+        doo = std::min(lewa + w, g.right());
+    }
+    const double miejsce = doo - od;
+    if (miejsce <= luz)
+        return false;
+    if (w > miejsce + luz) {
+        target.ustawZmniejszenie(std::max(kNajmniejszeZmniejszenie, miejsce / w));
+        zmniejszony = true;
+        w = target.TextWidth(text);
+        if (w > miejsce + luz) {
+            text = przytnij(text, miejsce - luz,
+                            [&target](const QString &t) { return target.TextWidth(t); });
+            w = target.TextWidth(text);
+        }
+    }
+    if (align == 1)
+        lewa = w >= miejsce ? od : std::clamp(x - w / 2, od, doo - w);
+    else if (align == 2)
+        lewa = doo - w;
+    else
+        lewa = od;
+    return !text.isEmpty();
+}
+} // namespace
 
 void DrukujTekst(int x, int y, const QString &text, int align, CelWydruku &target, bool whiteBox)
 {
     const double z = state().SkalaWydruku;
-    const double w = target.TextWidth(text);
+    QString tekst = text;
+    double w = target.TextWidth(tekst);
     double lewa = target.pozycja().x();
     switch (align) {
     case 0:
@@ -183,15 +323,28 @@ void DrukujTekst(int x, int y, const QString &text, int align, CelWydruku &targe
     const double gora = z * double(y);
     if (!std::isfinite(lewa) || !std::isfinite(gora))
         return;
+    bool zmniejszony = false;
+    struct Przywroc {
+        CelWydruku &cel;
+        bool &zmniejszony;
+        ~Przywroc()
+        {
+            if (zmniejszony)
+                cel.ustawZmniejszenie(1);
+        }
+    } przywroc{target, zmniejszony};
+    if (const std::optional<QRectF> g = target.granica();
+        g && !wGranicy(*g, x * z, gora, align, tekst, w, lewa, target, zmniejszony))
+        return;
 
     if (whiteBox) {
         // The box and the text share L, w and h, so the box lies under the text at every zoom.
-        const double h = target.TextHeight(text);
+        const double h = target.TextHeight(tekst);
         target.wypelnij(QRectF(QPointF(lewa, z * (double(y) + 15)), QPointF(lewa + w, gora + h)),
                         QColor(255, 255, 255));
     }
     target.ustawPozycje(QPointF(lewa, gora));
-    target.Print(text);
+    target.Print(tekst);
 }
 
 void DrukujTekst(int x, int y, const QString &text, int align, QPainter *target, bool whiteBox)

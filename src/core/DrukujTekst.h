@@ -7,7 +7,11 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class QPainter;
+class QPrinter;
 
 namespace core
 {
@@ -25,7 +29,41 @@ public:
     virtual void wypelnij(const QRectF &twips, const QColor &color) = 0;
     // Prints at the current position; the position then moves to the start of the next line.
     virtual void Print(const QString &text) = 0;
+    // Where texts may stand (twips of the page at the zoom, as DrukujTekst places them): the
+    // part of the paper the printer reaches, or less (a label's cell); none: anywhere. An empty
+    // rectangle takes no text at all.
+    virtual std::optional<QRectF> granica() const { return std::nullopt; }
+    // The size of the texts measured and printed next, as a part of the font's size (1 whole).
+    virtual void ustawZmniejszenie(double) {}
 };
+
+// How a page's layout is fitted into the part of the paper that a printer reaches: a point p of
+// the layout lands at przesuniecie + skala * p.
+struct Dopasowanie {
+    double skala = 1;
+    QPointF przesuniecie;
+    bool miesci = true; // the whole layout lies inside the area (false only below `najmniejsza`)
+
+    QPointF naObszar(QPointF p) const { return przesuniecie + skala * p; }
+    QRectF naObszar(const QRectF &r) const
+    {
+        return QRectF(naObszar(r.topLeft()), r.size() * skala);
+    }
+};
+
+// The one rule of paper within reach. A layout that lies inside the area stays as it is. One
+// that does not is scaled down as a whole, only as far as it must be to fit (never enlarged),
+// and moved by the least that brings it inside. Never below `najmniejsza`: a layout that would
+// need less is scaled to `najmniejsza`, placed at the area's top-left corner and does not fit
+// whole. An empty area takes any layout as it is.
+Dopasowanie dopasowanie(const QRectF &uklad, const QRectF &obszar, double najmniejsza = 0);
+
+// The text, or its beginning followed by "…", no wider than `najwiecej` by `szerokosc`.
+QString przytnij(const QString &text, double najwiecej,
+                 const std::function<double(const QString &)> &szerokosc);
+
+// The least size a text is shrunk to before it is cut (a part of its font's size).
+inline constexpr double kNajmniejszeZmniejszenie = 0.8;
 
 // The font family that stands on this system for a font name of the printed pages: "Arial",
 // "Arial CE" and the sans-serif screen fonts become Liberation Sans, "Times New Roman" Liberation
@@ -66,6 +104,25 @@ public:
 
     QPainter *painter() const { return m_painter; }
 
+    // The part of the device the printer reaches, in twips from the device's top-left corner:
+    // the whole device but on a printer whose drawing starts at the paper's corner.
+    QRectF obszarUrzadzenia() const;
+    // Fits the page, whose texts and drawings lie in `uklad` (twips of the page at the zoom),
+    // into the part of the device the printer reaches (see dopasowanie): everything drawn next
+    // goes through the fit, and every text keeps inside that part. Called once a page, after
+    // ustawSkale.
+    void dopasujDoObszaru(const QRectF &uklad);
+    // The texts drawn next keep inside `r` too (twips of the page at the zoom); an empty `r`
+    // takes none. bezGranicy: only the printer's reach again.
+    void ustawGranice(const QRectF &r)
+    {
+        m_granica = r;
+        m_maGranice = true;
+    }
+    void bezGranicy() { m_maGranice = false; }
+    std::optional<QRectF> granica() const override;
+    void ustawZmniejszenie(double czesc) override { m_zmniejszenie = czesc > 0 ? czesc : 1; }
+
 private:
     void zastosujCzcionke(QFont f, double points);
     double naUrzadzenieX(double twips) const { return (twips - m_skala.x()) * m_dpiX / 1440.0; }
@@ -76,16 +133,29 @@ private:
     double m_dpiY = 96;
     QPointF m_pozycja;
     QPointF m_skala;
+    QRectF m_zasieg;  // the printer's reach in page twips at the zoom, once the page is fitted
+    QRectF m_granica; // a narrower bound of the texts
+    bool m_maZasieg = false;
+    bool m_maGranice = false;
+    double m_zmniejszenie = 1;
     double m_gruboscLinii = 15;
     // The font's pixels per pixel of text on the device (see zastosujCzcionke).
     double m_skalaTekstu = 1;
     static constexpr double kWielkoscCzcionki = 512;
 };
 
+// The printable area of the paper a printer prints on, in twips from the paper's top-left
+// corner (its page layout's margins, never less than those the printer keeps), in the printer's
+// orientation.
+QRectF obszarDrukarki(const QPrinter &drukarka);
+
 // Prints one line of text at a page position (twips) times state().SkalaWydruku. align: 0 the
 // text starts at x, 1 it is centred on x, 2 it ends at x; any other value keeps the current
 // horizontal position. whiteBox: a white box is drawn under the text first, covering its area
-// less a strip of 15 twips (times the zoom) at its top.
+// less a strip of 15 twips (times the zoom) at its top. Where the target bounds its texts
+// (granica), a text whose line does not lie within the bound's height is left out, and one too
+// wide for the room from its alignment point to the bound's edges is shrunk, down to
+// kNajmniejszeZmniejszenie of its size, and then cut with "…"; a centred text may move inward.
 void DrukujTekst(int x, int y, const QString &text, int align, CelWydruku &target, bool whiteBox);
 void DrukujTekst(int x, int y, const QString &text, int align, QPainter *target, bool whiteBox);
 

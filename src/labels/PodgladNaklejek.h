@@ -30,6 +30,11 @@ public:
     printing::DokumentDrukarki::Poczatek poczatek() const override { return m_opis.poczatek; }
     // A vehicle without labels reads 0/0, not page 1 of none.
     QString etykietaStron(int nrStrony, int iloscStron) const override;
+    // Luggage labels the printer cannot print whole: the operator is told (ostrzezONiepelnych).
+    void przedDrukiem(const QString &drukarka, int od, int doStrony) override
+    {
+        ostrzezONiepelnych(m_tresc, drukarka, od, doStrony);
+    }
     // The page with the cutting grid.
     void PDT(int Rec, QPainter &podglad) override;
     // The page without the grid; the job ends after the last page and after a page printed

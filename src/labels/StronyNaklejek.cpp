@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -58,11 +59,16 @@ void siatka(QPainter *p, double z, double przesuniecie, const QVector<QLineF> &l
     p->restore();
 }
 
+// The least room between the text that begins a parcel label's line and the vehicle or the
+// direction word that ends it (twips at zoom 1).
+constexpr int kOdstepNaklejki = 100;
+
 void stronaPaczek(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool zSiatka)
 {
     const double z = core::state().SkalaWydruku;
     cel.ustawSkale(-kMarginesPaczek * z, -kMarginesPaczek * z);
     cel.ustawCzcionke(kCzcionka, 14 * z, false);
+    cel.dopasujDoObszaru(QRectF(0, 0, 2 * kSzerPaczki * z, 2 * kWysPaczki * z));
     if (zSiatka) {
         QVector<QLineF> linie;
         for (int k = 0; k <= 2; ++k) {
@@ -83,11 +89,21 @@ void stronaPaczek(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bo
         if (!t.logo.isNull())
             cel.obraz(t.logo, QRectF(((kSzerPaczki - W) / 2 + cx) * z,
                                      ((kWysPaczki - H) / 2 + cy) * z, W * z, H * z));
+        // Every text inside its cell, 100 twips from its sides; the lines beside the vehicle
+        // and the direction word end before them.
+        const QRectF komorka((cx + 100) * z, cy * z, (kSzerPaczki - 200) * z, kWysPaczki * z);
+        const auto doKonca = [&](double koniec) {
+            return QRectF(komorka.topLeft(), QPointF(koniec, komorka.bottom()));
+        };
         const auto pisz = [&](int x, int y, const QString &tekst, int align = 0,
                               bool bialo = false) {
             core::DrukujTekst(x + cx, y + cy, tekst, align, cel, bialo);
         };
+        const double pojazd = std::min(cel.TextWidth(t.pojazd), komorka.width());
+        const double kierunek = std::min(cel.TextWidth(e.value(0)), komorka.width());
+        cel.ustawGranice(doKonca(komorka.right() - pojazd - kOdstepNaklejki * z));
         pisz(100, 100, e.value(1));
+        cel.ustawGranice(komorka);
         pisz(100, 400, e.value(2));
         pisz(100, 700, e.value(3));
         pisz(100, 1000, e.value(4));
@@ -98,27 +114,39 @@ void stronaPaczek(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bo
         pisz(100, 3700, e.value(7));
         pisz(100, 4000, e.value(8));
         pisz(100, 4300, e.value(9));
+        cel.ustawGranice(doKonca(komorka.right() - kierunek - kOdstepNaklejki * z));
         pisz(100, 4600, e.value(10));
+        cel.ustawGranice(komorka);
         pisz(7150, 4600, e.value(0), 2, true);
+        cel.bezGranicy();
     }
 }
 
 // The printable area of the printer a painter draws on, in twips from the paper's corner (a
-// sheet printed from the paper's corner): the paper inside the larger of the margins asked for
-// and those the printer keeps. Empty for any other device.
+// sheet printed from the paper's corner). Empty for any other device: a preview shows the
+// whole sheet.
 QRectF obszarDrukarki(const QPainter *p)
 {
     const auto *drukarka = p ? dynamic_cast<const QPrinter *>(p->device()) : nullptr;
-    if (!drukarka)
-        return {};
-    QPageLayout l = drukarka->pageLayout();
-    l.setUnits(QPageLayout::Point);
-    const QMarginsF m = l.margins();
-    const QMarginsF min = l.minimumMargins();
-    const QMarginsF kraje(std::max(m.left(), min.left()), std::max(m.top(), min.top()),
-                          std::max(m.right(), min.right()), std::max(m.bottom(), min.bottom()));
-    const QRectF r = l.fullRect(QPageLayout::Point).marginsRemoved(kraje);
-    return QRectF(r.x() * 20, r.y() * 20, r.width() * 20, r.height() * 20);
+    return drukarka ? core::obszarDrukarki(*drukarka) : QRectF();
+}
+
+QPointF komorkaBagazu(int j)
+{
+    return QPointF(kSzerBagazu * (j % 3), kWysBagazu * (j / 3));
+}
+
+// The height of a line of the luggage labels' 10 points, in twips, measured at a printer's
+// resolution before anything is printed.
+double wysokoscLiniiBagazu()
+{
+    QImage obraz(1, 1, QImage::Format_RGB32);
+    obraz.setDotsPerMeterX(47244); // 1200 dpi
+    obraz.setDotsPerMeterY(47244);
+    QPainter p(&obraz);
+    core::CelPaintera cel(&p);
+    cel.ustawCzcionke(kCzcionka, 10, false);
+    return cel.TextHeight(QStringLiteral("Ag"));
 }
 
 void stronaBagazu(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool zSiatka)
@@ -141,33 +169,45 @@ void stronaBagazu(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bo
     // On a printer the texts keep inside its printable area; a preview shows the whole sheet.
     const QRectF obszar = obszarDrukarki(cel.painter());
     const double wysokosc = cel.TextHeight(QStringLiteral("Ag")) / z;
-    int x0 = 0, y0 = 0;
     for (int i = 1; i <= 21; ++i) {
         const qsizetype n = qsizetype(strona - 1) * 21 + i;
         if (n < 1 || n > t.tab.size())
             break;
         const QStringList &e = t.tab.at(n - 1);
-        const UkladBagazu u = ukladBagazu(QPointF(x0, y0), obszar, wysokosc);
-        const auto pisz = [&](int x, int y, const QString &tekst, int align = 0,
+        const QPointF rog = komorkaBagazu(i - 1);
+        const UkladBagazu u = ukladBagazu(rog, obszar, wysokosc);
+        const auto pisz = [&](double x, double y, const QString &tekst, int align = 0,
                               bool bialo = false) {
-            core::DrukujTekst(x, y, tekst, align, cel, bialo);
+            core::DrukujTekst(int(std::lround(x)), int(std::lround(y)), tekst, align, cel, bialo);
         };
-        for (int k = 0; k < 5; ++k)
-            pisz(u.lewa, u.gora + 200 * k, e.value(1 + k));
-        for (int k = 0; k < 3; ++k)
-            pisz(u.lewa, u.dol + 200 * k, e.value(6 + k));
+        cel.ustawRozmiarCzcionki(10 * z * u.skala);
+        // Every text inside the part of its cell the printer reaches, 50 twips (scaled) from
+        // its sides; the first and the last line end before the plate and the direction word.
+        const QRectF komorka(QPointF(u.lewa * z, u.zasieg.top() * z),
+                             QPointF(u.prawa * z, u.zasieg.bottom() * z));
+        const auto doKonca = [&](double koniec) {
+            return QRectF(komorka.topLeft(), QPointF(koniec, komorka.bottom()));
+        };
+        cel.ustawPogrubienie(true);
+        const double tablica = std::min(cel.TextWidth(e.value(0)), komorka.width());
+        const double kierunek = std::min(cel.TextWidth(e.value(9)), komorka.width());
+        cel.ustawPogrubienie(false);
+        const double przerwa = 100 * u.skala * z;
+        for (int k = 0; k < 5; ++k) {
+            cel.ustawGranice(k == 0 ? doKonca(komorka.right() - tablica - przerwa) : komorka);
+            pisz(u.lewa, u.gora + u.odstep * k, e.value(1 + k));
+        }
+        for (int k = 0; k < 3; ++k) {
+            cel.ustawGranice(k == 2 ? doKonca(komorka.right() - kierunek - przerwa) : komorka);
+            pisz(u.lewa, u.dol + u.odstep * k, e.value(6 + k));
+        }
+        cel.ustawGranice(komorka);
         cel.ustawPogrubienie(true);
         pisz(u.srodek, u.nazwa, t.firma, 1);
         pisz(u.prawa, u.gora, e.value(0), 2, true);
-        pisz(u.prawa, u.dol + 400, e.value(9), 2, true);
+        pisz(u.prawa, u.dol + 2 * u.odstep, e.value(9), 2, true);
         cel.ustawPogrubienie(false);
-        x0 += kSzerBagazu;
-        if (x0 > 11000) {
-            x0 = 0;
-            y0 += kWysBagazu;
-        }
-        if (y0 > 15000)
-            break;
+        cel.bezGranicy();
     }
 }
 
@@ -206,12 +246,14 @@ int gruboscSiatki(double skala) { return qMax(1, zaokraglij(skala)); }
 
 UkladBagazu ukladBagazu(QPointF komorka, const QRectF &obszar, double wysokosc)
 {
+    const QRectF cala(komorka, QSizeF(kSzerBagazu, kWysBagazu));
     // The part of the cell the printer reaches.
-    QRectF k(komorka, QSizeF(kSzerBagazu, kWysBagazu));
+    QRectF k = cala;
     if (!obszar.isEmpty())
         k = k.intersected(obszar);
     const double y0 = komorka.y();
     UkladBagazu u;
+    u.zasieg = k;
     u.lewa = int(std::ceil(k.left() + 50));
     u.prawa = int(std::floor(k.right() - 50));
     u.srodek = zaokraglij(k.left() + (k.width() - 50) / 2.0);
@@ -221,7 +263,33 @@ UkladBagazu ukladBagazu(QPointF komorka, const QRectF &obszar, double wysokosc)
     const int koniecGory = int(std::ceil(u.gora + 800 + wysokosc));
     const int poczatekDolu = int(std::floor(u.dol - wysokosc));
     u.nazwa = std::min(std::max(int(y0) + 1350, koniecGory), poczatekDolu);
+    if (k.isValid() && koniecGory <= poczatekDolu)
+        return u;
+    // Too little of the cell for the lines at their size: the label scaled into what the
+    // printer reaches.
+    const core::Dopasowanie d = core::dopasowanie(cala, k, kNajmniejszaSkalaBagazu);
+    const auto x = [&](double v) { return d.naObszar(QPointF(komorka.x() + v, 0)).x(); };
+    const auto y = [&](double v) { return d.naObszar(QPointF(0, y0 + v)).y(); };
+    u.skala = d.skala;
+    u.caly = d.miesci && k.isValid();
+    u.odstep = 200 * d.skala;
+    u.lewa = int(std::ceil(x(50)));
+    u.prawa = int(std::floor(x(3919)));
+    u.srodek = zaokraglij(x(1960));
+    u.gora = int(std::ceil(y(50)));
+    u.nazwa = zaokraglij(y(1350));
+    u.dol = zaokraglij(y(1700));
     return u;
+}
+
+QStringList niepelneMiejscaBagazu(const QRectF &obszar, int ile)
+{
+    QStringList out;
+    const double wysokosc = wysokoscLiniiBagazu();
+    for (int j = 0; j < std::min(ile, 21); ++j)
+        if (!ukladBagazu(komorkaBagazu(j), obszar, wysokosc).caly)
+            out << QStringLiteral("%1/%2").arg(j / 3 + 1).arg(j % 3 + 1);
+    return out;
 }
 
 void rysujStrone(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool siatka)
@@ -245,6 +313,29 @@ TrescNaklejek trescOkna(Rodzaj r, const mainwindow::OknoGlowne *okno)
     return t;
 }
 
+void ostrzezONiepelnych(const TrescNaklejek &t, const QString &drukarka, int od, int doStrony)
+{
+    if (t.rodzaj != Rodzaj::Bagaz || drukarka.isEmpty())
+        return;
+    const int naStronie = opisRodzaju(t.rodzaj).naStronie;
+    // The places taken on the pages printed: all of them but on a last page that is not full.
+    const int ile = std::min<qsizetype>(naStronie, t.tab.size() - qsizetype(od - 1) * naStronie);
+    if (ile <= 0 || doStrony < od)
+        return;
+    QPrinter p(QPrinterInfo::printerInfo(drukarka), QPrinter::HighResolution);
+    p.setFullPage(true);
+    p.setPageOrientation(opisRodzaju(t.rodzaj).orientacja);
+    const QStringList niepelne = niepelneMiejscaBagazu(core::obszarDrukarki(p), ile);
+    if (!niepelne.isEmpty())
+        core::Komunikat(QStringLiteral("Drukarka ") + drukarka +
+                            QStringLiteral(" nie sięga całych naklejek na bagaże w miejscach "
+                                           "arkusza (wiersz/kolumna): ") +
+                            niepelne.join(QStringLiteral(", ")) +
+                            QStringLiteral(".\rNa tych naklejkach część tekstu nie zostanie "
+                                           "wydrukowana."),
+                        2, 48);
+}
+
 bool drukujNaklejki(const TrescNaklejek &t)
 {
     core::state().SkalaWydruku = 1.0;
@@ -257,6 +348,7 @@ bool drukujNaklejki(const TrescNaklejek &t)
         core::Komunikat(QStringLiteral("Nie znaleziono żadnej drukarki - Przerywam!"), 2, 16);
         return false;
     }
+    ostrzezONiepelnych(t, drukarka, 1, strony);
     Klepsydra klepsydra;
     printing::DokumentDrukarki dokument(drukarka, o.tytul, o.orientacja, o.poczatek);
     QString blad;

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 namespace core
 {
@@ -57,19 +58,32 @@ struct TrescNaklejek {
 // Where the texts of one luggage label stand, in twips of the page at zoom 1: the label's cell
 // with its top-left corner `komorka`, the printable area `obszar` (the whole page when it is
 // empty) and the height of a line of text `wysokosc`. The texts keep 50 twips inside the part of
-// the cell that the printer reaches: where the printer's margin takes part of an outer cell, its
-// texts move inward by what the margin takes, and the operator's name moves between the upper
-// and the lower lines so as not to meet them. Left and top edges are rounded up, right and
-// bottom ones down, so a text never crosses the printable area's edge.
+// the cell that the printer reaches: where the printer's margin takes a little of an outer cell,
+// its texts move inward by what the margin takes, and the operator's name moves between the
+// upper and the lower lines so as not to meet them. Left and top edges are rounded up, right and
+// bottom ones down, so a text never crosses the printable area's edge. Where the printer reaches
+// too little of the cell for that, the label is scaled down as a whole into the part it reaches
+// (core::dopasowanie), never below kNajmniejszaSkalaBagazu; a label that would need less is not
+// printed whole: the lines beyond the printer's reach are left out.
 struct UkladBagazu {
-    int lewa = 0;   // where the texts aligned left begin
-    int prawa = 0;  // where the plate and the direction end
-    int srodek = 0; // the middle of the operator's name
-    int gora = 0;   // the top of the first of the five upper lines, 200 twips apart
-    int nazwa = 0;  // the top of the operator's name
-    int dol = 0;    // the top of the first of the three lower lines, 200 twips apart
+    int lewa = 0;        // where the texts aligned left begin
+    int prawa = 0;       // where the plate and the direction end
+    int srodek = 0;      // the middle of the operator's name
+    int gora = 0;        // the top of the first of the five upper lines
+    int nazwa = 0;       // the top of the operator's name
+    int dol = 0;         // the top of the first of the three lower lines
+    double odstep = 200; // from one line's top to the next one's
+    double skala = 1;    // the size of the texts, as a part of 10 points
+    bool caly = true;    // every line of the label lies within the printer's reach
+    QRectF zasieg;       // the part of the cell the printer reaches
 };
+inline constexpr double kNajmniejszaSkalaBagazu = 0.6;
 UkladBagazu ukladBagazu(QPointF komorka, const QRectF &obszar, double wysokosc);
+
+// The places of the luggage sheet (row/column from 1, as "7/1") whose labels a printer with
+// the printable area `obszar` (twips from the paper's corner) cannot print whole, among the
+// first `ile` places of a page.
+QStringList niepelneMiejscaBagazu(const QRectF &obszar, int ile);
 
 // The width in pixels of the preview's cutting grid: the zoom rounded to whole pixels, halves to
 // the even neighbour, at least 1.
@@ -82,6 +96,11 @@ void rysujStrone(core::CelPaintera &cel, const TrescNaklejek &t, int strona, boo
 
 // The texts, logo and company name of the current vehicle's labels on the main window.
 TrescNaklejek trescOkna(Rodzaj r, const mainwindow::OknoGlowne *okno);
+
+// Before pages od to doStrony of the labels go to the printer `drukarka`: where the printer
+// cannot print some of their luggage labels whole, the operator is told which places of the
+// sheet they are on.
+void ostrzezONiepelnych(const TrescNaklejek &t, const QString &drukarka, int od, int doStrony);
 
 // Prints every page of the labels on the printer of their document type, as one print job, at
 // zoom 1 (SkalaWydruku is left at 1.0). mainState().Wydrukowano is set at every page. No labels:

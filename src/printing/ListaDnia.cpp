@@ -188,6 +188,7 @@ bool ListaDnia::rysuj(int Rec, core::CelPaintera &cel, QString *blad)
     cel.ustawSkale(-1000 * z, -1000 * z);
     cel.ustawCzcionke(kCzcionka, 14 * z, true);
     cel.ustawGruboscLinii(30 * z);
+    cel.dopasujDoObszaru(zasiegStronyListy(z));
     p.pisz(5000, 0, m_naglowek, 1);
 
     const qsizetype od = qsizetype(qMax(0, Rec - 1)) * kWierszyNaStronie;

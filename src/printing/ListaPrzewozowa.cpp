@@ -100,6 +100,7 @@ WynikStrony ListaPrzewozowa::rysuj(int Rec, core::CelPaintera &cel)
     cel.ustawSkale(-1000 * z, -1000 * z);
     cel.ustawCzcionke(kCzcionka, 14 * z, true);
     cel.ustawGruboscLinii(30 * z);
+    cel.dopasujDoObszaru(zasiegStronyListy(z));
 
     // The vehicle's label is drawn with the page's own heading, which it must leave room for.
     const Strona s = ZnajdzStrone(m_plan, Rec);

@@ -1,5 +1,7 @@
 #include "printing/NaglowekStrony.h"
 
+#include "core/DrukujTekst.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -15,16 +17,7 @@ constexpr double kOdstep = 200;
 
 QString przytnijTekst(const QString &t, double najwiecej, const MiaraTekstu &szerokosc)
 {
-    // Half a twip of slack: a width given back as room must let its own text fit.
-    najwiecej += 0.5;
-    if (szerokosc(t) <= najwiecej)
-        return t;
-    const QString wielokropek(QChar(0x2026));
-    // The longest beginning that fits with the ellipsis; texts here are a line at most.
-    qsizetype dlugosc = t.size();
-    while (dlugosc > 0 && szerokosc(t.left(dlugosc).trimmed() + wielokropek) > najwiecej)
-        --dlugosc;
-    return dlugosc > 0 ? t.left(dlugosc).trimmed() + wielokropek : QString();
+    return core::przytnij(t, najwiecej, szerokosc);
 }
 
 NaglowekStrony ulozNaglowek(const QString &etykieta, const QString &tytul, const QString &prawy,

@@ -211,6 +211,7 @@ void PanelWydruku::XPButton12_Click()
     const int zapamietany = ms.WierszAuta;
     const int n = int(ms.TabAuta.size());
     bool blad = false;
+    bool cokolwiek = false; // some vehicle printed a page
     for (int i = 1; i <= n && i <= ms.TabAuta.size(); ++i) {
         const mainwindow::Pojazd p = ms.TabAuta.at(i - 1);
         if (!maLadunek(p))
@@ -225,6 +226,7 @@ void PanelWydruku::XPButton12_Click()
             if (druk)
                 ok = druk();
         }
+        cokolwiek = cokolwiek || ms.Wydrukowano;
         if (!ok) {
             // The document's own message named the printer and the reason; the run ends here.
             blad = true;
@@ -238,7 +240,10 @@ void PanelWydruku::XPButton12_Click()
                           2, 128) != -1)
             break;
     }
-    if (!blad) {
+    if (!blad && dok == 1 && !cokolwiek) {
+        // The lists of the ticked stages had no page: not a print to report.
+        core::Komunikat(nicNieWydrukowano(ms.KolejnoscStron), 2, 48);
+    } else if (!blad) {
         const QString slowa[] = {QStringLiteral("LIST PRZEWOZOWYCH"),
                                  QStringLiteral("NAKLEJEK na BAGAŻ"),
                                  QStringLiteral("NAKLEJEK na PACZKI")};

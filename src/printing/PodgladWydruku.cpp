@@ -300,6 +300,7 @@ void PodgladWydruku::drukuj(int od, int doStrony, bool samaStrona)
         core::Komunikat(QStringLiteral("Nie znaleziono żadnej drukarki - Przerywam!"), 2, 16);
         return;
     }
+    m_dokument.przedDrukiem(m_drukarka, od, doStrony);
     Klepsydra klepsydra;
     double &z = core::state().SkalaWydruku;
     const double zPodgladu = z;

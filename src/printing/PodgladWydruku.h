@@ -40,6 +40,13 @@ public:
     {
         return QStringLiteral("%1/%2").arg(nrStrony).arg(iloscStron);
     }
+    // Before pages od to doStrony go to the printer: what the operator must hear first.
+    virtual void przedDrukiem(const QString &drukarka, int od, int doStrony)
+    {
+        Q_UNUSED(drukarka);
+        Q_UNUSED(od);
+        Q_UNUSED(doStrony);
+    }
     // Page Rec on the preview surface at state().SkalaWydruku; the painter's device is white.
     virtual void PDT(int Rec, QPainter &podglad) = 0;
     // Page Rec on the printer at zoom 1; the job ends after the last page and after a page

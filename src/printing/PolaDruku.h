@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -34,5 +35,14 @@ QSqlRecord klient(const QVariant &idp);
 // The currency of the booking's foreign amount (walutaZgloszenia); "EU" when its country is not
 // in the list.
 QString waluta(const QSqlRecord &r);
+
+// Where everything of a list page lies, in twips of the page at zoom z: from the pictures
+// reaching 120 left of x 0 and the first line at y 0 to the texts ending at x 10000 and the
+// footer under y 14340, with 100 twips to spare. A printer that does not reach it all gets the
+// page fitted into its reach (core::CelPaintera::dopasujDoObszaru).
+inline QRectF zasiegStronyListy(double z)
+{
+    return QRectF(-220 * z, -100 * z, 10320 * z, 14700 * z);
+}
 
 } // namespace printing::druk

@@ -13,6 +13,17 @@ bool zaznaczony(const mainwindow::Pojazd &p)
 {
     return std::any_of(p.drukuj.cbegin(), p.drukuj.cend(), [](int m) { return m > 0; });
 }
+
+// Nothing of the document is ticked: what to tick.
+QString nieZaznaczono(int dokument, const std::array<int, 5> &kolejnosc)
+{
+    const QString co = dokument == 1   ? QStringLiteral("żadnej listy przewozowej")
+                       : dokument == 2 ? QStringLiteral("żadnego pojazdu do naklejek na bagaże")
+                                       : QStringLiteral("żadnego pojazdu do naklejek na paczki");
+    return QStringLiteral("Nie zaznaczono do drukowania ") + co + QLatin1Char('.') + kCr +
+           QStringLiteral("Zaznacz w tabeli pojazdów przełącznik ") +
+           nazwyPrzelacznikow(dokument, kolejnosc) + QStringLiteral(" przy pojeździe z ładunkiem.");
+}
 } // namespace
 
 bool maLadunek(const mainwindow::Pojazd &p)
@@ -23,11 +34,18 @@ bool maLadunek(const mainwindow::Pojazd &p)
     return false;
 }
 
-bool doDruku(const mainwindow::Pojazd &p, int dokument)
+bool doDruku(const mainwindow::Pojazd &p, int dokument, const std::array<int, 5> &kolejnosc)
 {
     if (!maLadunek(p))
         return false;
-    return dokument == 1 ? zaznaczony(p) : p.drukuj[0] > 0;
+    if (dokument != 1)
+        return p.drukuj[0] > 0;
+    for (int g = 1; g <= 4; ++g) {
+        const int k = kolejnosc[g] >= 1 && kolejnosc[g] <= 4 ? kolejnosc[g] : g;
+        if (p.drukuj[g - 1] > 0 && (p.osoby[k - 1] > 0 || p.jednostki[k - 1] > 0))
+            return true;
+    }
+    return false;
 }
 
 bool doPublikacji(const mainwindow::Pojazd &p)
@@ -48,18 +66,20 @@ QString nazwyPrzelacznikow(int dokument, const std::array<int, 5> &kolejnosc)
 QString nicDoDruku(const QVector<mainwindow::Pojazd> &pojazdy, int dokument,
                    const std::array<int, 5> &kolejnosc)
 {
-    if (std::any_of(pojazdy.cbegin(), pojazdy.cend(),
-                    [dokument](const mainwindow::Pojazd &p) { return doDruku(p, dokument); }))
+    if (std::any_of(pojazdy.cbegin(), pojazdy.cend(), [&](const mainwindow::Pojazd &p) {
+            return doDruku(p, dokument, kolejnosc);
+        }))
         return QString();
     if (std::none_of(pojazdy.cbegin(), pojazdy.cend(), maLadunek))
         return QStringLiteral("Brak danych do drukowania - Przerywam!");
-    const QString co = dokument == 1   ? QStringLiteral("żadnej listy przewozowej")
-                       : dokument == 2 ? QStringLiteral("żadnego pojazdu do naklejek na bagaże")
-                                       : QStringLiteral("żadnego pojazdu do naklejek na paczki");
-    return QStringLiteral("Nie zaznaczono do drukowania ") + co + QLatin1Char('.') + kCr +
-           QStringLiteral("Zaznacz w tabeli pojazdów przełącznik ") +
-           nazwyPrzelacznikow(dokument, kolejnosc) + QStringLiteral(" przy pojeździe z ładunkiem.");
+    return nieZaznaczono(dokument, kolejnosc);
 }
+
+QString nicNieWydrukowano(const std::array<int, 5> &kolejnosc)
+{
+    return nieZaznaczono(1, kolejnosc);
+}
+
 
 QString nicDoPublikacji(const QVector<mainwindow::Pojazd> &pojazdy, int dokument,
                         const std::array<int, 5> &kolejnosc)

@@ -13,9 +13,10 @@ namespace printing
 bool maLadunek(const mainwindow::Pojazd &p);
 
 // The print run of document `dokument` (1 passenger list, 2 luggage labels, 3 parcel labels)
-// prints this vehicle: it has a load, and for the passenger list one of its four switches is on,
-// for the labels its first.
-bool doDruku(const mainwindow::Pojazd &p, int dokument);
+// prints this vehicle: it has a load, and for the passenger list a switch is on whose group
+// prints a stage that carries something (group g prints stage kolejnosc[g]), for the labels its
+// first switch is on.
+bool doDruku(const mainwindow::Pojazd &p, int dokument, const std::array<int, 5> &kolejnosc);
 
 // The publishing takes this vehicle: one with a load only when a switch is on, one without any
 // load always (its page says it has no departures).
@@ -26,9 +27,14 @@ bool doPublikacji(const mainwindow::Pojazd &p);
 QString nazwyPrzelacznikow(int dokument, const std::array<int, 5> &kolejnosc);
 
 // The message for a print run that would print nothing, empty when some vehicle is printed: no
-// vehicle with a load, or loaded vehicles none of which is ticked.
+// vehicle with a load, or loaded vehicles none of which is ticked (for the passenger list: on a
+// stage that carries something).
 QString nicDoDruku(const QVector<mainwindow::Pojazd> &pojazdy, int dokument,
                    const std::array<int, 5> &kolejnosc);
+
+// The message for a print run of the passenger list that printed no page, though a vehicle
+// seemed to have one: as when nothing is ticked.
+QString nicNieWydrukowano(const std::array<int, 5> &kolejnosc);
 
 // The message for a publishing that would skip every vehicle (all loaded, none ticked), empty
 // when some vehicle is published or there is none at all.

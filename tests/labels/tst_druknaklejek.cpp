@@ -262,13 +262,34 @@ private Q_SLOTS:
         QVERIFY2(n.isEmpty(), qPrintable(n.join(QLatin1Char('\n'))));
     }
 
-    // Texts wider than their cell run on, uncut.
+    // A text wider than its cell is shrunk and then cut at the cell's edges, 100 twips inside
+    // it, still centred on its place; one that fits stays whole.
+    void dlugiTekst_data()
+    {
+        QTest::addColumn<QString>("firma");
+        QTest::addColumn<bool>("ciety");
+        QTest::newRow("fits") << "Przewozy Nowak Sp. z o.o." << false;
+        QTest::newRow("too wide")
+            << "Bardzo Długa Nazwa Przewoźnika Osobowego i Towarowego Sp. z o.o. w Warszawie"
+            << true;
+    }
     void dlugiTekst()
     {
+        QFETCH(QString, firma);
+        QFETCH(bool, ciety);
         TrescNaklejek t = tresc(Rodzaj::Paczki, 1);
-        t.firma = QStringLiteral("Bardzo Długa Nazwa Przewoźnika Osobowego i Towarowego Sp. z o.o.");
+        t.firma = firma;
         const QString pdf = wPdf(t, {1}, m_dir.filePath("d.pdf"));
-        QCOMPARE(tekstW(ciagi(pdf, 1, 6), pt(1000 + 3575), pt(1000 + 2000), 1), t.firma);
+        const QString wydrukowana = tekstW(ciagi(pdf, 1, 6), pt(1000 + 3575), pt(1000 + 2000), 1);
+        if (ciety) {
+            QVERIFY2(wydrukowana.startsWith(QStringLiteral("Bardzo Długa Nazwa")) &&
+                         wydrukowana.endsWith(QChar(0x2026)),
+                     qPrintable(wydrukowana));
+        } else {
+            QCOMPARE(wydrukowana, firma);
+        }
+        QString poza;
+        QVERIFY2(wObszarze(pdf, QRectF(pt(1000 + 100), 0, pt(7050), 600), &poza), qPrintable(poza));
     }
 
     // DrukujPaczka on the parcel-label queue, one landscape job without a blank sheet, four to

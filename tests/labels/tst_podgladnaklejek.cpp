@@ -359,6 +359,47 @@ private Q_SLOTS:
         QVERIFY2(naPapierze(pdf, rozmiarStrony(pdf), &poza), qPrintable(poza));
     }
 
+    // Printed from the preview on a printer that reaches too little of the sheet's bottom row,
+    // the luggage labels there are announced before the job; labels on the rows it reaches
+    // whole, and parcel labels, print without a word.
+    void drukNaSzerokichMarginesach_data()
+    {
+        QTest::addColumn<bool>("bagaz");
+        QTest::addColumn<int>("ile");
+        QTest::addColumn<QString>("miejsca");
+        QTest::newRow("luggage: a full sheet") << true << 21 << "7/1, 7/2, 7/3";
+        QTest::newRow("luggage: the bottom row's first place") << true << 19 << "7/1";
+        QTest::newRow("luggage: the top rows only") << true << 6 << "";
+        QTest::newRow("parcels") << false << 4 << "";
+    }
+    void drukNaSzerokichMarginesach()
+    {
+        QFETCH(bool, bagaz);
+        QFETCH(int, ile);
+        QFETCH(QString, miejsca);
+        if (!cupstest::dostepny())
+            QSKIP("no test print scheduler (scripts/test starts one)");
+        using namespace naklejkitest;
+        TestEnvironment env;
+        auto &ms = mainwindow::mainState();
+        (bagaz ? ms.DrukarkaDomyslna2 : ms.DrukarkaDomyslna3) = cupstest::kSzerokie;
+        DokumentNaklejek d(tresc(bagaz ? Rodzaj::Bagaz : Rodzaj::Paczki, ile));
+        printing::PodgladWydruku o(d);
+        const int przed = cupstest::ostatnieZadanie();
+        o.SSCommand4_Click();
+        QCOMPARE(cupstest::zadaniaPo(przed).size(), 1);
+        if (miejsca.isEmpty()) {
+            QVERIFY(env.host().messages.isEmpty());
+            return;
+        }
+        QCOMPARE(env.host().messageTexts(),
+                 QStringList{QStringLiteral("Drukarka Szerokie nie sięga całych naklejek na "
+                                            "bagaże w miejscach arkusza (wiersz/kolumna): ") +
+                             miejsca +
+                             QStringLiteral(".\rNa tych naklejkach część tekstu nie zostanie "
+                                            "wydrukowana.")});
+    }
+
     // The page printed from the preview is the page without its grid; a stale parcel printer
     // name prints on the default queue.
     void drukBezSiatki()

@@ -14,8 +14,8 @@
 
 using namespace mainwindow;
 
-// The printer choice over the test scheduler's queues "Alfa", "biuro" (the default), "Marginesy"
-// and "Omega", and the printer links of the print parameters.
+// The printer choice over the test scheduler's queues "Alfa", "biuro" (the default), "Marginesy",
+// "Omega" and "Szerokie", and the printer links of the print parameters.
 class DrukarkiTest : public QObject
 {
     Q_OBJECT
@@ -71,7 +71,7 @@ private Q_SLOTS:
         QCOMPARE(d.windowTitle(), QStringLiteral("Wybór drukarki"));
         // Sorted as Polish text without regard to letter case: the default entry among them.
         QCOMPARE(wpisy(d), (QStringList{"Alfa", "biuro", "Domyślna drukarka systemowa", "Marginesy",
-                                        "Omega"}));
+                                        "Omega", "Szerokie"}));
         QCOMPARE(zaznaczony(d), zaznaczona);
     }
 

@@ -256,42 +256,47 @@ private Q_SLOTS:
     }
 
     // A run that would print nothing says why and what to tick, instead of reporting a print:
-    // no switch of the document on (the labels' "D" off though the list switches are on), or no
-    // vehicle with a load at all. Nothing is printed, no question, the selection stays.
+    // no switch of the document on (the labels' "D" off though the list switches are on), the
+    // list's switches on only for stages that carry nothing (the loads are on stages 1 and 3),
+    // or no vehicle with a load at all. Nothing is printed, no question, the selection stays.
     void nicDoDruku_data()
     {
         QTest::addColumn<int>("dokument");
         QTest::addColumn<bool>("ladunek");
+        QTest::addColumn<QString>("przelaczniki"); // of every vehicle, columns 12 to 15
         QTest::addColumn<QString>("tekst");
         const QString zaznacz = QStringLiteral("\rZaznacz w tabeli pojazdów przełącznik ");
-        QTest::newRow("passenger list, nothing ticked")
-            << 1 << true
-            << QStringLiteral("Nie zaznaczono do drukowania żadnej listy przewozowej.") + zaznacz +
-                   QStringLiteral("S1, S2, S3 lub S4 przy pojeździe z ładunkiem.");
+        const QString nicListy =
+            QStringLiteral("Nie zaznaczono do drukowania żadnej listy przewozowej.") + zaznacz +
+            QStringLiteral("S1, S2, S3 lub S4 przy pojeździe z ładunkiem.");
+        QTest::newRow("passenger list, nothing ticked") << 1 << true << "0000" << nicListy;
+        QTest::newRow("passenger list, only stages without a load ticked")
+            << 1 << true << "0101" << nicListy;
         QTest::newRow("luggage labels, only list switches ticked")
-            << 2 << true
+            << 2 << true << "0111"
             << QStringLiteral("Nie zaznaczono do drukowania żadnego pojazdu do naklejek na "
                               "bagaże.") +
                    zaznacz + QStringLiteral("D przy pojeździe z ładunkiem.");
-        QTest::newRow("parcel labels, no load") << 3 << false
+        QTest::newRow("parcel labels, no load") << 3 << false << "1111"
                                                 << "Brak danych do drukowania - Przerywam!";
-        QTest::newRow("passenger list, no load") << 1 << false
+        QTest::newRow("passenger list, no load") << 1 << false << "1111"
                                                  << "Brak danych do drukowania - Przerywam!";
     }
     void nicDoDruku()
     {
         QFETCH(int, dokument);
         QFETCH(bool, ladunek);
+        QFETCH(QString, przelaczniki);
         QFETCH(QString, tekst);
         routes::KolejnoscTab &t3 = *routes::T3(*f->t);
         (dokument == 1 ? t3.XPOption1 : dokument == 2 ? t3.XPOption2 : t3.XPOption3)
             ->setChecked(true);
         for (Pojazd &p : mainState().TabAuta) {
-            p.drukuj = dokument == 1 ? std::array<int, 4>{} : std::array<int, 4>{0, 1, 1, 1};
+            for (int k = 0; k < 4; ++k)
+                p.drukuj[k] = przelaczniki.at(k) == QLatin1Char('1') ? 1 : 0;
             if (!ladunek) {
                 p.osoby = {};
                 p.jednostki = {};
-                p.drukuj = {1, 1, 1, 1};
             }
         }
         f->env.host().messages.clear();

@@ -8,15 +8,18 @@
 #include <QtTest>
 
 // The throwaway CUPS scheduler that scripts/test starts (scripts/cups-test-server): its queues
-// "Alfa", "biuro" (the default), "Marginesy" and "Omega" keep every job's file in the spool
-// folder. Printing tests read what was sent there with poppler's pdftotext and pdfinfo.
+// "Alfa", "biuro" (the default), "Marginesy", "Omega" and "Szerokie" keep every job's file in the
+// spool folder. Printing tests read what was sent there with poppler's pdftotext and pdfinfo.
 namespace cupstest
 {
 
 // The queue whose PPD declares A4 paper with its printable area inside margins of left 10, top
-// 16, right 12 and bottom 14 points (portrait). The other three are raw queues without a PPD, on
-// which the printing support assumes even margins of its own.
+// 16, right 12 and bottom 14 points (portrait). The raw queues have no PPD; on them the printing
+// support assumes even margins of its own.
 inline const QString kMarginesy = QStringLiteral("Marginesy");
+// The queue whose PPD declares A4 paper with large, uneven margins: left 64.8, top 14.4, right
+// 21.6 and bottom 72 points (portrait), the printable area smaller than the pages' layouts.
+inline const QString kSzerokie = QStringLiteral("Szerokie");
 
 struct Zadanie {
     int id = 0;

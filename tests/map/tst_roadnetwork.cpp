@@ -307,10 +307,11 @@ private slots:
     // A place 0.1 km beside a carriageway of the motorway starts and ends its leg on that
     // carriageway where Routino would put it on the other one (whose bends are near), from
     // which it would drive the wrong way to the motorway's end and back. A place bound the
-    // other way crosses to the other carriageway, drives to the end and turns there onto its
-    // destination's carriageway. Along the motorway 0.01 degree of longitude is 0.6853 km;
-    // 0.1002 km from each place to its carriageway, 0.1224 km to the other one, 0.0222 km
-    // across at the end.
+    // other way joins its own carriageway all the same, as a car there can only: it drives it
+    // to the motorway's end, turns there, and at the other end turns again onto its
+    // destination's carriageway. Along the motorway 0.01 degree of longitude is 0.6853 km
+    // (the whole eastbound 20.52 km as Routino counts it, in whole metres for each of its 60
+    // pieces); 0.1002 km from each place to its carriageway, 0.0222 km across at each end.
     void placesBesideADualCarriagewayStartOnTheirOwn_data()
     {
         QTest::addColumn<GeoPoint>("from");
@@ -322,9 +323,9 @@ private slots:
             << GeoPoint{51.9991, 19.27} << GeoPoint{51.9991, 19.15} << 12 * 0.6853 + 2 * 0.1002;
         QTest::newRow("east along the eastbound")
             << GeoPoint{52.0011, 19.03} << GeoPoint{52.0011, 19.15} << 12 * 0.6853 + 2 * 0.1002;
-        QTest::newRow("beside the westbound, bound east: over, and back at the end")
+        QTest::newRow("beside the westbound, bound east: to its end, and back from the other")
             << GeoPoint{51.9991, 19.15} << GeoPoint{51.9991, 19.27}
-            << 0.1224 + 15 * 0.6853 + 0.0222 + 3 * 0.6853 + 0.1002;
+            << 0.1002 + 15 * 0.6853 + 0.0222 + 20.52 + 0.0222 + 3 * 0.6853 + 0.1002;
     }
     void placesBesideADualCarriagewayStartOnTheirOwn()
     {

@@ -19,7 +19,10 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace map
 {
@@ -133,24 +136,52 @@ QByteArray checksum(const QString &path)
     return hash.result().toHex();
 }
 
+// Which files stand under the database's names now: each one's file number, size and times.
+// A file put in place by another desk (renamed over ours) or written over in place reads
+// differently from the one a desk checked and opened.
+QByteArray filesNow(const QString &databaseFolder)
+{
+    QByteArray now;
+    const QDir dir(databaseFolder);
+    for (const QString &name : RoadNetwork::databaseFiles()) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(dir.filePath(databaseFile(name))).constData(), &st) != 0)
+            return {};
+        now += QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) +
+               ':' + QByteArray::number(qlonglong(st.st_size)) + ':' +
+               QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
+               QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ':' +
+               QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.' +
+               QByteArray::number(qlonglong(st.st_ctim.tv_nsec)) + ';';
+    }
+    return now;
+}
+
 // Every database file still holds what was written: damage that keeps a file's size (a few
 // bytes overwritten) would make Routino crash or route over the wrong roads. Reading the files
-// takes a while on a large extract, so a database is checked once per run (and again only when
-// it was prepared anew).
-// The databases checked in this run: folder, and its stamp with the verdict.
-QHash<QString, std::pair<QString, bool>> &checkedDatabases()
+// takes a while on a large extract, so the files are checked once per run, and again only when
+// other files stand under their names (prepared anew, by this desk or another) or they were
+// written to.
+// The databases checked in this run: folder, and its stamp and files with the verdict.
+struct Checked {
+    QString stampText;
+    QByteArray files;
+    bool intact = false;
+};
+QHash<QString, Checked> &checkedDatabases()
 {
-    static QHash<QString, std::pair<QString, bool>> checked;
+    static QHash<QString, Checked> checked;
     return checked;
 }
 
 bool filesIntact(const QString &databaseFolder, const Stamp &stamp)
 {
-    QHash<QString, std::pair<QString, bool>> &checked = checkedDatabases();
+    QHash<QString, Checked> &checked = checkedDatabases();
     const QString key = QDir(databaseFolder).absolutePath();
+    const QByteArray files = filesNow(databaseFolder);
     const auto it = checked.constFind(key);
-    if (it != checked.cend() && it->first == stamp.text)
-        return it->second;
+    if (it != checked.cend() && it->stampText == stamp.text && it->files == files && !files.isEmpty())
+        return it->intact;
     bool intact = true;
     const QDir dir(databaseFolder);
     for (const QString &name : RoadNetwork::databaseFiles()) {
@@ -161,7 +192,7 @@ bool filesIntact(const QString &databaseFolder, const Stamp &stamp)
             break;
         }
     }
-    checked.insert(key, {stamp.text, intact});
+    checked.insert(key, {stamp.text, files, intact});
     return intact;
 }
 
@@ -392,6 +423,7 @@ namespace
 
 struct Cached {
     QString stampText;
+    QByteArray files;
     std::shared_ptr<RoadNetwork> network;
 };
 
@@ -474,11 +506,14 @@ std::shared_ptr<RoadNetwork> RoadNetwork::forFolder(const QString &mapFolder, QS
             *error = damagedMessage(mapFolder);
         return nullptr;
     }
+    // A desk that meets other files than it opened (another desk prepared the road map again
+    // and put its files in place) reads them again; the files it opened stay its own until then.
     QFile stampFile(QDir(databaseFolder(mapFolder)).filePath(QLatin1String(kStampFile)));
     const QString stampText =
         stampFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(stampFile.readAll()) : QString();
+    const QByteArray files = filesNow(databaseFolder(mapFolder));
     auto it = networks().find(key);
-    if (it != networks().end() && it->stampText == stampText)
+    if (it != networks().end() && it->stampText == stampText && it->files == files)
         return it->network;
     QString why;
     if (!profilesLoaded(mapFolder, &why)) {
@@ -490,7 +525,7 @@ std::shared_ptr<RoadNetwork> RoadNetwork::forFolder(const QString &mapFolder, QS
     if (!network && error)
         *error = why;
     // A database that cannot be loaded is not tried again until it is prepared anew.
-    networks().insert(key, Cached{stampText, network});
+    networks().insert(key, Cached{stampText, files, network});
     return network;
 }
 
@@ -1012,30 +1047,33 @@ void RoadNetworkPreparation::finishDatabase()
         fail(QStringLiteral("Przygotowana mapa dróg nie daje się wczytać: %1").arg(why));
         return;
     }
-    // Into place: the old database steps aside under a temporary name first, so that at no
-    // moment a partial one stands under the final name.
+    // Into place, file by file, each new file renamed over the old one and the stamp last: a
+    // desk running on the old files keeps those it opened (they live on while open), and meets
+    // the new ones at its next route. At no moment is a file under its final name partly
+    // written.
     const QString target = RoadNetwork::databaseFolder(m_mapFolder);
-    QDir dir(m_mapFolder);
-    QString aside;
-    if (QFileInfo::exists(target)) {
-        aside = dir.filePath(QStringLiteral("%1.old-%2").arg(QLatin1String(RoadNetwork::kFolder), randomTag()));
-        if (!dir.rename(target, aside)) {
-            fail(QStringLiteral("Nie można zastąpić folderu %1.").arg(QDir::toNativeSeparators(target)));
-            return;
-        }
-    }
-    if (!dir.rename(m_temporary, target)) {
-        if (!aside.isEmpty())
-            dir.rename(aside, target);
+    if (!QFileInfo::exists(target) && !QDir(m_mapFolder).rename(m_temporary, target)) {
         fail(QStringLiteral("Nie można przenieść przygotowanej mapy dróg do folderu %1.")
                  .arg(QDir::toNativeSeparators(target)));
         return;
     }
+    if (QFileInfo::exists(m_temporary)) {
+        QStringList files;
+        for (const QString &name : RoadNetwork::databaseFiles())
+            files << databaseFile(name);
+        files << QLatin1String(RoadNetwork::kStampFile);
+        const QDir from(m_temporary), to(target);
+        for (const QString &f : std::as_const(files)) {
+            if (std::rename(QFile::encodeName(from.filePath(f)).constData(),
+                            QFile::encodeName(to.filePath(f)).constData()) != 0) {
+                fail(QStringLiteral("Nie można przenieść przygotowanej mapy dróg do folderu %1.")
+                         .arg(QDir::toNativeSeparators(target)));
+                return;
+            }
+        }
+        removeTemporary();
+    }
     m_temporary.clear();
-    // Files made anew are read anew, though their stamp may read as the damaged ones' did.
-    checkedDatabases().remove(QDir(target).absolutePath());
-    if (!aside.isEmpty())
-        QDir(aside).removeRecursively();
     setPercent(100);
     emit finished(true);
 }

@@ -52,7 +52,8 @@ public:
     static QFileInfoList extracts(const QString &mapFolder);
     // What the database must have been made from: each extract's name, size and time.
     static QString extractsSignature(const QString &mapFolder);
-    // The files' checksums are read once per run (see filesIntact in the source).
+    // The files' checksums are read once, and again when other files stand under the names
+    // (see filesIntact in the source).
     static State state(const QString &mapFolder);
     // What the operator is told of a damaged database.
     static QString damagedMessage(const QString &mapFolder);
@@ -140,7 +141,7 @@ private:
 
 // Runs Routino's preparation for a map folder as a separate process, reports its progress and
 // can be cancelled. The database is written under a temporary name in the map folder and moved
-// into place when whole; a cancelled or failed preparation leaves no trace and the folder's
+// into place when whole, file by file; a cancelled or failed preparation leaves no trace and the folder's
 // earlier database as it was.
 class RoadNetworkPreparation : public QObject
 {

@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cstdio>
+
 using namespace map;
 
 Q_DECLARE_METATYPE(map::GeoPoint)
@@ -174,6 +176,31 @@ private:
         if (!net)
             QTest::qFail(qPrintable(error), __FILE__, __LINE__);
         return net;
+    }
+
+    // The test's road network prepared, and a map of its folder; null (with the failure
+    // recorded) when not.
+    std::unique_ptr<Map> preparedMap()
+    {
+        prepareFolder();
+        QString error;
+        if (!RoadNetworkPreparation::prepare(m_folder, &error)) {
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+            return nullptr;
+        }
+        auto m = std::make_unique<Map>(MapData::load(m_folder, &error));
+        if (!m->isUsable()) {
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+            return nullptr;
+        }
+        return m;
+    }
+
+    static MapRoute *routeOver(Map &m, std::initializer_list<GeoPoint> stops)
+    {
+        for (const GeoPoint &p : stops)
+            m.Route()->Waypoints()->AddWaypoint(m.LocationAt(p.lat, p.lon));
+        return m.Route();
     }
 
     // The map folder of the window's test environment: the shipped data and the extract.
@@ -351,14 +378,10 @@ private slots:
 
     void theMapsRouteUsesRoadsAndEstimatesOffThem()
     {
-        prepareFolder();
-        QString error;
-        QVERIFY2(RoadNetworkPreparation::prepare(m_folder, &error), qPrintable(error));
-        Map m(MapData::load(m_folder, &error));
-        QVERIFY2(m.isUsable(), qPrintable(error));
-        MapRoute *route = m.Route();
-        for (const GeoPoint &p : {A, C, A})
-            route->Waypoints()->AddWaypoint(m.LocationAt(p.lat, p.lon));
+        const auto map = preparedMap();
+        QVERIFY(map);
+        Map &m = *map;
+        MapRoute *route = routeOver(m, {A, C, A});
         QVERIFY(route->CalculateRoute());
         QVERIFY(!route->IsEstimate());
         QVERIFY(std::abs(*route->RouteDistance() - (29.227 + 22.264)) < 0.03);
@@ -484,6 +507,87 @@ private slots:
         m.Route()->Waypoints()->AddWaypoint(m.LocationAt(C.lat, C.lon));
         QVERIFY(m.Route()->CalculateRoute());
         QVERIFY(m.Route()->IsEstimate());
+    }
+
+    // A road map prepared again in the same run is checked again before it is used: files
+    // damaged after the new preparation (their sizes kept) are found, though the earlier
+    // database was found whole and the new one is stamped just as it was.
+    void aDatabasePreparedAgainIsCheckedAgain()
+    {
+        prepareFolder();
+        QString error;
+        QVERIFY2(RoadNetworkPreparation::prepare(m_folder, &error), qPrintable(error));
+        QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::Ready);
+        QVERIFY(RoadNetwork::forFolder(m_folder));
+        QVERIFY2(RoadNetworkPreparation::prepare(m_folder, &error), qPrintable(error));
+        QVERIFY(overwriteBytes(QDir(RoadNetwork::databaseFolder(m_folder))
+                                   .filePath(QStringLiteral("trasy-segments.mem"))));
+        QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::Damaged);
+        QVERIFY(!RoadNetwork::forFolder(m_folder));
+    }
+
+    // Another desk sharing the map folder prepares the road map again and puts its files in
+    // place, each new file renamed over ours, between two routes of this desk: the next route
+    // does not crash and follows the new files. Once from the same extract, after this desk
+    // found its files damaged (the new files are stamped just as the damaged ones were); once
+    // from a changed extract (a motorway from A by H to C, 2 x 11.69 km at 112 km/h).
+    void roadFilesReplacedBetweenTwoRoutesAreReadAgain_data()
+    {
+        QTest::addColumn<bool>("changedExtract");
+        QTest::addColumn<double>("km");
+        QTest::newRow("the same extract, over damaged files") << false << 29.227;
+        QTest::newRow("a changed extract") << true << 2 * 11.69;
+    }
+    void roadFilesReplacedBetweenTwoRoutesAreReadAgain()
+    {
+        QFETCH(bool, changedExtract);
+        QFETCH(double, km);
+        const auto map = preparedMap();
+        QVERIFY(map);
+        MapRoute *route = routeOver(*map, {A, C});
+        QVERIFY(route->CalculateRoute());
+        QVERIFY(std::abs(*route->RouteDistance() - 29.227) < 0.03);
+        QString error;
+        const QDir ours(RoadNetwork::databaseFolder(m_folder));
+        if (!changedExtract) {
+            // Written over in place, a second later (file times are coarse).
+            const QString ways = ours.filePath(QStringLiteral("trasy-ways.mem"));
+            const QDateTime written = QFileInfo(ways).lastModified();
+            QVERIFY(overwriteBytes(ways));
+            QFile f(ways);
+            QVERIFY(f.open(QIODevice::ReadWrite) &&
+                    f.setFileTime(written.addSecs(1), QFileDevice::FileModificationTime));
+            QVERIFY(route->CalculateRoute());
+            QVERIFY(route->IsEstimate());
+        }
+
+        const QString other = m_box->path(QStringLiteral("drugie"));
+        QVERIFY(QDir().mkpath(other));
+        const QString otherExtract = QDir(other).filePath(QStringLiteral("okolica.osm"));
+        if (changedExtract) {
+            QVERIFY(maptest::writeFile(otherExtract, roadNetworkOsm(R"( <node id="20" lat="50.10" lon="19.95" version="1"/>
+ <way id="17" version="1"><nd ref="1"/><nd ref="20"/><nd ref="3"/><tag k="highway" v="motorway"/></way>
+)")));
+        } else {
+            // The other desk sees the very file this one does.
+            QVERIFY(QFile::copy(extract(), otherExtract));
+            QFile f(otherExtract);
+            QVERIFY(f.open(QIODevice::ReadWrite) &&
+                    f.setFileTime(QFileInfo(extract()).lastModified(), QFileDevice::FileModificationTime));
+        }
+        QVERIFY2(RoadNetworkPreparation::prepare(other, &error), qPrintable(error));
+        const auto renameOver = [](const QString &from, const QString &to) {
+            return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+        };
+        QVERIFY(renameOver(otherExtract, extract()));
+        const QDir theirs(RoadNetwork::databaseFolder(other));
+        for (const QString &f : theirs.entryList(QDir::Files))
+            QVERIFY(renameOver(theirs.filePath(f), ours.filePath(f)));
+
+        QVERIFY(route->CalculateRoute());
+        QVERIFY(!route->IsEstimate());
+        QVERIFY2(std::abs(*route->RouteDistance() - km) < 0.05,
+                 qPrintable(QString::number(*route->RouteDistance())));
     }
 
     // The map window finds the road map damaged when it opens: it says so, and prepares it

@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -144,11 +144,12 @@ QByteArray filesNow(const QString &databaseFolder)
     QByteArray now;
     const QDir dir(databaseFolder);
     for (const QString &name : RoadNetwork::databaseFiles()) {
-        struct stat st {};
+        struct stat st = {};
         if (::stat(QFile::encodeName(dir.filePath(databaseFile(name))).constData(), &st) != 0)
             return {};
-        now += QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) +
-               ':' + QByteArray::number(qlonglong(st.st_size)) + ':' +
+        now += QByteArray::number(qulonglong(st.st_dev)) + ':' +
+               QByteArray::number(qulonglong(st.st_ino)) + ':' +
+               QByteArray::number(qlonglong(st.st_size)) + ':' +
                QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
                QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ':' +
                QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.' +
@@ -180,7 +181,8 @@ bool filesIntact(const QString &databaseFolder, const Stamp &stamp)
     const QString key = QDir(databaseFolder).absolutePath();
     const QByteArray files = filesNow(databaseFolder);
     const auto it = checked.constFind(key);
-    if (it != checked.cend() && it->stampText == stamp.text && it->files == files && !files.isEmpty())
+    if (it != checked.cend() && it->stampText == stamp.text && it->files == files &&
+        !files.isEmpty())
         return it->intact;
     bool intact = true;
     const QDir dir(databaseFolder);
@@ -467,7 +469,8 @@ QString RoadNetwork::extractsSignature(const QString &mapFolder)
         return {};
     // The form of our own grid file goes first: a database prepared by an earlier form of the
     // program is prepared again.
-    return QLatin1String(kGridMagic, sizeof kGridMagic) + QLatin1Char('|') + parts.join(QLatin1Char('|'));
+    return QLatin1String(kGridMagic, sizeof kGridMagic) + QLatin1Char('|') +
+           parts.join(QLatin1Char('|'));
 }
 
 QString RoadNetwork::databaseFolder(const QString &mapFolder)
@@ -994,7 +997,8 @@ void RoadNetworkPreparation::listRoads()
     m_process->deleteLater();
     m_process = new QProcess(this);
     m_process->setWorkingDirectory(m_temporary);
-    m_process->setStandardOutputFile(QDir(m_temporary).filePath(QLatin1String(kRoadLists[m_listing])));
+    m_process->setStandardOutputFile(
+        QDir(m_temporary).filePath(QLatin1String(kRoadLists[m_listing])));
     ++m_listing;
     connect(m_process, &QProcess::finished, this, &RoadNetworkPreparation::processEnded);
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
@@ -1026,7 +1030,8 @@ void RoadNetworkPreparation::roadsListed()
     QString why;
     const bool written = RoadNetwork::writeRoadGrid(
         dir.filePath(QLatin1String(kRoadLists[0])), dir.filePath(QLatin1String(kRoadLists[1])),
-        dir.filePath(QStringLiteral("%1-drogi.mem").arg(QLatin1String(RoadNetwork::kPrefix))), &why);
+        dir.filePath(QStringLiteral("%1-drogi.mem").arg(QLatin1String(RoadNetwork::kPrefix))),
+        &why);
     for (const char *list : kRoadLists)
         QFile::remove(dir.filePath(QLatin1String(list)));
     if (!written) {

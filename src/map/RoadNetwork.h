@@ -104,9 +104,9 @@ private:
     // (arriving); the way from the place to that point is counted along the road.
     struct Anchor {
         _Routino_Waypoint *waypoint = nullptr;
-        quint32 piece = 0; // the piece of road (see Foot)
-        GeoPoint road;  // the place's nearest point of the road
-        GeoPoint point; // where the route is asked from or to, on the same road
+        quint32 piece = 0;   // the piece of road (see Foot)
+        GeoPoint road;       // the place's nearest point of the road
+        GeoPoint point;      // where the route is asked from or to, on the same road
         double offsetKm = 0; // from the place to the road, and along it to `point`
         // 0: the nearest road; higher: the next ones, for a nearest road cars cannot take.
         int rank = 0;
@@ -116,8 +116,8 @@ private:
     struct Foot {
         quint32 piece = 0;
         GeoPoint road;
-        double offKm = 0;  // from the place to the road
-        double along = 0;  // km from the piece's first end (where a one-way piece's traffic enters)
+        double offKm = 0; // from the place to the road
+        double along = 0; // km from the piece's first end (where a one-way piece's traffic enters)
         bool oneway = false;
         int rank = 0;
     };
@@ -141,8 +141,9 @@ private:
 
 // Runs Routino's preparation for a map folder as a separate process, reports its progress and
 // can be cancelled. The database is written under a temporary name in the map folder and moved
-// into place when whole, file by file; a cancelled or failed preparation leaves no trace and the folder's
-// earlier database as it was.
+// into place when whole, file by file; a cancelled or failed preparation leaves no trace and
+// the folder's earlier database as it was (but for a failure to move a file, after which the
+// folder's database is incomplete and is prepared again).
 class RoadNetworkPreparation : public QObject
 {
     Q_OBJECT

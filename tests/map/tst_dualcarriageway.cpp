@@ -41,7 +41,8 @@ struct Roads {
 
     QByteArray osm() const
     {
-        QByteArray x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osm version=\"0.6\" generator=\"kolvera-test\">\n";
+        QByteArray x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osm version=\"0.6\" "
+                       "generator=\"kolvera-test\">\n";
         for (size_t i = 0; i < nodes.size(); ++i)
             x += QStringLiteral(" <node id=\"%1\" lat=\"%2\" lon=\"%3\" version=\"1\"/>\n")
                      .arg(i + 1)
@@ -52,7 +53,9 @@ struct Roads {
             x += QStringLiteral(" <way id=\"%1\" version=\"1\">").arg(w + 1).toUtf8();
             for (int n : ways[w].nodes)
                 x += QStringLiteral("<nd ref=\"%1\"/>").arg(n + 1).toUtf8();
-            x += QStringLiteral("<tag k=\"highway\" v=\"%1\"/>").arg(QLatin1String(ways[w].highway)).toUtf8();
+            x += QStringLiteral("<tag k=\"highway\" v=\"%1\"/>")
+                     .arg(QLatin1String(ways[w].highway))
+                     .toUtf8();
             if (ways[w].oneway)
                 x += "<tag k=\"oneway\" v=\"yes\"/>";
             x += "</way>\n";
@@ -64,9 +67,9 @@ struct Roads {
     struct Foot {
         int from, to; // the piece's nodes, in the way's order
         bool oneway;
-        double t;        // how far along the piece, 0 to 1
-        double pieceKm;  // the piece's length
-        double offKm;    // from the place to the piece
+        double t;       // how far along the piece, 0 to 1
+        double pieceKm; // the piece's length
+        double offKm;   // from the place to the piece
     };
     std::vector<Foot> feet(const GeoPoint &p) const
     {
@@ -76,8 +79,10 @@ struct Roads {
         for (const Way &w : ways)
             for (size_t i = 1; i < w.nodes.size(); ++i) {
                 const GeoPoint a = nodes[size_t(w.nodes[i - 1])], b = nodes[size_t(w.nodes[i])];
-                const double ax = (a.lon - p.lon) * cosLat * kKmPerDegreeLat, ay = (a.lat - p.lat) * kKmPerDegreeLat;
-                const double bx = (b.lon - p.lon) * cosLat * kKmPerDegreeLat, by = (b.lat - p.lat) * kKmPerDegreeLat;
+                const double ax = (a.lon - p.lon) * cosLat * kKmPerDegreeLat,
+                             ay = (a.lat - p.lat) * kKmPerDegreeLat;
+                const double bx = (b.lon - p.lon) * cosLat * kKmPerDegreeLat,
+                             by = (b.lat - p.lat) * kKmPerDegreeLat;
                 const double dx = bx - ax, dy = by - ay;
                 const double t = std::clamp(-(ax * dx + ay * dy) / (dx * dx + dy * dy), 0.0, 1.0);
                 const double off = std::hypot(ax + t * dx, ay + t * dy);
@@ -198,8 +203,8 @@ struct Place {
     double besideKm;
 };
 const Place kPlaces[] = {
-    {18.03, 0.1},  {18.11, -0.1}, {18.11, 0.3}, {18.199, -0.3}, {18.2, 0.1},  {18.33, -0.4},
-    {18.33, 0.1},  {18.44, -0.1}, {18.452, 0.1}, {18.52, 0.1},  {18.57, -0.2},
+    {18.03, 0.1}, {18.11, -0.1}, {18.11, 0.3},  {18.199, -0.3}, {18.2, 0.1},   {18.33, -0.4},
+    {18.33, 0.1}, {18.44, -0.1}, {18.452, 0.1}, {18.52, 0.1},   {18.57, -0.2},
 };
 
 GeoPoint placeBeside(const std::vector<GeoPoint> &line, const Place &p)
@@ -226,7 +231,8 @@ private:
         const QString folder = m_dir.filePath(name);
         QDir().mkpath(folder);
         QString error;
-        if (!maptest::writeFile(QDir(folder).filePath(name + QStringLiteral(".osm")), roads.osm()) ||
+        if (!maptest::writeFile(QDir(folder).filePath(name + QStringLiteral(".osm")),
+                                roads.osm()) ||
             !RoadNetworkPreparation::prepare(folder, &error)) {
             QTest::qFail(qPrintable(QStringLiteral("preparation: ") + error), __FILE__, __LINE__);
             return nullptr;
@@ -249,7 +255,8 @@ private slots:
             for (int i = 0; i < int(std::size(kPlaces)); ++i)
                 QTest::addRow("%s, %.2f E, %.1f km %s", bending ? "bending" : "straight",
                               kPlaces[i].lon, std::abs(kPlaces[i].besideKm),
-                              kPlaces[i].besideKm > 0 ? "north of the westbound" : "south of the eastbound")
+                              kPlaces[i].besideKm > 0 ? "north of the westbound"
+                                                      : "south of the eastbound")
                     << bending << i;
     }
     void legsBesideADualCarriagewayAreTheDrive()
@@ -258,7 +265,8 @@ private slots:
         QFETCH(int, place);
         const std::vector<GeoPoint> line = bending ? bendingLine() : straightLine();
         const Roads roads = dualCarriageway(line, bending ? 10 : 1);
-        const auto net = prepared(bending ? QStringLiteral("bending") : QStringLiteral("straight"), roads);
+        const auto net =
+            prepared(bending ? QStringLiteral("bending") : QStringLiteral("straight"), roads);
         QVERIFY(net);
         const GeoPoint here = placeBeside(line, kPlaces[place]);
         QStringList wrong;
@@ -275,7 +283,8 @@ private slots:
                                  .arg(from.lon, 0, 'f', 5)
                                  .arg(to.lat, 0, 'f', 5)
                                  .arg(to.lon, 0, 'f', 5)
-                                 .arg(leg ? QString::number(leg->km, 'f', 2) : QStringLiteral("none"))
+                                 .arg(leg ? QString::number(leg->km, 'f', 2)
+                                          : QStringLiteral("none"))
                                  .arg(drive, 0, 'f', 2);
             }
         }

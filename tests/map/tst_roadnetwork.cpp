@@ -565,7 +565,8 @@ private slots:
         QVERIFY(QDir().mkpath(other));
         const QString otherExtract = QDir(other).filePath(QStringLiteral("okolica.osm"));
         if (changedExtract) {
-            QVERIFY(maptest::writeFile(otherExtract, roadNetworkOsm(R"( <node id="20" lat="50.10" lon="19.95" version="1"/>
+            QVERIFY(maptest::writeFile(
+                otherExtract, roadNetworkOsm(R"( <node id="20" lat="50.10" lon="19.95" version="1"/>
  <way id="17" version="1"><nd ref="1"/><nd ref="20"/><nd ref="3"/><tag k="highway" v="motorway"/></way>
 )")));
         } else {
@@ -573,11 +574,13 @@ private slots:
             QVERIFY(QFile::copy(extract(), otherExtract));
             QFile f(otherExtract);
             QVERIFY(f.open(QIODevice::ReadWrite) &&
-                    f.setFileTime(QFileInfo(extract()).lastModified(), QFileDevice::FileModificationTime));
+                    f.setFileTime(QFileInfo(extract()).lastModified(),
+                                  QFileDevice::FileModificationTime));
         }
         QVERIFY2(RoadNetworkPreparation::prepare(other, &error), qPrintable(error));
         const auto renameOver = [](const QString &from, const QString &to) {
-            return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+            return std::rename(QFile::encodeName(from).constData(),
+                               QFile::encodeName(to).constData()) == 0;
         };
         QVERIFY(renameOver(otherExtract, extract()));
         const QDir theirs(RoadNetwork::databaseFolder(other));

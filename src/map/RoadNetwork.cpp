@@ -18,8 +18,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace map
 {
@@ -61,6 +64,14 @@ bool profilesLoaded(const QString &mapFolder, QString *error)
     }
     loaded = true;
     return true;
+}
+
+// Distances along a road as Routino measures its routes (on a sphere of the equator's radius),
+// so that the stretch of a leg counted here and the stretch Routino counts agree.
+double roadKm(const GeoPoint &a, const GeoPoint &b)
+{
+    constexpr double kRoutinoEarthRadiusKm = 6378.137;
+    return greatCircleKm(a.lat, a.lon, b.lat, b.lon) * kRoutinoEarthRadiusKm / kEarthRadiusKm;
 }
 
 QString pointKey(const GeoPoint &p)
@@ -125,24 +136,54 @@ QByteArray checksum(const QString &path)
     return hash.result().toHex();
 }
 
+// Which files stand under the database's names now: each one's file number, size and times.
+// A file put in place by another desk (renamed over ours) or written over in place reads
+// differently from the one a desk checked and opened.
+QByteArray filesNow(const QString &databaseFolder)
+{
+    QByteArray now;
+    const QDir dir(databaseFolder);
+    for (const QString &name : RoadNetwork::databaseFiles()) {
+        struct stat st = {};
+        if (::stat(QFile::encodeName(dir.filePath(databaseFile(name))).constData(), &st) != 0)
+            return {};
+        now += QByteArray::number(qulonglong(st.st_dev)) + ':' +
+               QByteArray::number(qulonglong(st.st_ino)) + ':' +
+               QByteArray::number(qlonglong(st.st_size)) + ':' +
+               QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
+               QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ':' +
+               QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.' +
+               QByteArray::number(qlonglong(st.st_ctim.tv_nsec)) + ';';
+    }
+    return now;
+}
+
 // Every database file still holds what was written: damage that keeps a file's size (a few
 // bytes overwritten) would make Routino crash or route over the wrong roads. Reading the files
-// takes a while on a large extract, so a database is checked once per run (and again only when
-// it was prepared anew).
-// The databases checked in this run: folder, and its stamp with the verdict.
-QHash<QString, std::pair<QString, bool>> &checkedDatabases()
+// takes a while on a large extract, so the files are checked once per run, and again only when
+// other files stand under their names (prepared anew, by this desk or another) or they were
+// written to.
+// The databases checked in this run: folder, and its stamp and files with the verdict.
+struct Checked {
+    QString stampText;
+    QByteArray files;
+    bool intact = false;
+};
+QHash<QString, Checked> &checkedDatabases()
 {
-    static QHash<QString, std::pair<QString, bool>> checked;
+    static QHash<QString, Checked> checked;
     return checked;
 }
 
 bool filesIntact(const QString &databaseFolder, const Stamp &stamp)
 {
-    QHash<QString, std::pair<QString, bool>> &checked = checkedDatabases();
+    QHash<QString, Checked> &checked = checkedDatabases();
     const QString key = QDir(databaseFolder).absolutePath();
+    const QByteArray files = filesNow(databaseFolder);
     const auto it = checked.constFind(key);
-    if (it != checked.cend() && it->first == stamp.text)
-        return it->second;
+    if (it != checked.cend() && it->stampText == stamp.text && it->files == files &&
+        !files.isEmpty())
+        return it->intact;
     bool intact = true;
     const QDir dir(databaseFolder);
     for (const QString &name : RoadNetwork::databaseFiles()) {
@@ -153,7 +194,7 @@ bool filesIntact(const QString &databaseFolder, const Stamp &stamp)
             break;
         }
     }
-    checked.insert(key, {stamp.text, intact});
+    checked.insert(key, {stamp.text, files, intact});
     return intact;
 }
 
@@ -178,12 +219,15 @@ bool writeStamp(const QString &databaseFolder, const QString &signature)
 //
 // A file of our own beside Routino's: the roads' straight pieces in micro-degrees, and for each
 // cell of a 0.01 degree grid the pieces that pass through it. Read through a memory map, so a
-// country's roads cost no time at load.
+// country's roads cost no time at load. A one-way piece is stored in its direction of travel,
+// so that a place beside it joins it only that way.
 //
-//   "KVDROGI1", cell count, entry count, piece count (32 bits each)
-//   cells: (key, first entry) sorted by key; entries: piece numbers; pieces: lat1 lon1 lat2 lon2
+//   "KVDROGI2", cell count, entry count, piece count (32 bits each)
+//   cells: (key, first entry) sorted by key; entries: piece numbers;
+//   pieces: lat1 lon1 lat2 lon2 one-way (0 or 1)
 
-constexpr char kGridMagic[8] = {'K', 'V', 'D', 'R', 'O', 'G', 'I', '1'};
+constexpr char kGridMagic[8] = {'K', 'V', 'D', 'R', 'O', 'G', 'I', '2'};
+constexpr int kPieceInts = 5;
 constexpr qint32 kCellMicro = 10000; // 0.01 degree
 constexpr double kKmPerDegree = kEarthRadiusKm * M_PI / 180.0;
 // A piece is entered in the cells of points at most this far apart along it, so the cells
@@ -208,27 +252,49 @@ struct CellEntry {
     quint32 first;
 };
 
+// One piece of road of filedumper's list ("segmentN lat1 lon1 lat2 lon2"), in micro-degrees.
+bool readPiece(const QByteArray &line, QByteArray *name, std::array<qint32, 4> *piece)
+{
+    const QList<QByteArray> parts = line.simplified().split(' ');
+    if (parts.size() != 5 || !parts[0].startsWith("segment"))
+        return false;
+    bool ok = true;
+    for (int i = 0; i < 4 && ok; ++i)
+        (*piece)[size_t(i)] = qint32(std::lround(parts[i + 1].toDouble(&ok) * 1e6));
+    *name = parts[0];
+    return ok;
+}
+
 } // namespace
 
-bool RoadNetwork::writeRoadGrid(const QString &roadList, const QString &gridFile, QString *error)
+bool RoadNetwork::writeRoadGrid(const QString &roadList, const QString &onewayList,
+                                const QString &gridFile, QString *error)
 {
-    QFile in(roadList);
-    if (!in.open(QIODevice::ReadOnly)) {
+    QFile in(roadList), oneway(onewayList);
+    if (!in.open(QIODevice::ReadOnly) || !oneway.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("nie można odczytać listy dróg");
         return false;
     }
-    std::vector<std::array<qint32, 4>> pieces;
+    // The one-way pieces, each as its traffic goes.
+    QHash<QByteArray, std::array<qint32, 4>> forward;
+    while (!oneway.atEnd()) {
+        QByteArray name;
+        std::array<qint32, 4> piece{};
+        if (readPiece(oneway.readLine(), &name, &piece))
+            forward.insert(name, piece);
+    }
+    std::vector<std::array<qint32, kPieceInts>> pieces;
     std::vector<std::pair<quint32, quint32>> cells; // key, piece
     while (!in.atEnd()) {
-        const QList<QByteArray> parts = in.readLine().simplified().split(' ');
-        if (parts.size() != 5 || !parts[0].startsWith("segment"))
+        QByteArray name;
+        std::array<qint32, 4> ends{};
+        if (!readPiece(in.readLine(), &name, &ends))
             continue;
-        std::array<qint32, 4> piece{};
-        bool ok = true;
-        for (int i = 0; i < 4 && ok; ++i)
-            piece[size_t(i)] = qint32(std::lround(parts[i + 1].toDouble(&ok) * 1e6));
-        if (!ok)
-            continue;
+        const auto f = forward.constFind(name);
+        if (f != forward.cend())
+            ends = *f;
+        const std::array<qint32, kPieceInts> piece{ends[0], ends[1], ends[2], ends[3],
+                                                   f != forward.cend() ? 1 : 0};
         const auto n = quint32(pieces.size());
         const qint64 dLat = piece[2] - piece[0], dLon = piece[3] - piece[1];
         const qint64 steps = std::max(std::abs(dLat), std::abs(dLon)) / kSampleMicro + 1;
@@ -291,7 +357,7 @@ struct RoadNetwork::RoadGrid {
         pieceCount = counts[2];
         const qint64 header = sizeof kGridMagic + sizeof counts;
         if (file.size() != header + qint64(cellCount) * qint64(sizeof(CellEntry)) +
-                               qint64(entryCount) * 4 + qint64(pieceCount) * 16)
+                               qint64(entryCount) * 4 + qint64(pieceCount) * kPieceInts * 4)
             return false;
         cells = reinterpret_cast<const CellEntry *>(data + header);
         entries = reinterpret_cast<const quint32 *>(cells + cellCount);
@@ -303,9 +369,12 @@ struct RoadNetwork::RoadGrid {
     }
 
     struct Near {
+        quint32 piece;
         double km;
         GeoPoint point;  // the nearest point of the piece
-        GeoPoint ends[2];
+        GeoPoint ends[2]; // a one-way piece's traffic goes from the first to the second
+        bool oneway;
+        double t; // where the point lies, from the first end (0) to the second (1)
     };
     // The pieces of road within reach of a place, nearest first.
     std::vector<Near> near(const GeoPoint &p, double reachKm) const
@@ -327,7 +396,7 @@ struct RoadNetwork::RoadGrid {
                     const quint32 n = entries[e];
                     if (found.contains(n))
                         continue;
-                    const qint32 *q = pieces + size_t(n) * 4;
+                    const qint32 *q = pieces + size_t(n) * kPieceInts;
                     const GeoPoint a{q[0] / 1e6, q[1] / 1e6}, b{q[2] / 1e6, q[3] / 1e6};
                     // On a plane about the place: a kilometre off, the earth is flat enough.
                     const double ax = (a.lon - p.lon) * cosLat * kKmPerDegree, ay = (a.lat - p.lat) * kKmPerDegree;
@@ -336,7 +405,7 @@ struct RoadNetwork::RoadGrid {
                     const double t = len2 > 0 ? std::clamp(-(ax * dx + ay * dy) / len2, 0.0, 1.0) : 0.0;
                     const double x = ax + t * dx, y = ay + t * dy;
                     const GeoPoint at{a.lat + t * (b.lat - a.lat), a.lon + t * (b.lon - a.lon)};
-                    found.insert(n, Near{std::hypot(x, y), at, {a, b}});
+                    found.insert(n, Near{n, std::hypot(x, y), at, {a, b}, q[4] != 0, t});
                 }
             }
         }
@@ -344,7 +413,9 @@ struct RoadNetwork::RoadGrid {
         for (const Near &n : std::as_const(found))
             if (n.km <= reachKm)
                 result.push_back(n);
-        std::sort(result.begin(), result.end(), [](const Near &x, const Near &y) { return x.km < y.km; });
+        std::sort(result.begin(), result.end(), [](const Near &x, const Near &y) {
+            return x.km < y.km || (x.km == y.km && x.piece < y.piece);
+        });
         return result;
     }
 };
@@ -354,6 +425,7 @@ namespace
 
 struct Cached {
     QString stampText;
+    QByteArray files;
     std::shared_ptr<RoadNetwork> network;
 };
 
@@ -393,7 +465,12 @@ QString RoadNetwork::extractsSignature(const QString &mapFolder)
                      .arg(f.fileName())
                      .arg(f.size())
                      .arg(f.lastModified().toMSecsSinceEpoch());
-    return parts.join(QLatin1Char('|'));
+    if (parts.isEmpty())
+        return {};
+    // The form of our own grid file goes first: a database prepared by an earlier form of the
+    // program is prepared again.
+    return QLatin1String(kGridMagic, sizeof kGridMagic) + QLatin1Char('|') +
+           parts.join(QLatin1Char('|'));
 }
 
 QString RoadNetwork::databaseFolder(const QString &mapFolder)
@@ -432,11 +509,14 @@ std::shared_ptr<RoadNetwork> RoadNetwork::forFolder(const QString &mapFolder, QS
             *error = damagedMessage(mapFolder);
         return nullptr;
     }
+    // A desk that meets other files than it opened (another desk prepared the road map again
+    // and put its files in place) reads them again; the files it opened stay its own until then.
     QFile stampFile(QDir(databaseFolder(mapFolder)).filePath(QLatin1String(kStampFile)));
     const QString stampText =
         stampFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(stampFile.readAll()) : QString();
+    const QByteArray files = filesNow(databaseFolder(mapFolder));
     auto it = networks().find(key);
-    if (it != networks().end() && it->stampText == stampText)
+    if (it != networks().end() && it->stampText == stampText && it->files == files)
         return it->network;
     QString why;
     if (!profilesLoaded(mapFolder, &why)) {
@@ -448,7 +528,7 @@ std::shared_ptr<RoadNetwork> RoadNetwork::forFolder(const QString &mapFolder, QS
     if (!network && error)
         *error = why;
     // A database that cannot be loaded is not tried again until it is prepared anew.
-    networks().insert(key, Cached{stampText, network});
+    networks().insert(key, Cached{stampText, files, network});
     return network;
 }
 
@@ -508,48 +588,56 @@ RoadNetwork::~RoadNetwork()
 
 void RoadNetwork::forgetAnchors()
 {
-    for (const auto &[key, list] : m_anchors)
-        for (const Anchor &a : list)
-            std::free(a.waypoint);
+    for (const auto &[key, joint] : m_anchors)
+        for (Routino_Waypoint *w : joint.owned)
+            std::free(w);
     m_anchors.clear();
 }
 
-std::vector<RoadNetwork::Anchor> &RoadNetwork::anchors(const GeoPoint &p)
+RoadNetwork::Joint &RoadNetwork::joint(const GeoPoint &p)
 {
     const QString key = pointKey(p);
     if (auto it = m_anchors.find(key); it != m_anchors.end())
         return it->second;
-    const auto find = [this](const GeoPoint &at) {
-        return Routino_FindWaypoint(m_database, static_cast<Routino_Profile *>(m_profile), at.lat, at.lon);
-    };
-    // Routino takes a point of a road only within its reach of the road's junctions and bends;
-    // so far from them along the road, it is asked at this distance from each end instead.
-    constexpr double kRoutinoReachKm = 0.5;
-    std::vector<Anchor> list;
-    // A road Routino does not route cars on (a track) may lie nearest: the next one is tried.
+    Joint joint;
+    // A route is asked this far from the junction, well within Routino's reach of it, so that
+    // Routino puts it on the place's own road and not on another one near the junction.
+    constexpr double kBeforeJunctionKm = 0.05;
+    // Pieces this much further than the nearest are as near (the place faces a junction).
+    constexpr double kAsNearKm = 0.005;
+    // A road Routino does not route cars on (a track) may lie nearest: the next ones are kept.
     const auto near = m_grid->near(p, kMaxKmOffRoad);
-    for (size_t i = 0; i < near.size() && i < 4 && list.empty(); ++i) {
+    int rank = 0;
+    for (size_t i = 0; i < near.size() && i < 4; ++i) {
         const auto &n = near[i];
-        // Routino may also take the nearest point for another road within its reach (the
-        // other carriageway); the points along this road are kept for that case.
-        const int tier = [&] {
-            if (Routino_Waypoint *w = find(n.point)) {
-                list.push_back({w, n.point, n.km, 0, std::nullopt});
-                return 1;
-            }
-            return 0;
-        }();
-        for (const GeoPoint &end : n.ends) {
-            const double along = greatCircleKm(n.point.lat, n.point.lon, end.lat, end.lon);
-            if (along <= kRoutinoReachKm)
+        if (i > 0 && n.km > near[i - 1].km + kAsNearKm)
+            ++rank;
+        const double length = roadKm(n.ends[0], n.ends[1]);
+        joint.feet.push_back({n.piece, n.point, n.km, n.t * length, n.oneway, rank});
+        for (const int end : {0, 1}) {
+            const GeoPoint &e = n.ends[end];
+            const double along = (end == 0 ? n.t : 1 - n.t) * length;
+            // A one-way piece is left at its second end and entered at its first; a place at a
+            // junction leaves and arrives there whichever way its pieces go.
+            const bool atJunction = along <= kAsNearKm;
+            const bool leaving = end == 1 || !n.oneway || atJunction;
+            const bool arriving = end == 0 || !n.oneway || atJunction;
+            const double back = std::min(along, kBeforeJunctionKm);
+            const double f = along > 0 ? back / along : 0;
+            const GeoPoint at{e.lat + f * (n.point.lat - e.lat), e.lon + f * (n.point.lon - e.lon)};
+            Routino_Waypoint *w = Routino_FindWaypoint(
+                m_database, static_cast<Routino_Profile *>(m_profile), at.lat, at.lon);
+            if (!w)
                 continue;
-            const double f = kRoutinoReachKm / along;
-            const GeoPoint at{end.lat + f * (n.point.lat - end.lat), end.lon + f * (n.point.lon - end.lon)};
-            if (Routino_Waypoint *w = find(at))
-                list.push_back({w, at, n.km + along - kRoutinoReachKm, tier, std::nullopt});
+            joint.owned.push_back(w);
+            const Anchor anchor{w, n.piece, n.point, at, n.km + along - back, rank};
+            if (leaving)
+                joint.leaving.push_back(anchor);
+            if (arriving)
+                joint.arriving.push_back(anchor);
         }
     }
-    return m_anchors.emplace(key, std::move(list)).first->second;
+    return m_anchors.emplace(key, std::move(joint)).first->second;
 }
 
 std::optional<RoadNetwork::Leg> RoadNetwork::route(const GeoPoint &from, const GeoPoint &to)
@@ -562,13 +650,20 @@ std::optional<RoadNetwork::Leg> RoadNetwork::route(const GeoPoint &from, const G
         m_legs.clear();
     if (m_anchors.size() > 20000)
         forgetAnchors();
-    std::vector<Anchor> &starts = anchors(from);
-    std::vector<Anchor> &ends = anchors(to);
-    // Routino's route begins and ends where it put the waypoints, which may be on another road
-    // than the one whose distance from the place was counted.
+    const Joint &start = joint(from);
+    const Joint &end = joint(to);
+    // Routino's route must begin and end where it was asked to, on the places' own roads; a
+    // route it put elsewhere (on another road near a junction) is not the car's.
     constexpr double kSamePointKm = 0.005;
+    constexpr double kDefaultKmh = 50.0;
+    // The pace on a place's road: that of the route's first or last stretch on it.
+    QHash<quint32, double> kmhOnPiece;
     std::optional<Leg> leg;
-    const auto tryLeg = [&](Anchor &a, Anchor &b) {
+    const auto take = [&leg](Leg &&l) {
+        if (!leg || l.seconds < leg->seconds)
+            leg = std::move(l);
+    };
+    const auto tryRoute = [&](const Anchor &a, const Anchor &b) {
         Routino_Waypoint *points[2] = {a.waypoint, b.waypoint};
         Routino_Output *out =
             Routino_CalculateRoute(m_database, static_cast<Routino_Profile *>(m_profile),
@@ -577,6 +672,8 @@ std::optional<RoadNetwork::Leg> RoadNetwork::route(const GeoPoint &from, const G
         if (!out)
             return;
         Leg l;
+        l.path.push_back(a.road);
+        double firstKmh = 0, lastKmh = 0;
         for (const Routino_Output *o = out; o; o = o->next) {
             l.path.push_back(
                 {double(o->lat) * kRadiansToDegrees, double(o->lon) * kRadiansToDegrees});
@@ -584,50 +681,57 @@ std::optional<RoadNetwork::Leg> RoadNetwork::route(const GeoPoint &from, const G
             // In minutes, whatever the library's header says (its router prints the same
             // figure as minutes).
             l.seconds = double(o->time) * 60.0;
+            // Each point's speed is that of the stretch that ends there.
+            if (o != out && firstKmh <= 0)
+                firstKmh = double(o->speed);
+            lastKmh = double(o->speed);
         }
         Routino_DeleteRoute(out);
-        if (l.path.empty())
+        if (l.path.size() < 2)
             return;
-        const GeoPoint &first = l.path.front(), &last = l.path.back();
-        const double startGap = greatCircleKm(a.point.lat, a.point.lon, first.lat, first.lon);
-        const double endGap = greatCircleKm(b.point.lat, b.point.lon, last.lat, last.lon);
-        a.atPoint = startGap <= kSamePointKm;
-        b.atPoint = endGap <= kSamePointKm;
-        // From each place to where the route begins and ends, driven at the route's own pace:
-        // along its road to the anchor when the route starts there, else straight to where
-        // Routino put it.
-        const double extra =
-            (*a.atPoint ? a.offsetKm + startGap
-                        : greatCircleKm(from.lat, from.lon, first.lat, first.lon)) +
-            (*b.atPoint ? b.offsetKm + endGap : greatCircleKm(to.lat, to.lon, last.lat, last.lon));
-        const double secondsPerKm = l.km > 0 ? l.seconds / l.km : 3600.0 / 50.0;
-        l.km += extra;
-        l.seconds += extra * secondsPerKm;
-        if (!leg || l.seconds < leg->seconds)
-            leg = std::move(l);
+        const GeoPoint &first = l.path[1], &last = l.path.back();
+        if (greatCircleKm(a.point.lat, a.point.lon, first.lat, first.lon) > kSamePointKm ||
+            greatCircleKm(b.point.lat, b.point.lon, last.lat, last.lon) > kSamePointKm)
+            return;
+        l.path.push_back(b.road);
+        const double average = l.km > 0 && l.seconds > 0 ? 3600.0 * l.km / l.seconds : kDefaultKmh;
+        firstKmh = firstKmh > 0 ? firstKmh : average;
+        lastKmh = lastKmh > 0 ? lastKmh : average;
+        kmhOnPiece.insert(a.piece, firstKmh);
+        kmhOnPiece.insert(b.piece, lastKmh);
+        l.km += a.offsetKm + b.offsetKm;
+        l.seconds += 3600.0 * (a.offsetKm / firstKmh + b.offsetKm / lastKmh);
+        take(std::move(l));
     };
-    // The nearest road points first. The points further along the same road are tried too for
-    // an end whose nearest point Routino put on another road, and the quickest leg is taken: a
-    // place beside one carriageway of a motorway starts on it, not on the other one, from which
-    // it would drive the wrong way to the next junction.
-    const auto wanted = [](const Anchor &a, bool further) { return a.tier == 0 || further; };
-    const auto misplaced = [](const std::vector<Anchor> &list) {
-        return std::none_of(list.begin(), list.end(),
-                            [](const Anchor &a) { return a.tier == 0; }) ||
-               std::any_of(list.begin(), list.end(),
-                           [](const Anchor &a) { return a.tier == 0 && a.atPoint == false; });
+    // Two places on one piece of road, the second ahead of the first as its traffic goes: the
+    // drive along it.
+    const auto tryAlong = [&](const Foot &a, const Foot &b) {
+        if (a.piece != b.piece || (a.oneway && b.along < a.along))
+            return;
+        Leg l;
+        l.path = {a.road, b.road};
+        l.km = a.offKm + std::abs(b.along - a.along) + b.offKm;
+        l.seconds = 3600.0 * l.km / kmhOnPiece.value(a.piece, kDefaultKmh);
+        take(std::move(l));
     };
-    for (Anchor &a : starts)
-        for (Anchor &b : ends)
-            if (wanted(a, false) && wanted(b, false))
-                tryLeg(a, b);
-    const bool furtherFrom = misplaced(starts), furtherTo = misplaced(ends);
-    if (furtherFrom || furtherTo)
-        for (Anchor &a : starts)
-            for (Anchor &b : ends)
-                if (wanted(a, furtherFrom) && wanted(b, furtherTo) &&
-                    !(wanted(a, false) && wanted(b, false)))
-                    tryLeg(a, b);
+    // The nearest roads first; the next ones only when no leg joins the nearest.
+    const auto ranks = [](const auto &list) {
+        int most = -1;
+        for (const auto &x : list)
+            most = std::max(most, x.rank);
+        return most;
+    };
+    const int most = std::max(ranks(start.feet), ranks(end.feet));
+    for (int sum = 0; sum <= 2 * most && !leg; ++sum) {
+        for (const Anchor &a : start.leaving)
+            for (const Anchor &b : end.arriving)
+                if (a.rank + b.rank == sum)
+                    tryRoute(a, b);
+        for (const Foot &a : start.feet)
+            for (const Foot &b : end.feet)
+                if (a.rank + b.rank == sum)
+                    tryAlong(a, b);
+    }
     m_legs.insert(key, leg);
     return leg;
 }
@@ -720,7 +824,7 @@ bool RoadNetworkPreparation::start()
     m_error.clear();
     m_log.clear();
     m_cancelled = false;
-    m_listingRoads = false;
+    m_listing = 0;
     m_stage = -1;
     m_inputDone = 0;
     m_percent = 0;
@@ -857,7 +961,7 @@ void RoadNetworkPreparation::removeTemporary()
 
 void RoadNetworkPreparation::processEnded()
 {
-    if (m_listingRoads) {
+    if (m_listing > 0) {
         roadsListed();
         return;
     }
@@ -880,18 +984,22 @@ void RoadNetworkPreparation::processEnded()
 
 namespace
 {
-constexpr const char *kRoadList = "drogi.txt";
-}
+// filedumper's lists: the roads a car may take, and those of them that are one-way.
+constexpr const char *kRoadLists[] = {"drogi.txt", "jednokierunkowe.txt"};
+constexpr const char *kRoadListData[] = {"--data=transport-motorcar", "--data=waytype-oneway"};
+} // namespace
 
-// The car roads of the prepared database, for the grid that finds a place's nearest road.
+// The car roads of the prepared database and which of them are one-way, for the grid that
+// finds a place's nearest road and the ways a car joins it.
 void RoadNetworkPreparation::listRoads()
 {
-    m_listingRoads = true;
     m_process->disconnect(this);
     m_process->deleteLater();
     m_process = new QProcess(this);
     m_process->setWorkingDirectory(m_temporary);
-    m_process->setStandardOutputFile(QDir(m_temporary).filePath(QLatin1String(kRoadList)));
+    m_process->setStandardOutputFile(
+        QDir(m_temporary).filePath(QLatin1String(kRoadLists[m_listing])));
+    ++m_listing;
     connect(m_process, &QProcess::finished, this, &RoadNetworkPreparation::processEnded);
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart)
@@ -902,8 +1010,8 @@ void RoadNetworkPreparation::listRoads()
                       QStringLiteral("--prefix=") + QLatin1String(RoadNetwork::kPrefix),
                       QStringLiteral("--visualiser"), QStringLiteral("--latmin=-90"),
                       QStringLiteral("--latmax=90"), QStringLiteral("--lonmin=-180"),
-                      QStringLiteral("--lonmax=180"), QStringLiteral("--data=transport-motorcar")});
-    setPercent(std::max(m_percent, 97));
+                      QStringLiteral("--lonmax=180"), QLatin1String(kRoadListData[m_listing - 1])});
+    setPercent(std::max(m_percent, 96 + m_listing));
 }
 
 void RoadNetworkPreparation::roadsListed()
@@ -914,12 +1022,18 @@ void RoadNetworkPreparation::roadsListed()
         fail(QStringLiteral("Przygotowanie mapy dróg nie powiodło się: %1").arg(lines.constLast()));
         return;
     }
-    const QString list = QDir(m_temporary).filePath(QLatin1String(kRoadList));
+    if (m_listing < int(std::size(kRoadLists))) {
+        listRoads();
+        return;
+    }
+    const QDir dir(m_temporary);
     QString why;
     const bool written = RoadNetwork::writeRoadGrid(
-        list, QDir(m_temporary).filePath(QStringLiteral("%1-drogi.mem").arg(QLatin1String(RoadNetwork::kPrefix))),
+        dir.filePath(QLatin1String(kRoadLists[0])), dir.filePath(QLatin1String(kRoadLists[1])),
+        dir.filePath(QStringLiteral("%1-drogi.mem").arg(QLatin1String(RoadNetwork::kPrefix))),
         &why);
-    QFile::remove(list);
+    for (const char *list : kRoadLists)
+        QFile::remove(dir.filePath(QLatin1String(list)));
     if (!written) {
         fail(QStringLiteral("Przygotowanie mapy dróg nie powiodło się: %1").arg(why));
         return;
@@ -938,30 +1052,33 @@ void RoadNetworkPreparation::finishDatabase()
         fail(QStringLiteral("Przygotowana mapa dróg nie daje się wczytać: %1").arg(why));
         return;
     }
-    // Into place: the old database steps aside under a temporary name first, so that at no
-    // moment a partial one stands under the final name.
+    // Into place, file by file, each new file renamed over the old one and the stamp last: a
+    // desk running on the old files keeps those it opened (they live on while open), and meets
+    // the new ones at its next route. At no moment is a file under its final name partly
+    // written.
     const QString target = RoadNetwork::databaseFolder(m_mapFolder);
-    QDir dir(m_mapFolder);
-    QString aside;
-    if (QFileInfo::exists(target)) {
-        aside = dir.filePath(QStringLiteral("%1.old-%2").arg(QLatin1String(RoadNetwork::kFolder), randomTag()));
-        if (!dir.rename(target, aside)) {
-            fail(QStringLiteral("Nie można zastąpić folderu %1.").arg(QDir::toNativeSeparators(target)));
-            return;
-        }
-    }
-    if (!dir.rename(m_temporary, target)) {
-        if (!aside.isEmpty())
-            dir.rename(aside, target);
+    if (!QFileInfo::exists(target) && !QDir(m_mapFolder).rename(m_temporary, target)) {
         fail(QStringLiteral("Nie można przenieść przygotowanej mapy dróg do folderu %1.")
                  .arg(QDir::toNativeSeparators(target)));
         return;
     }
+    if (QFileInfo::exists(m_temporary)) {
+        QStringList files;
+        for (const QString &name : RoadNetwork::databaseFiles())
+            files << databaseFile(name);
+        files << QLatin1String(RoadNetwork::kStampFile);
+        const QDir from(m_temporary), to(target);
+        for (const QString &f : std::as_const(files)) {
+            if (std::rename(QFile::encodeName(from.filePath(f)).constData(),
+                            QFile::encodeName(to.filePath(f)).constData()) != 0) {
+                fail(QStringLiteral("Nie można przenieść przygotowanej mapy dróg do folderu %1.")
+                         .arg(QDir::toNativeSeparators(target)));
+                return;
+            }
+        }
+        removeTemporary();
+    }
     m_temporary.clear();
-    // Files made anew are read anew, though their stamp may read as the damaged ones' did.
-    checkedDatabases().remove(QDir(target).absolutePath());
-    if (!aside.isEmpty())
-        QDir(aside).removeRecursively();
     setPercent(100);
     emit finished(true);
 }

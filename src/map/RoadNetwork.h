@@ -52,7 +52,8 @@ public:
     static QFileInfoList extracts(const QString &mapFolder);
     // What the database must have been made from: each extract's name, size and time.
     static QString extractsSignature(const QString &mapFolder);
-    // The files' checksums are read once per run (see filesIntact in the source).
+    // The files' checksums are read once, and again when other files stand under the names
+    // (see filesIntact in the source).
     static State state(const QString &mapFolder);
     // What the operator is told of a damaged database.
     static QString damagedMessage(const QString &mapFolder);
@@ -80,32 +81,52 @@ public:
     // How far a place may lie from the nearest road and still have a road leg.
     static constexpr double kMaxKmOffRoad = 1.0;
     // The fastest route by car between two points, from the nearest road point of the start to
-    // that of the end, with the distances from the places to their road points added; none
-    // when either lies off the road network (no road within a kilometre) or no road joins them.
+    // that of the end, driven as the roads' traffic goes, with the distances from the places to
+    // their road points added; none when either lies off the road network (no road within a
+    // kilometre) or no road joins them.
     std::optional<Leg> route(const GeoPoint &from, const GeoPoint &to);
 
-    // The car roads' grid file in a database folder, written from filedumper's list of the
-    // roads ("segmentN lat1 lon1 lat2 lon2" lines).
-    static bool writeRoadGrid(const QString &roadList, const QString &gridFile, QString *error);
+    // The car roads' grid file in a database folder, written from filedumper's lists of the
+    // roads and of the one-way ones ("segmentN lat1 lon1 lat2 lon2" lines; a one-way piece
+    // from where its traffic comes to where it goes).
+    static bool writeRoadGrid(const QString &roadList, const QString &onewayList,
+                              const QString &gridFile, QString *error);
 
 private:
     RoadNetwork() = default;
     static std::shared_ptr<RoadNetwork> load(const QString &databaseFolder, QString *error);
 
-    // Where a route may leave from or arrive at for a place: points on a road that Routino
-    // accepts, each with the distance from the place to it (along the road past the nearest
-    // road point when Routino does not take that point itself).
+    // How a place joins the road network: a car at the place drives straight to the nearest
+    // point of its road, and on along that road only as its traffic goes (a one-way road, the
+    // carriageway of a motorway, one way only) to the next junction. Routino takes a point of a
+    // road only near the road's junctions and bends, so a route is asked from a point just
+    // before the junction the car reaches (leaving) or just after the one it comes from
+    // (arriving); the way from the place to that point is counted along the road.
     struct Anchor {
         _Routino_Waypoint *waypoint = nullptr;
-        GeoPoint point;
-        double offsetKm = 0;
-        // 0: the nearest road point; 1: a point along the same road, tried when Routino puts
-        // the nearest one on another road (the other carriageway of a dual carriageway).
-        int tier = 0;
-        // Whether Routino's routes start and end at `point` itself (unknown until routed).
-        std::optional<bool> atPoint;
+        quint32 piece = 0;   // the piece of road (see Foot)
+        GeoPoint road;       // the place's nearest point of the road
+        GeoPoint point;      // where the route is asked from or to, on the same road
+        double offsetKm = 0; // from the place to the road, and along it to `point`
+        // 0: the nearest road; higher: the next ones, for a nearest road cars cannot take.
+        int rank = 0;
     };
-    std::vector<Anchor> &anchors(const GeoPoint &p);
+    // A place's nearest point on one piece of road (between two junctions or bends), for two
+    // places on one piece, whose leg is the drive along it.
+    struct Foot {
+        quint32 piece = 0;
+        GeoPoint road;
+        double offKm = 0; // from the place to the road
+        double along = 0; // km from the piece's first end (where a one-way piece's traffic enters)
+        bool oneway = false;
+        int rank = 0;
+    };
+    struct Joint {
+        std::vector<Anchor> leaving, arriving;
+        std::vector<Foot> feet;
+        std::vector<_Routino_Waypoint *> owned;
+    };
+    Joint &joint(const GeoPoint &p);
     void forgetAnchors();
 
     _Routino_Database *m_database = nullptr;
@@ -113,15 +134,16 @@ private:
     void *m_translation = nullptr;
     struct RoadGrid;
     std::unique_ptr<RoadGrid> m_grid;
-    // A node map: the anchors of both ends of a leg are held by reference while it is routed.
-    std::map<QString, std::vector<Anchor>> m_anchors;
+    // A node map: the joints of both ends of a leg are held by reference while it is routed.
+    std::map<QString, Joint> m_anchors;
     QHash<QString, std::optional<Leg>> m_legs;
 };
 
 // Runs Routino's preparation for a map folder as a separate process, reports its progress and
 // can be cancelled. The database is written under a temporary name in the map folder and moved
-// into place when whole; a cancelled or failed preparation leaves no trace and the folder's
-// earlier database as it was.
+// into place when whole, file by file; a cancelled or failed preparation leaves no trace and
+// the folder's earlier database as it was (but for a failure to move a file, after which the
+// folder's database is incomplete and is prepared again).
 class RoadNetworkPreparation : public QObject
 {
     Q_OBJECT
@@ -163,7 +185,8 @@ private:
     QString m_signature;
     QString m_temporary;
     QProcess *m_process = nullptr;
-    bool m_listingRoads = false;
+    // Which of filedumper's lists of the roads is being written (0: none yet).
+    int m_listing = 0;
     QTimer *m_poll = nullptr;
     QFileInfoList m_inputs;
     qint64 m_inputBytes = 0;

@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cstdio>
+
 using namespace map;
 
 Q_DECLARE_METATYPE(map::GeoPoint)
@@ -176,6 +178,31 @@ private:
         return net;
     }
 
+    // The test's road network prepared, and a map of its folder; null (with the failure
+    // recorded) when not.
+    std::unique_ptr<Map> preparedMap()
+    {
+        prepareFolder();
+        QString error;
+        if (!RoadNetworkPreparation::prepare(m_folder, &error)) {
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+            return nullptr;
+        }
+        auto m = std::make_unique<Map>(MapData::load(m_folder, &error));
+        if (!m->isUsable()) {
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+            return nullptr;
+        }
+        return m;
+    }
+
+    static MapRoute *routeOver(Map &m, std::initializer_list<GeoPoint> stops)
+    {
+        for (const GeoPoint &p : stops)
+            m.Route()->Waypoints()->AddWaypoint(m.LocationAt(p.lat, p.lon));
+        return m.Route();
+    }
+
     // The map folder of the window's test environment: the shipped data and the extract.
     bool windowFolder(const MapaFixture &fx)
     {
@@ -307,10 +334,11 @@ private slots:
     // A place 0.1 km beside a carriageway of the motorway starts and ends its leg on that
     // carriageway where Routino would put it on the other one (whose bends are near), from
     // which it would drive the wrong way to the motorway's end and back. A place bound the
-    // other way crosses to the other carriageway, drives to the end and turns there onto its
-    // destination's carriageway. Along the motorway 0.01 degree of longitude is 0.6853 km;
-    // 0.1002 km from each place to its carriageway, 0.1224 km to the other one, 0.0222 km
-    // across at the end.
+    // other way joins its own carriageway all the same, as a car there can only: it drives it
+    // to the motorway's end, turns there, and at the other end turns again onto its
+    // destination's carriageway. Along the motorway 0.01 degree of longitude is 0.6853 km
+    // (the whole eastbound 20.52 km as Routino counts it, in whole metres for each of its 60
+    // pieces); 0.1002 km from each place to its carriageway, 0.0222 km across at each end.
     void placesBesideADualCarriagewayStartOnTheirOwn_data()
     {
         QTest::addColumn<GeoPoint>("from");
@@ -322,9 +350,9 @@ private slots:
             << GeoPoint{51.9991, 19.27} << GeoPoint{51.9991, 19.15} << 12 * 0.6853 + 2 * 0.1002;
         QTest::newRow("east along the eastbound")
             << GeoPoint{52.0011, 19.03} << GeoPoint{52.0011, 19.15} << 12 * 0.6853 + 2 * 0.1002;
-        QTest::newRow("beside the westbound, bound east: over, and back at the end")
+        QTest::newRow("beside the westbound, bound east: to its end, and back from the other")
             << GeoPoint{51.9991, 19.15} << GeoPoint{51.9991, 19.27}
-            << 0.1224 + 15 * 0.6853 + 0.0222 + 3 * 0.6853 + 0.1002;
+            << 0.1002 + 15 * 0.6853 + 0.0222 + 20.52 + 0.0222 + 3 * 0.6853 + 0.1002;
     }
     void placesBesideADualCarriagewayStartOnTheirOwn()
     {
@@ -350,14 +378,10 @@ private slots:
 
     void theMapsRouteUsesRoadsAndEstimatesOffThem()
     {
-        prepareFolder();
-        QString error;
-        QVERIFY2(RoadNetworkPreparation::prepare(m_folder, &error), qPrintable(error));
-        Map m(MapData::load(m_folder, &error));
-        QVERIFY2(m.isUsable(), qPrintable(error));
-        MapRoute *route = m.Route();
-        for (const GeoPoint &p : {A, C, A})
-            route->Waypoints()->AddWaypoint(m.LocationAt(p.lat, p.lon));
+        const auto map = preparedMap();
+        QVERIFY(map);
+        Map &m = *map;
+        MapRoute *route = routeOver(m, {A, C, A});
         QVERIFY(route->CalculateRoute());
         QVERIFY(!route->IsEstimate());
         QVERIFY(std::abs(*route->RouteDistance() - (29.227 + 22.264)) < 0.03);
@@ -483,6 +507,90 @@ private slots:
         m.Route()->Waypoints()->AddWaypoint(m.LocationAt(C.lat, C.lon));
         QVERIFY(m.Route()->CalculateRoute());
         QVERIFY(m.Route()->IsEstimate());
+    }
+
+    // A road map prepared again in the same run is checked again before it is used: files
+    // damaged after the new preparation (their sizes kept) are found, though the earlier
+    // database was found whole and the new one is stamped just as it was.
+    void aDatabasePreparedAgainIsCheckedAgain()
+    {
+        prepareFolder();
+        QString error;
+        QVERIFY2(RoadNetworkPreparation::prepare(m_folder, &error), qPrintable(error));
+        QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::Ready);
+        QVERIFY(RoadNetwork::forFolder(m_folder));
+        QVERIFY2(RoadNetworkPreparation::prepare(m_folder, &error), qPrintable(error));
+        QVERIFY(overwriteBytes(QDir(RoadNetwork::databaseFolder(m_folder))
+                                   .filePath(QStringLiteral("trasy-segments.mem"))));
+        QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::Damaged);
+        QVERIFY(!RoadNetwork::forFolder(m_folder));
+    }
+
+    // Another desk sharing the map folder prepares the road map again and puts its files in
+    // place, each new file renamed over ours, between two routes of this desk: the next route
+    // does not crash and follows the new files. Once from the same extract, after this desk
+    // found its files damaged (the new files are stamped just as the damaged ones were); once
+    // from a changed extract (a motorway from A by H to C, 2 x 11.69 km at 112 km/h).
+    void roadFilesReplacedBetweenTwoRoutesAreReadAgain_data()
+    {
+        QTest::addColumn<bool>("changedExtract");
+        QTest::addColumn<double>("km");
+        QTest::newRow("the same extract, over damaged files") << false << 29.227;
+        QTest::newRow("a changed extract") << true << 2 * 11.69;
+    }
+    void roadFilesReplacedBetweenTwoRoutesAreReadAgain()
+    {
+        QFETCH(bool, changedExtract);
+        QFETCH(double, km);
+        const auto map = preparedMap();
+        QVERIFY(map);
+        MapRoute *route = routeOver(*map, {A, C});
+        QVERIFY(route->CalculateRoute());
+        QVERIFY(std::abs(*route->RouteDistance() - 29.227) < 0.03);
+        QString error;
+        const QDir ours(RoadNetwork::databaseFolder(m_folder));
+        if (!changedExtract) {
+            // Written over in place, a second later (file times are coarse).
+            const QString ways = ours.filePath(QStringLiteral("trasy-ways.mem"));
+            const QDateTime written = QFileInfo(ways).lastModified();
+            QVERIFY(overwriteBytes(ways));
+            QFile f(ways);
+            QVERIFY(f.open(QIODevice::ReadWrite) &&
+                    f.setFileTime(written.addSecs(1), QFileDevice::FileModificationTime));
+            QVERIFY(route->CalculateRoute());
+            QVERIFY(route->IsEstimate());
+        }
+
+        const QString other = m_box->path(QStringLiteral("drugie"));
+        QVERIFY(QDir().mkpath(other));
+        const QString otherExtract = QDir(other).filePath(QStringLiteral("okolica.osm"));
+        if (changedExtract) {
+            QVERIFY(maptest::writeFile(
+                otherExtract, roadNetworkOsm(R"( <node id="20" lat="50.10" lon="19.95" version="1"/>
+ <way id="17" version="1"><nd ref="1"/><nd ref="20"/><nd ref="3"/><tag k="highway" v="motorway"/></way>
+)")));
+        } else {
+            // The other desk sees the very file this one does.
+            QVERIFY(QFile::copy(extract(), otherExtract));
+            QFile f(otherExtract);
+            QVERIFY(f.open(QIODevice::ReadWrite) &&
+                    f.setFileTime(QFileInfo(extract()).lastModified(),
+                                  QFileDevice::FileModificationTime));
+        }
+        QVERIFY2(RoadNetworkPreparation::prepare(other, &error), qPrintable(error));
+        const auto renameOver = [](const QString &from, const QString &to) {
+            return std::rename(QFile::encodeName(from).constData(),
+                               QFile::encodeName(to).constData()) == 0;
+        };
+        QVERIFY(renameOver(otherExtract, extract()));
+        const QDir theirs(RoadNetwork::databaseFolder(other));
+        for (const QString &f : theirs.entryList(QDir::Files))
+            QVERIFY(renameOver(theirs.filePath(f), ours.filePath(f)));
+
+        QVERIFY(route->CalculateRoute());
+        QVERIFY(!route->IsEstimate());
+        QVERIFY2(std::abs(*route->RouteDistance() - km) < 0.05,
+                 qPrintable(QString::number(*route->RouteDistance())));
     }
 
     // The map window finds the road map damaged when it opens: it says so, and prepares it

@@ -1,0 +1,296 @@
+// Road legs beside a dual carriageway: two one-way carriageways a few tens of metres apart,
+// joined only at junctions 10 to 20 km apart, with places on both sides. Each leg must be the
+// drive a car at the place really makes: it joins its nearest road (the carriageway beside it)
+// in that road's direction of travel, leaves at a junction, and arrives at its destination's
+// road point the same way. The test works that drive out itself, by its own shortest-path
+// search over the ways it wrote, and compares every leg of the program with it.
+#include "MapTestSupport.h"
+
+#include "map/GeoMath.h"
+#include "map/RoadNetwork.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+#include <queue>
+
+using namespace map;
+
+namespace
+{
+
+constexpr double kKmPerDegreeLat = 111.195;
+
+// A road network as the test writes it: nodes, and ways of them (one-way in their node order).
+struct Roads {
+    std::vector<GeoPoint> nodes;
+    struct Way {
+        std::vector<int> nodes;
+        bool oneway;
+        const char *highway;
+    };
+    std::vector<Way> ways;
+
+    int node(double lat, double lon)
+    {
+        nodes.push_back({lat, lon});
+        return int(nodes.size()) - 1;
+    }
+
+    QByteArray osm() const
+    {
+        QByteArray x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osm version=\"0.6\" "
+                       "generator=\"kolvera-test\">\n";
+        for (size_t i = 0; i < nodes.size(); ++i)
+            x += QStringLiteral(" <node id=\"%1\" lat=\"%2\" lon=\"%3\" version=\"1\"/>\n")
+                     .arg(i + 1)
+                     .arg(nodes[i].lat, 0, 'f', 7)
+                     .arg(nodes[i].lon, 0, 'f', 7)
+                     .toUtf8();
+        for (size_t w = 0; w < ways.size(); ++w) {
+            x += QStringLiteral(" <way id=\"%1\" version=\"1\">").arg(w + 1).toUtf8();
+            for (int n : ways[w].nodes)
+                x += QStringLiteral("<nd ref=\"%1\"/>").arg(n + 1).toUtf8();
+            x += QStringLiteral("<tag k=\"highway\" v=\"%1\"/>")
+                     .arg(QLatin1String(ways[w].highway))
+                     .toUtf8();
+            if (ways[w].oneway)
+                x += "<tag k=\"oneway\" v=\"yes\"/>";
+            x += "</way>\n";
+        }
+        return x + "</osm>\n";
+    }
+
+    // Where a place meets a road: each piece of way (between two nodes) at the least distance.
+    struct Foot {
+        int from, to; // the piece's nodes, in the way's order
+        bool oneway;
+        double t;       // how far along the piece, 0 to 1
+        double pieceKm; // the piece's length
+        double offKm;   // from the place to the piece
+    };
+    std::vector<Foot> feet(const GeoPoint &p) const
+    {
+        const double cosLat = std::cos(p.lat * M_PI / 180.0);
+        std::vector<Foot> all;
+        double best = std::numeric_limits<double>::max();
+        for (const Way &w : ways)
+            for (size_t i = 1; i < w.nodes.size(); ++i) {
+                const GeoPoint a = nodes[size_t(w.nodes[i - 1])], b = nodes[size_t(w.nodes[i])];
+                const double ax = (a.lon - p.lon) * cosLat * kKmPerDegreeLat,
+                             ay = (a.lat - p.lat) * kKmPerDegreeLat;
+                const double bx = (b.lon - p.lon) * cosLat * kKmPerDegreeLat,
+                             by = (b.lat - p.lat) * kKmPerDegreeLat;
+                const double dx = bx - ax, dy = by - ay;
+                const double t = std::clamp(-(ax * dx + ay * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+                const double off = std::hypot(ax + t * dx, ay + t * dy);
+                all.push_back({w.nodes[i - 1], w.nodes[i], w.oneway, t,
+                               greatCircleKm(a.lat, a.lon, b.lat, b.lon), off});
+                best = std::min(best, off);
+            }
+        std::vector<Foot> nearest;
+        for (const Foot &f : all)
+            if (f.offKm <= best + 0.001)
+                nearest.push_back(f);
+        return nearest;
+    }
+
+    // The shortest drive from one place to another: to the nearest road, along the ways as
+    // their directions allow, and from the destination's nearest road to it.
+    double drive(const GeoPoint &from, const GeoPoint &to) const
+    {
+        const int source = int(nodes.size()), target = source + 1;
+        std::vector<std::vector<std::pair<int, double>>> next(nodes.size() + 2);
+        const auto km = [this](int a, int b) {
+            return greatCircleKm(nodes[size_t(a)].lat, nodes[size_t(a)].lon, nodes[size_t(b)].lat,
+                                 nodes[size_t(b)].lon);
+        };
+        for (const Way &w : ways)
+            for (size_t i = 1; i < w.nodes.size(); ++i) {
+                const int a = w.nodes[i - 1], b = w.nodes[i];
+                next[size_t(a)].push_back({b, km(a, b)});
+                if (!w.oneway)
+                    next[size_t(b)].push_back({a, km(a, b)});
+            }
+        double direct = std::numeric_limits<double>::max();
+        const auto starts = feet(from), ends = feet(to);
+        for (const Foot &s : starts) {
+            next[size_t(source)].push_back({s.to, s.offKm + (1 - s.t) * s.pieceKm});
+            if (!s.oneway)
+                next[size_t(source)].push_back({s.from, s.offKm + s.t * s.pieceKm});
+            for (const Foot &e : ends)
+                if (e.from == s.from && e.to == s.to && (!s.oneway || e.t >= s.t))
+                    direct = std::min(direct, s.offKm + std::abs(e.t - s.t) * s.pieceKm + e.offKm);
+        }
+        for (const Foot &e : ends) {
+            next[size_t(e.from)].push_back({target, e.t * e.pieceKm + e.offKm});
+            if (!e.oneway)
+                next[size_t(e.to)].push_back({target, (1 - e.t) * e.pieceKm + e.offKm});
+        }
+        std::vector<double> dist(next.size(), std::numeric_limits<double>::max());
+        using Item = std::pair<double, int>;
+        std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
+        dist[size_t(source)] = 0;
+        queue.push({0, source});
+        while (!queue.empty()) {
+            const auto [d, n] = queue.top();
+            queue.pop();
+            if (d > dist[size_t(n)])
+                continue;
+            for (const auto &[m, w] : next[size_t(n)])
+                if (d + w < dist[size_t(m)]) {
+                    dist[size_t(m)] = d + w;
+                    queue.push({d + w, m});
+                }
+        }
+        return std::min(direct, dist[size_t(target)]);
+    }
+};
+
+// A motorway along a line of points from west to east: the eastbound carriageway on the line,
+// the westbound 30 m north of it, each one-way, and at every junction (every so many points) a
+// two-way link across, where a car turns.
+Roads dualCarriageway(const std::vector<GeoPoint> &line, size_t junctionEvery)
+{
+    Roads r;
+    constexpr double kApartDeg = 0.03 / kKmPerDegreeLat;
+    std::vector<int> east, west;
+    for (const GeoPoint &p : line) {
+        east.push_back(r.node(p.lat, p.lon));
+        west.push_back(r.node(p.lat + kApartDeg, p.lon));
+    }
+    r.ways.push_back({east, true, "motorway"});
+    r.ways.push_back({{west.rbegin(), west.rend()}, true, "motorway"});
+    for (size_t i = 0; i < line.size(); i += junctionEvery)
+        r.ways.push_back({{east[i], west[i]}, false, "primary"});
+    return r;
+}
+
+// Near 53 N, where 0.2 degree of longitude is 13.4 km: a straight motorway from 18.0 E to
+// 18.6 E whose only points are its junctions, at 18.0, 18.2, 18.45 and 18.6 E.
+std::vector<GeoPoint> straightLine()
+{
+    return {{53.0, 18.0}, {53.0, 18.2}, {53.0, 18.45}, {53.0, 18.6}};
+}
+
+// Near 53.5 N: a motorway bending every 1.3 km (0.02 degree of longitude), swinging 3 km
+// north and south, with junctions every tenth point (13.4 km), at 18.0, 18.2, 18.4 and 18.6 E.
+std::vector<GeoPoint> bendingLine()
+{
+    std::vector<GeoPoint> line;
+    for (int i = 0; i <= 30; ++i)
+        line.push_back({53.5 + 0.03 * std::sin(i * 0.5), 18.0 + 0.02 * i});
+    return line;
+}
+
+// The latitude of the eastbound carriageway at a longitude.
+double latitudeAt(const std::vector<GeoPoint> &line, double lon)
+{
+    for (size_t i = 1; i < line.size(); ++i)
+        if (lon <= line[i].lon) {
+            const double f = (lon - line[i - 1].lon) / (line[i].lon - line[i - 1].lon);
+            return line[i - 1].lat + f * (line[i].lat - line[i - 1].lat);
+        }
+    return line.back().lat;
+}
+
+// The places: their longitude, and how far north of the westbound (positive) or south of the
+// eastbound (negative) they lie, in km.
+struct Place {
+    double lon;
+    double besideKm;
+};
+const Place kPlaces[] = {
+    {18.03, 0.1}, {18.11, -0.1}, {18.11, 0.3},  {18.199, -0.3}, {18.2, 0.1},   {18.33, -0.4},
+    {18.33, 0.1}, {18.44, -0.1}, {18.452, 0.1}, {18.52, 0.1},   {18.57, -0.2},
+};
+
+GeoPoint placeBeside(const std::vector<GeoPoint> &line, const Place &p)
+{
+    const double lat = latitudeAt(line, p.lon);
+    return p.besideKm > 0 ? GeoPoint{lat + (0.03 + p.besideKm) / kKmPerDegreeLat, p.lon}
+                          : GeoPoint{lat + p.besideKm / kKmPerDegreeLat, p.lon};
+}
+
+} // namespace
+
+class TestDualCarriageway : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QHash<QString, std::shared_ptr<RoadNetwork>> m_networks;
+
+    // A network prepared as the program prepares an extract, once per run of the test.
+    std::shared_ptr<RoadNetwork> prepared(const QString &name, const Roads &roads)
+    {
+        if (m_networks.contains(name))
+            return m_networks.value(name);
+        const QString folder = m_dir.filePath(name);
+        QDir().mkpath(folder);
+        QString error;
+        if (!maptest::writeFile(QDir(folder).filePath(name + QStringLiteral(".osm")),
+                                roads.osm()) ||
+            !RoadNetworkPreparation::prepare(folder, &error)) {
+            QTest::qFail(qPrintable(QStringLiteral("preparation: ") + error), __FILE__, __LINE__);
+            return nullptr;
+        }
+        auto net = RoadNetwork::forFolder(folder, &error);
+        if (!net)
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+        m_networks.insert(name, net);
+        return net;
+    }
+
+private slots:
+    // Each row is a place; its legs to every other place of the same motorway and back are
+    // checked, so every pair is driven both ways.
+    void legsBesideADualCarriagewayAreTheDrive_data()
+    {
+        QTest::addColumn<bool>("bending");
+        QTest::addColumn<int>("place");
+        for (const bool bending : {false, true})
+            for (int i = 0; i < int(std::size(kPlaces)); ++i)
+                QTest::addRow("%s, %.2f E, %.1f km %s", bending ? "bending" : "straight",
+                              kPlaces[i].lon, std::abs(kPlaces[i].besideKm),
+                              kPlaces[i].besideKm > 0 ? "north of the westbound"
+                                                      : "south of the eastbound")
+                    << bending << i;
+    }
+    void legsBesideADualCarriagewayAreTheDrive()
+    {
+        QFETCH(bool, bending);
+        QFETCH(int, place);
+        const std::vector<GeoPoint> line = bending ? bendingLine() : straightLine();
+        const Roads roads = dualCarriageway(line, bending ? 10 : 1);
+        const auto net =
+            prepared(bending ? QStringLiteral("bending") : QStringLiteral("straight"), roads);
+        QVERIFY(net);
+        const GeoPoint here = placeBeside(line, kPlaces[place]);
+        QStringList wrong;
+        for (int other = 0; other < int(std::size(kPlaces)); ++other) {
+            if (other == place)
+                continue;
+            const GeoPoint there = placeBeside(line, kPlaces[other]);
+            for (const auto &[from, to] : {std::pair{here, there}, std::pair{there, here}}) {
+                const double drive = roads.drive(from, to);
+                const auto leg = net->route(from, to);
+                if (!leg || std::abs(leg->km - drive) > std::max(0.2, 0.05 * drive))
+                    wrong << QStringLiteral("[%1 %2] -> [%3 %4]: %5 km, the drive %6 km")
+                                 .arg(from.lat, 0, 'f', 5)
+                                 .arg(from.lon, 0, 'f', 5)
+                                 .arg(to.lat, 0, 'f', 5)
+                                 .arg(to.lon, 0, 'f', 5)
+                                 .arg(leg ? QString::number(leg->km, 'f', 2)
+                                          : QStringLiteral("none"))
+                                 .arg(drive, 0, 'f', 2);
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(TestDualCarriageway)
+#include "tst_dualcarriageway.moc"

@@ -46,27 +46,21 @@ CzesciKosztu policzKoszt(const DaneKosztu &d)
         c.glownaPln = float(q * suma(0));
         c.dodatkowaPln = float(x * suma(2));
         c.zwierzetaPln = float(z * suma(3));
-        c.glownaObca = q * suma(4);
-        c.dodatkowaObca = x * suma(6);
-        c.zwierzetaObca = z * suma(7);
     } else {
         c.glownaPln = float(q * suma(1));
         c.dodatkowaPln = float(d.p2p * x * suma(1));
-        c.glownaObca = q * suma(5);
-        c.dodatkowaObca = d.p2p * x * suma(5);
     }
-    const double kurs = dictionaries::kursWaluty(d.waluta, d.kursy);
-    if (!dictionaries::poprawnyKurs(kurs)) {
-        c.obca = c.glownaObca + c.dodatkowaObca + c.zwierzetaObca;
-        return c;
-    }
-    // The fares rounded one by one and then multiplied would drift from the złoty amount with
-    // the quantities, and the re-pricing, which knows only the stored złoty amount, would
-    // rewrite them: the amount is converted whole, the parts only show where it comes from.
-    c.glownaObca = double(c.glownaPln) / kurs;
-    c.dodatkowaObca = double(c.dodatkowaPln) / kurs;
-    c.zwierzetaObca = double(c.zwierzetaPln) / kurs;
-    c.obca = dictionaries::kwotaObca(double(c.sumaPln()), d.waluta, d.kursy).toDouble();
+    // The amount is the złoty sum converted whole, as the re-pricing converts the stored amount
+    // (the fares converted one by one and added would drift from it with the quantities); the
+    // parts only show what it is made of, and add up to it.
+    const QVariant obca = dictionaries::kwotaObca(double(c.sumaPln()), d.waluta, d.kursy);
+    c.bezObcej = obca.isNull();
+    c.obca = c.bezObcej ? 0 : obca.toDouble();
+    const QVector<double> czesci = dictionaries::czesciKwoty(
+        c.obca, {double(c.glownaPln), double(c.dodatkowaPln), double(c.zwierzetaPln)});
+    c.glownaObca = czesci[0];
+    c.dodatkowaObca = czesci[1];
+    c.zwierzetaObca = czesci[2];
     return c;
 }
 

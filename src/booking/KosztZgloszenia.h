@@ -37,14 +37,14 @@ struct DaneKosztu {
     int idKrajStart = 0;
     int idKrajStop = 0;
     int p2p = 0;           // the settings' large-parcel factor
-    // The currency of the booking's foreign amount (walutaZgloszenia) and the rates stored in
-    // the settings.
+    // The currency of the booking's foreign amount (walutaZgloszenia) and the rates the
+    // database holds.
     QString waluta;
     dictionaries::KursyWalut kursy;
 };
 
 // The three parts in złoty (single precision) and in the foreign currency (double), and the
-// booking's foreign amount.
+// booking's foreign amount. Without one (a currency with no rate) the foreign values are 0.
 struct CzesciKosztu {
     float glownaPln = 0;
     float dodatkowaPln = 0;
@@ -53,15 +53,17 @@ struct CzesciKosztu {
     double dodatkowaObca = 0;
     double zwierzetaObca = 0;
     double obca = 0;
+    bool bezObcej = false;
 
     float sumaPln() const { return glownaPln + dodatkowaPln + zwierzetaPln; }
 };
 
 // The parts. With both countries abroad only the stop side's prices count: the start side's
-// stay loaded for when a country is changed back, but count 0 while both lie abroad. While the
-// currency has a usable rate, each foreign part is its złoty part at that rate and the foreign
-// amount is the złoty sum made foreign by kwotaObca, as the re-pricing makes it of the stored
-// booking; without one, the parts are the regions' own foreign fares and the amount their sum.
+// stay loaded for when a country is changed back, but count 0 while both lie abroad. The
+// foreign amount is the złoty sum made foreign by kwotaObca, as the re-pricing makes it of the
+// stored booking, and the foreign parts are its share of each part (czesciKwoty), so that they
+// add up to it. A currency without a usable rate gives no foreign amount: never the regions'
+// own foreign fares, which need not be in the booking's currency.
 CzesciKosztu policzKoszt(const DaneKosztu &d);
 
 // An amount with two decimals in the program's number format, without grouping ("1234,50").

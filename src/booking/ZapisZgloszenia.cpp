@@ -160,7 +160,7 @@ std::optional<BladZgloszenia> sprawdzZgloszenie(const PolaZgloszenia &p, bool ma
     if (!core::czyLiczba(p.koszt))
         return BladZgloszenia{P::Koszt,
                               QStringLiteral("KOSZT TRANSPORTU [PLN] nie jest liczbą") + popraw};
-    if (!core::czyLiczba(p.kosztEU))
+    if (!p.bezKwotyObcej && !core::czyLiczba(p.kosztEU))
         return BladZgloszenia{P::KosztEU, QStringLiteral("KOSZT TRANSPORTU [") + p.walutaObca +
                                               QStringLiteral("] nie jest liczbą") + popraw};
     if (!p.adresat)
@@ -193,7 +193,7 @@ QStringList pytaniaOKoszt(const QString &koszt, const QString &kosztEU, const QS
     QStringList p;
     if (kwotaZPola(koszt) == 0)
         p << pytanie(QStringLiteral("!!! KOSZT TRANSPORTU wynosi 0,00 [PLN] !!!"));
-    if (kwotaZPola(kosztEU) == 0)
+    if (!kosztEU.isEmpty() && kwotaZPola(kosztEU) == 0)
         p << pytanie(QStringLiteral("!!! KOSZT TRANSPORTU wynosi 0,00 [") + waluta +
                      QStringLiteral("]  !!!"));
     if (roznica)

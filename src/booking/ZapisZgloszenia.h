@@ -47,6 +47,7 @@ struct PolaZgloszenia {
     QString koszt;            // XPText11
     QString kosztEU;          // XPText12
     QString walutaObca;
+    bool bezKwotyObcej = false; // the currency has no rate: no foreign amount to check
     bool adresat = false;     // XPFrame7 shown
     QString nazwiskoAdresata; // XPText21
     QString telefonAdresata;  // XPText18
@@ -91,7 +92,8 @@ std::optional<BladZgloszenia> sprawdzZgloszenie(const PolaZgloszenia &p, bool ma
 double kwotaZPola(const QString &tekst);
 
 // The questions before writing, in their order: a cost of zero in złoty, a cost of zero in the
-// foreign currency, a cost that differs from its suggestion.
+// foreign currency (not asked without one: kosztEU empty), a cost that differs from its
+// suggestion.
 QStringList pytaniaOKoszt(const QString &koszt, const QString &kosztEU, const QString &waluta,
                           bool roznica);
 

@@ -99,6 +99,9 @@ public:
     int IDKrajStart = 0;
     int IDKrajStop = 0;
     CzesciKosztu Sugestia;
+    // The currency whose missing rate the window last told of: it says so once, not at every
+    // recalculation.
+    QString BrakKursuPowiedziany;
     // The coordinates (x longitude, y latitude) of the place chosen on each side for this
     // booking; none while no place of this booking was found on the map.
     std::optional<QPointF> Wspolrzedne1, Wspolrzedne2;

@@ -184,20 +184,32 @@ void ZgloszenieForm::WyswietlKoszt()
     d.idKrajStop = IDKrajStop;
     d.p2p = mainwindow::ustawienie(QStringLiteral("P2P")).toInt();
     d.waluta = waluta;
-    d.kursy = {mainwindow::ustawienie(QStringLiteral("EU")).toDouble(),
-               mainwindow::ustawienie(QStringLiteral("GBP")).toDouble(),
-               mainwindow::ustawienie(QStringLiteral("CHF")).toDouble()};
+    // The rates the database holds now: another desk may have re-priced since this one started.
+    d.kursy = dictionaries::kursyWBazie(core::ConBaza())
+                  .value_or(dictionaries::KursyWalut{
+                      mainwindow::ustawienie(QStringLiteral("EU")).toDouble(),
+                      mainwindow::ustawienie(QStringLiteral("GBP")).toDouble(),
+                      mainwindow::ustawienie(QStringLiteral("CHF")).toDouble()});
     Sugestia = policzKoszt(d);
-    // The lines name no foreign currency before one is known (the captions keep their text).
-    const QString naLiniach = znana.value_or(QString());
+    // The lines name no foreign currency before one is known (the captions keep their text),
+    // nor one that gives no foreign amount.
+    const QString naLiniach = Sugestia.bezObcej ? QString() : znana.value_or(QString());
     Label2[16]->setText(liniaKosztu(Sugestia.glownaPln, Sugestia.glownaObca, naLiniach));
     Label2[17]->setText(liniaKosztu(Sugestia.dodatkowaPln, Sugestia.dodatkowaObca, naLiniach));
     Label2[18]->setText(liniaKosztu(Sugestia.zwierzetaPln, Sugestia.zwierzetaObca, naLiniach));
     XPText16->setText(kwota(Sugestia.sumaPln()));
-    XPText17->setText(kwota(Sugestia.obca));
+    XPText17->setText(Sugestia.bezObcej ? QString() : kwota(Sugestia.obca));
     if (nowe()) {
         XPText11->setText(XPText16->text());
         XPText12->setText(XPText17->text());
+    } else if (Sugestia.bezObcej) {
+        XPText12->clear(); // an amount in a currency without a rate is not kept
+    }
+    XPText12->setReadOnly(Sugestia.bezObcej);
+    if (Sugestia.bezObcej && BrakKursuPowiedziany != waluta) {
+        BrakKursuPowiedziany = waluta;
+        core::Komunikat(dictionaries::brakKwotyObcej(waluta, d.kursy), 2, 48);
+        naWierzch();
     }
     KosztRzeczywisty_Change();
     XPCheck3->setVisible(liczbaNaPoczatku(XPText1->text()) > 1 && nowe() && d.rodzaj == 0);

@@ -67,6 +67,7 @@ void ZgloszenieForm::Command1_Click()
     p.koszt = XPText11->text();
     p.kosztEU = XPText12->text();
     p.walutaObca = waluta;
+    p.bezKwotyObcej = Sugestia.bezObcej;
     p.adresat = !XPFrame7->isHidden();
     p.nazwiskoAdresata = XPText21->text();
     p.telefonAdresata = XPText18->text();
@@ -160,7 +161,8 @@ void ZgloszenieForm::Command1_Click()
         dodaj("DzienZP", tekstLubNull(dataDoZapisu(XPText25->text())));
     }
     dodaj("Koszt", kwotaZPola(XPText11->text()));
-    dodaj("KosztEU", kwotaZPola(XPText12->text()));
+    dodaj("KosztEU", Sugestia.bezObcej ? QVariant(QMetaType(QMetaType::Double))
+                                       : QVariant(kwotaZPola(XPText12->text())));
     dodaj("Zaplata", qMax(0, XPCombo6->currentIndex()));
     dodaj("Rabat", XPCheck4->isChecked() ? 1 : 0);
     dodaj("Uwagi", tekstLubNull(XPText15->toPlainText()));

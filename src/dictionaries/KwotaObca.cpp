@@ -2,14 +2,55 @@
 
 #include "dictionaries/Slowniki.h"
 
+#include <QSqlQuery>
+
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace dictionaries
 {
 
+namespace
+{
+
+// Amounts beyond this many grosze are no booking's: they would not fit the sums below.
+constexpr double kNajwiecejGroszy = 1e14;
+// The rate's fixed decimals: millionths of a złoty per unit.
+constexpr double kJednostkaKursu = 1e6;
+
+QVariant nullLiczba()
+{
+    return QVariant(QMetaType(QMetaType::Double));
+}
+
+// licznik / mianownik rounded to a whole number, halves to the even neighbour; mianownik > 0.
+qint64 ilorazDoParzystej(qint64 licznik, qint64 mianownik)
+{
+    qint64 q = licznik / mianownik;
+    qint64 r = licznik % mianownik;
+    if (r < 0) {
+        --q;
+        r += mianownik;
+    }
+    if (2 * r > mianownik || (2 * r == mianownik && q % 2 != 0))
+        ++q;
+    return q;
+}
+
+std::optional<qint64> wGroszach(double zlote)
+{
+    const double g = std::round(zlote * 100);
+    if (!std::isfinite(g) || std::abs(g) > kNajwiecejGroszy)
+        return std::nullopt;
+    return qint64(g);
+}
+
+} // namespace
+
 QString kodWaluty(const QVariant &waluta)
 {
-    return waluta.isNull() ? QString() : waluta.toString().toUpper();
+    return waluta.isNull() ? QString() : waluta.toString().trimmed().toUpper();
 }
 
 QString walutaRegionow(int idKraju, const QVariant &waluta)
@@ -34,19 +75,133 @@ std::optional<QString> walutaZgloszenia(const QVariant &kraj1, const QVariant &k
     const int kraj = krajKwotyObcej(kraj1.toInt(), kraj2.toInt());
     if (kraj == 0)
         return std::nullopt;
+    if (kraj == kKrajDomowy)
+        return QString::fromLatin1(kWalutaDomowa);
     for (const QSqlRecord &r : kraje)
         if (r.value(QStringLiteral("ID")).toInt() == kraj)
-            return walutaRegionow(kraj, r.value(QStringLiteral("Waluta")));
+            return kodWaluty(r.value(QStringLiteral("Waluta")));
     return std::nullopt;
+}
+
+std::optional<double> kursKwotyObcej(const QString &waluta, const KursyWalut &kursy)
+{
+    const QString w = kodWaluty(waluta);
+    if (w == QLatin1String(kWalutaDomowa))
+        return 1.0;
+    if (w != QLatin1String("EU") && w != QLatin1String("GBP") && w != QLatin1String("CHF"))
+        return std::nullopt;
+    const double kurs = kursWaluty(w, kursy);
+    if (!poprawnyKurs(kurs) || std::llround(kurs * kJednostkaKursu) <= 0)
+        return std::nullopt;
+    return kurs;
+}
+
+QString brakKwotyObcej(const QString &waluta, const KursyWalut &kursy)
+{
+    if (kursKwotyObcej(waluta, kursy))
+        return QString();
+    const QString w = kodWaluty(waluta);
+    if (w == QLatin1String("EU") || w == QLatin1String("GBP") || w == QLatin1String("CHF"))
+        return QStringLiteral("Kurs waluty ") + w +
+               QStringLiteral(" w ustawieniach programu nie jest większy od zera - koszt w "
+                              "walucie obcej nie zostanie wyliczony ani zapisany.");
+    return QStringLiteral("Brak kursu waluty \"") + w +
+           QStringLiteral("\" - koszt w walucie obcej nie zostanie wyliczony ani zapisany.");
+}
+
+QVariant kwotaPoKursie(const QVariant &zlote, double kurs)
+{
+    if (zlote.isNull() || !zlote.isValid() || !poprawnyKurs(kurs))
+        return nullLiczba();
+    const qint64 kursStaly = std::llround(kurs * kJednostkaKursu);
+    const std::optional<qint64> grosze = wGroszach(zlote.toDouble());
+    if (kursStaly <= 0 || !grosze)
+        return nullLiczba();
+    // grosze / 100 złoty at kursStaly / 10^6 złoty per unit: grosze x 10^4 / kursStaly units.
+    return double(ilorazDoParzystej(*grosze * 10000, kursStaly));
 }
 
 QVariant kwotaObca(const QVariant &zlote, const QString &waluta, const KursyWalut &kursy)
 {
-    if (zlote.isNull() || !zlote.isValid())
-        return przeliczKwote(zlote, 1);
-    // A real column may hold 99.99 as 99.9899978: the amount is whole grosze.
-    const double grosze = std::round(zlote.toDouble() * 100) / 100;
-    return przeliczKwote(grosze, kursWaluty(waluta, kursy));
+    const std::optional<double> kurs = kursKwotyObcej(waluta, kursy);
+    if (!kurs)
+        return nullLiczba();
+    return kwotaPoKursie(zlote, *kurs);
+}
+
+KwotaZgloszenia kwotaZgloszenia(const QVariant &kraj1, const QVariant &kraj2, const QVariant &zlote,
+                                const QVector<QSqlRecord> &kraje, const KursyWalut &kursy)
+{
+    KwotaZgloszenia k;
+    k.waluta = walutaZgloszenia(kraj1, kraj2, kraje);
+    k.kwota = k.waluta ? kwotaObca(zlote, *k.waluta, kursy) : nullLiczba();
+    return k;
+}
+
+std::optional<QString> walutaKwotyZapisanej(const QVariant &kraj1, const QVariant &kraj2,
+                                            const QVariant &kosztEU,
+                                            const QVector<QSqlRecord> &kraje)
+{
+    if (kosztEU.isNull() || !kosztEU.isValid())
+        return std::nullopt;
+    const std::optional<QString> waluta = walutaZgloszenia(kraj1, kraj2, kraje);
+    // Whether the currency can have a rate at all; the stored amount was made at the rate then.
+    if (!waluta || !kursKwotyObcej(*waluta, KursyWalut{1, 1, 1}))
+        return std::nullopt;
+    return waluta;
+}
+
+QVector<double> czesciKwoty(double kwota, const QVector<double> &czesciZlote)
+{
+    QVector<double> wynik(czesciZlote.size(), 0.0);
+    const std::optional<qint64> centy = wGroszach(kwota);
+    QVector<qint64> grosze;
+    for (double c : czesciZlote)
+        grosze << wGroszach(c).value_or(0);
+    const qint64 suma = std::accumulate(grosze.cbegin(), grosze.cend(), qint64(0));
+    // Past 3 x 10^9 grosze (no booking's amount) the products below would not fit 64 bits.
+    constexpr qint64 kGranica = 3'000'000'000LL;
+    if (!centy || grosze.isEmpty() || std::abs(*centy) > kGranica ||
+        std::any_of(grosze.cbegin(), grosze.cend(),
+                    [&](qint64 g) { return std::abs(g) > kGranica; }))
+        return wynik;
+    if (suma == 0) {
+        // Nothing to share by: the amount stands on the first part.
+        wynik[0] = double(*centy) / 100;
+        return wynik;
+    }
+    QVector<qint64> udzialy(grosze.size());
+    QVector<qint64> reszty(grosze.size());
+    qint64 rozdane = 0;
+    for (qsizetype i = 0; i < grosze.size(); ++i) {
+        const qint64 iloczyn = *centy * grosze[i];
+        udzialy[i] = qint64(iloczyn / suma);
+        reszty[i] = qint64(iloczyn % suma);
+        rozdane += udzialy[i];
+    }
+    QVector<qsizetype> kolejnosc(grosze.size());
+    std::iota(kolejnosc.begin(), kolejnosc.end(), 0);
+    std::stable_sort(kolejnosc.begin(), kolejnosc.end(), [&](qsizetype a, qsizetype b) {
+        return std::abs(reszty[a]) > std::abs(reszty[b]);
+    });
+    const qint64 krok = (*centy - rozdane) >= 0 ? 1 : -1;
+    for (qsizetype j = 0; rozdane != *centy; j = (j + 1) % kolejnosc.size()) {
+        udzialy[kolejnosc[j]] += krok;
+        rozdane += krok;
+    }
+    for (qsizetype i = 0; i < udzialy.size(); ++i)
+        wynik[i] = double(udzialy[i]) / 100;
+    return wynik;
+}
+
+std::optional<KursyWalut> kursyWBazie(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT EU, GBP, CHF FROM TS_Ustawienia ORDER BY ID")) ||
+        !q.exec() || !q.next())
+        return std::nullopt;
+    return KursyWalut{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble()};
 }
 
 } // namespace dictionaries

@@ -2,6 +2,7 @@
 
 #include "dictionaries/Repricing.h"
 
+#include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -16,9 +17,13 @@
 namespace dictionaries
 {
 
-// A currency code as the program compares and shows it: in capitals ("eu" is "EU"); Null gives
-// the empty code.
+// A currency code as the program compares and shows it: without blanks around it, in capitals
+// ("eu " is "EU"); Null gives the empty code.
 QString kodWaluty(const QVariant &waluta);
+
+// The code of the home country's currency: a booking between two home places has its foreign
+// amount in it, at rate 1.
+inline constexpr const char *kWalutaDomowa = "PLN";
 
 // The currency of a country's regions' foreign fares: euros ("EU") for the home country, whose
 // regions the re-pricing keeps in euros; the country's own code for every other.
@@ -26,17 +31,54 @@ QString walutaRegionow(int idKraju, const QVariant &waluta);
 
 // The country whose fares a booking's foreign amount comes from: the stop side's when it lies
 // abroad (with both sides abroad only its fares count), else the start side's when that lies
-// abroad; with neither abroad the home country (its regions' fares are euros); 0 when neither side
-// has a country.
+// abroad; with neither abroad the home country; 0 when neither side has a country.
 int krajKwotyObcej(int kraj1, int kraj2);
 
 // The currency code of a booking's foreign amount, from the countries (records with ID and
-// Waluta); none when that country is not among them or the booking has no country.
+// Waluta): the home currency when the booking does not leave the home country, else the code
+// of the country abroad; none when that country is not among them or the booking has no country.
 std::optional<QString> walutaZgloszenia(const QVariant &kraj1, const QVariant &kraj2,
                                         const QVector<QSqlRecord> &kraje);
 
-// A booking's foreign amount: its złoty amount (to whole grosze) at the rate of the currency,
-// rounded once to whole units, halves to even. Null for a Null złoty amount.
+// The rate a booking's foreign amount in that currency is worked at: 1 for the home currency,
+// the stored rate for "EU", "GBP" and "CHF" while it is above zero; none for any other code and
+// for a rate of 0, below 0 or missing.
+std::optional<double> kursKwotyObcej(const QString &waluta, const KursyWalut &kursy);
+// Why a currency gives no foreign amount, as the booking window says it; empty when it gives one.
+QString brakKwotyObcej(const QString &waluta, const KursyWalut &kursy);
+
+// A złoty amount at a rate, exactly: the amount is taken to whole grosze (a real column holds
+// 19.35 as 19.3500004 or 19.3499999) and the rate to six decimals, so that a quotient that is a
+// half is a half and goes to the even neighbour. Null for a Null amount or a rate not above zero.
+QVariant kwotaPoKursie(const QVariant &zlote, double kurs);
+
+// A booking's foreign amount in a currency: kwotaPoKursie at kursKwotyObcej. Null when the
+// złoty amount is Null or the currency has no rate.
 QVariant kwotaObca(const QVariant &zlote, const QString &waluta, const KursyWalut &kursy);
+
+// A booking's foreign amount and its currency, the one rule the window, the re-pricing and the
+// documents go by.
+struct KwotaZgloszenia {
+    std::optional<QString> waluta; // none: the booking has no country to take one from
+    QVariant kwota;                // Null: no foreign amount (no rate, or no złoty amount)
+};
+KwotaZgloszenia kwotaZgloszenia(const QVariant &kraj1, const QVariant &kraj2, const QVariant &zlote,
+                                const QVector<QSqlRecord> &kraje, const KursyWalut &kursy);
+
+// The currency a stored foreign amount is shown with on every text and paper; none (the złoty
+// amount is shown alone) when nothing is stored, the booking's currency is not known, or it is a
+// currency that has no rate.
+std::optional<QString> walutaKwotyZapisanej(const QVariant &kraj1, const QVariant &kraj2,
+                                            const QVariant &kosztEU,
+                                            const QVector<QSqlRecord> &kraje);
+
+// The foreign amount shown as the parts it is made of: the whole amount in cents shared among
+// the parts in proportion to their złoty amounts (largest remainders first), so that the parts
+// add up to the amount exactly.
+QVector<double> czesciKwoty(double kwota, const QVector<double> &czesciZlote);
+
+// The three rates the database holds now (the settings record); none when they cannot be read.
+// A missing rate reads 0.
+std::optional<KursyWalut> kursyWBazie(QSqlDatabase db);
 
 } // namespace dictionaries

@@ -16,24 +16,6 @@ namespace dictionaries
 namespace
 {
 
-QVariant nullLiczba()
-{
-    return QVariant(QMetaType(QMetaType::Double));
-}
-
-struct Region {
-    int id = 0;
-    int idKraju = 0;
-    QVariant zlote[4]; // Cena, CenaP, CenaN, CenaZ
-};
-
-struct Zgloszenie {
-    int id = 0;
-    QVariant kraj1;
-    QVariant kraj2;
-    QVariant koszt;
-};
-
 const KursKraju *wpis(const QVector<KursKraju> &tabela, int idKraju)
 {
     for (const KursKraju &k : tabela)
@@ -89,9 +71,7 @@ double zaokraglijDoParzystej(double value)
 
 QVariant przeliczKwote(const QVariant &zlote, double kurs)
 {
-    if (zlote.isNull() || !zlote.isValid())
-        return nullLiczba();
-    return zaokraglijDoParzystej(zlote.toDouble() / kurs);
+    return kwotaPoKursie(zlote, kurs);
 }
 
 namespace
@@ -132,63 +112,113 @@ bool poprawnyKurs(double kurs)
     return std::isfinite(kurs) && kurs > 0;
 }
 
+namespace
+{
+
+bool poprawneKursy(const KursyWalut &k)
+{
+    return poprawnyKurs(k.EU) && poprawnyKurs(k.GBP) && poprawnyKurs(k.CHF);
+}
+
+} // namespace
+
 QString komunikatKursuNiedodatniego()
 {
     return QStringLiteral("Kurs waluty musi być większy od zera.");
 }
 
-WynikPrzeliczenia Przelicz(QSqlDatabase db, const KursyWalut &kursy, const QDate &dzis,
-                           const std::function<void(int)> &postep)
+bool czytajDoPrzeliczenia(QSqlDatabase db, const QDate &dzis, OdczytPrzeliczenia *odczyt,
+                          QString *blad)
 {
-    WynikPrzeliczenia w;
-    if (!poprawnyKurs(kursy.EU) || !poprawnyKurs(kursy.GBP) || !poprawnyKurs(kursy.CHF)) {
-        w.blad = komunikatKursuNiedodatniego();
-        return w;
-    }
-
-    QVector<QSqlRecord> kraje;
-    if (!czytajKraje(db, kraje, &w.blad))
-        return w;
-    const QVector<KursKraju> tabela = tabelaKursow(kraje, kursy);
-
-    QVector<Region> regiony;
+    *odczyt = {};
+    odczyt->data = dzis.toString(QStringLiteral("yyyy-MM-dd"));
+    if (!czytajKraje(db, odczyt->kraje, blad))
+        return false;
     if (!czytaj(
             db, QStringLiteral("SELECT ID, IDP, Cena, CenaP, CenaN, CenaZ FROM TS_Region"), {},
             [&](const QSqlQuery &q) {
-                Region r;
+                OdczytPrzeliczenia::Region r;
                 r.id = q.value(0).toInt();
                 r.idKraju = q.value(1).isNull() ? 0 : q.value(1).toInt();
                 for (int i = 0; i < 4; ++i)
                     r.zlote[i] = q.value(2 + i);
-                regiony.append(r);
+                odczyt->regiony.append(r);
             },
-            &w.blad))
-        return w;
-
-    const QString data = dzis.toString(QStringLiteral("yyyy-MM-dd"));
-    QVector<Zgloszenie> zgloszenia;
+            blad))
+        return false;
     if (!czytaj(
             db, QStringLiteral("SELECT ID, Kraj1, Kraj2, Koszt FROM TS_Zgloszenia WHERE Data>=?"),
-            {data},
+            {odczyt->data},
             [&](const QSqlQuery &q) {
-                zgloszenia.append({q.value(0).toInt(), q.value(1), q.value(2), q.value(3)});
+                odczyt->zgloszenia.append({q.value(0).toInt(), q.value(1), q.value(2), q.value(3)});
             },
-            &w.blad))
-        return w;
-
-    QVariant idUstawien;
+            blad))
+        return false;
     if (!czytaj(
             db, QStringLiteral("SELECT ID FROM TS_Ustawienia ORDER BY ID"), {},
             [&](const QSqlQuery &q) {
-                if (idUstawien.isNull())
-                    idUstawien = q.value(0);
+                if (odczyt->idUstawien.isNull())
+                    odczyt->idUstawien = q.value(0);
             },
-            &w.blad))
-        return w;
-    if (idUstawien.isNull()) {
-        w.blad = QStringLiteral("Brak rekordu ustawień programu.");
+            blad))
+        return false;
+    if (odczyt->idUstawien.isNull()) {
+        *blad = QStringLiteral("Brak rekordu ustawień programu.");
+        return false;
+    }
+    return true;
+}
+
+namespace
+{
+
+// How many times a booking another desk keeps changing is read again before the re-pricing
+// gives up (and takes back all it wrote).
+constexpr int kPowtorzenia = 20;
+
+// Writes the booking's foreign amount where the row still holds what it was worked from: the
+// same countries (Null counted as 0, as the currency rule counts it) and the same złoty amount
+// to the grosz, the only part of it the amount depends on. *zapisane: whether a row was written.
+bool zapiszKwote(QSqlDatabase db, const OdczytPrzeliczenia::Zgloszenie &g, const QString &data,
+                 const QVariant &kwota, bool *zapisane, QString *blad)
+{
+    QString sql = QStringLiteral("UPDATE TS_Zgloszenia SET KosztEU=? WHERE ID=? AND Data>=? AND "
+                                 "COALESCE(Kraj1, 0)=? AND COALESCE(Kraj2, 0)=? AND ");
+    QVariantList wartosci{kwota, g.id, data, g.kraj1.toInt(), g.kraj2.toInt()};
+    if (g.koszt.isNull()) {
+        sql += QStringLiteral("Koszt IS NULL");
+    } else {
+        const double grosze = std::round(g.koszt.toDouble() * 100);
+        sql += QStringLiteral("Koszt>=? AND Koszt<=?");
+        wartosci << (grosze - 0.5) / 100 << (grosze + 0.5) / 100;
+    }
+    QSqlQuery z(db);
+    if (!z.prepare(sql)) {
+        *blad = z.lastError().text();
+        return false;
+    }
+    for (const QVariant &v : wartosci)
+        z.addBindValue(v);
+    if (!z.exec()) {
+        *blad = z.lastError().text();
+        return false;
+    }
+    *zapisane = z.numRowsAffected() > 0;
+    return true;
+}
+
+} // namespace
+
+WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
+                                     const OdczytPrzeliczenia &odczyt,
+                                     const std::function<void(int)> &postep)
+{
+    WynikPrzeliczenia w;
+    if (!poprawneKursy(kursy)) {
+        w.blad = komunikatKursuNiedodatniego();
         return w;
     }
+    const QVector<KursKraju> tabela = tabelaKursow(odczyt.kraje, kursy);
 
     core::Transaction tx(db);
     if (!tx.isActive()) {
@@ -202,7 +232,7 @@ WynikPrzeliczenia Przelicz(QSqlDatabase db, const KursyWalut &kursy, const QDate
         w.blad = u.lastError().text();
         return w;
     }
-    for (const Region &r : regiony) {
+    for (const OdczytPrzeliczenia::Region &r : odczyt.regiony) {
         const KursKraju *k = wpis(tabela, r.idKraju);
         if (!k)
             continue; // a region of no listed country keeps its fares
@@ -216,23 +246,45 @@ WynikPrzeliczenia Przelicz(QSqlDatabase db, const KursyWalut &kursy, const QDate
         ++w.regiony;
     }
 
-    QSqlQuery z(db);
-    if (!z.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET KosztEU=? WHERE ID=?"))) {
-        w.blad = z.lastError().text();
-        return w;
-    }
-    const qsizetype n = zgloszenia.size();
+    const qsizetype n = odczyt.zgloszenia.size();
     for (qsizetype j = 0; j < n; ++j) {
-        const Zgloszenie &g = zgloszenia.at(j);
-        // A booking none of whose countries is listed keeps its amount.
-        if (const std::optional<QString> waluta = walutaZgloszenia(g.kraj1, g.kraj2, kraje)) {
-            z.addBindValue(kwotaObca(g.koszt, *waluta, kursy));
-            z.addBindValue(g.id);
-            if (!z.exec()) {
-                w.blad = z.lastError().text();
+        OdczytPrzeliczenia::Zgloszenie g = odczyt.zgloszenia.at(j);
+        for (int proba = 0;; ++proba) {
+            const KwotaZgloszenia k =
+                kwotaZgloszenia(g.kraj1, g.kraj2, g.koszt, odczyt.kraje, kursy);
+            // A booking none of whose countries is listed keeps its amount.
+            if (!k.waluta)
+                break;
+            bool zapisane = false;
+            if (!zapiszKwote(db, g, odczyt.data, k.kwota, &zapisane, &w.blad))
+                return w;
+            if (zapisane) {
+                ++w.zgloszenia;
+                break;
+            }
+            if (proba == kPowtorzenia) {
+                w.blad = QStringLiteral("Zgłoszenie %1 jest zmieniane na innym stanowisku - "
+                                        "Przerywam!")
+                             .arg(g.id);
                 return w;
             }
-            ++w.zgloszenia;
+            // Another desk changed the booking since it was read: work from what it holds now.
+            bool jest = false;
+            if (!czytaj(
+                    db,
+                    QStringLiteral("SELECT Kraj1, Kraj2, Koszt FROM TS_Zgloszenia WHERE ID=? AND "
+                                   "Data>=?"),
+                    {g.id, odczyt.data},
+                    [&](const QSqlQuery &q) {
+                        jest = true;
+                        g.kraj1 = q.value(0);
+                        g.kraj2 = q.value(1);
+                        g.koszt = q.value(2);
+                    },
+                    &w.blad))
+                return w;
+            if (!jest)
+                break; // deleted, or moved before today
         }
         if (postep)
             postep(int(zaokraglijDoParzystej(double(j + 1) * 100.0 / double(n))));
@@ -246,7 +298,7 @@ WynikPrzeliczenia Przelicz(QSqlDatabase db, const KursyWalut &kursy, const QDate
     s.addBindValue(kursy.EU);
     s.addBindValue(kursy.GBP);
     s.addBindValue(kursy.CHF);
-    s.addBindValue(idUstawien);
+    s.addBindValue(odczyt.idUstawien);
     if (!s.exec()) {
         w.blad = s.lastError().text();
         return w;
@@ -258,6 +310,20 @@ WynikPrzeliczenia Przelicz(QSqlDatabase db, const KursyWalut &kursy, const QDate
     }
     w.ok = true;
     return w;
+}
+
+WynikPrzeliczenia Przelicz(QSqlDatabase db, const KursyWalut &kursy, const QDate &dzis,
+                           const std::function<void(int)> &postep)
+{
+    WynikPrzeliczenia w;
+    if (!poprawneKursy(kursy)) {
+        w.blad = komunikatKursuNiedodatniego();
+        return w;
+    }
+    OdczytPrzeliczenia odczyt;
+    if (!czytajDoPrzeliczenia(db, dzis, &odczyt, &w.blad))
+        return w;
+    return zapiszPrzeliczenie(db, kursy, odczyt, postep);
 }
 
 } // namespace dictionaries

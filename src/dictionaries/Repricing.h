@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -23,13 +24,14 @@ struct KursyWalut {
     double CHF = 0;
 };
 
-// The rate of a currency code, whatever its letter case: "EU", "GBP", "CHF" take their rate,
-// every other code ("PLN", Null, "USD") takes 1.
+// The rate of a region's currency code, whatever its letter case and blanks around it: "EU",
+// "GBP", "CHF" take their rate, every other code ("PLN", Null, "USD") takes 1.
 double kursWaluty(const QVariant &waluta, const KursyWalut &kursy);
 
 // Rounded to a whole number, halves to the even neighbour (2.5 gives 2, 3.5 gives 4, -2.5 -2).
 double zaokraglijDoParzystej(double value);
-// A złoty amount in the foreign currency: the quotient rounded as above; Null stays Null.
+// A złoty amount in the foreign currency: the quotient rounded as above, worked exactly
+// (kwotaPoKursie); Null stays Null.
 QVariant przeliczKwote(const QVariant &zlote, double kurs);
 
 // One entry per country, in the order of the countries by name, with the rate of the currency
@@ -52,6 +54,38 @@ struct WynikPrzeliczenia {
 bool poprawnyKurs(double kurs);
 // What is said of a rate that is not: "Kurs waluty musi być większy od zera."
 QString komunikatKursuNiedodatniego();
+
+// What the re-pricing reads before its transaction: the countries with their currencies, the
+// regions' złoty fares, the bookings dated from `dzis` on with their countries and złoty amounts,
+// and the settings record's ID.
+struct OdczytPrzeliczenia {
+    struct Region {
+        int id = 0;
+        int idKraju = 0;
+        QVariant zlote[4]; // Cena, CenaP, CenaN, CenaZ
+    };
+    struct Zgloszenie {
+        int id = 0;
+        QVariant kraj1;
+        QVariant kraj2;
+        QVariant koszt;
+    };
+    QString data; // dzis as stored
+    QVector<QSqlRecord> kraje;
+    QVector<Region> regiony;
+    QVector<Zgloszenie> zgloszenia;
+    QVariant idUstawien;
+};
+bool czytajDoPrzeliczenia(QSqlDatabase db, const QDate &dzis, OdczytPrzeliczenia *odczyt,
+                          QString *blad);
+
+// The writes of the re-pricing, in one transaction, from what was read. A booking is written
+// only while it still holds the countries and the złoty amount (to the grosz) its foreign amount
+// was worked from; one another desk changed since it was read is read again and worked out from
+// what it holds now, and one that is gone or now dated before `dzis` is left alone.
+WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
+                                     const OdczytPrzeliczenia &odczyt,
+                                     const std::function<void(int)> &postep = {});
 
 // Runs the re-pricing on `db` for bookings dated `dzis` or later. postep(percent) is called
 // after each booking (0..100), for a progress bar. A rate not above zero, or any failed

@@ -201,7 +201,9 @@ BladBazy wczytajWyjazd(QSqlDatabase db, int id, const QVector<QSqlRecord> &kraje
     const int kraj2 = wyjazd.zgloszenie.value(QStringLiteral("Kraj2")).toInt();
     wyjazd.kraj1 = core::GetKraj(kraj1);
     wyjazd.kraj2 = core::GetKraj(kraj2);
-    wyjazd.waluta = walutaWyjazdu(kraj1, kraj2, kraje);
+    wyjazd.waluta = dictionaries::walutaKwotyZapisanej(
+                        kraj1, kraj2, wyjazd.zgloszenie.value(QStringLiteral("KosztEU")), kraje)
+                        .value_or(QString());
     return {};
 }
 
@@ -244,8 +246,12 @@ QString tekstWyjazdu(const WyjazdDoSchowka &w)
     const QVariant zaplata = z.value(QStringLiteral("Zaplata"));
     if (!zaplata.isNull() && zaplata.toInt() == 0)
         s += kCrLf + QStringLiteral("Pobrać kwotę: ") + kwota(z.value(QStringLiteral("Koszt"))) +
-             QStringLiteral(" [PLN] lub ") + kwota(z.value(QStringLiteral("KosztEU"))) +
-             QStringLiteral(" [") + w.waluta + QStringLiteral("]") + kCrLf;
+             QStringLiteral(" [PLN]") +
+             (w.waluta.isEmpty()
+                  ? QString()
+                  : QStringLiteral(" lub ") + kwota(z.value(QStringLiteral("KosztEU"))) +
+                        QStringLiteral(" [") + w.waluta + QStringLiteral("]")) +
+             kCrLf;
 
     const QVariant uwagi = z.value(QStringLiteral("Uwagi"));
     if (!uwagi.isNull())

@@ -43,11 +43,13 @@ struct WyjazdDoSchowka {
     QHash<QString, QVariant> klient;     // columns of TS_Klienci; empty when the row is missing
     QString kraj1;                       // country names of the two sides, empty for none
     QString kraj2;
-    QString waluta; // currency of the amount's foreign side, empty when unknown
+    // The currency the stored foreign amount is shown with (walutaKwotyZapisanej); empty when
+    // none is shown, the złoty amount then standing alone.
+    QString waluta;
 };
 
-// Reads the booking, its client, its country names (GetKraj) and the currency of its foreign
-// side from the countries in memory. *jest is false when no booking has the ID.
+// Reads the booking, its client, its country names (GetKraj) and the currency its foreign
+// amount is shown with, from the countries in memory. *jest is false when no booking has the ID.
 BladBazy wczytajWyjazd(QSqlDatabase db, int id, const QVector<QSqlRecord> &kraje,
                        WyjazdDoSchowka &wyjazd, bool *jest);
 

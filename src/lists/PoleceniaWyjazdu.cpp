@@ -142,16 +142,18 @@ void PoleceniaWyjazdu::XPButton50_Click()
         pokazBlad(b);
         return;
     }
+    // A booking another desk deleted is said at once, as the client card does, not after the
+    // operator has chosen a vehicle for it.
+    if (id > 0 && !stan.jest) {
+        zgloszenieUsuniete(QStringLiteral("Przekazanie"));
+        return;
+    }
     PrzekazForm okno(&m_okno);
     okno.wypelnij(auta);
     if (stan.przekazane)
         okno.wybierz(core::GetAuto(stan.a1));
     if (!okno.pokaz() || id <= 0)
         return;
-    if (!stan.jest) {
-        zgloszenieUsuniete(QStringLiteral("Przekazanie"));
-        return;
-    }
 
     const QString rejestracja = okno.wybrana();
     // The empty choice withdraws a hand-over; on a booking not handed over it changes nothing.

@@ -154,9 +154,8 @@ void zamkniecieWiersza(Pisarz &p, const QSqlRecord &w, int y)
     }
     p.pogrub(false);
     p.pisz(0, y + 1050,
-           formatZero(pole(w, "Koszt")) + QStringLiteral(" [PLN] / ") +
-               formatDwaZera(pole(w, "KosztEU")) + QStringLiteral(" [") + waluta(w) +
-               QStringLiteral("] ") + slowaZaplaty(liczba(w, "Zaplata")));
+           formatZero(pole(w, "Koszt")) + QStringLiteral(" [PLN]") + kwotaObca(w, formatDwaZera) +
+               QStringLiteral(" ") + slowaZaplaty(liczba(w, "Zaplata")));
     p.pogrub(true);
     p.pisz(10000, y + 1050, QStringLiteral("Wyjazd: ") + dataWyjazdu(pole(w, "Data")), 2);
     p.cel.linia(QPointF(0, (y + 1290) * p.z), QPointF(10000 * p.z, (y + 1290) * p.z));

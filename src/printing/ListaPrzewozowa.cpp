@@ -266,9 +266,8 @@ WynikStrony ListaPrzewozowa::stronaEtapu(Rysownik &r, const Strona &s)
             }
             if (zaplata.isNull() || zaplata.toInt() != 1) {
                 r.pisz(300, y + 1050,
-                       formatZero(pole(w, "Koszt")) + QStringLiteral(" [PLN] / ") +
-                           formatZero(pole(w, "KosztEU")) + QStringLiteral(" [") + waluta(w) +
-                           QStringLiteral("] - ") + slowo);
+                       formatZero(pole(w, "Koszt")) + QStringLiteral(" [PLN]") +
+                           kwotaObca(w, formatZero) + QStringLiteral(" - ") + slowo);
             } else {
                 r.obraz(Obrazek::Image21, -120, y + 990, 432, 432);
                 r.pisz(300, y + 1050, QStringLiteral("płatność UREGULOWANA"));

@@ -98,13 +98,15 @@ QSqlRecord klient(const QVariant &idp)
     return q.record();
 }
 
-// The currency of the booking's foreign amount (walutaZgloszenia); "EU" when its country is not
-// in the list.
-QString waluta(const QSqlRecord &r)
+QString kwotaObca(const QSqlRecord &r, QString (*format)(const QVariant &))
 {
-    return dictionaries::walutaZgloszenia(pole(r, "Kraj1"), pole(r, "Kraj2"),
-                                          mainwindow::mainState().RsKraje)
-        .value_or(QStringLiteral("EU"));
+    const QVariant kosztEU = pole(r, "KosztEU");
+    const std::optional<QString> waluta = dictionaries::walutaKwotyZapisanej(
+        pole(r, "Kraj1"), pole(r, "Kraj2"), kosztEU, mainwindow::mainState().RsKraje);
+    if (!waluta)
+        return QString();
+    return QStringLiteral(" / ") + format(kosztEU) + QStringLiteral(" [") + *waluta +
+           QLatin1Char(']');
 }
 
 } // namespace printing::druk

@@ -32,9 +32,9 @@ bool wiersze(const QString &sql, const QVariantList &wartosci, QVector<QSqlRecor
              QString *error);
 // The client's row; an empty record when it is gone (or the query failed).
 QSqlRecord klient(const QVariant &idp);
-// The currency of the booking's foreign amount (walutaZgloszenia); "EU" when its country is not
-// in the list.
-QString waluta(const QSqlRecord &r);
+// " / 98 [EU]": the booking's stored foreign amount, as `format` writes it, with the currency it
+// is shown with (walutaKwotyZapisanej); empty when none is shown.
+QString kwotaObca(const QSqlRecord &r, QString (*format)(const QVariant &));
 
 // Where everything of a list page lies, in twips of the page at zoom z: from the pictures
 // reaching 120 left of x 0 and the first line at y 0 to the texts ending at x 10000 and the

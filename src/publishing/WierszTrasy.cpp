@@ -132,9 +132,8 @@ int wierszTrasy(UkladObrazu &u, const QSqlRecord &w, int etap, int pozycja, int 
         const QString slowo = slowoZaplaty(zaplata);
         if (zaplata.isNull() || zaplata.toInt() != 1) {
             u.tekst(300, y + 1250,
-                    formatZero(pole(w, "Koszt")) + QStringLiteral(" [PLN] / ") +
-                        formatZero(pole(w, "KosztEU")) + QStringLiteral(" [") + waluta(w) +
-                        QStringLiteral("] - ") + slowo);
+                    formatZero(pole(w, "Koszt")) + QStringLiteral(" [PLN]") +
+                        kwotaObca(w, formatZero) + QStringLiteral(" - ") + slowo);
         } else {
             u.obraz(Obrazek::Image21, -120, y + 990, 432, 432);
             u.tekst(300, y + 1250, slowo);

@@ -105,16 +105,16 @@ void TestZapisZgloszenia::koszt_data()
     QTest::addColumn<double>("kurs"); // złoty per unit of the foreign currency
     // Parts: main, extra, animals in PLN, then the same in the foreign currency.
     QTest::addColumn<QList<double>>("czesci");
-    QTest::addColumn<double>("obca"); // the foreign amount
+    QTest::addColumn<double>("obca"); // the foreign amount; -1: none
 
-    // Each foreign part is its złoty part at the rate; the amount is the złoty sum at the rate,
-    // rounded once, halves to even.
+    // The amount is the złoty sum at the rate, rounded once, halves to even; each foreign part
+    // is its share of that amount, as its złoty part is of the złoty sum, so the parts add up.
     QTest::newRow("two persons home to abroad")
         << 0 << 2.0 << 0.0 << 0.0 << kMalopolska << kBawaria << 1 << 2 << 4.0
         << QList<double>{600, 0, 0, 150, 0, 0} << 150.0;
     QTest::newRow("persons with luggage and an animal")
         << 0 << 1.0 << 2.0 << 1.0 << kMalopolska << kBawaria << 1 << 2 << 4.0
-        << QList<double>{300, 80, 70, 75, 20, 17.5} << 112.0; // 112.5
+        << QList<double>{300, 80, 70, 74.67, 19.91, 17.42} << 112.0; // 112.5
     QTest::newRow("parcel with an over-weight one, P2P 2")
         << 1 << 1.0 << 1.0 << 0.0 << kMalopolska << kBawaria << 1 << 2 << 4.0
         << QList<double>{120, 240, 0, 30, 60, 0} << 90.0;
@@ -123,25 +123,26 @@ void TestZapisZgloszenia::koszt_data()
         << QList<double>{240, 0, 0, 60, 0, 0} << 60.0;
     QTest::newRow("home to London in pounds, luggage and an animal")
         << 0 << 1.0 << 1.0 << 1.0 << kMalopolska << kLondyn << 1 << 3 << 6.0
-        << QList<double>{400, 50, 80, 400.0 / 6, 50.0 / 6, 80.0 / 6} << 88.0; // 88.33
+        << QList<double>{400, 50, 80, 66.42, 8.30, 13.28} << 88.0; // 88.33
     QTest::newRow("both abroad: the stop side alone")
         << 0 << 1.0 << 1.0 << 0.0 << kBawaria << kLondyn << 2 << 3 << 6.0
-        << QList<double>{300, 40, 0, 50, 40.0 / 6, 0} << 57.0; // 56.67
+        << QList<double>{300, 40, 0, 50.29, 6.71, 0} << 57.0; // 56.67
     QTest::newRow("back home: the start side counts again")
         << 0 << 1.0 << 0.0 << 0.0 << kBawaria << kMalopolska << 2 << 1 << 4.0
         << QList<double>{300, 0, 0, 75, 0, 0} << 75.0;
-    QTest::newRow("both at home") << 0 << 1.0 << 1.0 << 0.0 << kMalopolska << kMalopolska << 1
-                                  << 1 << 6.0
-                                  << QList<double>{200, 20, 0, 200.0 / 6, 20.0 / 6, 0} << 37.0;
+    QTest::newRow("both at home") << 0 << 1.0 << 1.0 << 0.0 << kMalopolska << kMalopolska << 1 << 1
+                                  << 6.0 << QList<double>{200, 20, 0, 33.64, 3.36, 0} << 37.0;
     QTest::newRow("a side without region counts 0")
         << 0 << 1.0 << 0.0 << 0.0 << kBrak << kBawaria << 1 << 2 << 4.0
         << QList<double>{200, 0, 0, 50, 0, 0} << 50.0;
     QTest::newRow("no region at all") << 0 << 3.0 << 1.0 << 1.0 << kBrak << kBrak << 1 << 2
                                       << 4.0 << QList<double>{0, 0, 0, 0, 0, 0} << 0.0;
-    // No rate to convert at: the regions' own foreign parts, as they stand, and their sum.
-    QTest::newRow("no usable rate")
-        << 0 << 1.0 << 2.0 << 1.0 << kMalopolska << kBawaria << 1 << 2 << 0.0
-        << QList<double>{300, 80, 70, 75, 22, 17} << 114.0;
+    // No rate to convert at: no foreign amount, never the regions' own foreign fares, which
+    // need not be in one currency.
+    QTest::newRow("no usable rate") << 0 << 1.0 << 2.0 << 1.0 << kMalopolska << kBawaria << 1 << 2
+                                    << 0.0 << QList<double>{300, 80, 70, 0, 0, 0} << -1.0;
+    QTest::newRow("a rate below zero") << 0 << 1.0 << 0.0 << 0.0 << kMalopolska << kLondyn << 1 << 3
+                                       << -4.0 << QList<double>{400, 0, 0, 0, 0, 0} << -1.0;
 }
 
 void TestZapisZgloszenia::koszt()
@@ -177,7 +178,9 @@ void TestZapisZgloszenia::koszt()
     QCOMPARE(c.dodatkowaObca, czesci[4]);
     QCOMPARE(c.zwierzetaObca, czesci[5]);
     QCOMPARE(double(c.sumaPln()), czesci[0] + czesci[1] + czesci[2]);
-    QCOMPARE(c.obca, obca);
+    QCOMPARE(c.bezObcej, obca < 0);
+    if (obca >= 0)
+        QCOMPARE(c.obca, obca);
 }
 
 void TestZapisZgloszenia::iloscDoKosztu_data()
@@ -288,11 +291,13 @@ void TestZapisZgloszenia::kosztWalut_data()
                                       << false << "EU" << 360.0 << 90.0;
     QTest::newRow("EU to EU with an animal, after")
         << "München" << "Amsterdam" << 0 << 1.0 << 0.0 << 1.0 << true << "EU" << 220.0 << 44.0;
-    // Kraków 50/30/10/15 zł. Both at home: euros, also while the home regions hold złoty.
-    QTest::newRow("home to home, before") << "Łódź" << "Kraków" << 0 << 1.0 << 0.0 << 0.0 << false
-                                          << "EU" << 150.0 << 38.0; // 37.5 to even
+    // Kraków 50/30/10/15 zł. Both at home: the złoty amount itself, rounded, in złoty.
+    QTest::newRow("home to home, before")
+        << "Łódź"
+        << "Kraków" << 0 << 1.0 << 0.0 << 0.0 << false << "PLN" << 150.0 << 150.0;
     QTest::newRow("home to home with extras, after")
-        << "Łódź" << "Kraków" << 0 << 1.0 << 1.0 << 1.0 << true << "EU" << 225.0 << 45.0;
+        << "Łódź"
+        << "Kraków" << 0 << 1.0 << 1.0 << 1.0 << true << "PLN" << 225.0 << 225.0;
 }
 
 void TestZapisZgloszenia::kosztWalut()

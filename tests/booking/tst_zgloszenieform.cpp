@@ -51,6 +51,8 @@ private slots:
     void kosztRecznyIPrzepisanie();
     void sugestiaJakPrzeliczenie_data();
     void sugestiaJakPrzeliczenie();
+    void kursyInnegoStanowiska_data();
+    void kursyInnegoStanowiska();
 
     void kontrole_data();
     void kontrole();
@@ -152,9 +154,11 @@ void TestZgloszenieForm::kosztOsobIPaczek()
     z->XPText13->setText(QStringLiteral("2"));
     z->XPCheck2->setChecked(true);
     z->XPText14->setText(QStringLiteral("1"));
-    // Each part at the stored EU rate 4; the amount is the whole 750 zł at it, 187.5 to even.
-    QCOMPARE(z->Label2[17]->text(), QStringLiteral("80,00 [PLN]  20,00 [EU]"));
-    QCOMPARE(z->Label2[18]->text(), QStringLiteral("70,00 [PLN]  17,50 [EU]"));
+    // The amount is the whole 750 zł at the stored EU rate 4, 187.5 to even; the lines share it
+    // as the złoty parts share 750 zł, so that they add up to it: 150.40 + 20.05 + 17.55.
+    QCOMPARE(z->Label2[16]->text(), QStringLiteral("600,00 [PLN]  150,40 [EU]"));
+    QCOMPARE(z->Label2[17]->text(), QStringLiteral("80,00 [PLN]  20,05 [EU]"));
+    QCOMPARE(z->Label2[18]->text(), QStringLiteral("70,00 [PLN]  17,55 [EU]"));
     QCOMPARE(z->XPText16->text(), QStringLiteral("750,00"));
     QCOMPARE(z->XPText17->text(), QStringLiteral("188,00"));
     z->XPCheck1->setChecked(false);
@@ -220,11 +224,11 @@ void TestZgloszenieForm::obaWKrajuZKierunkiem()
     QCOMPARE(core::state().WyboryList[7], 1);
     z->WyswietlKoszt();
     QCOMPARE(z->XPCombo7->currentIndex(), 1);
-    // Both at home the home regions' foreign fares, and so the amount, are euros.
+    // Both at home the home country's rate 1: the foreign amount is the złoty amount, in złoty.
     QCOMPARE(z->XPText16->text(), QStringLiteral("200,00"));
-    QCOMPARE(z->XPText17->text(), QStringLiteral("50,00"));
-    QCOMPARE(z->Label2[16]->text(), QStringLiteral("200,00 [PLN]  50,00 [EU]"));
-    QCOMPARE(z->Label3[1]->text(), QStringLiteral("EU"));
+    QCOMPARE(z->XPText17->text(), QStringLiteral("200,00"));
+    QCOMPARE(z->Label2[16]->text(), QStringLiteral("200,00 [PLN]  200,00 [PLN]"));
+    QCOMPARE(z->Label3[1]->text(), QStringLiteral("PLN"));
     // The start side abroad: no direction to choose.
     o.wybierz(1, QStringLiteral("Niemcy"), QStringLiteral("Bawaria"));
     QVERIFY(z->XPFrame6->isHidden());
@@ -302,6 +306,49 @@ void TestZgloszenieForm::sugestiaJakPrzeliczenie()
     // The same rates again: the booking keeps its foreign amount.
     QVERIFY(dictionaries::Przelicz(core::ConBaza(), {4, 5, 4.5}, dzis).ok);
     QCOMPARE(booking::kwota(o.kolumna(QStringLiteral("KosztEU"), id).toDouble()), obca);
+}
+
+// Another desk re-prices at new rates after this desk started (before its window opened, or
+// while it is open): the window prices at the rates the database holds, as the re-pricing
+// would, not at those read when the program started.
+void TestZgloszenieForm::kursyInnegoStanowiska_data()
+{
+    QTest::addColumn<bool>("otwarte"); // the window open while the other desk re-prices
+    QTest::newRow("re-priced before the window opened") << false;
+    QTest::newRow("re-priced while the window is open") << true;
+}
+
+void TestZgloszenieForm::kursyInnegoStanowiska()
+{
+    QFETCH(bool, otwarte);
+    Okno o; // the settings read at start: EU 4
+    QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Kraj SET Waluta='EU' WHERE ID=?"), {o.niemcy}));
+    const auto przeliczGdzieIndziej = [] {
+        const QString nazwa = QStringLiteral("kolvera_inne_stanowisko");
+        {
+            QSqlDatabase inne = TestEnvironment::drugieStanowisko(nazwa);
+            QVERIFY(inne.isOpen());
+            const dictionaries::WynikPrzeliczenia w =
+                dictionaries::Przelicz(inne, {5, 8, 4.8}, QDate::fromString(kDzis, Qt::ISODate));
+            QVERIFY2(w.ok, qPrintable(w.blad));
+        }
+        core::closeConnection(nazwa);
+    };
+    if (!otwarte)
+        przeliczGdzieIndziej();
+    ZgloszenieForm *z = o.otworz();
+    o.wypelnijOsoby(1);
+    if (otwarte) {
+        QCOMPARE(z->XPText17->text(), QStringLiteral("75,00")); // 300 zł at 4
+        przeliczGdzieIndziej();
+        z->XPText1->setText(QStringLiteral("2"));
+    }
+    const QString obca = otwarte ? QStringLiteral("120,00") : QStringLiteral("60,00");
+    QCOMPARE(z->XPText17->text(), obca);
+    QCOMPARE(z->XPText12->text(), obca);
+    z->Command1->click();
+    QVERIFY2(o.host().messages.isEmpty(), qPrintable(o.host().messageTexts().join('|')));
+    QCOMPARE(booking::kwota(o.kolumna(QStringLiteral("KosztEU"), o.ostatnie()).toDouble()), obca);
 }
 
 // --- Checks ----------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
+#include "core/Defaults.h"
 #include "core/HasloForm.h"
 #include "core/Schema.h"
 #include "dictionaries/KwotaObca.h"
@@ -16,6 +17,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace dictionaries;
@@ -69,6 +73,24 @@ private:
 
     ScriptedDialogHost &host() { return env->host(); }
 
+    // The test's database on the PostgreSQL test server, with the first-run defaults, in place
+    // of the file.
+    bool naSerwerze(const QString &nazwa)
+    {
+        env.reset(); // its dialog host goes before the next one comes
+        env = std::make_unique<TestEnvironment>();
+        core::setClock([] { return QDateTime(kDzis, QTime(9, 30)); });
+        if (!env->useServerDatabase(nazwa))
+            return false;
+        core::OpenBaza(0);
+        if (core::state().WynikOK != -1)
+            return false;
+        core::UpgradeBaza();
+        core::UstawDomyslne();
+        host().messages.clear();
+        return core::dialectOf(core::ConBaza()) == core::Dialect::PostgreSQL;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -110,6 +132,99 @@ private Q_SLOTS:
         QVERIFY(przeliczKwote(nullLiczba(), 4).isNull());
     }
 
+    // Exact halves stay halves: the złoty amount in whole grosze and the rate in fixed decimals,
+    // not the quotient of two doubles (19.35 / 4.30 is 4.500000000000001 in doubles). A real
+    // column's inexact value of the same amount gives the same.
+    void exactHalves_data()
+    {
+        QTest::addColumn<double>("zlote");
+        QTest::addColumn<double>("kurs");
+        QTest::addColumn<double>("wynik");
+        QTest::newRow("19,35 at 4,30") << 19.35 << 4.30 << 4.0;
+        QTest::newRow("62,35 at 4,30") << 62.35 << 4.30 << 14.0;
+        QTest::newRow("88,15 at 4,30") << 88.15 << 4.30 << 20.0;
+        QTest::newRow("23,65 at 4,30") << 23.65 << 4.30 << 6.0;
+        QTest::newRow("39,10 at 4,60") << 39.10 << 4.60 << 8.0;
+        QTest::newRow("57,50 at 4,60") << 57.50 << 4.60 << 12.0;
+        QTest::newRow("16,10 at 4,60") << 16.10 << 4.60 << 4.0;
+        QTest::newRow("-19,35 at 4,30") << -19.35 << 4.30 << -4.0;
+        QTest::newRow("19,35 held as 19,350002") << 19.350002 << 4.30 << 4.0;
+        QTest::newRow("19,35 held as 19,349998") << 19.349998 << 4.30 << 4.0;
+        QTest::newRow("23,65 held as 23,649998") << 23.649998 << 4.30 << 6.0;
+        QTest::newRow("not a half: 19,36 at 4,30") << 19.36 << 4.30 << 5.0;
+        QTest::newRow("at rate 1") << 99.5 << 1.0 << 100.0;
+    }
+    void exactHalves()
+    {
+        QFETCH(double, zlote);
+        QFETCH(double, kurs);
+        QFETCH(double, wynik);
+        QCOMPARE(przeliczKwote(zlote, kurs).toDouble(), wynik);
+        QCOMPARE(kwotaObca(zlote, QStringLiteral("EU"), {kurs, 1, 1}).toDouble(), wynik);
+        QCOMPARE(kwotaObca(zlote, QStringLiteral("CHF"), {1, 1, kurs}).toDouble(), wynik);
+    }
+
+    // A booking's foreign amount: none for a currency without a rate or with a rate not above
+    // zero; the home currency at rate 1; codes with blanks or small letters are the same
+    // currency.
+    void bookingAmount_data()
+    {
+        QTest::addColumn<QString>("waluta");
+        QTest::addColumn<double>("eu");    // the EU rate; GBP 5, CHF 4
+        QTest::addColumn<double>("kwota"); // -1: none
+        QTest::newRow("EU") << "EU" << 4.0 << 100.0;
+        QTest::newRow("eu with a blank") << "eu " << 4.0 << 100.0;
+        QTest::newRow("GBP") << "GBP" << 4.0 << 80.0;
+        QTest::newRow("home currency") << "PLN" << 4.0 << 400.0;
+        QTest::newRow("USD, no rate") << "USD" << 4.0 << -1.0;
+        QTest::newRow("no code") << "" << 4.0 << -1.0;
+        QTest::newRow("EU at rate 0") << "EU" << 0.0 << -1.0;
+        QTest::newRow("EU at a rate below 0") << "EU" << -4.0 << -1.0;
+    }
+    void bookingAmount()
+    {
+        QFETCH(QString, waluta);
+        QFETCH(double, eu);
+        QFETCH(double, kwota);
+        const KursyWalut kursy{eu, 5, 4};
+        const QVariant k = kwotaObca(400, waluta, kursy);
+        QCOMPARE(k.isNull(), kwota < 0);
+        if (kwota >= 0)
+            QCOMPARE(k.toDouble(), kwota);
+        // The window says why, for exactly the currencies that give none.
+        QCOMPARE(brakKwotyObcej(waluta, kursy).isEmpty(), kwota >= 0);
+    }
+
+    // The parts of a foreign amount add up to it exactly, shared as the złoty parts are.
+    void partsAddUp_data()
+    {
+        QTest::addColumn<double>("kwota");
+        QTest::addColumn<QList<double>>("zlote");
+        QTest::addColumn<QList<double>>("czesci");
+        QTest::newRow("two equal parts")
+            << 118.0 << QList<double>{296, 296, 0} << QList<double>{59, 59, 0};
+        QTest::newRow("thirds") << 112.0 << QList<double>{300, 80, 70}
+                                << QList<double>{74.67, 19.91, 17.42};
+        QTest::newRow("one part") << 35.0 << QList<double>{150, 0, 0} << QList<double>{35, 0, 0};
+        QTest::newRow("nothing") << 0.0 << QList<double>{0, 0, 0} << QList<double>{0, 0, 0};
+        QTest::newRow("remainders both ways")
+            << 1.0 << QList<double>{1, 1, 1} << QList<double>{0.34, 0.33, 0.33};
+    }
+    void partsAddUp()
+    {
+        QFETCH(double, kwota);
+        QFETCH(QList<double>, zlote);
+        QFETCH(QList<double>, czesci);
+        const QVector<double> c = czesciKwoty(kwota, zlote);
+        QCOMPARE(c.size(), czesci.size());
+        qint64 suma = 0;
+        for (qsizetype i = 0; i < c.size(); ++i) {
+            QCOMPARE(qRound64(c[i] * 100), qRound64(czesci[i] * 100));
+            suma += qRound64(c[i] * 100);
+        }
+        QCOMPARE(suma, qRound64(kwota * 100));
+    }
+
     void currencyMapping_data()
     {
         QTest::addColumn<QVariant>("waluta");
@@ -123,7 +238,9 @@ private Q_SLOTS:
         QTest::newRow("other case") << QVariant(QStringLiteral("eu")) << 4.25;
         QTest::newRow("Gbp") << QVariant(QStringLiteral("Gbp")) << 5.1;
         QTest::newRow("unknown") << QVariant(QStringLiteral("USD")) << 1.0;
-        QTest::newRow("blank after") << QVariant(QStringLiteral("EU ")) << 1.0;
+        // A code is compared without the blanks around it.
+        QTest::newRow("blank after") << QVariant(QStringLiteral("EU ")) << 4.25;
+        QTest::newRow("blanks around") << QVariant(QStringLiteral(" gbp ")) << 5.1;
     }
     void currencyMapping()
     {
@@ -133,8 +250,8 @@ private Q_SLOTS:
     }
 
     // The currency of a booking's foreign amount and so its rate: the side abroad decides; with
-    // both abroad the stop side, the only one whose fares count; with both at home euros, the
-    // currency the home regions' foreign parts are held in.
+    // both abroad the stop side, the only one whose fares count; with both at home the home
+    // currency at rate 1.
     void bookingRate_data()
     {
         QTest::addColumn<QVariant>("kraj1");
@@ -146,8 +263,8 @@ private Q_SLOTS:
         QTest::newRow("Poland to Germany") << QVariant(kPolska) << QVariant(kNiemcy) << "EU" << 4.0;
         QTest::newRow("Germany to United Kingdom") << QVariant(kNiemcy) << QVariant(kAnglia) << "GBP" << 6.0;
         QTest::newRow("United Kingdom to Germany") << QVariant(kAnglia) << QVariant(kNiemcy) << "EU" << 4.0;
-        QTest::newRow("Poland to Poland") << QVariant(kPolska) << QVariant(kPolska) << "EU" << 4.0;
-        QTest::newRow("Poland to none") << QVariant(kPolska) << QVariant(0) << "EU" << 4.0;
+        QTest::newRow("Poland to Poland") << QVariant(kPolska) << QVariant(kPolska) << "PLN" << 1.0;
+        QTest::newRow("Poland to none") << QVariant(kPolska) << QVariant(0) << "PLN" << 1.0;
         QTest::newRow("none to United Kingdom") << QVariant(0) << QVariant(kAnglia) << "GBP" << 6.0;
         QTest::newRow("none") << QVariant(0) << QVariant(0) << "" << 0.0;
         QTest::newRow("Null and deleted")
@@ -167,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(kraje.size(), 6);
         const std::optional<QString> w = walutaZgloszenia(kraj1, kraj2, kraje);
         QCOMPARE(w.value_or(QString()), waluta);
-        QCOMPARE(w ? kursWaluty(*w, {4, 6, 5}) : 0.0, kurs);
+        QCOMPARE(w ? kursKwotyObcej(*w, {4, 6, 5}).value_or(0) : 0.0, kurs);
         // The rate table of the regions gives every country the rate of its fares' currency.
         bool ok = false;
         const QVector<KursKraju> tabela = tabelaKursow(core::ConBaza(), {4, 6, 5}, &ok);
@@ -175,7 +292,8 @@ private Q_SLOTS:
         QCOMPARE(tabela.size(), 6);
         QCOMPARE(tabela.first().idKraju, kBelgia); // by name
         for (const KursKraju &k : tabela)
-            if (w && k.idKraju == krajKwotyObcej(kraj1.toInt(), kraj2.toInt()))
+            if (w && k.idKraju == krajKwotyObcej(kraj1.toInt(), kraj2.toInt()) &&
+                k.idKraju != kPolska)
                 QCOMPARE(k.kurs, kurs);
     }
 
@@ -254,11 +372,125 @@ private Q_SLOTS:
         QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", wczoraj).toDouble(), 555.0);
         QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", doAnglii).toDouble(), 20.0);
         QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", zagranica).toDouble(), 25.0);
-        // Both sides at home: the euros of the home regions, 99.5 / 4 = 24.875.
-        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", wKraju).toDouble(), 25.0);
+        // Both sides at home: the home currency at rate 1, 99.5 to even.
+        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", wKraju).toDouble(), 100.0);
         QVERIFY(kolumna("TS_Zgloszenia", "KosztEU", bezKosztu).isNull());
         QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", bezKrajow).toDouble(), 555.0);
         QCOMPARE(kolumna("TS_Zgloszenia", "Koszt", dzis).toDouble(), 100.0);
+    }
+
+    // A country whose code has no rate (or a code with blanks, read as the code it is): the
+    // booking keeps no foreign amount in a currency it cannot be worked in.
+    void bookingsWithoutRate()
+    {
+        const int usa = core::insertRow(core::ConBaza(), "TS_Kraj", {"Kraj", "Waluta"},
+                                        {"United States", "USD"});
+        const int austria =
+            core::insertRow(core::ConBaza(), "TS_Kraj", {"Kraj", "Waluta"}, {"Austria", "EU "});
+        const int doUsa = zgloszenie("2024-05-10", kPolska, usa, 500);
+        const int zUsa = zgloszenie("2024-05-10", usa, kPolska, 500);
+        const int doAustrii = zgloszenie("2024-05-10", kPolska, austria, 100);
+        const WynikPrzeliczenia w = Przelicz(core::ConBaza(), {4, 5, 8}, kDzis);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QVERIFY(kolumna("TS_Zgloszenia", "KosztEU", doUsa).isNull());
+        QVERIFY(kolumna("TS_Zgloszenia", "KosztEU", zUsa).isNull());
+        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", doAustrii).toDouble(), 25.0);
+        QCOMPARE(kolumna("TS_Zgloszenia", "Koszt", doUsa).toDouble(), 500.0);
+    }
+
+    // Another desk changes bookings after the re-pricing read them (before its transaction, or
+    // on the server while it writes): what that desk wrote stays, and every booking's foreign
+    // amount is worked from the złoty amount and the countries it holds when it is written.
+    void anotherDeskBetweenReadAndWrite_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<bool>("wTrakcie");
+        QTest::newRow("one file") << false << false;
+        QTest::newRow("server") << true << false;
+        QTest::newRow("server, while the bookings are written") << true << true;
+    }
+    void anotherDeskBetweenReadAndWrite()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(bool, wTrakcie);
+        if (serwer) {
+            if (!TestEnvironment::serverAvailable())
+                QSKIP("no PostgreSQL test server (scripts/test starts one)");
+            QVERIFY(naSerwerze(QStringLiteral("kolvera_dictionaries_dwa_stanowiska")));
+        }
+        QVector<int> z;
+        for (int i = 0; i < 5; ++i)
+            z << zgloszenie("2024-05-10", kPolska, kNiemcy, 400);
+        const QString nazwa = QStringLiteral("kolvera_drugie_stanowisko");
+        QSqlDatabase b = TestEnvironment::drugieStanowisko(nazwa);
+        const auto zamknij = qScopeGuard([&] {
+            b = QSqlDatabase();
+            core::closeConnection(nazwa);
+        });
+        QVERIFY(b.isOpen());
+        // Desk B, pricing at its own rates: two bookings to 800 zł and 200 EU, one to London,
+        // one deleted.
+        bool zmienione = false;
+        const auto drugie = [&] {
+            zmienione = true;
+            QSqlQuery q(b);
+            QVERIFY(q.prepare(QStringLiteral(
+                "UPDATE TS_Zgloszenia SET Koszt=800, KosztEU=200 WHERE ID=? OR ID=?")));
+            q.addBindValue(z[1]);
+            q.addBindValue(z[2]);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            QVERIFY(q.prepare(
+                QStringLiteral("UPDATE TS_Zgloszenia SET Kraj2=?, Koszt=480 WHERE ID=?")));
+            q.addBindValue(kAnglia);
+            q.addBindValue(z[3]);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            QVERIFY(q.prepare(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?")));
+            q.addBindValue(z[4]);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        };
+
+        OdczytPrzeliczenia odczyt;
+        QString blad;
+        QVERIFY2(czytajDoPrzeliczenia(core::ConBaza(), kDzis, &odczyt, &blad), qPrintable(blad));
+        QCOMPARE(odczyt.zgloszenia.size(), 5);
+        if (!wTrakcie)
+            drugie();
+        const WynikPrzeliczenia w =
+            zapiszPrzeliczenie(core::ConBaza(), {5, 8, 4}, odczyt, [&](int) {
+                if (!zmienione)
+                    drugie();
+            });
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(w.zgloszenia, 4);
+        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", z[0]).toDouble(), 80.0);
+        for (int i : {1, 2}) {
+            QCOMPARE(kolumna("TS_Zgloszenia", "Koszt", z[i]).toDouble(), 800.0);
+            QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", z[i]).toDouble(), 160.0);
+        }
+        QCOMPARE(kolumna("TS_Zgloszenia", "Koszt", z[3]).toDouble(), 480.0);
+        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", z[3]).toDouble(), 60.0); // GBP at 8
+        QVERIFY(!kolumna("TS_Zgloszenia", "ID", z[4]).isValid());
+    }
+
+    // A server's real column holds 19.35 as a neighbour of it: the amount is taken to whole
+    // grosze first, so the neighbour cannot tip the half the other way.
+    void serverRealColumnHalves()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no PostgreSQL test server (scripts/test starts one)");
+        QVERIFY(naSerwerze(QStringLiteral("kolvera_dictionaries_grosze")));
+        const QList<QPair<double, double>> przypadki{
+            {19.350002, 4}, {23.649998, 6}, {19.35, 4}, {62.35, 14}};
+        QVector<int> z;
+        for (const auto &[koszt, _] : przypadki)
+            z << zgloszenie("2024-05-10", kPolska, kNiemcy, koszt);
+        // The column gives back a neighbour of the amount, not the amount.
+        QVERIFY(kolumna("TS_Zgloszenia", "Koszt", z[0]).toDouble() != 19.35);
+        QVERIFY(kolumna("TS_Zgloszenia", "Koszt", z[1]).toDouble() != 23.65);
+        const WynikPrzeliczenia w = Przelicz(core::ConBaza(), {4.30, 5, 4.6}, kDzis);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        for (qsizetype i = 0; i < z.size(); ++i)
+            QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", z[i]).toDouble(), przypadki[i].second);
     }
 
     void ratesStoredWithoutFutureBookings()

@@ -391,7 +391,8 @@ private slots:
 
     // The hand-over of a booking another desk deleted, before the command or while its dialog
     // was open: the operator is told, nothing is stored, no row is painted as handed over and
-    // the list shows what the database holds.
+    // the list shows what the database holds. Deleted before, the dialog does not open at all:
+    // the operator is told at once, as the client card tells of a deleted client.
     void przekazanieUsunietego_data()
     {
         QTest::addColumn<bool>("wTrakcie");
@@ -420,7 +421,10 @@ private slots:
             okno.wybierz(rejestracja);
             okno.Command1->click();
         });
+        const qsizetype okienPrzed = o.f.env.host().dialogRequests.size();
         o.p->XPButton50->click();
+        QCOMPARE(o.f.env.host().dialogRequests.size() - okienPrzed, wTrakcie ? 1 : 0);
+        o.f.env.host().dialogScripts.clear();
         o.usunieteZgloszenie(QStringLiteral("Przekazanie"));
         QVERIFY(!o.t1->Grid2->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
         QCOMPARE(wartosc("SELECT COUNT(*) FROM TS_Zgloszenia WHERE Przekaz <> 0").toInt(), 0);
@@ -497,9 +501,9 @@ private slots:
         QCOMPARE(o.f.env.host().messages.first().icon, 64);
 
         // The booking chosen in the grid is the one copied; a missing client leaves his line
-        // empty; a booking at home has its foreign amount in euros.
-        MainWindowFixture::wykonaj("UPDATE TS_Zgloszenia SET IDP = 9999, Kraj2 = 1, Uwagi = NULL "
-                                   "WHERE ID = ?",
+        // empty; a booking at home has its foreign amount in złoty.
+        MainWindowFixture::wykonaj("UPDATE TS_Zgloszenia SET IDP = 9999, Kraj2 = 1, KosztEU = 200, "
+                                   "Uwagi = NULL WHERE ID = ?",
                                    {o.pierwsze});
         o.t1->Grid2->setCurrentIndex(o.t1->Grid2->model()->index(0, 2));
         QCOMPARE(o.l->biezaceZgloszenie(), o.pierwsze);
@@ -508,7 +512,7 @@ private slots:
             QStringLiteral("  \r\nWyjazd w dniu: 2024-05-01\r\n")));
         QVERIFY(QGuiApplication::clipboard()->text().endsWith(
             QStringLiteral("Dojazd do: Poland Berlin\r\n\r\n"
-                           "Pobrać kwotę: 200,00 [PLN] lub 50,00 [EU]\r\n")));
+                           "Pobrać kwotę: 200,00 [PLN] lub 200,00 [PLN]\r\n")));
         QCOMPARE(o.f.env.host().messages.size(), 2);
     }
 };

@@ -220,11 +220,12 @@ private slots:
         w.kraj1.clear();
         w.waluta.clear();
         w.zgloszenie["Zaplata"] = 0;
+        // No currency to name: the złoty amount alone, no foreign amount under no code.
         QTest::newRow("client and countries missing")
             << w
-            << linie({"  ", "Wyjazd w dniu: 2024-05-10", "Liczba osób: 2", "Dodatkowy bagaż: 1",
-                      "", "Wyjazd z:  30-001 Kraków Długa 5 +48601000001", kStop, "",
-                      "Pobrać kwotę: 250,50 [PLN] lub 60,00 []", ""});
+            << linie({"  ", "Wyjazd w dniu: 2024-05-10", "Liczba osób: 2", "Dodatkowy bagaż: 1", "",
+                      "Wyjazd z:  30-001 Kraków Długa 5 +48601000001", kStop, "",
+                      "Pobrać kwotę: 250,50 [PLN]", ""});
     }
     void tekst()
     {
@@ -240,8 +241,8 @@ private slots:
         QTest::addColumn<QString>("waluta");
         QTest::newRow("outbound") << 1 << 2 << "EU";
         QTest::newRow("return") << 6 << 1 << "GBP";
-        // The home regions' foreign fares are euros.
-        QTest::newRow("domestic") << 1 << 1 << "EU";
+        // A booking that stays at home has its foreign amount in złoty.
+        QTest::newRow("domestic") << 1 << 1 << "PLN";
         // Both abroad only the stop side's fares count, so the amount is in its currency.
         QTest::newRow("abroad: the stop side") << 2 << 6 << "GBP";
         QTest::newRow("abroad, back the other way") << 6 << 2 << "EU";

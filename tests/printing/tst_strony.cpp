@@ -151,10 +151,10 @@ private Q_SLOTS:
         QTest::newRow("from abroad home: the start country's currency")
             << "ch"
             << "pl" << QVariant(3) << 250.0 << "250 [PLN] / 60 [CHF] -";
-        // The home regions' foreign fares, and so the amount, are euros.
+        // A booking that stays at home has its foreign amount in złoty.
         QTest::newRow("home both ways")
             << "pl"
-            << "pl" << QVariant(0) << 250.0 << "250 [PLN] / 60 [EU] - U KIEROWCY";
+            << "pl" << QVariant(0) << 250.0 << "250 [PLN] / 60 [PLN] - U KIEROWCY";
         QTest::newRow("halves away from zero")
             << "pl"
             << "de" << QVariant(0) << 149.5 << "150 [PLN] / 60 [EU] - U KIEROWCY";

@@ -18,7 +18,10 @@
 //
 //   QT_QPA_PLATFORM=offscreen <build>/bench_paczki_bench [clients] [bookings]
 //
-// Each figure is the median of five runs after one run that warms the file cache.
+// The import and the merge of changes are taken in turn (seven rounds after one, wall and CPU
+// time, each ratio the median of the rounds' ratios); the import's time is split into the
+// package's opening and check, the reading of its rows, the look-ups of their main rows and the
+// rest. The other figures are the median of five runs after one run that warms the file cache.
 #include "BenchData.h"
 
 #include "core/CoreState.h"
@@ -29,6 +32,8 @@
 #include "maintenance/Archiwum.h"
 #include "maintenance/Odzyskaj.h"
 #include "maintenance/Paczki.h"
+#include "maintenance/PlikZewnetrzny.h"
+#include "maintenance/Scalanie.h"
 
 #include <QApplication>
 #include <QDir>
@@ -245,6 +250,57 @@ bool import(const QString &path, qint64 *bookings, int *updated = nullptr)
     return w.ok;
 }
 
+// The parts of the import of `path` taken one by one as the import takes them: the opening and
+// check of the package, the reading of its clients and bookings row by row (every merged column
+// of a row into its list of values), and the look-ups of their main rows by key, a batch of
+// keys to a statement. The times go to *check, *reading and *lookups.
+bool importParts(const QString &path, double *check, double *reading, double *lookups)
+{
+    QElapsedTimer t;
+    t.start();
+    const maintenance::WynikSprawdzenia s =
+        maintenance::otworzPlikZewnetrzny(kPlik, path, maintenance::wymaganiaPaczki());
+    *check = double(t.nsecsElapsed()) / 1e6;
+    if (!s.ok) {
+        std::fprintf(stderr, "package refused: %s\n", qPrintable(s.blad));
+        return false;
+    }
+    QSqlDatabase file = QSqlDatabase::database(kPlik, false);
+    bool ok = true;
+    *reading = *lookups = 0;
+    for (const QString table : {"TS_Klienci", "TS_Zgloszenia"}) {
+        const QStringList columns = maintenance::wspolneKolumny(file, core::ConBaza(), table);
+        const int key = columns.indexOf(QStringLiteral("IDUni"));
+        QStringList keys;
+        t.restart();
+        {
+            QSqlQuery q(file);
+            q.setForwardOnly(true);
+            ok = q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(table)) && ok;
+            maintenance::OdczytWiersza row(q, columns);
+            while (q.next()) {
+                row.czytaj(q);
+                QVector<QVariant> values(columns.size());
+                for (int i = 0; i < columns.size(); ++i)
+                    values[i] = row.value(i);
+                keys << values.at(key).toString();
+            }
+        }
+        *reading += double(t.nsecsElapsed()) / 1e6;
+        t.restart();
+        maintenance::SzukanieKluczy search(core::ConBaza(), table, columns);
+        QString error;
+        for (qsizetype i = 0; i < keys.size() && ok; i += maintenance::SzukanieKluczy::kPartia) {
+            QHash<QString, maintenance::WierszKlucza> found;
+            ok = search.szukaj(keys.mid(i, maintenance::SzukanieKluczy::kPartia), &found,
+                               &error);
+        }
+        *lookups += double(t.nsecsElapsed()) / 1e6;
+    }
+    maintenance::zamknijPlikZewnetrzny(kPlik);
+    return ok;
+}
+
 void line(const char *name, double ms, const char *baseline, double rawMs)
 {
     std::printf("%-52s %10.1f ms  %-13s %10.1f ms  ratio %5.2f\n", name, ms, baseline, rawMs,
@@ -292,13 +348,6 @@ int main(int argc, char *argv[])
                                     from.addDays(30).toString(QStringLiteral("yyyy-MM-dd")))
              .ok)
         return 1;
-    qint64 bookings = 0;
-    const double importMs = median5([&] { return import(package, &bookings); });
-    const double importRaw = median5([&] {
-        return raw(package, {"TS_Klienci", "TS_Zgloszenia"},
-                   {"SELECT ID, IDUni FROM TS_Klienci", "SELECT ID, IDUni FROM TS_Zgloszenia"});
-    });
-
     // The same bookings with another note and vehicle; imported in turn with the package, so
     // that every run changes every booking.
     const QString changed = dir.filePath(QStringLiteral("Zmieniona/PaczkaDanych.db"));
@@ -317,12 +366,6 @@ int main(int argc, char *argv[])
         }
     }
     core::closeConnection(kPlik);
-    int run = 0;
-    int updated = 0;
-    const double changedMs = median5([&] {
-        qint64 n = 0;
-        return import(++run % 2 ? changed : package, &n, &updated);
-    });
 
     // The engine's merge runs on a copy of the database, with the cipher settings of the
     // program's files for the attached package.
@@ -346,28 +389,73 @@ int main(int argc, char *argv[])
                 return 1;
         }
     }
+
+    // The import and the merge of what differs, taken in turn: the unchanged package, then the
+    // changed and the unchanged one in turn, each side as the other has them.
+    qint64 bookings = 0;
+    int rows = 0, writtenSame = 0;
+    const bench::InTurn same = bench::inTurn(
+        [&] { return import(package, &bookings) ? 1 : 0; },
+        [&] { return engineMergeDiffering(package); }, &rows, &writtenSame);
+    int run = 0, turn = 0, updated = 0, writtenChanged = 0;
+    const bench::InTurn changes = bench::inTurn(
+        [&] {
+            qint64 n = 0;
+            return import(++run % 2 ? changed : package, &n, &updated) ? 1 : 0;
+        },
+        [&] { return engineMergeDiffering(++turn % 2 ? changed : package); }, &rows,
+        &writtenChanged);
+    const double importRaw = median5([&] {
+        return raw(package, {"TS_Klienci", "TS_Zgloszenia"},
+                   {"SELECT ID, IDUni FROM TS_Klienci", "SELECT ID, IDUni FROM TS_Zgloszenia"});
+    });
     const double engineMs = median5([&] { return engineMerge(package); });
-    // The merge that writes what differs: the unchanged package, then the changed and the
-    // unchanged one in turn, as the import had them.
-    int writtenSame = 0;
-    const double differingMs =
-        bench::medianMs([&] { return engineMergeDiffering(package); }, &writtenSame);
-    int writtenChanged = 0;
-    int turn = 0;
-    const double differingChangedMs = bench::medianMs(
-        [&] { return engineMergeDiffering(++turn % 2 ? changed : package); }, &writtenChanged);
+    // Where the import's time goes: its parts taken one by one right after the whole import,
+    // five rounds; the rest is each round's import less its parts.
+    std::vector<double> imports, checks, readings, lookups, rests;
+    for (int i = 0; i < 5; ++i) {
+        double c = 0, r = 0, l = 0;
+        QElapsedTimer t;
+        t.start();
+        qint64 n = 0;
+        if (!import(package, &n))
+            return 1;
+        imports.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (!importParts(package, &c, &r, &l))
+            return 1;
+        checks.push_back(c);
+        readings.push_back(r);
+        lookups.push_back(l);
+        rests.push_back(imports.back() - c - r - l);
+    }
+    const auto med = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     core::closeConnection(kKopia);
 
+    const auto inTurnLine = [](const char *name, const bench::InTurn &m, const char *baseline) {
+        std::printf("%-52s %10.1f ms  %-13s %10.1f ms  ratio %5.2f  (CPU %.0f / %.0f ms, "
+                    "%.2f)\n",
+                    name, m.ms, baseline, m.baseMs, m.ratio, m.cpuMs, m.cpuBaseMs, m.cpuRatio);
+    };
     std::printf("package of 31 days: %lld bookings\n", static_cast<long long>(bookings));
-    line("import of the package into its database", importMs, "raw reads", importRaw);
-    line("import of the package into its database", importMs, "engine merge", engineMs);
+    line("import of the package into its database", same.ms, "raw reads", importRaw);
+    line("import of the package into its database", same.ms, "engine merge", engineMs);
     std::printf("merge of what differs: %d rows written for the unchanged package\n",
                 writtenSame);
-    line("import of the package into its database", importMs, "merge of changes", differingMs);
+    inTurnLine("import of the package into its database", same, "merge of changes");
+    std::printf("  where it goes (five rounds of the import, %.0f ms, each followed by its parts "
+                "taken alone): the package opened and checked %.0f ms, its rows read %.0f ms, "
+                "their main rows looked up by key %.0f ms, the rest (comparing, progress, "
+                "commit) %.0f ms\n",
+                med(imports), med(checks), med(readings), med(lookups), med(rests));
     std::printf("package with every booking's note and vehicle changed: %d bookings a run "
                 "(the merge of changes wrote %d rows a run)\n",
                 updated, writtenChanged);
-    line("import of the changed package", changedMs, "engine merge", engineMs);
-    line("import of the changed package", changedMs, "merge of changes", differingChangedMs);
+    line("import of the changed package", changes.ms, "engine merge", engineMs);
+    inTurnLine("import of the changed package", changes, "merge of changes");
+    std::printf("(\"in turn\": the import and the merge of changes alternate, seven rounds after "
+                "one, each ratio the median of the rounds' ratios)\n");
     return 0;
 }

@@ -2,7 +2,8 @@
 // return date and return-run loads, the vehicles of the day with their drivers, the current
 // vehicle's four stop lists) and the four stop lists of every vehicle in turn, as the print and
 // publishing runs walk them, each beside the raw queries of the same rows on the same engine in
-// the same process.
+// the same process, the two taken in turn (wall and CPU time); and the next return dates alone,
+// read for the fleet by one statement and by one statement per vehicle.
 //
 //   <build>/bench_routes_bench [clients] [bookings]
 //
@@ -21,6 +22,7 @@
 #include "mainwindow/WebView.h"
 #include "mainwindow/ZakladkiSS.h"
 #include "planning/BazaDnia.h"
+#include "planning/Odswiezanie.h"
 #include "routes/ListyPrzystankow.h"
 #include "routes/RoutesState.h"
 
@@ -97,10 +99,11 @@ int surowePrzystanki(int idAuta, const QString &D, const QString &R)
     return n;
 }
 
-void linia(const char *co, double ms, const char *baza, double msBazy, int wiersze)
+void linia(const char *co, const char *baza, const bench::InTurn &m, int wiersze)
 {
-    std::printf("  %-38s %8.1f ms   %-34s %8.1f ms   ratio %.2f   (%d rows)\n", co, ms, baza,
-                msBazy, ms / msBazy, wiersze);
+    std::printf("  %-30s %7.1f ms  %-34s %7.1f ms  ratio %.2f  (CPU %.1f / %.1f ms, %.2f)  "
+                "(%d rows)\n",
+                co, m.ms, baza, m.baseMs, m.ratio, m.cpuMs, m.cpuBaseMs, m.cpuRatio, wiersze);
 }
 
 } // namespace
@@ -155,64 +158,86 @@ int main(int argc, char *argv[])
 
     // Entering tab 2 from tab 1: return dates, return loads, the vehicles of the day and the
     // current vehicle's four stop lists.
-    int wiersze = 0;
-    const double wejscie = bench::medianMs(
-        [&] {
-            okno.SSTab1_Click(1);
-            return n + przystankiBiezacego();
-        },
-        &wiersze);
-    int w = 0;
-    const double surowe = bench::medianMs(
-        [&] {
-            int s = 0;
-            for (const QString &noga : {QStringLiteral("A1"), QStringLiteral("A2")}) {
-                s += przeczytaj(core::ConDzien(),
-                                QStringLiteral("SELECT %1, MIN(Data) FROM TS_Zgloszenia WHERE "
-                                               "Data>=? AND TempKraj=1 GROUP BY %1")
-                                    .arg(noga),
-                                {D});
-                s += przeczytaj(core::ConDzien(),
-                                QStringLiteral("SELECT %1, Co, SUM(Ilosc), SUM(IloscDB), "
-                                               "SUM(IloscZ) FROM TS_Zgloszenia WHERE Data=? AND "
-                                               "TempKraj=1 GROUP BY %1, Co")
-                                    .arg(noga),
-                                {R});
-            }
-            s += przeczytaj(baza,
-                            QStringLiteral("SELECT a.IDA, a.Opis, k.Opis FROM TS_Auto_Kierowca "
-                                           "a LEFT JOIN TS_Kierowcy k ON k.ID=a.IDK WHERE "
-                                           "a.Data=?"),
+    const auto wejscie = [&] {
+        okno.SSTab1_Click(1);
+        return n + przystankiBiezacego();
+    };
+    const auto surowe = [&] {
+        int s = 0;
+        for (const QString &noga : {QStringLiteral("A1"), QStringLiteral("A2")}) {
+            s += przeczytaj(core::ConDzien(),
+                            QStringLiteral("SELECT %1, MIN(Data) FROM TS_Zgloszenia WHERE "
+                                           "Data>=? AND TempKraj=1 GROUP BY %1")
+                                .arg(noga),
                             {D});
-            return s + surowePrzystanki(routes::routesState().IDAutaWyjazd, D,
-                                        mainwindow::mainState().TabAuta.first().dataPowrotu);
-        },
-        &w);
-    linia("entering tab 2", wejscie, "raw: dates, loads, drivers, stops", surowe, wiersze);
+            s += przeczytaj(core::ConDzien(),
+                            QStringLiteral("SELECT %1, Co, SUM(Ilosc), SUM(IloscDB), "
+                                           "SUM(IloscZ) FROM TS_Zgloszenia WHERE Data=? AND "
+                                           "TempKraj=1 GROUP BY %1, Co")
+                                .arg(noga),
+                            {R});
+        }
+        s += przeczytaj(baza,
+                        QStringLiteral("SELECT a.IDA, a.Opis, k.Opis FROM TS_Auto_Kierowca "
+                                       "a LEFT JOIN TS_Kierowcy k ON k.ID=a.IDK WHERE "
+                                       "a.Data=?"),
+                        {D});
+        return s + surowePrzystanki(routes::routesState().IDAutaWyjazd, D,
+                                    mainwindow::mainState().TabAuta.first().dataPowrotu);
+    };
+    int wiersze = 0, w = 0;
+    // Entering tab 2 from tab 1 and its raw reads, taken in turn.
+    const bench::InTurn m = bench::inTurn(wejscie, surowe, &wiersze, &w);
+    linia("entering tab 2", "raw: dates, loads, drivers, stops", m, wiersze);
+
+    // The next return dates alone: the fleet's one statement (what entering the tab runs)
+    // beside one statement per vehicle and the raw read of the same dates.
+    const auto flota = [&] {
+        planning::WypelnijDatyPowrotu(okno);
+        return n;
+    };
+    const auto kazdy = [&] {
+        int s = 0;
+        for (const mainwindow::Pojazd &p : mainwindow::mainState().TabAuta)
+            s += planning::FindNextData(okno, p.id).isEmpty() ? 0 : 1;
+        return s;
+    };
+    const auto datySurowe = [&] {
+        int s = 0;
+        for (const QString &noga : {QStringLiteral("A1"), QStringLiteral("A2")})
+            s += przeczytaj(core::ConDzien(),
+                            QStringLiteral("SELECT %1, MIN(Data) FROM TS_Zgloszenia WHERE "
+                                           "Data>=? AND TempKraj=1 GROUP BY %1")
+                                .arg(noga),
+                            {D});
+        return s;
+    };
+    const bench::InTurn mf = bench::inTurn(flota, datySurowe, &wiersze, &w);
+    linia("  return dates, the fleet", "raw: first return date per leg", mf, wiersze);
+    const bench::InTurn mk = bench::inTurn(kazdy, datySurowe, &wiersze, &w);
+    linia("  return dates, per vehicle", "raw: first return date per leg", mk, wiersze);
 
     // The four stop lists of every vehicle in turn.
     routes::RoutesState &rs = routes::routesState();
-    const double wszystkie = bench::medianMs(
-        [&] {
-            int s = 0;
-            for (const mainwindow::Pojazd &p : mainwindow::mainState().TabAuta) {
-                rs.IDAutaWyjazd = rs.IDAutaPowrot = p.id;
-                listy->GridKolej();
-                s += przystankiBiezacego();
-            }
-            return s;
-        },
-        &wiersze);
-    const double wszystkieSurowe = bench::medianMs(
-        [&] {
-            int s = 0;
-            for (const mainwindow::Pojazd &p : mainwindow::mainState().TabAuta)
-                s += surowePrzystanki(p.id, D, p.dataPowrotu);
-            return s;
-        },
-        &w);
-    linia("stop lists of every vehicle", wszystkie, "raw: stops with client names",
-          wszystkieSurowe, wiersze);
+    const auto wszystkie = [&] {
+        int s = 0;
+        for (const mainwindow::Pojazd &p : mainwindow::mainState().TabAuta) {
+            rs.IDAutaWyjazd = rs.IDAutaPowrot = p.id;
+            listy->GridKolej();
+            s += przystankiBiezacego();
+        }
+        return s;
+    };
+    const auto wszystkieSurowe = [&] {
+        int s = 0;
+        for (const mainwindow::Pojazd &p : mainwindow::mainState().TabAuta)
+            s += surowePrzystanki(p.id, D, p.dataPowrotu);
+        return s;
+    };
+    const bench::InTurn ml = bench::inTurn(wszystkie, wszystkieSurowe, &wiersze, &w);
+    linia("stop lists of every vehicle", "raw: stops with client names", ml, wiersze);
+    std::printf("  (each time the median of seven rounds, the measure and its raw reads taken "
+                "in turn; each ratio the median of the rounds' ratios)\n");
     okno.hide();
     core::closeConnection(core::kConDzien);
     core::closeConnection(core::kConBaza);

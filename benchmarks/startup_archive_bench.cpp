@@ -1,27 +1,37 @@
 // Two figures on the large database (100,000 clients, 1,000,000 bookings, encrypted with the
-// database password), each beside its baseline, measured in one run:
+// database password), each beside its baselines, measured in one run:
 //
 // - start-up to the main window (the start-up sequence with its first-run repairs, the main
 //   window's load and its showing) on the large database, against the same on an empty one,
-//   the two taking turns; the number of clients is the first argument (for instance 1000000);
-// - the archive copy of the large database, against the engine's own copy of the same file
-//   (sqlcipher_export into a new encrypted file); again after one booking was deleted, when the
-//   archive's numbering of the bookings 1 to n changes their IDs; and the same copy made by the
-//   securing of the database file, which checks it as a main database.
+//   the two taking turns, in wall and CPU time; the number of clients is the first number
+//   given (for instance 1000000);
+// - the archive copy of the large database after one booking was deleted (when the archive's
+//   numbering of the bookings 1 to n changes their IDs), against the same work done plainly by
+//   the engine (the tables made without indexes, the rows copied by one statement each, the
+//   bookings renumbered 1 to n in ID order, the indexes made after the rows, the commit, the
+//   check the restore runs) and against the engine's own copy of the same file (sqlcipher_export
+//   into a new encrypted file); the same before the deletion, and the same copy made by the
+//   securing of the database file, which checks it as a main database; and how often the byte
+//   copy of the main file, which the archive is built from, gave up and left the picture to the
+//   engine's slower backup, with the cost of that.
 //
-//   QT_QPA_PLATFORM=offscreen <build>/bench_startup_archive_bench [clients] [bookings]
+//   QT_QPA_PLATFORM=offscreen <build>/bench_startup_archive_bench [start|archive] [clients]
+//   [bookings]
 //
-// The generated database is kept in the benchmarks' cache folder (see BenchData.h). Start-up is
-// measured without the embedded browser, whose start does not depend on the database; the
-// archive copies and the engine's copy take turns, one unmeasured round and five measured ones,
-// each ratio the median of the rounds' ratios; the other figures are the median of five runs
-// after one that warms the file cache. The archive copy includes the picture of the main file
-// that it is built from.
+// "start" or "archive" runs that part alone. The generated database is kept in the benchmarks'
+// cache folder (see BenchData.h). Start-up is measured without the embedded browser, whose start
+// does not depend on the database, with a documents folder of the benchmark's own (the user's
+// is checked to be left as it was); the archive copies and the engine's copies take turns, one
+// unmeasured round and five measured ones, each ratio the median of the rounds' ratios; the
+// other figures are the median of five runs after one that warms the file cache. The archive
+// copy includes the picture of the main file that it is built from.
 #include "BenchData.h"
 
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/DialogHost.h"
+#include "core/Schema.h"
+#include "core/KopiaBazy.h"
 #include "core/Settings.h"
 #include "core/SqlCipherDriver.h"
 #include "core/Startup.h"
@@ -35,6 +45,10 @@
 #include "mainwindow/WebView.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSqlRecord>
+#include <QStandardPaths>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,6 +59,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace
@@ -84,7 +99,8 @@ struct InTurn {
 // Each of `runs`, then `baseline`, in turn: one unmeasured round, then five, so that a change
 // of load on the machine falls on all alike. The baseline's median goes to *baselineMs.
 std::vector<InTurn> inTurn(const std::vector<std::function<double()>> &runs,
-                           const std::function<double()> &baseline, double *baselineMs)
+                           const std::function<double()> &baseline, double *baselineMs,
+                           std::vector<std::vector<double>> *roundTimes = nullptr)
 {
     std::vector<std::vector<double>> times(runs.size()), ratios(runs.size());
     std::vector<double> base;
@@ -102,6 +118,8 @@ std::vector<InTurn> inTurn(const std::vector<std::function<double()>> &runs,
         }
     }
     *baselineMs = median(base);
+    if (roundTimes)
+        *roundTimes = times;
     std::vector<InTurn> out;
     for (size_t i = 0; i < runs.size(); ++i)
         out.push_back({median(times[i]), median(ratios[i])});
@@ -113,9 +131,17 @@ double msSince(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// One start: wall and CPU time, and the part of it spent after the start-up sequence returned,
+// in the events that show the main window.
+struct Start {
+    double ms = 0, cpuMs = 0, showMs = 0;
+};
+
 // The program's start in `folder` up to its main window shown; the window is then taken down
-// without the closing question.
-double startup(const QString &folder)
+// without the closing question. The documents folder is `documents`, never the user's own: the
+// start makes its working folder there. False when the start did not reach the main window or
+// put its working folder elsewhere.
+bool startup(const QString &folder, const QString &documents, Start *out = nullptr)
 {
     qputenv("KOLVERA_KATALOG", QFile::encodeName(folder));
     core::resetState();
@@ -124,36 +150,67 @@ double startup(const QString &folder)
     app::podlaczPodsystemy();
     mainwindow::setWebViewFactory({});
     core::UslugiStartu uslugi;
+    uslugi.specialFolder = [documents](int) { return documents; };
     uslugi.pokazOknoGlowne = [] {
         auto *okno = new mainwindow::TransportForm;
         okno->Form_Load();
         okno->showMaximized();
     };
     QElapsedTimer t;
+    const double cpu0 = bench::cpuMs();
     t.start();
     const core::WynikStartu wynik = core::Main(QString(), uslugi);
+    const double sequence = msSince(t);
     QCoreApplication::processEvents();
     const double ms = msSince(t);
-    if (wynik != core::WynikStartu::OknoGlowne)
+    if (out)
+        *out = {ms, bench::cpuMs() - cpu0, ms - sequence};
+    bool ok = true;
+    if (wynik != core::WynikStartu::OknoGlowne) {
         std::fprintf(stderr, "start-up in %s did not reach the main window\n", qPrintable(folder));
+        ok = false;
+    }
+    if (!core::state().KatalogRoboczy.startsWith(documents + QLatin1Char('/'))) {
+        std::fprintf(stderr, "the working folder went to %s\n",
+                     qPrintable(core::state().KatalogRoboczy));
+        ok = false;
+    }
     delete mainwindow::TransportForm::instancja();
+    // What the window left for later (its children's deferred deletion) is done here, not
+    // inside the next start's measure.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     core::closeConnection(core::kConBaza);
     core::closeConnection(core::kConDzien);
-    return ms;
+    return ok;
 }
 
 // The build of the archive file (the archive's folder question, its date and its message
 // aside), or with `mode` WholeCopy the same copy as the securing of the database file makes it,
 // checked as a main database.
+// The pieces the byte copy of the main file asked about so far (see core::kopiujPlikBazy): a
+// copy that asked about fewer than a whole copy does gave up and left the picture to the backup.
+long piecesAsked = 0;
+
+struct GiveUps {
+    long wholeCopyPieces = 0; // the pieces of a copy that went to its end
+    int copies = 0;
+    int givenUp = 0;
+};
+GiveUps giveUps;
+
 double archiveCopy(const QString &folder, CountingProgress *progress,
                    maintenance::BuildMode mode = maintenance::BuildMode::Archive)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("Kopia_bench.db"));
     core::state().postep = progress;
+    const long before = piecesAsked;
     QElapsedTimer t;
     t.start();
     const maintenance::BuildResult r = maintenance::buildCopyFile(path, mode);
     const double ms = msSince(t);
+    ++giveUps.copies;
+    if (piecesAsked - before < giveUps.wholeCopyPieces)
+        ++giveUps.givenUp;
     core::state().postep = nullptr;
     if (!r.ok)
         std::fprintf(stderr, "archive copy failed: %s\n", qPrintable(r.error));
@@ -210,6 +267,92 @@ double copyCheck(const QString &path)
     return ms;
 }
 
+// The same work as the archive's, done by the engine in the plainest way: a new file of the
+// program's tables without their indexes, every table's rows copied from the main file by one
+// statement, the bookings renumbered 1 to n in the order of their IDs, the indexes made after
+// the rows, the commit, and the file checked as the restore checks an archive.
+double sameWork(const QString &folder)
+{
+    const QString connection = QStringLiteral("bench_same_work");
+    const QString path = QDir(folder).filePath(QStringLiteral("Tak_samo_bench.db"));
+    QFile::remove(path);
+    QElapsedTimer t;
+    t.start();
+    if (!core::openDatabaseFile(connection, path, core::hasloBazy(), true, true)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(path));
+        return 0;
+    }
+    bool ok = true;
+    {
+        QSqlDatabase target = QSqlDatabase::database(connection, false);
+        const auto &tables = core::schemaTables();
+        for (int i = 0; i < tables.size() && ok; ++i)
+            ok = core::CreateTable(target, tables.at(i).name)
+                 && core::AddMissingFields(target, tables.at(i).name, i);
+        ok = ok && maintenance::attachSource(core::ConBaza(), target);
+        QSqlQuery q(target);
+        {
+            core::Transaction tx(target);
+            for (int i = 0; i < tables.size() && ok; ++i) {
+                const QString &name = tables.at(i).name;
+                QStringList columns;
+                const QSqlRecord record = target.record(name);
+                for (int c = 0; c < record.count(); ++c) {
+                    if (record.fieldName(c).compare(QLatin1String("ID"), Qt::CaseInsensitive))
+                        columns << core::ident(record.fieldName(c));
+                }
+                // The bookings without their IDs: rows added in ID order to an empty table
+                // take the numbers 1 to n (the engine has no window functions to number them).
+                if (name != QLatin1String("TS_Zgloszenia"))
+                    columns.prepend(QStringLiteral("ID"));
+                const QString list = columns.join(QLatin1Char(','));
+                ok = q.exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM %3.%1 "
+                                           "ORDER BY ID")
+                                .arg(name, list, maintenance::kSchematZrodla));
+            }
+            ok = ok && core::AddMissingIndexes(target) && tx.commit();
+        }
+        if (!ok)
+            std::fprintf(stderr, "same-work copy failed: %s\n", qPrintable(q.lastError().text()));
+        q.exec(QStringLiteral("DETACH DATABASE %1").arg(maintenance::kSchematZrodla));
+    }
+    core::closeConnection(connection);
+    const maintenance::WynikSprawdzenia check = maintenance::otworzPlikZewnetrzny(
+        QStringLiteral("bench_same_check"), path, maintenance::wymaganiaArchiwum());
+    maintenance::zamknijPlikZewnetrzny(QStringLiteral("bench_same_check"));
+    const double ms = msSince(t);
+    if (!check.ok)
+        std::fprintf(stderr, "same-work check failed: %s\n", qPrintable(check.blad));
+    QFile::remove(path);
+    return ms;
+}
+
+// The picture of the main file the archive is built from, taken by the byte copy (with no time
+// limit) or by the engine's backup, which decrypts and encrypts every page.
+double picture(const QString &folder, bool backup)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("Obraz_bench.db"));
+    QFile::remove(path);
+    QElapsedTimer t;
+    t.start();
+    bool ok = false;
+    QString error;
+    if (!backup) {
+        ok = core::kopiujPlikBazy(core::ConBaza(), path, std::numeric_limits<int>::max());
+    } else if (core::openDatabaseFile(QStringLiteral("bench_picture"), path, core::hasloBazy(),
+                                      true, false, &error)) {
+        ok = core::kopiujCalaBaze(core::ConBaza(),
+                                  QSqlDatabase::database(QStringLiteral("bench_picture"), false),
+                                  &error);
+    }
+    const double ms = msSince(t);
+    core::closeConnection(QStringLiteral("bench_picture"));
+    if (!ok)
+        std::fprintf(stderr, "picture failed: %s\n", qPrintable(error));
+    QFile::remove(path);
+    return ms;
+}
+
 // The engine's own copy of the whole file into a new file under the same password and page
 // size.
 double engineExport(const QString &source, const QString &key)
@@ -245,61 +388,10 @@ double engineExport(const QString &source, const QString &key)
     return ms;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The archive figures on the large database in `large` (its file `largeFile`).
+bool archiveFigures(const QString &large, const QString &largeFile,
+                    const bench::BenchDataOptions &options)
 {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Kolvera"));
-    QApplication::setApplicationName(QStringLiteral("Kolvera"));
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    core::registerSqlCipherDriver();
-
-    QTemporaryDir work;
-    if (!work.isValid() || !bench::wlasneUstawienia(work.path()))
-        return 1;
-    // A local database file, and no notice of the missing map or monitor.
-    core::writeSetting(QStringLiteral("Baza"), QStringLiteral("TypBazy"), QStringLiteral("1"));
-    core::writeSetting(QStringLiteral("Baza"), QStringLiteral("Kom1"), QStringLiteral("1"));
-    bench::bezDialogow();
-
-    bench::BenchDataOptions options;
-    if (argc > 1)
-        options.clients = QByteArray(argv[1]).toInt();
-    if (argc > 2)
-        options.bookings = QByteArray(argv[2]).toInt();
-    options.key = core::hasloBazy();
-
-    const QString empty = work.filePath(QStringLiteral("pusta"));
-    const QString large = work.filePath(QStringLiteral("duza"));
-    QDir().mkpath(empty);
-    QDir().mkpath(large);
-    const QString largeFile = QDir(large).filePath(QStringLiteral("Kolvera.db"));
-    QString error;
-    if (!bench::preparedCopy(largeFile, options, &error)) {
-        std::fprintf(stderr, "no benchmark database: %s\n", qPrintable(error));
-        return 1;
-    }
-    std::printf("database: %d clients, %d bookings, encrypted\n", options.clients,
-                options.bookings);
-
-    // The empty database is made by its first start, outside the measure. Then the starts on
-    // the empty and on the large database take turns, so that a change of load on the machine
-    // falls on both alike; the ratio is the median of the ratios of each pair.
-    startup(empty);
-    startup(large);
-    std::vector<double> emptyRuns, largeRuns, ratios;
-    for (int i = 0; i < 7; ++i) {
-        emptyRuns.push_back(startup(empty));
-        largeRuns.push_back(startup(large));
-        ratios.push_back(largeRuns.back() / qMax(0.001, emptyRuns.back()));
-    }
-    std::printf("start-up to the main window: %8.0f ms (empty database %8.0f ms, %.2fx; "
-                "median of %d pairs taken in turn)\n",
-                median(largeRuns), median(emptyRuns), median(ratios), int(ratios.size()));
-    // Shown before the archive figures, which take minutes.
-    std::fflush(stdout);
-
     // The archive copy reads the main database as the program has it open.
     qputenv("KOLVERA_KATALOG", QFile::encodeName(large));
     core::resetState();
@@ -309,8 +401,16 @@ int main(int argc, char *argv[])
     core::OpenBaza(0);
     if (!core::ConBaza().isOpen()) {
         std::fprintf(stderr, "cannot open the large database\n");
-        return 1;
+        return false;
     }
+    // Every piece the byte copy of the main file asks about is counted; a copy to the end
+    // tells how many a whole copy asks about.
+    core::ustawPoddanieKopiiPliku([] {
+        ++piecesAsked;
+        return false;
+    });
+    picture(large, false);
+    giveUps.wholeCopyPieces = piecesAsked;
     CountingProgress progress;
     // The archive and the engine's copy of the same file take turns.
     const auto engineCopy = [&] { return engineExport(largeFile, options.key); };
@@ -328,11 +428,18 @@ int main(int argc, char *argv[])
         if (!q.exec())
             std::fprintf(stderr, "delete failed: %s\n", qPrintable(q.lastError().text()));
     }
+    // The archive, the securing's copy and the same work done plainly by the engine, in turn
+    // with the engine's export.
     double engine = 0;
+    std::vector<std::vector<double>> rounds;
     const std::vector<InTurn> gap = inTurn(
         {[&] { return archiveCopy(large, &progress); },
-         [&] { return archiveCopy(large, &progress, maintenance::BuildMode::WholeCopy); }},
-        engineCopy, &engine);
+         [&] { return archiveCopy(large, &progress, maintenance::BuildMode::WholeCopy); },
+         [&] { return sameWork(large); }},
+        engineCopy, &engine, &rounds);
+    std::vector<double> toSameWork;
+    for (size_t r = 0; r < rounds[0].size(); ++r)
+        toSameWork.push_back(rounds[0][r] / qMax(0.001, rounds[2][r]));
     const double bookingsRenumbered = measure([&] { return bookingsCopy(large); });
     double check = 0;
     {
@@ -341,11 +448,20 @@ int main(int argc, char *argv[])
             check = measure([&] { return copyCheck(built); });
         QFile::remove(built);
     }
+    // The two ways of taking the picture, in turn.
+    double byCopy = 0;
+    const InTurn byBackup = inTurn({[&] { return picture(large, true); }},
+                                   [&] { return picture(large, false); }, &byCopy)
+                                .front();
+    core::ustawPoddanieKopiiPliku({});
     core::closeConnection(core::kConBaza);
     // An office's database has deleted bookings: that is the archive's main figure.
-    std::printf("archive copy, a booking deleted: %8.0f ms (sqlcipher_export %8.0f ms, %.2fx; "
-                "%ld progress steps in all runs)\n",
-                gap[0].ms, engine, gap[0].ratio, progress.values);
+    std::printf("archive copy, a booking deleted: %8.0f ms (same work in the engine %8.0f ms, "
+                "%.2fx)\n",
+                gap[0].ms, gap[2].ms, median(toSameWork));
+    std::printf("                                             (sqlcipher_export %8.0f ms, %.2fx; "
+                "the same work %.2fx of it; %ld progress steps in all runs)\n",
+                engine, gap[0].ratio, gap[2].ratio, progress.values);
     std::printf("  bookings numbered 1 to n:      %8.0f ms (sqlcipher_export %8.0f ms, %.2fx)\n",
                 copy.ms, engineWhole, copy.ratio);
     std::printf("  the securing's copy, deleted:  %8.0f ms (%.2fx; checked as a main database)\n",
@@ -357,5 +473,143 @@ int main(int argc, char *argv[])
     std::printf("  of which the bookings' copy:   %8.0f ms renumbered, %8.0f ms whole; "
                 "the check of the file %8.0f ms\n",
                 bookingsRenumbered, bookingsWhole, check);
-    return 0;
+    // The picture: the byte copy gives up after holding the main file a second, and the
+    // engine's backup takes the picture instead.
+    std::printf("  the byte copy of the main file gave up in %d of %d copies; the picture by "
+                "the byte copy %.0f ms, by the backup %.0f ms (%.2fx): a give-up costs up to "
+                "1,000 ms of copying plus %.0f ms\n",
+                giveUps.givenUp, giveUps.copies, byCopy, byBackup.ms, byBackup.ratio,
+                byBackup.ms - byCopy);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Kolvera"));
+    QApplication::setApplicationName(QStringLiteral("Kolvera"));
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    core::registerSqlCipherDriver();
+
+    // An optional first word runs one part only: "start" or "archive".
+    QStringList args = app.arguments().mid(1);
+    bool starts = true, archive = true;
+    if (!args.isEmpty() && (args.first() == QLatin1String("start")
+                            || args.first() == QLatin1String("archive"))) {
+        starts = args.first() == QLatin1String("start");
+        archive = !starts;
+        args.removeFirst();
+    }
+
+    // The user's own documents folder, where the program keeps its working folder: the
+    // benchmark's starts must leave it as it was.
+    const QString userWorking =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+        + QStringLiteral("/Kolvera");
+    const QFileInfo userBefore(userWorking);
+    const bool userHad = userBefore.exists();
+    const QDateTime userChanged = userHad ? userBefore.lastModified() : QDateTime();
+
+    QTemporaryDir work;
+    if (!work.isValid() || !bench::wlasneUstawienia(work.path()))
+        return 1;
+    const QString documents = work.filePath(QStringLiteral("Dokumenty"));
+    // A local database file, and no notice of the missing map or monitor.
+    core::writeSetting(QStringLiteral("Baza"), QStringLiteral("TypBazy"), QStringLiteral("1"));
+    core::writeSetting(QStringLiteral("Baza"), QStringLiteral("Kom1"), QStringLiteral("1"));
+    bench::bezDialogow();
+
+    bench::BenchDataOptions options;
+    if (args.size() > 0)
+        options.clients = args.at(0).toInt();
+    if (args.size() > 1)
+        options.bookings = args.at(1).toInt();
+    options.key = core::hasloBazy();
+
+    const QString empty = work.filePath(QStringLiteral("pusta"));
+    const QString large = work.filePath(QStringLiteral("duza"));
+    QDir().mkpath(empty);
+    QDir().mkpath(large);
+    const QString largeFile = QDir(large).filePath(QStringLiteral("Kolvera.db"));
+    QString error;
+    if (!bench::preparedCopy(largeFile, options, &error)) {
+        std::fprintf(stderr, "no benchmark database: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("database: %d clients, %d bookings, encrypted\n", options.clients,
+                options.bookings);
+
+    bool ok = true;
+    if (starts) {
+        // The empty database is made by its first start, outside the measure. Then the starts
+        // on the empty and on the large database take turns, so that a change of load on the
+        // machine falls on both alike; each ratio is the median of the ratios of each pair.
+        ok = startup(empty, documents) && startup(large, documents);
+        std::vector<double> emptyRuns, largeRuns, ratios, cpuEmpty, cpuLarge, cpuRatios,
+            showEmpty, showLarge;
+        for (int i = 0; i < 7 && ok; ++i) {
+            Start e, l;
+            ok = startup(empty, documents, &e) && startup(large, documents, &l);
+            emptyRuns.push_back(e.ms);
+            largeRuns.push_back(l.ms);
+            ratios.push_back(l.ms / qMax(0.001, e.ms));
+            cpuEmpty.push_back(e.cpuMs);
+            cpuLarge.push_back(l.cpuMs);
+            cpuRatios.push_back(l.cpuMs / qMax(0.001, e.cpuMs));
+            showEmpty.push_back(e.showMs);
+            showLarge.push_back(l.showMs);
+        }
+        if (!ok)
+            return 1;
+        std::printf("start-up to the main window: %8.0f ms (empty database %8.0f ms, %.2fx; "
+                    "median of %d pairs taken in turn)\n",
+                    median(largeRuns), median(emptyRuns), median(ratios), int(ratios.size()));
+        std::printf("  CPU time:                  %8.0f ms (empty database %8.0f ms, %.2fx)\n",
+                    median(cpuLarge), median(cpuEmpty), median(cpuRatios));
+        std::printf("  of which showing the window after the start-up sequence: %.0f ms "
+                    "(empty database %.0f ms)\n",
+                    median(showLarge), median(showEmpty));
+        // Every start opens the encrypted file once, and the opening derives the key from the
+        // password (PBKDF2, 64,000 rounds): a cost of its own, the same on both sides, which
+        // brings both ratios towards 1. Measured alone on the empty database's file, and the
+        // ratios without it beside them.
+        std::vector<double> opening, cpuOpening;
+        for (int i = 0; i < 7; ++i) {
+            const QString name = QStringLiteral("bench_opening");
+            const double cpu0 = bench::cpuMs();
+            QElapsedTimer t;
+            t.start();
+            if (core::openDatabaseFile(name, QDir(empty).filePath(QStringLiteral("Kolvera.db")),
+                                       options.key, false)) {
+                QSqlQuery q(QSqlDatabase::database(name, false));
+                q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            }
+            opening.push_back(msSince(t));
+            cpuOpening.push_back(bench::cpuMs() - cpu0);
+            core::closeConnection(name);
+        }
+        const double o = median(opening), co = median(cpuOpening);
+        std::printf("  of which opening the encrypted file (its key derived): %.0f ms, CPU %.0f "
+                    "ms; without it %.2fx, CPU %.2fx (quotients of the medians)\n",
+                    o, co, (median(largeRuns) - o) / qMax(0.001, median(emptyRuns) - o),
+                    (median(cpuLarge) - co) / qMax(0.001, median(cpuEmpty) - co));
+        // Shown before the archive figures, which take minutes.
+        std::fflush(stdout);
+    }
+
+    if (archive)
+        ok = archiveFigures(large, largeFile, options) && ok;
+
+    // The user's documents folder as it was: the starts made their working folder in the
+    // benchmark's own folder.
+    const QFileInfo userAfter(userWorking);
+    if (userAfter.exists() != userHad || (userHad && userAfter.lastModified() != userChanged)) {
+        std::fprintf(stderr, "the user's %s was changed\n", qPrintable(userWorking));
+        return 1;
+    }
+    std::printf("the user's %s: %s as before\n", qPrintable(userWorking),
+                userHad ? "there" : "absent");
+    return ok ? 0 : 1;
 }

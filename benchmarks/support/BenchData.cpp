@@ -20,6 +20,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -413,6 +414,42 @@ double medianMs(const std::function<int()> &work, int *rows, int runs)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+InTurn inTurn(const std::function<int()> &work, const std::function<int()> &baseline, int *rows,
+              int *baseRows, int rounds)
+{
+    *rows = work();
+    *baseRows = baseline();
+    std::vector<double> wall[2], cpu[2], ratio, cpuRatio;
+    const auto one = [](const std::function<int()> &f, std::vector<double> *w,
+                        std::vector<double> *c) {
+        QElapsedTimer t;
+        const double c0 = cpuMs();
+        t.start();
+        f();
+        w->push_back(double(t.nsecsElapsed()) / 1e6);
+        c->push_back(cpuMs() - c0);
+    };
+    for (int i = 0; i < rounds; ++i) {
+        one(work, &wall[0], &cpu[0]);
+        one(baseline, &wall[1], &cpu[1]);
+        ratio.push_back(wall[0].back() / std::max(1e-6, wall[1].back()));
+        cpuRatio.push_back(cpu[0].back() / std::max(1e-6, cpu[1].back()));
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    return {median(wall[0]), median(wall[1]), median(ratio),
+            median(cpu[0]),  median(cpu[1]),  median(cpuRatio)};
 }
 
 bool zapiszUstawienia(int masaP)

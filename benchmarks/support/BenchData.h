@@ -57,6 +57,20 @@ bool openMainCopy(int argc, char *argv[], const QString &folder, BenchDataOption
 // whose result (a row count) goes to *rows.
 double medianMs(const std::function<int()> &work, int *rows, int runs = 5);
 
+// A work and its baseline measured in turn, so that a change of load on the machine falls on
+// both alike: one unmeasured round (whose row counts go to *rows and *baseRows), then `rounds`.
+// Each time is the median of the rounds', each ratio the median of the rounds' ratios; wall
+// time and the process's CPU time (the one to read on a loaded machine).
+struct InTurn {
+    double ms = 0, baseMs = 0, ratio = 0;
+    double cpuMs = 0, cpuBaseMs = 0, cpuRatio = 0;
+};
+InTurn inTurn(const std::function<int()> &work, const std::function<int()> &baseline, int *rows,
+              int *baseRows, int rounds = 7);
+
+// The process's CPU time so far, in milliseconds.
+double cpuMs();
+
 // A statement run on the main connection and read to the end, every column of every row taken:
 // the raw cost beside which a window's fill is measured. The number of rows (0 on failure).
 int readToEnd(const QString &sql, const QVariantList &values);

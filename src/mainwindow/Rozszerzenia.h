@@ -84,8 +84,9 @@ struct Rozszerzenia {
     std::function<void(OknoGlowne &)> WypGrid10;
     std::function<void(OknoGlowne &)> WypGrid11;
     std::function<void(OknoGlowne &)> VirtualGrid;
-    // The first return date of a vehicle on or after the stop-order date; empty for none.
-    std::function<QString(OknoGlowne &, int Auto)> FindNextData;
+    // Every vehicle's next return date (on or after the stop-order date; empty for none) into
+    // the vehicle table, read for the whole fleet at once.
+    std::function<void(OknoGlowne &)> WypelnijDatyPowrotu;
 
     // --- Stop order (third tab) -----------------------------------------------------------------
     // Builds the day database of the departure and return dates, showing its progress in the

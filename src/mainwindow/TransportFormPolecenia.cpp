@@ -231,10 +231,9 @@ void TransportForm::SSTab1_Click(int previousTab)
 
 void TransportForm::wypelnijDatyPowrotu()
 {
-    if (const auto &znajdz = rozszerzenia().FindNextData) {
-        for (Pojazd &p : mainState().TabAuta)
-            p.dataPowrotu = znajdz(*this, p.id);
-    }
+    // One statement for the fleet: a statement per vehicle was most of entering the tab.
+    if (const auto &wypelnij = rozszerzenia().WypelnijDatyPowrotu)
+        wypelnij(*this);
 }
 
 void TransportForm::SSTab2_Click(int previousTab)

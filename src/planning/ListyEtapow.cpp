@@ -888,7 +888,7 @@ void podlaczPlanowanie(mainwindow::Rozszerzenia &r)
     r.WypGrid10 = wypelnij(3);
     r.WypGrid11 = wypelnij(4);
     r.VirtualGrid = [](OknoGlowne &t) { VirtualGrid(t); };
-    r.FindNextData = [](OknoGlowne &t, int id) { return FindNextData(t, id); };
+    r.WypelnijDatyPowrotu = [](OknoGlowne &t) { WypelnijDatyPowrotu(t); };
     r.WejscieNaPlanowanie = [](OknoGlowne &t) { OdswiezDzien(t); };
 }
 

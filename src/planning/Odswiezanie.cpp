@@ -94,15 +94,34 @@ QHash<int, QString> najblizszePowroty(mainwindow::OknoGlowne &t, std::optional<i
         return daty;
     QSqlQuery q(dzien);
     q.setForwardOnly(true);
-    const QString nogi = QStringLiteral(
-        "SELECT A1 AS A, Data FROM TS_Zgloszenia WHERE Data>=? AND TempKraj=1 UNION ALL "
-        "SELECT A2, Data FROM TS_Zgloszenia WHERE Data>=? AND TempKraj=1");
-    q.prepare(QStringLiteral("SELECT A, MIN(Data) FROM (%1) WHERE A IS NOT NULL%2 GROUP BY A")
-                  .arg(nogi, Auto ? QStringLiteral(" AND A=?") : QString()));
-    q.addBindValue(data->text());
-    q.addBindValue(data->text());
-    if (Auto)
+    if (Auto) {
+        // The dates of the day database in order, a step of the date's index each, and on each
+        // a look-up of the vehicle's bookings of either leg in that date's (Data, leg) index,
+        // until the first date that has a return booking: a vehicle costs a few index steps
+        // (narrowed after reading the whole fleet's return bookings it cost them all).
+        q.prepare(QStringLiteral(
+            "WITH RECURSIVE dni(d) AS ("
+            "SELECT MIN(Data) FROM TS_Zgloszenia WHERE Data>=? UNION ALL "
+            "SELECT (SELECT MIN(Data) FROM TS_Zgloszenia WHERE Data>d) FROM dni "
+            "WHERE d IS NOT NULL) "
+            "SELECT ?, d FROM dni WHERE d IS NOT NULL AND ("
+            "EXISTS (SELECT 1 FROM TS_Zgloszenia WHERE Data=d AND A1=? AND TempKraj=1) OR "
+            "EXISTS (SELECT 1 FROM TS_Zgloszenia WHERE Data=d AND A2=? AND TempKraj=1)) "
+            "LIMIT 1"));
+        q.addBindValue(data->text());
         q.addBindValue(*Auto);
+        q.addBindValue(*Auto);
+        q.addBindValue(*Auto);
+    } else {
+        // The fleet: the return bookings of the dates read once.
+        q.prepare(QStringLiteral(
+            "SELECT A, MIN(Data) FROM ("
+            "SELECT A1 AS A, Data FROM TS_Zgloszenia WHERE Data>=? AND TempKraj=1 UNION ALL "
+            "SELECT A2, Data FROM TS_Zgloszenia WHERE Data>=? AND TempKraj=1) "
+            "WHERE A IS NOT NULL GROUP BY A"));
+        q.addBindValue(data->text());
+        q.addBindValue(data->text());
+    }
     if (!q.exec())
         return daty;
     while (q.next()) {

@@ -127,9 +127,10 @@ struct Zapis {
         r.VirtualGrid = proste(QStringLiteral("VirtualGrid"));
         r.WypGrid7 = proste(QStringLiteral("WypGrid7"));
         r.Grid7_Click = proste(QStringLiteral("Grid7_Click"));
-        r.FindNextData = [this](mainwindow::OknoGlowne &, int id) {
-            wywolania << QStringLiteral("FindNextData(%1)").arg(id);
-            return QStringLiteral("2030-01-%1").arg(id, 2, 10, QLatin1Char('0'));
+        r.WypelnijDatyPowrotu = [this](mainwindow::OknoGlowne &) {
+            wywolania << QStringLiteral("WypelnijDatyPowrotu");
+            for (mainwindow::Pojazd &p : mainwindow::mainState().TabAuta)
+                p.dataPowrotu = QStringLiteral("2030-01-%1").arg(p.id, 2, 10, QLatin1Char('0'));
         };
     }
 };

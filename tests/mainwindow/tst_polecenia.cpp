@@ -118,11 +118,13 @@ void TestPolecenia::zakladkiZPojazdami()
     planning::T2(w)->XPText2->setText(QStringLiteral("2024-05-01"));
     w.SSTab1->setCurrentIndex(3);
     QVERIFY(!routes::T3(w)->Picture2->isHidden());
-    QCOMPARE(z.wywolania, (QStringList{QStringLiteral("FindNextData(%1)").arg(b),
-                                       QStringLiteral("FindNextData(%1)").arg(a),
-                                       QStringLiteral("VirtualGrid"), QStringLiteral("WypGrid7")}));
+    QCOMPARE(z.wywolania,
+             (QStringList{QStringLiteral("WypelnijDatyPowrotu"), QStringLiteral("VirtualGrid"),
+                          QStringLiteral("WypGrid7")}));
     QCOMPARE(pojazdWgId(a)->dataPowrotu,
              QStringLiteral("2030-01-%1").arg(a, 2, 10, QLatin1Char('0')));
+    QCOMPARE(pojazdWgId(b)->dataPowrotu,
+             QStringLiteral("2030-01-%1").arg(b, 2, 10, QLatin1Char('0')));
 
     z.wywolania.clear();
     w.SSTab1->setCurrentIndex(4);

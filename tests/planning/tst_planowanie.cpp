@@ -82,6 +82,8 @@ private slots:
     void przystanki();
     void virtualGrid_data();
     void virtualGrid();
+    void datyPowrotu_data();
+    void datyPowrotu();
     void daty();
     void datyZostawiajaListeKlientow();
     void datyOdrzucone();
@@ -470,6 +472,66 @@ void TestPlanowanie::virtualGrid()
     planning::ZeroAut();
     QCOMPARE(pojazdWgId(f.kr1)->osoby[2], 0);
     QCOMPARE(pojazdWgId(f.kr1)->drukuj[3], 0);
+}
+
+// The next return date of each vehicle, read for the fleet (entering the stop-order tab) and for
+// one vehicle: both give the same date for every vehicle.
+void TestPlanowanie::datyPowrotu_data()
+{
+    // A booking: date, TempKraj, vehicle of leg 1, vehicle of leg 2 ("" for none).
+    QTest::addColumn<QList<QStringList>>("zgloszenia");
+    QTest::addColumn<QString>("od");              // the stop-order date
+    QTest::addColumn<QStringList>("oczekiwane");  // KR 1, KR 2, WX 3
+    const QString Rn = dR.addDays(1).toString(Qt::ISODate);
+    QTest::newRow("no bookings") << QList<QStringList>{} << D << QStringList{"", "", ""};
+    QTest::newRow("leg 1 on the departure date")
+        << QList<QStringList>{{D, "1", "kr1", ""}} << D << QStringList{D, "", ""};
+    QTest::newRow("leg 2 on the return date")
+        << QList<QStringList>{{R, "1", "", "kr2"}} << D << QStringList{"", R, ""};
+    QTest::newRow("earliest of both legs")
+        << QList<QStringList>{{R, "1", "kr1", ""}, {D, "1", "", "kr1"}} << D
+        << QStringList{D, "", ""};
+    QTest::newRow("one booking, a vehicle on each leg")
+        << QList<QStringList>{{R, "1", "kr1", "wx3"}} << D << QStringList{R, "", R};
+    QTest::newRow("outbound bookings do not count")
+        << QList<QStringList>{{D, "0", "kr1", "kr2"}, {R, "0", "wx3", ""}} << D
+        << QStringList{"", "", ""};
+    QTest::newRow("before the stop-order date")
+        << QList<QStringList>{{D, "1", "kr1", ""}, {D, "1", "", "kr2"}, {R, "1", "", "kr2"}} << R
+        << QStringList{"", R, ""};
+    QTest::newRow("a date outside the day database")
+        << QList<QStringList>{{Rn, "1", "kr1", ""}, {R, "1", "kr2", "kr1"}} << D
+        << QStringList{R, R, ""};
+}
+
+void TestPlanowanie::datyPowrotu()
+{
+    QFETCH(QList<QStringList>, zgloszenia);
+    QFETCH(QString, od);
+    QFETCH(QStringList, oczekiwane);
+    PlanFixture f;
+    QVERIFY(f.otworz());
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7")));
+    QVERIFY(wczytajUstawienia());
+    const QHash<QString, int> auta{{"kr1", f.kr1}, {"kr2", f.kr2}, {"wx3", f.wx3}};
+    for (const QStringList &z : std::as_const(zgloszenia)) {
+        QVariantMap k{{"Data", z[0]}, {"TempKraj", z[1].toInt()}, {"Co", "O"}, {"Ilosc", 1}};
+        if (!z[2].isEmpty())
+            k.insert("A1", auta.value(z[2]));
+        if (!z[3].isEmpty())
+            k.insert("A2", auta.value(z[3]));
+        QVERIFY(f.zgl(k) > 0);
+    }
+    f.wyjazd(dD);
+    routes::T3(*f.t)->XPText7->setText(od);
+    for (Pojazd &p : mainState().TabAuta)
+        p.dataPowrotu = QStringLiteral("stale");
+    planning::WypelnijDatyPowrotu(*f.t);
+    const int id[] = {f.kr1, f.kr2, f.wx3};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(pojazdWgId(id[i])->dataPowrotu, oczekiwane[i]);
+        QCOMPARE(planning::FindNextData(*f.t, id[i]), oczekiwane[i]);
+    }
 }
 
 // --- Dates ------------------------------------------------------------------------------------

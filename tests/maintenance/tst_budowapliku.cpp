@@ -35,12 +35,23 @@ private:
 
     TestEnvironment &env() { return fx->env; }
 
-    // A sound file of the kind, built by the program from the seeded main database.
-    QString soundFile(BuildMode mode)
+    // A sound file of the kind at `path`, built by the program from the seeded main database;
+    // built once and written again for each case, since every case seeds the same database.
+    static bool soundFile(BuildMode mode, const QString &path)
     {
-        const QString path = env().path(mode == BuildMode::Package ? "PaczkaDanych.db"
-                                                                   : "Kopia.db");
-        return build(path, mode) ? path : QString();
+        static QHash<int, QByteArray> built;
+        const auto found = built.constFind(int(mode));
+        QFile::remove(path);
+        if (found != built.constEnd()) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+                   && f.write(*found) == found->size();
+        }
+        QFile f(path);
+        if (!build(path, mode) || !f.open(QIODevice::ReadOnly))
+            return false;
+        built.insert(int(mode), f.readAll());
+        return true;
     }
 
     static bool change(const QString &path, const QStringList &statements)
@@ -48,22 +59,34 @@ private:
         return changeFile(path, statements, kWlasny);
     }
 
+    // The seeded main database serves the cases one after another while none changes it: a
+    // case that takes a file, builds files or fails makes the next case seed a new one.
+    bool changed = true;
+
 private Q_SLOTS:
     void init()
     {
-        fx = std::make_unique<ustawieniatest::Fixture>();
         resetMaintenanceState();
+        if (!changed)
+            return;
+        fx.reset();
+        fx = std::make_unique<ustawieniatest::Fixture>();
         QVERIFY(fx->otworzBaze());
         QVERIFY(seed(core::ConBaza()));
         QVERIFY(fx->wczytaj());
+        changed = false;
     }
     void cleanup()
     {
         core::closeConnection(kWlasny);
         core::state().postep = nullptr;
         resetMaintenanceState();
-        fx.reset();
+        if (QTest::currentTestFailed())
+            changed = true;
+        if (fx)
+            fx->form.reset();
     }
+    void cleanupTestCase() { fx.reset(); }
 
     // One rule for every file that becomes the program's (the import of a database file, the
     // restore of an archive, the merge of a package): the file's tables, columns (name,
@@ -181,20 +204,13 @@ private Q_SLOTS:
         QFETCH(QStringList, statements);
         QFETCH(Requirements, requirements);
         QFETCH(QString, reason);
-        QString path;
-        switch (requirements) {
-        case Requirements::Database:
-            QVERIFY(QDir().mkpath(env().path(QStringLiteral("inny"))));
-            path = env().path(QStringLiteral("inny/Kolvera.db"));
-            QVERIFY(build(path, BuildMode::WholeCopy));
-            break;
-        case Requirements::Archive:
-            path = soundFile(BuildMode::Archive);
-            break;
-        case Requirements::Package:
-            path = soundFile(BuildMode::Package);
-            break;
-        }
+        changed = changed || reason.isEmpty();
+        QVERIFY(QDir().mkpath(env().path(QStringLiteral("inny"))));
+        const QString path = env().path(QStringLiteral("inny/Kolvera.db"));
+        QVERIFY(soundFile(requirements == Requirements::Database ? BuildMode::WholeCopy
+                          : requirements == Requirements::Archive ? BuildMode::Archive
+                                                                  : BuildMode::Package,
+                          path));
         QVERIFY(!path.isEmpty());
         QVERIFY(change(path, statements));
 
@@ -250,6 +266,7 @@ private Q_SLOTS:
     {
         QFETCH(BuildMode, mode);
         QFETCH(Requirements, requirements);
+        changed = true;
         const QString built = env().path(QStringLiteral("Kopia_Kolvera_2020_04_06.db"));
         QVERIFY(QDir().mkpath(env().path(QStringLiteral("przerwane"))));
         const QString part = env().path(QStringLiteral("przerwane/Kopia_Kolvera_2020_04_06.db.part"));

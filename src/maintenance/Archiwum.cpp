@@ -65,12 +65,23 @@ QString errorText(const QSqlError &e, const QString &fallback)
     return text.isEmpty() ? fallback : text;
 }
 
+// The file's header mark: kPlikNieukonczony while the file is being written, the value of
+// every new file of the program (1) once it is complete. Written in the transaction of the
+// step it marks, so that the mark and the step stand or fall together.
+bool markFile(QSqlDatabase target, int mark)
+{
+    // The value is the program's own number.
+    return QSqlQuery(target).exec(QStringLiteral("PRAGMA user_version = %1").arg(mark));
+}
+
 BuildResult createTables(QSqlDatabase target)
 {
     core::Transaction tx(target);
     if (!tx.isActive())
         return {false, errorText(target.lastError(), QStringLiteral("Nie można rozpocząć zapisu."))};
-    if (!core::CreateSchema(target) || !tx.commit())
+    // The empty tables are committed before the rows are copied: a file stopped between the two
+    // carries the mark of one unfinished, which every check of a file refuses.
+    if (!core::CreateSchema(target) || !markFile(target, kPlikNieukonczony) || !tx.commit())
         return {false, errorText(target.lastError(),
                                  QStringLiteral("Nie udało się utworzyć tabel w pliku."))};
     return {true, QString()};
@@ -196,7 +207,7 @@ BuildResult fill(QSqlDatabase source, QSqlDatabase target, BuildMode mode, const
                 return {false, errorText(mark.lastError(), QStringLiteral("UPDATE TS_Klienci"))};
         }
     }
-    if (!tx.commit())
+    if (!markFile(target, 1) || !tx.commit())
         return {false, errorText(target.lastError(), QStringLiteral("Nie udało się zapisać pliku."))};
     return {true, QString()};
 }

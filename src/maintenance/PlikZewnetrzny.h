@@ -28,9 +28,8 @@ struct WymaganiaPliku {
     // The ID by which the operator knows a row of the table that a refusal names; empty: the
     // file's own. A built copy renumbers its bookings: its refusal names the main file's.
     std::function<QVariant(const QString &table, const QVariant &id)> nazwaWiersza;
-    // ID must be the table's row key, numbering new rows (a file to become the main database):
-    // not "DESC", not in a table WITHOUT ROWID. A missing key IDUni then counts as the one the
-    // start-up fills in (ID and the installation's letter).
+    // A file to become the main database: a missing key IDUni counts as the one the start-up
+    // fills in (ID and the installation's letter).
     bool idJakoKlucz = false;
 };
 
@@ -41,7 +40,8 @@ struct WynikSprawdzenia {
 };
 
 // What a file must hold to be restored from: the eight tables the restore reads, with their IDs,
-// the keys of clients and bookings and every reference the restore translates.
+// the keys of clients and bookings and every reference the restore translates; every booking
+// with a key of its own, since the restore knows bookings by their keys.
 WymaganiaPliku wymaganiaArchiwum();
 
 // What a data package must hold to be merged: clients and bookings with ID and IDUni, the
@@ -54,15 +54,19 @@ WymaganiaPliku wymaganiaPaczki();
 // the password when `tylkoZHaslem`).
 WymaganiaPliku wymaganiaBazy(bool tylkoZHaslem = false);
 
+// The value of the file's header field user_version that a file built by the program carries
+// while it is written: the builder sets it with the empty tables and clears it in the
+// transaction that completes the file, so that a file whose writing was cut off is never taken.
+inline constexpr int kPlikNieukonczony = -1;
+
 // Opens `path` read-only on the connection `connectionName` (replacing what it was open on) with
 // the database password (and, when allowed, without one) and checks it: the engine's quick
-// check, no view in place of a table of the schema and no trigger at all, the tables and
-// columns required, and in every table of the schema that the file holds
-// (those required or not): IDs that no two rows share, and in every column of the schema
-// (ID included) only values of the column's type: whole numbers within the column's range in
-// integer and bit columns, numbers in real columns, texts within their width in text columns;
-// then the keys of kluczeUni. The connection stays open only when the file passed; the caller
-// closes it with zamknijPlikZewnetrzny.
+// check; the file's build (czyBudowaProgramu); the tables and columns required, and in every
+// table of the schema that the file holds (those required or not) ID the table's row key and,
+// in every column of the schema (ID included), only values of the column's type: whole numbers
+// within the column's range in integer and bit columns, numbers in real columns, texts within
+// their width in text columns; then the keys of kluczeUni. The connection stays open only when
+// the file passed; the caller closes it with zamknijPlikZewnetrzny.
 WynikSprawdzenia otworzPlikZewnetrzny(const QString &connectionName, const QString &path,
                                       const WymaganiaPliku &wymagania);
 

@@ -9,6 +9,7 @@
 #include "core/Database.h"
 #include "core/Defaults.h"
 #include "maintenance/Archiwum.h"
+#include "maintenance/PlikZewnetrzny.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -99,6 +100,66 @@ inline QSqlDatabase openOwn(const QString &name, const QString &path,
     if (!core::openDatabaseFile(name, path, key, create))
         return QSqlDatabase();
     return QSqlDatabase::database(name, false);
+}
+
+// The checks of the commands that read a file chosen from outside.
+enum class Requirements { Archive, Package, Database };
+
+inline maintenance::WymaganiaPliku requirementsOf(Requirements r)
+{
+    switch (r) {
+    case Requirements::Archive:
+        return maintenance::wymaganiaArchiwum();
+    case Requirements::Package:
+        return maintenance::wymaganiaPaczki();
+    case Requirements::Database:
+        break;
+    }
+    return maintenance::wymaganiaBazy(true);
+}
+
+// Makes a table of the file open on `db` again under another statement: the one that made it,
+// with each "from => to" of `changes` (" | " between them) replaced, and its rows copied in.
+inline bool rebuildTable(QSqlDatabase db, const QString &table, const QString &changes)
+{
+    QString create =
+        value(QStringLiteral("SELECT sql FROM sqlite_master WHERE name=?"), {table}, db).toString();
+    for (const QString &change : changes.split(QStringLiteral(" | "))) {
+        const QStringList fromTo = change.split(QStringLiteral(" => "));
+        if (fromTo.size() != 2 || !create.contains(fromTo.first())) {
+            qWarning("rebuild: \"%s\" not in \"%s\"", qPrintable(change), qPrintable(create));
+            return false;
+        }
+        create.replace(fromTo.first(), fromTo.last());
+    }
+    return sql(QStringLiteral("ALTER TABLE %1 RENAME TO test_stara").arg(table), {}, db)
+           && sql(create, {}, db)
+           && sql(QStringLiteral("INSERT INTO %1 SELECT * FROM test_stara").arg(table), {}, db)
+           && sql(QStringLiteral("DROP TABLE test_stara"), {}, db);
+}
+
+// Changes a file the test made, on the connection `connection` of its own: the statements in
+// turn; one written "rebuild <table>: <changes>" makes the table again (rebuildTable).
+inline bool changeFile(const QString &path, const QStringList &statements,
+                       const QString &connection)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = openOwn(connection, path);
+        ok = db.isOpen();
+        for (const QString &statement : statements) {
+            if (statement.startsWith(QStringLiteral("rebuild "))) {
+                const QString what = statement.mid(8);
+                ok = ok
+                     && rebuildTable(db, what.section(QStringLiteral(": "), 0, 0),
+                                     what.section(QStringLiteral(": "), 1));
+            } else {
+                ok = ok && sql(statement, {}, db);
+            }
+        }
+    }
+    core::closeConnection(connection);
+    return ok;
 }
 
 // Opens (creating with the first-run defaults) the installation whose program and database

@@ -19,22 +19,6 @@ const QChar kCr(13);
 
 enum class Command { Restore, Import };
 
-// The checks of the commands that read a file chosen from outside.
-enum class Requirements { Archive, Package, Database };
-
-WymaganiaPliku requirementsOf(Requirements r)
-{
-    switch (r) {
-    case Requirements::Archive:
-        return wymaganiaArchiwum();
-    case Requirements::Package:
-        return wymaganiaPaczki();
-    case Requirements::Database:
-        break;
-    }
-    return wymaganiaBazy(true);
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
@@ -63,15 +47,7 @@ private:
     // Changes the file the test made, on a connection of its own: the statements in turn.
     static bool change(const QString &path, const QStringList &statements)
     {
-        bool ok = false;
-        {
-            QSqlDatabase db = openOwn(kWlasny, path);
-            ok = db.isOpen();
-            for (const QString &statement : statements)
-                ok = ok && sql(statement, {}, db);
-        }
-        core::closeConnection(kWlasny);
-        return ok;
+        return changeFile(path, statements, kWlasny);
     }
     static bool change(const QString &path, const QString &statement)
     {
@@ -257,8 +233,9 @@ private Q_SLOTS:
             QTest::addRow("%s: a value, a shared key of its table", name)
                 << QStringList{sharedBookingKey, bookings} << r << bookingsReason;
         }
-        QTest::newRow("archive: shared keys are no fault of an archive")
-            << QStringList{sharedClientKey, sharedBookingKey, lastTable} << Requirements::Archive
+        // The restore knows clients by their IDs, bookings by their keys.
+        QTest::newRow("archive: shared client keys are no fault of an archive")
+            << QStringList{sharedClientKey, lastTable} << Requirements::Archive
             << QStringLiteral("Tabela TS_Auto_Kierowca, kolumna IDA (liczba całkowita): wartość "
                               "niezgodna z typem kolumny (ID 2).");
     }
@@ -453,23 +430,21 @@ private Q_SLOTS:
         QVERIFY(!QSqlDatabase::contains(kWlasny));
     }
 
-    // A sound archive with a column of an older or newer program that the schema does not
-    // know: accepted, and only the schema's columns are copied.
-    void unknownColumnIsLeftOut()
+    // A sound archive with a column that the program does not make: refused, with the column
+    // named, and nothing of it restored.
+    void unknownColumnIsRefused()
     {
         const QString archive = soundFile(Command::Restore);
         QVERIFY(change(archive, QStringLiteral("ALTER TABLE TS_Klienci ADD Obcy varchar(5)")));
         QVERIFY(change(archive, QStringLiteral("UPDATE TS_Klienci SET Obcy='x'")));
         QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci WHERE ID=4")));
+        const auto before = everything();
         const WynikSprawdzenia s = otworzPlikZewnetrzny(kWlasny, archive, wymaganiaArchiwum());
-        QVERIFY2(s.ok, qPrintable(s.blad));
-        const WynikOdzyskania w =
-            odzyskajArchiwum(QSqlDatabase::database(kWlasny, false), core::ConBaza());
-        core::closeConnection(kWlasny);
-        QVERIFY2(w.ok, qPrintable(w.blad));
-        QCOMPARE(w.dodane, 1);
-        QCOMPARE(value("SELECT Nazwisko FROM TS_Klienci WHERE IDUni='4A'").toString(),
-                 QStringLiteral("Wiśniewska"));
+        QVERIFY(!s.ok);
+        QCOMPARE(s.blad, QStringLiteral("Tabela TS_Klienci: kolumna Obcy, której program nie "
+                                        "tworzy."));
+        QVERIFY(!QSqlDatabase::contains(kWlasny));
+        QCOMPARE(everything(), before);
     }
 };
 

@@ -417,8 +417,8 @@ RoadNetwork::State RoadNetwork::state(const QString &mapFolder)
 
 QString RoadNetwork::damagedMessage(const QString &mapFolder)
 {
-    // In lines, as a message shows them: the folder alone may be as wide as a screen allows.
-    return QStringLiteral("Mapa dróg w folderze\r%1\rjest uszkodzona i nie będzie używana;\rdo "
+    // In lines, as a message shows them: in one line it is wider than a screen.
+    return QStringLiteral("Mapa dróg w folderze %1\rjest uszkodzona i nie będzie używana;\rdo "
                           "czasu jej ponownego przygotowania odległości są szacowane.")
         .arg(QDir::toNativeSeparators(databaseFolder(mapFolder)));
 }

@@ -389,7 +389,11 @@ WynikUkladu obliczUklad(const WejscieUkladu &in)
         r.setW(QStringLiteral("P10"), VW);
         r.setT(QStringLiteral("P10"), r.T(s7) + r.H(s7) + 15);
         r.setW(s8, VW - r.L(s8) - 60);
-        r.setH(s8, (r.H(s7) - 3 * r.H(QStringLiteral("P11"))) / 4 - 45);
+        // The right column runs from the stop lists' top down to the bottom of S7, wherever the
+        // print panel has put S7's top (below the panel while it is shown): no band is left
+        // empty under the stop lists, whichever run of the layout came last.
+        const double kolumna = r.T(s7) + r.H(s7) - r.T(s8);
+        r.setH(s8, (kolumna - 3 * r.H(QStringLiteral("P11"))) / 4 - 45);
         for (const QString &n :
              {QStringLiteral("S9"), QStringLiteral("S15"), QStringLiteral("S16")}) {
             r.setW(n, r.W(s8));

@@ -494,8 +494,9 @@ RoadNetwork::State RoadNetwork::state(const QString &mapFolder)
 
 QString RoadNetwork::damagedMessage(const QString &mapFolder)
 {
-    return QStringLiteral("Mapa dróg w folderze %1 jest uszkodzona i nie będzie używana; do czasu "
-                          "jej ponownego przygotowania odległości są szacowane.")
+    // In lines, as a message shows them: in one line it is wider than a screen.
+    return QStringLiteral("Mapa dróg w folderze %1\rjest uszkodzona i nie będzie używana;\rdo "
+                          "czasu jej ponownego przygotowania odległości są szacowane.")
         .arg(QDir::toNativeSeparators(databaseFolder(mapFolder)));
 }
 

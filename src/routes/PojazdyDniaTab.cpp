@@ -35,6 +35,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -73,6 +74,27 @@ constexpr std::array<KomorkaLadunku, 8> kLadunki{{{2, 0, true},
                                                    {9, 3, true},
                                                    {10, 3, false}}};
 
+// The vehicle's name on the print panel whole in its box: the large letters of the design,
+// smaller for a name too long for them (a plate with its driver of the day), and shown from
+// its start, never scrolled past its first letters.
+void dopasujNazwePojazdu(QLineEdit *e, const QFont &projekt)
+{
+    QFont f = projekt;
+    QStyleOptionFrame o;
+    o.initFrom(e);
+    o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+    const QMargins m = e->textMargins();
+    // The box keeps 2 pixels on each side of its text.
+    const int miejsce =
+        e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).width() - m.left() -
+        m.right() - 4;
+    const QString tekst = e->text();
+    while (f.pointSizeF() > 7 && QFontMetrics(f).horizontalAdvance(tekst) > miejsce)
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+    e->setFont(f);
+    e->setCursorPosition(0);
+}
+
 } // namespace
 
 // The two header rows of Grid7 drawn as one header: row 0 merges neighbouring cells of equal
@@ -93,7 +115,11 @@ public:
     std::function<void(int kolumna)> nacisk;
 
     int wysokoscGornego() const { return fontMetrics().height() + 6; }
-    int wysokoscDolnego() const { return 36; }
+    // The pictures' row, as low as a list row: each load and switch column is this high plus 50
+    // twips wide, so that the whole list, its stages and its document switches, fits beside the
+    // stop lists at the window's opening size.
+    int wysokoscDolnego() const { return 18; }
+    static constexpr int kBokObrazka = 16;
 
     QSize sizeHint() const override
     {
@@ -197,6 +223,9 @@ void PojazdyDniaTab::zbudujKontrolki()
     pal.setColor(QPalette::Text, QColor(255, 0, 0));
     t3.XPText9->setPalette(pal);
     mainwindow::ustawGeometrieTwips(t3.XPText9, QRectF(150, 420, 3375, 525));
+    // Whoever names the vehicle (its choice in the list, the print and publishing runs).
+    connect(t3.XPText9, &QLineEdit::textChanged, this,
+            [e = t3.XPText9, f] { dopasujNazwePojazdu(e, f); });
     XPButton7 = mainwindow::utworzPrzycisk(t3.Picture2, QStringLiteral("XPButton7"),
                                            QStringLiteral("<<"), QRectF(3570, 390, 615, 615));
     XPButton7->setToolTip(QStringLiteral("Poprzednie auto"));
@@ -246,7 +275,7 @@ void PojazdyDniaTab::ustawSiatke()
 void PojazdyDniaTab::ustawNaglowek(bool listaPrzewozowa)
 {
     NaglowekPojazdow &n = *m_naglowek;
-    const int bok = 32;
+    const int bok = NaglowekPojazdow::kBokObrazka;
     auto obraz = [bok](mainwindow::Obrazek o) {
         return mainwindow::obrazek(o).scaled(bok, bok, Qt::KeepAspectRatio,
                                              Qt::SmoothTransformation);
@@ -335,7 +364,9 @@ void PojazdyDniaTab::WypGrid7()
     const bool listaPrzewozowa = t3.XPOption1->isChecked();
     const int n = int(ms.TabAuta.size());
     g->setRowCount(n);
-    const int bok = qMax(8, g->verticalHeader()->defaultSectionSize() - 6);
+    // Within the row and within the narrow switch column.
+    const int bok = qMax(8, qMin(g->verticalHeader()->defaultSectionSize() - 6,
+                                 px(core::pixelsToTwips(m_naglowek->wysokoscDolnego()) + 50) - 4));
     auto obraz = [bok](mainwindow::Obrazek o) {
         return mainwindow::obrazek(o).scaled(bok, bok, Qt::KeepAspectRatio,
                                              Qt::SmoothTransformation);

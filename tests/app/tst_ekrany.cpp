@@ -27,6 +27,8 @@
 #include "mainwindow/Uklad.h"
 #include "map/MapaForm.h"
 #include "map/MapState.h"
+#include "map/RoadNetwork.h"
+#include "core/KomUwagaFrm.h"
 #include "reports/KurierSzukaj.h"
 
 #include <QAbstractButton>
@@ -37,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
@@ -398,10 +401,32 @@ private slots:
         QVERIFY(routes::T3(t)->Picture2->isVisible());
         f.data(KolejnoscFixture::dD);
         f.wybierzPojazd(1);
+        // The vehicle chosen, as long as a plate with its driver of the day comes.
+        routes::T3(t)->XPText9->setText(QStringLiteral("R10037 JN Jan Nowak"));
         sprawdz(&t, QStringLiteral("tab2-") + rozmiar, true, projektowy);
-        // On a real screen the vehicles' list shows its document switches without scrolling.
-        if (ekran.isValid())
-            QVERIFY(!routes::T3(t)->Grid7->horizontalScrollBar()->isVisible());
+        // At every size, the designed one too, the vehicles' list shows its stages and its
+        // document switches without scrolling.
+        QVERIFY(!routes::T3(t)->Grid7->horizontalScrollBar()->isVisible());
+        // Another document chosen and the passenger list again: the four stop lists keep the
+        // whole column beside the vehicles, down to the bottom bar (their tops and heights; the
+        // column widens as the vehicles' switch columns go).
+        const auto ramki = [&t] {
+            QList<QPair<int, int>> out;
+            for (QWidget *r : {routes::T3(t)->S8, routes::T3(t)->S9, routes::T3(t)->S15,
+                               routes::T3(t)->S16})
+                out << qMakePair(r->y(), r->height());
+            return out;
+        };
+        const QList<QPair<int, int>> listaPrzewozowa = ramki();
+        QVERIFY(qAbs(routes::T3(t)->S16->geometry().bottom() + 1 - routes::T3(t)->P10->y()) <= 2);
+        routes::T3(t)->XPOption2->setChecked(true);
+        QCoreApplication::processEvents();
+        QCOMPARE(ramki(), listaPrzewozowa);
+        sprawdz(&t, QStringLiteral("tab2-naklejki-") + rozmiar, true, projektowy);
+        QVERIFY(!routes::T3(t)->Grid7->horizontalScrollBar()->isVisible());
+        routes::T3(t)->XPOption1->setChecked(true);
+        QCoreApplication::processEvents();
+        QCOMPARE(ramki(), listaPrzewozowa);
 
         t.SSTab1->setCurrentIndex(3);
         sprawdz(&t, QStringLiteral("tab3-") + rozmiar, true, projektowy);
@@ -569,6 +594,25 @@ private slots:
     }
 
     // The windows of the top bar and of the side panel, each over a few rows.
+    // The message about a damaged road map, for a map folder in an operator's usual place,
+    // fits a 1280 pixels wide screen whole, within the four fifths a message may take.
+    void komunikatUszkodzonejMapyDrog()
+    {
+        const QString folder = QStringLiteral("/home/operator/Dokumenty/Kolvera/Mapa");
+        core::MessageRequest m;
+        m.text = map::RoadNetwork::damagedMessage(folder);
+        m.alignment = 2;
+        m.icon = 48;
+        core::KomUwagaFrm okno;
+        okno.ustaw(m);
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        QVERIFY2(okno.frameGeometry().width() <= 1280 * 4 / 5,
+                 qPrintable(QString::number(okno.frameGeometry().width())));
+        QVERIFY(okno.Label1->text().contains(QDir::toNativeSeparators(folder)));
+        zrzut(&okno, QStringLiteral("komunikat-mapa-drog"));
+    }
+
     void oknaPodrzedne_data()
     {
         using mainwindow::TransportForm;

@@ -63,10 +63,12 @@ private:
 
     // Another program on the same file, in a thread of its own: it takes the lock that `begin`
     // takes, tells when it holds it, and keeps it for `holdMs`.
+    // Another program's connection holds the lock `begin` takes until `letGo` returns (run in
+    // its thread while it holds it), then commits.
     static std::thread holdLock(const QString &path, const QString &key, const char *begin,
-                                int holdMs, std::promise<bool> &held)
+                                std::function<void()> letGo, std::promise<bool> &held)
     {
-        return std::thread([path, key, begin, holdMs, &held] {
+        return std::thread([path, key, begin, letGo, &held] {
             sqlite3 *db = nullptr;
             bool ok = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
                                       nullptr) == SQLITE_OK;
@@ -77,7 +79,7 @@ private:
             // A read lock is only taken by reading.
             ok = ok && rawExec(db, "SELECT count(*) FROM TS_Kierowcy") == SQLITE_OK;
             held.set_value(ok);
-            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            letGo();
             rawExec(db, "COMMIT");
             sqlite3_close(db);
         });
@@ -473,8 +475,16 @@ private Q_SLOTS:
         {
             // Another program writes for longer than we wait: our write fails on the lock, and
             // a transaction of ours fails at its start, not halfway through.
+            // It lets go once both were refused, however long they took.
             std::promise<bool> held;
-            std::thread other = holdLock(plikBazy(), hasloBazy(), "BEGIN IMMEDIATE", 600, held);
+            std::promise<void> refused;
+            std::thread other =
+                holdLock(plikBazy(), hasloBazy(), "BEGIN IMMEDIATE",
+                         [done = refused.get_future().share()] { done.wait(); }, held);
+            auto letGo = qScopeGuard([&] {
+                refused.set_value();
+                other.join();
+            });
             QVERIFY(held.get_future().get());
             QVERIFY(!busy.exec("INSERT INTO TS_Kierowcy (Opis) VALUES ('busy')"));
             {
@@ -482,7 +492,6 @@ private Q_SLOTS:
                 QVERIFY(!early.isActive());
                 QVERIFY(!early.error().isEmpty());
             }
-            other.join();
         }
         // The failed statement (still held by its query object) does not stay "in progress".
         Transaction tx(ConBaza());
@@ -501,18 +510,29 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, begin);
         QVERIFY(env->openMainDatabase(false));
+        // The other connection lets go a while after this one has begun its write; it says so
+        // just before.
         std::promise<bool> held;
-        std::thread other = holdLock(plikBazy(), hasloBazy(), begin.constData(), 300, held);
+        std::promise<void> writing;
+        std::atomic<bool> letGo = false;
+        std::thread other = holdLock(
+            plikBazy(), hasloBazy(), begin.constData(),
+            [started = writing.get_future().share(), &letGo] {
+                started.wait();
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                letGo = true;
+            },
+            held);
         QVERIFY(held.get_future().get());
         // The busy wait: the write waits until the other connection lets go, then succeeds.
-        QElapsedTimer t;
-        t.start();
+        writing.set_value();
         Transaction tx(ConBaza());
         const int id = insertRow(ConBaza(), "TS_Kierowcy", {"Opis"}, {"waited"});
         const bool committed = tx.commit();
+        const bool afterTheOther = letGo;
         other.join();
         QVERIFY2(id > 0 && committed, qPrintable(tx.error()));
-        QVERIFY(t.elapsed() >= 150);
+        QVERIFY(afterTheOther);
         QCOMPARE(driversOf(ConBaza()), QStringList{"waited"});
     }
 

@@ -4,8 +4,10 @@
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/KopiujTabele.h"
+#include "maintenance/Archiwum.h"
 #include "maintenance/MaintenanceState.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -175,6 +177,101 @@ private Q_SLOTS:
         QCOMPARE(r.read, qint64(0));
         QCOMPARE(dumpAll(core::ConBaza()), before);
         QVERIFY(progress.events.isEmpty());
+    }
+
+    // A copy of more than ten thousand bookings into an empty table sets the table's indexes
+    // aside and makes them again after the rows; whether it ends well or fails part way, within
+    // the caller's transaction or not, the table ends with every index it had, on the same
+    // columns, as unique as it was, and entries that agree with its rows.
+    void longCopyKeepsEveryIndex_data()
+    {
+        QTest::addColumn<QStringList>("extraIndexes");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<bool>("inTransaction");
+        const QStringList none;
+        const QStringList twoColumns = {"CREATE INDEX IX_Test_Dwie ON TS_Zgloszenia (Data, IDP DESC)"};
+        const QStringList unique = {
+            "CREATE UNIQUE INDEX UX_Test_Klucz ON TS_Zgloszenia (IDUni, Data)",
+            "CREATE INDEX IX_Test_Dwie ON TS_Zgloszenia (Data, IDP DESC)"};
+        for (bool fails : {false, true})
+            for (bool tx : {false, true}) {
+                const char *how = fails ? (tx ? "fails, in a transaction" : "fails")
+                                        : (tx ? "in a transaction" : "alone");
+                QTest::addRow("schema's indexes, %s", how) << none << fails << tx;
+                QTest::addRow("two columns, %s", how) << twoColumns << fails << tx;
+                QTest::addRow("unique, %s", how) << unique << fails << tx;
+            }
+    }
+    void longCopyKeepsEveryIndex()
+    {
+        QFETCH(QStringList, extraIndexes);
+        QFETCH(bool, fails);
+        QFETCH(bool, inTransaction);
+        exec("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i+1 FROM n WHERE i<10199) "
+             "INSERT INTO TS_Zgloszenia (ID, IDP, Data, IDUni) SELECT i, 1 + i % 5, "
+             "'2020-01-0' || (1 + i % 9), i || 'A' FROM n");
+        const auto indexes = [this] {
+            QStringList out;
+            QSqlQuery q(target());
+            q.exec("SELECT name, sql FROM sqlite_master WHERE type='index' AND "
+                   "tbl_name='TS_Zgloszenia' ORDER BY name");
+            while (q.next())
+                out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+            return out;
+        };
+        for (const QString &sql : extraIndexes) {
+            QSqlQuery q(target());
+            QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        }
+        if (fails) {
+            QSqlQuery q(target());
+            QVERIFY2(q.exec("CREATE TRIGGER refuse BEFORE INSERT ON TS_Zgloszenia WHEN "
+                            "NEW.IDUni='5000A' BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                     qPrintable(q.lastError().text()));
+        }
+        const QStringList before = indexes();
+        QVERIFY(before.size() > extraIndexes.size());
+        QVERIFY(attachSource(core::ConBaza(), target()));
+
+        std::optional<core::Transaction> tx;
+        if (inTransaction) {
+            tx.emplace(target());
+            QVERIFY(tx->isActive());
+        }
+        const core::CopyResult r =
+            core::copyTableInEngine(target(), kSchematZrodla, QStringLiteral("TS_Zgloszenia"));
+        QCOMPARE(r.ok, !fails);
+        if (fails)
+            QVERIFY2(r.error.contains("refused"), qPrintable(r.error));
+        if (tx) {
+            if (fails)
+                tx->rollback();
+            else
+                QVERIFY2(tx->commit(), qPrintable(tx->error()));
+        }
+        QCOMPARE(indexes(), before);
+        QSqlQuery q(target());
+        QVERIFY(q.exec("SELECT COUNT(*) FROM TS_Zgloszenia") && q.next());
+        // Without a transaction the chunks before the failing one stay.
+        if (!fails)
+            QCOMPARE(q.value(0).toInt(), 10105);
+        else if (inTransaction)
+            QCOMPARE(q.value(0).toInt(), 0);
+        else
+            QVERIFY(q.value(0).toInt() <= 4905);
+        q.finish();
+        QVERIFY(q.exec("PRAGMA integrity_check") && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+        q.finish();
+        // Still unique: a second row of the same key is refused.
+        if (extraIndexes.join(' ').contains("UNIQUE")) {
+            QVERIFY(put(target(), "TS_Zgloszenia", {"IDUni", "Data"}, {"1X", "2020-01-01"}));
+            QString error;
+            QCOMPARE(core::insertRow(target(), "TS_Zgloszenia", {"IDUni", "Data"},
+                                     {"1X", "2020-01-01"}, &error),
+                     0);
+            QVERIFY2(error.contains("UNIQUE"), qPrintable(error));
+        }
     }
 
     void failingRowStopsTheCopy()

@@ -404,6 +404,122 @@ private Q_SLOTS:
         QCOMPARE(IleRekordow(QStringLiteral("TS_Kierowcy")), std::optional<int>(2));
     }
 
+    // A statement of a transaction met by the loss after an earlier one ran: the statement is
+    // refused whether the loss shows at its preparing, at its running, or at the running of a
+    // statement prepared before the loss; so is every later one and the commit, and nothing of
+    // the transaction stays. None of it goes on over the reopened connection: after the
+    // transaction the desk works again.
+    void pozniejszaInstrukcjaTransakcji_data()
+    {
+        QTest::addColumn<QString>("sposob");
+        QTest::addColumn<QString>("instrukcja");
+        for (const char *sposob : {"fast", "koniecSesji", "awariaSesji"})
+            for (const char *instrukcja : {"przygotowana", "bezposrednia", "przygotowanaWczesniej",
+                                           "odczyt"})
+                QTest::addRow("%s, %s", sposob, instrukcja) << sposob << instrukcja;
+    }
+    void pozniejszaInstrukcjaTransakcji()
+    {
+        QFETCH(QString, sposob);
+        QFETCH(QString, instrukcja);
+        const QString wstaw = QStringLiteral("INSERT INTO TS_Kierowcy (Opis) VALUES (?)");
+        {
+            Transaction tx(ConBaza());
+            QVERIFY(tx.isActive());
+            QVERIFY(insertRow(ConBaza(), QStringLiteral("TS_Kierowcy"), {QStringLiteral("Opis")},
+                              {QStringLiteral("Rzeszów")})
+                    > 0);
+            QSqlQuery wczesniej(ConBaza());
+            QVERIFY(wczesniej.prepare(wstaw));
+            QVERIFY2(serwer->utrata(sposob), qPrintable(serwer->blad()));
+
+            QSqlQuery q(ConBaza());
+            bool ok = false;
+            QString blad;
+            if (instrukcja == QLatin1String("przygotowana")) {
+                ok = q.prepare(wstaw);
+                if (ok) {
+                    q.addBindValue(QStringLiteral("Bochnia"));
+                    ok = q.exec();
+                }
+                blad = q.lastError().text();
+            } else if (instrukcja == QLatin1String("bezposrednia")) {
+                ok = q.exec(QStringLiteral("INSERT INTO TS_Kierowcy (Opis) VALUES ('Bochnia')"));
+                blad = q.lastError().text();
+            } else if (instrukcja == QLatin1String("przygotowanaWczesniej")) {
+                wczesniej.addBindValue(QStringLiteral("Bochnia"));
+                ok = wczesniej.exec();
+                blad = wczesniej.lastError().text();
+            } else {
+                ok = q.exec(QStringLiteral("SELECT COUNT(*) FROM TS_Kierowcy"));
+                blad = q.lastError().text();
+            }
+            QVERIFY(!ok);
+            QVERIFY2(blad.startsWith(kTransakcjaPrzerwana), qPrintable(blad));
+            // Nor does the next statement of the transaction go on over a new connection.
+            QString opis;
+            QVERIFY(insertRow(ConBaza(), QStringLiteral("TS_Kierowcy"), {QStringLiteral("Opis")},
+                              {QStringLiteral("Tarnów")}, &opis)
+                    <= 0);
+            QVERIFY2(opis.startsWith(kTransakcjaPrzerwana), qPrintable(opis));
+            QVERIFY(!tx.commit());
+            QVERIFY2(tx.error().startsWith(kTransakcjaPrzerwana), qPrintable(tx.error()));
+        }
+        QStringList opisy;
+        {
+            QSqlQuery q(ConBaza());
+            QVERIFY2(q.exec(QStringLiteral("SELECT Opis FROM TS_Kierowcy ORDER BY ID")),
+                     qPrintable(q.lastError().text()));
+            while (q.next())
+                opisy << q.value(0).toString();
+        }
+        QCOMPARE(opisy, QStringList{QStringLiteral("Kraków")});
+    }
+
+    // A connection reopened at the start of a transaction (the loss met by its first
+    // statement, or known before it began) is in a transaction again: what it wrote is taken
+    // back by a rollback. A test that only commits could not tell it from autocommit.
+    void ponownePolaczenieWTransakcji_data()
+    {
+        QTest::addColumn<QString>("sposob");
+        QTest::addColumn<bool>("znanaPrzedPoczatkiem");
+        for (const char *sposob : {"fast", "koniecSesji", "awariaSesji"})
+            for (bool znana : {false, true})
+                QTest::addRow("%s, %s", sposob, znana ? "known before" : "met by its first")
+                    << QString::fromLatin1(sposob) << znana;
+    }
+    void ponownePolaczenieWTransakcji()
+    {
+        QFETCH(QString, sposob);
+        QFETCH(bool, znanaPrzedPoczatkiem);
+        QVERIFY2(serwer->utrata(sposob), qPrintable(serwer->blad()));
+        if (znanaPrzedPoczatkiem) {
+            // A write outside a transaction meets the loss: the desk knows it from now on.
+            QSqlQuery u(ConBaza());
+            QVERIFY(!u.exec(QStringLiteral("UPDATE TS_Kierowcy SET Opis='Kraków'")));
+        }
+        {
+            Transaction tx(ConBaza());
+            QVERIFY2(tx.isActive(), qPrintable(tx.error()));
+            for (const char *opis : {"Rzeszów", "Bochnia"})
+                QVERIFY(insertRow(ConBaza(), QStringLiteral("TS_Kierowcy"),
+                                  {QStringLiteral("Opis")}, {QString::fromUtf8(opis)})
+                        > 0);
+            QCOMPARE(pole(QStringLiteral("SELECT COUNT(*) FROM TS_Kierowcy")).toInt(), 3);
+            tx.rollback();
+        }
+        QCOMPARE(pole(QStringLiteral("SELECT COUNT(*) FROM TS_Kierowcy")).toInt(), 1);
+        // And the one after it commits as it should.
+        {
+            Transaction tx(ConBaza());
+            QVERIFY(insertRow(ConBaza(), QStringLiteral("TS_Kierowcy"), {QStringLiteral("Opis")},
+                              {QStringLiteral("Tarnów")})
+                    > 0);
+            QVERIFY2(tx.commit(), qPrintable(tx.error()));
+        }
+        QCOMPARE(pole(QStringLiteral("SELECT COUNT(*) FROM TS_Kierowcy")).toInt(), 2);
+    }
+
     void serwerNiedostepny()
     {
         QVERIFY2(serwer->zatrzymaj(), qPrintable(serwer->blad()));

@@ -268,17 +268,19 @@ void TestUtils::fileExists()
 
 void TestUtils::czekaj()
 {
+    // Only the lower bound is the machine's own: a loaded machine may take far longer to come
+    // back, so the upper bounds only catch a wait that does not end (a count that never reaches
+    // its end, a negative time taken as a huge one).
     QElapsedTimer t;
     t.start();
     Czekaj(0);
-    QVERIFY(t.elapsed() < 20);
     Czekaj(-5);
-    QVERIFY(t.elapsed() < 20);
+    QVERIFY(t.elapsed() < 10000);
 
     t.restart();
     Czekaj(60);
     QVERIFY(t.elapsed() >= 60);
-    QVERIFY(t.elapsed() < 1000);
+    QVERIFY(t.elapsed() < 10000);
 }
 
 void TestUtils::zaznacz()

@@ -260,6 +260,51 @@ private slots:
         QCOMPARE(naLiscie, wBazie);
     }
 
+    // Clients of equal surnames are ordered by first name, then by ID, whatever order the
+    // engine hands their rows over in.
+    void porzadekNiezaleznyOdKolejnosciWierszy_data()
+    {
+        QTest::addColumn<QString>("kolejnosc");
+        QTest::newRow("by ID") << "ID";
+        QTest::newRow("by ID backwards") << "ID DESC";
+        QTest::newRow("first name backwards") << "Imie DESC, ID DESC";
+        QTest::newRow("scattered") << "(ID * 37) % 53, ID DESC";
+    }
+    void porzadekNiezaleznyOdKolejnosciWierszy()
+    {
+        QFETCH(QString, kolejnosc);
+        TestEnvironment env;
+        QVERIFY(env.openMainDatabase(false));
+        QSqlDatabase db = core::ConBaza();
+        // In list order: a Null first name before an empty one, Polish letters in their places.
+        const QStringList nazwiska = {"Kowal", "Nowak"};
+        const QVariantList imiona = {nul(), "", "Adam", "ewa", "Ewelina", "Lucyna", "Łucja",
+                                     "Żaneta"};
+        QMap<QPair<int, int>, QList<int>> wGrupach;
+        for (int runda = 0; runda < 3; ++runda)
+            for (int n = int(nazwiska.size()) - 1; n >= 0; --n)
+                for (int i = int(imiona.size()) - 1; i >= 0; --i) {
+                    const int id = listytest::dodajKlienta(db, nazwiska.at(n), imiona.at(i));
+                    QVERIFY(id > 0);
+                    wGrupach[{n, i}] << id;
+                }
+        QList<int> oczekiwane;
+        for (const QList<int> &grupa : std::as_const(wGrupach))
+            oczekiwane << grupa;
+
+        Zapytanie z = zapytanieKlientow(core::Dialect::SQLite, {});
+        QVERIFY(z.porzadekNazwisk);
+        // The same statement with the rows handed over in another order.
+        z.sql += QStringLiteral(" ORDER BY ") + kolejnosc;
+        QVector<Klient> wiersze;
+        const BladBazy b = wczytajKlientow(db, z, {}, wiersze);
+        QVERIFY2(b.ok, qPrintable(b.opis));
+        QList<int> naLiscie;
+        for (const Klient &k : wiersze)
+            naLiscie << k.id;
+        QCOMPARE(naLiscie, oczekiwane);
+    }
+
     void serwer()
     {
         if (!TestEnvironment::serverAvailable())

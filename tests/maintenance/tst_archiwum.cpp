@@ -448,7 +448,6 @@ private Q_SLOTS:
         bool tried = false;
         bool saved = false;
         QString error;
-        qint64 waited = -1;
         progress.onStatus = [&](const QString &table) {
             // Half-way: the clients and the bookings are being copied.
             if (table != QLatin1String("Zgloszenia") || tried)
@@ -459,12 +458,15 @@ private Q_SLOTS:
                 error = openError;
                 return;
             }
-            QElapsedTimer clock;
-            clock.start();
             QSqlQuery q(QSqlDatabase::database(other, false));
+            // The write may not wait: with the engine's busy wait off, a lock the copy still
+            // held would refuse it at once, however fast or slow the machine.
+            if (!q.exec("PRAGMA busy_timeout = 0")) {
+                error = q.lastError().text();
+                return;
+            }
             saved = q.exec("INSERT INTO TS_Klienci (ID, Nazwisko, IDUni) VALUES (40, 'Inny "
                            "program', '40A')");
-            waited = clock.elapsed();
             error = q.lastError().text();
         };
         const QString name = mode == BuildMode::Archive ? QStringLiteral("Kopia.db")
@@ -475,9 +477,8 @@ private Q_SLOTS:
 
         QVERIFY2(built.ok, qPrintable(built.error));
         QVERIFY(tried);
+        // Without the engine's busy wait (5 s).
         QVERIFY2(saved, qPrintable(error));
-        // The engine's busy wait (5 s) was not needed.
-        QVERIFY2(waited < 2000, qPrintable(QString::number(waited)));
         QCOMPARE(dump(core::ConBaza(), "TS_Klienci").last().value("nazwisko"),
                  QStringLiteral("Inny program"));
         QSqlDatabase copy = openFile(env->path(name));

@@ -140,7 +140,7 @@ private:
         return fx->wczytaj();
     }
 
-    QStringList teksty() const { return fx->host().messageTexts(); }
+    Zapisane<QString> teksty() const { return fx->host().messageTexts(); }
 
     // The main connection and the settings record open again after an action.
     void sprawdzOtwarte()
@@ -691,7 +691,7 @@ private Q_SLOTS:
             QVERIFY(!core::state().BazaDniaNieaktualna);
         }
 
-        const QStringList t = teksty();
+        const Zapisane<QString> t = teksty();
         QCOMPARE(pierwszaLinia(t.last(), oczekiwany.count(QChar(13)) + 1), oczekiwany);
         QVERIFY(t.last().contains("używany przez inny program"));
         QCOMPARE(stanKatalogu(fx->env.dir()), pliki);

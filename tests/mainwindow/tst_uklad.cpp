@@ -15,6 +15,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <tuple>
+
 using namespace mainwindow;
 
 namespace
@@ -167,6 +169,8 @@ private slots:
     void maleOkno();
     void oknoStosujeUklad();
     void oknoParametryWydruku();
+    void kolumnaPrzystankow_data();
+    void kolumnaPrzystankow();
     void oknoZminimalizowane();
 };
 
@@ -299,19 +303,70 @@ void TestUklad::oknoParametryWydruku()
     const QRectF s7 = geometriaTwips(routes::T3(w)->S7);
     QCOMPARE(s7.top(), geometriaTwips(routes::T3(w)->Picture2).height() + 30);
     QCOMPARE(s7.top() + s7.height(), 10275.0);
-    // A resize keeps S7 below the panel; the stop frames still start at 390 and together take
-    // the (shorter) height of S7.
+    // A resize keeps S7 below the panel; the stop frames still start at 390 and reach down to
+    // the bottom of S7, as they do with the panel hidden.
+    const auto ramki = [&w] {
+        QList<QRect> out;
+        for (QWidget *r : {routes::T3(w)->S8, routes::T3(w)->S9, routes::T3(w)->S15,
+                           routes::T3(w)->S16})
+            out << r->geometry();
+        return out;
+    };
+    const QList<QRect> przedPanelem = ramki();
     w.resize(w.width() + 10, w.height() + 20);
     w.Form_Resize();
     const QRectF s7b = geometriaTwips(routes::T3(w)->S7);
     QCOMPARE(s7b.top(), s7.top());
     QCOMPARE(geometriaTwips(routes::T3(w)->S8).top(), 390.0);
     const QRectF s16 = geometriaTwips(routes::T3(w)->S16);
-    QCOMPARE(s16.top() + s16.height(), 390 + s7b.height());
+    QCOMPARE(s16.top() + s16.height(), s7b.top() + s7b.height());
     QCOMPARE(geometriaTwips(routes::T3(w)->Grid7).top(), s7b.top() + 15);
+    w.resize(w.width() - 10, w.height() - 20);
+    w.Form_Resize();
+    QCOMPARE(ramki(), przedPanelem);
     // Hidden again: S7 back at the stop lists' top.
     w.XPButton9_Click();
     QCOMPARE(geometriaTwips(routes::T3(w)->S7).top(), 390.0);
+}
+
+void TestUklad::kolumnaPrzystankow_data()
+{
+    QTest::addColumn<double>("w");
+    QTest::addColumn<double>("h");
+    QTest::addColumn<double>("gora");
+    // The window's outer sizes: the design (882 x 817 inside), 1280 x 800 and 1920 x 1080 screens.
+    const double panel = projekt(QStringLiteral("Picture2")).height() + 30;
+    for (const auto &[nazwa, w, h] : {std::tuple{"design", 13350.0, 12720.0},
+                                      std::tuple{"1280 x 800", 19200.0, 12000.0},
+                                      std::tuple{"1920 x 1080", 28800.0, 16200.0}}) {
+        QTest::addRow("%s, print panel hidden", nazwa) << w << h << 390.0;
+        QTest::addRow("%s, print panel shown", nazwa) << w << h << panel;
+    }
+}
+
+// The four stop frames and the bars between them fill the right column from the stop lists' top
+// to the bottom bar, wherever the print panel has put the vehicles' frame: a layout run while
+// the panel is shown (a document chosen, a resize) leaves no empty band under them, and one
+// run after it is hidden gives the same column.
+void TestUklad::kolumnaPrzystankow()
+{
+    QFETCH(double, w);
+    QFETCH(double, h);
+    QFETCH(double, gora);
+    Geometrie start = uklad(w, h).geometria;
+    QRectF s7 = start.value(QStringLiteral("S7"));
+    s7.moveTop(gora);
+    start.insert(QStringLiteral("S7"), s7);
+    const Geometrie g = uklad(w, h, start).geometria;
+    QCOMPARE(T(g, "S7"), gora);
+    QCOMPARE(B(g, "S7") + H(g, "P10"), H(g, "T6"));
+    QCOMPARE(T(g, "S8"), 390.0);
+    QCOMPARE(B(g, "S16"), B(g, "S7"));
+    for (const char *n : {"S9", "S15", "S16"})
+        QCOMPARE(H(g, n), H(g, "S8"));
+    const Geometrie bezPanelu = uklad(w, h).geometria;
+    for (const char *n : {"S8", "P11", "S9", "P15", "S15", "P16", "S16", "Grid8", "Grid16"})
+        QCOMPARE(g.value(QString::fromLatin1(n)), bezPanelu.value(QString::fromLatin1(n)));
 }
 
 void TestUklad::oknoZminimalizowane()

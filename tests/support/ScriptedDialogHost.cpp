@@ -76,9 +76,9 @@ bool ScriptedDialogHost::showDialog(QDialog &dialog)
     return dialog.result() == QDialog::Accepted;
 }
 
-QStringList ScriptedDialogHost::messageTexts() const
+Zapisane<QString> ScriptedDialogHost::messageTexts() const
 {
-    QStringList out;
+    Zapisane<QString> out;
     for (const auto &m : messages)
         out << m.text;
     return out;

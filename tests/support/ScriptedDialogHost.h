@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Zapisane.h"
+
 #include "core/DialogHost.h"
 
 #include <QList>
@@ -50,20 +52,20 @@ public:
     void answerYes(bool checked = false) { messageAnswers.enqueue({true, checked}); }
     void answerNo() { messageAnswers.enqueue({false, false}); }
 
-    QList<core::MessageRequest> messages;
-    QList<core::FileRequest> fileRequests;
-    QList<core::FileRequest> folderRequests;
+    Zapisane<core::MessageRequest> messages;
+    Zapisane<core::FileRequest> fileRequests;
+    Zapisane<core::FileRequest> folderRequests;
     int beeps = 0;
-    QList<int> databaseTypeRequests; // the current type each showing was given
-    QList<core::OdbcValues> odbcRequests;
+    Zapisane<int> databaseTypeRequests; // the current type each showing was given
+    Zapisane<core::OdbcValues> odbcRequests;
     int passwordRequests = 0;
-    QList<core::DateRequest> dateRequests;
-    QStringList printerRequests; // the name handed in at each showing
+    Zapisane<core::DateRequest> dateRequests;
+    Zapisane<QString> printerRequests; // the name handed in at each showing
     // The edit windows shown, in order (a window that has gone since is null).
-    QList<QPointer<QWidget>> editWindows;
-    QStringList dialogRequests; // the objectName of each dialog shown
+    Zapisane<QPointer<QWidget>> editWindows;
+    Zapisane<QString> dialogRequests; // the objectName of each dialog shown
 
-    QStringList messageTexts() const;
+    Zapisane<QString> messageTexts() const;
 };
 
 // Installs a fresh scripted host for the lifetime of the object and gives access to it.

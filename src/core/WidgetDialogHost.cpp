@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace core
 {
@@ -61,9 +64,29 @@ QString WidgetDialogHost::openFile(const FileRequest &request)
                                         filtrPlikow(request));
 }
 
+void dopasujKolumnyFolderow(QFileDialog &okno)
+{
+    // A platform's own dialog has neither: it sizes its columns itself.
+    auto *model = okno.findChild<QFileSystemModel *>();
+    auto *widok = okno.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!model || !widok)
+        return;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, widok, [widok] {
+        for (int kolumna = 0; kolumna < widok->header()->count(); ++kolumna)
+            if (!widok->isColumnHidden(kolumna))
+                widok->resizeColumnToContents(kolumna);
+    });
+}
+
 QString WidgetDialogHost::chooseFolder(const FileRequest &request)
 {
-    return QFileDialog::getExistingDirectory(request.parent, request.title, request.initialDir);
+    QFileDialog okno(request.parent, request.title, request.initialDir);
+    okno.setFileMode(QFileDialog::Directory);
+    okno.setOption(QFileDialog::ShowDirsOnly, true);
+    dopasujKolumnyFolderow(okno);
+    if (okno.exec() != QDialog::Accepted)
+        return {};
+    return okno.selectedFiles().value(0);
 }
 
 void WidgetDialogHost::beep()

@@ -2,8 +2,14 @@
 
 #include "core/DialogHost.h"
 
+class QFileDialog;
+
 namespace core
 {
+
+// The folder dialog's detailed view widens its columns to what they show each time a folder is
+// read, so that a date (an archive folder is told by it) is never cut.
+void dopasujKolumnyFolderow(QFileDialog &okno);
 
 // The dialog host of the running program: real modal windows.
 class WidgetDialogHost : public DialogHost

@@ -350,14 +350,20 @@ QVariant uwagi(QSqlDatabase db, const QString &tabela, int id, BladBazy *b)
     return q.next() ? q.value(0) : QVariant();
 }
 
-BladBazy zapiszUwagi(QSqlDatabase db, const QString &tabela, int id, const QString &tekst)
+BladBazy zapiszUwagi(QSqlDatabase db, const QString &tabela, int id, const QString &tekst,
+                     const QString &wBoksie, bool *zapisano)
 {
+    *zapisano = false;
     const QVariant wartosc =
         tekst.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(tekst);
     QSqlQuery q(db);
-    if (!wykonaj(q, {QStringLiteral("UPDATE %1 SET Uwagi = ? WHERE ID = ?").arg(tabela),
-                     {wartosc, id}}))
+    // The box shows Null as an empty text, so the two count as one value.
+    if (!wykonaj(q, {QStringLiteral("UPDATE %1 SET Uwagi = ? WHERE ID = ? AND "
+                                    "COALESCE(Uwagi, '') = ?")
+                         .arg(tabela),
+                     {wartosc, id, wBoksie}}))
         return blad(q.lastError());
+    *zapisano = q.numRowsAffected() > 0;
     return {};
 }
 

@@ -96,8 +96,11 @@ BladBazy wczytajZgloszenia(QSqlDatabase db, const Zapytanie &z, const KontekstLi
 
 // Uwagi of one row; a Null value when the row is missing or Uwagi is Null.
 QVariant uwagi(QSqlDatabase db, const QString &tabela, int id, BladBazy *blad = nullptr);
-// Writes Uwagi of one row: Null for an empty text.
-BladBazy zapiszUwagi(QSqlDatabase db, const QString &tabela, int id, const QString &tekst);
+// Writes Uwagi of one row (Null for an empty text) only while it still holds `wBoksie`, the
+// text the box was filled with or last wrote (an empty text stands for Null as well). *zapisano
+// tells whether it was written: false when another desk changed the remark or deleted the row.
+BladBazy zapiszUwagi(QSqlDatabase db, const QString &tabela, int id, const QString &tekst,
+                     const QString &wBoksie, bool *zapisano);
 
 // New day-list positions of the bookings of `data`, all in one transaction: either all are
 // stored or none. `pokazane` is the day list as read; under the date's LpZ lock the positions

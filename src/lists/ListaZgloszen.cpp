@@ -232,14 +232,52 @@ void Listy::Image27_Click()
 
 // --- Notes and remarks -----------------------------------------------------------------------
 
+bool Listy::zapiszUwagiPola(int ktore, const QString &tekst)
+{
+    const bool klienta = ktore == 5;
+    const QString &tabela = klienta ? kKlienci : kZgloszenia;
+    const int id = klienta ? m_idKlienta : m_idZgloszenia;
+    QString &wBoksie = klienta ? m_uwagiKlienta : m_uwagiZgloszenia;
+    bool zapisano = false;
+    BladBazy b = zapiszUwagi(core::ConBaza(), tabela, id, tekst, wBoksie, &zapisano);
+    if (!b.ok) {
+        pokazBlad(b);
+        return false;
+    }
+    if (zapisano) {
+        wBoksie = tekst;
+        return true;
+    }
+    core::Komunikat(
+        (klienta ? QStringLiteral("Uwagi klienta") : QStringLiteral("Uwagi zgłoszenia")) +
+            QStringLiteral(" zostały zmienione na innym stanowisku - zmiany nie "
+                           "zostały zapisane."),
+        2, 16);
+    const QVariant teraz = uwagi(core::ConBaza(), tabela, id, &b);
+    if (!b.ok) {
+        pokazBlad(b);
+        return false;
+    }
+    ustawPoleBezZapisu(ktore, teraz);
+    if (!klienta)
+        pokazUwagiZgloszenia(teraz);
+    return false;
+}
+
+void Listy::pokazUwagiZgloszenia(const QVariant &uwagi)
+{
+    const QVector<Zgloszenie> &w = m_zgloszenia->wiersze();
+    for (int r = 0; r < w.size(); ++r) {
+        if (w.at(r).id == m_idZgloszenia)
+            m_zgloszenia->ustawUwagi(r, uwagi);
+    }
+}
+
 void Listy::XPText5_Change()
 {
     if (m_polaBezZapisu || m_idKlienta <= 0)
         return;
-    const BladBazy b =
-        zapiszUwagi(core::ConBaza(), kKlienci, m_idKlienta, m_t1.XPText5->toPlainText());
-    if (!b.ok)
-        pokazBlad(b);
+    zapiszUwagiPola(5, m_t1.XPText5->toPlainText());
 }
 
 void Listy::XPText11_Change()
@@ -258,16 +296,8 @@ void Listy::XPText11_Change()
     }
     if (m_idZgloszenia <= 0)
         return;
-    const BladBazy b = zapiszUwagi(core::ConBaza(), kZgloszenia, m_idZgloszenia, tekst);
-    if (!b.ok) {
-        pokazBlad(b);
-        return;
-    }
-    const QVector<Zgloszenie> &w = m_zgloszenia->wiersze();
-    for (int r = 0; r < w.size(); ++r) {
-        if (w.at(r).id == m_idZgloszenia)
-            m_zgloszenia->ustawUwagi(r, tekst.isEmpty() ? QVariant() : QVariant(tekst));
-    }
+    if (zapiszUwagiPola(11, tekst))
+        pokazUwagiZgloszenia(tekst.isEmpty() ? QVariant() : QVariant(tekst));
 }
 
 // --- Day list order --------------------------------------------------------------------------

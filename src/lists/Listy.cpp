@@ -352,8 +352,10 @@ void Listy::ustawPoleBezZapisu(int ktore, const QVariant &wartosc)
 {
     QPlainTextEdit *pole = ktore == 5 ? m_t1.XPText5 : m_t1.XPText11;
     m_polaBezZapisu = true;
-    pole->setPlainText(wartosc.isNull() ? QString() : wartosc.toString());
+    const QString tekst = wartosc.isNull() ? QString() : wartosc.toString();
+    pole->setPlainText(tekst);
     m_polaBezZapisu = false;
+    (ktore == 5 ? m_uwagiKlienta : m_uwagiZgloszenia) = tekst;
 }
 
 // --- Client list -----------------------------------------------------------------------------

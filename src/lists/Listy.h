@@ -116,6 +116,11 @@ private:
     void ustawSzerokosciKlientow();
     void ustawSzerokosciZgloszen();
     void ustawPoleBezZapisu(int ktore, const QVariant &wartosc);
+    // Stores the text of a remarks box (5 the client's, 11 the booking's) over the remark the
+    // box was filled with. When another desk changed that remark, nothing is stored, the
+    // operator is told and the box shows the remark as stored. True when stored.
+    bool zapiszUwagiPola(int ktore, const QString &tekst);
+    void pokazUwagiZgloszenia(const QVariant &uwagi);
     // Makes the row current and selected without running its choice.
     void zaznacz(QTableView *siatka, int wiersz);
     int wysokoscWiersza() const;
@@ -136,6 +141,8 @@ private:
     int m_idZgloszenia = 0;
     int m_wypelnianie = 0;    // the program moves the grids' selection: no choice runs
     bool m_polaBezZapisu = false; // the program fills the notes boxes: nothing is stored
+    QString m_uwagiKlienta;       // the client's remark as its box was filled or last stored it
+    QString m_uwagiZgloszenia;    // the booking's remark the same way
 };
 
 // Installs the lists into the main window's seams.

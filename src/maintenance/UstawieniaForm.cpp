@@ -347,6 +347,7 @@ void UstawieniaForm::Form_Load()
     // The record as it is stored now (the main window's copy may be older than a change made
     // by another window of this run).
     mainwindow::wczytajUstawienia();
+    m_odczytane = mainwindow::mainState().RsUstawienia;
 
     XPCombo1->clear();
     XPCombo1->addItems({QStringLiteral("Miejscowość - najmniej wyników"),
@@ -598,7 +599,23 @@ void UstawieniaForm::Command1_Click()
     if (XPText9->isModified())
         u.haslo = XPText9->text();
 
+    u.odczytane = m_odczytane;
+
     const WynikZapisuUstawien wynik = zapiszUstawienia(u);
+    if (wynik.zmienione) {
+        core::Komunikat(QStringLiteral("Ustawienia zostały zmienione na innym stanowisku - "
+                                       "zmiany nie zostały zapisane."),
+                        2, 16);
+        // The boxes show the settings as they are stored now; the next save writes over these.
+        mainwindow::wczytajUstawienia();
+        m_odczytane = mainwindow::mainState().RsUstawienia;
+        bool ok = false;
+        const int p = mainwindow::ustawienie(QStringLiteral("MapPoint")).toInt(&ok);
+        m_precyzja = ok && p >= 0 && p <= 2 ? p : 0;
+        XPCombo1->setCurrentIndex(m_precyzja);
+        wypelnijPola();
+        return;
+    }
     if (!wynik.ok) {
         // The typed values stay in the window, to be corrected or saved again.
         core::Komunikat(QStringLiteral("Nie udało się zapisać ustawień.") + kCr + wynik.blad, 2,
@@ -637,10 +654,17 @@ void UstawieniaForm::XPButton4_Click()
 void UstawieniaForm::XPButton10_Click()
 {
     if (dictionaries::przeliczZPol(XPText6, XPText7, XPText8, dictionaries::komunikatyUstawien(),
-                                   dictionaries::pasekGlowny(parentWidget())))
+                                   dictionaries::pasekGlowny(parentWidget()))) {
         // The rates are stored: the record in memory follows, so that the rest of the program
-        // sees them even when this window is cancelled.
+        // sees them even when this window is cancelled, and a save of this window writes over
+        // the stored rates, not over the ones it opened with.
         mainwindow::wczytajUstawienia();
+        const QSqlRecord &r = mainwindow::mainState().RsUstawienia;
+        for (const char *kurs : {"EU", "GBP", "CHF"}) {
+            const QString k = QString::fromLatin1(kurs);
+            m_odczytane.setValue(k, r.value(k));
+        }
+    }
 }
 
 // --- Showing --------------------------------------------------------------------------------------

@@ -140,6 +140,8 @@ private:
 
     int m_precyzja = 0;
     Strony m_tagi{1, 2, 3, 4};
+    // The settings row the boxes were filled from: a save writes only over these values.
+    QSqlRecord m_odczytane;
     int m_wierszKraju = -1;
     bool m_pierwszeUruchomienie = false;
 };

@@ -1,7 +1,9 @@
 #include "maintenance/UstawieniaReguly.h"
 
+#include "booking/KlientZapis.h"
 #include "core/Database.h"
 #include "core/HasloForm.h"
+#include "core/Lookups.h"
 #include "mainwindow/MainState.h"
 
 #include <QLocale>
@@ -201,6 +203,27 @@ WynikZapisuUstawien zapiszUstawienia(const UstawieniaDoZapisu &u)
     }
 
     core::Transaction t(db);
+    QSqlError e;
+    if (!core::lockRows(db, QStringLiteral("TS_Ustawienia"), QStringLiteral("ID"), {id}, &e))
+        return {false, opisBledu(e)};
+    if (!u.odczytane.isEmpty()) {
+        QSqlQuery r(db);
+        r.setForwardOnly(true);
+        // The column names are this function's own constants.
+        if (!r.prepare(QStringLiteral("SELECT %1 FROM TS_Ustawienia WHERE ID=?")
+                           .arg(kolumny.join(QStringLiteral(", ")))))
+            return {false, opisBledu(r.lastError())};
+        r.addBindValue(id);
+        if (!r.exec())
+            return {false, opisBledu(r.lastError())};
+        if (!r.next())
+            return {false, QString(), true};
+        for (int i = 0; i < kolumny.size(); ++i) {
+            const int k = u.odczytane.indexOf(kolumny.at(i));
+            if (k >= 0 && !booking::takaSamaWartosc(r.value(i), u.odczytane.value(k)))
+                return {false, QString(), true};
+        }
+    }
     QSqlQuery q(db);
     // The column names are this function's own constants; every value is bound.
     if (!q.prepare(QStringLiteral("UPDATE TS_Ustawienia SET %1=? WHERE ID=?")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -93,16 +94,21 @@ struct UstawieniaDoZapisu {
     // None: the password box was left untouched and the stored password stays. Otherwise the
     // new options password; empty or blanks only remove it.
     std::optional<QString> haslo;
+    // The settings row as the window read it. The write goes on only while every column it
+    // writes still holds the value read: another desk (or its re-pricing) may have changed
+    // them since. Empty: written without that compare.
+    QSqlRecord odczytane;
 };
 
 struct WynikZapisuUstawien {
     bool ok = false;
     QString blad; // "Numer błędu: ..." and "Opis błędu: ..." lines when !ok
+    bool zmienione = false; // !ok because another desk changed a column since it was read
 };
 
 // Writes the first settings row on the main connection: the columns in one update and, when it
-// was edited, the options password (as its salted hash), in one transaction. Nothing is written
-// when any step fails.
+// was edited, the options password (as its salted hash), in one transaction that holds the row.
+// Nothing is written when any step fails or another desk changed a column since `odczytane`.
 WynikZapisuUstawien zapiszUstawienia(const UstawieniaDoZapisu &u);
 
 } // namespace maintenance

@@ -1,6 +1,8 @@
 #include "routes/PojazdyDnia.h"
 
 #include "core/Database.h"
+#include "core/Lookups.h"
+#include "core/Schema.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -27,9 +29,10 @@ int przeciw(int wartosc)
 
 // The first value of a statement; no value with the error set when it failed, an invalid
 // value when there is no row.
-std::optional<QVariant> pierwsza(const QString &sql, const QVariantList &wartosci, QString *blad)
+std::optional<QVariant> pierwsza(QSqlDatabase db, const QString &sql, const QVariantList &wartosci,
+                                 QString *blad)
 {
-    QSqlQuery q(core::ConBaza());
+    QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
         *blad = tekstBledu(q.lastError(), sql);
@@ -44,9 +47,11 @@ std::optional<QVariant> pierwsza(const QString &sql, const QVariantList &wartosc
     return q.next() ? q.value(0) : QVariant();
 }
 
-bool wykonaj(const QString &sql, const QVariantList &wartosci, QString *blad)
+// ile: the number of rows the statement changed, when asked.
+bool wykonaj(QSqlDatabase db, const QString &sql, const QVariantList &wartosci, QString *blad,
+             int *ile = nullptr)
 {
-    QSqlQuery q(core::ConBaza());
+    QSqlQuery q(db);
     if (!q.prepare(sql)) {
         *blad = tekstBledu(q.lastError(), sql);
         return false;
@@ -57,10 +62,23 @@ bool wykonaj(const QString &sql, const QVariantList &wartosci, QString *blad)
         *blad = tekstBledu(q.lastError(), sql);
         return false;
     }
+    if (ile)
+        *ile = q.numRowsAffected();
     return true;
 }
 
+std::function<void()> &chwilaPrzedDodaniem()
+{
+    static std::function<void()> f;
+    return f;
+}
+
 } // namespace
+
+void ustawChwilePrzedDodaniemKierowcy(std::function<void()> chwila)
+{
+    chwilaPrzedDodaniem() = std::move(chwila);
+}
 
 KolorLadunku kolorLadunku(int ladunek, const std::optional<int> &pojemnosc)
 {
@@ -169,44 +187,76 @@ Wypelnienie wypelnienieZKomorki(const QString &komorka)
     return {komorka.left(kreska).trimmed(), komorka.mid(kreska + 1).trimmed()};
 }
 
-WynikKierowcy zapiszKierowce(const QString &data, int idAuta, const QString &kierowca,
-                             const QString &opis, const QString &opisWstepny,
-                             const QString &etykietaPojazdu)
+WynikKierowcy zapiszKierowce(QSqlDatabase db, const QString &data, int idAuta,
+                             const QString &kierowca, const QString &opis,
+                             const QString &opisWstepny, const QString &etykietaPojazdu)
 {
     WynikKierowcy w;
     int idKierowcy = 0;
     if (!kierowca.isEmpty()) {
-        const auto id = pierwsza(
-            QStringLiteral("SELECT ID FROM TS_Kierowcy WHERE Opis=? ORDER BY ID"), {kierowca},
-            &w.blad);
+        const auto id =
+            pierwsza(db, QStringLiteral("SELECT ID FROM TS_Kierowcy WHERE Opis=? ORDER BY ID"),
+                     {kierowca}, &w.blad);
         if (!id)
             return {false, w.blad, {}, {}};
         idKierowcy = id->isValid() ? id->toInt() : 0;
     }
+    const QString etykieta = opis.isEmpty() ? opisWstepny : opis;
+    // A label is stored whole or not at all.
+    if (idKierowcy > 0 && etykieta.size() > kDlugoscOpisu)
+        return {false,
+                QStringLiteral("Opis „%1” jest za długi: mieści się najwyżej %2 znaków.")
+                    .arg(etykieta)
+                    .arg(kDlugoscOpisu),
+                {},
+                {}};
+
+    // Two desks that both find no row of the vehicle and date must not both add one. On a
+    // server the desks take turns on that vehicle and date until the commit. A database file
+    // lets one writer in at a time and the add below looks again in the same statement, so
+    // there no turn is needed (and none is held while another desk may be adding the row).
+    std::optional<core::Transaction> t;
+    if (core::dialectOf(db) != core::Dialect::SQLite) {
+        t.emplace(db);
+        QSqlError e;
+        if (!t->isActive() ||
+            !core::lockCounter(db, kTabela, data + QLatin1Char('/') + QString::number(idAuta), &e))
+            return {false, tekstBledu(t->isActive() ? e : db.lastError(), kTabela), {}, {}};
+    }
     const auto wiersz = pierwsza(
-        QStringLiteral("SELECT ID FROM TS_Auto_Kierowca WHERE Data=? AND IDA=? ORDER BY ID"),
+        db, QStringLiteral("SELECT ID FROM TS_Auto_Kierowca WHERE Data=? AND IDA=? ORDER BY ID"),
         {data, idAuta}, &w.blad);
     if (!wiersz)
         return {false, w.blad, {}, {}};
 
     if (idKierowcy > 0) {
-        const QString etykieta = opis.isEmpty() ? opisWstepny : opis;
-        // A label is stored whole or not at all.
-        if (etykieta.size() > kDlugoscOpisu)
-            return {false,
-                    QStringLiteral("Opis „%1” jest za długi: mieści się najwyżej %2 znaków.")
-                        .arg(etykieta)
-                        .arg(kDlugoscOpisu),
-                    {},
-                    {}};
-        const bool ok =
-            wiersz->isValid()
-                ? wykonaj(QStringLiteral("UPDATE TS_Auto_Kierowca SET IDK=?, Opis=? WHERE ID=?"),
-                          {idKierowcy, etykieta, wiersz->toInt()}, &w.blad)
-                : core::insertRow(core::ConBaza(), kTabela,
-                                  {QStringLiteral("Data"), QStringLiteral("IDA"),
-                                   QStringLiteral("IDK"), QStringLiteral("Opis")},
-                                  {data, idAuta, idKierowcy, etykieta}, &w.blad) > 0;
+        bool ok = false;
+        if (wiersz->isValid()) {
+            ok = wykonaj(db, QStringLiteral("UPDATE TS_Auto_Kierowca SET IDK=?, Opis=? WHERE ID=?"),
+                         {idKierowcy, etykieta, wiersz->toInt()}, &w.blad);
+        } else {
+            if (chwilaPrzedDodaniem())
+                chwilaPrzedDodaniem()();
+            int dodane = 0;
+            ok = wykonaj(db,
+                         QStringLiteral("INSERT INTO TS_Auto_Kierowca (Data, IDA, IDK, Opis) "
+                                        "SELECT CAST(? AS VARCHAR(10)), CAST(? AS INTEGER), "
+                                        "CAST(? AS INTEGER), CAST(? AS VARCHAR(10)) WHERE NOT "
+                                        "EXISTS (SELECT 1 FROM TS_Auto_Kierowca WHERE Data=? "
+                                        "AND IDA=?)"),
+                         {data, idAuta, idKierowcy, etykieta, data, idAuta}, &w.blad, &dodane);
+            // Another desk added the row since it was looked for: the driver goes on it.
+            if (ok && dodane == 0)
+                ok = wykonaj(db,
+                             QStringLiteral("UPDATE TS_Auto_Kierowca SET IDK=?, Opis=? WHERE "
+                                            "ID=(SELECT MIN(ID) FROM TS_Auto_Kierowca WHERE "
+                                            "Data=? AND IDA=?)"),
+                             {idKierowcy, etykieta, data, idAuta}, &w.blad);
+        }
+        if (ok && t && !t->commit()) {
+            w.blad = t->error();
+            ok = false;
+        }
         if (!ok)
             return {false, w.blad.isEmpty() ? kTabela : w.blad, {}, {}};
         w.etykietaDnia = etykieta + QLatin1Char(' ') + kierowca;
@@ -216,10 +266,12 @@ WynikKierowcy zapiszKierowce(const QString &data, int idAuta, const QString &kie
     if (wiersz->isValid()) {
         const QVariant brak(QMetaType(QMetaType::Int));
         const QVariant brakTekstu(QMetaType(QMetaType::QString));
-        if (!wykonaj(QStringLiteral("UPDATE TS_Auto_Kierowca SET IDK=?, Opis=? WHERE ID=?"),
+        if (!wykonaj(db, QStringLiteral("UPDATE TS_Auto_Kierowca SET IDK=?, Opis=? WHERE ID=?"),
                      {brak, brakTekstu, wiersz->toInt()}, &w.blad))
             return {false, w.blad, {}, {}};
     }
+    if (t && !t->commit())
+        return {false, t->error().isEmpty() ? kTabela : t->error(), {}, {}};
     w.etykietaDnia.clear();
     w.komorka = etykietaPojazdu;
     return w;

@@ -3,9 +3,11 @@
 #include "mainwindow/MainState.h"
 
 #include <QHash>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 // The decisions of the vehicles of the day apart from the window: the colour of a load against
@@ -68,10 +70,16 @@ struct WynikKierowcy {
 // `opisWstepny` the label it was pre-filled with, `etykietaPojazdu` the vehicle's text
 // (column 22). A known driver is stored on the vehicle's first row of the date (added when
 // missing) with the label (the pre-filled one when the box was emptied); a label longer than
-// the database holds is refused (!ok, the reason in `blad`) and nothing is written; no driver empties the driver and label of that row and writes nothing
-// without one.
-WynikKierowcy zapiszKierowce(const QString &data, int idAuta, const QString &kierowca,
-                             const QString &opis, const QString &opisWstepny,
-                             const QString &etykietaPojazdu);
+// the database holds is refused (!ok, the reason in `blad`) and nothing is written; no driver
+// empties the driver and label of that row and writes nothing without one. Written on `db` (the
+// main connection, or another desk's in tests). Two desks that add the vehicle's row of the date at
+// the same moment leave one row, with the driver of the later.
+WynikKierowcy zapiszKierowce(QSqlDatabase db, const QString &data, int idAuta,
+                             const QString &kierowca, const QString &opis,
+                             const QString &opisWstepny, const QString &etykietaPojazdu);
+// Called by zapiszKierowce after it found no row of the vehicle and date and before it writes
+// one: the moment another desk may add that row. Tests make the other desk act there; none by
+// default.
+void ustawChwilePrzedDodaniemKierowcy(std::function<void()> chwila);
 
 } // namespace routes

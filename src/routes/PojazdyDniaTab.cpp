@@ -3,23 +3,24 @@
 #include "routes/SchowekPrzystanku.h"
 
 #include "core/CoreState.h"
+#include "core/Database.h"
 #include "core/Kalendarz.h"
 #include "core/Komunikat.h"
 #include "core/Twips.h"
 #include "load/SiatkaZObrazkami.h"
-#include "routes/KolejnoscTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Obrazki.h"
-#include "planning/PlanowanieTab.h"
-#include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/OknoGlowne.h"
+#include "mainwindow/Rozszerzenia.h"
 #include "map/MapState.h"
 #include "map/MapaPomoc.h"
+#include "planning/BazaDnia.h"
 #include "planning/Odswiezanie.h"
+#include "planning/PlanowanieTab.h"
+#include "routes/KolejnoscTab.h"
 #include "routes/ListyPrzystankow.h"
 #include "routes/PojazdyDnia.h"
-#include "planning/BazaDnia.h"
 #include "routes/RoutesState.h"
 #include "routes/ZmienAK.h"
 
@@ -567,8 +568,8 @@ void PojazdyDniaTab::XPButton41_Click()
         return;
     mainwindow::Pojazd &p = ms.TabAuta[r];
     const WynikKierowcy wynik =
-        zapiszKierowce(routes::T3(m_okno)->XPText7->text(), p.id, dialog.Text1->currentText(),
-                       dialog.XPText1->text(), w.opis, p.etykieta);
+        zapiszKierowce(core::ConBaza(), routes::T3(m_okno)->XPText7->text(), p.id,
+                       dialog.Text1->currentText(), dialog.XPText1->text(), w.opis, p.etykieta);
     if (!wynik.ok) {
         core::Komunikat(QStringLiteral("Nie udało się zapisać kierowcy pojazdu %1.").arg(p.etykieta) +
                             kCr + QStringLiteral("Opis błędu: ") + wynik.blad,

@@ -17,12 +17,16 @@
 #include "core/Database.h"
 #include "core/Lookups.h"
 #include "core/PostepPracy.h"
+#include "dictionaries/Slowniki.h"
+#include "lists/DaneList.h"
 #include "lists/PoleceniaDane.h"
-#include "mainwindow/MainState.h"
 #include "maintenance/Paczki.h"
 #include "maintenance/PlikZewnetrzny.h"
+#include "maintenance/UstawieniaForm.h"
+#include "mainwindow/MainState.h"
 #include "planning/EtapyPlanowania.h"
 #include "planning/Przydzial.h"
+#include "routes/PojazdyDnia.h"
 
 #include <QAtomicInteger>
 #include <QCheckBox>
@@ -502,38 +506,167 @@ Przypadek miejsceWPojezdzie(const QString &nazwa, int miejscaA, const QString &r
         }};
 }
 
+// --- Settings, remarks and the drivers of the day ---------------------------------------------
+
+// Desk A opens the settings window, desk B changes the euro rate (as a re-pricing does), desk A
+// changes the return days only and saves: refused with its message, the window shows the
+// stored settings again, and a second save keeps B's rate.
+Przypadek oknoUstawien()
+{
+    return {QStringLiteral("settings window / exchange rate"),
+            [](Stanowiska &) {
+                QVERIFY(MainWindowFixture::wykonaj(
+                    QStringLiteral("UPDATE TS_Ustawienia SET EU=?, DniPo=?"), {4.0, 3}));
+                QVERIFY(mainwindow::wczytajUstawienia());
+            },
+            [](Stanowiska &f, const std::function<void()> &miedzy) {
+                auto okno = std::make_unique<maintenance::UstawieniaForm>();
+                okno->show();
+                QCoreApplication::processEvents();
+                miedzy();
+                okno->XPText2->setText(QStringLiteral("7"));
+                ScriptedDialogHost &h = f.env.host();
+                h.messages.clear();
+                okno->Command1_Click();
+                QCOMPARE(h.messageTexts(),
+                         QStringList{QStringLiteral("Ustawienia zostały zmienione na innym "
+                                                    "stanowisku - zmiany nie zostały zapisane.")});
+                QCOMPARE(okno->result(), int(QDialog::Rejected));
+                QCOMPARE(f.wartosc(QStringLiteral("SELECT DniPo FROM TS_Ustawienia")).toInt(), 3);
+                QCOMPARE(okno->XPText2->text(), QStringLiteral("3"));
+                QCOMPARE(okno->XPText6->text(), dictionaries::formatKwoty(5.0));
+                okno->XPText2->setText(QStringLiteral("7"));
+                h.messages.clear();
+                okno->Command1_Click();
+                QCOMPARE(h.messageTexts(), QStringList());
+                QCOMPARE(okno->result(), int(QDialog::Accepted));
+            },
+            [](Stanowiska &, QSqlDatabase b) {
+                return wykonajB(b, QStringLiteral("UPDATE TS_Ustawienia SET EU=?"), {5.0});
+            },
+            [](Stanowiska &f) {
+                QCOMPARE(f.wartosc(QStringLiteral("SELECT EU FROM TS_Ustawienia")).toDouble(), 5.0);
+                QCOMPARE(f.wartosc(QStringLiteral("SELECT DniPo FROM TS_Ustawienia")).toInt(), 7);
+            }};
+}
+
+// Desk A's remark box holds the booking's remark "stara"; desk B writes "nowa"; desk A types
+// into its box: nothing is written over B's remark. (The box's message and re-read are the
+// lists' own test.)
+Przypadek uwagiZgloszenia()
+{
+    return {QStringLiteral("remark box / booking"), zgloszenieDoEdycji,
+            [](Stanowiska &f, const std::function<void()> &miedzy) {
+                const int id = f.dane.value(QStringLiteral("id")).toInt();
+                const QString wBoksie =
+                    lists::uwagi(core::ConBaza(), QStringLiteral("TS_Zgloszenia"), id).toString();
+                QCOMPARE(wBoksie, QStringLiteral("stara"));
+                miedzy();
+                bool zapisano = true;
+                const core::BladBazy e =
+                    lists::zapiszUwagi(core::ConBaza(), QStringLiteral("TS_Zgloszenia"), id,
+                                       QStringLiteral("stara A"), wBoksie, &zapisano);
+                QVERIFY2(e.ok, qPrintable(e.opis));
+                QVERIFY(!zapisano);
+            },
+            [](Stanowiska &f, QSqlDatabase b) {
+                return wykonajB(b, QStringLiteral("UPDATE TS_Zgloszenia SET Uwagi=? WHERE ID=?"),
+                                {QStringLiteral("nowa"), f.dane.value(QStringLiteral("id"))});
+            },
+            [](Stanowiska &f) {
+                QCOMPARE(f.wartosc(QStringLiteral("SELECT Uwagi FROM TS_Zgloszenia WHERE ID=?"),
+                                   {f.dane.value(QStringLiteral("id"))})
+                             .toString(),
+                         QStringLiteral("nowa"));
+            }};
+}
+
+// Vehicle KR 1 has no driver on the date. Desk A gives it driver Nowak; after desk A found no
+// row and before it adds one, desk B gives it driver Wiśniewski the same way. One row is left,
+// with the driver of the desk that wrote last: on the server desk B waits for desk A's turn and
+// then finds its row; in a database file desk B is through first and desk A finds B's row.
+Przypadek kierowcaDnia()
+{
+    auto zapisz = [](QSqlDatabase db, Stanowiska &f, const QString &kierowca) {
+        const routes::WynikKierowcy w = routes::zapiszKierowce(
+            db, D, f.kr1, kierowca, QStringLiteral("Bus"), QString(), QStringLiteral("(A) KR 1"));
+        return w.ok ? QString() : w.blad;
+    };
+    return {
+        QStringLiteral("driver of the day / both desks add"),
+        [](Stanowiska &f) {
+            for (const QString &k : {QStringLiteral("Nowak"), QStringLiteral("Wiśniewski")})
+                f.dane[k] = core::insertRow(core::ConBaza(), QStringLiteral("TS_Kierowcy"),
+                                            {QStringLiteral("Opis")}, {k});
+        },
+        [=](Stanowiska &f, const std::function<void()> &miedzy) {
+            // Desk B runs the same write in its own thread: only desk A's pauses.
+            QThread *a = QThread::currentThread();
+            routes::ustawChwilePrzedDodaniemKierowcy([a, miedzy] {
+                if (QThread::currentThread() == a)
+                    miedzy();
+            });
+            const QString blad = zapisz(core::ConBaza(), f, QStringLiteral("Nowak"));
+            routes::ustawChwilePrzedDodaniemKierowcy({});
+            QVERIFY2(blad.isEmpty(), qPrintable(blad));
+        },
+        [=](Stanowiska &f, QSqlDatabase b) { return zapisz(b, f, QStringLiteral("Wiśniewski")); },
+        [](Stanowiska &f) {
+            QCOMPARE(f.wartosc(QStringLiteral("SELECT COUNT(*) FROM TS_Auto_Kierowca WHERE "
+                                              "Data=? AND IDA=?"),
+                               {D, f.kr1})
+                         .toInt(),
+                     1);
+            const QString ostatni =
+                f.serwer ? QStringLiteral("Wiśniewski") : QStringLiteral("Nowak");
+            QCOMPARE(f.wartosc(QStringLiteral("SELECT IDK FROM TS_Auto_Kierowca WHERE Data=? AND "
+                                              "IDA=?"),
+                               {D, f.kr1})
+                         .toInt(),
+                     f.dane.value(ostatni).toInt());
+        }};
+}
+
+QVector<Przypadek> przypadkiUstawien()
+{
+    return {oknoUstawien(), uwagiZgloszenia(), kierowcaDnia()};
+}
+
 // --- The table ---------------------------------------------------------------------------------
 
 QVector<Przypadek> przypadki()
 {
-    return {
-        oknoZgloszenia(QStringLiteral("booking window / payment and remark"),
-                       QStringLiteral("Zaplata=1, Uwagi='nowa'"), {}, QStringLiteral("Zaplata"),
-                       1, true),
-        oknoZgloszenia(QStringLiteral("booking window / cost"), QStringLiteral("Koszt=?, KosztEU=?"),
-                       {800.0, 200.0}, QStringLiteral("Koszt"), 800.0, true),
-        oknoZgloszenia(QStringLiteral("booking window / date"), QStringLiteral("Data=?"),
-                       {QStringLiteral("2025-03-11")}, QStringLiteral("Data"),
-                       QStringLiteral("2025-03-11"), true),
-        oknoZgloszenia(QStringLiteral("booking window / count"), QStringLiteral("Ilosc=2"), {},
-                       QStringLiteral("Ilosc"), 2, true),
-        oknoZgloszenia(QStringLiteral("booking window / discount"), QStringLiteral("Rabat=1"), {},
-                       QStringLiteral("Rabat"), 1, true),
-        oknoZgloszenia(QStringLiteral("booking window / stop address"),
-                       QStringLiteral("Miejscowosc2='Bochnia'"), {},
-                       QStringLiteral("Miejscowosc2"), QStringLiteral("Bochnia"), true),
-        // The window does not write the confirmation: it merges.
-        oknoZgloszenia(QStringLiteral("booking window / confirmation merges"),
-                       QStringLiteral("Potwierdz=1"), {}, QStringLiteral("Potwierdz"), 1, false),
-        kartaKlienta(),
-        scalenieIUsuniecieKlienta(),
-        miejsceWPojezdzie(QStringLiteral("assignment / seats lowered"), 20, QStringLiteral("KR 1"),
-                          4, false),
-        miejsceWPojezdzie(QStringLiteral("assignment / seats raised"), 4, QStringLiteral("KR 1"),
-                          20, true),
-        miejsceWPojezdzie(QStringLiteral("assignment / vehicle added"), 20, QStringLiteral("KR 9"),
-                          1, false),
-    };
+    return QVector<Przypadek>{
+               oknoZgloszenia(QStringLiteral("booking window / payment and remark"),
+                              QStringLiteral("Zaplata=1, Uwagi='nowa'"), {},
+                              QStringLiteral("Zaplata"), 1, true),
+               oknoZgloszenia(QStringLiteral("booking window / cost"),
+                              QStringLiteral("Koszt=?, KosztEU=?"), {800.0, 200.0},
+                              QStringLiteral("Koszt"), 800.0, true),
+               oknoZgloszenia(QStringLiteral("booking window / date"), QStringLiteral("Data=?"),
+                              {QStringLiteral("2025-03-11")}, QStringLiteral("Data"),
+                              QStringLiteral("2025-03-11"), true),
+               oknoZgloszenia(QStringLiteral("booking window / count"), QStringLiteral("Ilosc=2"),
+                              {}, QStringLiteral("Ilosc"), 2, true),
+               oknoZgloszenia(QStringLiteral("booking window / discount"),
+                              QStringLiteral("Rabat=1"), {}, QStringLiteral("Rabat"), 1, true),
+               oknoZgloszenia(QStringLiteral("booking window / stop address"),
+                              QStringLiteral("Miejscowosc2='Bochnia'"), {},
+                              QStringLiteral("Miejscowosc2"), QStringLiteral("Bochnia"), true),
+               // The window does not write the confirmation: it merges.
+               oknoZgloszenia(QStringLiteral("booking window / confirmation merges"),
+                              QStringLiteral("Potwierdz=1"), {}, QStringLiteral("Potwierdz"), 1,
+                              false),
+               kartaKlienta(),
+               scalenieIUsuniecieKlienta(),
+               miejsceWPojezdzie(QStringLiteral("assignment / seats lowered"), 20,
+                                 QStringLiteral("KR 1"), 4, false),
+               miejsceWPojezdzie(QStringLiteral("assignment / seats raised"), 4,
+                                 QStringLiteral("KR 1"), 20, true),
+               miejsceWPojezdzie(QStringLiteral("assignment / vehicle added"), 20,
+                                 QStringLiteral("KR 9"), 1, false),
+           } +
+           przypadkiUstawien();
 }
 
 } // namespace

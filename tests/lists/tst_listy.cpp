@@ -353,6 +353,53 @@ private slots:
         QCOMPARE(o.t1->Grid1->currentIndex().row(), 4);
     }
 
+    // Another desk changes the remark a box shows; the next keystroke in the box stores
+    // nothing, says so once and shows the stored remark, and the keystroke after that stores.
+    void uwagiZmienioneNaInnymStanowisku_data()
+    {
+        QTest::addColumn<bool>("klienta"); // the client's box, else the booking's
+        QTest::addColumn<QVariant>("przed");
+        QTest::addColumn<QVariant>("inne"); // the other desk's remark
+        QTest::newRow("client / changed") << true << QVariant("stały") << QVariant("cudze");
+        QTest::newRow("client / cleared") << true << QVariant("stały") << nul();
+        QTest::newRow("booking / changed") << false << QVariant("pierwszy") << QVariant("cudze");
+        QTest::newRow("booking / written over empty") << false << nul() << QVariant("cudze");
+    }
+    void uwagiZmienioneNaInnymStanowisku()
+    {
+        QFETCH(bool, klienta);
+        QFETCH(QVariant, przed);
+        QFETCH(QVariant, inne);
+        Okno o;
+        o.w->WypGrid1(0);
+        const int abecka = o.idKlienta("Ąbecka");
+        const QString tabela =
+            klienta ? QStringLiteral("TS_Klienci") : QStringLiteral("TS_Zgloszenia");
+        const int id = klienta ? abecka : dodajZgloszenie(abecka, "2024-05-01", 1, przed);
+        if (klienta)
+            QVERIFY(MainWindowFixture::wykonaj("UPDATE TS_Klienci SET Uwagi = ? WHERE ID = ?",
+                                               {przed, abecka}));
+        o.t1->Grid1->setCurrentIndex(o.t1->Grid1->model()->index(1, 2));
+        QPlainTextEdit *pole = klienta ? o.t1->XPText5 : o.t1->XPText11;
+        QCOMPARE(pole->toPlainText(), przed.toString());
+        QVERIFY(MainWindowFixture::wykonaj(
+            QStringLiteral("UPDATE %1 SET Uwagi = ? WHERE ID = ?").arg(tabela), {inne, id}));
+        const QString uwagi = QStringLiteral("SELECT Uwagi FROM %1 WHERE ID = ?").arg(tabela);
+        o.f.env.host().messages.clear();
+        wpisz(pole, QStringLiteral("x"));
+        QCOMPARE(o.f.env.host().messageTexts(),
+                 QStringList{(klienta ? QStringLiteral("Uwagi klienta")
+                                      : QStringLiteral("Uwagi zgłoszenia")) +
+                             QStringLiteral(" zostały zmienione na innym stanowisku - zmiany "
+                                            "nie zostały zapisane.")});
+        QCOMPARE(wartosc(uwagi, {id}), inne);
+        QCOMPARE(pole->toPlainText(), inne.toString());
+        wpisz(pole, QStringLiteral("y"));
+        QCOMPARE(o.f.env.host().messages.size(), 1);
+        QCOMPARE(wartosc(uwagi, {id}).toString(), pole->toPlainText());
+        QVERIFY(pole->toPlainText().contains(QLatin1Char('y')));
+    }
+
     void wyborKlientaPokazujeZgloszenia()
     {
         Okno o;

@@ -520,6 +520,22 @@ private Q_SLOTS:
         QCOMPARE(zapisane("Ng2").toString(), QStringLiteral("Etap 2 - dojazd do Celu"));
     }
 
+    // The window's own re-pricing stores the rates; a save after it writes over those, not
+    // over the rates the window opened with.
+    void przeliczThenZapiszSaves()
+    {
+        UstawieniaForm &f = fx->otworz();
+        wpisz(f, "XPText6", QStringLiteral("5,00"));
+        QTest::mouseClick(f.XPButton10, Qt::LeftButton);
+        QCOMPARE(fx->host().messages.size(), 1);
+        wpisz(f, "XPText2", QStringLiteral("9"));
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
+        QCOMPARE(fx->host().messages.size(), 1);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(zapisane("EU").toDouble(), 5.0);
+        QCOMPARE(zapisane("DniPo").toInt(), 9);
+    }
+
     void przeliczRefusesARateOfZero()
     {
         UstawieniaForm &f = fx->otworz();

@@ -444,7 +444,7 @@ void TestPojazdyDnia::kierowcaZaDlugiOpis()
     QVERIFY(f.otworzKolejnosc());
     kierowca(QStringLiteral("Kowalski"));
     const routes::WynikKierowcy w = routes::zapiszKierowce(
-        f.D, f.kr1, QStringLiteral("Kowalski"), QStringLiteral("(A) WX12345"),
+        core::ConBaza(), f.D, f.kr1, QStringLiteral("Kowalski"), QStringLiteral("(A) WX12345"),
         QStringLiteral("(A) KR 1"), QStringLiteral("(A) KR 1"));
     QVERIFY(!w.ok);
     QVERIFY2(w.blad.contains(QStringLiteral("10 znaków")), qPrintable(w.blad));

@@ -172,26 +172,27 @@ bool czytajDoPrzeliczenia(QSqlDatabase db, const QDate &dzis, OdczytPrzeliczenia
 namespace
 {
 
-// How many times a booking another desk keeps changing is read again before the re-pricing
+// How many times a booking or region another desk keeps changing is read again before the re-pricing
 // gives up (and takes back all it wrote).
 constexpr int kPowtorzenia = 20;
 
-// Writes the booking's foreign amount where the row still holds what it was worked from: the
-// same countries (Null counted as 0, as the currency rule counts it) and the same złoty amount
-// to the grosz, the only part of it the amount depends on. *zapisane: whether a row was written.
-bool zapiszKwote(QSqlDatabase db, const OdczytPrzeliczenia::Zgloszenie &g, const QString &data,
-                 const QVariant &kwota, bool *zapisane, QString *blad)
+// Adds to a statement's condition that złoty column `kolumna` still holds `zlote` to the grosz.
+void takaSamaKwota(const QString &kolumna, const QVariant &zlote, QString &sql,
+                   QVariantList &wartosci)
 {
-    QString sql = QStringLiteral("UPDATE TS_Zgloszenia SET KosztEU=? WHERE ID=? AND Data>=? AND "
-                                 "COALESCE(Kraj1, 0)=? AND COALESCE(Kraj2, 0)=? AND ");
-    QVariantList wartosci{kwota, g.id, data, g.kraj1.toInt(), g.kraj2.toInt()};
-    if (g.koszt.isNull()) {
-        sql += QStringLiteral("Koszt IS NULL");
-    } else {
-        const double grosze = std::round(g.koszt.toDouble() * 100);
-        sql += QStringLiteral("Koszt>=? AND Koszt<=?");
-        wartosci << (grosze - 0.5) / 100 << (grosze + 0.5) / 100;
+    if (zlote.isNull()) {
+        sql += QStringLiteral(" AND %1 IS NULL").arg(kolumna);
+        return;
     }
+    const double grosze = std::round(zlote.toDouble() * 100);
+    sql += QStringLiteral(" AND %1>=? AND %1<=?").arg(kolumna);
+    wartosci << (grosze - 0.5) / 100 << (grosze + 0.5) / 100;
+}
+
+// Runs a change; *zapisane: whether it wrote a row.
+bool wykonajZmiane(QSqlDatabase db, const QString &sql, const QVariantList &wartosci,
+                   bool *zapisane, QString *blad)
+{
     QSqlQuery z(db);
     if (!z.prepare(sql)) {
         *blad = z.lastError().text();
@@ -205,6 +206,37 @@ bool zapiszKwote(QSqlDatabase db, const OdczytPrzeliczenia::Zgloszenie &g, const
     }
     *zapisane = z.numRowsAffected() > 0;
     return true;
+}
+
+// Writes the booking's foreign amount where the row still holds what it was worked from: the
+// same countries (Null counted as 0, as the currency rule counts it) and the same złoty amount
+// to the grosz, the only part of it the amount depends on. *zapisane: whether a row was written.
+bool zapiszKwote(QSqlDatabase db, const OdczytPrzeliczenia::Zgloszenie &g, const QString &data,
+                 const QVariant &kwota, bool *zapisane, QString *blad)
+{
+    QString sql = QStringLiteral("UPDATE TS_Zgloszenia SET KosztEU=? WHERE ID=? AND Data>=? AND "
+                                 "COALESCE(Kraj1, 0)=? AND COALESCE(Kraj2, 0)=?");
+    QVariantList wartosci{kwota, g.id, data, g.kraj1.toInt(), g.kraj2.toInt()};
+    takaSamaKwota(QStringLiteral("Koszt"), g.koszt, sql, wartosci);
+    return wykonajZmiane(db, sql, wartosci, zapisane, blad);
+}
+
+const char *const kZloteRegionu[4] = {"Cena", "CenaP", "CenaN", "CenaZ"};
+
+// Writes the region's foreign fares where the row still holds what they were worked from: the
+// same country and the same złoty fares to the grosz. *zapisane: whether a row was written.
+bool zapiszCenyRegionu(QSqlDatabase db, const OdczytPrzeliczenia::Region &r, double kurs,
+                       bool *zapisane, QString *blad)
+{
+    QVariantList wartosci;
+    for (const QVariant &zl : r.zlote)
+        wartosci << przeliczKwote(zl, kurs);
+    wartosci << r.id << r.idKraju;
+    QString sql = QStringLiteral("UPDATE TS_Region SET CenaEU=?, CenaEUP=?, CenaEUN=?, CenaEUZ=? "
+                                 "WHERE ID=? AND COALESCE(IDP, 0)=?");
+    for (int i = 0; i < 4; ++i)
+        takaSamaKwota(QLatin1String(kZloteRegionu[i]), r.zlote[i], sql, wartosci);
+    return wykonajZmiane(db, sql, wartosci, zapisane, blad);
 }
 
 } // namespace
@@ -226,24 +258,42 @@ WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
         return w;
     }
 
-    QSqlQuery u(db);
-    if (!u.prepare(QStringLiteral(
-            "UPDATE TS_Region SET CenaEU=?, CenaEUP=?, CenaEUN=?, CenaEUZ=? WHERE ID=?"))) {
-        w.blad = u.lastError().text();
-        return w;
-    }
-    for (const OdczytPrzeliczenia::Region &r : odczyt.regiony) {
-        const KursKraju *k = wpis(tabela, r.idKraju);
-        if (!k)
-            continue; // a region of no listed country keeps its fares
-        for (const QVariant &zl : r.zlote)
-            u.addBindValue(przeliczKwote(zl, k->kurs));
-        u.addBindValue(r.id);
-        if (!u.exec()) {
-            w.blad = u.lastError().text();
-            return w;
+    for (OdczytPrzeliczenia::Region r : odczyt.regiony) {
+        for (int proba = 0;; ++proba) {
+            const KursKraju *k = wpis(tabela, r.idKraju);
+            if (!k)
+                break; // a region of no listed country keeps its fares
+            bool zapisane = false;
+            if (!zapiszCenyRegionu(db, r, k->kurs, &zapisane, &w.blad))
+                return w;
+            if (zapisane) {
+                ++w.regiony;
+                break;
+            }
+            if (proba == kPowtorzenia) {
+                w.blad = QStringLiteral("Region %1 jest zmieniany na innym stanowisku - "
+                                        "Przerywam!")
+                             .arg(r.id);
+                return w;
+            }
+            // Another desk changed the region since it was read: work from what it holds now.
+            bool jest = false;
+            if (!czytaj(
+                    db,
+                    QStringLiteral("SELECT IDP, Cena, CenaP, CenaN, CenaZ FROM TS_Region WHERE "
+                                   "ID=?"),
+                    {r.id},
+                    [&](const QSqlQuery &q) {
+                        jest = true;
+                        r.idKraju = q.value(0).isNull() ? 0 : q.value(0).toInt();
+                        for (int i = 0; i < 4; ++i)
+                            r.zlote[i] = q.value(1 + i);
+                    },
+                    &w.blad))
+                return w;
+            if (!jest)
+                break; // deleted
         }
-        ++w.regiony;
     }
 
     const qsizetype n = odczyt.zgloszenia.size();

@@ -239,6 +239,38 @@ bool zapiszCenyRegionu(QSqlDatabase db, const OdczytPrzeliczenia::Region &r, dou
     return wykonajZmiane(db, sql, wartosci, zapisane, blad);
 }
 
+// Writes one row worked out from what was read. zapisz() writes it where it still holds that
+// (*zapisane) or passes it by (*pominiety); where another desk changed it, czytajPonownie()
+// reads it again (*jest: still there) and the row is worked out anew, up to kPowtorzenia times
+// before `ciagleZmieniany` ends the re-pricing. *zapisanych counts the rows written; false on
+// a failed statement or a row changed too often, the reason in *blad.
+bool zapiszPoOdczycie(const std::function<bool(bool *pominiety, bool *zapisane)> &zapisz,
+                      const std::function<bool(bool *jest)> &czytajPonownie,
+                      const QString &ciagleZmieniany, int *zapisanych, QString *blad)
+{
+    for (int proba = 0;; ++proba) {
+        bool pominiety = false;
+        bool zapisane = false;
+        if (!zapisz(&pominiety, &zapisane))
+            return false;
+        if (pominiety)
+            return true;
+        if (zapisane) {
+            ++*zapisanych;
+            return true;
+        }
+        if (proba == kPowtorzenia) {
+            *blad = ciagleZmieniany;
+            return false;
+        }
+        bool jest = false;
+        if (!czytajPonownie(&jest))
+            return false;
+        if (!jest)
+            return true;
+    }
+}
+
 } // namespace
 
 WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
@@ -259,83 +291,63 @@ WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
     }
 
     for (OdczytPrzeliczenia::Region r : odczyt.regiony) {
-        for (int proba = 0;; ++proba) {
-            const KursKraju *k = wpis(tabela, r.idKraju);
-            if (!k)
-                break; // a region of no listed country keeps its fares
-            bool zapisane = false;
-            if (!zapiszCenyRegionu(db, r, k->kurs, &zapisane, &w.blad))
-                return w;
-            if (zapisane) {
-                ++w.regiony;
-                break;
-            }
-            if (proba == kPowtorzenia) {
-                w.blad = QStringLiteral("Region %1 jest zmieniany na innym stanowisku - "
-                                        "Przerywam!")
-                             .arg(r.id);
-                return w;
-            }
-            // Another desk changed the region since it was read: work from what it holds now.
-            bool jest = false;
-            if (!czytaj(
+        const bool ok = zapiszPoOdczycie(
+            [&](bool *pominiety, bool *zapisane) {
+                const KursKraju *k = wpis(tabela, r.idKraju);
+                *pominiety = !k; // a region of no listed country keeps its fares
+                return !k || zapiszCenyRegionu(db, r, k->kurs, zapisane, &w.blad);
+            },
+            [&](bool *jest) {
+                return czytaj(
                     db,
                     QStringLiteral("SELECT IDP, Cena, CenaP, CenaN, CenaZ FROM TS_Region WHERE "
                                    "ID=?"),
                     {r.id},
                     [&](const QSqlQuery &q) {
-                        jest = true;
+                        *jest = true;
                         r.idKraju = q.value(0).isNull() ? 0 : q.value(0).toInt();
                         for (int i = 0; i < 4; ++i)
                             r.zlote[i] = q.value(1 + i);
                     },
-                    &w.blad))
-                return w;
-            if (!jest)
-                break; // deleted
-        }
+                    &w.blad);
+            },
+            QStringLiteral("Region %1 jest zmieniany na innym stanowisku - Przerywam!").arg(r.id),
+            &w.regiony, &w.blad);
+        if (!ok)
+            return w;
     }
 
     const qsizetype n = odczyt.zgloszenia.size();
     for (qsizetype j = 0; j < n; ++j) {
         OdczytPrzeliczenia::Zgloszenie g = odczyt.zgloszenia.at(j);
-        for (int proba = 0;; ++proba) {
-            const KwotaZgloszenia k =
-                kwotaZgloszenia(g.kraj1, g.kraj2, g.koszt, odczyt.kraje, kursy);
-            // A booking none of whose countries is listed keeps its amount.
-            if (!k.waluta)
-                break;
-            bool zapisane = false;
-            if (!zapiszKwote(db, g, odczyt.data, k.kwota, &zapisane, &w.blad))
-                return w;
-            if (zapisane) {
-                ++w.zgloszenia;
-                break;
-            }
-            if (proba == kPowtorzenia) {
-                w.blad = QStringLiteral("Zgłoszenie %1 jest zmieniane na innym stanowisku - "
-                                        "Przerywam!")
-                             .arg(g.id);
-                return w;
-            }
-            // Another desk changed the booking since it was read: work from what it holds now.
-            bool jest = false;
-            if (!czytaj(
+        const bool ok = zapiszPoOdczycie(
+            [&](bool *pominiety, bool *zapisane) {
+                const KwotaZgloszenia k =
+                    kwotaZgloszenia(g.kraj1, g.kraj2, g.koszt, odczyt.kraje, kursy);
+                // A booking none of whose countries is listed keeps its amount.
+                *pominiety = !k.waluta;
+                return !k.waluta || zapiszKwote(db, g, odczyt.data, k.kwota, zapisane, &w.blad);
+            },
+            [&](bool *jest) {
+                // Gone, or moved before today: left alone.
+                return czytaj(
                     db,
                     QStringLiteral("SELECT Kraj1, Kraj2, Koszt FROM TS_Zgloszenia WHERE ID=? AND "
                                    "Data>=?"),
                     {g.id, odczyt.data},
                     [&](const QSqlQuery &q) {
-                        jest = true;
+                        *jest = true;
                         g.kraj1 = q.value(0);
                         g.kraj2 = q.value(1);
                         g.koszt = q.value(2);
                     },
-                    &w.blad))
-                return w;
-            if (!jest)
-                break; // deleted, or moved before today
-        }
+                    &w.blad);
+            },
+            QStringLiteral("Zgłoszenie %1 jest zmieniane na innym stanowisku - Przerywam!")
+                .arg(g.id),
+            &w.zgloszenia, &w.blad);
+        if (!ok)
+            return w;
         if (postep)
             postep(int(zaokraglijDoParzystej(double(j + 1) * 100.0 / double(n))));
     }

@@ -239,6 +239,30 @@ bool lockCounter(QSqlDatabase db, const QString &counter, const QString &key, QS
     return ok;
 }
 
+bool takaSamaWartosc(const QVariant &teraz, const QVariant &odczytana)
+{
+    const auto liczbowa = [](const QVariant &v) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (teraz.isNull() || odczytana.isNull())
+        return teraz.isNull() == odczytana.isNull();
+    if (liczbowa(teraz) && liczbowa(odczytana))
+        return teraz.toDouble() == odczytana.toDouble();
+    return teraz.toString() == odczytana.toString();
+}
+
 bool lockRows(QSqlDatabase db, const QString &table, const QString &column,
               const QVariantList &values, QSqlError *error)
 {

@@ -62,6 +62,10 @@ bool lockRows(QSqlDatabase db, const QString &table, const QString &column,
 QString kluczPrzystankow(int vehicle, const QString &date, int tempKraj);
 bool lockStops(QSqlDatabase db, const QString &stopColumn, int vehicle, const QString &date,
                int tempKraj, QSqlError *error = nullptr);
+// Whether a column's value as the database holds it now is the one a desk read before: Null
+// equals Null only, numbers compare by value (drivers hand them back as whole or floating
+// numbers), all else by text.
+bool takaSamaWartosc(const QVariant &teraz, const QVariant &odczytana);
 // The number of rows; no value when the query failed.
 std::optional<int> IleRekordow(const QString &table, const QString &condition = QString(),
                                const QVariantList &values = {});

@@ -249,6 +249,7 @@ void DictionaryForm::wejdzWEdycje(int row)
         return;
     m_edycja = true;
     m_idEdycji = idWiersza(row);
+    m_rekordEdycji = rekord(row);
     Grid1->setEnabled(false);
     Command2->setEnabled(false);
     ustawKolor(kolorEdycji());
@@ -284,8 +285,20 @@ void DictionaryForm::pokazBlad(const QString &blad)
         QStringLiteral("Nie udało się zapisać zmian w bazie danych.") + QChar(13) + blad, 2, 16);
 }
 
+bool DictionaryForm::odmowaZapisu(const WynikZapisu &wynik, const QColor &kolor)
+{
+    if (!wynik.zmienionyGdzieIndziej)
+        return false;
+    core::Komunikat(wynik.blad, 2, 48);
+    wyjdzZEdycji(kolor);
+    WypGrid1();
+    return true;
+}
+
 void DictionaryForm::zakonczZapis(const WynikZapisu &wynik, const QColor &kolor)
 {
+    if (odmowaZapisu(wynik, kolor))
+        return;
     if (!wynik.ok) {
         pokazBlad(wynik.blad);
         if (QWidget *p = poleNazwy())
@@ -302,6 +315,7 @@ void DictionaryForm::wyjdzZEdycji(const QColor &kolor)
 {
     m_edycja = false;
     m_idEdycji = 0;
+    m_rekordEdycji = QSqlRecord();
     Grid1->setEnabled(true);
     Command2->setEnabled(true);
     ustawKolor(kolor);

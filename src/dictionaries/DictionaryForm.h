@@ -91,6 +91,8 @@ protected:
     void wyjdzZEdycji(const QColor &kolor);
     // The ID of the row in edit, 0 in browse mode: the row that is not its own duplicate.
     int edytowaneId() const { return m_edycja ? m_idEdycji : 0; }
+    // The row in edit as the window read it (empty in browse mode): what its save may overwrite.
+    QSqlRecord edytowanyRekord() const { return m_edycja ? m_rekordEdycji : QSqlRecord(); }
     // The texts of a grid column with the IDs of their rows.
     QVector<NazwaWiersza> kolumna(int column) const;
     // The duplicate test: false (after the message, with the focus on `pole`) when `text`
@@ -99,8 +101,12 @@ protected:
     bool sprawdzDuplikat(int column, const QString &text, QWidget *pole, const QString &label,
                          const QString &tail);
     // The end of a save: on success browse mode, selection colour `kolor`, refill; on failure
-    // the database's message, the window staying in its mode.
+    // the database's message, the window staying in its mode. A row another desk changed
+    // meanwhile: the operator is told, and the window leaves edit mode and reads its rows again.
     void zakonczZapis(const WynikZapisu &wynik, const QColor &kolor);
+    // A failed write shown: true when it was refused because another desk changed the row, the
+    // rows then read again.
+    bool odmowaZapisu(const WynikZapisu &wynik, const QColor &kolor);
     virtual void poZapisie() {}
     void ustawKolor(const QColor &kolor);
     // The record shown in a grid row.
@@ -132,6 +138,7 @@ private:
     int m_wiersz = 0;
     bool m_edycja = false;
     int m_idEdycji = 0;
+    QSqlRecord m_rekordEdycji;
     bool m_zmieniono = false;
     bool m_wKliknieciu = false;
     bool m_pokazane = false;

@@ -82,7 +82,7 @@ void KierowcaForm::Zapisz()
     if (!sprawdzDuplikat(1, opis, XPText1, QStringLiteral("Opis kierowcy "),
                          QStringLiteral(" istnieje - wprowadź inny opis - Przerywam!")))
         return;
-    zakonczZapis(zapiszKierowce(edytowaneId(), opis), kolorZaznaczenia());
+    zakonczZapis(zapiszKierowce(edytowaneId(), opis, edytowanyRekord()), kolorZaznaczenia());
 }
 
 QString KierowcaForm::pytanieUsuniecia() const

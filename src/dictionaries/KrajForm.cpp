@@ -117,7 +117,7 @@ void KrajForm::Zapisz()
                          QStringLiteral(" istnieje - wprowadź inną nazwę - Przerywam!")))
         return;
     const QString waluta = zWaluta ? XPCombo1->currentText() : QStringLiteral("PLN");
-    zakonczZapis(zapiszKraj(edytowaneId(), nazwa, waluta), kolorZaznaczenia());
+    zakonczZapis(zapiszKraj(edytowaneId(), nazwa, waluta, edytowanyRekord()), kolorZaznaczenia());
 }
 
 void KrajForm::poZapisie()

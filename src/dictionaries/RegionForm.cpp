@@ -218,7 +218,7 @@ void RegionForm::Zapisz()
     CenyRegionu wartosci{};
     for (int i = 0; i < 8; ++i)
         wartosci[size_t(i)] = liczbaZTekstu(ceny[size_t(i)]->text()).value_or(0.0);
-    zakonczZapis(zapiszRegion(edytowaneId(), m_idKraju, nazwa, wartosci), kolorZaznaczenia());
+    zakonczZapis(zapiszRegion(edytowaneId(), m_idKraju, nazwa, wartosci, edytowanyRekord()), kolorZaznaczenia());
 }
 
 QString RegionForm::pytanieUsuniecia() const

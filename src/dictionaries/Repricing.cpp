@@ -172,26 +172,27 @@ bool czytajDoPrzeliczenia(QSqlDatabase db, const QDate &dzis, OdczytPrzeliczenia
 namespace
 {
 
-// How many times a booking another desk keeps changing is read again before the re-pricing
+// How many times a booking or region another desk keeps changing is read again before the re-pricing
 // gives up (and takes back all it wrote).
 constexpr int kPowtorzenia = 20;
 
-// Writes the booking's foreign amount where the row still holds what it was worked from: the
-// same countries (Null counted as 0, as the currency rule counts it) and the same złoty amount
-// to the grosz, the only part of it the amount depends on. *zapisane: whether a row was written.
-bool zapiszKwote(QSqlDatabase db, const OdczytPrzeliczenia::Zgloszenie &g, const QString &data,
-                 const QVariant &kwota, bool *zapisane, QString *blad)
+// Adds to a statement's condition that złoty column `kolumna` still holds `zlote` to the grosz.
+void takaSamaKwota(const QString &kolumna, const QVariant &zlote, QString &sql,
+                   QVariantList &wartosci)
 {
-    QString sql = QStringLiteral("UPDATE TS_Zgloszenia SET KosztEU=? WHERE ID=? AND Data>=? AND "
-                                 "COALESCE(Kraj1, 0)=? AND COALESCE(Kraj2, 0)=? AND ");
-    QVariantList wartosci{kwota, g.id, data, g.kraj1.toInt(), g.kraj2.toInt()};
-    if (g.koszt.isNull()) {
-        sql += QStringLiteral("Koszt IS NULL");
-    } else {
-        const double grosze = std::round(g.koszt.toDouble() * 100);
-        sql += QStringLiteral("Koszt>=? AND Koszt<=?");
-        wartosci << (grosze - 0.5) / 100 << (grosze + 0.5) / 100;
+    if (zlote.isNull()) {
+        sql += QStringLiteral(" AND %1 IS NULL").arg(kolumna);
+        return;
     }
+    const double grosze = std::round(zlote.toDouble() * 100);
+    sql += QStringLiteral(" AND %1>=? AND %1<=?").arg(kolumna);
+    wartosci << (grosze - 0.5) / 100 << (grosze + 0.5) / 100;
+}
+
+// Runs a change; *zapisane: whether it wrote a row.
+bool wykonajZmiane(QSqlDatabase db, const QString &sql, const QVariantList &wartosci,
+                   bool *zapisane, QString *blad)
+{
     QSqlQuery z(db);
     if (!z.prepare(sql)) {
         *blad = z.lastError().text();
@@ -205,6 +206,69 @@ bool zapiszKwote(QSqlDatabase db, const OdczytPrzeliczenia::Zgloszenie &g, const
     }
     *zapisane = z.numRowsAffected() > 0;
     return true;
+}
+
+// Writes the booking's foreign amount where the row still holds what it was worked from: the
+// same countries (Null counted as 0, as the currency rule counts it) and the same złoty amount
+// to the grosz, the only part of it the amount depends on. *zapisane: whether a row was written.
+bool zapiszKwote(QSqlDatabase db, const OdczytPrzeliczenia::Zgloszenie &g, const QString &data,
+                 const QVariant &kwota, bool *zapisane, QString *blad)
+{
+    QString sql = QStringLiteral("UPDATE TS_Zgloszenia SET KosztEU=? WHERE ID=? AND Data>=? AND "
+                                 "COALESCE(Kraj1, 0)=? AND COALESCE(Kraj2, 0)=?");
+    QVariantList wartosci{kwota, g.id, data, g.kraj1.toInt(), g.kraj2.toInt()};
+    takaSamaKwota(QStringLiteral("Koszt"), g.koszt, sql, wartosci);
+    return wykonajZmiane(db, sql, wartosci, zapisane, blad);
+}
+
+const char *const kZloteRegionu[4] = {"Cena", "CenaP", "CenaN", "CenaZ"};
+
+// Writes the region's foreign fares where the row still holds what they were worked from: the
+// same country and the same złoty fares to the grosz. *zapisane: whether a row was written.
+bool zapiszCenyRegionu(QSqlDatabase db, const OdczytPrzeliczenia::Region &r, double kurs,
+                       bool *zapisane, QString *blad)
+{
+    QVariantList wartosci;
+    for (const QVariant &zl : r.zlote)
+        wartosci << przeliczKwote(zl, kurs);
+    wartosci << r.id << r.idKraju;
+    QString sql = QStringLiteral("UPDATE TS_Region SET CenaEU=?, CenaEUP=?, CenaEUN=?, CenaEUZ=? "
+                                 "WHERE ID=? AND COALESCE(IDP, 0)=?");
+    for (int i = 0; i < 4; ++i)
+        takaSamaKwota(QLatin1String(kZloteRegionu[i]), r.zlote[i], sql, wartosci);
+    return wykonajZmiane(db, sql, wartosci, zapisane, blad);
+}
+
+// Writes one row worked out from what was read. zapisz() writes it where it still holds that
+// (*zapisane) or passes it by (*pominiety); where another desk changed it, czytajPonownie()
+// reads it again (*jest: still there) and the row is worked out anew, up to kPowtorzenia times
+// before `ciagleZmieniany` ends the re-pricing. *zapisanych counts the rows written; false on
+// a failed statement or a row changed too often, the reason in *blad.
+bool zapiszPoOdczycie(const std::function<bool(bool *pominiety, bool *zapisane)> &zapisz,
+                      const std::function<bool(bool *jest)> &czytajPonownie,
+                      const QString &ciagleZmieniany, int *zapisanych, QString *blad)
+{
+    for (int proba = 0;; ++proba) {
+        bool pominiety = false;
+        bool zapisane = false;
+        if (!zapisz(&pominiety, &zapisane))
+            return false;
+        if (pominiety)
+            return true;
+        if (zapisane) {
+            ++*zapisanych;
+            return true;
+        }
+        if (proba == kPowtorzenia) {
+            *blad = ciagleZmieniany;
+            return false;
+        }
+        bool jest = false;
+        if (!czytajPonownie(&jest))
+            return false;
+        if (!jest)
+            return true;
+    }
 }
 
 } // namespace
@@ -226,66 +290,64 @@ WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
         return w;
     }
 
-    QSqlQuery u(db);
-    if (!u.prepare(QStringLiteral(
-            "UPDATE TS_Region SET CenaEU=?, CenaEUP=?, CenaEUN=?, CenaEUZ=? WHERE ID=?"))) {
-        w.blad = u.lastError().text();
-        return w;
-    }
-    for (const OdczytPrzeliczenia::Region &r : odczyt.regiony) {
-        const KursKraju *k = wpis(tabela, r.idKraju);
-        if (!k)
-            continue; // a region of no listed country keeps its fares
-        for (const QVariant &zl : r.zlote)
-            u.addBindValue(przeliczKwote(zl, k->kurs));
-        u.addBindValue(r.id);
-        if (!u.exec()) {
-            w.blad = u.lastError().text();
+    for (OdczytPrzeliczenia::Region r : odczyt.regiony) {
+        const bool ok = zapiszPoOdczycie(
+            [&](bool *pominiety, bool *zapisane) {
+                const KursKraju *k = wpis(tabela, r.idKraju);
+                *pominiety = !k; // a region of no listed country keeps its fares
+                return !k || zapiszCenyRegionu(db, r, k->kurs, zapisane, &w.blad);
+            },
+            [&](bool *jest) {
+                return czytaj(
+                    db,
+                    QStringLiteral("SELECT IDP, Cena, CenaP, CenaN, CenaZ FROM TS_Region WHERE "
+                                   "ID=?"),
+                    {r.id},
+                    [&](const QSqlQuery &q) {
+                        *jest = true;
+                        r.idKraju = q.value(0).isNull() ? 0 : q.value(0).toInt();
+                        for (int i = 0; i < 4; ++i)
+                            r.zlote[i] = q.value(1 + i);
+                    },
+                    &w.blad);
+            },
+            QStringLiteral("Region %1 jest zmieniany na innym stanowisku - Przerywam!").arg(r.id),
+            &w.regiony, &w.blad);
+        if (!ok)
             return w;
-        }
-        ++w.regiony;
     }
 
     const qsizetype n = odczyt.zgloszenia.size();
     for (qsizetype j = 0; j < n; ++j) {
         OdczytPrzeliczenia::Zgloszenie g = odczyt.zgloszenia.at(j);
-        for (int proba = 0;; ++proba) {
-            const KwotaZgloszenia k =
-                kwotaZgloszenia(g.kraj1, g.kraj2, g.koszt, odczyt.kraje, kursy);
-            // A booking none of whose countries is listed keeps its amount.
-            if (!k.waluta)
-                break;
-            bool zapisane = false;
-            if (!zapiszKwote(db, g, odczyt.data, k.kwota, &zapisane, &w.blad))
-                return w;
-            if (zapisane) {
-                ++w.zgloszenia;
-                break;
-            }
-            if (proba == kPowtorzenia) {
-                w.blad = QStringLiteral("Zgłoszenie %1 jest zmieniane na innym stanowisku - "
-                                        "Przerywam!")
-                             .arg(g.id);
-                return w;
-            }
-            // Another desk changed the booking since it was read: work from what it holds now.
-            bool jest = false;
-            if (!czytaj(
+        const bool ok = zapiszPoOdczycie(
+            [&](bool *pominiety, bool *zapisane) {
+                const KwotaZgloszenia k =
+                    kwotaZgloszenia(g.kraj1, g.kraj2, g.koszt, odczyt.kraje, kursy);
+                // A booking none of whose countries is listed keeps its amount.
+                *pominiety = !k.waluta;
+                return !k.waluta || zapiszKwote(db, g, odczyt.data, k.kwota, zapisane, &w.blad);
+            },
+            [&](bool *jest) {
+                // Gone, or moved before today: left alone.
+                return czytaj(
                     db,
                     QStringLiteral("SELECT Kraj1, Kraj2, Koszt FROM TS_Zgloszenia WHERE ID=? AND "
                                    "Data>=?"),
                     {g.id, odczyt.data},
                     [&](const QSqlQuery &q) {
-                        jest = true;
+                        *jest = true;
                         g.kraj1 = q.value(0);
                         g.kraj2 = q.value(1);
                         g.koszt = q.value(2);
                     },
-                    &w.blad))
-                return w;
-            if (!jest)
-                break; // deleted, or moved before today
-        }
+                    &w.blad);
+            },
+            QStringLiteral("Zgłoszenie %1 jest zmieniane na innym stanowisku - Przerywam!")
+                .arg(g.id),
+            &w.zgloszenia, &w.blad);
+        if (!ok)
+            return w;
         if (postep)
             postep(int(zaokraglijDoParzystej(double(j + 1) * 100.0 / double(n))));
     }

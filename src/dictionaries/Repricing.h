@@ -79,7 +79,9 @@ struct OdczytPrzeliczenia {
 bool czytajDoPrzeliczenia(QSqlDatabase db, const QDate &dzis, OdczytPrzeliczenia *odczyt,
                           QString *blad);
 
-// The writes of the re-pricing, in one transaction, from what was read. A booking is written
+// The writes of the re-pricing, in one transaction, from what was read. A region is written only
+// while it still holds the country and the złoty fares (to the grosz) it was read with, and a
+// region another desk changed is read again and worked out from what it holds now. A booking is written
 // only while it still holds the countries and the złoty amount (to the grosz) its foreign amount
 // was worked from; one another desk changed since it was read is read again and worked out from
 // what it holds now, and one that is gone or now dated before `dzis` is left alone.

@@ -186,7 +186,10 @@ void SamochodyForm::Grid1_DblClick(int row, int column)
         return;
     }
     // The active flag changes at once, without password or question.
-    const WynikZapisu w = przelaczAktywnosc(idWiersza(row));
+    const WynikZapisu w = przelaczAktywnosc(rekord(row));
+    ustawZapamietanyWiersz(row);
+    if (odmowaZapisu(w, QApplication::palette().color(QPalette::Highlight)))
+        return;
     if (!w.ok) {
         pokazBlad(w.blad);
         return;
@@ -223,7 +226,8 @@ void SamochodyForm::Zapisz()
         return;
     const WynikZapisu w =
         zapiszPojazd(edytowaneId(), rejestracja, XPText4->text(),
-                     *pojemnoscPojazdu(XPText2->text()), *pojemnoscPojazdu(XPText3->text()));
+                     *pojemnoscPojazdu(XPText2->text()), *pojemnoscPojazdu(XPText3->text()),
+                     edytowanyRekord());
     zakonczZapis(w, QApplication::palette().color(QPalette::Highlight));
 }
 

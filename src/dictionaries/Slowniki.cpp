@@ -1,6 +1,7 @@
 #include "dictionaries/Slowniki.h"
 
 #include "core/Database.h"
+#include "core/Lookups.h"
 #include "core/Schema.h"
 
 #include <QLocale>
@@ -60,12 +61,76 @@ WynikZapisu wstaw(const QString &table, const QStringList &columns, const QVaria
     return w;
 }
 
-WynikZapisu zmien(int id, const QString &sql, QVariantList values)
+// Changes `kolumny` of row `id` of `table` to `wartosci` where the row still holds, in each of
+// them, what the window read (`odczytany`); `opis` names the row to the operator ("Region X").
+// On a server the row is held from the check to the write.
+WynikZapisu zmien(const QString &table, int id, const QStringList &kolumny,
+                  QVariantList wartosci, const QSqlRecord &odczytany, const QString &opis)
 {
-    values << id;
-    WynikZapisu w = wykonaj(core::ConBaza(), sql, values, true);
+    WynikZapisu w;
     w.id = id;
+    QSqlDatabase db = core::ConBaza();
+    core::Transaction tx(db);
+    if (!tx.isActive()) {
+        w.blad = db.lastError().text();
+        return w;
+    }
+    QSqlError e;
+    if (!core::lockRows(db, table, QStringLiteral("ID"), {id}, &e)) {
+        w.blad = e.text();
+        return w;
+    }
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        // Table and columns are the program's own names.
+        if (!q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE ID=?")
+                           .arg(kolumny.join(QStringLiteral(", ")), table))) {
+            w.blad = q.lastError().text();
+            return w;
+        }
+        q.addBindValue(id);
+        if (!q.exec()) {
+            w.blad = q.lastError().text();
+            return w;
+        }
+        if (!q.next()) {
+            w.blad = q.lastError().isValid() ? q.lastError().text() : nieMaWiersza();
+            return w;
+        }
+        for (qsizetype i = 0; i < kolumny.size(); ++i) {
+            if (!core::takaSamaWartosc(q.value(int(i)), odczytany.value(kolumny.at(i)))) {
+                w.zmienionyGdzieIndziej = true;
+                w.blad = opis + QStringLiteral(" został zmieniony na innym stanowisku - zmiany "
+                                               "nie zostały zapisane.");
+                return w;
+            }
+        }
+    }
+    QStringList przypisania;
+    for (const QString &k : kolumny)
+        przypisania << k + QStringLiteral("=?");
+    wartosci << id;
+    const WynikZapisu z = wykonaj(db,
+                                  QStringLiteral("UPDATE %1 SET %2 WHERE ID=?")
+                                      .arg(table, przypisania.join(QStringLiteral(", "))),
+                                  wartosci, true);
+    if (!z.ok) {
+        w.blad = z.blad;
+        return w;
+    }
+    if (!tx.commit()) {
+        w.blad = db.lastError().text();
+        return w;
+    }
+    w.ok = true;
     return w;
+}
+
+// The row's name as the window read it, after the kind of row.
+QString opisWiersza(const QString &rodzaj, const QSqlRecord &odczytany, const QString &kolumna)
+{
+    return rodzaj + QLatin1Char(' ') + tekstKomorki(odczytany.value(kolumna));
 }
 
 WynikZapisu usunWiersz(const QString &sql, int id)
@@ -177,13 +242,14 @@ QStringList walutyKraju()
     return {QStringLiteral("EU"), QStringLiteral("GBP"), QStringLiteral("CHF")};
 }
 
-WynikZapisu zapiszKraj(int id, const QString &kraj, const QString &waluta)
+WynikZapisu zapiszKraj(int id, const QString &kraj, const QString &waluta,
+                       const QSqlRecord &odczytany)
 {
+    const QStringList kolumny{QStringLiteral("Kraj"), QStringLiteral("Waluta")};
     if (id == 0)
-        return wstaw(QStringLiteral("TS_Kraj"), {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
-                     {kraj, waluta});
-    return zmien(id, QStringLiteral("UPDATE TS_Kraj SET Kraj=?, Waluta=? WHERE ID=?"),
-                 {kraj, waluta});
+        return wstaw(QStringLiteral("TS_Kraj"), kolumny, {kraj, waluta});
+    return zmien(QStringLiteral("TS_Kraj"), id, kolumny, {kraj, waluta}, odczytany,
+                 opisWiersza(QStringLiteral("Kraj"), odczytany, QStringLiteral("Kraj")));
 }
 
 WynikZapisu usunKraj(int id)
@@ -233,7 +299,8 @@ const QStringList &kolumnyCen()
     return kolumny;
 }
 
-WynikZapisu zapiszRegion(int id, int idKraju, const QString &nazwa, const CenyRegionu &ceny)
+WynikZapisu zapiszRegion(int id, int idKraju, const QString &nazwa, const CenyRegionu &ceny,
+                         const QSqlRecord &odczytany)
 {
     QStringList kolumny{QStringLiteral("Region")};
     QVariantList wartosci{nazwa};
@@ -246,13 +313,8 @@ WynikZapisu zapiszRegion(int id, int idKraju, const QString &nazwa, const CenyRe
         wartosci.prepend(idKraju);
         return wstaw(QStringLiteral("TS_Region"), kolumny, wartosci);
     }
-    QStringList przypisania;
-    for (const QString &k : kolumny)
-        przypisania << k + QStringLiteral("=?");
-    return zmien(id,
-                 QStringLiteral("UPDATE TS_Region SET %1 WHERE ID=?")
-                     .arg(przypisania.join(QStringLiteral(", "))),
-                 wartosci);
+    return zmien(QStringLiteral("TS_Region"), id, kolumny, wartosci, odczytany,
+                 opisWiersza(QStringLiteral("Region"), odczytany, QStringLiteral("Region")));
 }
 
 WynikZapisu usunRegion(int id)
@@ -270,18 +332,27 @@ std::optional<int> pojemnoscPojazdu(const QString &text)
     return int(*d);
 }
 
+namespace
+{
+
+QString opisPojazdu(const QSqlRecord &odczytany)
+{
+    return opisWiersza(QStringLiteral("Pojazd"), odczytany, QStringLiteral("Rejestracja"));
+}
+
+} // namespace
+
 WynikZapisu zapiszPojazd(int id, const QString &rejestracja, const QString &grupa, int osoby,
-                         int paczki)
+                         int paczki, const QSqlRecord &odczytany)
 {
     const QVariant g = grupa.isEmpty() ? nullTekst() : QVariant(grupa);
+    QStringList kolumny{QStringLiteral("Rejestracja"), QStringLiteral("Grupa"), QStringLiteral("O"),
+                        QStringLiteral("P")};
     if (id == 0)
-        return wstaw(QStringLiteral("TS_Auta"),
-                     {QStringLiteral("Rejestracja"), QStringLiteral("Grupa"), QStringLiteral("O"),
-                      QStringLiteral("P"), QStringLiteral("A")},
+        return wstaw(QStringLiteral("TS_Auta"), kolumny << QStringLiteral("A"),
                      {rejestracja, g, osoby, paczki, 1});
-    return zmien(id,
-                 QStringLiteral("UPDATE TS_Auta SET Rejestracja=?, Grupa=?, O=?, P=? WHERE ID=?"),
-                 {rejestracja, g, osoby, paczki});
+    return zmien(QStringLiteral("TS_Auta"), id, kolumny, {rejestracja, g, osoby, paczki}, odczytany,
+                 opisPojazdu(odczytany));
 }
 
 int przelaczonaAktywnosc(const QVariant &a)
@@ -289,19 +360,11 @@ int przelaczonaAktywnosc(const QVariant &a)
     return !a.isNull() && a.toInt() == 1 ? 0 : 1;
 }
 
-WynikZapisu przelaczAktywnosc(int id)
+WynikZapisu przelaczAktywnosc(const QSqlRecord &odczytany)
 {
-    WynikZapisu w;
-    w.id = id;
-    QString blad;
-    const QVector<QSqlRecord> wiersz =
-        wczytajListe(QStringLiteral("SELECT A FROM TS_Auta WHERE ID=?"), {id}, &blad);
-    if (wiersz.isEmpty()) {
-        w.blad = blad.isEmpty() ? nieMaWiersza() : blad;
-        return w;
-    }
-    return zmien(id, QStringLiteral("UPDATE TS_Auta SET A=? WHERE ID=?"),
-                 {przelaczonaAktywnosc(wiersz.first().value(0))});
+    const QString a = QStringLiteral("A");
+    return zmien(QStringLiteral("TS_Auta"), odczytany.value(QStringLiteral("ID")).toInt(), {a},
+                 {przelaczonaAktywnosc(odczytany.value(a))}, odczytany, opisPojazdu(odczytany));
 }
 
 WynikZapisu usunPojazd(int id)
@@ -311,11 +374,13 @@ WynikZapisu usunPojazd(int id)
 
 // Drivers.
 
-WynikZapisu zapiszKierowce(int id, const QString &opis)
+WynikZapisu zapiszKierowce(int id, const QString &opis, const QSqlRecord &odczytany)
 {
+    const QString kolumna = QStringLiteral("Opis");
     if (id == 0)
-        return wstaw(QStringLiteral("TS_Kierowcy"), {QStringLiteral("Opis")}, {opis});
-    return zmien(id, QStringLiteral("UPDATE TS_Kierowcy SET Opis=? WHERE ID=?"), {opis});
+        return wstaw(QStringLiteral("TS_Kierowcy"), {kolumna}, {opis});
+    return zmien(QStringLiteral("TS_Kierowcy"), id, {kolumna}, {opis}, odczytany,
+                 opisWiersza(QStringLiteral("Kierowca"), odczytany, kolumna));
 }
 
 WynikZapisu usunKierowce(int id)

@@ -19,11 +19,13 @@ namespace dictionaries
 inline constexpr int kKrajDomowy = 1;
 
 // The outcome of a write: ok, or the database's own error text. id is the row written (the new
-// row's ID after an insert).
+// row's ID after an insert). zmienionyGdzieIndziej: nothing was written because another desk
+// changed the row since the window read it; blad then says so in the operator's words.
 struct WynikZapisu {
     bool ok = false;
     QString blad;
     int id = 0;
+    bool zmienionyGdzieIndziej = false;
 };
 
 // The rows of a query on the main connection, read whole; empty when the query failed (the
@@ -47,10 +49,16 @@ struct NazwaWiersza {
 };
 bool jestDuplikat(const QVector<NazwaWiersza> &rows, const QString &text, int skipId);
 
+// A change of a row shown in a window takes `odczytany`, the row as the window read it: the row
+// is written only while it still holds those values in every column the change writes (held for
+// the check on a server); otherwise nothing is written and the result says another desk changed
+// it. id 0 adds a row and needs no `odczytany`.
+
 // Countries.
 QStringList proponowaneKraje(); // the names the name box offers
 QStringList walutyKraju();      // "EU", "GBP", "CHF"
-WynikZapisu zapiszKraj(int id, const QString &kraj, const QString &waluta);
+WynikZapisu zapiszKraj(int id, const QString &kraj, const QString &waluta,
+                       const QSqlRecord &odczytany = {});
 // Deletes the country's regions and the country together: both go or neither does. The home
 // country is refused.
 WynikZapisu usunKraj(int id);
@@ -59,7 +67,8 @@ WynikZapisu usunKraj(int id);
 // CenaN, CenaEUN, CenaZ, CenaEUZ.
 const QStringList &kolumnyCen();
 using CenyRegionu = std::array<double, 8>;
-WynikZapisu zapiszRegion(int id, int idKraju, const QString &nazwa, const CenyRegionu &ceny);
+WynikZapisu zapiszRegion(int id, int idKraju, const QString &nazwa, const CenyRegionu &ceny,
+                         const QSqlRecord &odczytany = {});
 WynikZapisu usunRegion(int id);
 
 // Vehicles.
@@ -68,14 +77,15 @@ std::optional<int> pojemnoscPojazdu(const QString &text);
 // A new vehicle (id 0) is active; an edited one keeps its flag. An empty group is stored as
 // Null.
 WynikZapisu zapiszPojazd(int id, const QString &rejestracja, const QString &grupa, int osoby,
-                         int paczki);
+                         int paczki, const QSqlRecord &odczytany = {});
 // The active flag: 1 becomes 0, anything else (0, Null) becomes 1.
 int przelaczonaAktywnosc(const QVariant &a);
-WynikZapisu przelaczAktywnosc(int id);
+// Toggles the flag the window showed in `odczytany`; refused when another desk changed it since.
+WynikZapisu przelaczAktywnosc(const QSqlRecord &odczytany);
 WynikZapisu usunPojazd(int id);
 
 // Drivers.
-WynikZapisu zapiszKierowce(int id, const QString &opis);
+WynikZapisu zapiszKierowce(int id, const QString &opis, const QSqlRecord &odczytany = {});
 WynikZapisu usunKierowce(int id);
 
 } // namespace dictionaries

@@ -9,6 +9,7 @@
 // thread of its own: on the server a path that holds the rows it writes makes desk B wait for
 // its commit, and the row goes on as soon as desk B has either finished or waits for a lock.
 
+#include "../dictionaries/SlownikiTestSupport.h"
 #include "../planning/PlanowanieTestSupport.h"
 
 #include "booking/KlientForm.h"
@@ -17,6 +18,11 @@
 #include "core/Database.h"
 #include "core/Lookups.h"
 #include "core/PostepPracy.h"
+#include "dictionaries/KierowcaForm.h"
+#include "dictionaries/KrajForm.h"
+#include "dictionaries/RegionForm.h"
+#include "dictionaries/Repricing.h"
+#include "dictionaries/SamochodyForm.h"
 #include "dictionaries/Slowniki.h"
 #include "lists/DaneList.h"
 #include "lists/PoleceniaDane.h"
@@ -632,41 +638,226 @@ QVector<Przypadek> przypadkiUstawien()
     return {oknoUstawien(), uwagiZgloszenia(), kierowcaDnia()};
 }
 
+// --- The dictionaries --------------------------------------------------------------------------
+
+// A row of a dictionary table added for the test; its ID kept as "id".
+std::function<void(Stanowiska &)> wierszSlownika(const QString &tabela, const QStringList &kolumny,
+                                                 const QVariantList &wartosci)
+{
+    return [=](Stanowiska &f) {
+        f.dane[QStringLiteral("id")] = core::insertRow(core::ConBaza(), tabela, kolumny, wartosci);
+    };
+}
+
+// The values row "id" of `tabela` holds after the row, column by column.
+void wartosciWiersza(Stanowiska &f, const QString &tabela, const QVariantMap &oczekiwane)
+{
+    for (auto i = oczekiwane.cbegin(); i != oczekiwane.cend(); ++i) {
+        const QVariant teraz =
+            f.wartosc(QStringLiteral("SELECT %1 FROM %2 WHERE ID=?").arg(i.key(), tabela),
+                      {f.dane.value(QStringLiteral("id"))});
+        if (i.value().typeId() == QMetaType::Double)
+            QCOMPARE(teraz.toDouble(), i.value().toDouble());
+        else
+            QCOMPARE(teraz.toString(), i.value().toString());
+    }
+}
+
+// Desk A opens a dictionary window on the row whose grid column `kolumna` shows `tekst` and
+// double-clicks it (edit mode); desk B runs `zmianaB` on that row (its ID bound last); desk A
+// then edits the boxes with `edytuj` and saves. Without `edytuj`, desk A's double-click on the
+// vehicles' active column comes after desk B's change: the toggle of the flag the grid showed. The save
+// or toggle is refused with `komunikat`, the window leaves edit mode and reads its rows again
+// (grid column `kolumnaPo` then shows `poOdczycie`), and the row holds `oczekiwane`: B's change,
+// nothing of A's.
+Przypadek oknoSlownika(const QString &nazwa, const std::function<void(Stanowiska &)> &przygotuj,
+                       const std::function<dictionaries::DictionaryForm *()> &otworz,
+                       int kolumna, const QString &tekst,
+                       const std::function<void(dictionaries::DictionaryForm *)> &edytuj,
+                       const QString &zmianaB, const QVariantList &v, const QString &tabela,
+                       const QVariantMap &oczekiwane, const QString &komunikat, int kolumnaPo,
+                       const QString &poOdczycie)
+{
+    return {
+        nazwa, przygotuj,
+        [=](Stanowiska &f, const std::function<void()> &miedzy) {
+            std::unique_ptr<dictionaries::DictionaryForm> okno(otworz());
+            okno->show();
+            QVERIFY(QTest::qWaitForWindowExposed(okno.get()));
+            const int w = slownikitest::wiersz(okno->Grid1, tekst, kolumna);
+            QVERIFY(w >= 0);
+            ScriptedDialogHost &h = f.env.host();
+            h.messages.clear();
+            if (edytuj) {
+                slownikitest::dwuklikKomorki(okno->Grid1, w, kolumna);
+                QVERIFY(okno->trybEdycji());
+                miedzy();
+                edytuj(okno.get());
+                okno->Command1->click();
+            } else {
+                // The toggle: the vehicles' active column, of the row the grid showed.
+                miedzy();
+                slownikitest::dwuklikKomorki(okno->Grid1, w, 1);
+            }
+            QCOMPARE(h.messageTexts(), QStringList{komunikat});
+            QVERIFY(!okno->trybEdycji());
+            if (!poOdczycie.isEmpty())
+                QVERIFY(slownikitest::wiersz(okno->Grid1, poOdczycie, kolumnaPo) >= 0);
+        },
+        [=](Stanowiska &f, QSqlDatabase b) {
+            return wykonajB(b, zmianaB, v + QVariantList{f.dane.value(QStringLiteral("id"))});
+        },
+        [=](Stanowiska &f) { wartosciWiersza(f, tabela, oczekiwane); }};
+}
+
+QString zmienionyNaInnym(const QString &opis)
+{
+    return opis + QStringLiteral(" został zmieniony na innym stanowisku - zmiany nie zostały "
+                                 "zapisane.");
+}
+
+// Region "Tyrol" of country "Austria" (euro), 400 zł and 100 EUR on each of its fares.
+void regionTyrol(Stanowiska &f)
+{
+    const int kraj = core::insertRow(core::ConBaza(), QStringLiteral("TS_Kraj"),
+                                     {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+                                     {QStringLiteral("Austria"), QStringLiteral("EU")});
+    QStringList kolumny{QStringLiteral("IDP"), QStringLiteral("Region")};
+    QVariantList wartosci{kraj, QStringLiteral("Tyrol")};
+    for (int i = 0; i < 8; ++i) {
+        kolumny << dictionaries::kolumnyCen().at(i);
+        wartosci << (i % 2 ? 100.0 : 400.0);
+    }
+    f.dane[QStringLiteral("id")] =
+        core::insertRow(core::ConBaza(), QStringLiteral("TS_Region"), kolumny, wartosci);
+}
+
+QVector<Przypadek> przypadkiSlownikow()
+{
+    using dictionaries::DictionaryForm;
+    const auto kr1 = [](Stanowiska &f) { f.dane[QStringLiteral("id")] = f.kr1; };
+    return {
+        oknoSlownika(
+            QStringLiteral("country window / currency"),
+            wierszSlownika(QStringLiteral("TS_Kraj"),
+                           {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+                           {QStringLiteral("Islandia"), QStringLiteral("EU")}),
+            [] { return new dictionaries::KrajForm; }, 1, QStringLiteral("Islandia"),
+            [](DictionaryForm *o) {
+                static_cast<dictionaries::KrajForm *>(o)->XPText1->setCurrentText(
+                    QStringLiteral("Islandia Płn."));
+            },
+            QStringLiteral("UPDATE TS_Kraj SET Waluta='CHF' WHERE ID=?"), {},
+            QStringLiteral("TS_Kraj"),
+            {{QStringLiteral("Kraj"), QStringLiteral("Islandia")},
+             {QStringLiteral("Waluta"), QStringLiteral("CHF")}},
+            zmienionyNaInnym(QStringLiteral("Kraj Islandia")), 2, QStringLiteral("CHF")),
+        // A re-pricing on another desk rewrote the region's euro fares.
+        oknoSlownika(
+            QStringLiteral("region window / fares re-priced"), regionTyrol,
+            [] {
+                auto *o = new dictionaries::RegionForm;
+                o->XPCombo1->setCurrentIndex(o->XPCombo1->findText(QStringLiteral("Austria")));
+                return o;
+            },
+            1, QStringLiteral("Tyrol"),
+            [](DictionaryForm *o) {
+                static_cast<dictionaries::RegionForm *>(o)->XPText1->setText(
+                    QStringLiteral("Tirol"));
+            },
+            QStringLiteral("UPDATE TS_Region SET CenaEU=80 WHERE ID=?"), {},
+            QStringLiteral("TS_Region"),
+            {{QStringLiteral("Region"), QStringLiteral("Tyrol")},
+             {QStringLiteral("CenaEU"), 80.0}},
+            zmienionyNaInnym(QStringLiteral("Region Tyrol")), 3, dictionaries::formatKwoty(80.0)),
+        oknoSlownika(
+            QStringLiteral("vehicle window / seats"), kr1,
+            [] { return new dictionaries::SamochodyForm; }, 2, QStringLiteral("KR 1"),
+            [](DictionaryForm *o) {
+                static_cast<dictionaries::SamochodyForm *>(o)->XPText3->setText(
+                    QStringLiteral("15"));
+            },
+            QStringLiteral("UPDATE TS_Auta SET O=4 WHERE ID=?"), {}, QStringLiteral("TS_Auta"),
+            {{QStringLiteral("O"), 4}, {QStringLiteral("P"), 20}},
+            zmienionyNaInnym(QStringLiteral("Pojazd KR 1")), 4, QStringLiteral("4")),
+        oknoSlownika(
+            QStringLiteral("vehicle window / active flag"), kr1,
+            [] { return new dictionaries::SamochodyForm; }, 2, QStringLiteral("KR 1"), {},
+            QStringLiteral("UPDATE TS_Auta SET A=0 WHERE ID=?"), {}, QStringLiteral("TS_Auta"),
+            {{QStringLiteral("A"), 0}}, zmienionyNaInnym(QStringLiteral("Pojazd KR 1")), 2,
+            QStringLiteral("KR 1")),
+        oknoSlownika(
+            QStringLiteral("driver window / label"),
+            wierszSlownika(QStringLiteral("TS_Kierowcy"), {QStringLiteral("Opis")},
+                           {QStringLiteral("Jan")}),
+            [] { return new dictionaries::KierowcaForm; }, 1, QStringLiteral("Jan"),
+            [](DictionaryForm *o) {
+                static_cast<dictionaries::KierowcaForm *>(o)->XPText1->setText(
+                    QStringLiteral("Jan K."));
+            },
+            QStringLiteral("UPDATE TS_Kierowcy SET Opis='Janek' WHERE ID=?"), {},
+            QStringLiteral("TS_Kierowcy"), {{QStringLiteral("Opis"), QStringLiteral("Janek")}},
+            zmienionyNaInnym(QStringLiteral("Kierowca Jan")), 1, QStringLiteral("Janek")),
+        // Desk B edits a region's złoty fare while a re-pricing runs: the euro fare follows B's.
+        {QStringLiteral("re-pricing / region's złoty fare"), regionTyrol,
+         [](Stanowiska &, const std::function<void()> &miedzy) {
+             dictionaries::OdczytPrzeliczenia odczyt;
+             QString blad;
+             QVERIFY2(dictionaries::czytajDoPrzeliczenia(core::ConBaza(), dD, &odczyt, &blad),
+                      qPrintable(blad));
+             miedzy();
+             const dictionaries::WynikPrzeliczenia w =
+                 dictionaries::zapiszPrzeliczenie(core::ConBaza(), {4, 5, 8}, odczyt);
+             QVERIFY2(w.ok, qPrintable(w.blad));
+         },
+         [](Stanowiska &f, QSqlDatabase b) {
+             return wykonajB(b, QStringLiteral("UPDATE TS_Region SET Cena=800 WHERE ID=?"),
+                             {f.dane.value(QStringLiteral("id"))});
+         },
+         [](Stanowiska &f) {
+             wartosciWiersza(f, QStringLiteral("TS_Region"),
+                             {{QStringLiteral("Cena"), 800.0},
+                              {QStringLiteral("CenaEU"), 200.0},
+                              {QStringLiteral("CenaEUP"), 100.0}});
+         }},
+    };
+}
+
 // --- The table ---------------------------------------------------------------------------------
 
 QVector<Przypadek> przypadki()
 {
-    return QVector<Przypadek>{
-               oknoZgloszenia(QStringLiteral("booking window / payment and remark"),
-                              QStringLiteral("Zaplata=1, Uwagi='nowa'"), {},
-                              QStringLiteral("Zaplata"), 1, true),
-               oknoZgloszenia(QStringLiteral("booking window / cost"),
-                              QStringLiteral("Koszt=?, KosztEU=?"), {800.0, 200.0},
-                              QStringLiteral("Koszt"), 800.0, true),
-               oknoZgloszenia(QStringLiteral("booking window / date"), QStringLiteral("Data=?"),
-                              {QStringLiteral("2025-03-11")}, QStringLiteral("Data"),
-                              QStringLiteral("2025-03-11"), true),
-               oknoZgloszenia(QStringLiteral("booking window / count"), QStringLiteral("Ilosc=2"),
-                              {}, QStringLiteral("Ilosc"), 2, true),
-               oknoZgloszenia(QStringLiteral("booking window / discount"),
-                              QStringLiteral("Rabat=1"), {}, QStringLiteral("Rabat"), 1, true),
-               oknoZgloszenia(QStringLiteral("booking window / stop address"),
-                              QStringLiteral("Miejscowosc2='Bochnia'"), {},
-                              QStringLiteral("Miejscowosc2"), QStringLiteral("Bochnia"), true),
-               // The window does not write the confirmation: it merges.
-               oknoZgloszenia(QStringLiteral("booking window / confirmation merges"),
-                              QStringLiteral("Potwierdz=1"), {}, QStringLiteral("Potwierdz"), 1,
-                              false),
-               kartaKlienta(),
-               scalenieIUsuniecieKlienta(),
-               miejsceWPojezdzie(QStringLiteral("assignment / seats lowered"), 20,
-                                 QStringLiteral("KR 1"), 4, false),
-               miejsceWPojezdzie(QStringLiteral("assignment / seats raised"), 4,
-                                 QStringLiteral("KR 1"), 20, true),
-               miejsceWPojezdzie(QStringLiteral("assignment / vehicle added"), 20,
-                                 QStringLiteral("KR 9"), 1, false),
-           } +
-           przypadkiUstawien();
+    QVector<Przypadek> p{
+        oknoZgloszenia(QStringLiteral("booking window / payment and remark"),
+                       QStringLiteral("Zaplata=1, Uwagi='nowa'"), {}, QStringLiteral("Zaplata"),
+                       1, true),
+        oknoZgloszenia(QStringLiteral("booking window / cost"), QStringLiteral("Koszt=?, KosztEU=?"),
+                       {800.0, 200.0}, QStringLiteral("Koszt"), 800.0, true),
+        oknoZgloszenia(QStringLiteral("booking window / date"), QStringLiteral("Data=?"),
+                       {QStringLiteral("2025-03-11")}, QStringLiteral("Data"),
+                       QStringLiteral("2025-03-11"), true),
+        oknoZgloszenia(QStringLiteral("booking window / count"), QStringLiteral("Ilosc=2"), {},
+                       QStringLiteral("Ilosc"), 2, true),
+        oknoZgloszenia(QStringLiteral("booking window / discount"), QStringLiteral("Rabat=1"), {},
+                       QStringLiteral("Rabat"), 1, true),
+        oknoZgloszenia(QStringLiteral("booking window / stop address"),
+                       QStringLiteral("Miejscowosc2='Bochnia'"), {},
+                       QStringLiteral("Miejscowosc2"), QStringLiteral("Bochnia"), true),
+        // The window does not write the confirmation: it merges.
+        oknoZgloszenia(QStringLiteral("booking window / confirmation merges"),
+                       QStringLiteral("Potwierdz=1"), {}, QStringLiteral("Potwierdz"), 1, false),
+        kartaKlienta(),
+        scalenieIUsuniecieKlienta(),
+        miejsceWPojezdzie(QStringLiteral("assignment / seats lowered"), 20, QStringLiteral("KR 1"),
+                          4, false),
+        miejsceWPojezdzie(QStringLiteral("assignment / seats raised"), 4, QStringLiteral("KR 1"),
+                          20, true),
+        miejsceWPojezdzie(QStringLiteral("assignment / vehicle added"), 20, QStringLiteral("KR 9"),
+                          1, false),
+    };
+    p += przypadkiSlownikow();
+    p += przypadkiUstawien();
+    return p;
 }
 
 } // namespace

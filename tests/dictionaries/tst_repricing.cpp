@@ -472,6 +472,57 @@ private Q_SLOTS:
         QVERIFY(!kolumna("TS_Zgloszenia", "ID", z[4]).isValid());
     }
 
+    // Another desk changes regions after the re-pricing read them: a region's foreign fares are
+    // worked from the country and złoty fares it holds when they are written, and a region that
+    // is gone is not counted.
+    void regionsChangedBetweenReadAndWrite_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::newRow("one file") << false;
+        QTest::newRow("server") << true;
+    }
+    void regionsChangedBetweenReadAndWrite()
+    {
+        QFETCH(bool, serwer);
+        if (serwer) {
+            if (!TestEnvironment::serverAvailable())
+                QSKIP("no PostgreSQL test server (scripts/test starts one)");
+            QVERIFY(naSerwerze(QStringLiteral("kolvera_dictionaries_regiony")));
+        }
+        QVector<int> r;
+        for (int i = 0; i < 4; ++i)
+            r << region(kNiemcy, 400);
+        OdczytPrzeliczenia odczyt;
+        QString blad;
+        QVERIFY2(czytajDoPrzeliczenia(core::ConBaza(), kDzis, &odczyt, &blad), qPrintable(blad));
+        const QString nazwa = QStringLiteral("kolvera_drugie_stanowisko");
+        {
+            QSqlDatabase b = TestEnvironment::drugieStanowisko(nazwa);
+            QVERIFY(b.isOpen());
+            QSqlQuery q(b);
+            // Desk B: 800 zł on the second, the third moved to England, the fourth deleted.
+            for (const auto &[sql, id] :
+                 {std::pair{"UPDATE TS_Region SET Cena=800 WHERE ID=?", r[1]},
+                  std::pair{"UPDATE TS_Region SET IDP=6 WHERE ID=?", r[2]},
+                  std::pair{"DELETE FROM TS_Region WHERE ID=?", r[3]}}) {
+                QVERIFY(q.prepare(QLatin1String(sql)));
+                q.addBindValue(id);
+                QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            }
+        }
+        core::closeConnection(nazwa);
+        const WynikPrzeliczenia w = zapiszPrzeliczenie(core::ConBaza(), {5, 8, 4}, odczyt);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(w.regiony, int(odczyt.regiony.size()) - 1);
+        QCOMPARE(kolumna("TS_Region", "CenaEU", r[0]).toDouble(), 80.0);
+        QCOMPARE(kolumna("TS_Region", "Cena", r[1]).toDouble(), 800.0);
+        QCOMPARE(kolumna("TS_Region", "CenaEU", r[1]).toDouble(), 160.0);
+        QCOMPARE(kolumna("TS_Region", "CenaEUP", r[1]).toDouble(), 8.0);
+        QCOMPARE(kolumna("TS_Region", "IDP", r[2]).toInt(), kAnglia);
+        QCOMPARE(kolumna("TS_Region", "CenaEU", r[2]).toDouble(), 50.0); // GBP at 8
+        QVERIFY(!kolumna("TS_Region", "ID", r[3]).isValid());
+    }
+
     // A server's real column holds 19.35 as a neighbour of it: the amount is taken to whole
     // grosze first, so the neighbour cannot tip the half the other way.
     void serverRealColumnHalves()

@@ -59,30 +59,6 @@ std::optional<BladKlienta> sprawdzKlienta(const PolaKlienta &p, bool mapaAktywna
     return std::nullopt;
 }
 
-bool takaSamaWartosc(const QVariant &teraz, const QVariant &odczytana)
-{
-    const auto liczbowa = [](const QVariant &v) {
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return true;
-        default:
-            return false;
-        }
-    };
-    if (teraz.isNull() || odczytana.isNull())
-        return teraz.isNull() == odczytana.isNull();
-    if (liczbowa(teraz) && liczbowa(odczytana))
-        return teraz.toDouble() == odczytana.toDouble();
-    return teraz.toString() == odczytana.toString();
-}
-
 core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszLokalizacje,
                               int idk, int idr, const QString &literaBazy, int &id, bool *jest,
                               const QSqlRecord *odczytany, bool *zmieniony)
@@ -144,7 +120,7 @@ core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszL
             // A row gone is told by the update below, which then writes nothing.
             if (q.next()) {
                 for (int i = 0; i < kolumny.size(); ++i) {
-                    if (!takaSamaWartosc(q.value(i), odczytany->value(kolumny.at(i)))) {
+                    if (!core::takaSamaWartosc(q.value(i), odczytany->value(kolumny.at(i)))) {
                         if (zmieniony)
                             *zmieniony = true;
                         const auto tekst = [odczytany](const char *k) {

@@ -51,11 +51,6 @@ struct BladKlienta {
 // usable.
 std::optional<BladKlienta> sprawdzKlienta(const PolaKlienta &p, bool mapaAktywna);
 
-// Whether a stored value is still the one an edit window read: Null only equals Null, numbers
-// compare by value, everything else by its text. The client card and the booking window
-// decide with it whether another desk changed what they are about to overwrite.
-bool takaSamaWartosc(const QVariant &teraz, const QVariant &odczytana);
-
 // Writes the client: a new row (id 0) or the row id, with the phones as given (normalised by
 // the caller), empty optional texts as Null, Lokalizacja only when zapiszLokalizacje, IDK and
 // IDR as given, and IDUni = the row's ID followed by the database letter. A new row and its key

@@ -238,7 +238,7 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
         if (!q.next())
             return q.lastError().isValid() ? blad(q.lastError()) : brakZgloszenia();
         for (qsizetype i = 0; i < z.odczytane.size() && i < nazwy.size(); ++i) {
-            if (!takaSamaWartosc(q.value(int(i)), z.odczytane.at(i))) {
+            if (!core::takaSamaWartosc(q.value(int(i)), z.odczytane.at(i))) {
                 if (zmienione)
                     *zmienione = true;
                 return zmienioneZgloszenie(z.idZgloszenia);

@@ -1,6 +1,5 @@
 #include "maintenance/UstawieniaReguly.h"
 
-#include "booking/KlientZapis.h"
 #include "core/Database.h"
 #include "core/HasloForm.h"
 #include "core/Lookups.h"
@@ -220,7 +219,7 @@ WynikZapisuUstawien zapiszUstawienia(const UstawieniaDoZapisu &u)
             return {false, QString(), true};
         for (int i = 0; i < kolumny.size(); ++i) {
             const int k = u.odczytane.indexOf(kolumny.at(i));
-            if (k >= 0 && !booking::takaSamaWartosc(r.value(i), u.odczytane.value(k)))
+            if (k >= 0 && !core::takaSamaWartosc(r.value(i), u.odczytane.value(k)))
                 return {false, QString(), true};
         }
     }

@@ -253,7 +253,7 @@ bool import(const QString &path, qint64 *bookings, int *updated = nullptr)
 // The parts of the import of `path` taken one by one as the import takes them: the opening and
 // check of the package, the reading of its clients and bookings row by row (every merged column
 // of a row into its list of values), and the look-ups of their main rows by key, a batch of
-// keys to a statement. The times go to *check, *reading and *lookups.
+// keys to a statement, each row found compared with the package's values. The times go to *check, *reading and *lookups.
 bool importParts(const QString &path, double *check, double *reading, double *lookups)
 {
     QElapsedTimer t;
@@ -271,29 +271,36 @@ bool importParts(const QString &path, double *check, double *reading, double *lo
     for (const QString table : {"TS_Klienci", "TS_Zgloszenia"}) {
         const QStringList columns = maintenance::wspolneKolumny(file, core::ConBaza(), table);
         const int key = columns.indexOf(QStringLiteral("IDUni"));
-        QStringList keys;
+        QVector<QPair<QString, QVector<QVariant>>> rows;
         t.restart();
         {
             QSqlQuery q(file);
             q.setForwardOnly(true);
-            ok = q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(table)) && ok;
-            maintenance::OdczytWiersza row(q, columns);
-            while (q.next()) {
-                row.czytaj(q);
-                QVector<QVariant> values(columns.size());
-                for (int i = 0; i < columns.size(); ++i)
-                    values[i] = row.value(i);
-                keys << values.at(key).toString();
-            }
+            QString error;
+            ok = q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(table))
+                 && maintenance::czytajWiersze(
+                     q, columns,
+                     [&](const QVariant &, QVector<QVariant> &&values) {
+                         const QString k = values.at(key).toString();
+                         rows.append({k, std::move(values)});
+                         return true;
+                     },
+                     &error)
+                 && ok;
         }
         *reading += double(t.nsecsElapsed()) / 1e6;
         t.restart();
         maintenance::SzukanieKluczy search(core::ConBaza(), table, columns);
         QString error;
-        for (qsizetype i = 0; i < keys.size() && ok; i += maintenance::SzukanieKluczy::kPartia) {
+        for (qsizetype i = 0; i < rows.size() && ok; i += maintenance::SzukanieKluczy::kPartia) {
+            QHash<QString, QVector<QVariant>> batch;
+            for (qsizetype j = i; j < qMin(rows.size(), i + maintenance::SzukanieKluczy::kPartia);
+                 ++j) {
+                if (!batch.contains(rows.at(j).first))
+                    batch.insert(rows.at(j).first, rows.at(j).second);
+            }
             QHash<QString, maintenance::WierszKlucza> found;
-            ok = search.szukaj(keys.mid(i, maintenance::SzukanieKluczy::kPartia), &found,
-                               &error);
+            ok = search.szukaj(batch, &found, &error);
         }
         *lookups += double(t.nsecsElapsed()) / 1e6;
     }

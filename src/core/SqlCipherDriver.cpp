@@ -66,6 +66,14 @@ const char *const kCipherSettings[] = {
 bool forEachRow(QSqlQuery &query, const std::function<void(sqlite3_stmt *)> &row)
 {
     // The query owns its result; only the pointer it hands out is const.
+    return forEachRowWhile(query, [&row](sqlite3_stmt *stmt) {
+        row(stmt);
+        return true;
+    });
+}
+
+bool forEachRowWhile(QSqlQuery &query, const std::function<bool(sqlite3_stmt *)> &row)
+{
     auto *result = dynamic_cast<SqlCipherResult *>(const_cast<QSqlResult *>(query.result()));
     return result && result->forEachRow(row);
 }
@@ -588,21 +596,28 @@ bool SqlCipherResult::step()
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }
 
-bool SqlCipherResult::forEachRow(const std::function<void(sqlite3_stmt *)> &row)
+bool SqlCipherResult::forEachRow(const std::function<bool(sqlite3_stmt *)> &row)
 {
     if (!isActive() || !statementValid())
         return false;
     // The row exec stepped to is still the engine's.
+    bool dalej = true;
     if (at() == QSql::BeforeFirstRow && m_hasPendingRow)
-        row(m_stmt);
+        dalej = row(m_stmt);
     m_hasPendingRow = false;
     bool ok = true;
-    while (!m_atEnd) {
+    while (dalej && !m_atEnd) {
         const int rc = stepEngine();
         if (rc == SQLITE_ROW)
-            row(m_stmt);
+            dalej = row(m_stmt);
         else
             ok = rc == SQLITE_DONE;
+    }
+    if (!m_atEnd) {
+        // Stopped by the reader: a statement left mid-way would keep its read open until the
+        // query is used again.
+        sqlite3_reset(m_stmt);
+        m_atEnd = true;
     }
     setAt(QSql::AfterLastRow);
     return ok;

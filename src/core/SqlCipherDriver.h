@@ -39,6 +39,9 @@ void registerSqlCipherDriver();
 // not an active one of this driver, or when the engine fails on a row (the error is then the
 // query's lastError()).
 bool forEachRow(QSqlQuery &query, const std::function<void(sqlite3_stmt *)> &row);
+// As forEachRow, but `row` returns false to stop the reading at that row: the query is then at
+// its end and the engine's statement is let go, and the call still returns true.
+bool forEachRowWhile(QSqlQuery &query, const std::function<bool(sqlite3_stmt *)> &row);
 // A column of the row the statement holds, as the driver's results give it; a Null is a null
 // value of `nullType`.
 QVariant columnValue(sqlite3_stmt *stmt, int column, QMetaType nullType = QMetaType());
@@ -79,8 +82,8 @@ public:
     ~SqlCipherResult() override;
 
     QVariant handle() const override;
-    // See core::forEachRow.
-    bool forEachRow(const std::function<void(sqlite3_stmt *)> &row);
+    // See core::forEachRowWhile.
+    bool forEachRow(const std::function<bool(sqlite3_stmt *)> &row);
 
 protected:
     bool reset(const QString &query) override;

@@ -85,31 +85,35 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
         *blad = bladZapytania(q);
         return false;
     }
-    OdczytWiersza wiersz(q, kolumny);
     SzukanieKluczy szukanie(baza, table, kolumny);
     ZapisWierszy zapis(baza, table, kolumny);
     QVector<WierszPaczki> partia;
     partia.reserve(SzukanieKluczy::kPartia);
 
     const auto scalPartie = [&]() -> bool {
-        QStringList klucze;
+        // The values each key's first row of the batch brings, to compare with its main row.
+        QHash<QString, QVector<QVariant>> nowe;
+        nowe.reserve(partia.size());
         for (const WierszPaczki &w : std::as_const(partia)) {
-            if (!w.klucz.isEmpty())
-                klucze << w.klucz;
+            if (!w.klucz.isEmpty() && !nowe.contains(w.klucz))
+                nowe.insert(w.klucz, w.wartosci);
         }
         // The clients the merged bookings will be given are held until the commit: a desk
         // deleting one of them waits for the merge and then takes its bookings with it, and one
         // it deleted before is not found, so the package's client is added again.
         if (mapaKlientow) {
+            QVariantList klucze;
+            klucze.reserve(nowe.size());
+            for (auto it = nowe.cbegin(); it != nowe.cend(); ++it)
+                klucze << it.key();
             QSqlError e;
-            if (!core::lockRows(baza, table, QStringLiteral("IDUni"),
-                                QVariantList(klucze.cbegin(), klucze.cend()), &e)) {
+            if (!core::lockRows(baza, table, QStringLiteral("IDUni"), klucze, &e)) {
                 *blad = e.text();
                 return false;
             }
         }
         QHash<QString, WierszKlucza> glowne;
-        if (!szukanie.szukaj(klucze, &glowne, blad))
+        if (!szukanie.szukaj(nowe, &glowne, blad))
             return false;
         for (const WierszPaczki &w : std::as_const(partia)) {
             const auto znaleziony = w.klucz.isEmpty() ? glowne.end() : glowne.find(w.klucz);
@@ -117,13 +121,12 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
             if (znaleziony != glowne.end()) {
                 id = znaleziony->id;
                 // A row this merge already wrote is written again whole: its stored values are
-                // no longer those read.
-                const QVector<QVariant> zmiany =
-                    znaleziony->wartosci.isEmpty() ? w.wartosci
-                                                   : tylkoRozne(w.wartosci, znaleziony->wartosci);
-                if (!zapis.zmien(id, zmiany, blad))
+                // no longer those compared.
+                if (!zapis.zmien(id, znaleziony->zapisany ? w.wartosci : znaleziony->zmiany,
+                                 blad))
                     return false;
-                znaleziony->wartosci.clear();
+                znaleziony->zapisany = true;
+                znaleziony->zmiany.clear();
                 ++wynik->zmienione;
             } else {
                 id = zapis.dodaj(w.wartosci, blad);
@@ -131,7 +134,7 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
                     return false;
                 ++wynik->dodane;
                 if (!w.klucz.isEmpty())
-                    glowne.insert(w.klucz, WierszKlucza{id, {}});
+                    glowne.insert(w.klucz, WierszKlucza{id, {}, true});
             }
             if (mapaKlientow)
                 mapaKlientow->insert(w.id, id);
@@ -142,37 +145,35 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
     };
 
     int pozycja = -1;
-    while (q.next()) {
-        ++wynik->przeczytane;
-        const int procent = core::progressPercent(wynik->przeczytane, wszystkie);
-        if (procent != pozycja)
-            postep.ustaw(pozycja = procent);
-        postep.pracuj();
-
-        wiersz.czytaj(q);
-        if (wiersz.id().isNull())
-            continue;
-        WierszPaczki w;
-        w.id = wiersz.id().toLongLong();
-        w.wartosci.resize(kolumny.size());
-        for (int i = 0; i < kolumny.size(); ++i)
-            w.wartosci[i] = wiersz.value(i);
-        // The client the package names, as the main database numbers him; none when the
-        // package lacks him (then an added booking has no client and a found one keeps his).
-        if (kolumnaKlienta >= 0 && !w.wartosci.at(kolumnaKlienta).isNull()) {
-            const auto it = klienci->constFind(w.wartosci.at(kolumnaKlienta).toLongLong());
-            w.wartosci[kolumnaKlienta] = it == klienci->constEnd() ? QVariant() : QVariant(*it);
-        }
-        if (kolumnaKlucza >= 0)
-            w.klucz = w.wartosci.at(kolumnaKlucza).toString();
-        partia.append(w);
-        if (partia.size() == SzukanieKluczy::kPartia && !scalPartie())
-            return false;
-    }
-    if (q.lastError().isValid()) {
-        *blad = bladZapytania(q);
+    const bool ok = czytajWiersze(
+        q, kolumny,
+        [&](const QVariant &id, QVector<QVariant> &&wartosci) {
+            ++wynik->przeczytane;
+            const int procent = core::progressPercent(wynik->przeczytane, wszystkie);
+            if (procent != pozycja)
+                postep.ustaw(pozycja = procent);
+            postep.pracuj();
+            if (id.isNull())
+                return true;
+            WierszPaczki w;
+            w.id = id.toLongLong();
+            w.wartosci = std::move(wartosci);
+            // The client the package names, as the main database numbers him; none when the
+            // package lacks him (then an added booking has no client and a found one keeps
+            // his).
+            if (kolumnaKlienta >= 0 && !w.wartosci.at(kolumnaKlienta).isNull()) {
+                const auto it = klienci->constFind(w.wartosci.at(kolumnaKlienta).toLongLong());
+                w.wartosci[kolumnaKlienta] =
+                    it == klienci->constEnd() ? QVariant() : QVariant(*it);
+            }
+            if (kolumnaKlucza >= 0)
+                w.klucz = w.wartosci.at(kolumnaKlucza).toString();
+            partia.append(std::move(w));
+            return partia.size() < SzukanieKluczy::kPartia || scalPartie();
+        },
+        blad);
+    if (!ok)
         return false;
-    }
     return scalPartie();
 }
 

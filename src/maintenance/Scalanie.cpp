@@ -2,12 +2,16 @@
 
 #include "core/CoreState.h"
 #include "core/Schema.h"
+#include "core/SqlCipherDriver.h"
 #include "maintenance/MaintenanceState.h"
 
+#include <QAnyStringView>
 #include <QCoreApplication>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
+
+#include <sqlcipher/sqlite3.h>
 
 #include <cstring>
 
@@ -64,6 +68,41 @@ bool takaSama(const QVariant &nowa, const QVariant &stara)
     return nowa == stara;
 }
 
+// takaSama for a stored value that is column `c` of the row the engine holds, compared where it
+// lies: the rule above, kind by kind, without making a value of it.
+bool takaSamaWSilniku(const QVariant &nowa, sqlite3_stmt *s, int c)
+{
+    if (nowa.isNull())
+        return false;
+    switch (sqlite3_column_type(s, c)) {
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_INTEGER:
+        return calkowita(nowa) && nowa.toLongLong() == sqlite3_column_int64(s, c);
+    case SQLITE_FLOAT: {
+        if (nowa.metaType().id() != QMetaType::Double)
+            return false;
+        const double a = nowa.toDouble();
+        const double b = sqlite3_column_double(s, c);
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    case SQLITE_BLOB: {
+        if (nowa.metaType().id() != QMetaType::QByteArray)
+            return false;
+        const void *dane = sqlite3_column_blob(s, c);
+        const QByteArrayView zapisana(static_cast<const char *>(dane), sqlite3_column_bytes(s, c));
+        return QByteArrayView(*static_cast<const QByteArray *>(nowa.constData())) == zapisana;
+    }
+    default: {
+        if (nowa.metaType().id() != QMetaType::QString)
+            return false;
+        const char *tekst = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
+        return QAnyStringView::equal(*static_cast<const QString *>(nowa.constData()),
+                                     QUtf8StringView(tekst, sqlite3_column_bytes(s, c)));
+    }
+    }
+}
+
 } // namespace
 
 OdczytWiersza::OdczytWiersza(const QSqlQuery &q, const QStringList &kolumny)
@@ -80,6 +119,46 @@ void OdczytWiersza::czytaj(const QSqlQuery &q)
     m_id = m_indeksId >= 0 ? q.value(m_indeksId) : QVariant();
     for (int i = 0; i < m_indeksy.size(); ++i)
         m_wartosci[i] = m_indeksy.at(i) >= 0 ? q.value(m_indeksy.at(i)) : QVariant();
+}
+
+bool czytajWiersze(QSqlQuery &q, const QStringList &kolumny, const CzytanyWiersz &wiersz,
+                   QString *blad)
+{
+    const QSqlRecord rec = q.record();
+    const int indeksId = indeksKolumny(rec, QStringLiteral("ID"));
+    QVector<int> indeksy;
+    indeksy.reserve(kolumny.size());
+    for (const QString &k : kolumny)
+        indeksy << indeksKolumny(rec, k);
+    bool przerwane = false;
+    if (qobject_cast<const core::SqlCipherDriver *>(q.driver())) {
+        const bool ok = core::forEachRowWhile(q, [&](sqlite3_stmt *s) {
+            QVector<QVariant> wartosci(indeksy.size());
+            for (int i = 0; i < indeksy.size(); ++i) {
+                if (indeksy.at(i) >= 0)
+                    wartosci[i] = core::columnValue(s, indeksy.at(i));
+            }
+            przerwane = !wiersz(indeksId >= 0 ? core::columnValue(s, indeksId) : QVariant(),
+                                std::move(wartosci));
+            return !przerwane;
+        });
+        if (!ok && !przerwane)
+            *blad = bladZapytania(q);
+        return ok && !przerwane;
+    }
+    OdczytWiersza odczyt(q, kolumny);
+    while (!przerwane && q.next()) {
+        odczyt.czytaj(q);
+        QVector<QVariant> wartosci(kolumny.size());
+        for (int i = 0; i < kolumny.size(); ++i)
+            wartosci[i] = odczyt.value(i);
+        przerwane = !wiersz(odczyt.id(), std::move(wartosci));
+    }
+    if (!przerwane && q.lastError().isValid()) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    return !przerwane;
 }
 
 ZapisWierszy::ZapisWierszy(QSqlDatabase db, const QString &table, const QStringList &kolumny)
@@ -163,19 +242,21 @@ SzukanieKluczy::SzukanieKluczy(QSqlDatabase db, const QString &table, const QStr
     m_q.setForwardOnly(true);
 }
 
-bool SzukanieKluczy::szukaj(const QStringList &klucze, QHash<QString, WierszKlucza> *wynik,
-                            QString *blad)
+bool SzukanieKluczy::szukaj(const QHash<QString, QVector<QVariant>> &nowe,
+                            QHash<QString, WierszKlucza> *wynik, QString *blad)
 {
-    if (klucze.isEmpty())
+    if (nowe.isEmpty())
         return true;
     if (!m_gotowe) {
         QStringList kolumny{QStringLiteral("ID"), QStringLiteral("IDUni")};
         for (const QString &k : m_kolumny)
             kolumny << core::ident(k);
         const QStringList znaki(kPartia, QStringLiteral("?"));
-        // Table and column names come from the schema; the keys are bound.
+        // Table and column names come from the schema; the keys are bound. No ORDER BY: a key
+        // has few rows and the first by ID is kept below, where the engine sorted the batch's
+        // whole rows.
         if (!m_q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE IDUni IN (%3) AND ID IS NOT "
-                                        "NULL ORDER BY ID")
+                                        "NULL")
                              .arg(kolumny.join(QLatin1Char(',')), m_table,
                                   znaki.join(QLatin1Char(','))))) {
             *blad = bladZapytania(m_q);
@@ -183,33 +264,62 @@ bool SzukanieKluczy::szukaj(const QStringList &klucze, QHash<QString, WierszKluc
         }
         m_gotowe = true;
     }
-    // A batch shorter than the statement repeats its last key.
-    for (int i = 0; i < kPartia; ++i)
-        m_q.addBindValue(klucze.at(qMin(i, klucze.size() - 1)));
+    // A batch shorter than the statement repeats a key.
+    int bound = 0;
+    for (auto it = nowe.cbegin(); it != nowe.cend(); ++it, ++bound)
+        m_q.addBindValue(it.key());
+    for (; bound < kPartia; ++bound)
+        m_q.addBindValue(nowe.cbegin().key());
     if (!m_q.exec()) {
         *blad = bladZapytania(m_q);
         return false;
     }
-    const QSet<QString> szukane(klucze.cbegin(), klucze.cend());
-    OdczytWiersza wiersz(m_q, m_kolumny);
-    const int kolumnaKlucza = indeksKolumny(m_q.record(), QStringLiteral("IDUni"));
-    while (m_q.next()) {
-        const QString klucz = m_q.value(kolumnaKlucza).toString();
-        if (!szukane.contains(klucz) || wynik->contains(klucz))
-            continue;
-        wiersz.czytaj(m_q);
-        WierszKlucza w;
-        w.id = wiersz.id().toLongLong();
-        w.wartosci.reserve(m_kolumny.size());
-        for (int i = 0; i < m_kolumny.size(); ++i)
-            w.wartosci << wiersz.value(i);
-        wynik->insert(klucz, w);
+    QHash<QString, WierszKlucza> znalezione;
+    // A row of a key not sought (a server's looser compare), of a key already known, or after
+    // a row of the key with a lower ID, is passed over.
+    const auto szukany = [&](const QString &klucz, qint64 id) -> const QVector<QVariant> * {
+        const auto n = nowe.constFind(klucz);
+        if (n == nowe.constEnd() || wynik->contains(klucz))
+            return nullptr;
+        const auto z = znalezione.constFind(klucz);
+        return z != znalezione.constEnd() && z->id <= id ? nullptr : &*n;
+    };
+    bool ok = false;
+    if (qobject_cast<const core::SqlCipherDriver *>(m_q.driver())) {
+        ok = core::forEachRow(m_q, [&](sqlite3_stmt *s) {
+            const qint64 id = sqlite3_column_int64(s, 0);
+            const QString klucz = core::columnValue(s, 1).toString();
+            const QVector<QVariant> *wartosci = szukany(klucz, id);
+            if (!wartosci)
+                return;
+            QVector<QVariant> zmiany = *wartosci;
+            for (int i = 0; i < zmiany.size(); ++i) {
+                if (takaSamaWSilniku(zmiany.at(i), s, 2 + i))
+                    zmiany[i] = QVariant();
+            }
+            znalezione.insert(klucz, WierszKlucza{id, std::move(zmiany)});
+        });
+        if (!ok)
+            *blad = bladZapytania(m_q);
+    } else {
+        QStringList czytane = m_kolumny;
+        czytane << QStringLiteral("IDUni");
+        ok = czytajWiersze(
+            m_q, czytane,
+            [&](const QVariant &id, QVector<QVariant> &&zapisane) {
+                const QString klucz = zapisane.takeLast().toString();
+                if (const QVector<QVariant> *wartosci = szukany(klucz, id.toLongLong()))
+                    znalezione.insert(klucz,
+                                      WierszKlucza{id.toLongLong(), tylkoRozne(*wartosci, zapisane)});
+                return true;
+            },
+            blad);
     }
-    const bool ok = !m_q.lastError().isValid();
-    if (!ok)
-        *blad = bladZapytania(m_q);
     m_q.finish();
-    return ok;
+    if (!ok)
+        return false;
+    wynik->insert(znalezione);
+    return true;
 }
 
 QVariant przetlumacz(const QHash<qint64, qint64> &mapa, const QVariant &wartosc)

@@ -12,6 +12,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 // What the restore of an archive and the import of a data package share: the reading of a row of
 // the chosen file by column name, the writes of a row into the main database, the progress and
 // the keys read from the main database.
@@ -36,6 +38,16 @@ private:
     QVector<QVariant> m_wartosci;
     QVariant m_id;
 };
+
+// Reads every row of an executed query to its end: the row's ID and the values of `kolumny`
+// (found by name in any letter case, Null where the query has no such column) go to `wiersz`,
+// which returns false to stop there (its reason in *blad). On the program's database files the
+// values are taken from the engine's row while it holds it: one value per column read, where a
+// value per column of the row and a copy of each cost as much again on a long read.
+// False with *blad when the query failed or `wiersz` stopped it.
+using CzytanyWiersz = std::function<bool(const QVariant &id, QVector<QVariant> &&wartosci)>;
+bool czytajWiersze(QSqlQuery &q, const QStringList &kolumny, const CzytanyWiersz &wiersz,
+                   QString *blad);
 
 // Writes rows of one table of the main database with bound values, leaving out the columns
 // whose value is Null (an added row keeps Null or the default there, an updated one its own
@@ -62,11 +74,14 @@ private:
 QVector<QVariant> tylkoRozne(const QVector<QVariant> &wartosci,
                              const QVector<QVariant> &zapisane);
 
-// A row of a main table found by its universal key: its ID and the stored values of the merged
-// columns (empty when they are not known, e.g. of a row the merge itself added).
+// A row of a main table found by its universal key: its ID, and what the merged row of that key
+// still has to write there (its values without those the row already holds, see tylkoRozne).
+// `zapisany`: the merge itself wrote or added the row, so its stored values are no longer those
+// compared and a further row of the key writes whole.
 struct WierszKlucza {
     qint64 id = 0;
-    QVector<QVariant> wartosci;
+    QVector<QVariant> zmiany;
+    bool zapisany = false;
 };
 
 // Finds the rows of a main table by IDUni a batch of keys at a time through the table's index,
@@ -78,10 +93,14 @@ public:
     static constexpr int kPartia = 250;
 
     SzukanieKluczy(QSqlDatabase db, const QString &table, const QStringList &kolumny);
-    // For each of `klucze` (at most kPartia, none empty) the first row by ID whose IDUni is the
-    // very same text (a server comparing without letter case or trailing spaces finds no other
-    // row), with the values of `kolumny`; keys without a row are left out. False with *blad.
-    bool szukaj(const QStringList &klucze, QHash<QString, WierszKlucza> *wynik, QString *blad);
+    // For each key of `nowe` (at most kPartia, none empty; the values of `kolumny` the merge
+    // brings for it) the first row by ID whose IDUni is the very same text (a server comparing
+    // without letter case or trailing spaces finds no other row), with what differs; keys
+    // without a row are left out, keys already in *wynik kept. On the program's database files
+    // the stored values are compared in the engine's row, not made into values first.
+    // False with *blad.
+    bool szukaj(const QHash<QString, QVector<QVariant>> &nowe, QHash<QString, WierszKlucza> *wynik,
+                QString *blad);
 
 private:
     QString m_table;

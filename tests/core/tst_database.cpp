@@ -749,6 +749,18 @@ private Q_SLOTS:
         QCOMPARE(handed.size(), 1);
         QCOMPARE(handed[0][1].toString(), QString());
 
+        // A reader that stops at a row: nothing after it is handed, the query is at its end and
+        // the engine's statement is no longer in progress (it would keep the file's read open).
+        for (const int stopAt : {1, 2}) {
+            QVERIFY(q.exec(sql));
+            int seen = 0;
+            QVERIFY(forEachRowWhile(q, [&seen, stopAt](sqlite3_stmt *) { return ++seen < stopAt; }));
+            QCOMPARE(seen, stopAt);
+            QVERIFY(!q.next());
+            QCOMPARE(sqlite3_stmt_busy(static_cast<sqlite3_stmt *>(q.result()->handle().value<void *>())),
+                     0);
+        }
+
         QVERIFY(q.exec("SELECT abs(v) FROM (SELECT 1 AS v UNION ALL "
                        "SELECT -9223372036854775808 UNION ALL SELECT 3)"));
         int rows = 0;

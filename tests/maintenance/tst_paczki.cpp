@@ -90,6 +90,20 @@ private:
         return path;
     }
 
+    // The main database moved to a new database of the test server, set up as at a first start.
+    bool openServerDatabase(const QString &name)
+    {
+        core::closeConnection(core::kConBaza);
+        if (!env().useServerDatabase(name))
+            return false;
+        core::OpenBaza(0);
+        if (core::state().WynikOK != -1)
+            return false;
+        core::UpgradeBaza();
+        core::UstawDomyslne();
+        return true;
+    }
+
     static QStringList keys(QSqlDatabase db, const QString &table)
     {
         return byKey(db, table).keys();
@@ -355,6 +369,9 @@ private Q_SLOTS:
         QTest::newRow("the same text stored as bytes")
             << "UPDATE TS_Zgloszenia SET Uwagi=CAST('żółw' AS BLOB) WHERE IDUni='2A'" << ""
             << QStringList{"Z:2A:Uwagi"} << 0;
+        QTest::newRow("a cost a trifle apart")
+            << "UPDATE TS_Zgloszenia SET Koszt=Koszt+1e-12 WHERE IDUni='5A'" << ""
+            << QStringList{"Z:5A:Koszt"} << 0;
         QTest::newRow("a trailing space")
             << "UPDATE TS_Klienci SET Nazwisko='Nowak ' WHERE IDUni='2A'" << ""
             << QStringList{"K:2A:Nazwisko"} << 0;
@@ -438,6 +455,52 @@ private Q_SLOTS:
         }
         QCOMPARE(value("SELECT typeof(Uwagi) FROM TS_Zgloszenia WHERE IDUni='2A'").toString(),
                  QStringLiteral("text"));
+    }
+
+    // Main rows sharing a key (a database whose keys were renumbered into each other): the
+    // package's row goes into the first of them by ID, the others stay as they are; on the file
+    // and on a server, which hands the rows of a key out in no set order.
+    void mainRowsSharingAKeyTakeTheFirst_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
+    }
+    void mainRowsSharingAKeyTakeTheFirst()
+    {
+        QFETCH(bool, serwer);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        twoInstallations();
+        const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
+        QVERIFY(!path.isEmpty());
+        if (serwer)
+            QVERIFY(openServerDatabase(QStringLiteral("kolvera_paczki_klucze")));
+        // Below A's own row of the key on the file; on the server, whose numbering goes on from
+        // its own rows, above the rows the import adds.
+        const int pierwszy = serwer ? 100 : 3;
+        for (const auto &[id, note] : {std::pair{10 * pierwszy, "dalszy"}, {pierwszy, "pierwszy"},
+                                       {5 * pierwszy + 2, "środkowy"}}) {
+            QVERIFY(sql(QStringLiteral("INSERT INTO TS_Zgloszenia (ID, IDP, Data, Uwagi, IDUni) "
+                                       "VALUES (?, 1, '2020-01-01', ?, '5A')"),
+                        {id, QString::fromUtf8(note)}));
+        }
+        const auto rows = [] {
+            QMap<int, QString> out;
+            QSqlQuery q(core::ConBaza());
+            q.exec(QStringLiteral("SELECT ID, Data, COALESCE(Uwagi, '-') FROM TS_Zgloszenia "
+                                  "WHERE IDUni='5A' ORDER BY ID"));
+            while (q.next())
+                out.insert(q.value(0).toInt(), q.value(1).toString() + " " + q.value(2).toString());
+            return out;
+        };
+        QMap<int, QString> expected = rows();
+        expected[pierwszy] = QStringLiteral("2020-03-15 pierwszy");
+        const WynikScalenia w = importFile(path);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(rows(), expected);
+        if (serwer)
+            core::closeConnection(core::kConBaza);
     }
 
     // A package of several hundred bookings (the merge looks its rows up a batch at a time),
@@ -625,12 +688,7 @@ private Q_SLOTS:
             QSKIP("no test server (scripts/test starts one)");
         twoInstallations();
         const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
-        core::closeConnection(core::kConBaza);
-        QVERIFY(env().useServerDatabase(QStringLiteral("kolvera_paczki")));
-        core::OpenBaza(0);
-        QCOMPARE(core::state().WynikOK, -1);
-        core::UpgradeBaza();
-        core::UstawDomyslne();
+        QVERIFY(openServerDatabase(QStringLiteral("kolvera_paczki")));
         QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni"}, {"Kowal", "1B"}));
         QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni"}, {"Muller", "3B"}));
 

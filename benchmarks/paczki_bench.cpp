@@ -454,8 +454,8 @@ int main(int argc, char *argv[])
     inTurnLine("import of the package into its database", same, "merge of changes");
     std::printf("  where it goes (five rounds of the import, %.0f ms, each followed by its parts "
                 "taken alone): the package opened and checked %.0f ms, its rows read %.0f ms, "
-                "their main rows looked up by key %.0f ms, the rest (comparing, progress, "
-                "commit) %.0f ms\n",
+                "their main rows looked up by key and compared %.0f ms, the rest (batches, "
+                "progress, commit) %.0f ms\n",
                 med(imports), med(checks), med(readings), med(lookups), med(rests));
     std::printf("package with every booking's note and vehicle changed: %d bookings a run "
                 "(the merge of changes wrote %d rows a run)\n",

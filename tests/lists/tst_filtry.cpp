@@ -169,8 +169,8 @@ private slots:
         QCOMPARE(reszta.last(), QStringLiteral("Żak Zofia"));
     }
 
-    // The letter list reads the index that begins with the surname and holds every column the
-    // list shows, not the whole table nor a row of it per client.
+    // The letter list reads the narrow index of the surname and first name, not the whole
+    // table, a row of it per client, nor the wide index of every column the servers show.
     void literaCzytaIndeks()
     {
         TestEnvironment env;
@@ -185,7 +185,7 @@ private slots:
         QString plan;
         while (q.next())
             plan += q.value(3).toString() + QLatin1Char('\n');
-        QVERIFY2(plan.contains(QStringLiteral("COVERING INDEX IX_Klienci_Lista")), qPrintable(plan));
+        QVERIFY2(plan.contains(QStringLiteral("COVERING INDEX IX_Klienci_Nazwy ")), qPrintable(plan));
     }
 
     // The list shown at start, letter A: exactly the surnames beginning with A, a, Ą or ą, in
@@ -316,6 +316,19 @@ private slots:
         core::UpgradeBaza();
         QSqlDatabase db = core::ConBaza();
         QCOMPARE(core::dialectOf(db), core::Dialect::PostgreSQL);
+        // The server keeps its indexes: the names' own index is an SQLite file's.
+        {
+            QSqlQuery i(db);
+            QVERIFY(i.exec(QStringLiteral("SELECT lower(indexname) FROM pg_indexes WHERE "
+                                          "lower(tablename) = 'ts_klienci'")));
+            QStringList indeksy;
+            while (i.next())
+                indeksy << i.value(0).toString();
+            QVERIFY2(indeksy.contains(QStringLiteral("ix_klienci_lista")),
+                     qPrintable(indeksy.join(' ')));
+            QVERIFY2(!indeksy.contains(QStringLiteral("ix_klienci_nazwy")),
+                     qPrintable(indeksy.join(' ')));
+        }
         listytest::dodajKlientow(db);
         for (const Przypadek &p : przypadki())
             QVERIFY2(nazwy(db, warunek(core::Dialect::PostgreSQL, p)) == p.oczekiwane, p.nazwa);

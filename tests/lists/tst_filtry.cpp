@@ -289,8 +289,13 @@ private slots:
                     wGrupach[{n, i}] << id;
                 }
         QList<int> oczekiwane;
-        for (const QList<int> &grupa : std::as_const(wGrupach))
-            oczekiwane << grupa;
+        QStringList oczekiwaneNazwy;
+        for (auto g = wGrupach.cbegin(); g != wGrupach.cend(); ++g) {
+            oczekiwane << g.value();
+            for (qsizetype k = 0; k < g.value().size(); ++k)
+                oczekiwaneNazwy << nazwaKlienta(nazwiska.at(g.key().first),
+                                                imiona.at(g.key().second));
+        }
 
         Zapytanie z = zapytanieKlientow(core::Dialect::SQLite, {});
         QVERIFY(z.porzadekNazwisk);
@@ -300,9 +305,14 @@ private slots:
         const BladBazy b = wczytajKlientow(db, z, {}, wiersze);
         QVERIFY2(b.ok, qPrintable(b.opis));
         QList<int> naLiscie;
-        for (const Klient &k : wiersze)
+        QStringList nazwyNaLiscie;
+        for (const Klient &k : wiersze) {
             naLiscie << k.id;
+            nazwyNaLiscie << k.nazwa;
+        }
         QCOMPARE(naLiscie, oczekiwane);
+        // Each row its own client's name, the same name for clients of equal names.
+        QCOMPARE(nazwyNaLiscie, oczekiwaneNazwy);
     }
 
     void serwer()

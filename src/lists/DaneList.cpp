@@ -227,11 +227,24 @@ Zapytanie zapytanieKlientow(core::Dialect dialect, const core::Warunek &warunek)
     // what the order needs, so that a long letter list costs little more than its names.
     Zapytanie z;
     z.porzadekNazwisk = dialect == core::Dialect::SQLite;
-    z.sql = QStringLiteral("SELECT ") + (z.porzadekNazwisk ? kKolumnyNazwy : kKolumnyKlienta) +
-            QStringLiteral(" FROM TS_Klienci");
+    const QString wybor = QStringLiteral("SELECT ") +
+                          (z.porzadekNazwisk ? kKolumnyNazwy : kKolumnyKlienta) +
+                          QStringLiteral(" FROM TS_Klienci");
+    z.sql = wybor;
     if (!warunek.pusty())
         z.sql += QStringLiteral(" WHERE ") + warunek.sql;
     z.wartosci = warunek.wartosci;
+    if (z.porzadekNazwisk && !warunek.rozlaczne.isEmpty()) {
+        // The reading orders the rows itself: the letter's ranges are read one after another,
+        // with no set of the rows given kept for the OR.
+        QStringList czesci;
+        z.wartosci.clear();
+        for (const core::Warunek &c : warunek.rozlaczne) {
+            czesci << wybor + QStringLiteral(" WHERE ") + c.sql;
+            z.wartosci += c.wartosci;
+        }
+        z.sql = czesci.join(QStringLiteral(" UNION ALL "));
+    }
     if (z.porzadekNazwisk)
         return z;
     z.sql += QStringLiteral(" ORDER BY ") +

@@ -186,6 +186,16 @@ private slots:
         while (q.next())
             plan += q.value(3).toString() + QLatin1Char('\n');
         QVERIFY2(plan.contains(QStringLiteral("COVERING INDEX IX_Klienci_Nazwy ")), qPrintable(plan));
+        // Each of the letter's ranges read on its own: no set of the rows already given is kept,
+        // row by row, for an OR.
+        QVERIFY(q.prepare(QStringLiteral("EXPLAIN ") + z.sql));
+        for (const QVariant &v : z.wartosci)
+            q.addBindValue(v);
+        QVERIFY(q.exec());
+        QStringList kroki;
+        while (q.next())
+            kroki << q.value(1).toString();
+        QVERIFY2(!kroki.contains(QStringLiteral("RowSetTest")), qPrintable(kroki.join(' ')));
     }
 
     // The list shown at start, letter A: exactly the surnames beginning with A, a, Ą or ą, in

@@ -1,6 +1,7 @@
 #include "BenchData.h"
 
 #include "core/Database.h"
+#include "core/Schema.h"
 #include "core/DialogHost.h"
 #include "core/SqlCipherDriver.h"
 #include "mainwindow/WebView.h"
@@ -281,7 +282,12 @@ bool fill(QSqlDatabase db, const BenchDataOptions &o, QString *error)
 
 QString cacheName(const BenchDataOptions &o)
 {
-    // The options and the schema decide the content; a change of either makes a new file.
+    // The options and the schema decide the content; a change of either makes a new file. The
+    // schema's version follows the program's, which a new index does not always change.
+    QStringList indexes;
+    for (const core::IndexDef &i : core::schemaIndexes())
+        indexes << i.name + QLatin1Char('(') + i.columns.join(QLatin1Char(',')) +
+                       QLatin1Char(')') + i.where;
     const QString text = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|v1")
                              .arg(o.clients)
                              .arg(o.bookings)
@@ -291,7 +297,8 @@ QString cacheName(const BenchDataOptions &o)
                              .arg(o.drivers)
                              .arg(o.assignedPercent)
                              .arg(o.key)
-                             .arg(core::wersjaSchematu());
+                             .arg(core::wersjaSchematu()) +
+                         QLatin1Char('|') + indexes.join(QLatin1Char(';'));
     return QStringLiteral("bench-%1.db").arg(QString::fromLatin1(
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(16)));
 }

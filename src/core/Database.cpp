@@ -400,7 +400,8 @@ bool AddMissingIndexes(QSqlDatabase db)
     for (const QString &t : db.tables(QSql::Tables))
         tables.insert(t.section(QLatin1Char('.'), -1).toLower());
     for (const IndexDef &index : schemaIndexes()) {
-        if (!tables.contains(index.table.toLower()) || indexExists(db, index.name))
+        if (!tables.contains(index.table.toLower()) || indexExists(db, index.name)
+            || (index.sqliteOnly && dialectOf(db) != Dialect::SQLite))
             continue;
         ok = (exec(db, createIndexSql(dialectOf(db), index)) || indexExists(db, index.name))
              && ok;

@@ -140,6 +140,11 @@ const QVector<IndexDef> &schemaIndexes()
          {QStringLiteral("Nazwisko"), QStringLiteral("Imie"), QStringLiteral("Telefon1"),
           QStringLiteral("Telefon2"), QStringLiteral("Kod"), QStringLiteral("Miejscowosc"),
           QStringLiteral("Kategoria"), QStringLiteral("Staly"), QStringLiteral("IDUni")}},
+        // The letter list of an SQLite file reads only the ID, surname and first name of its
+        // clients and orders them itself: from this narrow index a long letter is a third of
+        // the pages of the one above to read and decrypt (a start shows the letter "A").
+        {QStringLiteral("IX_Klienci_Nazwy"), QStringLiteral("TS_Klienci"),
+         {QStringLiteral("Nazwisko"), QStringLiteral("Imie")}, QString(), true},
         {QStringLiteral("IX_Klienci_DataLP"), QStringLiteral("TS_Klienci"),
          {QStringLiteral("DataLP")}},
         // The load calendar and the stage loads: a vehicle's bookings of a day, by leg.

@@ -34,6 +34,9 @@ struct IndexDef {
     // A partial index holds only the rows that meet this condition (empty: every row). An
     // engine without partial indexes for such a condition indexes every row instead.
     QString where = QString();
+    // Made in SQLite files only: an index the program's own reading of a file needs, where a
+    // server database reads the same list in its own way.
+    bool sqliteOnly = false;
 };
 
 // An index of an earlier schema that a later one replaced: dropped where it is found.

@@ -104,6 +104,9 @@ Warunek warunekZawiera(Dialect dialect, const QString &column, const QString &te
 Warunek warunekZaczynaSie(Dialect dialect, const QString &column, const QStringList &letters)
 {
     QList<Warunek> czesci;
+    // The ranges of distinct single characters have no value in common.
+    QStringList poczatki;
+    bool rozlaczne = true;
     for (const QString &letter : letters) {
         if (letter.isEmpty())
             continue;
@@ -113,16 +116,22 @@ Warunek warunekZaczynaSie(Dialect dialect, const QString &column, const QStringL
             QStringList odmiany{wielkieLitery(letter)};
             if (!odmiany.contains(letter.toLower()))
                 odmiany << letter.toLower();
-            for (const QString &o : odmiany)
+            for (const QString &o : odmiany) {
+                rozlaczne = rozlaczne && o.size() == 1 && !poczatki.contains(o);
+                poczatki << o;
                 czesci << Warunek{QStringLiteral("%1 >= ? AND %1 < ?").arg(ident(column)),
                                   {o, zaPrzedrostkiem(o)}};
+            }
         } else {
             czesci << Warunek{kolumnaBezWielkosci(dialect, column) + QStringLiteral(" LIKE ?") +
                                   escapeClause(),
                               {wzorzecDoslowny(wielkieLitery(letter)) + QLatin1Char('%')}};
         }
     }
-    return lubWarunki(czesci);
+    Warunek w = lubWarunki(czesci);
+    if (dialect == Dialect::SQLite && rozlaczne && czesci.size() > 1)
+        w.rozlaczne = czesci;
+    return w;
 }
 
 Warunek lubWarunki(const QList<Warunek> &conditions)

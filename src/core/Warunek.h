@@ -19,6 +19,10 @@ namespace core {
 struct Warunek {
     QString sql;          // without the word WHERE; empty: no condition
     QVariantList wartosci; // the bound values, in the order of the "?"
+    // When not empty: sql is the OR of these, and no row meets two of them, so a reading may
+    // take each on its own (the engine's OR keeps the rows it gave in a set, row by row, lest
+    // it give one twice).
+    QList<Warunek> rozlaczne = QList<Warunek>();
 
     bool pusty() const { return sql.isEmpty(); }
     bool operator==(const Warunek &) const = default;
@@ -36,7 +40,8 @@ QString wzorzecDoslowny(const QString &text);
 // The column contains the text anywhere, case not counting; an empty text matches every value
 // that is not Null.
 Warunek warunekZawiera(Dialect dialect, const QString &column, const QString &text);
-// The column begins with one of the letters (or signs), case not counting.
+// The column begins with one of the letters (or signs), case not counting. On SQLite, letters of
+// one character each give disjoint ranges of the column's index (Warunek::rozlaczne).
 Warunek warunekZaczynaSie(Dialect dialect, const QString &column, const QStringList &letters);
 // Several conditions joined by OR, each in brackets.
 Warunek lubWarunki(const QList<Warunek> &conditions);

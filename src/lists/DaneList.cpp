@@ -92,8 +92,10 @@ bool wykonaj(QSqlQuery &q, const Zapytanie &z)
 class MiejscaWartosci
 {
 public:
-    // The number of the value in a column of the row the engine holds, the same for every equal
-    // text and for every Null: a text is found by its bytes and converted the first time only.
+    // The number of the value in a column (1 or 2) of the row the engine holds, the same for
+    // every equal text and for every Null: a text is found by its bytes and converted the first
+    // time only. A text equal to the latest one of its column (the index hands equal surnames
+    // over one after another) is known without a look-up.
     int dodaj(sqlite3_stmt *stmt, int kolumna)
     {
         const int typ = sqlite3_column_type(stmt, kolumna);
@@ -107,12 +109,16 @@ public:
         const auto *znaki = reinterpret_cast<const char *>(sqlite3_column_text(stmt, kolumna));
         const QByteArray bajty =
             QByteArray::fromRawData(znaki, sqlite3_column_bytes(stmt, kolumna));
-        const auto it = m_teksty.constFind(bajty);
-        if (it != m_teksty.constEnd())
-            return *it;
-        const int n = nowa(core::columnValue(stmt, kolumna));
-        m_teksty.insert(QByteArray(bajty.constData(), bajty.size()), n);
-        return n;
+        Poprzedni &poprzedni = m_poprzedni[kolumna];
+        if (poprzedni.numer >= 0 && poprzedni.bajty == bajty)
+            return poprzedni.numer;
+        auto it = m_teksty.constFind(bajty);
+        if (it == m_teksty.constEnd())
+            it = m_teksty.insert(QByteArray(bajty.constData(), bajty.size()),
+                                 nowa(core::columnValue(stmt, kolumna)));
+        // The key held by the table, shared: no copy of the bytes.
+        poprzedni = {it.key(), *it};
+        return *it;
     }
     // The numbered value as the list shows it.
     const QString &napis(int n) const { return m_napisy[n]; }
@@ -135,6 +141,12 @@ public:
     }
 
 private:
+    // The latest text of a column, with its number (-1: none yet).
+    struct Poprzedni {
+        QByteArray bajty;
+        int numer = -1;
+    };
+
     int nowa(const QVariant &v)
     {
         m_klucze.emplace_back(v);
@@ -145,13 +157,15 @@ private:
     std::vector<core::KluczPolski> m_klucze;
     std::vector<QString> m_napisy;
     QHash<QByteArray, int> m_teksty;
+    Poprzedni m_poprzedni[3]; // by the statement's column
     int m_null = -1;
 };
 
 // The client list by ID and name in the order of ORDER BY Nazwisko, Imie, ID under the Polish
 // collation. The names are taken from the engine's rows as they come, so that a long letter
 // list costs little more than the engine's reading of it; each distinct surname and first name
-// is placed once, then the rows are sorted by those places.
+// is placed once, then the rows are sorted by those places, and clients of the same name share
+// one text of it.
 BladBazy wczytajWPorzadkuNazwisk(QSqlQuery &q, QVector<Klient> &wiersze)
 {
     struct Wiersz {
@@ -168,22 +182,38 @@ BladBazy wczytajWPorzadkuNazwisk(QSqlQuery &q, QVector<Klient> &wiersze)
     if (!ok)
         return blad(q.lastError());
     const std::vector<int> miejsce = wartosci.miejsca();
-    std::sort(odczytane.begin(), odczytane.end(), [&miejsce](const Wiersz &a, const Wiersz &b) {
-        const int na = miejsce[a.nazwisko], nb = miejsce[b.nazwisko];
-        if (na != nb)
-            return na < nb;
-        const int ia = miejsce[a.imie], ib = miejsce[b.imie];
-        if (ia != ib)
-            return ia < ib;
-        return a.id < b.id;
+    // One number per row for the surname's and the first name's places together: the sort
+    // compares two numbers, not four places looked up.
+    struct Klucz {
+        quint64 nazwa;
+        int id;
+        int wiersz;
+    };
+    std::vector<Klucz> klucze;
+    klucze.reserve(odczytane.size());
+    for (size_t i = 0; i < odczytane.size(); ++i) {
+        const Wiersz &w = odczytane[i];
+        klucze.push_back({(quint64(quint32(miejsce[w.nazwisko])) << 32) |
+                              quint32(miejsce[w.imie]),
+                          w.id, int(i)});
+    }
+    std::sort(klucze.begin(), klucze.end(), [](const Klucz &a, const Klucz &b) {
+        return a.nazwa != b.nazwa ? a.nazwa < b.nazwa : a.id < b.id;
     });
-    wiersze.reserve(qsizetype(odczytane.size()));
-    for (const Wiersz &w : odczytane) {
-        Klient c;
+    wiersze.reserve(qsizetype(klucze.size()));
+    const Wiersz *poprzedni = nullptr;
+    for (const Klucz &k : klucze) {
+        const Wiersz &w = odczytane[size_t(k.wiersz)];
+        const bool tenSam =
+            poprzedni && poprzedni->nazwisko == w.nazwisko && poprzedni->imie == w.imie;
+        Klient &c = wiersze.emplaceBack();
         c.id = w.id;
-        c.nazwa = nazwaKlienta(wartosci.napis(w.nazwisko), wartosci.napis(w.imie));
+        if (tenSam)
+            c.nazwa = wiersze.at(wiersze.size() - 2).nazwa;
+        else
+            c.nazwa = nazwaKlienta(wartosci.napis(w.nazwisko), wartosci.napis(w.imie));
         c.wczytany = false;
-        wiersze.append(std::move(c));
+        poprzedni = &w;
     }
     return {};
 }
@@ -197,11 +227,24 @@ Zapytanie zapytanieKlientow(core::Dialect dialect, const core::Warunek &warunek)
     // what the order needs, so that a long letter list costs little more than its names.
     Zapytanie z;
     z.porzadekNazwisk = dialect == core::Dialect::SQLite;
-    z.sql = QStringLiteral("SELECT ") + (z.porzadekNazwisk ? kKolumnyNazwy : kKolumnyKlienta) +
-            QStringLiteral(" FROM TS_Klienci");
+    const QString wybor = QStringLiteral("SELECT ") +
+                          (z.porzadekNazwisk ? kKolumnyNazwy : kKolumnyKlienta) +
+                          QStringLiteral(" FROM TS_Klienci");
+    z.sql = wybor;
     if (!warunek.pusty())
         z.sql += QStringLiteral(" WHERE ") + warunek.sql;
     z.wartosci = warunek.wartosci;
+    if (z.porzadekNazwisk && !warunek.rozlaczne.isEmpty()) {
+        // The reading orders the rows itself: the letter's ranges are read one after another,
+        // with no set of the rows given kept for the OR.
+        QStringList czesci;
+        z.wartosci.clear();
+        for (const core::Warunek &c : warunek.rozlaczne) {
+            czesci << wybor + QStringLiteral(" WHERE ") + c.sql;
+            z.wartosci += c.wartosci;
+        }
+        z.sql = czesci.join(QStringLiteral(" UNION ALL "));
+    }
     if (z.porzadekNazwisk)
         return z;
     z.sql += QStringLiteral(" ORDER BY ") +

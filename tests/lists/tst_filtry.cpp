@@ -169,8 +169,8 @@ private slots:
         QCOMPARE(reszta.last(), QStringLiteral("Żak Zofia"));
     }
 
-    // The letter list reads the index that begins with the surname and holds every column the
-    // list shows, not the whole table nor a row of it per client.
+    // The letter list reads the narrow index of the surname and first name, not the whole
+    // table, a row of it per client, nor the wide index of every column the servers show.
     void literaCzytaIndeks()
     {
         TestEnvironment env;
@@ -185,7 +185,17 @@ private slots:
         QString plan;
         while (q.next())
             plan += q.value(3).toString() + QLatin1Char('\n');
-        QVERIFY2(plan.contains(QStringLiteral("COVERING INDEX IX_Klienci_Lista")), qPrintable(plan));
+        QVERIFY2(plan.contains(QStringLiteral("COVERING INDEX IX_Klienci_Nazwy ")), qPrintable(plan));
+        // Each of the letter's ranges read on its own: no set of the rows already given is kept,
+        // row by row, for an OR.
+        QVERIFY(q.prepare(QStringLiteral("EXPLAIN ") + z.sql));
+        for (const QVariant &v : z.wartosci)
+            q.addBindValue(v);
+        QVERIFY(q.exec());
+        QStringList kroki;
+        while (q.next())
+            kroki << q.value(1).toString();
+        QVERIFY2(!kroki.contains(QStringLiteral("RowSetTest")), qPrintable(kroki.join(' ')));
     }
 
     // The list shown at start, letter A: exactly the surnames beginning with A, a, Ą or ą, in
@@ -289,8 +299,13 @@ private slots:
                     wGrupach[{n, i}] << id;
                 }
         QList<int> oczekiwane;
-        for (const QList<int> &grupa : std::as_const(wGrupach))
-            oczekiwane << grupa;
+        QStringList oczekiwaneNazwy;
+        for (auto g = wGrupach.cbegin(); g != wGrupach.cend(); ++g) {
+            oczekiwane << g.value();
+            for (qsizetype k = 0; k < g.value().size(); ++k)
+                oczekiwaneNazwy << nazwaKlienta(nazwiska.at(g.key().first),
+                                                imiona.at(g.key().second));
+        }
 
         Zapytanie z = zapytanieKlientow(core::Dialect::SQLite, {});
         QVERIFY(z.porzadekNazwisk);
@@ -300,9 +315,14 @@ private slots:
         const BladBazy b = wczytajKlientow(db, z, {}, wiersze);
         QVERIFY2(b.ok, qPrintable(b.opis));
         QList<int> naLiscie;
-        for (const Klient &k : wiersze)
+        QStringList nazwyNaLiscie;
+        for (const Klient &k : wiersze) {
             naLiscie << k.id;
+            nazwyNaLiscie << k.nazwa;
+        }
         QCOMPARE(naLiscie, oczekiwane);
+        // Each row its own client's name, the same name for clients of equal names.
+        QCOMPARE(nazwyNaLiscie, oczekiwaneNazwy);
     }
 
     void serwer()
@@ -316,6 +336,19 @@ private slots:
         core::UpgradeBaza();
         QSqlDatabase db = core::ConBaza();
         QCOMPARE(core::dialectOf(db), core::Dialect::PostgreSQL);
+        // The server keeps its indexes: the names' own index is an SQLite file's.
+        {
+            QSqlQuery i(db);
+            QVERIFY(i.exec(QStringLiteral("SELECT lower(indexname) FROM pg_indexes WHERE "
+                                          "lower(tablename) = 'ts_klienci'")));
+            QStringList indeksy;
+            while (i.next())
+                indeksy << i.value(0).toString();
+            QVERIFY2(indeksy.contains(QStringLiteral("ix_klienci_lista")),
+                     qPrintable(indeksy.join(' ')));
+            QVERIFY2(!indeksy.contains(QStringLiteral("ix_klienci_nazwy")),
+                     qPrintable(indeksy.join(' ')));
+        }
         listytest::dodajKlientow(db);
         for (const Przypadek &p : przypadki())
             QVERIFY2(nazwy(db, warunek(core::Dialect::PostgreSQL, p)) == p.oczekiwane, p.nazwa);

@@ -215,6 +215,11 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
         if (k.nazwa == QLatin1String("Data"))
             data = k.wartosc;
     }
+    // The next position on the date's day list, asked with the date's counter held.
+    const auto nastepnaPozycja = [&db, &data](core::BladBazy *b) {
+        return nastepnyNumer(db, QStringLiteral("LpZ"), QStringLiteral("TS_Zgloszenia"),
+                             QStringLiteral("Data=?"), data, kBladLpZ, b);
+    };
     QVector<int> zapisane;
     core::Transaction t(db);
     if (!t.isActive())
@@ -257,9 +262,7 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
             if (!core::lockCounter(db, QStringLiteral("LpZ"), data.toString(), &e))
                 return blad(e);
             core::BladBazy b;
-            const std::optional<int> lpZ =
-                nastepnyNumer(db, QStringLiteral("LpZ"), QStringLiteral("TS_Zgloszenia"),
-                              QStringLiteral("Data=?"), data, kBladLpZ, &b);
+            const std::optional<int> lpZ = nastepnaPozycja(&b);
             if (!lpZ)
                 return b;
             przypisania << QStringLiteral("LpZ=?");
@@ -289,9 +292,7 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
         for (int k = 0; k < z.liczba; ++k) {
             // The next day-list position of the date, counting the rows of this save.
             core::BladBazy b;
-            const std::optional<int> lpZ =
-                nastepnyNumer(db, QStringLiteral("LpZ"), QStringLiteral("TS_Zgloszenia"),
-                              QStringLiteral("Data=?"), data, kBladLpZ, &b);
+            const std::optional<int> lpZ = nastepnaPozycja(&b);
             if (!lpZ)
                 return b;
             QString opis;

@@ -80,13 +80,8 @@ private:
         env.reset(); // its dialog host goes before the next one comes
         env = std::make_unique<TestEnvironment>();
         core::setClock([] { return QDateTime(kDzis, QTime(9, 30)); });
-        if (!env->useServerDatabase(nazwa))
+        if (!env->openServerDatabase(nazwa))
             return false;
-        core::OpenBaza(0);
-        if (core::state().WynikOK != -1)
-            return false;
-        core::UpgradeBaza();
-        core::UstawDomyslne();
         host().messages.clear();
         return core::dialectOf(core::ConBaza()) == core::Dialect::PostgreSQL;
     }

@@ -90,20 +90,6 @@ private:
         return path;
     }
 
-    // The main database moved to a new database of the test server, set up as at a first start.
-    bool openServerDatabase(const QString &name)
-    {
-        core::closeConnection(core::kConBaza);
-        if (!env().useServerDatabase(name))
-            return false;
-        core::OpenBaza(0);
-        if (core::state().WynikOK != -1)
-            return false;
-        core::UpgradeBaza();
-        core::UstawDomyslne();
-        return true;
-    }
-
     static QStringList keys(QSqlDatabase db, const QString &table)
     {
         return byKey(db, table).keys();
@@ -475,7 +461,7 @@ private Q_SLOTS:
         const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
         QVERIFY(!path.isEmpty());
         if (serwer)
-            QVERIFY(openServerDatabase(QStringLiteral("kolvera_paczki_klucze")));
+            QVERIFY(env().openServerDatabase(QStringLiteral("kolvera_paczki_klucze")));
         // Below A's own row of the key on the file; on the server, whose numbering goes on from
         // its own rows, above the rows the import adds.
         const int pierwszy = serwer ? 100 : 3;
@@ -688,7 +674,7 @@ private Q_SLOTS:
             QSKIP("no test server (scripts/test starts one)");
         twoInstallations();
         const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
-        QVERIFY(openServerDatabase(QStringLiteral("kolvera_paczki")));
+        QVERIFY(env().openServerDatabase(QStringLiteral("kolvera_paczki")));
         QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni"}, {"Kowal", "1B"}));
         QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni"}, {"Muller", "3B"}));
 

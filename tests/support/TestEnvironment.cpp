@@ -56,6 +56,20 @@ bool TestEnvironment::openMainDatabase(bool withDefaults)
     return true;
 }
 
+bool TestEnvironment::openServerDatabase(const QString &database, bool withDefaults)
+{
+    core::closeConnection(core::kConBaza);
+    if (!useServerDatabase(database))
+        return false;
+    core::OpenBaza(0);
+    if (core::state().WynikOK != -1)
+        return false;
+    core::UpgradeBaza();
+    if (withDefaults)
+        core::UstawDomyslne();
+    return true;
+}
+
 QSqlDatabase TestEnvironment::drugieStanowisko(const QString &nazwa)
 {
     QString blad;

@@ -29,6 +29,10 @@ public:
     // fresh database of the given name, dropping an old one.
     static bool serverAvailable();
     bool useServerDatabase(const QString &database);
+    // The main database moved (closing the one open) to a fresh server test database of that
+    // name, through the same start-up steps as openMainDatabase; false when no server is there
+    // or a step failed.
+    bool openServerDatabase(const QString &database, bool withDefaults = true);
     // A second desk: a connection of the given name to the database ConBaza is open on (the
     // same file, or the same server database), as another desk of the program holds it.
     static QSqlDatabase drugieStanowisko(const QString &nazwa);

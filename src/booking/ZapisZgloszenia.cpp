@@ -4,6 +4,7 @@
 
 #include "core/Database.h"
 #include "core/Kalendarz.h"
+#include "core/Liczniki.h"
 #include "core/Lookups.h"
 #include "core/Schema.h"
 #include "core/Utils.h"
@@ -234,7 +235,7 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
         QStringList wybor;
         for (const QString &n : std::as_const(nazwy))
             wybor << core::ident(n);
-        wybor << QStringLiteral("Data");
+        wybor << QStringLiteral("Data") << QStringLiteral("IDUni");
         if (!wykonaj(q,
                      QStringLiteral("SELECT ") + wybor.join(QStringLiteral(", ")) +
                          QStringLiteral(" FROM TS_Zgloszenia WHERE ID=?"),
@@ -250,6 +251,7 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
             }
         }
         const QVariant zapisanaData = q.value(int(nazwy.size()));
+        const QString zapisanyKlucz = q.value(int(nazwy.size()) + 1).toString();
         q.finish();
         QStringList przypisania;
         for (const QString &n : std::as_const(nazwy))
@@ -268,8 +270,29 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
             przypisania << QStringLiteral("LpZ=?");
             w << *lpZ;
         }
+        // A key once given is never given again: a key of this installation stays with its
+        // booking (after a renumbering its ID is no longer the number the key was made from,
+        // and may be that of another booking's key); another installation's key, or none,
+        // gives way to one of this installation: the ID and the letter, or, where another
+        // booking holds that, a fresh one.
+        QString klucz = zapisanyKlucz;
+        if (!core::kluczInstalacji(klucz, z.literaBazy)) {
+            klucz = QString::number(z.idZgloszenia) + z.literaBazy;
+            QSqlQuery zajety(db);
+            zajety.setForwardOnly(true);
+            if (!wykonaj(zajety,
+                         QStringLiteral("SELECT 1 FROM TS_Zgloszenia WHERE IDUni=? AND ID<>?"),
+                         {klucz, z.idZgloszenia}))
+                return blad(zajety.lastError());
+            if (zajety.next()) {
+                const qint64 numer = core::numerNowegoKlucza(db, z.idZgloszenia);
+                if (numer < 0)
+                    return blad(db.lastError(), QStringLiteral("Nie można nadać klucza IDUni."));
+                klucz = QString::number(numer) + z.literaBazy;
+            }
+        }
         przypisania << QStringLiteral("IDUni=?");
-        w << QString::number(z.idZgloszenia) + z.literaBazy << z.idZgloszenia;
+        w << klucz << z.idZgloszenia;
         if (!wykonaj(q,
                      QStringLiteral("UPDATE TS_Zgloszenia SET ") +
                          przypisania.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID=?"),

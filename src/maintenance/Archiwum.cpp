@@ -7,6 +7,7 @@
 #include "core/DialogHost.h"
 #include "core/Komunikat.h"
 #include "core/KopiaBazy.h"
+#include "core/Liczniki.h"
 #include "core/Paths.h"
 #include "core/SqlCipherDriver.h"
 #include "maintenance/MaintenanceState.h"
@@ -207,6 +208,12 @@ BuildResult fill(QSqlDatabase source, QSqlDatabase target, BuildMode mode, const
                 return {false, errorText(mark.lastError(), QStringLiteral("UPDATE TS_Klienci"))};
         }
     }
+    // The copy numbers its bookings afresh: its counters go on from the highest number the
+    // main database gave, so that a booking saved in it, should it become the main file, never
+    // takes a key already given.
+    QString error;
+    if (!core::przeniesLiczniki(source, target, &error))
+        return {false, error};
     if (!markFile(target, 1) || !tx.commit())
         return {false, errorText(target.lastError(), QStringLiteral("Nie udało się zapisać pliku."))};
     return {true, QString()};
@@ -485,8 +492,36 @@ bool copyIntoFolder(const QString &file, const QString &folder, QString *error)
     return copyFileWhole(file, target, error);
 }
 
+bool nadajNoweKluczePowtorzonym()
+{
+    QStringList zmiany;
+    QString blad;
+    if (!core::nadajNoweKlucze(core::ConBaza(), &zmiany, &blad)) {
+        core::Komunikat(QStringLiteral("Nie udało się nadać nowych kluczy zgłoszeniom o "
+                                       "powtórzonym kluczu IDUni.")
+                            + kCr + QStringLiteral("Opis błędu: ") + blad,
+                        2, 16);
+        return false;
+    }
+    if (zmiany.isEmpty())
+        return true;
+    // A long list is cut: the operator learns how many, and the first of them.
+    constexpr int kNajwyzejWierszy = 20;
+    QStringList wiersze = zmiany.mid(0, kNajwyzejWierszy);
+    if (zmiany.size() > kNajwyzejWierszy)
+        wiersze << QStringLiteral("... i %1 innych.").arg(zmiany.size() - kNajwyzejWierszy);
+    core::Komunikat(QStringLiteral("Zgłoszenia, które miały klucz IDUni wcześniejszego "
+                                   "zgłoszenia, otrzymały nowe klucze (%1):")
+                            .arg(zmiany.size())
+                        + kCr + wiersze.join(kCr),
+                    2, 48);
+    return true;
+}
+
 bool Archiwizuj(const QString &fileName, BuildMode mode, QWidget *owner)
 {
+    if (!nadajNoweKluczePowtorzonym())
+        return false;
     const QString name = fileName.isEmpty() ? archiveFileName(core::today()) : fileName;
     const QString path = QDir(core::state().KatalogProgramu).filePath(name);
     const MaintenanceState &ms = maintenanceState();

@@ -65,6 +65,12 @@ bool copyFileWhole(const QString &from, const QString &to, QString *error = null
 // that holds the file already leaves it as it is.
 bool copyIntoFolder(const QString &file, const QString &folder, QString *error = nullptr);
 
+// The way out of booking keys given twice (by a renumbering before the counters were kept):
+// on the main SQLite file, the newer booking of each shared key gets a fresh key
+// (core::nadajNoweKlucze) and the operator is told which bookings changed; a failure is shown.
+// Run before every whole copy and package, which refuse shared keys. False on a failure.
+bool nadajNoweKluczePowtorzonym();
+
 // Builds KatalogProgramu + "/" + fileName (today's archive name when fileName is empty).
 // Archive mode then asks for a folder ("Wskaż folder", owned by `owner`), copies the file there,
 // stores today in DataArch and shows "Archiwizacja zakończona." (not after a failure of the

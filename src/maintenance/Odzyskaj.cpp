@@ -316,12 +316,13 @@ void UstawieniaForm::XPButton3_Click()
         // An archive whose bookings cannot be told apart by their keys was edited by hand: as
         // the merge of a package, the restore takes none of it and names the table and the
         // rows, rather than leave some of them out.
-        core::Komunikat(sprawdzenie.kluczeUni
-                            ? QStringLiteral("Odzyskanie archiwum nie powiodło się - baza danych "
-                                             "pozostała bez zmian.")
-                                  + kCr + sprawdzenie.blad
-                            : QStringLiteral("Wskazany plik nie jest archiwym KolveraMap !") + kCr
-                                  + QStringLiteral("Wskaż inny plik - Przerywam !"),
+        core::Komunikat(tekstOdmowy(sprawdzenie.kluczeUni
+                                        ? QStringLiteral("Odzyskanie archiwum nie powiodło się - "
+                                                         "baza danych pozostała bez zmian.")
+                                        : QStringLiteral("Wskazany plik nie jest archiwym "
+                                                         "KolveraMap !")
+                                              + kCr + QStringLiteral("Wskaż inny plik - Przerywam !"),
+                                    sprawdzenie),
                         2, 16);
         return;
     }

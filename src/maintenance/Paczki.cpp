@@ -270,12 +270,13 @@ void UstawieniaForm::XPButton9_Click()
     if (!sprawdzenie.ok) {
         // A package whose keys cannot be matched one to one was edited by hand: the operator
         // learns which table and how many rows.
-        core::Komunikat(sprawdzenie.kluczeUni
-                            ? QStringLiteral("Wczytanie paczki danych nie powiodło się - baza "
-                                             "danych pozostała bez zmian.")
-                                  + kCr + sprawdzenie.blad
-                            : QStringLiteral("Wskazany plik nie jest paczką danych KolveraMap !")
-                                  + kCr + QStringLiteral("Wskaż inny plik - Przerywam !"),
+        core::Komunikat(tekstOdmowy(sprawdzenie.kluczeUni
+                                        ? QStringLiteral("Wczytanie paczki danych nie powiodło "
+                                                         "się - baza danych pozostała bez zmian.")
+                                        : QStringLiteral("Wskazany plik nie jest paczką danych "
+                                                         "KolveraMap !")
+                                              + kCr + QStringLiteral("Wskaż inny plik - Przerywam !"),
+                                    sprawdzenie),
                         2, 16);
         setEnabled(true);
         return;

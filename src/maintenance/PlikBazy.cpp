@@ -41,10 +41,10 @@ QString przerwanyTekst(const QString &krok)
 // The message of a failed action: its own lines, and the reason when there is one.
 void pokazBlad(const QString &tekst, const QString &blad, int wyrownanie = 2)
 {
-    QString t = tekst;
-    if (!blad.isEmpty())
-        t += kCr + QStringLiteral("Opis błędu: ") + blad;
-    core::Komunikat(t, wyrownanie, 16);
+    WynikSprawdzenia w;
+    w.blad = blad;
+    // A refused file is told as every command tells it.
+    core::Komunikat(blad.isEmpty() ? tekst : tekstOdmowy(tekst, w), wyrownanie, 16);
 }
 
 QString wKatalogu(const QString &name)
@@ -177,7 +177,17 @@ WynikImportu ImportujBaze(QWidget *owner)
     // takes the place of the main file.
     const QString nowy = glowny + QStringLiteral(".import");
     QString blad;
-    bool ok = kopiuj(QStringLiteral("kopia"), wybrany, nowy, &blad);
+    // Copied through the engine: what it sees of the file, a log beside it included.
+    bool ok = !przerwanyKrok(QStringLiteral("kopia"));
+    if (!ok)
+        blad = przerwanyTekst(QStringLiteral("kopia"));
+    else if (!kopiujPlikZewnetrzny(wybrany, nowy, &blad)) {
+        ok = false;
+        // A file the engine cannot read is refused for the reason the check gives.
+        const KontrolaPliku k = sprawdzPlikBazy(wybrany);
+        if (!k.ok)
+            blad = k.blad;
+    }
     if (ok) {
         // Like the main file: its owner's only.
         QFile::setPermissions(nowy, QFile::ReadOwner | QFile::WriteOwner);
@@ -185,6 +195,9 @@ WynikImportu ImportujBaze(QWidget *owner)
         ok = k.ok;
         blad = k.blad;
     }
+    // Taken only with what the program lives by: its parts and counters made good.
+    if (ok)
+        ok = przygotujPlikBazy(nowy, &blad);
     bool zablokowano = false;
     if (ok)
         ok = zablokowano = core::zablokujBazeWylacznie(&blad);
@@ -242,6 +255,10 @@ WynikZabezpieczenia ZabezpieczBaze()
     const QString niezabezpieczony = wKatalogu(QStringLiteral("_Kolvera.db"));
 
     // The protected copy, whole and opening with the password only, before anything moves.
+    if (!nadajNoweKluczePowtorzonym()) {
+        otworzPonownie();
+        return WynikZabezpieczenia::Odmowa;
+    }
     bool ok = !przerwanyKrok(QStringLiteral("budowa"));
     if (!ok) {
         blad = przerwanyTekst(QStringLiteral("budowa"));

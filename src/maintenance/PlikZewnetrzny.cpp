@@ -1,6 +1,8 @@
 #include "maintenance/PlikZewnetrzny.h"
 
 #include "core/Database.h"
+#include "core/KopiaBazy.h"
+#include "core/Liczniki.h"
 #include "core/Schema.h"
 #include "core/SqlCipherDriver.h"
 #include "core/Warunek.h"
@@ -250,6 +252,30 @@ QString opisTypu(core::ColumnType type, int size)
         return QStringLiteral("tekst");
     }
     return QString();
+}
+
+// Why a file that the engine would not open is refused. The engine's own words are English and
+// name no reason the operator could act on; the password is named only where it may be the
+// cause: a plain file is none of the password's business, and an encrypted one whose first page
+// the program's password opened is unreadable for another reason.
+QString nieczytelny(const QString &path, const QString &bladZHaslem, bool takzeBezHasla)
+{
+    QFile f(path);
+    const QByteArray naglowek = f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
+    const bool jawny = naglowek == QByteArray("SQLite format 3", 16);
+    const QString nieDaSie =
+        QStringLiteral("Plik nie daje się odczytać jako baza danych programu (program nie zna "
+                       "jego budowy albo plik jest uszkodzony).");
+    if (jawny)
+        return takzeBezHasla ? nieDaSie
+                             : QStringLiteral("Plik nie jest zabezpieczony hasłem programu, a "
+                                              "program zabezpiecza nim każdy taki plik.");
+    if (!bladZHaslem.contains(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB))))
+        return nieDaSie;
+    return takzeBezHasla ? QStringLiteral("Plik nie jest bazą danych programu albo jest "
+                                          "zabezpieczony innym hasłem.")
+                         : QStringLiteral("Plik nie jest bazą danych programu zabezpieczoną "
+                                          "jego hasłem.");
 }
 
 WynikSprawdzenia odmowa(const QString &blad, bool kluczeUni = false)
@@ -656,18 +682,6 @@ QString kluczWiersza(bool uzupelniany)
     return uzupelniany ? QStringLiteral("COALESCE(IDUni, ID || ?)") : QStringLiteral("IDUni");
 }
 
-// The installation's letter the start-up takes for the keys it fills: the file's own setting,
-// "A" without one.
-QString literaBazy(QSqlDatabase db)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (q.exec(QStringLiteral("SELECT IDUni FROM TS_Ustawienia ORDER BY ID")) && q.next()
-        && !q.value(0).toString().isEmpty())
-        return q.value(0).toString();
-    return QStringLiteral("A");
-}
-
 // What one step of the check found. A value its column cannot hold is worded only on the
 // caller's thread: nazwaWiersza may read the caller's own connections.
 struct WynikKroku {
@@ -775,7 +789,7 @@ WynikKroku sprawdzKlucze(QSqlDatabase db, int index, const WymaganiaPliku &w)
     }
     const QString klucz = kluczWiersza(uzupelniany);
     const QVariantList litera =
-        uzupelniany ? QVariantList{literaBazy(db)} : QVariantList{};
+        uzupelniany ? QVariantList{core::literaInstalacji(db)} : QVariantList{};
     const WynikSprawdzenia puste = bezWierszy(
         db, name,
         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID IS NOT NULL AND (%2 IS NULL OR %2='')")
@@ -790,6 +804,48 @@ WynikKroku sprawdzKlucze(QSqlDatabase db, int index, const WymaganiaPliku &w)
                                .arg(QStringLiteral("%1"), klucz),
                            QStringLiteral("Tabela %1: %2 z powtórzonym kluczem IDUni."), true,
                            litera + litera + litera));
+}
+
+// The counter from which the engine numbers a table's new rows: one at the top leaves no number
+// for a new row (or one the program's keys cannot hold), and one below the highest ID, or none,
+// would give a new row the number of one already there, and with it its key IDUni. A file to
+// become the main database has such a counter raised when it is taken.
+WynikKroku sprawdzLicznik(QSqlDatabase db, int index, const WymaganiaPliku &w)
+{
+    const QString name = core::schemaTables().at(index).name;
+    if (!core::TableExists(db, name))
+        return krok(przyjety());
+    bool ok = true;
+    const std::optional<qint64> licznik = core::licznikTabeli(db, name, &ok);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // The table name comes from the schema.
+    if (!ok || !q.exec(QStringLiteral("SELECT MAX(ID) FROM %1").arg(name)) || !q.next())
+        return krok(bladTabeli(name, q));
+    if (licznik && *licznik >= core::kNajwyzszeId)
+        return krok(odmowa(QStringLiteral("Tabela %1: licznik identyfikatorów stoi na %2, a "
+                                          "program numeruje wiersze najwyżej do %3 - nowy wiersz "
+                                          "nie dostałby numeru.")
+                               .arg(name)
+                               .arg(*licznik)
+                               .arg(core::kNajwyzszeId)));
+    if (w.licznikiPodnoszone || q.value(0).isNull())
+        return krok(przyjety());
+    const qint64 najwyzsze = q.value(0).toLongLong();
+    if (!licznik)
+        return krok(odmowa(QStringLiteral("Tabela %1: brak licznika identyfikatorów, a najwyższe "
+                                          "ID to %2 - nowe wiersze powtórzyłyby numery już "
+                                          "użyte.")
+                               .arg(name)
+                               .arg(najwyzsze)));
+    if (*licznik < najwyzsze)
+        return krok(odmowa(QStringLiteral("Tabela %1: licznik identyfikatorów (%2) niższy niż "
+                                          "najwyższe ID (%3) - nowe wiersze powtórzyłyby numery "
+                                          "już użyte.")
+                               .arg(name)
+                               .arg(*licznik)
+                               .arg(najwyzsze)));
+    return krok(przyjety());
 }
 
 WynikKroku sprawdzSpojnosc(QSqlDatabase db)
@@ -823,6 +879,7 @@ std::vector<Krok> krokiKontroli(const WymaganiaPliku &w)
                             [&w](QSqlDatabase db) { return sprawdzNazwyIBudowe(db, w); }};
     for (int index = 0; index < core::schemaTables().size(); ++index) {
         kroki.push_back([&w, index](QSqlDatabase db) { return sprawdzTabele(db, index, w); });
+        kroki.push_back([&w, index](QSqlDatabase db) { return sprawdzLicznik(db, index, w); });
         if (w.kluczeUni.contains(core::schemaTables().at(index).name))
             kroki.push_back(
                 [&w, index](QSqlDatabase db) { return sprawdzKlucze(db, index, w); });
@@ -961,24 +1018,84 @@ WynikSprawdzenia otworzPlikZewnetrzny(const QString &connectionName, const QStri
     QString blad;
     QString key = core::hasloBazy();
     bool otwarty = otworz(connectionName, path, key, &blad);
+    const QString bladZHaslem = blad;
     if (!otwarty && wymagania.takzeBezHasla) {
         key.clear();
         otwarty = otworz(connectionName, path, key, &blad);
     }
     if (!otwarty) {
         zamknijPlikZewnetrzny(connectionName);
-        // The engine's own words are English and name no reason the operator could act on.
-        return odmowa(wymagania.takzeBezHasla
-                          ? QStringLiteral("Plik nie jest bazą danych programu albo jest "
-                                           "zabezpieczony innym hasłem.")
-                          : QStringLiteral("Plik nie jest bazą danych programu zabezpieczoną "
-                                           "jego hasłem."));
+        return odmowa(nieczytelny(path, bladZHaslem, wymagania.takzeBezHasla));
     }
     const WynikSprawdzenia wynik =
         sprawdz(QSqlDatabase::database(connectionName, false), path, key, wymagania);
     if (!wynik.ok)
         zamknijPlikZewnetrzny(connectionName);
     return wynik;
+}
+
+QString tekstOdmowy(const QString &naglowek, const WynikSprawdzenia &w)
+{
+    return naglowek + QChar(13) + QStringLiteral("Opis błędu: ") + w.blad;
+}
+
+bool kopiujPlikZewnetrzny(const QString &path, const QString &cel, QString *blad)
+{
+    const QString zrodlo = QStringLiteral("KopiaPlikuZewnetrznego");
+    const QString kopia = QStringLiteral("KopiaPlikuZewnetrznegoCel");
+    QString key = core::hasloBazy();
+    bool ok = otworz(zrodlo, path, key, blad);
+    if (!ok) {
+        key.clear();
+        ok = otworz(zrodlo, path, key, blad);
+    }
+    QFile::remove(cel);
+    ok = ok && core::openDatabaseFile(kopia, cel, key, true, false, blad);
+    if (ok) {
+        QSqlDatabase z = QSqlDatabase::database(zrodlo, false);
+        QSqlDatabase c = QSqlDatabase::database(kopia, false);
+        ok = core::kopiujCalaBaze(z, c, blad);
+        // The copy carries the source's header, the log's mode with it: the main file keeps
+        // its journal beside it as every file of the program does.
+        QSqlQuery q(c);
+        if (ok && !q.exec(QStringLiteral("PRAGMA journal_mode = DELETE"))) {
+            *blad = q.lastError().text();
+            ok = false;
+        }
+    }
+    core::closeConnection(kopia);
+    zamknijPlikZewnetrzny(zrodlo);
+    if (!ok)
+        QFile::remove(cel);
+    return ok;
+}
+
+bool przygotujPlikBazy(const QString &path, QString *blad)
+{
+    const QString name = QStringLiteral("PrzygotowaniePlikuBazy");
+    bool ok = core::openDatabaseFile(name, path, core::hasloBazy(), false, false, blad)
+              || core::openDatabaseFile(name, path, QString(), false, false, blad);
+    if (ok) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        core::Transaction tx(db);
+        ok = tx.isActive();
+        if (!ok)
+            *blad = tx.error();
+        // A part the file lacks, whatever version it names: the upgrade runs only for an
+        // older one, and the program cannot live without it (a booking saved without a column,
+        // an archive without a table).
+        if (ok && !core::CreateSchema(db)) {
+            *blad = QStringLiteral("Nie udało się uzupełnić budowy pliku.");
+            ok = false;
+        }
+        ok = ok && core::przeniesLiczniki(db, db, blad);
+        if (ok && !tx.commit()) {
+            *blad = tx.error();
+            ok = false;
+        }
+    }
+    core::closeConnection(name);
+    return ok;
 }
 
 void zamknijPlikZewnetrzny(const QString &connectionName)
@@ -1039,6 +1156,7 @@ WymaganiaPliku wymaganiaBazy(bool tylkoZHaslem)
                 QStringLiteral("TS_Zgloszenia")};
     w.takzeBezHasla = !tylkoZHaslem;
     w.idJakoKlucz = true;
+    w.licznikiPodnoszone = true;
     // Its keys as the package build will check them, once the start-up has filled the
     // missing ones: an empty or shared key would fail every package made of it.
     w.kluczeUni = {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")};

@@ -31,6 +31,9 @@ struct WymaganiaPliku {
     // A file to become the main database: a missing key IDUni counts as the one the start-up
     // fills in (ID and the installation's letter).
     bool idJakoKlucz = false;
+    // A file to become the main database: a table's counter missing or below its highest ID is
+    // raised when the file is taken (przygotujPlikBazy), so it does not refuse the file.
+    bool licznikiPodnoszone = false;
 };
 
 struct WynikSprawdzenia {
@@ -69,6 +72,24 @@ inline constexpr int kPlikNieukonczony = -1;
 // the file passed; the caller closes it with zamknijPlikZewnetrzny.
 WynikSprawdzenia otworzPlikZewnetrzny(const QString &connectionName, const QString &path,
                                       const WymaganiaPliku &wymagania);
+
+// The message of a refused file, one for every command that takes a file from outside: the
+// command's own lines (`naglowek`), then the reason the check found.
+QString tekstOdmowy(const QString &naglowek, const WynikSprawdzenia &w);
+
+// Copies the file at `path` into a new file `cel` (replaced) through the engine, so that the copy
+// holds what the engine sees of it, the rows of a write-ahead log beside it included; under the
+// same key (the database password, or none for a plain file) and without the log's mode. False
+// with the reason when the engine cannot read the file or write the copy.
+bool kopiujPlikZewnetrzny(const QString &path, const QString &cel, QString *blad);
+
+// Brings a file about to become the main database (a copy of the program's own, checked by
+// otworzPlikZewnetrzny with wymaganiaBazy) to what the program lives by, whatever its stored
+// version: the tables, columns and indexes of the schema it lacks made, the retired indexes
+// dropped, and every table's counter raised to the highest number it used (its counter, its
+// highest ID, the numbers of the keys IDUni with the installation's letter). One transaction;
+// false with the reason, the file as it was, when that cannot be done.
+bool przygotujPlikBazy(const QString &path, QString *blad);
 
 // Closes the connection of otworzPlikZewnetrzny and removes what opening the file made beside
 // it (the engine's log and index of a file in write-ahead mode, when they were not there

@@ -4,6 +4,7 @@
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Komunikat.h"
+#include "core/Liczniki.h"
 #include "core/Schema.h"
 #include "maintenance/PlikBazy.h"
 
@@ -118,9 +119,17 @@ WynikReindeksu reindeksujZgloszenia(QSqlDatabase db)
         return w;
     }
 
+    // The bookings are numbered afresh, their keys stay: the counter goes on from the highest
+    // number a key was made from, so that a new booking never takes a key already given.
+    const qint64 uzyty = core::najwyzszyUzytyNumer(db, kTabela, core::literaInstalacji(db));
+    if (uzyty < 0) {
+        w.blad = QStringLiteral("Nie można odczytać numerów zgłoszeń.");
+        return w;
+    }
     if (!wykonaj(db, QStringLiteral("DROP TABLE %1").arg(kTabela), &w.blad)
         || !wykonaj(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(kTymczasowa, kTabela),
-                    &w.blad))
+                    &w.blad)
+        || (uzyty > 0 && !core::podniesLicznik(db, kTabela, uzyty, &w.blad)))
         return w;
     if (!core::AddMissingIndexes(db)) {
         w.blad = QStringLiteral("Nie utworzono indeksów tablicy zgłoszeń.");

@@ -9,6 +9,7 @@
 #include "core/Database.h"
 #include "core/Defaults.h"
 #include "maintenance/Archiwum.h"
+#include "maintenance/Paczki.h"
 #include "maintenance/PlikZewnetrzny.h"
 
 #include <QCryptographicHash>
@@ -132,9 +133,20 @@ inline bool rebuildTable(QSqlDatabase db, const QString &table, const QString &c
         }
         create.replace(fromTo.first(), fromTo.last());
     }
-    return sql(QStringLiteral("ALTER TABLE %1 RENAME TO test_stara").arg(table), {}, db)
-           && sql(create, {}, db)
-           && sql(QStringLiteral("INSERT INTO %1 SELECT * FROM test_stara").arg(table), {}, db)
+    if (!sql(QStringLiteral("ALTER TABLE %1 RENAME TO test_stara").arg(table), {}, db)
+        || !sql(create, {}, db))
+        return false;
+    // The rows go over in the columns the new statement keeps (a column left out is dropped).
+    QStringList columns;
+    QSqlQuery info(db);
+    if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        return false;
+    while (info.next())
+        columns << QLatin1Char('"') + info.value(1).toString() + QLatin1Char('"');
+    info.finish();
+    const QString list = columns.join(QLatin1Char(','));
+    return sql(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM test_stara").arg(table, list), {},
+               db)
            && sql(QStringLiteral("DROP TABLE test_stara"), {}, db);
 }
 
@@ -178,6 +190,22 @@ inline bool openInstallation(const QString &dir, const QString &letter)
     core::UpgradeBaza();
     core::UstawDomyslne();
     return sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni=?"), {letter});
+}
+
+// The data package at `path` merged into the main database as its import merges it, checked
+// first on the connection `connection`; an empty result when the check refuses it.
+inline maintenance::WynikScalenia mergePackage(const QString &path, const QString &connection)
+{
+    const maintenance::WynikSprawdzenia s =
+        maintenance::otworzPlikZewnetrzny(connection, path, maintenance::wymaganiaPaczki());
+    if (!s.ok) {
+        qWarning("package refused: %s", qPrintable(s.blad));
+        return {};
+    }
+    maintenance::WynikScalenia w =
+        maintenance::ScalPaczke(QSqlDatabase::database(connection, false), core::ConBaza());
+    maintenance::zamknijPlikZewnetrzny(connection);
+    return w;
 }
 
 // Every table of the main database, for comparing before and after.

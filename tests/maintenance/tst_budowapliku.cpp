@@ -54,6 +54,29 @@ private:
         return true;
     }
 
+    // The sound file a command takes, at `path`.
+    static bool soundFileFor(Requirements requirements, const QString &path)
+    {
+        return soundFile(requirements == Requirements::Database ? BuildMode::WholeCopy
+                         : requirements == Requirements::Archive ? BuildMode::Archive
+                                                                 : BuildMode::Package,
+                         path);
+    }
+
+    // The command of `requirements` given the file at `path`, from the settings window; a
+    // question is answered "TAK".
+    void runCommand(Requirements requirements, const QString &path)
+    {
+        UstawieniaForm &f = fx->otworz();
+        fx->host().fileAnswers.enqueue(path);
+        fx->host().answerYes();
+        if (requirements == Requirements::Database)
+            ImportujBaze(nullptr);
+        else
+            QTest::mouseClick(requirements == Requirements::Archive ? f.XPButton3 : f.XPButton9,
+                              Qt::LeftButton);
+    }
+
     static bool change(const QString &path, const QStringList &statements)
     {
         return changeFile(path, statements, kWlasny);
@@ -204,13 +227,90 @@ private Q_SLOTS:
         QFETCH(QStringList, statements);
         QFETCH(Requirements, requirements);
         QFETCH(QString, reason);
+        takenOrRefused(statements, requirements, reason);
+    }
+
+    // A file at the limits of what the program lives by: its counters (missing, below the
+    // highest ID, at the top of the program's keys or of the engine's), a file of the current
+    // version without a part that version has. Refused with the reason, or taken (the import
+    // makes its counters and its build good) and living a normal life after.
+    void outsideFileAtItsLimits_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<Requirements>("requirements");
+        QTest::addColumn<QString>("reason");
+        const QString below = QStringLiteral(
+            "Tabela TS_Zgloszenia: licznik identyfikatorów (2) niższy niż najwyższe ID (5) - nowe "
+            "wiersze powtórzyłyby numery już użyte.");
+        const QString missing = QStringLiteral(
+            "Tabela TS_Zgloszenia: brak licznika identyfikatorów, a najwyższe ID to 5 - nowe "
+            "wiersze powtórzyłyby numery już użyte.");
+        const auto top = [](const char *n) {
+            return QStringLiteral("Tabela TS_Zgloszenia: licznik identyfikatorów stoi na %1, a "
+                                  "program numeruje wiersze najwyżej do 2147483647 - nowy wiersz "
+                                  "nie dostałby numeru.")
+                .arg(QLatin1String(n));
+        };
+        struct Case {
+            const char *name;
+            QStringList statements;
+            QString importReason;
+            QString restoreReason;
+            QString mergeReason;
+        };
+        const QList<Case> cases = {
+            {"the bookings' counter missing",
+             {"DELETE FROM sqlite_sequence WHERE name='TS_Zgloszenia'"}, QString(), missing,
+             missing},
+            {"the bookings' counter below the highest ID",
+             {"UPDATE sqlite_sequence SET seq=2 WHERE name='TS_Zgloszenia'"}, QString(), below,
+             below},
+            {"the bookings' counter at the top of the program's keys",
+             {"UPDATE sqlite_sequence SET seq=2147483647 WHERE name='TS_Zgloszenia'"},
+             top("2147483647"), top("2147483647"), top("2147483647")},
+            {"the bookings' counter at the engine's top",
+             {"UPDATE sqlite_sequence SET seq=9223372036854775807 WHERE name='TS_Zgloszenia'"},
+             top("9223372036854775807"), top("9223372036854775807"),
+             top("9223372036854775807")},
+            {"a column of the current version missing",
+             {"rebuild TS_Zgloszenia: , Miejscowosc2 varchar (50) NULL => "}, QString(),
+             QString(), QString()},
+            {"a table of the current version missing", {"DROP TABLE TS_Auta"}, QString(),
+             QStringLiteral("W pliku brak tabeli TS_Auta."), QString()},
+            {"an index of the current version missing, a retired one there",
+             {"DROP INDEX IX_Zgloszenia_NrZP",
+              "CREATE INDEX IX_Klienci_Nazwisko ON TS_Klienci (Nazwisko)"},
+             QString(), QString(), QString()},
+        };
+        for (const Case &c : cases) {
+            QTest::addRow("import, %s", c.name)
+                << c.statements << Requirements::Database << c.importReason;
+            QTest::addRow("restore, %s", c.name)
+                << c.statements << Requirements::Archive << c.restoreReason;
+            QTest::addRow("merge, %s", c.name)
+                << c.statements << Requirements::Package << c.mergeReason;
+        }
+    }
+    void outsideFileAtItsLimits()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(Requirements, requirements);
+        QFETCH(QString, reason);
+        takenOrRefused(statements, requirements, reason);
+    }
+
+private:
+    // The file of the kind `requirements` names, changed by `statements`: checked by the one
+    // check of every command, then given to the command itself, which refuses it with `reason`
+    // and nothing changed, or (no reason) takes it, after which the main database lives a
+    // normal life.
+    void takenOrRefused(const QStringList &statements, Requirements requirements,
+                        const QString &reason)
+    {
         changed = changed || reason.isEmpty();
         QVERIFY(QDir().mkpath(env().path(QStringLiteral("inny"))));
         const QString path = env().path(QStringLiteral("inny/Kolvera.db"));
-        QVERIFY(soundFile(requirements == Requirements::Database ? BuildMode::WholeCopy
-                          : requirements == Requirements::Archive ? BuildMode::Archive
-                                                                  : BuildMode::Package,
-                          path));
+        QVERIFY(soundFileFor(requirements, path));
         QVERIFY(!path.isEmpty());
         QVERIFY(change(path, statements));
 
@@ -224,32 +324,52 @@ private Q_SLOTS:
         const QByteArray sum = checksum(path);
         const QStringList files = QDir(env().dir()).entryList(QDir::Files);
         const auto before = everything();
-        UstawieniaForm &f = fx->otworz();
-        fx->host().fileAnswers.enqueue(path);
-        fx->host().answerYes();
-        if (requirements == Requirements::Database)
-            ImportujBaze(nullptr);
-        else
-            QTest::mouseClick(requirements == Requirements::Archive ? f.XPButton3 : f.XPButton9,
-                              Qt::LeftButton);
+        runCommand(requirements, path);
         const QList<core::MessageRequest> &messages = fx->host().messages;
         QVERIFY(!messages.isEmpty());
         QCOMPARE(checksum(path), sum);
         if (!reason.isEmpty()) {
             QCOMPARE(messages.size(), 1);
             QCOMPARE(messages.first().icon, 16);
-            // The import names the reason; the restore and the merge name that of keys, which
-            // the operator can mend, and call any other file not theirs.
-            if (requirements == Requirements::Database || s.kluczeUni)
-                QVERIFY2(messages.first().text.endsWith(reason),
-                         qPrintable(messages.first().text));
+            // Every command names the reason the check found, in the same words.
+            QVERIFY2(messages.first().text.endsWith(kCr + QStringLiteral("Opis błędu: ") + reason),
+                     qPrintable(messages.first().text));
             QCOMPARE(everything(), before);
             QCOMPARE(QDir(env().dir()).entryList(QDir::Files), files);
             return;
         }
         QCOMPARE(messages.last().icon, 64);
+        if (requirements == Requirements::Database)
+            hasTheProgramsBuild();
         livesANormalLife();
     }
+
+    // The main database holds every table, column and index the program makes, and no index
+    // it has retired.
+    static void hasTheProgramsBuild()
+    {
+        QSqlDatabase db = core::ConBaza();
+        for (int i = 0; i < core::kTableCount; ++i) {
+            const QString table = core::schemaTables().at(i).name;
+            QVERIFY2(core::TableExists(db, table), qPrintable(table));
+            for (const core::ColumnDef &c : core::schemaColumns(i))
+                QVERIFY2(core::FieldExists(db, table, c.name), qPrintable(table + "." + c.name));
+        }
+        for (const core::IndexDef &ix : core::schemaIndexes())
+            QVERIFY2(value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='index' "
+                                          "AND name=?"),
+                           {ix.name})
+                             .toInt()
+                         == 1,
+                     qPrintable(ix.name));
+        for (const core::RetiredIndex &ix : core::retiredIndexes())
+            QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name=?"),
+                           {ix.name})
+                         .toInt(),
+                     0);
+    }
+
+private Q_SLOTS:
 
     // A file whose build was stopped after its empty tables were written, found under the
     // name of the file being built and chosen by that name: never taken.
@@ -300,8 +420,117 @@ private Q_SLOTS:
         QTest::mouseClick(f.XPButton3, Qt::LeftButton);
         QCOMPARE(fx->host().messageTexts(),
                  QStringList{QStringLiteral("Wskazany plik nie jest archiwym KolveraMap !") + kCr
-                             + QStringLiteral("Wskaż inny plik - Przerywam !")});
+                             + QStringLiteral("Wskaż inny plik - Przerywam !") + kCr
+                             + QStringLiteral("Opis błędu: Plik nie jest ukończony: jego zapis "
+                                              "przerwano.")});
         QCOMPARE(everything(), before);
+    }
+
+    // A file with a write-ahead log beside it, held open by another program that wrote 50
+    // bookings into the log: every command takes what the engine sees, the log's rows with it.
+    void fileWithALiveLog_data()
+    {
+        QTest::addColumn<Requirements>("requirements");
+        QTest::newRow("import") << Requirements::Database;
+        QTest::newRow("restore") << Requirements::Archive;
+        QTest::newRow("merge") << Requirements::Package;
+    }
+    void fileWithALiveLog()
+    {
+        QFETCH(Requirements, requirements);
+        changed = true;
+        QVERIFY(QDir().mkpath(env().path(QStringLiteral("inny"))));
+        const QString path = env().path(QStringLiteral("inny/Kolvera.db"));
+        QVERIFY(soundFileFor(requirements, path));
+        {
+            QSqlDatabase own = openOwn(kWlasny, path);
+            QVERIFY(own.isOpen());
+            QCOMPARE(value(QStringLiteral("PRAGMA journal_mode=WAL"), {}, own).toString(),
+                     QStringLiteral("wal"));
+            QVERIFY(sql(QStringLiteral("PRAGMA wal_autocheckpoint=0"), {}, own));
+            for (int i = 1; i <= 50; ++i)
+                QVERIFY(sql(QStringLiteral("INSERT INTO TS_Zgloszenia (IDP, Data, Ilosc, IDUni) "
+                                           "VALUES (1, '2031-06-01', 1, ?)"),
+                            {QString::number(1000 + i) + QStringLiteral("W")}, own));
+        }
+        QVERIFY(QFileInfo(path + QStringLiteral("-wal")).size() > 0);
+
+        runCommand(requirements, path);
+        QVERIFY(!fx->host().messages.isEmpty());
+        QVERIFY2(fx->host().messages.last().icon == 64,
+                 qPrintable(fx->host().messageTexts().join(QStringLiteral(" | "))));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia WHERE IDUni LIKE '1%W' "
+                                      "AND Data='2031-06-01'"))
+                     .toInt(),
+                 50);
+        core::closeConnection(kWlasny);
+        livesANormalLife();
+    }
+
+    // A file the engine cannot read is refused as one that is not the program's database; the
+    // password is named only where it may be the cause: an encrypted file that the program's
+    // password does not open, or a plain file where the command takes only protected ones.
+    void unreadableFile_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("damagedSchema");
+        QTest::addColumn<Requirements>("requirements");
+        QTest::addColumn<QString>("reason");
+        const QString unreadable = QStringLiteral(
+            "Plik nie daje się odczytać jako baza danych programu (program nie zna jego budowy "
+            "albo plik jest uszkodzony).");
+        const QString otherPassword = QStringLiteral(
+            "Plik nie jest bazą danych programu albo jest zabezpieczony innym hasłem.");
+        const QString protectedOnly = QStringLiteral(
+            "Plik nie jest bazą danych programu zabezpieczoną jego hasłem.");
+        const QString plainForAPackage = QStringLiteral(
+            "Plik nie jest zabezpieczony hasłem programu, a program zabezpiecza nim każdy taki "
+            "plik.");
+        const QString password = core::hasloBazy();
+        QTest::newRow("plain, a table the engine cannot read, import")
+            << QString() << true << Requirements::Database << plainForAPackage;
+        QTest::newRow("plain, a table the engine cannot read, restore")
+            << QString() << true << Requirements::Archive << unreadable;
+        QTest::newRow("plain, a table the engine cannot read, merge")
+            << QString() << true << Requirements::Package << plainForAPackage;
+        QTest::newRow("protected, a table the engine cannot read, import")
+            << password << true << Requirements::Database << unreadable;
+        QTest::newRow("protected, a table the engine cannot read, restore")
+            << password << true << Requirements::Archive << unreadable;
+        QTest::newRow("protected, a table the engine cannot read, merge")
+            << password << true << Requirements::Package << unreadable;
+        QTest::newRow("another password, restore")
+            << QStringLiteral("inne-haslo") << false << Requirements::Archive << otherPassword;
+        QTest::newRow("another password, merge")
+            << QStringLiteral("inne-haslo") << false << Requirements::Package << protectedOnly;
+    }
+    void unreadableFile()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, damagedSchema);
+        QFETCH(Requirements, requirements);
+        QFETCH(QString, reason);
+        const QString path = env().path(QStringLiteral("nieczytelny.db"));
+        QFile::remove(path);
+        {
+            QSqlDatabase own = openOwn(kWlasny, path, key, true);
+            QVERIFY(own.isOpen());
+            QVERIFY(sql(QStringLiteral("CREATE TABLE TS_Kraj (ID INTEGER PRIMARY KEY "
+                                       "AUTOINCREMENT, Kraj varchar (50) NULL)"),
+                        {}, own));
+            // A table of a later engine's kind, which this one cannot read.
+            if (damagedSchema)
+                QVERIFY(sql(QStringLiteral("PRAGMA writable_schema=ON"), {}, own)
+                        && sql(QStringLiteral("UPDATE sqlite_master SET sql='CREATE TABLE TS_Kraj "
+                                              "(ID INTEGER PRIMARY KEY, Kraj TEXT) STRICT' WHERE "
+                                              "name='TS_Kraj'"),
+                               {}, own));
+        }
+        core::closeConnection(kWlasny);
+        const WynikSprawdzenia s = otworzPlikZewnetrzny(kWlasny, path, requirementsOf(requirements));
+        zamknijPlikZewnetrzny(kWlasny);
+        QCOMPARE(s.blad, reason);
+        QVERIFY(!s.ok);
     }
 
 private:
@@ -314,7 +543,8 @@ private:
         z.idKlienta = 1;
         z.liczba = 100;
         z.kolumny = {{QStringLiteral("Data"), QStringLiteral("2031-05-05")},
-                     {QStringLiteral("Ilosc"), 2}};
+                     {QStringLiteral("Ilosc"), 2},
+                     {QStringLiteral("Miejscowosc2"), QStringLiteral("Kraków")}};
         // A letter of its own: the seed's keys do not follow the copy's new booking IDs.
         z.literaBazy = QStringLiteral("N");
         z.dzis = QStringLiteral("2031-05-04");

@@ -27,14 +27,7 @@ const QString kWlasny = QStringLiteral("test_wlasny");
 
 WynikScalenia importFile(const QString &path)
 {
-    const WynikSprawdzenia s = otworzPlikZewnetrzny(kPaczka, path, wymaganiaPaczki());
-    if (!s.ok) {
-        qWarning("package refused: %s", qPrintable(s.blad));
-        return {};
-    }
-    WynikScalenia w = ScalPaczke(QSqlDatabase::database(kPaczka, false), core::ConBaza());
-    core::closeConnection(kPaczka);
-    return w;
+    return mergePackage(path, kPaczka);
 }
 
 // The dialog script: the two dates typed, then "&Wyślij"; the proposed dates are recorded.
@@ -584,7 +577,7 @@ private Q_SLOTS:
         QCOMPARE(fx->host().messageTexts(),
                  QStringList{QStringLiteral("Wczytanie paczki danych nie powiodło się - baza "
                                             "danych pozostała bez zmian.")
-                             + QChar(13) + reason});
+                             + QChar(13) + QStringLiteral("Opis błędu: ") + reason});
         QCOMPARE(fx->host().messages.first().icon, 16);
         QCOMPARE(everything(), before);
         QVERIFY(f.isEnabled());

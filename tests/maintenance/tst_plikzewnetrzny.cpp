@@ -148,6 +148,12 @@ private Q_SLOTS:
         QFETCH(Command, command);
         const QString path = make(kind, command);
         QVERIFY(!path.isEmpty());
+        // The reason the one check gives, which the command's message names.
+        const WynikSprawdzenia s = otworzPlikZewnetrzny(
+            kWlasny, path, command == Command::Restore ? wymaganiaArchiwum() : wymaganiaPaczki());
+        zamknijPlikZewnetrzny(kWlasny);
+        QVERIFY(!s.ok);
+        QVERIFY(!s.blad.isEmpty());
         const QByteArray sum = checksum(path);
         const QStringList files = QDir(env().dir()).entryList(QDir::Files);
         const auto before = everything();
@@ -162,7 +168,8 @@ private Q_SLOTS:
                                   ? QStringLiteral("Wskazany plik nie jest archiwym KolveraMap !")
                                   : QStringLiteral("Wskazany plik nie jest paczką danych KolveraMap !");
         QCOMPARE(fx->host().messageTexts(),
-                 QStringList{first + kCr + QStringLiteral("Wskaż inny plik - Przerywam !")});
+                 QStringList{first + kCr + QStringLiteral("Wskaż inny plik - Przerywam !") + kCr
+                             + QStringLiteral("Opis błędu: ") + s.blad});
         QCOMPARE(fx->host().messages.first().icon, 16);
         QCOMPARE(fx->host().messages.first().alignment, 2);
         QCOMPARE(everything(), before);

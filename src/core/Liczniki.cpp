@@ -1,0 +1,292 @@
+#include "core/Liczniki.h"
+
+#include "core/Database.h"
+#include "core/Schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <limits>
+
+namespace core {
+
+namespace {
+
+bool jestSqlite(QSqlDatabase db)
+{
+    return dialectOf(db) == Dialect::SQLite;
+}
+
+// The schema's spelling of a table; empty for a name that is none of the schema's.
+QString nazwaTabeli(const QString &table)
+{
+    const int index = schemaIndexOf(table);
+    return index < 0 ? QString() : schemaTables().at(index).name;
+}
+
+bool maKlucze(const QString &table)
+{
+    return table == QLatin1String("TS_Klienci") || table == QLatin1String("TS_Zgloszenia");
+}
+
+QString bladZapytania(const QSqlQuery &q)
+{
+    const QString t = q.lastError().text();
+    return t.isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : t;
+}
+
+// The number a key carrying `litera` was made from; -1 for a key of another form.
+qint64 numerKlucza(const QString &klucz, const QString &litera)
+{
+    if (klucz.size() <= litera.size() || !klucz.endsWith(litera))
+        return -1;
+    const QString cyfry = klucz.left(klucz.size() - litera.size());
+    if (!std::all_of(cyfry.cbegin(), cyfry.cend(),
+                     [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return -1;
+    bool ok = false;
+    const qint64 n = cyfry.toLongLong(&ok);
+    // More digits than a number holds: as far beyond any counter as a number goes.
+    return ok ? n : std::numeric_limits<qint64>::max();
+}
+
+qint64 najwyzszyKlucz(QSqlDatabase db, const QString &table, const QString &litera)
+{
+    if (!FieldExists(db, table, QStringLiteral("IDUni")))
+        return 0;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (jestSqlite(db)) {
+        // In the engine: a million keys are not carried through the program one by one. The
+        // digits before the letter, and nothing else, make a key's number. The table name comes
+        // from the schema.
+        q.prepare(QStringLiteral(
+                      "SELECT MAX(CAST(substr(IDUni, 1, length(IDUni)-?) AS INTEGER)) FROM %1 "
+                      "WHERE length(IDUni)>? AND substr(IDUni, length(IDUni)-?+1)=? "
+                      "AND substr(IDUni, 1, length(IDUni)-?) NOT GLOB '*[^0-9]*'")
+                      .arg(table));
+        const qsizetype n = litera.size();
+        for (const QVariant &v : QVariantList{n, n, n, litera, n})
+            q.addBindValue(v);
+        if (!q.exec() || !q.next())
+            return -1;
+        return q.value(0).toLongLong();
+    }
+    q.prepare(QStringLiteral("SELECT IDUni FROM %1 WHERE IDUni LIKE ?").arg(table));
+    q.addBindValue(QStringLiteral("%") + litera);
+    if (!q.exec())
+        return -1;
+    qint64 n = 0;
+    while (q.next())
+        n = std::max(n, numerKlucza(q.value(0).toString(), litera));
+    return q.lastError().isValid() ? -1 : n;
+}
+
+} // namespace
+
+std::optional<qint64> licznikTabeli(QSqlDatabase db, const QString &table, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    if (!jestSqlite(db))
+        return std::nullopt;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name='sqlite_sequence'"))) {
+        if (ok)
+            *ok = false;
+        return std::nullopt;
+    }
+    if (!q.next())
+        return std::nullopt;
+    q.finish();
+    q.prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE lower(name)=lower(?)"));
+    q.addBindValue(table);
+    if (!q.exec()) {
+        if (ok)
+            *ok = false;
+        return std::nullopt;
+    }
+    if (!q.next() || q.value(0).isNull())
+        return std::nullopt;
+    return q.value(0).toLongLong();
+}
+
+QString literaInstalacji(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (q.exec(QStringLiteral("SELECT IDUni FROM TS_Ustawienia ORDER BY ID")) && q.next()
+        && !q.value(0).toString().isEmpty())
+        return q.value(0).toString();
+    return QStringLiteral("A");
+}
+
+qint64 najwyzszyUzytyNumer(QSqlDatabase db, const QString &table, const QString &litera)
+{
+    const QString name = nazwaTabeli(table);
+    if (name.isEmpty() || !TableExists(db, name))
+        return name.isEmpty() ? -1 : 0;
+    bool ok = true;
+    qint64 n = licznikTabeli(db, name, &ok).value_or(0);
+    if (!ok)
+        return -1;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT MAX(ID) FROM %1").arg(name)) || !q.next())
+        return -1;
+    n = std::max(n, q.value(0).toLongLong());
+    if (maKlucze(name)) {
+        const qint64 k = najwyzszyKlucz(db, name, litera);
+        if (k < 0)
+            return -1;
+        n = std::max(n, k);
+    }
+    return n;
+}
+
+bool podniesLicznik(QSqlDatabase db, const QString &table, qint64 numer, QString *blad)
+{
+    const QString name = nazwaTabeli(table);
+    if (name.isEmpty() || !jestSqlite(db)) {
+        *blad = QStringLiteral("Licznik tabeli %1 nie jest licznikiem pliku bazy.").arg(table);
+        return false;
+    }
+    if (numer >= kNajwyzszeId) {
+        *blad = QStringLiteral("Tabela %1: numery sięgają %2, a program numeruje wiersze najwyżej "
+                               "do %3 - nie zostaje numer dla nowego wiersza.")
+                    .arg(name)
+                    .arg(numer)
+                    .arg(kNajwyzszeId);
+        return false;
+    }
+    bool ok = true;
+    const std::optional<qint64> jest = licznikTabeli(db, name, &ok);
+    if (!ok) {
+        *blad = QStringLiteral("Nie można odczytać licznika tabeli %1.").arg(name);
+        return false;
+    }
+    if (jest && *jest >= numer)
+        return true;
+    QSqlQuery q(db);
+    if (jest) {
+        q.prepare(QStringLiteral("UPDATE sqlite_sequence SET seq=? WHERE lower(name)=lower(?)"));
+        q.addBindValue(numer);
+        q.addBindValue(name);
+    } else {
+        // A table of the program is made with AUTOINCREMENT, so the engine keeps its counters.
+        q.prepare(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"));
+        q.addBindValue(name);
+        q.addBindValue(numer);
+    }
+    if (!q.exec()) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    return true;
+}
+
+bool przeniesLiczniki(QSqlDatabase source, QSqlDatabase target, QString *blad)
+{
+    const QString litera = literaInstalacji(source);
+    for (const TableDef &t : schemaTables()) {
+        if (!TableExists(target, t.name))
+            continue;
+        const qint64 n = najwyzszyUzytyNumer(source, t.name, litera);
+        if (n < 0) {
+            *blad = QStringLiteral("Nie można odczytać numerów tabeli %1.").arg(t.name);
+            return false;
+        }
+        if (n > 0 && !podniesLicznik(target, t.name, n, blad))
+            return false;
+    }
+    return true;
+}
+
+bool kluczInstalacji(const QString &klucz, const QString &litera)
+{
+    return numerKlucza(klucz, litera) >= 0;
+}
+
+qint64 numerNowegoKlucza(QSqlDatabase db, qint64 id)
+{
+    if (!jestSqlite(db))
+        return id;
+    const QString tabela = QStringLiteral("TS_Zgloszenia");
+    bool ok = true;
+    const qint64 licznik = licznikTabeli(db, tabela, &ok).value_or(0);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!ok || !q.exec(QStringLiteral("SELECT MAX(ID) FROM TS_Zgloszenia")) || !q.next())
+        return -1;
+    const qint64 numer = std::max(licznik, q.value(0).toLongLong()) + 1;
+    q.finish();
+    QString blad;
+    return podniesLicznik(db, tabela, numer, &blad) ? numer : -1;
+}
+
+bool nadajNoweKlucze(QSqlDatabase db, QStringList *zmiany, QString *blad)
+{
+    zmiany->clear();
+    const QString tabela = QStringLiteral("TS_Zgloszenia");
+    if (!jestSqlite(db) || !TableExists(db, tabela) || !FieldExists(db, tabela, QStringLiteral("IDUni")))
+        return true;
+    Transaction tx(db);
+    if (!tx.isActive()) {
+        *blad = tx.error();
+        return false;
+    }
+    const QString litera = literaInstalacji(db);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT ID, IDUni FROM TS_Zgloszenia WHERE ID IS NOT NULL AND "
+                               "IDUni IN (SELECT IDUni FROM TS_Zgloszenia WHERE ID IS NOT NULL "
+                               "AND IDUni<>'' GROUP BY IDUni HAVING COUNT(*)>1) "
+                               "ORDER BY IDUni, ID"))) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    QList<QPair<qint64, QString>> nowsze;
+    QString poprzedni;
+    bool pierwszy = true;
+    while (q.next()) {
+        const QString klucz = q.value(1).toString();
+        if (pierwszy || klucz != poprzedni)
+            poprzedni = klucz;
+        else
+            nowsze.append({q.value(0).toLongLong(), klucz});
+        pierwszy = false;
+    }
+    q.finish();
+    if (nowsze.isEmpty())
+        return true;
+    qint64 numer = najwyzszyUzytyNumer(db, tabela, litera);
+    if (numer < 0) {
+        *blad = QStringLiteral("Nie można odczytać numerów tabeli %1.").arg(tabela);
+        return false;
+    }
+    QSqlQuery u(db);
+    u.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET IDUni=? WHERE ID=?"));
+    QStringList opis;
+    for (const auto &[id, stary] : std::as_const(nowsze)) {
+        const QString nowy = QString::number(++numer) + litera;
+        u.addBindValue(nowy);
+        u.addBindValue(id);
+        if (!u.exec()) {
+            *blad = bladZapytania(u);
+            return false;
+        }
+        opis << QStringLiteral("ID %1: %2 → %3").arg(id).arg(stary, nowy);
+    }
+    if (!podniesLicznik(db, tabela, numer, blad))
+        return false;
+    if (!tx.commit()) {
+        *blad = tx.error();
+        return false;
+    }
+    *zmiany = opis;
+    return true;
+}
+
+} // namespace core

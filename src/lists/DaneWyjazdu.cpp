@@ -101,7 +101,8 @@ BladBazy czytajStanWyjazdu(QSqlDatabase db, int id, StanWyjazdu &stan)
     QHash<QString, QVariant> w;
     const BladBazy b = wiersz(db, QStringLiteral("TS_Zgloszenia"),
                               {QStringLiteral("Potwierdz"), QStringLiteral("Godzina"),
-                               QStringLiteral("Przekaz"), QStringLiteral("A1")},
+                               QStringLiteral("Przekaz"), QStringLiteral("A1"),
+                               QStringLiteral("A2")},
                               id, w, &stan.jest);
     if (!b.ok || !stan.jest)
         return b;
@@ -109,6 +110,7 @@ BladBazy czytajStanWyjazdu(QSqlDatabase db, int id, StanWyjazdu &stan)
     stan.godzina = tekst(w.value(QStringLiteral("Godzina")));
     stan.przekazane = w.value(QStringLiteral("Przekaz")).toInt() == 1;
     stan.a1 = w.value(QStringLiteral("A1")).toInt();
+    stan.a2 = w.value(QStringLiteral("A2")).toInt();
     return {};
 }
 
@@ -146,36 +148,56 @@ BladBazy rejestracjeAut(QSqlDatabase db, QStringList &wynik)
     return {};
 }
 
-BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja, bool *jest)
+BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja, bool *jest,
+                           const StanWyjazdu *pokazany, bool *zmieniony)
 {
+    if (zmieniony)
+        *zmieniony = false;
+    // Only over the booking as the dialog showed it: handed over or not, with its vehicles.
+    Zapytanie warunek{QStringLiteral(" WHERE ID = ?"), {id}};
+    if (pokazany) {
+        warunek.sql += QStringLiteral(" AND COALESCE(Przekaz, 0) = ? AND COALESCE(A1, 0) = ? AND "
+                                      "COALESCE(A2, 0) = ?");
+        warunek.wartosci << (pokazany->przekazane ? 1 : 0) << pokazany->a1 << pokazany->a2;
+    }
+    Zapytanie zapis;
     QSqlQuery q(db);
     if (rejestracja.isEmpty()) {
-        if (!wykonajZapytanie(q, {QStringLiteral("UPDATE TS_Zgloszenia SET Przekaz = 0, A1 = 0, "
-                                                 "A2 = 0, Lp1 = NULL, Lp2 = NULL WHERE ID = ?"),
-                                  {id}}))
+        zapis = {QStringLiteral("UPDATE TS_Zgloszenia SET Przekaz = 0, A1 = 0, A2 = 0, "
+                                "Lp1 = NULL, Lp2 = NULL"),
+                 {}};
+    } else {
+        int idAuta = 0;
+        if (!wykonajZapytanie(
+                q, {QStringLiteral("SELECT ID FROM TS_Auta WHERE Rejestracja = ? ORDER BY ID"),
+                    {rejestracja}}))
             return bladZapytania(q.lastError());
-        if (jest)
-            *jest = q.numRowsAffected() > 0;
-        return {};
+        if (q.next())
+            idAuta = q.value(0).toInt();
+        else if (q.lastError().isValid())
+            return bladZapytania(q.lastError());
+        zapis = {QStringLiteral("UPDATE TS_Zgloszenia SET Przekaz = 1, A1 = ?, A2 = ?, "
+                                "Lp1 = NULL, Lp2 = NULL"),
+                 {idAuta, idAuta}};
     }
-    int idAuta = 0;
-    if (!wykonajZapytanie(
-            q, {QStringLiteral("SELECT ID FROM TS_Auta WHERE Rejestracja = ? ORDER BY ID"),
-                {rejestracja}}))
-        return bladZapytania(q.lastError());
-    if (q.next())
-        idAuta = q.value(0).toInt();
-    else if (q.lastError().isValid())
-        return bladZapytania(q.lastError());
     QSqlQuery u(db);
-    if (!wykonajZapytanie(
-            u, {QStringLiteral("UPDATE TS_Zgloszenia SET Przekaz = 1, A1 = ?, A2 = ?, Lp1 = NULL, "
-                               "Lp2 = NULL WHERE ID = ?"),
-                {idAuta, idAuta, id}}))
+    if (!wykonajZapytanie(u, {zapis.sql + warunek.sql, zapis.wartosci + warunek.wartosci}))
         return bladZapytania(u.lastError());
-    // Another desk may have deleted the booking: a write of no row stored nothing.
+    // Another desk may have deleted the booking, or changed it since the dialog read it: a
+    // write of no row stored nothing.
+    bool zapisano = u.numRowsAffected() > 0;
+    bool istnieje = zapisano;
+    if (!zapisano && pokazany) {
+        QHash<QString, QVariant> w;
+        const BladBazy b =
+            wiersz(db, QStringLiteral("TS_Zgloszenia"), {QStringLiteral("ID")}, id, w, &istnieje);
+        if (!b.ok)
+            return b;
+        if (zmieniony)
+            *zmieniony = istnieje;
+    }
     if (jest)
-        *jest = u.numRowsAffected() > 0;
+        *jest = istnieje;
     return {};
 }
 

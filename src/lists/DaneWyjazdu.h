@@ -18,6 +18,7 @@ struct StanWyjazdu {
     QString godzina; // empty for Null
     bool przekazane = false; // Przekaz is 1
     int a1 = 0;
+    int a2 = 0;
 };
 BladBazy czytajStanWyjazdu(QSqlDatabase db, int id, StanWyjazdu &stan);
 
@@ -33,9 +34,14 @@ BladBazy rejestracjeAut(QSqlDatabase db, QStringList &wynik);
 // (Przekaz 1, A1 and A2 its ID, 0 when no vehicle has it); the stop numbers of the earlier
 // vehicles' lists mean nothing on its list, so both are Null. An empty
 // designation withdraws the hand-over: Przekaz 0 and both legs unassigned (vehicle 0, stop
-// number Null). *jest tells whether the booking was there to be written.
+// number Null). *jest tells whether the booking was there to be written. `pokazany`, when given,
+// is the booking as the dialog was opened on it: the legs are written only while the booking
+// is still handed over or not, with the vehicles, as it was then, so that another desk's
+// assignment or hand-over made meanwhile is never replaced or freed (*zmieniony, nothing
+// written).
 BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja,
-                           bool *jest = nullptr);
+                           bool *jest = nullptr, const StanWyjazdu *pokazany = nullptr,
+                           bool *zmieniony = nullptr);
 
 // The booking as its clipboard text reads it.
 struct WyjazdDoSchowka {

@@ -160,9 +160,18 @@ void PoleceniaWyjazdu::XPButton50_Click()
     if (rejestracja.isEmpty() && !stan.przekazane)
         return;
     bool jest = false;
-    b = zapiszPrzekazanie(core::ConBaza(), id, rejestracja, &jest);
+    bool zmieniony = false;
+    b = zapiszPrzekazanie(core::ConBaza(), id, rejestracja, &jest, &stan, &zmieniony);
     if (!b.ok) {
         pokazBlad(b);
+        return;
+    }
+    if (zmieniony) {
+        // Another desk gave the booking a vehicle or handed it over while the dialog was open.
+        core::Komunikat(QStringLiteral("Pojazdy zgłoszenia zmieniono na innym stanowisku - "
+                                       "przekazanie nie zostało zapisane."),
+                        2, 48);
+        m_listy.odswiezZgloszenia();
         return;
     }
     if (!jest) {

@@ -1,5 +1,7 @@
 #include "map/ListaNaMapie.h"
 
+#include "core/Komunikat.h"
+
 #include <QTableWidget>
 
 namespace map
@@ -24,6 +26,13 @@ void zaznaczWiersz(QTableWidget *g, int wiersz)
     const QRect komorka = g->visualRect(i);
     if (!komorka.isValid() || !g->viewport()->rect().contains(komorka))
         g->scrollTo(i, QAbstractItemView::PositionAtTop);
+}
+
+void zgloszeniaNieMaNaLiscie()
+{
+    core::Komunikat(QStringLiteral("Tego zgłoszenia nie ma już na liście - zmieniono je na innym "
+                                   "stanowisku. Umieść listę na mapie ponownie."),
+                    2, 48);
 }
 
 } // namespace map

@@ -5,11 +5,23 @@
 #include <QVariant>
 #include <QVector>
 
+#include <optional>
+
 class QComboBox;
 class QTableWidget;
 
 namespace map
 {
+
+// What put a row on a stage list: its booking, the date and run the list was read for, and the
+// leg's vehicle (0 for none) and hand-over mark the row showed.
+struct WierszNaLiscie {
+    int id = 0;
+    QString data;
+    int tempKraj = 0;
+    int pojazd = 0;
+    int przekaz = 0;
+};
 
 // The list whose bookings the map shows (RsMapa), as a pick on the map, the manual assignment and
 // the stop order reach it. It stands for the list itself, not for a copy of its rows: after a
@@ -54,13 +66,25 @@ public:
         Q_UNUSED(grupa);
         return nullptr;
     }
-    // Gives the selected row's leg the vehicle of the entry `wpis` (an empty entry frees it), in
-    // both databases, and shows it. False when nothing was written (a failure is shown).
-    virtual bool przydziel(const QString &wpis)
+    // Row `wiersz` (from 1) as the list shows it; no value beyond the list or for a list that
+    // is not a stage list.
+    virtual std::optional<WierszNaLiscie> wierszListy(int wiersz) const
     {
+        Q_UNUSED(wiersz);
+        return std::nullopt;
+    }
+    // Gives booking `id`'s leg the vehicle of the entry `wpis` (an empty entry frees it), in
+    // both databases, as its row shows it, and shows it. False when nothing was written (a
+    // failure, or a booking the list no longer holds, is shown).
+    virtual bool przydziel(int id, const QString &wpis)
+    {
+        Q_UNUSED(id);
         Q_UNUSED(wpis);
         return false;
     }
+    // A write from the list was refused, another desk having changed what it showed: the day
+    // rows, the list with its partner and the loads are read again.
+    virtual void poOdmowie() {}
     // After a write made outside the list (a route saved on the map): the rows of these
     // bookings are read again, in this list and in its partner's; the cells stay unless
     // zKomorkami (a save refused: the list shows what is stored).
@@ -88,5 +112,8 @@ public:
 // first text column to its last, in light red, scrolled to the top when it is out of view. The
 // grid reports the change of its current cell: a list whose click follows it holds that back.
 void zaznaczWiersz(QTableWidget *g, int wiersz);
+
+// Tells the operator that the booking picked on the map is no longer in its list.
+void zgloszeniaNieMaNaLiscie();
 
 } // namespace map

@@ -209,6 +209,8 @@ private:
     void zapamietajMiejsceOperatora();
 
     QWidget *m_obszar;
+    // The booking of the last pick on a list; 0 when the pick named none.
+    int m_idWybranego = 0;
     bool m_umieszczanie = false;
     bool m_umieszczenieZaplanowane = false;
     bool m_miejsceOperatora = false;

@@ -78,6 +78,7 @@ void MapaForm::umiescPanel(RodzajPanelu ktory)
 
 void MapaForm::MP_SelectionChange(const MapSelection &nowy)
 {
+    m_idWybranego = 0;
     Picture1->hide();
     Picture2->hide();
     Picture3->hide();
@@ -140,9 +141,7 @@ std::optional<ZgloszenieNaMapie> MapaForm::przejdzDoWiersza(ListaNaMapie *lista,
     // more: the pick then ends with the reason.
     const int wiersz = lista->wierszObiektu(numer);
     if (wiersz <= 0) {
-        core::Komunikat(QStringLiteral("Tego zgłoszenia nie ma już na liście - zmieniono je na "
-                                       "innym stanowisku. Umieść listę na mapie ponownie."),
-                        2, 48);
+        zgloszeniaNieMaNaLiscie();
         return std::nullopt;
     }
     if (wiersz > lista->liczbaWierszy())
@@ -159,6 +158,8 @@ std::optional<ZgloszenieNaMapie> MapaForm::przejdzDoWiersza(ListaNaMapie *lista,
     const int n = lista->wierszObiektu(numer);
     if (n <= 0 || n > lista->liczbaWierszy())
         return std::nullopt;
+    // The manual panel acts on this booking, whatever row the list shows it in by then.
+    m_idWybranego = lista->idWiersza(n);
     return wybierzZgloszenie(lista, n);
 }
 
@@ -268,7 +269,8 @@ void MapaForm::XPList1_Click()
     const QString t = wpis->text();
     const int tryb = mapState().TrybMapy;
     ListaNaMapie *lista = listaMapy();
-    if (lista && tryb >= 1 && tryb <= 4 && lista->przydziel(t) && !t.isEmpty()) {
+    if (lista && tryb >= 1 && tryb <= 4 && m_idWybranego > 0 &&
+        lista->przydziel(m_idWybranego, t) && !t.isEmpty()) {
         // The booking has its vehicle: its object leaves the map.
         if (MapPushpin *p = WybranyObiekt.pushpin())
             p->Delete();

@@ -1,6 +1,7 @@
 #include "map/PanelPlanowania.h"
 
 #include "core/CoreState.h"
+#include "core/Database.h"
 #include "core/Komunikat.h"
 #include "core/Lookups.h"
 #include "core/Twips.h"
@@ -200,12 +201,17 @@ void PanelPlanowania::Command1_Click()
         return;
     const QString pojazd = m_okno.XPCombo1->currentText();
     DanePlanu d;
-    for (const mainwindow::Pojazd &p : std::as_const(mainwindow::mainState().TabAuta))
-        if (p.opis == pojazd) {
-            d.miejscaAuta = p.miejsca.value_or(0);
-            d.paczkiAuta = p.paczki.value_or(0);
-            break;
-        }
+    d.idAuta = core::FindAuto(pojazd).value_or(0);
+    // The room as stored now, not as the vehicles were read at start-up: the save holds to it.
+    QSqlError blad;
+    const std::optional<Pojemnosc> pojemnosc =
+        d.idAuta > 0 ? pojemnoscPojazdu(core::ConBaza(), d.idAuta, &blad) : Pojemnosc();
+    if (!pojemnosc) {
+        bladBazy(blad);
+        return;
+    }
+    d.miejscaAuta = pojemnosc->miejsca;
+    d.paczkiAuta = pojemnosc->paczki;
     // The transfer point as it is stored now.
     mainwindow::wczytajUstawienia();
     d.lxP = mainwindow::ustawienie(QStringLiteral("LxP"));
@@ -213,7 +219,6 @@ void PanelPlanowania::Command1_Click()
     d.metoda = Metoda(std::clamp(m_okno.XPCombo2->currentIndex(), 0, 3));
     d.lista = listaNaMapie();
     d.wybranyWiersz = m_okno.WybranyWiersz;
-    d.idAuta = core::FindAuto(pojazd).value_or(0);
 
     const Plan plan = planuj(d, &PanelPlanowania::odleglosc);
     if (plan.wynik == WynikPlanu::BrakCelu) {
@@ -231,18 +236,27 @@ void PanelPlanowania::Command1_Click()
         m_okno.Picture3->hide();
         return;
     }
-    QSqlError blad;
+    ListaNaMapie *naMapie = listaMapy();
+    // The date the list was read for; the date box, when the list does not say.
+    const std::optional<WierszNaLiscie> pierwszy =
+        naMapie ? naMapie->wierszListy(1) : std::nullopt;
+    const QString dataPlanu = pierwszy ? pierwszy->data : dataListy(mapState().TrybMapy);
     const auto przystanki =
-        przystankiPojazdow(dataListy(mapState().TrybMapy), mapState().TrybMapy == 3 ? 1 : 0,
-                           &blad);
+        przystankiPojazdow(dataPlanu, mapState().TrybMapy == 3 ? 1 : 0, &blad);
     if (!przystanki) {
         bladBazy(blad);
         return;
     }
     m_przystankiPlanu = *przystanki;
+    // The save holds to the vehicles the list showed, which the operator planned from.
     m_listaPlanu.clear();
-    for (const WierszListy &w : std::as_const(d.lista))
-        m_listaPlanu.insert(w.id);
+    for (int k = 1; k <= d.lista.size(); ++k) {
+        const WierszListy &w = d.lista.at(k - 1);
+        const std::optional<WierszNaLiscie> pokazany =
+            naMapie ? naMapie->wierszListy(k) : std::nullopt;
+        m_listaPlanu.insert(w.id, pokazany ? pokazany->pojazd : w.a1.toInt());
+    }
+    m_pojemnoscPlanu = *pojemnosc;
     m_tabela = plan.tabela;
     m_start = plan.start;
     m_cel = plan.cel;
@@ -255,7 +269,7 @@ void PanelPlanowania::Command1_Click()
     s.maWspolrzedneZgloszenia[2] = true;
     m_trybPlanu = s.TrybMapy;
     m_gridPlanu = mainwindow::mainState().GridMapy;
-    m_dataPlanu = dataListy(m_trybPlanu);
+    m_dataPlanu = dataPlanu;
 
     // A waypoint's number names its booking as the list was put on the map; its row now may
     // be another.
@@ -435,6 +449,7 @@ void PanelPlanowania::XPButton5_Click()
     for (const WierszTrasy &w : std::as_const(m_tabela.wiersze))
         if (w.wzieta == 1) {
             z.przystanki << w.id;
+            (w.osoby() ? z.osoby : z.paczki) += w.ilosc;
             wziete << &w;
         }
     // Without the day file's owner wired in there is no write of both databases to save with.
@@ -442,23 +457,25 @@ void PanelPlanowania::XPButton5_Click()
         return;
     z.dotad = m_przystankiPlanu;
     z.naLiscie = m_listaPlanu;
+    z.pojemnosc = m_pojemnoscPlanu;
     const WynikZapisuTrasy wynik = zapiszTrase(z, s.zapisRazem);
-    if (wynik.zmienionaGdzieIndziej || wynik.spozaListy) {
-        // The plan knew other stops of the vehicle than it has now: the list shows the stored
-        // vehicles again and the plan is dropped, to be made anew.
-        if (ListaNaMapie *lista = listaMapy()) {
-            QVector<int> ids;
-            for (int k = 1; k <= lista->liczbaWierszy(); ++k)
-                ids << lista->idWiersza(k);
-            lista->odczytajWiersze(ids, true);
-        }
-        odswiezPojazdy();
+    if (wynik.zmienionaGdzieIndziej || wynik.spozaListy || wynik.brakMiejsca) {
+        // The plan was made on stops or room the vehicle no longer has: the day rows, the
+        // lists and the loads show what is stored again and the plan is dropped, to be made
+        // anew.
+        if (ListaNaMapie *lista = listaMapy())
+            lista->poOdmowie();
+        else
+            odswiezPojazdy();
         CzyscKsztalty();
         m_okno.Picture3->hide();
         core::Komunikat(wynik.spozaListy
                             ? QStringLiteral("Pojazd ma przystanki spoza listy, z której "
                                              "zaplanowano trasę (dodane na innym stanowisku lub "
                                              "ukryte filtrem) - trasy nie zapisano.")
+                        : wynik.brakMiejsca
+                            ? QStringLiteral("Pojazd nie ma już miejsca na tę trasę - zmieniono "
+                                             "go na innym stanowisku. Zaplanuj trasę ponownie.")
                             : QStringLiteral("Przystanki pojazdu zmieniono na innym stanowisku. "
                                              "Zaplanuj trasę ponownie."),
                         2, 48);
@@ -486,22 +503,10 @@ void PanelPlanowania::XPButton5_Click()
     CzyscKsztalty();
     m_okno.Picture3->hide();
 
-    QTableWidget *g = m_gridPlanu;
-    if (lista && g) {
-        lista->odczytajWiersze(z.przystanki + wynik.zwolnione);
-        const int kolumnaAuta = g->columnCount() - 1;
-        // By booking: the list may have been read again since the plan was made.
-        for (int k = 1; k <= lista->liczbaWierszy(); ++k) {
-            const int id = lista->idWiersza(k);
-            QTableWidgetItem *komorka = g->item(k - 1, kolumnaAuta);
-            if (!komorka)
-                continue;
-            if (z.przystanki.contains(id))
-                komorka->setText(pojazd);
-            else if (wynik.zwolnione.contains(id))
-                komorka->setText(QString());
-        }
-    }
+    // The saved and the freed rows show what is stored, the plate as the list shows it; by
+    // booking, since the list may have been read again since the plan was made.
+    if (lista && m_gridPlanu)
+        lista->odczytajWiersze(z.przystanki + wynik.zwolnione, true);
     odswiezPojazdy();
 }
 

@@ -2,10 +2,11 @@
 
 #include "core/ZapisListy.h"
 #include "map/PlanTrasy.h"
+#include "map/ZapisTrasy.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 
 class QSqlError;
 class QTableWidget;
@@ -64,8 +65,10 @@ private:
     QString m_dataPlanu;
     // The vehicles' pick-up stops the plan was made on (ZapisTrasy::dotad).
     QHash<int, QVector<core::WierszListy>> m_przystankiPlanu;
-    // The bookings of the list the plan was made from (ZapisTrasy::naLiscie).
-    QSet<int> m_listaPlanu;
+    // The bookings of the list the plan was made from, with the vehicle each row showed
+    // (ZapisTrasy::naLiscie), and the vehicle's room the plan was made with.
+    QHash<int, int> m_listaPlanu;
+    Pojemnosc m_pojemnoscPlanu;
 };
 
 } // namespace map

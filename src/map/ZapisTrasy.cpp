@@ -48,6 +48,23 @@ przystankiPojazdow(const QString &data, int tempKraj, QSqlError *blad)
     return wynik;
 }
 
+std::optional<Pojemnosc> pojemnoscPojazdu(QSqlDatabase baza, int idAuta, QSqlError *blad)
+{
+    QSqlQuery q(baza);
+    q.setForwardOnly(true);
+    Pojemnosc p;
+    if (wykonaj(q, QStringLiteral("SELECT O, P FROM TS_Auta WHERE ID=?"), {idAuta}) && q.next()) {
+        p.miejsca = q.value(0).isNull() ? 0 : q.value(0).toInt();
+        p.paczki = q.value(1).isNull() ? 0 : q.value(1).toInt();
+    }
+    if (q.lastError().isValid()) {
+        if (blad)
+            *blad = q.lastError();
+        return std::nullopt;
+    }
+    return p;
+}
+
 WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z, const ZapisRazem &razem)
 {
     WynikZapisuTrasy wynik;
@@ -67,6 +84,22 @@ WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z, const ZapisRazem &razem)
             wynik.zmienionaGdzieIndziej = true;
             return false;
         }
+        if (z.pojemnosc) {
+            // The room as stored now, held until the save ends: a capacity another desk lowered
+            // since the plan counts as it is.
+            if (!core::lockRows(baza, QStringLiteral("TS_Auta"), QStringLiteral("ID"), {z.idAuta},
+                                &b))
+                return false;
+            const std::optional<Pojemnosc> teraz = pojemnoscPojazdu(baza, z.idAuta, &b);
+            if (!teraz)
+                return false;
+            // A route the operator filled above the capacity the plan showed stays his choice.
+            if ((teraz->miejsca < z.pojemnosc->miejsca && z.osoby > teraz->miejsca) ||
+                (teraz->paczki < z.pojemnosc->paczki && z.paczki > teraz->paczki)) {
+                wynik.brakMiejsca = true;
+                return false;
+            }
+        }
         // The vehicle's pick-up legs of the run before the save: all of them change.
         QVector<int> dotychczasowe;
         QSqlQuery q(baza);
@@ -84,12 +117,19 @@ WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z, const ZapisRazem &razem)
             return false;
         }
         q.finish();
-        if (z.naLiscie)
+        if (z.naLiscie) {
             for (int id : std::as_const(dotychczasowe))
                 if (!z.naLiscie->contains(id)) {
                     wynik.spozaListy = true;
                     return false;
                 }
+            // The vehicle's stops are exactly those the list showed on it.
+            for (auto i = z.naLiscie->cbegin(); i != z.naLiscie->cend(); ++i)
+                if ((i.value() == z.idAuta) != dotychczasowe.contains(i.key())) {
+                    wynik.zmienionaGdzieIndziej = true;
+                    return false;
+                }
+        }
         // A free leg is vehicle 0 with no stop number; the group letter stays.
         if (!wykonaj(q, QStringLiteral("UPDATE TS_Zgloszenia SET A1=0, Lp1=NULL WHERE ") +
                             wyborAuta(),
@@ -97,12 +137,18 @@ WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z, const ZapisRazem &razem)
             b = q.lastError();
             return false;
         }
-        // Each stop of the route only while its leg is still as the plan saw it (this
-        // vehicle's legs were freed just above): never over another desk's assignment.
+        // Each stop of the route only while it is still of the date and run with the leg its
+        // row showed (this vehicle's legs were freed just above): never over another desk's
+        // assignment or move.
         QHash<int, int> pojazdPlanu;
-        for (auto i = z.dotad.cbegin(); i != z.dotad.cend(); ++i)
-            for (const core::WierszListy &w : i.value())
-                pojazdPlanu.insert(w.id, i.key() == z.idAuta ? 0 : i.key());
+        if (z.naLiscie) {
+            for (auto i = z.naLiscie->cbegin(); i != z.naLiscie->cend(); ++i)
+                pojazdPlanu.insert(i.key(), i.value() == z.idAuta ? 0 : i.value());
+        } else {
+            for (auto i = z.dotad.cbegin(); i != z.dotad.cend(); ++i)
+                for (const core::WierszListy &w : i.value())
+                    pojazdPlanu.insert(w.id, i.key() == z.idAuta ? 0 : i.key());
+        }
         const QString warunek =
             QStringLiteral(" WHERE ID=? AND Data=? AND TempKraj=? AND COALESCE(A1, 0)=?");
         const QString zGrupa = QStringLiteral("UPDATE TS_Zgloszenia SET A1=?, Lp1=?, A=?") + warunek;
@@ -137,7 +183,7 @@ WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z, const ZapisRazem &razem)
     wynik.opis = r.opis;
     if (!r.ok)
         wynik.zwolnione.clear();
-    if (wynik.zmienionaGdzieIndziej || wynik.spozaListy) {
+    if (wynik.zmienionaGdzieIndziej || wynik.spozaListy || wynik.brakMiejsca) {
         wynik.numer.clear();
         wynik.opis.clear();
     }

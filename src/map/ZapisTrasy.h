@@ -3,7 +3,6 @@
 #include "core/ZapisListy.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -24,19 +23,38 @@ class QSqlError;
 namespace map
 {
 
+// A vehicle's seats and parcel capacity; an empty one counts as 0.
+struct Pojemnosc {
+    int miejsca = 0;
+    int paczki = 0;
+};
+
+// The vehicle's capacity as `baza` holds it now; a vehicle not found has none. No value when it
+// cannot be read (the error in *blad).
+std::optional<Pojemnosc> pojemnoscPojazdu(QSqlDatabase baza, int idAuta, QSqlError *blad);
+
 struct ZapisTrasy {
     QString data;         // the date of the run, "yyyy-mm-dd"
     int tempKraj = 0;     // 0 outbound, 1 return
     int idAuta = 0;       // the vehicle (never 0: the caller refuses a vehicle not found)
     QVariant grupa;       // its group letter; Null leaves A as it is on the stops
     QVector<int> przystanki; // booking IDs in route order
+    int osoby = 0;           // persons and parcels of the route
+    int paczki = 0;
     // The pick-up stops of every vehicle on the date and run when the plan was made
     // (przystankiPojazdow): the save goes on only while the vehicle's are still these.
     QHash<int, QVector<core::WierszListy>> dotad;
-    // The bookings of the list the plan was made from, when known: a stop of the vehicle that
-    // is not among them (another desk's booking, or one the list's filter hid) is never freed
-    // by a plan that could not show it; the save is refused instead.
-    std::optional<QSet<int>> naLiscie;
+    // The bookings of the list the plan was made from, each with the pick-up vehicle its row
+    // showed (0 for none), when known. A stop of the vehicle that is not among them (another
+    // desk's booking, or one the list's filter hid) is never freed by a plan that could not
+    // show it (spozaListy). Every booking the save writes or frees must still be of the date and
+    // run with the vehicle its row showed, and every booking the list showed on the vehicle
+    // must still have it (zmienionaGdzieIndziej).
+    std::optional<QHash<int, int>> naLiscie;
+    // The vehicle's capacity the plan was made with (seats, parcels), when known: under the
+    // vehicle's lock the capacity is read again, and a route that does not fit a capacity
+    // lowered since is refused (brakMiejsca).
+    std::optional<Pojemnosc> pojemnosc;
 };
 
 // The pick-up stops (ID and Lp1) of every vehicle on the date and run, by vehicle, as the main
@@ -54,6 +72,9 @@ struct WynikZapisuTrasy {
     // The vehicle has a stop that is not in the list the plan was made from: nothing was
     // written.
     bool spozaListy = false;
+    // The vehicle's capacity was lowered since the plan and the route does not fit it: nothing
+    // was written.
+    bool brakMiejsca = false;
 };
 
 // The main-database half of the save: its statements on `baza`, inside the transaction of the

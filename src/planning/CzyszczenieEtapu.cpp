@@ -10,7 +10,8 @@
 namespace planning
 {
 
-WynikCzyszczenia wyczyscEtap(const Etap &e, const QVector<WierszEtapu> &lista)
+WynikCzyszczenia wyczyscEtap(const Etap &e, const QString &data,
+                             const QVector<WierszEtapu> &lista)
 {
     WynikCzyszczenia w;
     const planning::WynikRazem r =
@@ -18,10 +19,11 @@ WynikCzyszczenia wyczyscEtap(const Etap &e, const QVector<WierszEtapu> &lista)
             // The leg's columns are the program's own names. A booking entered since the start
             // has an empty Przekaz and is cleared like any other not handed over.
             QSqlQuery q(baza);
-            // Each leg only over the vehicle its row showed: another desk's assignment made
-            // meanwhile stops the whole clearing.
+            // Each leg only over its row as the list showed it: another desk's assignment, move
+            // to another date or hand-over made meanwhile stops the whole clearing.
             if (!q.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET %1=0, %2=NULL WHERE ID=? AND "
-                                          "COALESCE(%1, 0)=? AND (Przekaz IS NULL OR Przekaz<>1)")
+                                          "Data=? AND TempKraj=? AND COALESCE(%1, 0)=? AND "
+                                          "(Przekaz IS NULL OR Przekaz<>1)")
                                .arg(e.kolumnaAuta, e.kolumnaLp))) {
                 planning::bladBazy(b, q.lastError());
                 return false;
@@ -31,6 +33,8 @@ WynikCzyszczenia wyczyscEtap(const Etap &e, const QVector<WierszEtapu> &lista)
                 if (r.przekaz == 1)
                     continue;
                 q.addBindValue(r.id);
+                q.addBindValue(data);
+                q.addBindValue(e.tempKraj);
                 q.addBindValue(r.auto_.toInt());
                 if (!q.exec()) {
                     planning::bladBazy(b, q.lastError());

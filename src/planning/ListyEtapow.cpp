@@ -53,6 +53,9 @@ const QChar kCr(13);
 const QString kZmienionyGdzieIndziej =
     QStringLiteral("Pojazd zgłoszenia zmieniono na innym stanowisku - zmiany nie zapisano. Listy "
                    "etapu odczytano ponownie.");
+const QString kUsunietyGdzieIndziej =
+    QStringLiteral("Zgłoszenie usunięto na innym stanowisku - zmiany nie zapisano. Listy etapu "
+                   "odczytano ponownie.");
 const QString kListyOdczytane =
     QStringLiteral("Baza dnia została utworzona ponownie - listy etapów odczytano ponownie. "
                    "Powtórz polecenie.");
@@ -89,7 +92,20 @@ public:
     {
         return m_listy->pojazdyZMiejscem(m_etap, co, grupa);
     }
-    bool przydziel(const QString &wpis) override { return m_listy->przydzielZMapy(m_etap, wpis); }
+    std::optional<map::WierszNaLiscie> wierszListy(int wiersz) const override
+    {
+        const QVector<WierszEtapu> &w = m_listy->wiersze(m_etap);
+        if (wiersz < 1 || wiersz > w.size())
+            return std::nullopt;
+        const WierszEtapu &r = w.at(wiersz - 1);
+        return map::WierszNaLiscie{r.id, m_listy->dataListy(m_etap), etap(m_etap).tempKraj,
+                                   r.auto_.toInt(), r.przekaz};
+    }
+    bool przydziel(int id, const QString &wpis) override
+    {
+        return m_listy->przydzielZMapy(m_etap, id, wpis);
+    }
+    void poOdmowie() override { m_listy->odswiezPoOdmowie(m_etap, 0); }
     void odczytajWiersze(const QVector<int> &ids, bool zKomorkami) override
     {
         m_listy->odczytajWiersze(m_etap, ids, zKomorkami);
@@ -374,8 +390,9 @@ void ListyEtapow::WypGrid(int nr)
     // to the build it records.
     core::BazaDniaGotowa();
     l.budowa = planning::planningState().BudowaBazyDnia;
+    l.data = dataEtapu(e.nr);
     QString blad;
-    if (!wczytajWiersze(zapytanieListy(e, dataEtapu(e.nr), filtr), l.wiersze, &blad))
+    if (!wczytajWiersze(zapytanieListy(e, l.data, filtr), l.wiersze, &blad))
         core::Komunikat(QStringLiteral("Nie udało się wczytać listy etapu %1.").arg(e.nr) + kCr +
                             QStringLiteral("Opis błędu: ") + blad,
                         2, 16);
@@ -591,7 +608,16 @@ void ListyEtapow::odczytajPonownie(int nr, int id, bool zKomorkami)
     for (int i = 0; i < l.wiersze.size(); ++i) {
         if (l.wiersze.at(i).id != id)
             continue;
-        l.wiersze[i] = odczytane.first();
+        WierszEtapu w = odczytane.first();
+        if (!zKomorkami) {
+            // A write from the row compares with what the row shows: its cells are not
+            // rewritten, so neither are the values behind them.
+            const WierszEtapu &pokazany = l.wiersze.at(i);
+            w.auto_ = pokazany.auto_;
+            w.rejestracja = pokazany.rejestracja;
+            w.przekaz = pokazany.przekaz;
+        }
+        l.wiersze[i] = w;
         if (zKomorkami)
             wypiszWiersz(l.grid, i, l.wiersze.at(i));
     }
@@ -614,16 +640,14 @@ void ListyEtapow::XPCombo_Click(int nr, const QString &wpis)
     if (r < 1 || r > l.wiersze.size() || !aktualne())
         return;
     const WierszEtapu w = l.wiersze.at(r - 1);
-    const WynikPrzydzialu wynik =
-        przydzielRazem(e, w.id, wpis, dataEtapu(e.nr), w.auto_.toInt());
-    pokazWynik(e, wynik, w.id);
+    const WynikPrzydzialu wynik = przydzielWiersz(e, r, wpis);
     if (wynik.zmienionaGdzieIndziej || wynik.bazaDniaOdnowiona)
         return;
     if (wynik.zapisano) {
         if (QTableWidgetItem *k = l.grid->item(r - 1, 6))
             k->setText(rejestracjaZWpisu(wpis));
-        // The row chosen in shows what is stored; the partner's rows keep their cells but
-        // address their bookings by ID with the values now stored.
+        // The row chosen in shows what is stored; the partner's rows keep their cells and the
+        // values behind them, and take the rest as now stored.
         odczytajPonownie(e.nr, w.id, true);
         odczytajPonownie(e.partner, w.id, false);
         if (wpis.isEmpty() && mainwindow::mainState().MapaAktywna &&
@@ -649,6 +673,42 @@ void ListyEtapow::odczytajStrone(int nr, int id)
             Grid_Click(e.nr);
             break;
         }
+}
+
+void ListyEtapow::odswiezPoOdmowie(int nr, int id)
+{
+    const Etap e = etap(nr);
+    // Those of the day file's rows too: a booking another desk moved away is removed there.
+    const WynikDnia d =
+        odswiezWybor({QStringLiteral("Data=? AND TempKraj=?"), {m_listy[e.nr].data, e.tempKraj}});
+    if (!d.ok)
+        core::state().BazaDniaNieaktualna = true;
+    odczytajStrone(e.nr, id);
+    obciazenia(e.nr);
+}
+
+QString ListyEtapow::dataListy(int nr) const
+{
+    return m_listy[etap(nr).nr].data;
+}
+
+int ListyEtapow::wierszZgloszenia(int nr, int id) const
+{
+    const QVector<WierszEtapu> &w = m_listy[etap(nr).nr].wiersze;
+    for (int i = 0; i < w.size(); ++i)
+        if (w.at(i).id == id)
+            return i + 1;
+    return 0;
+}
+
+WynikPrzydzialu ListyEtapow::przydzielWiersz(const Etap &e, int r, const QString &wpis)
+{
+    const Lista &l = m_listy[e.nr];
+    const WierszEtapu w = l.wiersze.at(r - 1);
+    const WynikPrzydzialu wynik =
+        przydzielRazem(e, w.id, wpis, l.data, PokazanyWiersz{w.auto_.toInt(), w.przekaz});
+    pokazWynik(e, wynik, w.id);
+    return wynik;
 }
 
 void ListyEtapow::odczytajWszystkie()
@@ -699,9 +759,8 @@ void ListyEtapow::pokazWynik(const Etap &e, const WynikPrzydzialu &wynik, int id
     if (wynik.bazaDniaOdnowiona)
         odczytajWszystkie();
     if (wynik.zmienionaGdzieIndziej) {
-        odczytajStrone(e.nr, id);
-        obciazenia(e.nr);
-        core::Komunikat(kZmienionyGdzieIndziej, 2, 48);
+        odswiezPoOdmowie(e.nr, id);
+        core::Komunikat(wynik.usunieta ? kUsunietyGdzieIndziej : kZmienionyGdzieIndziej, 2, 48);
     }
     if (!wynik.blad.isEmpty())
         core::Komunikat(QStringLiteral("Numer błędu: ") + wynik.numer + kCr +
@@ -777,25 +836,24 @@ const QComboBox *ListyEtapow::pojazdyZMiejscem(int nr, const QString &co, const 
     return m_okno.Combo1;
 }
 
-bool ListyEtapow::przydzielZMapy(int nr, const QString &wpis)
+bool ListyEtapow::przydzielZMapy(int nr, int id, const QString &wpis)
 {
     const Etap e = etap(nr);
-    Lista &l = m_listy[e.nr];
-    const int r = wybranyWiersz(e.nr);
-    if (r < 1 || !aktualne(e.nr))
+    if (!aktualne(e.nr))
         return false;
-    const WierszEtapu w = l.wiersze.at(r - 1);
-    const WynikPrzydzialu wynik =
-        przydzielRazem(e, w.id, wpis, dataEtapu(e.nr), w.auto_.toInt());
-    pokazWynik(e, wynik, w.id);
-    if (!wynik.zapisano)
+    // The booking picked on the map, wherever its row is now: the list may have been read
+    // again while the panel was open.
+    const int r = wierszZgloszenia(e.nr, id);
+    if (r < 1) {
+        map::zgloszeniaNieMaNaLiscie();
         return false;
-    if (QTableWidgetItem *k = l.grid->item(r - 1, 6))
-        k->setText(rejestracjaZWpisu(wpis));
-    // The rows in memory follow what is stored; the partner is read again after an assignment.
-    odczytajPonownie(e.nr, w.id, false);
+    }
+    if (!przydzielWiersz(e, r, wpis).zapisano)
+        return false;
+    // The row shows what is stored; the partner is read again after an assignment.
+    odczytajPonownie(e.nr, id, true);
     if (!wpis.isEmpty())
-        odczytajPonownie(e.partner, w.id, false);
+        odczytajPonownie(e.partner, id, false);
     obciazenia(e.nr);
     return true;
 }

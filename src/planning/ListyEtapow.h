@@ -82,10 +82,18 @@ public:
     // The vehicles with room for the booking into Combo1 and the stage's picker, every picker
     // hidden; Combo1.
     const QComboBox *pojazdyZMiejscem(int etap, const QString &co, const QVariant &grupa);
-    // The manual assignment on the map of the selected row: both databases or neither, then the
-    // row's vehicle cell, the partner's rows and the stage's loads. False when nothing was
-    // written; a failure is shown.
-    bool przydzielZMapy(int etap, const QString &wpis);
+    // The manual assignment on the map of booking `id`, the one picked there, as its row shows
+    // it: both databases or neither, then the row's vehicle cell, the partner's rows and the
+    // stage's loads. False when nothing was written; a failure, or a booking the list no longer
+    // holds, is shown.
+    bool przydzielZMapy(int etap, int id, const QString &wpis);
+    // The date the stage's list was read for.
+    QString dataListy(int etap) const;
+    // A write from the stage's list was refused, another desk having changed what the list
+    // showed: the day rows of the list's date and run are made what the main database holds,
+    // then the page's lists and the loads are read again, booking `id` selected when still
+    // listed.
+    void odswiezPoOdmowie(int etap, int id);
     // The stage's bookings were put on the map as pushpins numbered 1 to n after `ids`: a
     // pushpin names its booking by that number whatever the list holds later.
     void pinezkiNaMapie(int etap, const QVector<int> &ids);
@@ -116,6 +124,7 @@ private:
         bool nacisk = false;      // a mouse press on the list is in progress
         bool juzWybrano = false;  // that press already moved the current row
         int budowa = -1;          // BudowaBazyDnia when the list was read
+        QString data;             // the date it was read for
         QVector<int> pinezki;     // the bookings of the stage's pushpins, by their number
         int budowaPinezek = -1;   // BudowaBazyDnia when they were put on the map
     };
@@ -135,10 +144,13 @@ private:
     // The stage's vehicle loads (WypAuta5, WypAuta6, WypAuta12, WypAuta13).
     void obciazenia(int etap);
     // What an assignment reports: its error, or the vehicle without room any more (the loads
-    // are then shown again), or a leg another desk changed (the page's lists are then read
-    // again, the booking selected when still listed); after a day file built again the four
-    // lists are read again first.
+    // are then shown again), or a row another desk changed or deleted (odswiezPoOdmowie); after
+    // a day file built again the four lists are read again first.
     void pokazWynik(const Etap &e, const WynikPrzydzialu &wynik, int id);
+    // The assignment of booking `id` on the stage as the list's row `r` (from 1) shows it.
+    WynikPrzydzialu przydzielWiersz(const Etap &e, int r, const QString &wpis);
+    // The row (from 1) of booking `id` in the stage's list; 0 when not listed.
+    int wierszZgloszenia(int etap, int id) const;
 
     mainwindow::OknoGlowne &m_okno;
     planning::PlanowanieTab &m_t2;

@@ -110,11 +110,13 @@ void PoleceniaEtapow::SzukajEtap(int nr)
         const QString separator = e.nr == 1 ? QStringLiteral(" - ") : QStringLiteral(" ");
         const QString lx = QStringLiteral("Lx%1").arg(e.strona);
         const QString ly = QStringLiteral("Ly%1").arg(e.strona);
-        // Only a place found gives coordinates, and only empty ones are filled.
+        // Only a place found gives coordinates, only empty ones are filled, and only while the
+        // booking still has the place its row showed and the pushpin was put at.
         QSqlQuery zapis(core::ConBaza());
         const bool doZapisu = zapis.prepare(
-            QStringLiteral("UPDATE TS_Zgloszenia SET %1=?, %2=? WHERE ID=? AND %1 IS NULL")
-                .arg(lx, ly));
+            QStringLiteral("UPDATE TS_Zgloszenia SET %1=?, %2=? WHERE ID=? AND %1 IS NULL AND "
+                           "Lokalizacja%3=?")
+                .arg(lx, ly, QString::number(e.strona)));
         int numer = 0;
         for (const WierszEtapu &w : wiersze) {
             ++numer;
@@ -135,6 +137,7 @@ void PoleceniaEtapow::SzukajEtap(int nr)
                 zapis.addBindValue(double(p.dlugosc));
                 zapis.addBindValue(double(p.szerokosc));
                 zapis.addBindValue(w.id);
+                zapis.addBindValue(w.lokalizacja);
                 zapis.exec();
             }
         }
@@ -173,11 +176,11 @@ void PoleceniaEtapow::CzyscEtap(int nr)
         return;
     if (!l->aktualne())
         return;
-    const WynikCzyszczenia wynik = wyczyscEtap(e, l->wiersze(e.nr));
+    const WynikCzyszczenia wynik = wyczyscEtap(e, l->dataListy(e.nr), l->wiersze(e.nr));
     if (wynik.zmienionaGdzieIndziej) {
-        // The list showed vehicles another desk has changed since: nothing was cleared, and the
-        // operator sees the stage as stored before clearing it again.
-        l->odczytajStrone(e.nr, 0);
+        // The list showed bookings another desk has changed since: nothing was cleared, and the
+        // operator sees the stage and its loads as stored before clearing it again.
+        l->odswiezPoOdmowie(e.nr, 0);
         core::Komunikat(QStringLiteral("Pojazdy etapu zmieniono na innym stanowisku - niczego "
                                        "nie usunięto. Listy etapu odczytano ponownie."),
                         2, 48);

@@ -25,6 +25,29 @@ QVariant grupaDoZapisu(const QVariant &grupa)
     return grupa.isNull() ? QVariant(QMetaType(QMetaType::QString)) : grupa;
 }
 
+// Runs `sql`, which selects one row by the ID bound to it, and moves `q` onto that row: false
+// when there is none; no value when the read failed (the error in `b`).
+std::optional<bool> wierszPoId(QSqlQuery &q, const QString &sql, int id, WynikRazem &b)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        bladBazy(b, q.lastError());
+        return std::nullopt;
+    }
+    q.addBindValue(id);
+    if (!q.exec()) {
+        bladBazy(b, q.lastError());
+        return std::nullopt;
+    }
+    if (q.next())
+        return true;
+    if (q.lastError().isValid()) {
+        bladBazy(b, q.lastError());
+        return std::nullopt;
+    }
+    return false;
+}
+
 // Whether vehicle `idAuta` has room for booking `id` on the stage, by the capacity and the load
 // the main database `baza` holds now. A booking already on the vehicle takes no more room; a
 // vehicle no longer in the database has no capacity to test against. No value when a read
@@ -41,36 +64,22 @@ std::optional<bool> maMiejsceWBazie(QSqlDatabase baza, const Etap &e, int idAuta
         return std::nullopt;
     }
     QSqlQuery q(baza);
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT * FROM TS_Auta WHERE ID=?"))) {
-        bladBazy(b, q.lastError());
+    const std::optional<bool> pojazd =
+        wierszPoId(q, QStringLiteral("SELECT * FROM TS_Auta WHERE ID=?"), idAuta, b);
+    if (!pojazd)
         return std::nullopt;
-    }
-    q.addBindValue(idAuta);
-    if (!q.exec()) {
-        bladBazy(b, q.lastError());
-        return std::nullopt;
-    }
-    if (!q.next()) {
-        if (!q.lastError().isValid())
-            return true;
-        bladBazy(b, q.lastError());
-        return std::nullopt;
-    }
+    if (!*pojazd)
+        return true;
     const mainwindow::Pojazd p = mainwindow::pojazdZRekordu(q.record());
     q.finish();
-    if (!q.prepare(QStringLiteral("SELECT Co, Ilosc, IloscDB, IloscZ, %1 FROM TS_Zgloszenia "
-                                  "WHERE ID=?")
-                       .arg(e.kolumnaAuta))) {
-        bladBazy(b, q.lastError());
+    const std::optional<bool> zgloszenie = wierszPoId(
+        q,
+        QStringLiteral("SELECT Co, Ilosc, IloscDB, IloscZ, %1 FROM TS_Zgloszenia WHERE ID=?")
+            .arg(e.kolumnaAuta),
+        id, b);
+    if (!zgloszenie)
         return std::nullopt;
-    }
-    q.addBindValue(id);
-    if (!q.exec()) {
-        bladBazy(b, q.lastError());
-        return std::nullopt;
-    }
-    if (!q.next())
+    if (!*zgloszenie)
         return true;
     if (q.value(4).toInt() == idAuta)
         return true;
@@ -117,6 +126,13 @@ WynikPrzydzialu odswiezonyEtap(WynikPrzydzialu w, const Etap &e, int idAuta, con
     return w;
 }
 
+// Whether booking `id` is still in the main database; no value when that cannot be read.
+std::optional<bool> istnieje(QSqlDatabase baza, int id, WynikRazem &b)
+{
+    QSqlQuery q(baza);
+    return wierszPoId(q, QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE ID=?"), id, b);
+}
+
 } // namespace
 
 bool nastepnyPrzystanek(QSqlDatabase baza, const Etap &e, int idAuta, const QString &data,
@@ -136,7 +152,7 @@ bool nastepnyPrzystanek(QSqlDatabase baza, const Etap &e, int idAuta, const QStr
 }
 
 WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const QString &data,
-                               std::optional<int> pojazdListy)
+                               std::optional<PokazanyWiersz> pokazany)
 {
     WynikPrzydzialu w;
     int idAuta = 0;
@@ -162,11 +178,13 @@ WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const
         planning::zapiszRazem([&](QSqlDatabase baza, QVector<int> &wiersze, planning::WynikRazem &b) {
             QString sql;
             QVariantList wartosci;
-            // Only over the vehicle the list showed: a leg another desk gave or took meanwhile
-            // is left as that desk wrote it.
-            const QString tenSam = pojazdListy
-                                       ? QStringLiteral(" AND COALESCE(%1, 0)=?").arg(e.kolumnaAuta)
-                                       : QString();
+            // Only over the row the list showed: a leg another desk gave or took meanwhile, or
+            // a booking it moved to another date or handed over, is left as that desk wrote it.
+            const QString tenSam =
+                pokazany ? QStringLiteral(" AND Data=? AND TempKraj=? AND COALESCE(%1, 0)=? AND "
+                                          "COALESCE(Przekaz, 0)=?")
+                               .arg(e.kolumnaAuta)
+                         : QString();
             if (idAuta == 0) {
                 // A freed leg hands out no number: no turn to wait for.
                 sql = QStringLiteral("UPDATE TS_Zgloszenia SET %1=0, %2=NULL WHERE ID=?")
@@ -194,8 +212,8 @@ WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const
                       tenSam;
                 wartosci = {idAuta, numer, grupaDoZapisu(grupa), id};
             }
-            if (pojazdListy)
-                wartosci << *pojazdListy;
+            if (pokazany)
+                wartosci << data << e.tempKraj << pokazany->pojazd << pokazany->przekaz;
             QSqlQuery q(baza);
             if (!q.prepare(sql)) {
                 planning::bladBazy(b, q.lastError());
@@ -207,8 +225,11 @@ WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const
                 planning::bladBazy(b, q.lastError());
                 return false;
             }
-            if (pojazdListy && q.numRowsAffected() != 1) {
+            if (pokazany && q.numRowsAffected() != 1) {
                 w.zmienionaGdzieIndziej = true;
+                // Told apart for the operator; a failed look-up leaves it a change.
+                const std::optional<bool> jest = istnieje(baza, id, b);
+                w.usunieta = jest && !*jest;
                 return false;
             }
             wiersze << id;
@@ -221,8 +242,8 @@ WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const
     if (w.zmienionaGdzieIndziej) {
         // The day rows of the booking and of both vehicles' stages follow the main database.
         OdswiezWierszDnia(id);
-        if (pojazdListy && *pojazdListy > 0)
-            w = odswiezonyEtap(w, e, *pojazdListy, data);
+        if (pokazany && pokazany->pojazd > 0)
+            w = odswiezonyEtap(w, e, pokazany->pojazd, data);
         return odswiezonyEtap(w, e, idAuta, data);
     }
     w.blad = r.opis;

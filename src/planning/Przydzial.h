@@ -14,6 +14,14 @@ namespace planning
 
 struct Etap;
 
+// What put the booking's row on the stage list where the operator chose: the list was read for
+// the stage's date and run (given with the write), and the row showed this vehicle on the leg
+// (0 for none) and this hand-over mark.
+struct PokazanyWiersz {
+    int pojazd = 0;
+    int przekaz = 0;
+};
+
 struct WynikPrzydzialu {
     bool zapisano = false; // both databases were written
     QString blad;          // the database's error when something failed; empty otherwise
@@ -21,9 +29,11 @@ struct WynikPrzydzialu {
     // The vehicle has no room for the booking any more, as the main database holds its load
     // (another desk filled it): nothing was written.
     bool brakMiejsca = false;
-    // The leg no longer has the vehicle the list showed (another desk changed or deleted the
-    // booking): nothing was written.
+    // The booking is no longer as the list showed it (another desk changed its leg, its date,
+    // its run or its hand-over, or deleted it): nothing was written.
     bool zmienionaGdzieIndziej = false;
+    // With zmienionaGdzieIndziej: the booking is not in the main database any more.
+    bool usunieta = false;
     // The day file was stale and has been built again: nothing was written, and the IDs the
     // list holds may name other bookings now.
     bool bazaDniaOdnowiona = false;
@@ -47,12 +57,13 @@ bool nastepnyPrzystanek(QSqlDatabase baza, const Etap &e, int idAuta, const QStr
 // is an error like any other. The room the picker offered was judged on this desk's day file:
 // under the vehicle's stop lock the vehicle's load is read again from the main database and
 // tested with the picker's rule (load::maMiejsce); without room nothing is written
-// (brakMiejsca). `pojazdListy`, when given, is the leg's vehicle as the list showed it (0 for
-// none): the leg is written only while it still holds that vehicle, so that another desk's
-// assignment made meanwhile is never replaced or freed (zmienionaGdzieIndziej). Whatever the
+// (brakMiejsca). `pokazany`, when given, is the row as the list showed it: the leg is written
+// only while the booking is still of `data` and the stage's run, with that vehicle on the leg and
+// that hand-over mark, so that another desk's assignment, move to another date or hand-over
+// made meanwhile is never replaced or freed (zmienionaGdzieIndziej). Whatever the
 // outcome, the day rows of the vehicle's stage then hold what the main database holds, so that
 // the load grids show it.
 WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const QString &data,
-                               std::optional<int> pojazdListy = std::nullopt);
+                               std::optional<PokazanyWiersz> pokazany = std::nullopt);
 
 } // namespace planning

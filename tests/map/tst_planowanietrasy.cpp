@@ -347,8 +347,9 @@ private slots:
         // Row r of the list is the booking's position: b1 1, b2 2, b3 3, b4 4, b7 5.
         QTableWidget *g = f.l().lista(1);
         auto rzad = [&](int id) { return id == f.b1 ? 1 : id == f.b2 ? 2 : 3; };
-        QCOMPARE(PlanFixture::komorka(g, rzad(pierwszy), 6), QStringLiteral("(A) KR 1"));
-        QCOMPARE(PlanFixture::komorka(g, rzad(drugi), 6), QStringLiteral("(A) KR 1"));
+        // The plate as the list shows every vehicle, without the panel's group prefix.
+        QCOMPARE(PlanFixture::komorka(g, rzad(pierwszy), 6), QStringLiteral("KR 1"));
+        QCOMPARE(PlanFixture::komorka(g, rzad(drugi), 6), QStringLiteral("KR 1"));
         QCOMPARE(PlanFixture::komorka(g, 5, 6), QString());
         QCOMPARE(PlanFixture::komorka(g, 4, 6), QStringLiteral("KR 2"));
         // The list's rows hold what is stored.
@@ -467,7 +468,7 @@ private slots:
             QCOMPARE(PanelFixture::stan(f.r3, dzien).at(0).toInt(), 0);
             QCOMPARE(PanelFixture::stan(f.b3, dzien), b3);
         }
-        QCOMPARE(PlanFixture::komorka(f.l().lista(3), 1, 6), QStringLiteral("(A) KR 1"));
+        QCOMPARE(PlanFixture::komorka(f.l().lista(3), 1, 6), QStringLiteral("KR 1"));
         QCOMPARE(PlanFixture::komorka(f.l().lista(3), 3, 6), QString());
     }
 

@@ -48,11 +48,13 @@ public:
         wywolania << QStringLiteral("pojazdy %1 %2").arg(co, grupa.toString());
         return &pojazdy;
     }
-    bool przydziel(const QString &wpis) override
+    bool przydziel(int id, const QString &wpis) override
     {
         wywolania << QStringLiteral("przydziel %1").arg(wpis);
+        przydzielone = id;
         return true;
     }
+    int przydzielone = 0; // the booking the last assignment was for
 };
 
 QSqlRecord ustawienia(int b2p, int z2p, int p2p)
@@ -446,6 +448,8 @@ void TestWyborNaMapie::zamykanie()
     QTest::mouseClick(f.okno->XPList1->viewport(), Qt::LeftButton, {},
                       f.okno->XPList1->visualItemRect(wx).center());
     QVERIFY(f.lista.wywolania.contains(QStringLiteral("przydziel WX 3")));
+    // The booking the pushpin names, whatever row the list shows as selected.
+    QCOMPARE(f.lista.przydzielone, f.krakow);
     QCOMPARE(f.panele(), QString());
     QVERIFY(f.okno->XPButton6->isEnabled());
     QCOMPARE(f.pinezka(1)->Note(), QStringLiteral(" 2 Gdańsk"));

@@ -7,6 +7,8 @@
 
 #include "../map/MapTestSupport.h"
 #include "core/CoreState.h"
+#include "lists/DaneWyjazdu.h"
+#include "mainwindow/MainState.h"
 #include "map/Map.h"
 #include "map/MapControl.h"
 #include "map/MapObjects.h"
@@ -14,12 +16,15 @@
 #include "map/MapaForm.h"
 #include "map/MapaPodlaczenie.h"
 #include "map/NumeryNaMapie.h"
+#include "map/PanelPlanowania.h"
 #include "map/Route.h"
 #include "planning/PoleceniaEtapow.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QtTest>
 
 namespace
@@ -38,7 +43,17 @@ enum Sciezka {
     ZapisTrasy,         // the automatic panel's "&Zapisz"
     PinezkaPoOdczycie,  // a pushpin picked after the list was read again
     PinezkaUsunietego,  // the pushpin of a booking no longer listed
-    PowtorkaPoBazieDnia // the repeat after the day file was built again
+    PowtorkaPoBazieDnia, // the repeat after the day file was built again
+    PanelPoOdczycie,     // the manual panel's choice after the list was read again (one desk)
+    PanelPoUsunieciu,    // the same after another desk deleted the booking picked
+    ZapisTrasyWolnego,   // the route save over a stop the list showed free
+    MiejscaPrzedStartem, // the vehicle's seats lowered before "Start"
+    MiejscaPrzedZapisem, // the vehicle's seats lowered between "Start" and "&Zapisz"
+    CzyszczenieInnejDaty, // "Czyść Etap 1" over a booking moved to another date
+    PickerInnejDaty,      // the picker on a booking moved to another date
+    PickerPrzekazanego,   // the picker on a booking handed over meanwhile
+    PickerUsunietego,     // the picker on a booking deleted meanwhile
+    AnulowaniePrzekazania // the hand-over's cancel over a fresh assignment
 };
 
 class DwaStanowiska : public PlanFixture
@@ -125,24 +140,84 @@ public:
         env.host().messages.clear();
     }
 
-    // Picks the pushpin numbered `numer` and, when the manual panel opens, clicks `wpis` in it.
-    void pinezka(int numer, const QString &wpis)
+    // The pushpin numbered `numer` on the map; nullptr when none.
+    static map::MapPushpin *pinezkaNr(int numer)
     {
-        map::MapPushpin *pin = nullptr;
         if (map::MapDataSet *set =
                 m().DataSets()->itemNamed(QLatin1String(map::MapDataSets::kMyPushpins)))
             for (map::MapPushpin *p : set->pushpins())
                 if (map::numerNotatki(p->Note()) == numer)
-                    pin = p;
+                    return p;
+        return nullptr;
+    }
+    // Picks the pushpin numbered `numer` and, when the manual panel opens, clicks `wpis` in it.
+    void pinezka(int numer, const QString &wpis)
+    {
+        map::MapPushpin *pin = pinezkaNr(numer);
         QVERIFY(pin);
         mapa()->MP_SelectionChange(map::MapSelection::ofPushpin(pin));
         if (mapa()->Picture2->isHidden())
             return;
-        QListWidget *lista = mapa()->XPList1;
-        const QList<QListWidgetItem *> w = lista->findItems(wpis, Qt::MatchExactly);
+        wPanelu(wpis);
+    }
+    // Picks the pushpin numbered `numer`; the manual panel is then open.
+    void pinezkaBezWyboru(int numer)
+    {
+        map::MapPushpin *pin = pinezkaNr(numer);
+        QVERIFY(pin);
+        mapa()->MP_SelectionChange(map::MapSelection::ofPushpin(pin));
+        QVERIFY(!mapa()->Picture2->isHidden());
+    }
+    // Clicks `wpis` in the open manual panel.
+    void wPanelu(const QString &wpis)
+    {
+        const QList<QListWidgetItem *> w = mapa()->XPList1->findItems(wpis, Qt::MatchExactly);
         QVERIFY2(!w.isEmpty(), qPrintable(wpis));
-        lista->setCurrentItem(w.first());
+        mapa()->XPList1->setCurrentItem(w.first());
         mapa()->XPList1_Click();
+    }
+    // The page switch that reads the outbound lists again: row 1 is current after it.
+    void odczytajListy()
+    {
+        planning::T2(*t)->SSTab2->setCurrentIndex(1);
+        planning::T2(*t)->SSTab2->setCurrentIndex(0);
+    }
+    // "Start" for KR 1 from the pick of row `wiersz`'s waypoint, method "1. Wzdłuż trasy".
+    void planujKR1(int wiersz)
+    {
+        naMape();
+        panelPlanowania(wiersz);
+        mapa()->XPCombo1->setCurrentIndex(mapa()->XPCombo1->findText("(A) KR 1"));
+        mapa()->XPCombo2->setCurrentIndex(0);
+        mapa()->Command1->click();
+    }
+    // Takes booking `id` out of the planned route, as a double-click on its line does.
+    void wyjmijZTrasy(int id)
+    {
+        map::PanelPlanowania &p = *mapa()->Planowanie;
+        const auto &w = p.TabTrasy().wiersze;
+        int linia = -1;
+        for (int i = 0; i < w.size(); ++i)
+            if (w.at(i).id == id && w.at(i).wzieta == 1)
+                linia = i;
+        QVERIFY(linia >= 0);
+        mapa()->Grid1->setCurrentCell(linia, 0);
+        p.Grid1_DblClick();
+    }
+    // The persons on vehicle `id` at stage 1, as the load grid shows them.
+    static int obciazenie(int id)
+    {
+        for (const mainwindow::Pojazd &p : mainwindow::mainState().TabAuta)
+            if (p.id == id)
+                return p.osoby[0];
+        return -1;
+    }
+    static int naPojezdzie(int id)
+    {
+        return PlanFixture::wartosc(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia WHERE "
+                                                   "A1=? AND Data=? AND TempKraj=0"),
+                                    {id, D})
+            .toInt();
     }
 
     // Under automatic pointing, the pick of row `wiersz`'s waypoint opens the planning panel.
@@ -201,7 +276,17 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem_data()
         {ZapisTrasy, "route save"},
         {PinezkaPoOdczycie, "pushpin after list read again"},
         {PinezkaUsunietego, "pushpin of a booking gone"},
-        {PowtorkaPoBazieDnia, "repeat after day file rebuilt"}};
+        {PowtorkaPoBazieDnia, "repeat after day file rebuilt"},
+        {PanelPoOdczycie, "map panel after list read again, one desk"},
+        {PanelPoUsunieciu, "map panel on a booking deleted"},
+        {ZapisTrasyWolnego, "route save over a stop listed free"},
+        {MiejscaPrzedStartem, "seats lowered before Start"},
+        {MiejscaPrzedZapisem, "seats lowered before save"},
+        {CzyszczenieInnejDaty, "stage clearing over another date"},
+        {PickerInnejDaty, "picker over another date"},
+        {PickerPrzekazanego, "picker over a hand-over"},
+        {PickerUsunietego, "picker on a booking deleted"},
+        {AnulowaniePrzekazania, "hand-over cancel over an assignment"}};
     for (const auto &[s, nazwa] : sciezki)
         for (bool serwer : {false, true})
             QTest::newRow(qPrintable(QStringLiteral("%1 / %2")
@@ -269,6 +354,9 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem()
         QVERIFY2(f.komunikat(QStringLiteral("Pojazdy etapu zmieniono na innym stanowisku")),
                  qPrintable(f.env.host().messageTexts().join('|')));
         QCOMPARE(PlanFixture::komorka(f.l().lista(1), f.wiersz(f.b1), 6), QStringLiteral("WX 3"));
+        // The loads are those stored, not those of the day file before.
+        QCOMPARE(DwaStanowiska::obciazenie(f.kr1), 1);
+        QCOMPARE(DwaStanowiska::obciazenie(f.wx3), 1);
         break;
     case ZapisTrasy: {
         // B gives KR 1 a booking A's list does not hold, before A's "Start".
@@ -331,6 +419,169 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem()
         QCOMPARE(DwaStanowiska::pojazd(f.b2), f.kr1);
         QCOMPARE(DwaStanowiska::pojazd(f.b3), f.kr2);
         break;
+    case PanelPoOdczycie:
+        // Tarnów's pushpin opens the panel; the list is read again (Kraków now current) before
+        // the choice, which still goes to Tarnów.
+        f.naMape();
+        f.pinezkaBezWyboru(3);
+        f.odczytajListy();
+        QCOMPARE(f.l().wybranyWiersz(1), 1);
+        f.wPanelu(QStringLiteral("(B) KR 2"));
+        QCOMPARE(DwaStanowiska::pojazd(f.b3), f.kr2);
+        QCOMPARE(DwaStanowiska::pojazd(f.b1), f.kr1);
+        QCOMPARE(DwaStanowiska::przystanek(f.b1).toInt(), 1);
+        QCOMPARE(PlanFixture::komorka(f.l().lista(1), f.wiersz(f.b3), 6), QStringLiteral("KR 2"));
+        QCOMPARE(PlanFixture::komorka(f.l().lista(1), f.wiersz(f.b1), 6), QStringLiteral("KR 1"));
+        QVERIFY2(f.env.host().messages.isEmpty(),
+                 qPrintable(f.env.host().messageTexts().join('|')));
+        break;
+    case PanelPoUsunieciu:
+        // B deletes Tarnów while A's panel is open for it: A's choice writes nothing.
+        f.naMape();
+        f.pinezkaBezWyboru(3);
+        DwaStanowiska::stanowiskoB(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"), {f.b3});
+        f.odczytajListy();
+        f.env.host().messages.clear();
+        f.wPanelu(QStringLiteral("(B) KR 2"));
+        QCOMPARE(DwaStanowiska::pojazd(f.b1), f.kr1);
+        QCOMPARE(DwaStanowiska::pojazd(f.b2), f.kr1);
+        QCOMPARE(DwaStanowiska::naPojezdzie(f.kr2), 0);
+        QVERIFY2(f.komunikat(QStringLiteral("Tego zgłoszenia nie ma już na liście")),
+                 qPrintable(f.env.host().messageTexts().join('|')));
+        break;
+    case ZapisTrasyWolnego:
+        // A's list shows Tarnów free; B gives it KR 1; A plans KR 1 from Kraków without Tarnów
+        // and saves: Tarnów keeps B's stop, nothing is written.
+        DwaStanowiska::stanowiskoB(przenies, {f.kr1, f.b3});
+        f.planujKR1(1);
+        f.wyjmijZTrasy(f.b3);
+        f.env.host().messages.clear();
+        f.mapa()->XPButton5->click();
+        QCOMPARE(DwaStanowiska::pojazd(f.b3), f.kr1);
+        QCOMPARE(DwaStanowiska::przystanek(f.b3).toInt(), 1);
+        QCOMPARE(DwaStanowiska::przystanek(f.b2).toInt(), 2);
+        QVERIFY2(f.komunikat(QStringLiteral("Przystanki pojazdu zmieniono na innym stanowisku")),
+                 qPrintable(f.env.host().messageTexts().join('|')));
+        // The list, the day rows and the loads show what is stored.
+        QCOMPARE(PlanFixture::komorka(f.l().lista(1), f.wiersz(f.b3), 6), QStringLiteral("KR 1"));
+        QCOMPARE(PlanFixture::dzienna("A1", f.b3).toInt(), f.kr1);
+        QCOMPARE(DwaStanowiska::obciazenie(f.kr1), 3);
+        break;
+    case MiejscaPrzedStartem:
+        // B lowers KR 1's seats to 2 before A's "Start": the plan fills 2 seats, the save puts
+        // 2 persons on KR 1, and the list shows the plate as it shows every vehicle.
+        DwaStanowiska::stanowiskoB(QStringLiteral("UPDATE TS_Auta SET O=? WHERE ID=?"), {2, f.kr1});
+        f.planujKR1(1);
+        QVERIFY2(f.mapa()->Label4->text().startsWith(QStringLiteral("[2/2]")),
+                 qPrintable(f.mapa()->Label4->text()));
+        f.env.host().messages.clear();
+        f.mapa()->XPButton5->click();
+        QVERIFY2(f.env.host().messages.isEmpty(),
+                 qPrintable(f.env.host().messageTexts().join('|')));
+        QCOMPARE(DwaStanowiska::naPojezdzie(f.kr1), 2);
+        for (int id : {f.b1, f.b2, f.b3})
+            QCOMPARE(PlanFixture::komorka(f.l().lista(1), f.wiersz(id), 6),
+                     DwaStanowiska::pojazd(id) == f.kr1 ? QStringLiteral("KR 1") : QString());
+        break;
+    case MiejscaPrzedZapisem:
+        // The plan takes all three for 20 seats; B lowers them to 2 before A's save.
+        f.planujKR1(1);
+        QVERIFY2(f.mapa()->Label4->text().startsWith(QStringLiteral("[3/20]")),
+                 qPrintable(f.mapa()->Label4->text()));
+        DwaStanowiska::stanowiskoB(QStringLiteral("UPDATE TS_Auta SET O=? WHERE ID=?"), {2, f.kr1});
+        f.env.host().messages.clear();
+        f.mapa()->XPButton5->click();
+        QCOMPARE(DwaStanowiska::naPojezdzie(f.kr1), 2);
+        QCOMPARE(DwaStanowiska::pojazd(f.b3), 0);
+        QVERIFY2(f.komunikat(QStringLiteral("Pojazd nie ma już miejsca")),
+                 qPrintable(f.env.host().messageTexts().join('|')));
+        break;
+    case CzyszczenieInnejDaty:
+        // B moves Kraków to the next day: A's clearing of the stage as listed clears nothing,
+        // and the loads are those stored (Bochnia alone on KR 1).
+        DwaStanowiska::stanowiskoB(QStringLiteral("UPDATE TS_Zgloszenia SET Data=? WHERE ID=?"),
+                                   {QStringLiteral("2025-03-11"), f.b1});
+        f.env.host().messages.clear();
+        f.env.host().answerYes();
+        f.env.host().answerYes();
+        planning::PoleceniaEtapow::z(*f.t)->CzyscEtap(1);
+        QCOMPARE(DwaStanowiska::pojazd(f.b1), f.kr1);
+        QCOMPARE(DwaStanowiska::pojazd(f.b2), f.kr1);
+        QVERIFY2(f.komunikat(QStringLiteral("Pojazdy etapu zmieniono na innym stanowisku")),
+                 qPrintable(f.env.host().messageTexts().join('|')));
+        QCOMPARE(f.wiersz(f.b1), 0);
+        QVERIFY(!PlanFixture::wDniu(f.b1));
+        QCOMPARE(DwaStanowiska::obciazenie(f.kr1), 1);
+        break;
+    case PickerInnejDaty: {
+        // A shows Tarnów free; B moves it to the next day, where Kielce has KR 2's stop 1; A
+        // gives it KR 2: nothing is written.
+        f.kliknij(1, 3);
+        const QString nastepny = QStringLiteral("2025-03-11");
+        int kielce = 0;
+        {
+            QSqlDatabase b = TestEnvironment::drugieStanowisko(QStringLiteral("stanowisko_b"));
+            QVariantMap k = DwaStanowiska::rezerwacja(f.klientId, 4, 50.87, 20.63,
+                                                      QStringLiteral("Kielce"), f.kr2, 1);
+            k.insert(QStringLiteral("Data"), nastepny);
+            kielce = core::insertRow(b, QStringLiteral("TS_Zgloszenia"), k.keys(), k.values());
+        }
+        core::closeConnection(QStringLiteral("stanowisko_b"));
+        QVERIFY(kielce > 0);
+        DwaStanowiska::stanowiskoB(QStringLiteral("UPDATE TS_Zgloszenia SET Data=? WHERE ID=?"),
+                                   {nastepny, f.b3});
+        f.env.host().messages.clear();
+        f.wybierz(1, QStringLiteral("(B) KR 2"));
+        QCOMPARE(DwaStanowiska::pojazd(f.b3), 0);
+        QVERIFY(DwaStanowiska::przystanek(f.b3).isNull());
+        QVERIFY2(f.komunikat(zmienionyPojazd), qPrintable(f.env.host().messageTexts().join('|')));
+        QCOMPARE(f.wiersz(f.b3), 0);
+        break;
+    }
+    case PickerPrzekazanego:
+        // A shows Tarnów not handed over; B hands it over; A gives it KR 1: nothing is written.
+        f.kliknij(1, 3);
+        DwaStanowiska::stanowiskoB(QStringLiteral("UPDATE TS_Zgloszenia SET Przekaz=1 WHERE ID=?"),
+                                   {f.b3});
+        f.env.host().messages.clear();
+        f.wybierz(1, QStringLiteral("(A) KR 1"));
+        QCOMPARE(DwaStanowiska::pojazd(f.b3), 0);
+        QVERIFY2(f.komunikat(zmienionyPojazd), qPrintable(f.env.host().messageTexts().join('|')));
+        break;
+    case PickerUsunietego:
+        // B deletes Tarnów while A's picker is over it: the message says the booking is gone.
+        f.kliknij(1, 3);
+        DwaStanowiska::stanowiskoB(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"), {f.b3});
+        f.env.host().messages.clear();
+        f.wybierz(1, QStringLiteral("(A) KR 1"));
+        QCOMPARE(DwaStanowiska::naPojezdzie(f.kr1), 2);
+        QVERIFY2(f.komunikat(QStringLiteral("Zgłoszenie usunięto na innym stanowisku")),
+                 qPrintable(f.env.host().messageTexts().join('|')));
+        QCOMPARE(f.wiersz(f.b3), 0);
+        break;
+    case AnulowaniePrzekazania: {
+        // Tarnów is handed over to WX 3 when A opens the hand-over; B takes it back and gives it
+        // KR 1's stop 3; A's cancel leaves B's assignment.
+        DwaStanowiska::stanowiskoB(
+            QStringLiteral("UPDATE TS_Zgloszenia SET Przekaz=1, A1=?, A2=? WHERE ID=?"),
+            {f.wx3, f.wx3, f.b3});
+        lists::StanWyjazdu stan;
+        QVERIFY(lists::czytajStanWyjazdu(core::ConBaza(), f.b3, stan).ok);
+        QVERIFY(stan.przekazane);
+        DwaStanowiska::stanowiskoB(
+            QStringLiteral("UPDATE TS_Zgloszenia SET Przekaz=0, A1=?, Lp1=3, A2=0 WHERE ID=?"),
+            {f.kr1, f.b3});
+        bool jest = false;
+        bool zmieniony = false;
+        QVERIFY(lists::zapiszPrzekazanie(core::ConBaza(), f.b3, QString(), &jest, &stan,
+                                         &zmieniony)
+                    .ok);
+        QVERIFY(jest);
+        QVERIFY(zmieniony);
+        QCOMPARE(DwaStanowiska::pojazd(f.b3), f.kr1);
+        QCOMPARE(DwaStanowiska::przystanek(f.b3).toInt(), 3);
+        break;
+    }
     }
 }
 

@@ -10,9 +10,12 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QTreeView>
 
 namespace core
@@ -44,6 +47,31 @@ QString filtrPlikow(const FileRequest &request)
     return filtry.join(QStringLiteral(";;"));
 }
 
+// The dialog's list as its model gives it, but the dates of the files in the program's language:
+// Qt's own model writes them in the system's, read once, whatever the program set since.
+class DatyPoPolsku : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *model = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (model && role == Qt::DisplayRole && index.column() == 3) {
+            const QDateTime czas = model->lastModified(mapToSource(index));
+            if (czas.isValid())
+                return QLocale().toString(czas, QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// The file and folder dialogs show their dates in the program's language.
+void polskieDaty(QFileDialog &okno)
+{
+    okno.setProxyModel(new DatyPoPolsku(&okno));
+}
+
 } // namespace
 
 MessageResult WidgetDialogHost::showMessage(const MessageRequest &request)
@@ -58,10 +86,22 @@ MessageResult WidgetDialogHost::showMessage(const MessageRequest &request)
     return okno.wynik();
 }
 
+std::unique_ptr<QFileDialog> oknoPliku(const FileRequest &request)
+{
+    auto okno = std::make_unique<QFileDialog>(request.parent, request.title, request.initialDir,
+                                              filtrPlikow(request));
+    okno->setAcceptMode(QFileDialog::AcceptOpen);
+    okno->setFileMode(QFileDialog::ExistingFile);
+    polskieDaty(*okno);
+    return okno;
+}
+
 QString WidgetDialogHost::openFile(const FileRequest &request)
 {
-    return QFileDialog::getOpenFileName(request.parent, request.title, request.initialDir,
-                                        filtrPlikow(request));
+    const std::unique_ptr<QFileDialog> okno = oknoPliku(request);
+    if (okno->exec() != QDialog::Accepted)
+        return {};
+    return okno->selectedFiles().value(0);
 }
 
 void dopasujKolumnyFolderow(QFileDialog &okno)
@@ -78,15 +118,22 @@ void dopasujKolumnyFolderow(QFileDialog &okno)
     });
 }
 
+std::unique_ptr<QFileDialog> oknoFolderu(const FileRequest &request)
+{
+    auto okno = std::make_unique<QFileDialog>(request.parent, request.title, request.initialDir);
+    okno->setFileMode(QFileDialog::Directory);
+    okno->setOption(QFileDialog::ShowDirsOnly, true);
+    polskieDaty(*okno);
+    dopasujKolumnyFolderow(*okno);
+    return okno;
+}
+
 QString WidgetDialogHost::chooseFolder(const FileRequest &request)
 {
-    QFileDialog okno(request.parent, request.title, request.initialDir);
-    okno.setFileMode(QFileDialog::Directory);
-    okno.setOption(QFileDialog::ShowDirsOnly, true);
-    dopasujKolumnyFolderow(okno);
-    if (okno.exec() != QDialog::Accepted)
+    const std::unique_ptr<QFileDialog> okno = oknoFolderu(request);
+    if (okno->exec() != QDialog::Accepted)
         return {};
-    return okno.selectedFiles().value(0);
+    return okno->selectedFiles().value(0);
 }
 
 void WidgetDialogHost::beep()

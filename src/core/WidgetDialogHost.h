@@ -2,6 +2,8 @@
 
 #include "core/DialogHost.h"
 
+#include <memory>
+
 class QFileDialog;
 
 namespace core
@@ -10,6 +12,10 @@ namespace core
 // The folder dialog's detailed view widens its columns to what they show each time a folder is
 // read, so that a date (an archive folder is told by it) is never cut.
 void dopasujKolumnyFolderow(QFileDialog &okno);
+
+// The dialogs of openFile and chooseFolder as they are shown, not yet shown.
+std::unique_ptr<QFileDialog> oknoPliku(const FileRequest &request);
+std::unique_ptr<QFileDialog> oknoFolderu(const FileRequest &request);
 
 // The dialog host of the running program: real modal windows.
 class WidgetDialogHost : public DialogHost

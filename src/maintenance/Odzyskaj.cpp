@@ -349,9 +349,14 @@ void UstawieniaForm::XPButton3_Click()
         // shows what is stored now.
         mainwindow::wczytajKraje();
         Form_Load();
+        core::Komunikat(QStringLiteral("Import danych zakończony."), 2, 64);
+        return;
     }
     zamknijPlikZewnetrzny(kConKopia);
-    core::Komunikat(QStringLiteral("Import danych zakończony."), 2, 64);
+    // Answered NIE: nothing was imported, and the message says so.
+    core::Komunikat(QStringLiteral("Odzyskanie archiwum przerwane - baza danych pozostała bez "
+                                   "zmian."),
+                    2, 64);
 }
 
 } // namespace maintenance

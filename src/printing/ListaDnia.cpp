@@ -10,6 +10,7 @@
 #include "mainwindow/MainState.h"
 #include "mainwindow/OknoGlowne.h"
 #include "printing/DokumentDrukarki.h"
+#include "printing/Kolumny.h"
 #include "printing/Obrazki.h"
 #include "printing/PolaDruku.h"
 
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace printing
@@ -61,104 +63,120 @@ QString dataWyjazdu(const QVariant &v)
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : v.toString();
 }
 
-struct Pisarz {
-    core::CelPaintera &cel;
-    double z;
+// The columns of a row, from their left edges to 60 twips before the next one.
+constexpr double kOdstep = 60;
+// The room of a page's ten rows, from the first row's top to the footer.
+constexpr double kMiejsceWierszy = 14340 - 500 - kOdstep;
 
-    void pisz(int x, int y, const QString &t, int align = 0, bool bialo = false)
-    {
-        core::DrukujTekst(x, y, t, align, cel, bialo);
-    }
-    // A count with its picture beside it.
-    void ile(Obrazek o, int x, int y, const QString &liczba)
-    {
-        const QRectF r = ikonaLiczby(x, y);
-        cel.obraz(obrazekDruku(o), QRectF(r.x() * z, r.y() * z, r.width() * z, r.height() * z));
-        pisz(x, y, QStringLiteral("x") + liczba);
-    }
-    void pogrub(bool b) { cel.ustawPogrubienie(b); }
-};
-
-void wierszOsoby(Pisarz &p, const QSqlRecord &w, const QSqlRecord &kl, int n, int y)
+// Each text of a column below the one above it: where the design puts it, or lower when the one
+// above took more lines.
+double nizej(double y, double dol, double wiersz)
 {
-    if (kl.isEmpty()) {
-        p.pogrub(false);
-        p.pisz(0, y, QString::number(n) + QStringLiteral(". Klient nieznany"));
-    } else {
-        p.pogrub(true);
-        p.pisz(0, y, QString::number(n) + QLatin1Char('.'));
-        p.pogrub(false);
-        p.pisz(400, y, trim({tekst(kl, "Imie"), tekst(kl, "Nazwisko")}));
-        p.pisz(400, y + 210, tekst(kl, "Telefon1"));
-        if (!pole(kl, "Telefon2").isNull())
-            p.pisz(400, y + 500, tekst(kl, "Telefon2"));
-    }
-    p.ile(Obrazek::Image10, 3600, y, tekst(w, "Ilosc"));
-    if (liczba(w, "IloscDB") > 0)
-        p.ile(Obrazek::Image11, 3600, y + 210, tekst(w, "IloscDB"));
-    if (liczba(w, "IloscZ") > 0)
-        p.ile(Obrazek::Image28, 3600, y + 420, tekst(w, "IloscZ"));
-    for (int strona = 1; strona <= 2; ++strona) {
-        const int x = strona == 1 ? 4000 : 7000;
-        const QByteArray s = QByteArray::number(strona);
-        const auto k = [&](const char *nazwa) { return QByteArray(nazwa) + s; };
-        p.pisz(x, y, core::GetKraj(liczba(w, k("Kraj").constData())), 0, true);
-        p.pisz(x, y + 210,
-               trim({tekst(w, k("Kod").constData()), tekst(w, k("Miejscowosc").constData()),
-                     tekst(w, k("NrM").constData())}),
-               0, true);
-        p.pisz(x, y + 420,
-               trim({tekst(w, k("Ulica").constData()), tekst(w, k("Dom").constData())}), 0, true);
-        p.pisz(x, y + 630,
-               trim({tekst(w, (s + "Telefon1").constData()),
-                     tekst(w, (s + "Telefon2").constData())}),
-               0, true);
-    }
+    return std::max(dol, y + wiersz);
 }
 
-void wierszPaczki(Pisarz &p, const QSqlRecord &w, const QSqlRecord &kl, int n, int y)
+// The row's texts down to its sides' ends; returns the lowest end.
+double wierszOsoby(PisarzWierszy &p, const QSqlRecord &w, const QSqlRecord &kl, int n, double y)
+{
+    double dol = y;
+    if (kl.isEmpty()) {
+        p.pogrub(false);
+        dol = p.tekst(0, y, 3200 - kOdstep, QString::number(n) + QStringLiteral(". Klient nieznany"));
+    } else {
+        p.pogrub(true);
+        p.tekst(0, y, 400 - kOdstep, QString::number(n) + QLatin1Char('.'));
+        p.pogrub(false);
+        const double szer = 3200 - 400 - kOdstep;
+        dol = p.tekst(400, y, szer, trim({tekst(kl, "Imie"), tekst(kl, "Nazwisko")}));
+        dol = p.tekst(400, nizej(y, dol, 210), szer, tekst(kl, "Telefon1"));
+        if (!pole(kl, "Telefon2").isNull())
+            dol = p.tekst(400, nizej(y, dol, 500), szer, tekst(kl, "Telefon2"));
+    }
+    const double szerIlosci = 4000 - 3600 - kOdstep / 2;
+    p.ilosc(obrazekDruku(Obrazek::Image10), 3600, y, szerIlosci, tekst(w, "Ilosc"));
+    if (liczba(w, "IloscDB") > 0)
+        p.ilosc(obrazekDruku(Obrazek::Image11), 3600, y + 210, szerIlosci, tekst(w, "IloscDB"));
+    if (liczba(w, "IloscZ") > 0)
+        p.ilosc(obrazekDruku(Obrazek::Image28), 3600, y + 420, szerIlosci, tekst(w, "IloscZ"));
+    for (int strona = 1; strona <= 2; ++strona) {
+        const double x = strona == 1 ? 4000 : 7000;
+        const double szer = strona == 1 ? 3000 - kOdstep : 3000;
+        const QByteArray s = QByteArray::number(strona);
+        const auto k = [&](const char *nazwa) { return QByteArray(nazwa) + s; };
+        const QStringList linie{
+            core::GetKraj(liczba(w, k("Kraj").constData())),
+            trim({tekst(w, k("Kod").constData()), tekst(w, k("Miejscowosc").constData()),
+                  tekst(w, k("NrM").constData())}),
+            trim({tekst(w, k("Ulica").constData()), tekst(w, k("Dom").constData())}),
+            trim({tekst(w, (s + "Telefon1").constData()), tekst(w, (s + "Telefon2").constData())})};
+        dol = std::max(dol, p.kolumna(x, y, szer, linie, true));
+    }
+    return dol;
+}
+
+double wierszPaczki(PisarzWierszy &p, const QSqlRecord &w, const QSqlRecord &kl, int n, double y)
 {
     // A parcel row is numbered too, so the operator can call out every row of the list by its
     // number; the number stands where it stands in a person row.
     p.pogrub(true);
-    p.pisz(0, y, QString::number(n) + QLatin1Char('.'));
+    p.tekst(0, y, 480 - kOdstep, QString::number(n) + QLatin1Char('.'));
     p.pogrub(false);
-    p.ile(Obrazek::Image11, 700, y, tekst(w, "Ilosc"));
+    const double szerIlosci = 1000 - 700 - kOdstep / 2;
+    p.ilosc(obrazekDruku(Obrazek::Image11), 700, y, szerIlosci, tekst(w, "Ilosc"));
     if (liczba(w, "IloscDB") > 0)
-        p.ile(Obrazek::Image11, 700, y + 210, tekst(w, "IloscDB"));
-    p.pisz(1000, y,
-           kl.isEmpty() ? QStringLiteral("Klient nieznany")
-                        : trim({tekst(kl, "Imie"), tekst(kl, "Nazwisko"), tekst(kl, "Telefon1"),
-                                tekst(kl, "Telefon2")}));
-    p.pisz(1000, y + 210,
-           obetnij(core::GetKraj(liczba(w, "Kraj1")) + QLatin1Char(' ') +
-                   trim({tekst(w, "Kod1"), tekst(w, "Miejscowosc1"), tekst(w, "NrM1")})));
-    p.pisz(1000, y + 420, trim({tekst(w, "Ulica1"), tekst(w, "Dom1")}));
-    p.pisz(1000, y + 630, trim({tekst(w, "1Telefon1"), tekst(w, "1Telefon2")}));
-    if (!pole(w, "Nazwisko").isNull())
-        p.pisz(5400, y, trim({tekst(w, "Nazwisko"), tekst(w, "Telefon"), tekst(w, "Telefon2")}), 0,
-               true);
-    p.pisz(5400, y + 210,
-           obetnij(core::GetKraj(liczba(w, "Kraj2")) + QLatin1Char(' ') +
-                   trim({tekst(w, "Kod2"), tekst(w, "Miejscowosc2"), tekst(w, "NrM2")})),
-           0, true);
-    p.pisz(5400, y + 420, trim({tekst(w, "Ulica2"), tekst(w, "Dom2")}), 0, true);
-    p.pisz(5400, y + 630, trim({tekst(w, "2Telefon1"), tekst(w, "2Telefon2")}), 0, true);
+        p.ilosc(obrazekDruku(Obrazek::Image11), 700, y + 210, szerIlosci, tekst(w, "IloscDB"));
+    const QStringList nadawca{
+        kl.isEmpty() ? QStringLiteral("Klient nieznany")
+                     : trim({tekst(kl, "Imie"), tekst(kl, "Nazwisko"), tekst(kl, "Telefon1"),
+                             tekst(kl, "Telefon2")}),
+        obetnij(core::GetKraj(liczba(w, "Kraj1")) + QLatin1Char(' ') +
+                trim({tekst(w, "Kod1"), tekst(w, "Miejscowosc1"), tekst(w, "NrM1")})),
+        trim({tekst(w, "Ulica1"), tekst(w, "Dom1")}),
+        trim({tekst(w, "1Telefon1"), tekst(w, "1Telefon2")})};
+    const QStringList odbiorca{
+        pole(w, "Nazwisko").isNull()
+            ? QString()
+            : trim({tekst(w, "Nazwisko"), tekst(w, "Telefon"), tekst(w, "Telefon2")}),
+        obetnij(core::GetKraj(liczba(w, "Kraj2")) + QLatin1Char(' ') +
+                trim({tekst(w, "Kod2"), tekst(w, "Miejscowosc2"), tekst(w, "NrM2")})),
+        trim({tekst(w, "Ulica2"), tekst(w, "Dom2")}),
+        trim({tekst(w, "2Telefon1"), tekst(w, "2Telefon2")})};
+    return std::max(p.kolumna(1000, y, 5400 - 1000 - kOdstep, nadawca),
+                    p.kolumna(5400, y, 10000 - 5400, odbiorca, true));
 }
 
-void zamkniecieWiersza(Pisarz &p, const QSqlRecord &w, int y)
+// The remarks, the amount and the departure date under the row's sides, and the rule under all;
+// returns the next row's top.
+double zamkniecieWiersza(PisarzWierszy &p, const QSqlRecord &w, double y, double dol)
 {
+    double ya = nizej(y, dol, 840);
     if (!pole(w, "Uwagi").isNull()) {
         p.pogrub(true);
-        p.pisz(0, y + 840, QStringLiteral("Uwagi: ") + uwagiWLinii(w));
+        ya = p.tekst(0, ya, 10000, QStringLiteral("Uwagi: ") + uwagiWLinii(w));
     }
-    p.pogrub(false);
-    p.pisz(0, y + 1050,
-           formatZero(pole(w, "Koszt")) + QStringLiteral(" [PLN]") + kwotaObca(w, formatDwaZera) +
-               QStringLiteral(" ") + slowaZaplaty(liczba(w, "Zaplata")));
+    ya = nizej(y, ya, 1050);
     p.pogrub(true);
-    p.pisz(10000, y + 1050, QStringLiteral("Wyjazd: ") + dataWyjazdu(pole(w, "Data")), 2);
-    p.cel.linia(QPointF(0, (y + 1290) * p.z), QPointF(10000 * p.z, (y + 1290) * p.z));
+    const QString wyjazd = QStringLiteral("Wyjazd: ") + dataWyjazdu(pole(w, "Data"));
+    const double szerWyjazdu = p.szerokosc(wyjazd);
+    p.pogrub(false);
+    const QString kwota = formatZero(pole(w, "Koszt")) + QStringLiteral(" [PLN]") +
+                          kwotaObca(w, formatDwaZera) + QStringLiteral(" ") +
+                          slowaZaplaty(liczba(w, "Zaplata"));
+    const double yk = p.tekst(0, ya, 10000 - szerWyjazdu - 2 * kOdstep, kwota);
+    p.pogrub(true);
+    p.tekst(0, ya, 10000, wyjazd, 2);
+    p.pogrub(false);
+    const double linia = nizej(y, yk + 30, 1290);
+    p.linia(0, linia, 10000, linia);
+    return linia + 60;
+}
+
+double wiersz(PisarzWierszy &p, const QSqlRecord &w, const QSqlRecord &kl, int n, double y)
+{
+    p.pogrub(false);
+    const double dol = tekst(w, "Co") == QStringLiteral("O") ? wierszOsoby(p, w, kl, n, y)
+                                                            : wierszPaczki(p, w, kl, n, y);
+    return zamkniecieWiersza(p, w, y, dol);
 }
 
 } // namespace
@@ -183,12 +201,11 @@ int ListaDnia::IloscStron() const
 bool ListaDnia::rysuj(int Rec, core::CelPaintera &cel, QString *blad)
 {
     const double z = core::state().SkalaWydruku;
-    Pisarz p{cel, z};
     cel.ustawSkale(-1000 * z, -1000 * z);
     cel.ustawCzcionke(kCzcionka, 14 * z, true);
     cel.ustawGruboscLinii(30 * z);
     cel.dopasujDoObszaru(zasiegStronyListy(z));
-    p.pisz(5000, 0, m_naglowek, 1);
+    core::DrukujTekst(5000, 0, m_naglowek, 1, cel, false);
 
     const qsizetype od = qsizetype(qMax(0, Rec - 1)) * kWierszyNaStronie;
     const QVector<int> strona = m_id.mid(qMin(od, m_id.size()), kWierszyNaStronie);
@@ -209,25 +226,35 @@ bool ListaDnia::rysuj(int Rec, core::CelPaintera &cel, QString *blad)
             rekordy.insert(liczba(r, "ID"), r);
     }
 
-    cel.ustawRozmiarCzcionki(10 * z);
     cel.ustawPogrubienie(false);
-    int y = 500;
-    for (qsizetype i = 0; i < strona.size(); ++i, y += 1350) {
-        // A booking deleted since the list was opened leaves its place empty.
+    struct Wiersz {
+        QSqlRecord w, kl;
+        int n = 0;
+        bool jest = false; // a booking deleted since the list was opened leaves its place empty
+    };
+    QVector<Wiersz> w;
+    for (qsizetype i = 0; i < strona.size(); ++i) {
         const auto it = rekordy.constFind(strona.at(i));
-        if (it == rekordy.cend())
-            continue;
-        const QSqlRecord &w = *it;
-        const QSqlRecord kl = klient(pole(w, "IDP"));
-        p.pogrub(false);
-        if (tekst(w, "Co") == QStringLiteral("O"))
-            wierszOsoby(p, w, kl, int(od + i + 1), y);
-        else
-            wierszPaczki(p, w, kl, int(od + i + 1), y);
-        zamkniecieWiersza(p, w, y);
+        Wiersz r;
+        if (it != rekordy.cend())
+            r = {*it, klient(pole(*it, "IDP")), int(od + i + 1), true};
+        w.append(r);
     }
+    // The rows measured first: when their texts need more room than the page has, all of them
+    // are drawn smaller alike.
+    PisarzWierszy p(cel, z);
+    p.gora = 500;
+    const auto uloz = [&] {
+        p.rozmiar(10);
+        double y = p.gora;
+        for (const Wiersz &r : w)
+            y = r.jest ? wiersz(p, r.w, r.kl, r.n, y) : y + 1350;
+        return y - p.gora;
+    };
+    p.dopasuj(kMiejsceWierszy, uloz);
+    uloz();
     cel.ustawCzcionke(kCzcionka, 6 * z, false);
-    p.pisz(0, 14340, core::state().DaneFirmy.NazwaFirmy);
+    core::DrukujTekst(0, 14340, core::state().DaneFirmy.NazwaFirmy, 0, cel, false);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "core/Utils.h"
 #include "printing/DokumentDrukarki.h"
 #include "printing/Drukarki.h"
+#include "printing/Kolumny.h"
 #include "printing/NaglowekStrony.h"
 #include "printing/Obrazki.h"
 #include "printing/PolaDruku.h"
@@ -20,6 +21,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 
 namespace printing
@@ -52,13 +54,6 @@ struct ListaPrzewozowa::Rysownik {
     void obraz(Obrazek o, double x, double y, double w, double h)
     {
         cel.obraz(obrazekDruku(o), QRectF(x * z, y * z, w * z, h * z));
-    }
-    // A count with its picture beside it.
-    void ile(Obrazek o, int x, int y, const QString &liczba)
-    {
-        const QRectF r = ikonaLiczby(x, y);
-        obraz(o, r.x(), r.y(), r.width(), r.height());
-        pisz(x, y, QStringLiteral("x") + liczba);
     }
     void linia(double x1, double y1, double x2, double y2)
     {
@@ -116,11 +111,175 @@ WynikStrony ListaPrzewozowa::rysuj(int Rec, core::CelPaintera &cel)
     return WynikStrony::Narysowana;
 }
 
-WynikStrony ListaPrzewozowa::stronaEtapu(Rysownik &r, const Strona &s)
+namespace
+{
+
+// The columns of a booking block, from their left edges to 60 twips before the next one.
+constexpr double kOdstep = 60;
+constexpr double kKlient = 3200 - 300 - kOdstep;      // person: name and phones, from 300
+constexpr double kIlosc = 4000 - 3600 - kOdstep / 2;  // person: the counts, from 3600
+constexpr double kStart = 7000 - 4000 - kOdstep;      // person: the start side, from 4000
+constexpr double kStop = 10000 - 7000;                // person: the stop side, from 7000
+constexpr double kIloscPaczek = 900 - 300 - kOdstep;  // parcel: counts and time, from 300
+constexpr double kNadawca = 5400 - 900 - kOdstep;     // parcel: the sender's side, from 900
+constexpr double kOdbiorca = 10000 - 5400;            // parcel: the recipient's side, from 5400
+// The room of a stage page's ten blocks, from the first block's top to the footer.
+constexpr double kMiejsceBlokow = 10 * 1350;
+// The room of a service-order page's forty lines.
+constexpr double kMiejsceObslugi = 40 * 300;
+
+} // namespace
+
+double ListaPrzewozowa::blokEtapu(PisarzWierszy &p, const QSqlRecord &w, const QSqlRecord &kl,
+                                  int nr, const Strona &s, double y)
 {
     const int k = s.Etap;
     const int g = s.NrGrupy;
     const bool wydruk = m_styl == Styl::Wydruk;
+    const mainwindow::Etap &e = mainwindow::mainState().TabEtapy[k];
+    if (kl.isEmpty()) {
+        p.tekst(0, y + 210, 10000, QStringLiteral("Brak danych klienta w bazie !!!"), 1);
+        p.linia(0, y + 1290, 10000, y + 1290);
+        return y + 1350;
+    }
+    const bool osoba = tekst(w, "Co") == QLatin1String("O");
+    const bool zbiorka = g == 1 || g == 3;
+    // Each text of a column below the one above it, where the design puts it or lower when the
+    // one above took more lines.
+    const auto nizej = [y](double dol, double wiersz) { return std::max(dol, y + wiersz); };
+    double dol = y; // the lowest end of the columns' texts
+    auto potwierdzenieIGodzina = [&](double yc, double szer) {
+        const double yg = nizej(yc, 630);
+        if (zbiorka && liczba(w, "Potwierdz") == 1)
+            p.obraz(obrazekDruku(Obrazek::Image21), QRectF(-120, yg - 60, 432, 432));
+        if (zbiorka && !pole(w, "Godzina").isNull())
+            yc = p.tekst(300, yg, szer, tekst(w, "Godzina"));
+        return yc;
+    };
+    if (osoba) {
+        p.pogrub(true);
+        const int numer = m_plan.numerOsoby(nr, k);
+        p.tekst(0, y, 300, numer > 0 ? QStringLiteral("%1.").arg(numer) : QString());
+        p.pogrub(false);
+        double yc = p.tekst(300, y, kKlient,
+                            wydruk ? tekst(kl, "Imie") + QLatin1Char(' ') + tekst(kl, "Nazwisko")
+                                   : trim({tekst(kl, "Imie"), tekst(kl, "Nazwisko")}));
+        yc = p.tekst(300, nizej(yc, 210), kKlient, tekst(kl, "Telefon1"));
+        if (!pole(kl, "Telefon2").isNull())
+            yc = p.tekst(300, nizej(yc, 420), kKlient, tekst(kl, "Telefon2"));
+        dol = std::max(dol, potwierdzenieIGodzina(yc, kKlient));
+        p.ilosc(obrazekDruku(Obrazek::Image10), 3600, y, kIlosc, tekst(w, "Ilosc"));
+        if (liczba(w, "IloscDB") > 0)
+            p.ilosc(obrazekDruku(Obrazek::Image11), 3600, y + 210, kIlosc, tekst(w, "IloscDB"));
+        if (liczba(w, "IloscZ") > 0)
+            p.ilosc(obrazekDruku(Obrazek::Image28), 3600, y + 420, kIlosc, tekst(w, "IloscZ"));
+        // The printed list joins the lines without trimming, leaves out the town number and
+        // paints the start column over white boxes too.
+        for (int strona = 1; strona <= 2; ++strona) {
+            const QByteArray n = QByteArray::number(strona);
+            const auto c = [&](const char *nazwa) {
+                return tekst(w, (QByteArray(nazwa) + n).constData());
+            };
+            const auto tel = [&](const char *nazwa) {
+                return tekst(w, (n + QByteArray(nazwa)).constData());
+            };
+            const double x = strona == 1 ? 4000 : 7000;
+            const double szer = strona == 1 ? kStart : kStop;
+            const bool bialo = strona == 2 || wydruk;
+            const QStringList linie{
+                core::GetKraj(liczba(w, (QByteArray("Kraj") + n).constData())),
+                wydruk ? c("Kod") + QLatin1Char(' ') + c("Miejscowosc")
+                       : trim({c("Kod"), c("Miejscowosc"), c("NrM")}),
+                wydruk ? c("Ulica") + QLatin1Char(' ') + c("Dom") : trim({c("Ulica"), c("Dom")}),
+                wydruk ? tel("Telefon1") + QLatin1Char(' ') + tel("Telefon2")
+                       : trim({tel("Telefon1"), tel("Telefon2")})};
+            dol = std::max(dol, p.kolumna(x, y, szer, linie, bialo));
+        }
+    } else {
+        if (wydruk || liczba(w, "Ilosc") > 0)
+            p.ilosc(obrazekDruku(Obrazek::Image11), 300, y, kIloscPaczek, tekst(w, "Ilosc"));
+        if (liczba(w, "IloscDB") > 0)
+            p.ilosc(obrazekDruku(Obrazek::Image11), 300, y + 210, kIloscPaczek, tekst(w, "IloscDB"));
+        if (!pole(w, "NrZP").isNull())
+            p.obraz(obrazekDruku(Obrazek::Image25), QRectF(600, y + 60, 150, 570));
+        dol = std::max(dol, potwierdzenieIGodzina(y + 420, kIloscPaczek));
+        const QStringList nadawca{
+            trim({tekst(kl, "Imie"), tekst(kl, "Nazwisko"), tekst(kl, "Telefon1"),
+                  tekst(kl, "Telefon2")}),
+            core::GetKraj(liczba(w, "Kraj1")) + QLatin1Char(' ') +
+                trim({tekst(w, "Kod1"), tekst(w, "Miejscowosc1"), tekst(w, "NrM1")}),
+            trim({tekst(w, "Ulica1"), tekst(w, "Dom1")}),
+            trim({tekst(w, "1Telefon1"), tekst(w, "1Telefon2")})};
+        const QStringList odbiorca{
+            pole(w, "Nazwisko").isNull()
+                ? QString()
+                : trim({tekst(w, "Nazwisko"), tekst(w, "Telefon"), tekst(w, "Telefon2")}),
+            core::GetKraj(liczba(w, "Kraj2")) + QLatin1Char(' ') +
+                trim({tekst(w, "Kod2"), tekst(w, "Miejscowosc2"), tekst(w, "NrM2")}),
+            trim({tekst(w, "Ulica2"), tekst(w, "Dom2")}),
+            trim({tekst(w, "2Telefon1"), tekst(w, "2Telefon2")})};
+        dol = std::max({dol, p.kolumna(900, y, kNadawca, nadawca),
+                        p.kolumna(5400, y, kOdbiorca, odbiorca, true)});
+    }
+
+    double ya = nizej(dol, 840);
+    if (!pole(w, "Uwagi").isNull())
+        ya = p.tekst(300, ya, 9700, QStringLiteral("Uwagi: ") + uwagiWLinii(w));
+    ya = nizej(ya, 1050);
+    const QVariant zaplata = pole(w, "Zaplata");
+    QString kwota;
+    if (zaplata.isNull() || zaplata.toInt() != 1) {
+        QString slowo;
+        if (!zaplata.isNull()) {
+            switch (zaplata.toInt()) {
+            case 0:
+                slowo = QStringLiteral("U KIEROWCY");
+                break;
+            case 2:
+                slowo = wydruk ? QStringLiteral("PRZY WYSIADANIU")
+                               : QStringLiteral(" PRZY WYSIADANIU");
+                break;
+            default:
+                break;
+            }
+        }
+        kwota = formatZero(pole(w, "Koszt")) + QStringLiteral(" [PLN]") +
+                kwotaObca(w, formatZero) + QStringLiteral(" - ") + slowo;
+    } else {
+        p.obraz(obrazekDruku(Obrazek::Image21), QRectF(-120, ya - 60, 432, 432));
+        kwota = QStringLiteral("płatność UREGULOWANA");
+    }
+    const int a1 = liczba(w, "A1");
+    const int a2 = liczba(w, "A2");
+    QString przesiadka;
+    double szerPrzesiadki = 0;
+    if (a1 > 0 && a2 > 0 && a1 != a2) {
+        przesiadka = e.tekstPrzesiadki + QLatin1Char(' ') +
+                     mainwindow::GetAutoT(e.drugaNoga == 1 ? a1 : a2);
+        p.pogrub(true);
+        szerPrzesiadki = p.szerokosc(przesiadka);
+        p.pogrub(false);
+    }
+    // The transfer ends the amount's line when both fit on it, else it takes the next one.
+    const bool obok = przesiadka.isEmpty() ||
+                      p.szerokosc(kwota) + kOdstep * 2 + szerPrzesiadki <= 9700;
+    double yk = p.tekst(300, ya, obok && !przesiadka.isEmpty()
+                                     ? 9700 - szerPrzesiadki - kOdstep * 2
+                                     : 9700,
+                        kwota);
+    if (!przesiadka.isEmpty()) {
+        p.pogrub(true);
+        yk = std::max(yk, p.tekst(300, obok ? ya : yk, 9700, przesiadka, 2));
+        p.pogrub(false);
+    }
+    const double linia = nizej(yk + 30, 1290);
+    p.linia(0, linia, 10000, linia);
+    return linia + 60;
+}
+
+WynikStrony ListaPrzewozowa::stronaEtapu(Rysownik &r, const Strona &s)
+{
+    const int k = s.Etap;
     const mainwindow::Etap &e = mainwindow::mainState().TabEtapy[k];
 
     r.naglowek(m_parametry.etykieta.toUpper(), e.naglowek, e.dataWydruku);
@@ -156,140 +315,74 @@ WynikStrony ListaPrzewozowa::stronaEtapu(Rysownik &r, const Strona &s)
     r.pogrub(false);
     r.linia(0, 810, 10000, 810);
 
-    int y = 870;
+    struct Blok {
+        QSqlRecord w, kl;
+        int nr = 0;
+    };
+    QVector<Blok> bloki;
     for (int n = 1; n <= 10 && s.Pomin + n - 1 < lista.size(); ++n) {
         const QSqlRecord &w = lista.at(s.Pomin + n - 1);
-        const int nr = s.Pomin + n;
-        const QSqlRecord kl = klient(pole(w, "IDP"));
-        if (kl.isEmpty()) {
-            r.pisz(5000, y + 210, QStringLiteral("Brak danych klienta w bazie !!!"), 1);
-        } else {
-            const bool osoba = tekst(w, "Co") == QLatin1String("O");
-            const bool zbiorka = g == 1 || g == 3;
-            auto potwierdzenieIGodzina = [&] {
-                if (zbiorka && liczba(w, "Potwierdz") == 1)
-                    r.obraz(Obrazek::Image21, -120, y + 570, 432, 432);
-                if (zbiorka && !pole(w, "Godzina").isNull())
-                    r.pisz(300, y + 630, tekst(w, "Godzina"));
-            };
-            if (osoba) {
-                r.pogrub(true);
-                const int numer = m_plan.numerOsoby(nr, k);
-                r.pisz(0, y, numer > 0 ? QStringLiteral("%1.").arg(numer) : QString());
-                r.pogrub(false);
-                r.pisz(300, y,
-                       wydruk ? tekst(kl, "Imie") + QLatin1Char(' ') + tekst(kl, "Nazwisko")
-                              : trim({tekst(kl, "Imie"), tekst(kl, "Nazwisko")}));
-                r.pisz(300, y + 210, tekst(kl, "Telefon1"));
-                if (!pole(kl, "Telefon2").isNull())
-                    r.pisz(300, y + 420, tekst(kl, "Telefon2"));
-                potwierdzenieIGodzina();
-                r.ile(Obrazek::Image10, 3600, y, tekst(w, "Ilosc"));
-                if (liczba(w, "IloscDB") > 0)
-                    r.ile(Obrazek::Image11, 3600, y + 210, tekst(w, "IloscDB"));
-                if (liczba(w, "IloscZ") > 0)
-                    r.ile(Obrazek::Image28, 3600, y + 420, tekst(w, "IloscZ"));
-                // The printed list joins the lines without trimming, leaves out the town number
-                // and paints the start column over white boxes too.
-                for (int strona = 1; strona <= 2; ++strona) {
-                    const QByteArray n = QByteArray::number(strona);
-                    const auto c = [&](const char *nazwa) {
-                        return tekst(w, (QByteArray(nazwa) + n).constData());
-                    };
-                    const auto tel = [&](const char *nazwa) {
-                        return tekst(w, (n + QByteArray(nazwa)).constData());
-                    };
-                    const int x = strona == 1 ? 4000 : 7000;
-                    const bool bialo = strona == 2 || wydruk;
-                    r.pisz(x, y, core::GetKraj(liczba(w, (QByteArray("Kraj") + n).constData())), 0,
-                           bialo);
-                    if (wydruk) {
-                        r.pisz(x, y + 210, c("Kod") + QLatin1Char(' ') + c("Miejscowosc"), 0,
-                               bialo);
-                        r.pisz(x, y + 420, c("Ulica") + QLatin1Char(' ') + c("Dom"), 0, bialo);
-                        r.pisz(x, y + 630, tel("Telefon1") + QLatin1Char(' ') + tel("Telefon2"), 0,
-                               bialo);
-                    } else {
-                        r.pisz(x, y + 210, trim({c("Kod"), c("Miejscowosc"), c("NrM")}), 0, bialo);
-                        r.pisz(x, y + 420, trim({c("Ulica"), c("Dom")}), 0, bialo);
-                        r.pisz(x, y + 630, trim({tel("Telefon1"), tel("Telefon2")}), 0, bialo);
-                    }
-                }
-            } else {
-                if (wydruk || liczba(w, "Ilosc") > 0)
-                    r.ile(Obrazek::Image11, 300, y, tekst(w, "Ilosc"));
-                if (liczba(w, "IloscDB") > 0)
-                    r.ile(Obrazek::Image11, 300, y + 210, tekst(w, "IloscDB"));
-                if (!pole(w, "NrZP").isNull())
-                    r.obraz(Obrazek::Image25, 600, y + 60, 150, 570);
-                potwierdzenieIGodzina();
-                r.pisz(900, y,
-                       trim({tekst(kl, "Imie"), tekst(kl, "Nazwisko"), tekst(kl, "Telefon1"),
-                             tekst(kl, "Telefon2")}));
-                r.pisz(900, y + 210,
-                       core::GetKraj(liczba(w, "Kraj1")) + QLatin1Char(' ') +
-                           trim({tekst(w, "Kod1"), tekst(w, "Miejscowosc1"), tekst(w, "NrM1")}));
-                r.pisz(900, y + 420, trim({tekst(w, "Ulica1"), tekst(w, "Dom1")}));
-                r.pisz(900, y + 630, trim({tekst(w, "1Telefon1"), tekst(w, "1Telefon2")}));
-                if (!pole(w, "Nazwisko").isNull())
-                    r.pisz(5400, y,
-                           trim({tekst(w, "Nazwisko"), tekst(w, "Telefon"), tekst(w, "Telefon2")}),
-                           0, true);
-                r.pisz(5400, y + 210,
-                       core::GetKraj(liczba(w, "Kraj2")) + QLatin1Char(' ') +
-                           trim({tekst(w, "Kod2"), tekst(w, "Miejscowosc2"), tekst(w, "NrM2")}),
-                       0, true);
-                r.pisz(5400, y + 420, trim({tekst(w, "Ulica2"), tekst(w, "Dom2")}), 0, true);
-                r.pisz(5400, y + 630, trim({tekst(w, "2Telefon1"), tekst(w, "2Telefon2")}), 0,
-                       true);
-            }
-
-            if (!pole(w, "Uwagi").isNull())
-                r.pisz(300, y + 840, QStringLiteral("Uwagi: ") + uwagiWLinii(w));
-            const QVariant zaplata = pole(w, "Zaplata");
-            QString slowo;
-            if (!zaplata.isNull()) {
-                switch (zaplata.toInt()) {
-                case 0:
-                    slowo = QStringLiteral("U KIEROWCY");
-                    break;
-                case 1:
-                    slowo = QStringLiteral("płatność UREGULOWANA");
-                    break;
-                case 2:
-                    slowo = wydruk ? QStringLiteral("PRZY WYSIADANIU")
-                                   : QStringLiteral(" PRZY WYSIADANIU");
-                    break;
-                default:
-                    break;
-                }
-            }
-            if (zaplata.isNull() || zaplata.toInt() != 1) {
-                r.pisz(300, y + 1050,
-                       formatZero(pole(w, "Koszt")) + QStringLiteral(" [PLN]") +
-                           kwotaObca(w, formatZero) + QStringLiteral(" - ") + slowo);
-            } else {
-                r.obraz(Obrazek::Image21, -120, y + 990, 432, 432);
-                r.pisz(300, y + 1050, QStringLiteral("płatność UREGULOWANA"));
-            }
-            const int a1 = liczba(w, "A1");
-            const int a2 = liczba(w, "A2");
-            if (a1 > 0 && a2 > 0 && a1 != a2) {
-                r.pogrub(true);
-                r.pisz(10000, y + 1050,
-                       e.tekstPrzesiadki + QLatin1Char(' ') +
-                           mainwindow::GetAutoT(e.drugaNoga == 1 ? a1 : a2),
-                       2);
-                r.pogrub(false);
-            }
-        }
-        r.linia(0, y + 1290, 10000, y + 1290);
-        y += 1350;
+        bloki.append({w, klient(pole(w, "IDP")), s.Pomin + n});
     }
+    // The blocks measured first: when their texts need more room than the page has, all of
+    // them are drawn smaller alike, in their columns.
+    PisarzWierszy p(r.cel, r.z);
+    p.gora = 870;
+    const auto uloz = [&] {
+        p.rozmiar(10);
+        double y = p.gora;
+        for (const Blok &b : bloki)
+            y = blokEtapu(p, b.w, b.kl, b.nr, s, y);
+        return y - p.gora;
+    };
+    p.dopasuj(kMiejsceBlokow, uloz);
+    uloz();
 
     r.rozmiar(6);
     r.pisz(0, 14340, core::state().DaneFirmy.NazwaFirmy);
     return WynikStrony::Narysowana;
+}
+
+double ListaPrzewozowa::liniaObslugi(PisarzWierszy &p, const QSqlRecord &w, int nr, double y)
+{
+    const bool osoba = tekst(w, "Co") == QLatin1String("O");
+    p.obraz(obrazekDruku(osoba ? Obrazek::Image10 : Obrazek::Image11),
+            QRectF(kLewaIkonyObslugi, y - 5, kIkonaObslugi, kIkonaObslugi));
+    p.pogrub(true);
+    p.tekst(0, y, 300, QStringLiteral("%1.").arg(nr), 2);
+    p.pogrub(false);
+    QString ile = QStringLiteral("x") + tekst(w, "Ilosc");
+    if (!osoba && liczba(w, "IloscDB") > 0)
+        ile += QStringLiteral(" +") + tekst(w, "IloscDB");
+    double dol = p.tekst(660, y, 1500 - 660 - kOdstep, ile);
+
+    const bool wyjazd = liczba(w, "TempKraj") == 0;
+    const QByteArray n = wyjazd ? "2" : "1";
+    const auto c = [&](const char *nazwa) {
+        return tekst(w, (QByteArray(nazwa) + n).constData());
+    };
+    QString adres = trim({core::GetKraj(liczba(w, (QByteArray("Kraj") + n).constData())),
+                          c("Kod"), c("Miejscowosc"), c("NrM"), c("Ulica"), c("Dom")});
+    QString tel1, tel2;
+    if (tekst(w, "Co") == QLatin1String("P")) {
+        tel1 = tekst(w, "Telefon");
+        tel2 = tekst(w, "Telefon2");
+    } else {
+        // A client who is gone leaves the line without phones.
+        const QSqlRecord kl = klient(pole(w, "IDP"));
+        tel1 = tekst(kl, "Telefon1");
+        tel2 = tekst(kl, "Telefon2");
+    }
+    adres = core::UsunSpacje(adres + QLatin1Char(' ') + tel1 + QLatin1Char(' ') + tel2);
+    // A return line keeps room for its mark after the text.
+    const double mark = wyjazd ? 0 : 150 + kIkonaObslugi;
+    double koniec = 1500;
+    const double ya = p.tekst(1500, y, 10000 - 1500 - mark, adres, 0, false, &koniec);
+    if (!wyjazd)
+        p.obraz(obrazekDruku(Obrazek::Image33),
+                QRectF(koniec + 150, ya - 210 - 5, kIkonaObslugi, kIkonaObslugi));
+    dol = std::max(dol, ya);
+    return std::max(y + 300, dol + 90);
 }
 
 WynikStrony ListaPrzewozowa::stronaObslugi(Rysownik &r, const Strona &s)
@@ -307,47 +400,18 @@ WynikStrony ListaPrzewozowa::stronaObslugi(Rysownik &r, const Strona &s)
     if (lista.isEmpty())
         return WynikStrony::BezWierszy;
 
-    r.rozmiar(10);
-    for (int i = 1; i <= 40 && s.Pomin + i - 1 < lista.size(); ++i) {
-        const QSqlRecord &w = lista.at(s.Pomin + i - 1);
-        const int y = 1000 + 300 * (i - 1);
-        const bool osoba = tekst(w, "Co") == QLatin1String("O");
-        r.obraz(osoba ? Obrazek::Image10 : Obrazek::Image11, kLewaIkonyObslugi, y - 5,
-                kIkonaObslugi, kIkonaObslugi);
-        r.pogrub(true);
-        r.pisz(300, y, QStringLiteral("%1.").arg(s.Pomin + i), 2);
-        r.pogrub(false);
-        QString ile = QStringLiteral("x") + tekst(w, "Ilosc");
-        if (!osoba && liczba(w, "IloscDB") > 0)
-            ile += QStringLiteral(" +") + tekst(w, "IloscDB");
-        r.pisz(660, y, ile);
-
-        const bool wyjazd = liczba(w, "TempKraj") == 0;
-        const QByteArray n = wyjazd ? "2" : "1";
-        const auto c = [&](const char *nazwa) {
-            return tekst(w, (QByteArray(nazwa) + n).constData());
-        };
-        QString adres = trim({core::GetKraj(liczba(w, (QByteArray("Kraj") + n).constData())),
-                              c("Kod"), c("Miejscowosc"), c("NrM"), c("Ulica"), c("Dom")});
-        QString tel1, tel2;
-        if (tekst(w, "Co") == QLatin1String("P")) {
-            tel1 = tekst(w, "Telefon");
-            tel2 = tekst(w, "Telefon2");
-        } else {
-            // A client who is gone leaves the line without phones.
-            const QSqlRecord kl = klient(pole(w, "IDP"));
-            tel1 = tekst(kl, "Telefon1");
-            tel2 = tekst(kl, "Telefon2");
-        }
-        adres = core::UsunSpacje(adres + QLatin1Char(' ') + tel1 + QLatin1Char(' ') + tel2);
-        r.pisz(1500, y, adres);
-        if (!wyjazd) {
-            const double szer = r.cel.TextWidth(adres);
-            r.cel.obraz(obrazekDruku(Obrazek::Image33),
-                        QRectF(1650 * r.z + szer, (y - 5) * r.z, kIkonaObslugi * r.z,
-                               kIkonaObslugi * r.z));
-        }
-    }
+    const QVector<QSqlRecord> strona = lista.mid(s.Pomin, 40);
+    PisarzWierszy p(r.cel, r.z);
+    p.gora = 1000;
+    const auto uloz = [&] {
+        p.rozmiar(10);
+        double y = p.gora;
+        for (qsizetype i = 0; i < strona.size(); ++i)
+            y = liniaObslugi(p, strona.at(i), s.Pomin + int(i) + 1, y);
+        return y - p.gora;
+    };
+    p.dopasuj(kMiejsceObslugi, uloz);
+    uloz();
     r.rozmiar(6);
     r.pogrub(false);
     r.pisz(0, 14100, core::state().DaneFirmy.NazwaFirmy);

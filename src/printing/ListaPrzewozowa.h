@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QSizeF>
+#include <QSqlRecord>
 #include <QString>
 
 class QPainter;
@@ -17,6 +18,7 @@ namespace printing
 {
 
 class DokumentDrukarki;
+class PisarzWierszy;
 
 // What drawing a page came to.
 enum class WynikStrony {
@@ -60,6 +62,11 @@ private:
     struct Rysownik;
     WynikStrony stronaEtapu(Rysownik &r, const Strona &s);
     WynikStrony stronaObslugi(Rysownik &r, const Strona &s);
+    // One booking block of a stage page, or one line of a service-order page, with its top at
+    // y; returns the next one's top.
+    double blokEtapu(PisarzWierszy &p, const QSqlRecord &w, const QSqlRecord &kl, int nr,
+                     const Strona &s, double y);
+    double liniaObslugi(PisarzWierszy &p, const QSqlRecord &w, int nr, double y);
 
     ParametryListy m_parametry;
     PlanStron m_plan;

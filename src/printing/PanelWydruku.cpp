@@ -240,9 +240,9 @@ void PanelWydruku::XPButton12_Click()
                           2, 128) != -1)
             break;
     }
-    if (!blad && dok == 1 && !cokolwiek) {
-        // The lists of the ticked stages had no page: not a print to report.
-        core::Komunikat(nicNieWydrukowano(ms.KolejnoscStron), 2, 48);
+    if (!blad && !cokolwiek) {
+        // The ticked vehicles had nothing of the document: not a print to report.
+        core::Komunikat(nicNieWydrukowano(dok, ms.KolejnoscStron), 2, 48);
     } else if (!blad) {
         const QString slowa[] = {QStringLiteral("LIST PRZEWOZOWYCH"),
                                  QStringLiteral("NAKLEJEK na BAGAŻ"),

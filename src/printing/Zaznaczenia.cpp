@@ -75,8 +75,14 @@ QString nicDoDruku(const QVector<mainwindow::Pojazd> &pojazdy, int dokument,
     return nieZaznaczono(dokument, kolejnosc);
 }
 
-QString nicNieWydrukowano(const std::array<int, 5> &kolejnosc)
+QString nicNieWydrukowano(int dokument, const std::array<int, 5> &kolejnosc)
 {
+    if (dokument == 2)
+        return QStringLiteral("Nie wydrukowano żadnej naklejki na bagaże: zaznaczone pojazdy nie "
+                              "zabierają pasażerów.");
+    if (dokument == 3)
+        return QStringLiteral("Nie wydrukowano żadnej naklejki na paczki: zaznaczone pojazdy nie "
+                              "wiozą paczek.");
     return nieZaznaczono(1, kolejnosc);
 }
 

@@ -32,9 +32,10 @@ QString nazwyPrzelacznikow(int dokument, const std::array<int, 5> &kolejnosc);
 QString nicDoDruku(const QVector<mainwindow::Pojazd> &pojazdy, int dokument,
                    const std::array<int, 5> &kolejnosc);
 
-// The message for a print run of the passenger list that printed no page, though a vehicle
-// seemed to have one: as when nothing is ticked.
-QString nicNieWydrukowano(const std::array<int, 5> &kolejnosc);
+// The message for a print run that printed no page, though a vehicle seemed to have one: for
+// the passenger list as when nothing is ticked; for the labels, that the vehicles ticked carry
+// nothing the labels are made of.
+QString nicNieWydrukowano(int dokument, const std::array<int, 5> &kolejnosc);
 
 // The message for a publishing that would skip every vehicle (all loaded, none ticked), empty
 // when some vehicle is published or there is none at all.

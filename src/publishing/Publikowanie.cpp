@@ -2,6 +2,7 @@
 
 #include "core/CoreState.h"
 #include "core/Komunikat.h"
+#include "core/Utils.h"
 #include "routes/KolejnoscTab.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
@@ -126,6 +127,19 @@ void Publikowanie::XPButton8_Click()
     if (grid->isHidden())
         return;
     mainwindow::MainState &ms = mainwindow::mainState();
+    // Without the tab's date every vehicle would get a page without departures, under its real
+    // page name: the live pages of the whole fleet would be replaced by empty ones.
+    if (!core::czyData(routes::T3(m_okno)->XPText7->text())) {
+        core::Komunikat(QStringLiteral("Nie wskazano daty wyjazdu - nic nie opublikowano.\r"
+                                       "Wskaż datę wyjazdu i naciśnij Publikuj ponownie."),
+                        2, 48);
+        return;
+    }
+    if (ms.TabAuta.isEmpty()) {
+        core::Komunikat(QStringLiteral("Brak pojazdów do publikowania - nic nie opublikowano."), 2,
+                        48);
+        return;
+    }
     // A run that would skip every vehicle must not report a publishing: it says what to tick.
     const printing::PanelWydruku *panel = printing::PanelWydruku::z(m_okno);
     if (const QString nic = printing::nicDoPublikacji(ms.TabAuta, panel ? panel->dokument() : 1,

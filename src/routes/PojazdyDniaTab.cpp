@@ -112,6 +112,17 @@ public:
 
     std::array<QString, 15> gora;
     std::array<QString, 15> dol;
+    bool przelaczniki = true; // the passenger list's four switch columns (else the labels' one)
+
+    // The upper row's text of column c. The switch columns are headed by their groups' stage
+    // numbers as the settings give them now: the grid is built before the settings are read,
+    // and is filled again only once a date is chosen.
+    QString tekstGory(int c) const
+    {
+        if (przelaczniki && c >= 11 && c <= 14)
+            return QStringLiteral("S%1").arg(mainwindow::mainState().KolejnoscStron[c - 10]);
+        return gora[c];
+    }
     std::array<QPixmap, 15> obraz;
     std::function<void(int kolumna)> nacisk;
 
@@ -141,22 +152,23 @@ protected:
         const QColor linia = palette().color(QPalette::Mid);
         int koniecGrupy = c;
         if (c <= 1) {
-            if (!gora[c].trimmed().isEmpty())
-                p->drawText(rect, Qt::AlignCenter, gora[c]);
+            if (!tekstGory(c).trimmed().isEmpty())
+                p->drawText(rect, Qt::AlignCenter, tekstGory(c));
             if (!obraz[c].isNull())
                 p->drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
                                                   obraz[c].size(), rect),
                               obraz[c]);
         } else {
             int a = c;
-            while (a - 1 >= 2 && gora[a - 1] == gora[c])
+            const QString tekst = tekstGory(c);
+            while (a - 1 >= 2 && tekstGory(a - 1) == tekst)
                 --a;
-            while (koniecGrupy + 1 < 15 && gora[koniecGrupy + 1] == gora[c])
+            while (koniecGrupy + 1 < 15 && tekstGory(koniecGrupy + 1) == tekst)
                 ++koniecGrupy;
             const int lewa = sectionViewportPosition(a);
             const int prawa = sectionViewportPosition(koniecGrupy) + sectionSize(koniecGrupy);
             p->drawText(QRect(lewa, rect.top(), prawa - lewa, y1 - rect.top()), Qt::AlignCenter,
-                        gora[c]);
+                        tekst);
             if (!obraz[c].isNull())
                 p->drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
                                                   obraz[c].size(), dolny),
@@ -296,6 +308,7 @@ void PojazdyDniaTab::ustawNaglowek(bool listaPrzewozowa)
     n.gora[6] = QStringLiteral("Data");
     n.dol[6] = QStringLiteral("powrotu");
     const auto &nr = mainwindow::mainState().KolejnoscStron;
+    n.przelaczniki = listaPrzewozowa;
     n.gora[11] = listaPrzewozowa ? QStringLiteral("S%1").arg(nr[1]) : QStringLiteral("D");
     n.obraz[11] = obraz(mainwindow::Obrazek::Image40);
     for (int k = 2; k <= 4; ++k) {
@@ -326,7 +339,8 @@ QString PojazdyDniaTab::naglowek(int wiersz, int kolumna) const
     if (kolumna < 0 || kolumna >= 15)
         return QString();
     // Columns 0 and 1 span both rows.
-    return wiersz == 0 || kolumna <= 1 ? m_naglowek->gora[kolumna] : m_naglowek->dol[kolumna];
+    return wiersz == 0 || kolumna <= 1 ? m_naglowek->tekstGory(kolumna)
+                                       : m_naglowek->dol[kolumna];
 }
 
 // --- The list --------------------------------------------------------------------------------

@@ -153,6 +153,57 @@ private Q_SLOTS:
         sprawdzWybor();
     }
 
+    // A label run over vehicles that carry nothing the labels are made of sends no job and does
+    // not say it finished: it says that no label was printed and why. Parcel labels of a
+    // vehicle with passengers only ("(B) KR 2"), luggage labels of a vehicle with parcels only
+    // ("WX 3", given one parcel here).
+    void nicNieWydrukowano_data()
+    {
+        QTest::addColumn<int>("dokument");
+        QTest::addColumn<int>("pojazd"); // the only vehicle whose label switch is on
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("parcel labels, passengers only")
+            << 3 << 2
+            << QStringLiteral("Nie wydrukowano żadnej naklejki na paczki: zaznaczone pojazdy "
+                              "nie wiozą paczek.");
+        QTest::newRow("luggage labels, parcels only")
+            << 2 << 3
+            << QStringLiteral("Nie wydrukowano żadnej naklejki na bagaże: zaznaczone pojazdy "
+                              "nie zabierają pasażerów.");
+    }
+    void nicNieWydrukowano()
+    {
+        QFETCH(int, dokument);
+        QFETCH(int, pojazd);
+        QFETCH(QString, tekst);
+        PlanFixture::zgl({{"IDP", PlanFixture::klient("Lis", "Ewa")}, {"Data", f->D},
+                          {"TempKraj", 0}, {"Co", "P"}, {"Ilosc", 1}, {"A1", f->wx3},
+                          {"Lp1", 1}, {"Nazwisko", "Müller"}});
+        core::state().BazaDniaNieaktualna = true;
+        f->data(f->dD);
+        auto &tab = mainState().TabAuta;
+        QVERIFY(tab.at(2).jednostki[0] > 0 && tab.at(1).osoby[0] > 0);
+        for (int i = 0; i < tab.size(); ++i)
+            tab[i].drukuj = {i + 1 == pojazd ? 1 : 0, 0, 0, 0};
+        f->wybierzPojazd(1);
+        for (int e : {1, 3}) {
+            f->ls().lista(e)->setCurrentCell(1, 1);
+            f->ls().Grid_Click(e);
+        }
+        (dokument == 2 ? routes::T3(*f->t)->XPOption2 : routes::T3(*f->t)->XPOption3)
+            ->setChecked(true);
+        f->env.host().messages.clear();
+        const int przed = cupstest::ostatnieZadanie();
+        panel().XPButton12_Click();
+        QCOMPARE(cupstest::zadaniaPo(przed).size(), 0);
+        QCOMPARE(teksty(true), QStringList{});
+        QCOMPARE(f->env.host().messageTexts(), QStringList{tekst});
+        QCOMPARE(f->env.host().messages.first().icon, 48);
+        QCOMPARE(mainState().WierszAuta, 2);
+        QCOMPARE(routes::T3(*f->t)->XPText9->text(), QStringLiteral("(A) KR 1"));
+        QCOMPARE(routes::routesState().IDAutaWyjazd, f->kr1);
+    }
+
     // The preview icon opens the document's own preview over the selected vehicle's labels;
     // afterwards the stop lists show the rows they showed and the zoom is 1.
     void podglad_data()

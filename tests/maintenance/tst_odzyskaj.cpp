@@ -301,9 +301,11 @@ private Q_SLOTS:
         fx->host().answerNo();
 
         QTest::mouseClick(f.XPButton3, Qt::LeftButton);
+        // Nothing was imported: the end message says so instead of reporting an import.
         QCOMPARE(fx->host().messageTexts(),
                  (QStringList{"Program gotowy do odzyskania archiwum - Kontynuować?",
-                              "Import danych zakończony."}));
+                              "Odzyskanie archiwum przerwane - baza danych pozostała bez "
+                              "zmian."}));
         QCOMPARE(everything(), before);
         QVERIFY(f.Label4->text().isEmpty());
     }

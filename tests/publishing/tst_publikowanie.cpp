@@ -25,6 +25,10 @@ const QString kNicZaznaczone =
     QStringLiteral("Nie zaznaczono żadnego pojazdu do publikowania.\rZaznacz w tabeli pojazdów "
                    "przełącznik S1, S2, S3 lub S4 przy pojeździe, którego listę chcesz "
                    "opublikować.");
+const QString kBrakPojazdow =
+    QStringLiteral("Brak pojazdów do publikowania - nic nie opublikowano.");
+const QString kBezDaty = QStringLiteral("Nie wskazano daty wyjazdu - nic nie opublikowano.\r"
+                                        "Wskaż datę wyjazdu i naciśnij Publikuj ponownie.");
 } // namespace
 
 class PublikowanieTest : public QObject
@@ -112,14 +116,38 @@ private Q_SLOTS:
         resetPublishingState();
     }
 
-    // Without vehicles in the table: nothing drawn or sent, the end message.
-    void bezPojazdow()
+    // A run that publishes nothing never says it finished: without vehicles in the table it
+    // says there was none; without a date chosen on the tab (the vehicles then carry nothing
+    // and every page would read "no departures") it refuses. Nothing is drawn or sent.
+    void nicDoPublikacji_data()
     {
+        QTest::addColumn<bool>("pojazdy");
+        QTest::addColumn<bool>("data");
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("no vehicles") << false << true << kBrakPojazdow;
+        QTest::newRow("no date") << true << false << kBezDaty;
+        QTest::newRow("no date, no vehicles") << false << false << kBezDaty;
+    }
+    void nicDoPublikacji()
+    {
+        QFETCH(bool, pojazdy);
+        QFETCH(bool, data);
+        QFETCH(QString, tekst);
         QVERIFY(serwer());
-        mainState().TabAuta.clear();
+        if (!pojazdy)
+            mainState().TabAuta.clear();
+        if (!data) {
+            routes::T3(*f->t)->XPText7->clear();
+            planning::T2(*f->t)->XPText2->clear();
+            for (mainwindow::Pojazd &p : mainState().TabAuta) {
+                p.osoby = {};
+                p.jednostki = {};
+                p.drukuj = {};
+            }
+        }
         publikuj()->click();
-        QCOMPARE(f->env.host().messageTexts(), QStringList{kKoniec});
-        QCOMPARE(f->env.host().messages.first().icon, 64);
+        QCOMPARE(f->env.host().messageTexts(), QStringList{tekst});
+        QCOMPARE(f->env.host().messages.first().icon, 48);
         QCOMPARE(s->polecenia(), QStringList{});
         QCOMPARE(lokalne(), QStringList{});
         QVERIFY(f->t->isEnabled());

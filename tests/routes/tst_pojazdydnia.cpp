@@ -78,6 +78,8 @@ private slots:
     void kierowcaWSiatce();
     void naglowekPrzelacza();
     void etykietyUkrywajaKolumny();
+    void przelacznikiPrzedData_data();
+    void przelacznikiPrzedData();
     void kroki();
     void mniejPojazdow();
     void podwojneKlikniecie();
@@ -204,6 +206,36 @@ void TestPojazdyDnia::naglowekPrzelacza()
              f.g7()->item(2, 12)->data(load::RolaObrazka).value<QPixmap>().toImage());
     QVERIFY(f.g7()->item(2, 11)->data(load::RolaObrazka).value<QPixmap>().toImage() !=
             f.g7()->item(1, 11)->data(load::RolaObrazka).value<QPixmap>().toImage());
+}
+
+// The four switch columns are headed by their groups' stage numbers from the window's load on,
+// before any date was chosen (no list built for a date yet), in the page order of the settings.
+void TestPojazdyDnia::przelacznikiPrzedData_data()
+{
+    QTest::addColumn<QString>("kolejnosc"); // Nr1 to Nr4
+    QTest::addColumn<QStringList>("naglowki");
+    QTest::newRow("default order") << QString() << QStringList{"S1", "S2", "S3", "S4"};
+    QTest::newRow("stage 2 first") << "2134" << QStringList{"S2", "S1", "S3", "S4"};
+}
+void TestPojazdyDnia::przelacznikiPrzedData()
+{
+    QFETCH(QString, kolejnosc);
+    QFETCH(QStringList, naglowki);
+    KolejnoscFixture f;
+    QVERIFY(f.otworz());
+    if (!kolejnosc.isEmpty()) {
+        QVERIFY(MainWindowFixture::wykonaj(
+            QStringLiteral("UPDATE TS_Ustawienia SET Nr1=?, Nr2=?, Nr3=?, Nr4=?"),
+            {kolejnosc.mid(0, 1).toInt(), kolejnosc.mid(1, 1).toInt(),
+             kolejnosc.mid(2, 1).toInt(), kolejnosc.mid(3, 1).toInt()}));
+        QVERIFY(f.t->OpenInne());
+    }
+    f.t->SSTab1->setCurrentIndex(2);
+    QVERIFY(routes::T3(*f.t)->XPText7->text().isEmpty());
+    QStringList naSiatce;
+    for (int c = 11; c <= 14; ++c)
+        naSiatce << f.p().naglowek(0, c);
+    QCOMPARE(naSiatce, naglowki);
 }
 
 void TestPojazdyDnia::etykietyUkrywajaKolumny()

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+namespace core
+{
+class CelPaintera;
+}
+
+// The rows of the printed lists, each text kept to its column: a text wider than its column is
+// made smaller, down to a readable part of its size, and then wrapped within the column, so the
+// row grows; rows that then need more height than the page has are drawn scaled down as a whole.
+namespace printing
+{
+
+// The least part of its size a text of a row is made before it is wrapped.
+inline constexpr double kNajmniejszyTekst = 0.8;
+
+// A text set into a column: its lines and the part of the font's size they are printed at.
+struct TekstWKolumnie {
+    QStringList linie;
+    double czesc = 1;
+};
+
+// Sets `tekst` into a column `szerokosc` wide, `miara` giving a text's width at the font's full
+// size (same units): as it is when it fits; else made smaller, only as far as it must be and not
+// below kNajmniejszyTekst; else wrapped at that size between words, a word wider than the column
+// between its letters. Every character of the text is on one of the lines (the blanks where a
+// line breaks excepted).
+TekstWKolumnie ulozWKolumnie(const QString &tekst, double szerokosc,
+                             const std::function<double(const QString &)> &miara);
+
+// Draws the rows of a list page on a target at the zoom z, each text in its column. Positions
+// and sizes are page twips at zoom 1. The rows' part of the page starts at `gora`; with `skala`
+// below 1 their heights, pictures and texts are drawn that much smaller towards that top, in
+// columns that keep their places and widths. While `rysuje` is false nothing is drawn: the calls
+// only say where the texts end, so rows are measured by the same code that draws them.
+class PisarzWierszy
+{
+public:
+    PisarzWierszy(core::CelPaintera &cel, double z) : m_cel(cel), m_z(z) {}
+
+    bool rysuje = true;
+    double gora = 0;
+    double skala = 1;
+
+    // Sets `skala` to the largest part, down in steps of a twentieth, at which the rows fit
+    // `miejsce` (twips of height from `gora`), and `rysuje` again. `uloz` goes through the rows
+    // at the current `skala` without drawing them and returns the height they take before it.
+    void dopasuj(double miejsce, const std::function<double()> &uloz);
+
+    // The font size of the rows' texts in points (before the zoom and `skala`) and the weight.
+    void rozmiar(double punkty);
+    void pogrub(bool b);
+    // The height of one line at the font's full size.
+    double wysokoscLinii() const { return m_punkty * 21; }
+
+    // A text in the column from x, `szerokosc` wide, its first line's top at y (align 0: lines
+    // start at x; 1: they are centred in the column; 2: they end at x + szerokosc); bialo: each
+    // line over a white box. Returns the y under its last line: one full line under y for a text
+    // on one line, less per line when wrapped at a smaller size. *koniec: where the last line
+    // ends.
+    double tekst(double x, double y, double szerokosc, const QString &t, int align = 0,
+                 bool bialo = false, double *koniec = nullptr);
+    // The texts of one column, one under the other: each where the design puts it (a line
+    // under the one before) or lower when the one above took more lines; an empty text keeps its
+    // line. Returns the y under the last.
+    double kolumna(double x, double y, double szerokosc, const QStringList &teksty,
+                   bool bialo = false);
+    // A count ("x" and the number) at (x, y) in its column, with its picture before it.
+    void ilosc(const QImage &obrazek, double x, double y, double szerokosc, const QString &liczba);
+    // A text's width at the font's full size.
+    double szerokosc(const QString &t);
+    void obraz(const QImage &img, const QRectF &r);
+    void linia(double x1, double y1, double x2, double y2);
+
+private:
+    QPointF naStrone(double x, double y) const { return {x, gora + (y - gora) * skala}; }
+
+    core::CelPaintera &m_cel;
+    double m_z;
+    double m_punkty = 10;
+};
+
+} // namespace printing

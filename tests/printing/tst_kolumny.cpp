@@ -1,0 +1,233 @@
+// The printed lists with columns (the passenger list's stage and service-order pages, the day
+// list) on every queue of the test print scheduler, with texts as long as the windows take them:
+// every text keeps to its column, so no word lies over another, every word of the data is on the
+// paper, and every word lies inside the queue's printable area.
+
+#include "../labels/NaklejkiTestSupport.h"
+
+#include "core/CoreState.h"
+#include "printing/DokumentDrukarki.h"
+#include "printing/DrukujLista.h"
+#include "printing/Kolumny.h"
+#include "printing/ListaDnia.h"
+
+#include <QProcess>
+#include <QSet>
+#include <QSqlQuery>
+
+using printingtest::kPowrot;
+using printingtest::kWyjazd;
+
+namespace
+{
+
+// The text made exactly n characters long from the words given, repeated as needed.
+QString naDlugosc(const QString &slowa, int n)
+{
+    QString t = slowa;
+    while (t.size() < n)
+        t += QLatin1Char(' ') + slowa;
+    return t.left(n).trimmed();
+}
+
+// The queues of the test print scheduler, asked of it.
+QStringList kolejki()
+{
+    QProcess p;
+    p.start(QStringLiteral("lpstat"), {QStringLiteral("-e")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'),
+                                                              Qt::SkipEmptyParts);
+}
+
+// A day of the first vehicle whose every text is as long as its window takes it: names of 50,
+// client phones of 15, booking phones of 20, postcodes, town numbers and house numbers of 10,
+// towns and streets of 50, remarks of 100 and a country name of 50 characters; ten bookings on
+// stage 1 (a full page), two on each other stage, all in the foreign order. The words of every
+// text go to *slowa.
+void najdluzszyDzien(printingtest::Fixture &f, QSet<QString> *slowa)
+{
+    const auto zapisz = [slowa](const QString &t) {
+        for (const QString &s : t.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            slowa->insert(s);
+        return t;
+    };
+    const int kraj = core::insertRow(
+        core::ConBaza(), QStringLiteral("TS_Kraj"), {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+        {zapisz(naDlugosc(QStringLiteral("Bundesrepublik Deutschland Freistaat"), 50)),
+         QStringLiteral("EUR")});
+    const int kl = f.klient(zapisz(naDlugosc(QStringLiteral("Katarzyna-Małgorzata Aleksandra"), 50)),
+                            zapisz(naDlugosc(QStringLiteral("Schmidt-Übermann-Großkopf"), 50)),
+                            zapisz(QStringLiteral("+48 600 100 200")),
+                            zapisz(QStringLiteral("+49 170 555 121")));
+    int lp = 1;
+    for (int etap = 1; etap <= 4; ++etap) {
+        const bool powrot = etap >= 3;
+        const bool zbiorka = etap % 2 == 1;
+        const int ile = etap == 1 ? 10 : 2;
+        for (int i = 0; i < ile; ++i, ++lp) {
+            const bool osoba = i % 2 == 0;
+            QVariantMap w{
+                {"IDP", kl},
+                {"Co", osoba ? "O" : "P"},
+                {"Data", powrot ? kPowrot : kWyjazd},
+                {"TempKraj", powrot ? 1 : 0},
+                {"A1", zbiorka ? f.auto1 : f.auto2},
+                {"A2", zbiorka ? f.auto2 : f.auto1},
+                {zbiorka ? "Lp1" : "Lp2", i + 1},
+                {"Lp", lp},
+                {"Ilosc", 12},
+                {"IloscDB", 11},
+                {"IloscZ", osoba ? 2 : 0},
+                {"Potwierdz", 1},
+                {"Godzina", "06:30"},
+                {"Kraj1", kraj},
+                {"Kod1", zapisz(QStringLiteral("00-950 WAW"))},
+                {"Miejscowosc1", zapisz(naDlugosc(QStringLiteral("Frankfurt am Main-Niederrad"), 50))},
+                {"NrM1", zapisz(QStringLiteral("Dzielnica7"))},
+                {"Ulica1",
+                 zapisz(naDlugosc(QStringLiteral("Aleja Marszałka Józefa Piłsudskiego"), 50))},
+                {"Dom1", zapisz(QStringLiteral("106/6 m. 1"))},
+                {"1Telefon1", zapisz(QStringLiteral("+49 170 555 1217 12"))},
+                {"1Telefon2", zapisz(QStringLiteral("+48 221 234 567 890"))},
+                {"Kraj2", kraj},
+                {"Kod2", zapisz(QStringLiteral("10115 BER1"))},
+                {"Miejscowosc2", zapisz(naDlugosc(QStringLiteral("Garmisch-Partenkirchen Ost"), 50))},
+                {"NrM2", zapisz(QStringLiteral("Bezirk 123"))},
+                {"Ulica2", zapisz(naDlugosc(QStringLiteral("Kurfürstendamm Hinterhof"), 50))},
+                {"Dom2", zapisz(QStringLiteral("18a/220 II"))},
+                {"2Telefon1", zapisz(QStringLiteral("+4930123456789012345"))},
+                {"2Telefon2", zapisz(QStringLiteral("+49 30 1234 5678 90"))},
+                {"Uwagi", zapisz(naDlugosc(QStringLiteral("Dwie duże walizki, klatka z kotem, "
+                                                          "wózek dziecięcy"),
+                                           100))},
+                {"Zaplata", i % 3},
+                {"Koszt", 99999},
+                {"KosztEU", 99999}};
+            if (!osoba) {
+                w.insert("Nazwisko",
+                         zapisz(naDlugosc(QStringLiteral("Wiśniewska-Szczepańska Katarzyna"), 50)));
+                w.insert("Telefon", zapisz(QStringLiteral("+48 600 100 201")));
+                w.insert("Telefon2", zapisz(QStringLiteral("+48 600 100 202")));
+                w.insert("NrZP", "K-17");
+            }
+            f.zgloszenie(w);
+        }
+    }
+}
+
+// The words of every page of a PDF.
+QSet<QString> slowaPdf(const QString &pdf)
+{
+    QSet<QString> out;
+    for (const auto &w : cupstest::slowa(pdf))
+        out.insert(w.tekst);
+    return out;
+}
+
+} // namespace
+
+class KolumnyTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { core::state().SkalaWydruku = 1.0; }
+
+    // A text is set into its column: whole, smaller, or wrapped between words at the smallest
+    // size, a word wider than the column between its letters; nothing is left out.
+    void ulozenie_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<double>("szerokosc");
+        QTest::addColumn<QStringList>("linie");
+        QTest::addColumn<double>("czesc");
+        // One unit a character: the width of a text is its length.
+        QTest::newRow("fits") << "ab cd" << 5.0 << QStringList{"ab cd"} << 1.0;
+        QTest::newRow("smaller") << "ab cde" << 5.4 << QStringList{"ab cde"} << 0.9;
+        QTest::newRow("wrapped") << "ab cd ef gh" << 4.0 << QStringList{"ab cd", "ef gh"} << 0.8;
+        QTest::newRow("a long word") << "abcdefghijkl x" << 4.0
+                                     << QStringList{"abcde", "fghij", "kl x"} << 0.8;
+    }
+    void ulozenie()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(double, szerokosc);
+        QFETCH(QStringList, linie);
+        QFETCH(double, czesc);
+        const printing::TekstWKolumnie t = printing::ulozWKolumnie(
+            tekst, szerokosc, [](const QString &s) { return double(s.size()); });
+        QCOMPARE(t.linie, linie);
+        QVERIFY(std::abs(t.czesc - czesc) < 1e-9);
+    }
+
+    void naKolejkach_data()
+    {
+        QTest::addColumn<QString>("kolejka");
+        QTest::addColumn<QString>("dokument");
+        if (!cupstest::dostepny()) {
+            QTest::newRow("no print scheduler") << QString() << QString();
+            return;
+        }
+        const QStringList k = kolejki();
+        QVERIFY(k.contains(cupstest::kSzerokie));
+        for (const QString &kolejka : k)
+            for (const char *d : {"passenger list", "day list"})
+                QTest::newRow(qPrintable(kolejka + QStringLiteral(": ") + QLatin1String(d)))
+                    << kolejka << QString::fromLatin1(d);
+    }
+    void naKolejkach()
+    {
+        QFETCH(QString, kolejka);
+        QFETCH(QString, dokument);
+        if (kolejka.isEmpty())
+            QSKIP("no test print scheduler (scripts/test starts one)");
+        printingtest::Fixture f;
+        auto &ms = mainwindow::mainState();
+        ms.DrukarkaDomyslna1 = kolejka;
+        QSet<QString> dane;
+        najdluzszyDzien(f, &dane);
+        const int przed = cupstest::ostatnieZadanie();
+        if (dokument == QLatin1String("passenger list")) {
+            printing::ParametryListy p = printingtest::Fixture::parametry();
+            p.stronyZ = true;
+            QVERIFY(printing::DrukujLista(p));
+        } else {
+            QVector<int> id;
+            QSqlQuery q(core::ConBaza());
+            QVERIFY(q.exec(QStringLiteral("SELECT ID FROM TS_Zgloszenia ORDER BY ID")));
+            while (q.next())
+                id << q.value(0).toInt();
+            printing::ListaDnia lista(id, QStringLiteral("Wyjzdy w dniu: 2026-03-02"));
+            printing::DokumentDrukarki d(kolejka, lista.tytul());
+            QString blad;
+            for (int s = 1; s <= lista.IloscStron(); ++s)
+                QVERIFY2(lista.PDT(s, d, false, &blad), qPrintable(blad));
+        }
+        const auto zadania = cupstest::zadaniaPo(przed);
+        QCOMPARE(zadania.size(), 1);
+        const QString pdf = zadania.first().plik;
+        printingtest::zachowajStrone(pdf,
+                                     QStringLiteral("kolumny-%1-%2.pdf").arg(kolejka, dokument));
+        QVERIFY(cupstest::liczbaStron(pdf) >= (dokument == QLatin1String("day list") ? 2 : 5));
+
+        const QStringList nakladanie = cupstest::nakladajaceSie(cupstest::slowa(pdf));
+        QVERIFY2(nakladanie.isEmpty(), qPrintable(QStringLiteral("%1 pairs, first: %2")
+                                                      .arg(nakladanie.size())
+                                                      .arg(nakladanie.mid(0, 5).join('\n'))));
+        const QSet<QString> naPapierze = slowaPdf(pdf);
+        QStringList brak;
+        for (const QString &s : dane)
+            if (!naPapierze.contains(s))
+                brak << s;
+        brak.sort();
+        QVERIFY2(brak.isEmpty(), qPrintable(QStringLiteral("missing: ") + brak.join('|')));
+        QString poza;
+        QVERIFY2(naklejkitest::wObszarze(
+                     pdf, naklejkitest::obszarWydruku(kolejka, QPageLayout::Portrait), &poza),
+                 qPrintable(poza));
+    }
+};
+
+QTEST_MAIN(KolumnyTest)
+#include "tst_kolumny.moc"

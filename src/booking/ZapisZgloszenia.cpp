@@ -8,6 +8,7 @@
 #include "core/Lookups.h"
 #include "core/Schema.h"
 #include "core/Utils.h"
+#include "dictionaries/KwotaObca.h"
 
 #include <QLocale>
 #include <QSqlError>
@@ -158,12 +159,17 @@ std::optional<BladZgloszenia> sprawdzZgloszenie(const PolaZgloszenia &p, bool ma
         return BladZgloszenia{P::Lokalizacja2, brakMiejsca};
     if (p.region2.isEmpty())
         return BladZgloszenia{P::Region2, QStringLiteral("Nie wprowadzono REJONU DOCELOWEGO") + popraw};
+    const QString koszt = QStringLiteral("KOSZT TRANSPORTU [PLN]");
     if (!core::czyLiczba(p.koszt))
-        return BladZgloszenia{P::Koszt,
-                              QStringLiteral("KOSZT TRANSPORTU [PLN] nie jest liczbą") + popraw};
+        return BladZgloszenia{P::Koszt, koszt + QStringLiteral(" nie jest liczbą") + popraw};
+    // An amount a server's column would give back as another is not stored.
+    if (!dictionaries::kwotaWZakresie(kwotaZPola(p.koszt)))
+        return BladZgloszenia{P::Koszt, dictionaries::kwotaPozaZakresem(koszt) + popraw};
+    const QString kosztEU = QStringLiteral("KOSZT TRANSPORTU [") + p.walutaObca + QLatin1Char(']');
     if (!p.bezKwotyObcej && !core::czyLiczba(p.kosztEU))
-        return BladZgloszenia{P::KosztEU, QStringLiteral("KOSZT TRANSPORTU [") + p.walutaObca +
-                                              QStringLiteral("] nie jest liczbą") + popraw};
+        return BladZgloszenia{P::KosztEU, kosztEU + QStringLiteral(" nie jest liczbą") + popraw};
+    if (!p.bezKwotyObcej && !dictionaries::kwotaWZakresie(kwotaZPola(p.kosztEU)))
+        return BladZgloszenia{P::KosztEU, dictionaries::kwotaPozaZakresem(kosztEU) + popraw};
     if (!p.adresat)
         return std::nullopt;
     if (p.nazwiskoAdresata.isEmpty())

@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -664,6 +665,8 @@ bool ZgloszenieForm::wypelnij()
     XPText15->setPlainText(t("Uwagi"));
     XPText11->setText(v("Koszt").isNull() ? QString() : kwota(v("Koszt").toDouble()));
     XPText12->setText(v("KosztEU").isNull() ? QString() : kwota(v("KosztEU").toDouble()));
+    WalutaKosztu = dictionaries::walutaZgloszenia(v("Kraj1"), v("Kraj2"),
+                                                  mainwindow::mainState().RsKraje);
     m_miejsce1 = v("Lokalizacja1");
     m_miejsce2 = v("Lokalizacja2");
     return true;
@@ -693,6 +696,8 @@ void ZgloszenieForm::Form_Activate()
     if (m_pierwszaAktywacja)
         return;
     m_pierwszaAktywacja = true;
+    m_aktywacjaTrwa = true;
+    const auto koniec = qScopeGuard([this] { m_aktywacjaTrwa = false; });
     core::CoreState &s = core::state();
     QWidget *fokus = QApplication::focusWidget();
     if (!fokus || fokus->window() != this)

@@ -99,9 +99,13 @@ public:
     int IDKrajStart = 0;
     int IDKrajStop = 0;
     CzesciKosztu Sugestia;
-    // The currency whose missing rate the window last told of: it says so once, not at every
-    // recalculation.
-    QString BrakKursuPowiedziany;
+    // The currency whose missing foreign amount the window last told of (no code, or no rate):
+    // it says so once, not at every recalculation; none yet.
+    std::optional<QString> BrakKursuPowiedziany;
+    // The currency the foreign amount of the real cost (XPText12) of an edited booking is in:
+    // that of the stored countries when the window is filled, then the one it was last shown
+    // under.
+    std::optional<QString> WalutaKosztu;
     // The coordinates (x longitude, y latitude) of the place chosen on each side for this
     // booking; none while no place of this booking was found on the map.
     std::optional<QPointF> Wspolrzedne1, Wspolrzedne2;
@@ -176,6 +180,7 @@ private:
     int m_idKlienta = 0;
     int m_idZgloszenia = 0;
     bool m_pierwszaAktywacja = false;
+    bool m_aktywacjaTrwa = false; // the first activation is choosing the stored countries
     QVariant m_miejsce1, m_miejsce2; // the stored places of the booking being edited
     QSqlRecord m_wiersz;             // the booking's row as the window read it
     int m_iloscDB = 0, m_iloscZ = 0; // the stored extra and animal counts of an edit

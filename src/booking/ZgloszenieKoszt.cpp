@@ -2,11 +2,13 @@
 // and the suggested cost with its lines, marker and split switch.
 
 #include "booking/BookingState.h"
+#include "booking/ZapisZgloszenia.h"
 #include "booking/ZgloszenieForm.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Komunikat.h"
 #include "core/Lookups.h"
+#include "core/Utils.h"
 #include "dictionaries/KwotaObca.h"
 #include "mainwindow/MainState.h"
 
@@ -204,7 +206,18 @@ void ZgloszenieForm::WyswietlKoszt()
         XPText12->setText(XPText17->text());
     } else if (Sugestia.bezObcej) {
         XPText12->clear(); // an amount in a currency without a rate is not kept
+    } else if (znana && WalutaKosztu && *znana != *WalutaKosztu && !m_aktywacjaTrwa) {
+        // The edit moved the booking to another currency: the foreign amount kept is the złoty
+        // amount kept, at the new currency's rate, so that it is in the currency it is shown
+        // under.
+        const QVariant obca =
+            core::czyLiczba(XPText11->text())
+                ? dictionaries::kwotaObca(kwotaZPola(XPText11->text()), *znana, d.kursy)
+                : QVariant();
+        XPText12->setText(obca.isNull() ? QString() : kwota(obca.toDouble()));
     }
+    if (znana && !m_aktywacjaTrwa)
+        WalutaKosztu = znana;
     XPText12->setReadOnly(Sugestia.bezObcej);
     if (Sugestia.bezObcej && BrakKursuPowiedziany != waluta) {
         BrakKursuPowiedziany = waluta;

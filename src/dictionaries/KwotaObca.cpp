@@ -53,6 +53,32 @@ QString kodWaluty(const QVariant &waluta)
     return waluta.isNull() ? QString() : waluta.toString().trimmed().toUpper();
 }
 
+std::optional<qint64> kursWMilionowych(double kurs)
+{
+    if (!std::isfinite(kurs) || kurs <= 0 || kurs > kNajwiecejGroszy)
+        return std::nullopt;
+    const double milionowe = std::round(kurs * kJednostkaKursu);
+    if (milionowe < 1)
+        return std::nullopt;
+    const bool dokladny = std::abs(kurs * kJednostkaKursu - milionowe) <= 1e-6;
+    const bool zKolumnySerwera = double(float(kurs)) == kurs &&
+                                 float(milionowe / kJednostkaKursu) == float(kurs);
+    if (!dokladny && !zKolumnySerwera)
+        return std::nullopt;
+    return qint64(milionowe);
+}
+
+bool kwotaWZakresie(double kwota)
+{
+    return std::isfinite(kwota) && std::abs(std::round(kwota * 100)) <= kNajwiekszaKwota * 100;
+}
+
+QString kwotaPozaZakresem(const QString &co)
+{
+    return co + QStringLiteral(" przekracza 131071,99 - tak dużej kwoty baza danych nie przechowa "
+                               "dokładnie");
+}
+
 QString walutaRegionow(int idKraju, const QVariant &waluta)
 {
     return idKraju == kKrajDomowy ? QStringLiteral("EU") : kodWaluty(waluta);
@@ -91,7 +117,7 @@ std::optional<double> kursKwotyObcej(const QString &waluta, const KursyWalut &ku
     if (w != QLatin1String("EU") && w != QLatin1String("GBP") && w != QLatin1String("CHF"))
         return std::nullopt;
     const double kurs = kursWaluty(w, kursy);
-    if (!poprawnyKurs(kurs) || std::llround(kurs * kJednostkaKursu) <= 0)
+    if (!poprawnyKurs(kurs))
         return std::nullopt;
     return kurs;
 }
@@ -101,24 +127,31 @@ QString brakKwotyObcej(const QString &waluta, const KursyWalut &kursy)
     if (kursKwotyObcej(waluta, kursy))
         return QString();
     const QString w = kodWaluty(waluta);
-    if (w == QLatin1String("EU") || w == QLatin1String("GBP") || w == QLatin1String("CHF"))
+    const QString dalej =
+        QStringLiteral(" - koszt w walucie obcej nie zostanie wyliczony ani zapisany.");
+    if (w.isEmpty())
+        return QStringLiteral("Brak kodu waluty kraju") + dalej;
+    if (w == QLatin1String("EU") || w == QLatin1String("GBP") || w == QLatin1String("CHF")) {
+        const double kurs = kursWaluty(w, kursy);
         return QStringLiteral("Kurs waluty ") + w +
-               QStringLiteral(" w ustawieniach programu nie jest większy od zera - koszt w "
-                              "walucie obcej nie zostanie wyliczony ani zapisany.");
-    return QStringLiteral("Brak kursu waluty \"") + w +
-           QStringLiteral("\" - koszt w walucie obcej nie zostanie wyliczony ani zapisany.");
+               (std::isfinite(kurs) && kurs > 0
+                    ? QStringLiteral(" w ustawieniach programu ma więcej niż 6 miejsc po przecinku")
+                    : QStringLiteral(" w ustawieniach programu nie jest większy od zera")) +
+               dalej;
+    }
+    return QStringLiteral("Brak kursu waluty \"") + w + QLatin1Char('"') + dalej;
 }
 
 QVariant kwotaPoKursie(const QVariant &zlote, double kurs)
 {
-    if (zlote.isNull() || !zlote.isValid() || !poprawnyKurs(kurs))
+    if (zlote.isNull() || !zlote.isValid())
         return nullLiczba();
-    const qint64 kursStaly = std::llround(kurs * kJednostkaKursu);
+    const std::optional<qint64> kursStaly = kursWMilionowych(kurs);
     const std::optional<qint64> grosze = wGroszach(zlote.toDouble());
-    if (kursStaly <= 0 || !grosze)
+    if (!kursStaly || !grosze)
         return nullLiczba();
     // grosze / 100 złoty at kursStaly / 10^6 złoty per unit: grosze x 10^4 / kursStaly units.
-    return double(ilorazDoParzystej(*grosze * 10000, kursStaly));
+    return double(ilorazDoParzystej(*grosze * 10000, *kursStaly));
 }
 
 QVariant kwotaObca(const QVariant &zlote, const QString &waluta, const KursyWalut &kursy)

@@ -25,8 +25,9 @@ QString kodWaluty(const QVariant &waluta);
 // amount in it, at rate 1.
 inline constexpr const char *kWalutaDomowa = "PLN";
 
-// The currency of a country's regions' foreign fares: euros ("EU") for the home country, whose
-// regions the re-pricing keeps in euros; the country's own code for every other.
+// The caption of a country's regions' foreign fares in the region window: "EU" for the home
+// country, the country's own code for every other. (The re-pricing gives the home country's
+// regions rate 1, by their code "PLN": kursWaluty.)
 QString walutaRegionow(int idKraju, const QVariant &waluta);
 
 // The country whose fares a booking's foreign amount comes from: the stop side's when it lies
@@ -40,17 +41,33 @@ int krajKwotyObcej(int kraj1, int kraj2);
 std::optional<QString> walutaZgloszenia(const QVariant &kraj1, const QVariant &kraj2,
                                         const QVector<QSqlRecord> &kraje);
 
+// A rate as the division takes it: a whole number of millionths of a złoty per unit, at least
+// one. A rate the division cannot hold exactly (more than six decimals, as 4,123456789 or
+// 0,0000005) is none: it is refused, never cut. A server's real column gives back a rate as its
+// single-precision neighbour (4,3 as 4,30000019): that is the rate of whole millionths it holds.
+std::optional<qint64> kursWMilionowych(double kurs);
+
 // The rate a booking's foreign amount in that currency is worked at: 1 for the home currency,
-// the stored rate for "EU", "GBP" and "CHF" while it is above zero; none for any other code and
-// for a rate of 0, below 0 or missing.
+// the stored rate for "EU", "GBP" and "CHF" while the division can hold it (kursWMilionowych);
+// none for any other code and for a rate of 0, below 0, missing or with more than six decimals.
 std::optional<double> kursKwotyObcej(const QString &waluta, const KursyWalut &kursy);
-// Why a currency gives no foreign amount, as the booking window says it; empty when it gives one.
+// Why a currency gives no foreign amount, as the booking window says it (no code, a code without
+// a rate, a rate that cannot be used); empty when it gives one.
 QString brakKwotyObcej(const QString &waluta, const KursyWalut &kursy);
 
 // A złoty amount at a rate, exactly: the amount is taken to whole grosze (a real column holds
-// 19.35 as 19.3500004 or 19.3499999) and the rate to six decimals, so that a quotient that is a
-// half is a half and goes to the even neighbour. Null for a Null amount or a rate not above zero.
+// 19.35 as 19.3500004 or 19.3499999) and the rate in whole millionths, so that a quotient that
+// is a half is a half and goes to the even neighbour. Null for a Null amount or a rate the
+// division cannot hold (kursWMilionowych).
 QVariant kwotaPoKursie(const QVariant &zlote, double kurs);
+
+// The largest amount the program stores: a server's 4-byte real column holds every amount to
+// the grosz up to it, and not all beyond (999 999,99 comes back as 1 000 000,00).
+inline constexpr double kNajwiekszaKwota = 131071.99;
+// Whether an amount is one the amount columns give back to the grosz on every engine.
+bool kwotaWZakresie(double kwota);
+// What is said of an amount past it: `co` names the amount ("KOSZT TRANSPORTU [PLN]").
+QString kwotaPozaZakresem(const QString &co);
 
 // A booking's foreign amount in a currency: kwotaPoKursie at kursKwotyObcej. Null when the
 // złoty amount is Null or the currency has no rate.

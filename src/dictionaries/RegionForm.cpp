@@ -1,5 +1,6 @@
 #include "dictionaries/RegionForm.h"
 
+#include "core/DialogHost.h"
 #include "core/Komunikat.h"
 #include "core/Lookups.h"
 #include "core/Twips.h"
@@ -199,13 +200,21 @@ void RegionForm::Zapisz()
 {
     if (!core::CheckText(XPText1, QStringLiteral("Nie wprowadzono nazwy REGIONU - Popraw!")))
         return;
-    for (int i = 0; i < 8; ++i) {
-        const QString waluta = i % 2 == 0 ? QStringLiteral("PLN") : m_waluta;
-        const QString komunikat =
-            QStringLiteral("CENA [") + waluta + QStringLiteral("] przewozu ") +
-            QString::fromUtf8(kLadunek[i / 2]) + QStringLiteral(" nie jest liczbą - Popraw!");
-        if (!core::CheckNumber(ceny[size_t(i)], komunikat))
+    const auto cena = [this](int i) {
+        return QStringLiteral("CENA [") + (i % 2 == 0 ? QStringLiteral("PLN") : m_waluta) +
+               QStringLiteral("] przewozu ") + QString::fromUtf8(kLadunek[i / 2]);
+    };
+    for (int i = 0; i < 8; ++i)
+        if (!core::CheckNumber(ceny[size_t(i)], cena(i) + QStringLiteral(" nie jest liczbą - Popraw!")))
             return;
+    // A fare a server's column would give back as another is not stored.
+    for (int i = 0; i < 8; ++i) {
+        if (kwotaWZakresie(liczbaZTekstu(ceny[size_t(i)]->text()).value_or(0.0)))
+            continue;
+        core::dialogHost().beep();
+        core::Komunikat(kwotaPozaZakresem(cena(i)) + QStringLiteral(" - Popraw!"), 2, 0);
+        ceny[size_t(i)]->setFocus();
+        return;
     }
     const QString nazwa = XPText1->text();
     if (!sprawdzDuplikat(1, nazwa, XPText1, QStringLiteral("Nazwa regionu "),

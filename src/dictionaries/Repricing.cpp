@@ -90,7 +90,7 @@ QVector<KursKraju> tabelaKursow(const QVector<QSqlRecord> &kraje, const KursyWal
     QVector<KursKraju> tabela;
     for (const QSqlRecord &r : kraje) {
         const int id = r.value(0).toInt();
-        tabela.append({id, kursWaluty(walutaRegionow(id, r.value(1)), kursy)});
+        tabela.append({id, kursWaluty(r.value(1), kursy)});
     }
     return tabela;
 }
@@ -109,21 +109,27 @@ QVector<KursKraju> tabelaKursow(QSqlDatabase db, const KursyWalut &kursy, bool *
 
 bool poprawnyKurs(double kurs)
 {
-    return std::isfinite(kurs) && kurs > 0;
+    return kursWMilionowych(kurs).has_value();
 }
 
 namespace
 {
 
-bool poprawneKursy(const KursyWalut &k)
+// What is said of the first of the three rates that cannot be used; empty when all can.
+QString zlyKurs(const KursyWalut &k)
 {
-    return poprawnyKurs(k.EU) && poprawnyKurs(k.GBP) && poprawnyKurs(k.CHF);
+    for (const double kurs : {k.EU, k.GBP, k.CHF})
+        if (!poprawnyKurs(kurs))
+            return komunikatKursu(kurs);
+    return QString();
 }
 
 } // namespace
 
-QString komunikatKursuNiedodatniego()
+QString komunikatKursu(double kurs)
 {
+    if (std::isfinite(kurs) && kurs > 0)
+        return QStringLiteral("Kurs waluty może mieć najwyżej 6 miejsc po przecinku.");
     return QStringLiteral("Kurs waluty musi być większy od zera.");
 }
 
@@ -189,6 +195,17 @@ void takaSamaKwota(const QString &kolumna, const QVariant &zlote, QString &sql,
     wartosci << (grosze - 0.5) / 100 << (grosze + 0.5) / 100;
 }
 
+// Whether the foreign amounts worked out can be stored; *blad names the row when not.
+bool doZapisu(std::initializer_list<QVariant> kwoty, const QString &co, QString *blad)
+{
+    for (const QVariant &k : kwoty)
+        if (!k.isNull() && !kwotaWZakresie(k.toDouble())) {
+            *blad = kwotaPozaZakresem(co) + QStringLiteral(" - Przerywam!");
+            return false;
+        }
+    return true;
+}
+
 // Runs a change; *zapisane: whether it wrote a row.
 bool wykonajZmiane(QSqlDatabase db, const QString &sql, const QVariantList &wartosci,
                    bool *zapisane, QString *blad)
@@ -214,6 +231,8 @@ bool wykonajZmiane(QSqlDatabase db, const QString &sql, const QVariantList &wart
 bool zapiszKwote(QSqlDatabase db, const OdczytPrzeliczenia::Zgloszenie &g, const QString &data,
                  const QVariant &kwota, bool *zapisane, QString *blad)
 {
+    if (!doZapisu({kwota}, QStringLiteral("Koszt zgłoszenia %1 w walucie obcej").arg(g.id), blad))
+        return false;
     QString sql = QStringLiteral("UPDATE TS_Zgloszenia SET KosztEU=? WHERE ID=? AND Data>=? AND "
                                  "COALESCE(Kraj1, 0)=? AND COALESCE(Kraj2, 0)=?");
     QVariantList wartosci{kwota, g.id, data, g.kraj1.toInt(), g.kraj2.toInt()};
@@ -231,6 +250,9 @@ bool zapiszCenyRegionu(QSqlDatabase db, const OdczytPrzeliczenia::Region &r, dou
     QVariantList wartosci;
     for (const QVariant &zl : r.zlote)
         wartosci << przeliczKwote(zl, kurs);
+    if (!doZapisu({wartosci[0], wartosci[1], wartosci[2], wartosci[3]},
+                  QStringLiteral("Cena regionu %1 w walucie obcej").arg(r.id), blad))
+        return false;
     wartosci << r.id << r.idKraju;
     QString sql = QStringLiteral("UPDATE TS_Region SET CenaEU=?, CenaEUP=?, CenaEUN=?, CenaEUZ=? "
                                  "WHERE ID=? AND COALESCE(IDP, 0)=?");
@@ -278,10 +300,9 @@ WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
                                      const std::function<void(int)> &postep)
 {
     WynikPrzeliczenia w;
-    if (!poprawneKursy(kursy)) {
-        w.blad = komunikatKursuNiedodatniego();
+    w.blad = zlyKurs(kursy);
+    if (!w.blad.isEmpty())
         return w;
-    }
     const QVector<KursKraju> tabela = tabelaKursow(odczyt.kraje, kursy);
 
     core::Transaction tx(db);
@@ -378,10 +399,9 @@ WynikPrzeliczenia Przelicz(QSqlDatabase db, const KursyWalut &kursy, const QDate
                            const std::function<void(int)> &postep)
 {
     WynikPrzeliczenia w;
-    if (!poprawneKursy(kursy)) {
-        w.blad = komunikatKursuNiedodatniego();
+    w.blad = zlyKurs(kursy);
+    if (!w.blad.isEmpty())
         return w;
-    }
     OdczytPrzeliczenia odczyt;
     if (!czytajDoPrzeliczenia(db, dzis, &odczyt, &w.blad))
         return w;

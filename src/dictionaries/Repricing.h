@@ -34,8 +34,8 @@ double zaokraglijDoParzystej(double value);
 // (kwotaPoKursie); Null stays Null.
 QVariant przeliczKwote(const QVariant &zlote, double kurs);
 
-// One entry per country, in the order of the countries by name, with the rate of the currency
-// its regions' foreign fares are in (walutaRegionow: euros for the home country).
+// One entry per country, in the order of the countries by name, with the rate of its currency
+// code (kursWaluty: the home country's "PLN", like every code without a rate, takes 1).
 struct KursKraju {
     int idKraju = 0;
     double kurs = 1;
@@ -50,10 +50,11 @@ struct WynikPrzeliczenia {
     int zgloszenia = 0; // bookings re-costed
 };
 
-// Whether a rate may be used: above zero.
+// Whether a rate may be used: above zero, in whole millionths (kursWMilionowych).
 bool poprawnyKurs(double kurs);
-// What is said of a rate that is not: "Kurs waluty musi być większy od zera."
-QString komunikatKursuNiedodatniego();
+// What is said of a rate that is not: "Kurs waluty musi być większy od zera." for one not above
+// zero, "Kurs waluty może mieć najwyżej 6 miejsc po przecinku." for one with more decimals.
+QString komunikatKursu(double kurs);
 
 // What the re-pricing reads before its transaction: the countries with their currencies, the
 // regions' złoty fares, the bookings dated from `dzis` on with their countries and złoty amounts,

@@ -27,8 +27,8 @@ namespace dictionaries
 namespace
 {
 
-// A rate box: a number at all first (the common check, with the box's message), then above
-// zero, which the re-pricing divides by.
+// A rate box: a number at all first (the common check, with the box's message), then a rate the
+// re-pricing can divide by (above zero, at most six decimals).
 std::optional<double> kursZPola(QLineEdit *pole, const QString &komunikat)
 {
     if (!core::CheckNumber(pole, komunikat))
@@ -37,7 +37,7 @@ std::optional<double> kursZPola(QLineEdit *pole, const QString &komunikat)
     if (kurs && poprawnyKurs(*kurs))
         return kurs;
     core::dialogHost().beep();
-    core::Komunikat(komunikatKursuNiedodatniego(), 2, 0);
+    core::Komunikat(komunikatKursu(kurs.value_or(0)), 2, 0);
     pole->setFocus();
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include "ZgloszenieTestSupport.h"
 
 #include "booking/ZapisZgloszenia.h"
+#include "lists/DaneWyjazdu.h"
 #include "dictionaries/Repricing.h"
 
 using namespace zgltest;
@@ -48,6 +49,10 @@ private slots:
     void obaZaGranicaIZPowrotem();
     void obaWKrajuZKierunkiem();
     void liniaCzekaNaWalute();
+    void brakKursuMowiDlaczego_data();
+    void brakKursuMowiDlaczego();
+    void zmianaKrajuWPoprawie_data();
+    void zmianaKrajuWPoprawie();
     void kosztRecznyIPrzepisanie();
     void sugestiaJakPrzeliczenie_data();
     void sugestiaJakPrzeliczenie();
@@ -253,6 +258,100 @@ void TestZgloszenieForm::liniaCzekaNaWalute()
     QCOMPARE(z->Label2[16]->text(), QStringLiteral("200,00 [PLN]  50,00 [EU]"));
 }
 
+// A country whose currency gives no foreign amount, for whatever reason (no code at all, or a
+// code without a rate): the booking window says why, once, and keeps no foreign amount.
+void TestZgloszenieForm::brakKursuMowiDlaczego_data()
+{
+    QTest::addColumn<QVariant>("kod");
+    QTest::addColumn<QString>("komunikat");
+    const QString dalej =
+        QStringLiteral(" - koszt w walucie obcej nie zostanie wyliczony ani zapisany.");
+    const QString bezKodu = QStringLiteral("Brak kodu waluty kraju") + dalej;
+    QTest::newRow("Null") << QVariant(QMetaType(QMetaType::QString)) << bezKodu;
+    QTest::newRow("empty") << QVariant(QString()) << bezKodu;
+    QTest::newRow("blanks") << QVariant(QStringLiteral("  ")) << bezKodu;
+    QTest::newRow("USD") << QVariant(QStringLiteral("USD"))
+                         << QStringLiteral("Brak kursu waluty \"USD\"") + dalej;
+}
+
+void TestZgloszenieForm::brakKursuMowiDlaczego()
+{
+    QFETCH(QVariant, kod);
+    QFETCH(QString, komunikat);
+    Okno o;
+    const int czechy = core::insertRow(core::ConBaza(), QStringLiteral("TS_Kraj"),
+                                       {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+                                       {QStringLiteral("Czechy"), kod});
+    QVERIFY(dodajRegion(czechy, QStringLiteral("Praga"), {150, 60, 20, 30, 40, 15, 5, 8}) > 0);
+    o.przeladuj();
+    ZgloszenieForm *z = o.otworz();
+    o.rodzaj(0);
+    o.host().messages.clear();
+    o.wybierz(2, QStringLiteral("Czechy"), QStringLiteral("Praga"));
+    z->XPText1->setText(QStringLiteral("2"));
+    QCOMPARE(o.host().messageTexts(), QStringList{komunikat});
+    QCOMPARE(z->XPText11->text(), QStringLiteral("300,00"));
+    QCOMPARE(z->XPText12->text(), QString());
+    QVERIFY(z->XPText12->isReadOnly());
+}
+
+// An edit that moves the booking to a country of another currency keeps its złoty amount and
+// re-expresses the foreign one at the new currency's rate: the amount kept is always in the
+// currency it is shown under, in the window, the stored row and the clipboard text.
+void TestZgloszenieForm::zmianaKrajuWPoprawie_data()
+{
+    QTest::addColumn<QString>("kraj");
+    QTest::addColumn<QString>("region");
+    QTest::addColumn<QString>("waluta");
+    QTest::addColumn<QString>("obca");
+    // 600 zł: 150 EU at 4; 120 GBP at 5; both sides at home, the home currency at 1.
+    QTest::newRow("to the United Kingdom") << "Anglia" << "Londyn" << "GBP" << "120,00";
+    QTest::newRow("to the home country") << "Poland" << "Małopolska" << "PLN" << "600,00";
+    QTest::newRow("same currency") << "Niemcy" << "Bawaria" << "EU" << "150,00";
+}
+
+void TestZgloszenieForm::zmianaKrajuWPoprawie()
+{
+    QFETCH(QString, kraj);
+    QFETCH(QString, region);
+    QFETCH(QString, waluta);
+    QFETCH(QString, obca);
+    Okno o;
+    const QDate dzis = QDate::fromString(kDzis, Qt::ISODate);
+    QVERIFY(dictionaries::Przelicz(core::ConBaza(), {4, 5, 4.5}, dzis).ok);
+    o.przeladuj();
+    ZgloszenieForm *z = o.otworz();
+    o.wypelnijOsoby(2);
+    z->XPCombo6->setCurrentIndex(0); // paid to the driver: the clipboard names the amount
+    z->Command1->click();
+    QVERIFY2(o.host().messages.isEmpty(), qPrintable(o.host().messageTexts().join('|')));
+    const int id = o.ostatnie();
+    QCOMPARE(o.kolumna(QStringLiteral("KosztEU"), id).toDouble(), 150.0);
+
+    z = o.otworz(id);
+    QCOMPARE(z->XPText12->text(), QStringLiteral("150,00"));
+    o.wybierz(2, kraj, region);
+    QCOMPARE(z->XPText11->text(), QStringLiteral("600,00"));
+    QCOMPARE(z->XPText12->text(), obca);
+    QCOMPARE(z->Label3[1]->text(), waluta);
+    o.host().messages.clear();
+    o.host().answerYes(); // the cost differs from the suggestion
+    o.host().answerYes();
+    z->Command1->click();
+    for (const core::MessageRequest &m : std::as_const(o.host().messages))
+        QVERIFY2(m.question, qPrintable(m.text));
+    QCOMPARE(o.kolumna(QStringLiteral("Koszt"), id).toDouble(), 600.0);
+    QCOMPARE(booking::kwota(o.kolumna(QStringLiteral("KosztEU"), id).toDouble()), obca);
+    lists::WyjazdDoSchowka w;
+    bool jest = false;
+    QVERIFY(lists::wczytajWyjazd(core::ConBaza(), id, mainwindow::mainState().RsKraje, w, &jest).ok);
+    QVERIFY(jest);
+    const QString tekst = lists::tekstWyjazdu(w);
+    QVERIFY2(tekst.contains(QStringLiteral("Pobrać kwotę: 600,00 [PLN] lub ") + obca +
+                            QStringLiteral(" [") + waluta + QLatin1Char(']')),
+             qPrintable(tekst));
+}
+
 void TestZgloszenieForm::kosztRecznyIPrzepisanie()
 {
     Okno o;
@@ -372,6 +471,14 @@ void TestZgloszenieForm::kontrole_data()
     QTest::newRow("foreign cost") << 9 << "KOSZT TRANSPORTU [EU] nie jest liczbą - Popraw!"
                                   << "XPText12";
     QTest::newRow("kind") << 10 << "Nie wskazano CZEGO DOTYCZY TRANSPORT - Popraw!" << "XPCombo2";
+    // Amounts a server's real column would give back as others (999 999,99 as 1 000 000).
+    const QString zaDuza = QStringLiteral(" przekracza 131071,99 - tak dużej kwoty baza danych "
+                                          "nie przechowa dokładnie - Popraw!");
+    QTest::newRow("cost past the column") << 11 << "KOSZT TRANSPORTU [PLN]" + zaDuza << "XPText11";
+    QTest::newRow("negative cost past the column")
+        << 12 << "KOSZT TRANSPORTU [PLN]" + zaDuza << "XPText11";
+    QTest::newRow("foreign cost past the column")
+        << 13 << "KOSZT TRANSPORTU [EU]" + zaDuza << "XPText12";
 }
 
 void TestZgloszenieForm::kontrole()
@@ -402,6 +509,9 @@ void TestZgloszenieForm::kontrole()
         break;
     case 8: z->XPText11->setText(QStringLiteral("sto")); break;
     case 9: z->XPText12->clear(); break;
+    case 11: z->XPText11->setText(QStringLiteral("999999,99")); break;
+    case 12: z->XPText11->setText(QStringLiteral("-131072,01")); break;
+    case 13: z->XPText12->setText(QStringLiteral("131072")); break;
     case 10: {
         // A new window in which no kind was ever chosen.
         delete o.okno.data();

@@ -260,6 +260,46 @@ private Q_SLOTS:
         QCOMPARE(regionow(6), 1);
     }
 
+    // A fare a server's real column would give back as another (999 999,99 as 1 000 000) is
+    // refused in every box, after the number checks of all eight, with the box's own name.
+    void farePastTheColumnRefused_data()
+    {
+        QTest::addColumn<int>("zly");
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<QString>("komunikat");
+        const QString zaDuza = QStringLiteral(" przekracza 131071,99 - tak dużej kwoty baza "
+                                              "danych nie przechowa dokładnie - Popraw!");
+        const QStringList ladunki{"OSOBY", "PACZKI", "NADBAGAŻU", "ZWIERZĘCIA"};
+        for (int i = 0; i < 8; ++i)
+            QTest::addRow("XPText%d", i + 2)
+                << i << (i % 3 == 0 ? QStringLiteral("999999,99") : QStringLiteral("-131072,01"))
+                << QStringLiteral("CENA [%1] przewozu %2")
+                           .arg(i % 2 == 0 ? QStringLiteral("PLN") : QStringLiteral("GBP"),
+                                ladunki.at(i / 2)) +
+                       zaDuza;
+    }
+    void farePastTheColumnRefused()
+    {
+        QFETCH(int, zly);
+        QFETCH(QString, tekst);
+        QFETCH(QString, komunikat);
+        otworz(QStringLiteral("United Kingdom"));
+        QStringList ceny = poprawneCeny();
+        ceny[zly] = tekst;
+        wpisz(QStringLiteral("Londyn"), ceny);
+        zapisz();
+        QCOMPARE(host().messageTexts(), QStringList{komunikat});
+        QVERIFY(form->ceny[size_t(zly)]->hasFocus());
+        QCOMPARE(regionow(6), 1);
+        // The largest amount the columns hold is taken.
+        host().messages.clear();
+        ceny[zly] = QStringLiteral("131071,99");
+        wpisz(QStringLiteral("Londyn"), ceny);
+        zapisz();
+        QCOMPARE(host().messageTexts(), QStringList());
+        QCOMPARE(regionow(6), 2);
+    }
+
     void nameCheckedBeforeFaresAndDuplicateAfter()
     {
         otworz(QStringLiteral("Germany"));

@@ -64,6 +64,17 @@ QVariant kolumna(const QString &table, const QString &column, int id)
 
 } // namespace
 
+// The row's engine: the file init() opened, or (serwer) a fresh database of that name on the
+// PostgreSQL test server, the row skipped when none runs.
+#define NA_SILNIKU(serwer, nazwa)                                                                  \
+    do {                                                                                           \
+        if (serwer) {                                                                              \
+            if (!TestEnvironment::serverAvailable())                                               \
+                QSKIP("no PostgreSQL test server (scripts/test starts one)");                      \
+            QVERIFY(naSerwerze(QStringLiteral(nazwa)));                                            \
+        }                                                                                          \
+    } while (false)
+
 class RepricingTest : public QObject
 {
     Q_OBJECT
@@ -319,11 +330,10 @@ private Q_SLOTS:
         QVERIFY(kolumna("TS_Region", "CenaEU", rNull).isNull());
         QCOMPARE(kolumna("TS_Region", "CenaEU", rChf).toDouble(), 12.0); // 12.5 to even
         QCOMPARE(kolumna("TS_Region", "CenaEU", rGbp).toDouble(), 20.0);
-        // The home country's regions are held in euros, so that a home side can be added to a
-        // side abroad: 99.6 / 4 = 24.9.
-        QCOMPARE(kolumna("TS_Region", "CenaEU", rPln).toDouble(), 25.0);
-        QCOMPARE(kolumna("TS_Region", "CenaEUP", rPln).toDouble(), 10.0);
-        QCOMPARE(kolumna("TS_Region", "CenaEUZ", rPln).toDouble(), 2.0); // 1.5 to even
+        // The home country ("PLN") takes rate 1: its złoty fares rounded to whole złoty.
+        QCOMPARE(kolumna("TS_Region", "CenaEU", rPln).toDouble(), 100.0);
+        QCOMPARE(kolumna("TS_Region", "CenaEUP", rPln).toDouble(), 40.0);
+        QCOMPARE(kolumna("TS_Region", "CenaEUZ", rPln).toDouble(), 6.0);
         QCOMPARE(kolumna("TS_Region", "CenaEU", rBez).toDouble(), 8.0);
         // A region of no listed country is left alone.
         QCOMPARE(kolumna("TS_Region", "CenaEU", rSierota).toDouble(), 777.0);
@@ -408,11 +418,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, serwer);
         QFETCH(bool, wTrakcie);
-        if (serwer) {
-            if (!TestEnvironment::serverAvailable())
-                QSKIP("no PostgreSQL test server (scripts/test starts one)");
-            QVERIFY(naSerwerze(QStringLiteral("kolvera_dictionaries_dwa_stanowiska")));
-        }
+        NA_SILNIKU(serwer, "kolvera_dictionaries_dwa_stanowiska");
         QVector<int> z;
         for (int i = 0; i < 5; ++i)
             z << zgloszenie("2024-05-10", kPolska, kNiemcy, 400);
@@ -479,11 +485,7 @@ private Q_SLOTS:
     void regionsChangedBetweenReadAndWrite()
     {
         QFETCH(bool, serwer);
-        if (serwer) {
-            if (!TestEnvironment::serverAvailable())
-                QSKIP("no PostgreSQL test server (scripts/test starts one)");
-            QVERIFY(naSerwerze(QStringLiteral("kolvera_dictionaries_regiony")));
-        }
+        NA_SILNIKU(serwer, "kolvera_dictionaries_regiony");
         QVector<int> r;
         for (int i = 0; i < 4; ++i)
             r << region(kNiemcy, 400);
@@ -592,6 +594,182 @@ private Q_SLOTS:
         QVERIFY(wykonaj(QStringLiteral("DROP TRIGGER blokada")));
         QVERIFY(Przelicz(core::ConBaza(), {4, 5, 8}, kDzis).ok);
         QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", z).toDouble(), 25.0);
+    }
+
+    // The home country's regions keep their złoty fares as the foreign ones (rate 1), on either
+    // engine: a region of Łódź at 100 zł stays 100, one abroad at the same fare becomes 23.
+    void homeCountryRegionsAtRateOne_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
+    }
+    void homeCountryRegionsAtRateOne()
+    {
+        QFETCH(bool, serwer);
+        NA_SILNIKU(serwer, "kolvera_dictionaries_domowe");
+        const int lodz = region(kPolska, 100);
+        const int monachium = region(kNiemcy, 100);
+        const WynikPrzeliczenia w = Przelicz(core::ConBaza(), {4.3, 5, 4.6}, kDzis);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(kolumna("TS_Region", "CenaEU", lodz).toDouble(), 100.0);
+        QCOMPARE(kolumna("TS_Region", "CenaEUP", lodz).toDouble(), 40.0);
+        QCOMPARE(kolumna("TS_Region", "CenaEU", monachium).toDouble(), 23.0);
+        QCOMPARE(kolumna("TS_Region", "CenaEUP", monachium).toDouble(), 9.0);
+        const QVector<KursKraju> tabela = tabelaKursow(core::ConBaza(), {4.3, 5, 4.6});
+        for (const KursKraju &k : tabela)
+            if (k.idKraju == kPolska)
+                QCOMPARE(k.kurs, 1.0);
+    }
+
+    // Rates are whole millionths of a złoty per unit, which the division takes exactly. A rate
+    // with more decimals (from outside data: the boxes take five characters) is refused where it
+    // would be divided by, never cut to six decimals: 92 870,56 zł at 4,123456789 is 22 522,501,
+    // at the rate cut to 4,123457 it would be 22 522,4999.
+    void ratesTheDivisionCannotHold_data()
+    {
+        QTest::addColumn<double>("kurs");
+        QTest::addColumn<double>("kwota"); // of 92 870,56 zł; -1: refused
+        QTest::newRow("4,123456789") << 4.123456789 << -1.0;
+        QTest::newRow("0,0000005") << 0.0000005 << -1.0;
+        QTest::newRow("0,0000015") << 0.0000015 << -1.0;
+        QTest::newRow("4,1234565") << 4.1234565 << -1.0;
+        QTest::newRow("4,123456") << 4.123456 << 22523.0;
+        QTest::newRow("4,30") << 4.30 << 21598.0;
+        QTest::newRow("0,000001") << 0.000001 << 92870560000.0;
+        QTest::newRow("1") << 1.0 << 92871.0;
+    }
+    void ratesTheDivisionCannotHold()
+    {
+        QFETCH(double, kurs);
+        QFETCH(double, kwota);
+        const bool przyjety = kwota >= 0;
+        const KursyWalut kursy{kurs, 5, 4.6};
+        QCOMPARE(poprawnyKurs(kurs), przyjety);
+        QCOMPARE(kursKwotyObcej(QStringLiteral("EU"), kursy).has_value(), przyjety);
+        const QVariant k = kwotaObca(92870.56, QStringLiteral("EU"), kursy);
+        QCOMPARE(k.isNull(), !przyjety);
+        if (przyjety)
+            QCOMPARE(k.toDouble(), kwota);
+        QCOMPARE(przeliczKwote(92870.56, kurs).isNull(), !przyjety);
+        // The booking window says why there is no amount.
+        QCOMPARE(brakKwotyObcej(QStringLiteral("EU"), kursy),
+                 przyjety ? QString()
+                          : QStringLiteral("Kurs waluty EU w ustawieniach programu ma więcej niż "
+                                           "6 miejsc po przecinku - koszt w walucie obcej nie "
+                                           "zostanie wyliczony ani zapisany."));
+        if (przyjety)
+            return;
+        // The re-pricing refuses it and changes nothing.
+        const int r = region(kNiemcy, 100);
+        const WynikPrzeliczenia w = Przelicz(core::ConBaza(), kursy, kDzis);
+        QVERIFY(!w.ok);
+        QCOMPARE(w.blad, QStringLiteral("Kurs waluty może mieć najwyżej 6 miejsc po przecinku."));
+        QCOMPARE(kolumna("TS_Region", "CenaEU", r).toDouble(), 777.0);
+        QCOMPARE(wartosc(QStringLiteral("SELECT EU FROM TS_Ustawienia")).toDouble(), 4.0);
+    }
+
+    // Rates from outside data in the settings record, as each engine gives them back: a typed
+    // rate is taken whatever neighbour a server's real column holds of it; one the division
+    // cannot hold gives no foreign amount on either engine.
+    void storedRatesOnBothEngines_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<double>("kurs");
+        QTest::addColumn<double>("kwota"); // of 92 870,56 zł; -1: none
+        for (const bool serwer : {false, true}) {
+            const char *silnik = serwer ? "server" : "file";
+            QTest::addRow("%s, 4,30", silnik) << serwer << 4.30 << 21598.0;
+            QTest::addRow("%s, 4,123", silnik) << serwer << 4.123 << 22525.0;
+            QTest::addRow("%s, 0,001", silnik) << serwer << 0.001 << 92870560.0;
+            QTest::addRow("%s, 0,0000005", silnik) << serwer << 0.0000005 << -1.0;
+        }
+        QTest::newRow("file, 4,123456789") << false << 4.123456789 << -1.0;
+    }
+    void storedRatesOnBothEngines()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(double, kurs);
+        QFETCH(double, kwota);
+        NA_SILNIKU(serwer, "kolvera_dictionaries_kursy");
+        QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET EU=?"), {kurs}));
+        const std::optional<KursyWalut> kursy = kursyWBazie(core::ConBaza());
+        QVERIFY(kursy);
+        const QVariant k = kwotaObca(92870.56, QStringLiteral("EU"), *kursy);
+        QCOMPARE(k.isNull(), kwota < 0);
+        if (kwota >= 0)
+            QCOMPARE(k.toDouble(), kwota);
+        QCOMPARE(brakKwotyObcej(QStringLiteral("EU"), *kursy).isEmpty(), kwota >= 0);
+    }
+
+    // Every amount the program stores is one the columns give back to the grosz, on either
+    // engine; past 131 071,99 a server's 4-byte real column would give back another amount
+    // (999 999,99 as 1 000 000), so such amounts are refused.
+    void amountsTheColumnsHold_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
+    }
+    void amountsTheColumnsHold()
+    {
+        QFETCH(bool, serwer);
+        NA_SILNIKU(serwer, "kolvera_dictionaries_zakres");
+        const QList<double> przyjete{131071.99, -131071.99, 131071.01, 99999.99, 65536.01, 0.01,
+                                     12345.67};
+        for (const double a : przyjete) {
+            QVERIFY2(kwotaWZakresie(a), qPrintable(QString::number(a, 'f', 2)));
+            const int z = core::insertRow(core::ConBaza(), "TS_Zgloszenia",
+                                          {"Data", "Koszt", "KosztEU"}, {"2024-05-10", a, a});
+            const int r = core::insertRow(core::ConBaza(), "TS_Region",
+                                          {"IDP", "Region", "Cena", "CenaEU"}, {kNiemcy, "R", a, a});
+            for (const auto &[tabela, kolumny, id] :
+                 {std::tuple{"TS_Zgloszenia", QStringList{"Koszt", "KosztEU"}, z},
+                  std::tuple{"TS_Region", QStringList{"Cena", "CenaEU"}, r}})
+                for (const QString &c : kolumny)
+                    QCOMPARE(std::round(kolumna(tabela, c, id).toDouble() * 100) / 100, a);
+        }
+        for (const double a : {131072.01, 999999.99, -131072.01, 1e300})
+            QVERIFY2(!kwotaWZakresie(a), qPrintable(QString::number(a, 'f', 2)));
+        QVERIFY(!kwotaWZakresie(std::numeric_limits<double>::quiet_NaN()));
+        if (serwer) {
+            // Why: the server's column gives back another amount.
+            const int z = core::insertRow(core::ConBaza(), "TS_Zgloszenia", {"Data", "Koszt"},
+                                          {"2024-05-10", 999999.99});
+            QCOMPARE(kolumna("TS_Zgloszenia", "Koszt", z).toDouble(), 1000000.0);
+        }
+    }
+
+    // A foreign amount the re-pricing works out past what the columns hold (a rate below 1) is
+    // not stored: the re-pricing says which and changes nothing.
+    void repricingRefusesAmountsPastTheColumn_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<bool>("regionu"); // the region's fare, else the booking's cost
+        for (const bool serwer : {false, true})
+            for (const bool regionu : {true, false})
+                QTest::addRow("%s, %s", serwer ? "server" : "file", regionu ? "region" : "booking")
+                    << serwer << regionu;
+    }
+    void repricingRefusesAmountsPastTheColumn()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(bool, regionu);
+        NA_SILNIKU(serwer, "kolvera_dictionaries_duze");
+        const int szwajcaria = core::insertRow(core::ConBaza(), "TS_Kraj", {"Kraj", "Waluta"},
+                                               {"Switzerland", "CHF"});
+        const int r = region(szwajcaria, regionu ? 100000 : 100);
+        const int z = zgloszenie("2024-05-10", kPolska, szwajcaria, regionu ? 100 : 100000);
+        const WynikPrzeliczenia w = Przelicz(core::ConBaza(), {4, 5, 0.5}, kDzis);
+        QVERIFY(!w.ok);
+        QCOMPARE(w.blad,
+                 (regionu ? QStringLiteral("Cena regionu %1 w walucie obcej").arg(r)
+                          : QStringLiteral("Koszt zgłoszenia %1 w walucie obcej").arg(z)) +
+                     QStringLiteral(" przekracza 131071,99 - tak dużej kwoty baza danych nie "
+                                    "przechowa dokładnie - Przerywam!"));
+        QCOMPARE(kolumna("TS_Region", "CenaEU", r).toDouble(), 777.0);
+        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", z).toDouble(), 555.0);
+        QCOMPARE(wartosc(QStringLiteral("SELECT CHF FROM TS_Ustawienia")).toDouble(), 4.0);
     }
 
     // The window.

@@ -35,22 +35,25 @@ constexpr int kWysokoscWiersza = 600; // twips
 constexpr int kSzerokoscDnia = 1100;  // twips
 constexpr int kKlatkaMs = 100;
 
-// Writes a computed cell into the grid (table row and column).
-void wpisz(QTableWidget *grid, int row, int column, const KomorkaKalendarza &k)
+// Writes a computed cell into the grid (table row and column), over the background `tlo` when
+// the cell has none of its own. The cell is made whole before it goes into the grid, which the
+// calculation emptied: every change of a cell already in the grid is told to its view, five
+// of them a cell, where one is told here.
+void wpisz(QTableWidget *grid, int row, int column, const KomorkaKalendarza &k,
+           const QBrush &tlo = QBrush())
 {
-    QTableWidgetItem *it = komorka(grid, row, column);
-    it->setText(k.tekst);
+    auto *it = new QTableWidgetItem(k.tekst);
     if (k.wyrownanie >= 0)
         it->setTextAlignment(wyrownanieSiatki(k.wyrownanie));
     if (k.obrazek) {
         it->setData(RolaObrazka, mainwindow::obrazek(*k.obrazek));
         it->setData(RolaWyrownaniaObrazka, int(wyrownanieSiatki(k.wyrownanieObrazka)));
-    } else {
-        it->setData(RolaObrazka, QVariant());
-        it->setData(RolaWyrownaniaObrazka, QVariant());
     }
     if (k.tlo.isValid())
         it->setBackground(k.tlo);
+    else if (tlo.style() != Qt::NoBrush)
+        it->setBackground(tlo);
+    grid->setItem(row, column, it);
 }
 
 } // namespace
@@ -215,6 +218,10 @@ KalendarzObciazen::Wynik KalendarzObciazen::oblicz()
     }
 
     if (!pojazdy) {
+        // The cells' alignment changed without telling the view of each cell: it draws the
+        // grid once after them.
+        QAbstractItemModel *model = grid->model();
+        const bool byly = model->blockSignals(true);
         for (int c = 1; c <= kDni; ++c) {
             int szerokosc = kSzerokoscDnia;
             for (int i = 1; i <= n; ++i) {
@@ -227,15 +234,14 @@ KalendarzObciazen::Wynik KalendarzObciazen::oblicz()
             }
             grid->setColumnWidth(c - 1, core::twipsToPixels(szerokosc));
         }
+        model->blockSignals(byly);
+        grid->viewport()->update();
     }
 
     const QBrush tloStale = grid->palette().brush(QPalette::Button);
     for (int c = 1; c <= kDni; ++c) {
-        for (int kierunek = 0; kierunek <= 1; ++kierunek) {
-            QTableWidgetItem *it = komorka(grid, n + kierunek, c - 1);
-            it->setBackground(tloStale);
-            wpisz(grid, n + kierunek, c - 1, dni.suma(daty.at(c - 1), kierunek));
-        }
+        for (int kierunek = 0; kierunek <= 1; ++kierunek)
+            wpisz(grid, n + kierunek, c - 1, dni.suma(daty.at(c - 1), kierunek), tloStale);
         if (!obsluzZdarzenia())
             return przerwij();
     }

@@ -43,6 +43,12 @@ void PostepStartu::setVisible(bool visible)
             m_okno->hide();
         return;
     }
+    pokaz();
+    obsluz();
+}
+
+void PostepStartu::pokaz()
+{
     if (!m_okno) {
         m_okno = std::make_unique<OknoPostepu>();
         m_okno->setObjectName(QStringLiteral("PostepStartu"));
@@ -63,12 +69,11 @@ void PostepStartu::setVisible(bool visible)
         m_okno->show();
         m_okno->raise();
     }
-    obsluz();
 }
 
 void PostepStartu::setStatus(const QString &text)
 {
-    setVisible(true);
+    pokaz();
     m_tekst->setText(text);
     m_pasek->setValue(0);
     obsluz();

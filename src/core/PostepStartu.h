@@ -35,6 +35,8 @@ public:
     void setValue(int percent) override;
 
 private:
+    // Made and shown, not yet drawn.
+    void pokaz();
     void obsluz();
 
     std::unique_ptr<QWidget> m_okno;

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QStringList>
+#include <QVariant>
 
 #include <sqlcipher/sqlite3.h>
 

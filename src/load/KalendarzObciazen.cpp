@@ -56,6 +56,27 @@ void wpisz(QTableWidget *grid, int row, int column, const KomorkaKalendarza &k,
     grid->setItem(row, column, it);
 }
 
+// The grid's headers, whose breadth the calculation fixes itself (the labels' column once it
+// has measured them, the day row at two lines): the size hint is that breadth, where a header's
+// own hint lays every label out again at each layout of the grid, most of a calculation on a
+// small office's database.
+class NaglowekStaly : public QHeaderView
+{
+public:
+    NaglowekStaly(Qt::Orientation orientation, QWidget *parent) : QHeaderView(orientation, parent)
+    {
+    }
+
+    QSize sizeHint() const override
+    {
+        if (orientation() == Qt::Vertical && minimumWidth() == maximumWidth())
+            return QSize(maximumWidth(), length());
+        if (orientation() == Qt::Horizontal && minimumHeight() == maximumHeight())
+            return QSize(length(), maximumHeight());
+        return QHeaderView::sizeHint();
+    }
+};
+
 } // namespace
 
 KalendarzObciazen::KalendarzObciazen(mainwindow::OknoGlowne &okno)
@@ -66,6 +87,9 @@ KalendarzObciazen::KalendarzObciazen(mainwindow::OknoGlowne &okno)
     grid->setItemDelegate(new KomorkaZObrazkiem(grid));
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->setWordWrap(false);
+    grid->setVerticalHeader(new NaglowekStaly(Qt::Vertical, grid));
+    grid->setHorizontalHeader(new NaglowekStaly(Qt::Horizontal, grid));
+    grid->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     grid->verticalHeader()->setVisible(true);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -171,10 +195,12 @@ KalendarzObciazen::Wynik KalendarzObciazen::oblicz()
         grid->setVerticalHeaderItem(r, new QTableWidgetItem(QString()));
     grid->verticalHeader()->setFixedWidth(0);
     grid->show();
-    // The grid is drawn after its first cell, then a frame at a time while it fills, and whole
-    // once the calculation ends, whichever way it ends.
+    // The grid is drawn a frame after the calculation began, then a frame at a time while it
+    // fills, and whole once the calculation ends, whichever way it ends: a calculation shorter
+    // than a frame is drawn once, whole (drawing it after its first cell as well cost more than
+    // reading its fourteen days on a small office's database).
     grid->setUpdatesEnabled(false);
-    m_odRysowania.invalidate();
+    m_odRysowania.start();
     const QPointer<QWidget> rysowana = grid;
     const auto naKoniec = qScopeGuard([rysowana, this] {
         if (rysowana)

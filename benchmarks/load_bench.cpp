@@ -34,17 +34,6 @@
 #include <cstdio>
 #include <memory>
 
-namespace
-{
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -118,39 +107,37 @@ int main(int argc, char *argv[])
                               load::loadState().zapytaniaKalendarza - before);
     };
 
-    // One warm-up round, then the median of five.
-    baseline(kolumnyPojazdow);
-    baseline(kolumnyKierowcow);
-    view(true);
-    view(false);
-    std::vector<double> baseVehicles, baseDrivers, vehicles, drivers;
-    qint64 rows = 0, stVehicles = 0, stDrivers = 0;
-    for (int i = 0; i < 5; ++i) {
-        const auto bv = baseline(kolumnyPojazdow);
-        baseVehicles.push_back(bv.first);
-        rows = bv.second;
-        const auto v = view(true);
-        vehicles.push_back(v.first);
-        stVehicles = v.second;
-        baseDrivers.push_back(baseline(kolumnyKierowcow).first);
-        const auto dr = view(false);
-        drivers.push_back(dr.first);
-        stDrivers = dr.second;
-    }
-    const double bv = median(baseVehicles);
-    const double bd = median(baseDrivers);
-    const double v = median(vehicles);
-    const double dr = median(drivers);
-    std::printf("Load calendar, %s to %s, %d vehicles, %d drivers, %lld bookings in the days\n",
+    // Each view and its raw query taken in turn (one round unmeasured, then seven), so that a
+    // change of load on the machine falls on both alike; wall and CPU time.
+    qint64 stVehicles = 0, stDrivers = 0;
+    int rows = 0, cells = 0;
+    const bench::InTurn mv = bench::inTurn(
+        [&] {
+            stVehicles = view(true).second;
+            return int(mainwindow::mainState().TabAuta.size()) * 14;
+        },
+        [&] { return int(baseline(kolumnyPojazdow).second); }, &cells, &rows);
+    const bench::InTurn md = bench::inTurn(
+        [&] {
+            stDrivers = view(false).second;
+            return int(mainwindow::mainState().TabKierowcy.size()) * 14;
+        },
+        [&] { return int(baseline(kolumnyKierowcow).second); }, &cells, &rows);
+    std::printf("Load calendar, %s to %s, %d vehicles, %d drivers, %d bookings in the days\n",
                 qPrintable(first), qPrintable(last), int(mainwindow::mainState().TabAuta.size()),
                 int(mainwindow::mainState().TabKierowcy.size()), rows);
-    std::printf("  vehicles view: raw query of its %lld columns %8.1f ms, whole calculation "
-                "%8.1f ms (%lld statements), ratio %.2f\n",
-                qlonglong(kolumnyPojazdow.size()), bv, v, stVehicles, v / bv);
-    std::printf("  drivers view:  raw query of its %lld columns %8.1f ms, whole calculation "
-                "%8.1f ms (%lld statements), ratio %.2f\n",
-                qlonglong(kolumnyKierowcow.size()), bd, dr, stDrivers, dr / bd);
-    std::printf("  cells filled: %d x 14 and %d x 14\n", int(mainwindow::mainState().TabAuta.size()),
+    const auto linia = [](const char *co, qsizetype kolumny, const bench::InTurn &m,
+                          qint64 statements) {
+        std::printf("  %-14s raw query of its %lld columns %7.2f ms, whole calculation %7.2f ms "
+                    "(%lld statements), ratio %.2f  (CPU %.2f / %.2f ms, %.2f)\n",
+                    co, qlonglong(kolumny), m.baseMs, m.ms, qlonglong(statements), m.ratio,
+                    m.cpuBaseMs, m.cpuMs, m.cpuRatio);
+    };
+    linia("vehicles view:", kolumnyPojazdow.size(), mv, stVehicles);
+    linia("drivers view:", kolumnyKierowcow.size(), md, stDrivers);
+    std::printf("  cells filled: %d x 14 and %d x 14 (each ratio the median of seven rounds' "
+                "ratios, the view and its raw query taken in turn)\n",
+                int(mainwindow::mainState().TabAuta.size()),
                 int(mainwindow::mainState().TabKierowcy.size()));
     okno.hide();
     core::closeConnection(core::kConBaza);

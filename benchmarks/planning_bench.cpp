@@ -248,39 +248,54 @@ int main(int argc, char *argv[])
     // its baselines are taken in turn, one round after another, so that a change of load on the
     // machine falls on both alike; each ratio is the median of the rounds' ratios (the times
     // printed are the medians of each).
+    // Wall and CPU time of a work.
+    struct Czas {
+        double ms = 0, cpu = 0;
+    };
     const auto czas = [](const std::function<void()> &praca) {
         QElapsedTimer t;
+        const double c0 = bench::cpuMs();
         t.start();
         praca();
-        return double(t.nsecsElapsed()) / 1e6;
+        return Czas{double(t.nsecsElapsed()) / 1e6, bench::cpuMs() - c0};
     };
     std::vector<double> odswiezenia, zeStrona, zObiemaStronami, ilorazStrony, ilorazObu;
+    std::vector<double> cpuOdswiezenia, cpuZeStrona, cpuObu, cpuIlorazStrony, cpuIlorazObu;
     for (int runda = 0; runda < 8; ++runda) {
-        const double o = czas([&] { planning::OdswiezPoZmianieDat(okno); });
-        const double b = czas([&] { planning::OpenDzien(D, R); });
-        const double s = czas([&] {
+        const Czas o = czas([&] { planning::OdswiezPoZmianieDat(okno); });
+        const Czas b = czas([&] { planning::OpenDzien(D, R); });
+        const Czas s = czas([&] {
             okno.WypGrid3();
             okno.WypGrid4();
         });
         // The tab's other page, the returns: the stage 3 and stage 4 lists, which a date change
         // fills as well.
-        const double p = czas([&] {
+        const Czas p = czas([&] {
             okno.WypGrid10();
             okno.WypGrid11();
         });
         if (runda == 0)
             continue; // warms the caches
-        odswiezenia.push_back(o);
-        zeStrona.push_back(b + s);
-        zObiemaStronami.push_back(b + s + p);
-        ilorazStrony.push_back(o / (b + s));
-        ilorazObu.push_back(o / (b + s + p));
+        odswiezenia.push_back(o.ms);
+        zeStrona.push_back(b.ms + s.ms);
+        zObiemaStronami.push_back(b.ms + s.ms + p.ms);
+        ilorazStrony.push_back(o.ms / (b.ms + s.ms));
+        ilorazObu.push_back(o.ms / (b.ms + s.ms + p.ms));
+        cpuOdswiezenia.push_back(o.cpu);
+        cpuZeStrona.push_back(b.cpu + s.cpu);
+        cpuObu.push_back(b.cpu + s.cpu + p.cpu);
+        cpuIlorazStrony.push_back(o.cpu / std::max(1e-6, b.cpu + s.cpu));
+        cpuIlorazObu.push_back(o.cpu / std::max(1e-6, b.cpu + s.cpu + p.cpu));
     }
     linia("whole date-change refresh", mediana(odswiezenia), "day database build + page",
           mediana(zeStrona), mediana(ilorazStrony), wierszeDnia);
+    std::printf("    CPU %.1f / %.1f ms, ratio %.2f\n", mediana(cpuOdswiezenia),
+                mediana(cpuZeStrona), mediana(cpuIlorazStrony));
     // The refresh fills both pages of the tab, departures and returns: the same work in both.
     linia("whole date-change refresh", mediana(odswiezenia), "build + both pages of the tab",
           mediana(zObiemaStronami), mediana(ilorazObu), wierszeDnia);
+    std::printf("    CPU %.1f / %.1f ms, ratio %.2f\n", mediana(cpuOdswiezenia), mediana(cpuObu),
+                mediana(cpuIlorazObu));
     okno.hide();
     silnikDb = QSqlDatabase();
     core::closeConnection(polaczenie);

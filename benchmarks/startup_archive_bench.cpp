@@ -55,6 +55,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QProgressBar>
 
 #include <algorithm>
 #include <cstdio>
@@ -485,6 +487,91 @@ bool archiveFigures(const QString &large, const QString &largeFile,
 
 } // namespace
 
+// What the start-up's window showed of an upgrade: when it was first served after the start,
+// how long at most the start then went without serving it, and how many figures it showed.
+struct UpgradeWindow {
+    double firstMs = -1;
+    double longestGapMs = 0;
+    double upgradeMs = 0; // from the window's first serving to its last
+    int figures = 0;
+};
+
+// The large file made to look as the version before left it: the names' index of the clients
+// and the (date, leg 1) index of the bookings missing, the stamp one version lower. The next
+// start upgrades it and builds the two indexes again.
+bool makeOlder(const QString &file)
+{
+    const QString name = QStringLiteral("bench_older");
+    bool ok = core::openDatabaseFile(name, file, core::hasloBazy(), false);
+    if (ok) {
+        QSqlQuery q(QSqlDatabase::database(name, false));
+        ok = q.exec(QStringLiteral("DROP INDEX IF EXISTS IX_Klienci_Nazwy"))
+             && q.exec(QStringLiteral("DROP INDEX IF EXISTS IX_Zgloszenia_DataA1"))
+             && q.exec(QStringLiteral("UPDATE TS_Ustawienia SET Wersja='01000003'"));
+        if (!ok)
+            std::fprintf(stderr, "cannot make the file older: %s\n",
+                         qPrintable(q.lastError().text()));
+    }
+    core::closeConnection(name);
+    return ok;
+}
+
+// The first start after an upgrade of the program, timed from the start by what its window
+// showed (sampled whenever the start served the program's events), beside the next start of
+// the same file, three times.
+bool upgradeFigures(const QString &folder, const QString &file, const QString &documents)
+{
+    // The first start writes the settings row and its stamp, outside the measure.
+    if (!startup(folder, documents))
+        return false;
+    std::printf("first start after an upgrade (two indexes to build), each line one start:\n");
+    for (int run = 0; run < 3; ++run) {
+        if (!makeOlder(file))
+            return false;
+        UpgradeWindow w;
+        QElapsedTimer t;
+        double last = -1;
+        int shown = -1;
+        QTimer sample;
+        QObject::connect(&sample, &QTimer::timeout, [&] {
+            for (QWidget *okno : QApplication::topLevelWidgets()) {
+                if (okno->objectName() != QLatin1String("PostepStartu") || !okno->isVisible())
+                    continue;
+                const double now = msSince(t);
+                if (w.firstMs < 0)
+                    w.firstMs = now;
+                else
+                    w.longestGapMs = std::max(w.longestGapMs, now - last);
+                const auto *pasek = okno->findChild<QProgressBar *>(QStringLiteral("Pasek"));
+                if (pasek && pasek->value() != shown) {
+                    shown = pasek->value();
+                    ++w.figures;
+                }
+                w.upgradeMs = now - w.firstMs;
+                last = now;
+            }
+        });
+        sample.start(0);
+        Start first, next;
+        t.start();
+        bool ok = startup(folder, documents, &first);
+        sample.stop();
+        ok = ok && startup(folder, documents, &next);
+        if (!ok)
+            return false;
+        std::printf("  window first served at %6.0f ms, the upgrade under it %7.0f ms, at most "
+                    "%5.0f ms without serving it, %4d figures; start to the main window %7.0f "
+                    "ms (CPU %7.0f ms); the next start %5.0f ms (CPU %5.0f ms)\n",
+                    w.firstMs, w.upgradeMs, w.longestGapMs, w.figures, first.ms, first.cpuMs,
+                    next.ms, next.cpuMs);
+        if (w.firstMs < 0) {
+            std::fprintf(stderr, "no window during the upgrade\n");
+            return false;
+        }
+    }
+    return true;
+}
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -493,13 +580,15 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     core::registerSqlCipherDriver();
 
-    // An optional first word runs one part only: "start" or "archive".
+    // An optional first word runs one part only: "start", "archive" or "upgrade".
     QStringList args = app.arguments().mid(1);
-    bool starts = true, archive = true;
+    bool starts = true, archive = true, upgrade = false;
     if (!args.isEmpty() && (args.first() == QLatin1String("start")
-                            || args.first() == QLatin1String("archive"))) {
+                            || args.first() == QLatin1String("archive")
+                            || args.first() == QLatin1String("upgrade"))) {
+        upgrade = args.first() == QLatin1String("upgrade");
         starts = args.first() == QLatin1String("start");
-        archive = !starts;
+        archive = args.first() == QLatin1String("archive");
         args.removeFirst();
     }
 
@@ -601,6 +690,8 @@ int main(int argc, char *argv[])
 
     if (archive)
         ok = archiveFigures(large, largeFile, options) && ok;
+    if (upgrade)
+        ok = upgradeFigures(large, largeFile, documents) && ok;
 
     // The user's documents folder as it was: the starts made their working folder in the
     // benchmark's own folder.

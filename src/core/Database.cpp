@@ -1,8 +1,11 @@
 #include "core/Database.h"
 
+#include "core/AktualizacjaBazy.h"
 #include "core/BlokadaPliku.h"
 #include "core/CoreState.h"
 #include "core/Komunikat.h"
+#include "core/KrokiSilnika.h"
+#include "core/PostepPracy.h"
 #include "core/OdbcDriver.h"
 #include "core/Settings.h"
 #include "core/SqlCipherDriver.h"
@@ -18,6 +21,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVersionNumber>
+
+#include <optional>
 
 namespace core {
 
@@ -342,6 +347,22 @@ QSet<QString> lowerFieldsOf(QSqlDatabase db, const QString &table)
     return names;
 }
 
+// The engine's steps an index's build over its table takes, roughly: a pass over the rows
+// reading the key's columns into a sort, then a pass writing the sorted keys. The rows are taken
+// from the highest ID, which the engine finds without reading the table. 0 when unknown (a
+// server database, an empty table).
+qint64 krokiIndeksu(QSqlDatabase db, const IndexDef &index)
+{
+    if (dialectOf(db) != Dialect::SQLite)
+        return 0;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // The table name comes from the schema.
+    if (!q.exec(QStringLiteral("SELECT MAX(ID) FROM %1").arg(index.table)) || !q.next())
+        return 0;
+    return q.value(0).toLongLong() * (index.columns.size() + 8);
+}
+
 } // namespace
 
 bool FieldExists(QSqlDatabase db, const QString &table, const QString &column)
@@ -393,18 +414,45 @@ bool AddMissingFields(QSqlDatabase db, const QString &table, int index)
 
 bool AddMissingIndexes(QSqlDatabase db)
 {
+    return AddMissingIndexes(db, nullptr);
+}
+
+bool AddMissingIndexes(QSqlDatabase db, ArchiveProgress *postep)
+{
     bool ok = true;
     // The tables listed once; each index is still looked up on its own, since another desk may
     // create or drop one meanwhile.
     QSet<QString> tables;
     for (const QString &t : db.tables(QSql::Tables))
         tables.insert(t.section(QLatin1Char('.'), -1).toLower());
+    QVector<const IndexDef *> missing;
     for (const IndexDef &index : schemaIndexes()) {
         if (!tables.contains(index.table.toLower()) || indexExists(db, index.name)
             || (index.sqliteOnly && dialectOf(db) != Dialect::SQLite))
             continue;
+        missing << &index;
+    }
+    for (qsizetype i = 0; i < missing.size(); ++i) {
+        const IndexDef &index = *missing.at(i);
+        std::optional<KrokiSilnika> kroki;
+        if (postep) {
+            postep->setStatus(QStringLiteral("Budowanie indeksu %1 tabeli %2 (%3 z %4) - "
+                                             "proszę czekać...")
+                                  .arg(index.name, index.table)
+                                  .arg(i + 1)
+                                  .arg(missing.size()));
+            const qint64 szacunek = krokiIndeksu(db, index);
+            if (szacunek > 0)
+                kroki.emplace(db, 1000, [postep, szacunek](qint64 zrobione) {
+                    // Never 100 before the engine is done: the figure is an estimate.
+                    postep->setValue(int(qMin<qint64>(99, zrobione * 100 / szacunek)));
+                });
+        }
         ok = (exec(db, createIndexSql(dialectOf(db), index)) || indexExists(db, index.name))
              && ok;
+        kroki.reset();
+        if (postep)
+            postep->setValue(100);
     }
     // A replaced index would only cost every write its upkeep. One another desk dropped
     // meanwhile counts as dropped.
@@ -434,6 +482,11 @@ bool CreateSchema(QSqlDatabase db, const QStringList &tables)
 
 void UpgradeBaza()
 {
+    UpgradeBaza(nullptr);
+}
+
+void UpgradeBaza(ArchiveProgress *postep)
+{
     CoreState &s = state();
     s.WynikOK = -1;
     const QString version = wersjaSchematu();
@@ -449,6 +502,11 @@ void UpgradeBaza()
     if (!needsUpgrade(stored, version))
         return;
     s.WynikOK = 0;
+    // Shown before anything of the upgrade runs: an index over a large table takes seconds.
+    if (postep)
+        postep->setStatus(QStringLiteral("Aktualizacja bazy danych do wersji %1 - proszę "
+                                         "czekać...")
+                              .arg(s.WersjaProgramu));
 
     OpenBaza(-1);
     if (s.WynikOK == 0) {
@@ -466,7 +524,7 @@ void UpgradeBaza()
         }
         for (int i = 0; i < kTableCount; ++i)
             complete = AddMissingFields(db, schemaTables().at(i).name, i) && complete;
-        complete = AddMissingIndexes(db) && complete;
+        complete = AddMissingIndexes(db, postep) && complete;
     }
 
     OpenBaza(0);

@@ -1,5 +1,6 @@
 #include "core/SqlCipherDriver.h"
 
+#include "core/KrokiSilnika.h"
 #include "core/Warunek.h"
 
 #define SQLITE_HAS_CODEC 1
@@ -62,6 +63,30 @@ const char *const kCipherSettings[] = {
 };
 
 } // namespace
+
+KrokiSilnika::KrokiSilnika(const QSqlDatabase &db, int kroki, std::function<void(qint64)> co)
+    : m_kroki(qMax(1, kroki)), m_co(std::move(co))
+{
+    if (const auto *d = qobject_cast<const SqlCipherDriver *>(db.driver()))
+        m_db = d->connection();
+    if (m_db)
+        sqlite3_progress_handler(m_db, m_kroki, &KrokiSilnika::wywolanie, this);
+}
+
+KrokiSilnika::~KrokiSilnika()
+{
+    if (m_db)
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+}
+
+int KrokiSilnika::wywolanie(void *self)
+{
+    auto *k = static_cast<KrokiSilnika *>(self);
+    ++k->m_wywolania;
+    if (k->m_co)
+        k->m_co(k->m_wywolania * k->m_kroki);
+    return 0; // never stops the statement
+}
 
 bool forEachRow(QSqlQuery &query, const std::function<void(sqlite3_stmt *)> &row)
 {

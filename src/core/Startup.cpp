@@ -1,5 +1,6 @@
 #include "core/Startup.h"
 
+#include "core/AktualizacjaBazy.h"
 #include "core/CoreState.h"
 #include "core/DaneFirmy.h"
 #include "core/Database.h"
@@ -9,6 +10,7 @@
 #include "core/Komunikat.h"
 #include "core/Monitors.h"
 #include "core/Paths.h"
+#include "core/PostepStartu.h"
 #include "core/Settings.h"
 #include "core/UstawSQL.h"
 #include "core/Utils.h"
@@ -133,7 +135,11 @@ WynikStartu Main(const QString &commandLine, const UslugiStartu &uslugi)
         // 7-8: the main database and its schema.
         OpenBaza(0);
         if (bazaOtwarta()) {
-            UpgradeBaza();
+            {
+                // Shown only when an upgrade runs; gone before anything else is shown.
+                PostepStartu postep;
+                UpgradeBaza(&postep);
+            }
             if (ConBaza().isOpen())
                 break;
         }

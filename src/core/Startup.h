@@ -39,7 +39,9 @@ enum class WynikStartu {
 // The start-up sequence: the folders, the database type (asking when none is stored or the
 // command line is "RESET"), the server set-up, the main database with its schema and first-run
 // defaults, the operator's details and the monitor count. When the main database cannot be
-// opened, the error is shown and the type choice offered again, or the program ends.
+// opened, the error is shown and the type choice offered again, or the program ends. An upgrade
+// of the database shows a window with what it does and how far it is (PostepStartu) from its
+// beginning to its end.
 WynikStartu Main(const QString &commandLine, const UslugiStartu &uslugi = {});
 
 } // namespace core

@@ -35,23 +35,47 @@ constexpr int kWysokoscWiersza = 600; // twips
 constexpr int kSzerokoscDnia = 1100;  // twips
 constexpr int kKlatkaMs = 100;
 
-// Writes a computed cell into the grid (table row and column).
-void wpisz(QTableWidget *grid, int row, int column, const KomorkaKalendarza &k)
+// Writes a computed cell into the grid (table row and column), over the background `tlo` when
+// the cell has none of its own. The cell is made whole before it goes into the grid, which the
+// calculation emptied: every change of a cell already in the grid is told to its view, five
+// of them a cell, where one is told here.
+void wpisz(QTableWidget *grid, int row, int column, const KomorkaKalendarza &k,
+           const QBrush &tlo = QBrush())
 {
-    QTableWidgetItem *it = komorka(grid, row, column);
-    it->setText(k.tekst);
+    auto *it = new QTableWidgetItem(k.tekst);
     if (k.wyrownanie >= 0)
         it->setTextAlignment(wyrownanieSiatki(k.wyrownanie));
     if (k.obrazek) {
         it->setData(RolaObrazka, mainwindow::obrazek(*k.obrazek));
         it->setData(RolaWyrownaniaObrazka, int(wyrownanieSiatki(k.wyrownanieObrazka)));
-    } else {
-        it->setData(RolaObrazka, QVariant());
-        it->setData(RolaWyrownaniaObrazka, QVariant());
     }
     if (k.tlo.isValid())
         it->setBackground(k.tlo);
+    else if (tlo.style() != Qt::NoBrush)
+        it->setBackground(tlo);
+    grid->setItem(row, column, it);
 }
+
+// The grid's headers, whose breadth the calculation fixes itself (the labels' column once it
+// has measured them, the day row at two lines): the size hint is that breadth, where a header's
+// own hint lays every label out again at each layout of the grid, most of a calculation on a
+// small office's database.
+class NaglowekStaly : public QHeaderView
+{
+public:
+    NaglowekStaly(Qt::Orientation orientation, QWidget *parent) : QHeaderView(orientation, parent)
+    {
+    }
+
+    QSize sizeHint() const override
+    {
+        if (orientation() == Qt::Vertical && minimumWidth() == maximumWidth())
+            return QSize(maximumWidth(), length());
+        if (orientation() == Qt::Horizontal && minimumHeight() == maximumHeight())
+            return QSize(length(), maximumHeight());
+        return QHeaderView::sizeHint();
+    }
+};
 
 } // namespace
 
@@ -63,6 +87,9 @@ KalendarzObciazen::KalendarzObciazen(mainwindow::OknoGlowne &okno)
     grid->setItemDelegate(new KomorkaZObrazkiem(grid));
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->setWordWrap(false);
+    grid->setVerticalHeader(new NaglowekStaly(Qt::Vertical, grid));
+    grid->setHorizontalHeader(new NaglowekStaly(Qt::Horizontal, grid));
+    grid->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     grid->verticalHeader()->setVisible(true);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -168,10 +195,12 @@ KalendarzObciazen::Wynik KalendarzObciazen::oblicz()
         grid->setVerticalHeaderItem(r, new QTableWidgetItem(QString()));
     grid->verticalHeader()->setFixedWidth(0);
     grid->show();
-    // The grid is drawn after its first cell, then a frame at a time while it fills, and whole
-    // once the calculation ends, whichever way it ends.
+    // The grid is drawn a frame after the calculation began, then a frame at a time while it
+    // fills, and whole once the calculation ends, whichever way it ends: a calculation shorter
+    // than a frame is drawn once, whole (drawing it after its first cell as well cost more than
+    // reading its fourteen days on a small office's database).
     grid->setUpdatesEnabled(false);
-    m_odRysowania.invalidate();
+    m_odRysowania.start();
     const QPointer<QWidget> rysowana = grid;
     const auto naKoniec = qScopeGuard([rysowana, this] {
         if (rysowana)
@@ -215,6 +244,10 @@ KalendarzObciazen::Wynik KalendarzObciazen::oblicz()
     }
 
     if (!pojazdy) {
+        // The cells' alignment changed without telling the view of each cell: it draws the
+        // grid once after them.
+        QAbstractItemModel *model = grid->model();
+        const bool byly = model->blockSignals(true);
         for (int c = 1; c <= kDni; ++c) {
             int szerokosc = kSzerokoscDnia;
             for (int i = 1; i <= n; ++i) {
@@ -227,15 +260,14 @@ KalendarzObciazen::Wynik KalendarzObciazen::oblicz()
             }
             grid->setColumnWidth(c - 1, core::twipsToPixels(szerokosc));
         }
+        model->blockSignals(byly);
+        grid->viewport()->update();
     }
 
     const QBrush tloStale = grid->palette().brush(QPalette::Button);
     for (int c = 1; c <= kDni; ++c) {
-        for (int kierunek = 0; kierunek <= 1; ++kierunek) {
-            QTableWidgetItem *it = komorka(grid, n + kierunek, c - 1);
-            it->setBackground(tloStale);
-            wpisz(grid, n + kierunek, c - 1, dni.suma(daty.at(c - 1), kierunek));
-        }
+        for (int kierunek = 0; kierunek <= 1; ++kierunek)
+            wpisz(grid, n + kierunek, c - 1, dni.suma(daty.at(c - 1), kierunek), tloStale);
         if (!obsluzZdarzenia())
             return przerwij();
     }

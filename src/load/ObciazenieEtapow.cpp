@@ -23,17 +23,24 @@ namespace
 {
 
 // The sums of a vehicle's leg in one statement: persons (with their luggage and animals) and
-// parcels (with the large ones) apart, as each sum leaves out the rows of the other kind. The
-// column name is the program's own, never input.
-QString sqlSum(const QString &kolumnaAuta)
+// parcels (with the large ones) apart, as each sum leaves out the rows of the other kind; or,
+// `poPojazdach`, the same sums of every vehicle of the leg on a date, a row per vehicle led by
+// its ID. The column name is the program's own, never input.
+QString sqlSum(const QString &kolumnaAuta, bool poPojazdach = false)
 {
-    return QStringLiteral("SELECT SUM(CASE WHEN Co='O' THEN Ilosc END),"
-                          "SUM(CASE WHEN Co='O' THEN IloscDB END),"
-                          "SUM(CASE WHEN Co='O' THEN IloscZ END),"
-                          "SUM(CASE WHEN Co='P' THEN Ilosc END),"
-                          "SUM(CASE WHEN Co='P' THEN IloscDB END) FROM TS_Zgloszenia "
-                          "WHERE %1=? AND Data=? AND TempKraj=? AND Co IN ('O','P')")
-        .arg(kolumnaAuta == QLatin1String("A2") ? QStringLiteral("A2") : QStringLiteral("A1"));
+    const QString a =
+        kolumnaAuta == QLatin1String("A2") ? QStringLiteral("A2") : QStringLiteral("A1");
+    const QString sumy = QStringLiteral("SUM(CASE WHEN Co='O' THEN Ilosc END),"
+                                        "SUM(CASE WHEN Co='O' THEN IloscDB END),"
+                                        "SUM(CASE WHEN Co='O' THEN IloscZ END),"
+                                        "SUM(CASE WHEN Co='P' THEN Ilosc END),"
+                                        "SUM(CASE WHEN Co='P' THEN IloscDB END) FROM TS_Zgloszenia ");
+    if (poPojazdach)
+        return QStringLiteral("SELECT %1,%2WHERE Data=? AND TempKraj=? AND Co IN ('O','P') AND "
+                              "%1 IS NOT NULL GROUP BY %1")
+            .arg(a, sumy);
+    return QStringLiteral("SELECT %2WHERE %1=? AND Data=? AND TempKraj=? AND Co IN ('O','P')")
+        .arg(a, sumy);
 }
 
 // The first row of an aggregate, or false with the error.
@@ -54,6 +61,18 @@ bool sumy(QSqlQuery &q, const QString &sql, const QVariantList &values, QString 
 int liczba(const QVariant &v)
 {
     return v.isNull() ? 0 : v.toInt();
+}
+
+// A row of sums (from column `od` on: persons, their luggage and animals, parcels, large
+// parcels) as a load under the settings.
+Ladunek ladunekZSum(const QSqlQuery &q, int od, const UstawieniaJednostek &u)
+{
+    Ladunek l;
+    l.osoby = liczba(q.value(od));
+    l.jednostki += u.bagazJakoPaczki ? liczba(q.value(od + 1)) : 0;
+    l.jednostki += u.zwierzetaJakoPaczki ? liczba(q.value(od + 2)) : 0;
+    l.jednostki += liczba(q.value(od + 3)) + u.paczkaDuza * liczba(q.value(od + 4));
+    return l;
 }
 
 } // namespace
@@ -93,12 +112,41 @@ std::optional<Ladunek> obliczLadunek(QSqlDatabase db, const OpisEtapu &etap, int
     QSqlQuery q(db);
     if (!sumy(q, sqlSum(etap.kolumnaAuta), wartosci, blad))
         return std::nullopt;
-    Ladunek l;
-    l.osoby = liczba(q.value(0));
-    l.jednostki += u.bagazJakoPaczki ? liczba(q.value(1)) : 0;
-    l.jednostki += u.zwierzetaJakoPaczki ? liczba(q.value(2)) : 0;
-    l.jednostki += liczba(q.value(3)) + u.paczkaDuza * liczba(q.value(4));
-    return l;
+    return ladunekZSum(q, 0, u);
+}
+
+std::optional<LadunkiPojazdow> ladunkiPojazdow(QSqlDatabase db, const OpisEtapu &etap,
+                                              const QStringList &daty,
+                                              const UstawieniaJednostek &u, QString *blad)
+{
+    if (!db.isOpen()) {
+        if (blad)
+            *blad = QStringLiteral("no day database open");
+        return std::nullopt;
+    }
+    LadunkiPojazdow ladunki;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // Prepared once, run once per date.
+    if (!q.prepare(sqlSum(etap.kolumnaAuta, true))) {
+        if (blad)
+            *blad = q.lastError().text();
+        return std::nullopt;
+    }
+    for (const QString &data : daty) {
+        if (data.isEmpty())
+            continue;
+        q.addBindValue(data);
+        q.addBindValue(etap.tempKraj);
+        if (!q.exec()) {
+            if (blad)
+                *blad = q.lastError().text();
+            return std::nullopt;
+        }
+        while (q.next())
+            ladunki.insert({q.value(0).toInt(), data}, ladunekZSum(q, 1, u));
+    }
+    return ladunki;
 }
 
 QColor kolorObciazenia(int ladunek, std::optional<int> pojemnosc)
@@ -116,13 +164,14 @@ void obliczObciazeniaEtapu(QVector<Pojazd> &pojazdy, QSqlDatabase db, const Opis
                            const QString &data)
 {
     const int k = etap.etap - 1;
+    const std::optional<LadunkiPojazdow> ladunki =
+        ladunkiPojazdow(db, etap, {data}, ustawieniaJednostek());
+    if (!ladunki)
+        return;
     for (Pojazd &p : pojazdy) {
-        // The settings are read afresh at every vehicle, as the record may change meanwhile.
-        const std::optional<Ladunek> l = obliczLadunek(db, etap, p.id, data, ustawieniaJednostek());
-        if (!l)
-            continue;
-        p.osoby[k] = l->osoby;
-        p.jednostki[k] = l->jednostki;
+        const Ladunek l = ladunki->value({p.id, data});
+        p.osoby[k] = l.osoby;
+        p.jednostki[k] = l.jednostki;
     }
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QLineEdit;
 class QTableWidget;
@@ -56,12 +59,22 @@ std::optional<Ladunek> obliczLadunek(QSqlDatabase db, const OpisEtapu &etap, int
                                      const QString &data, const UstawieniaJednostek &u,
                                      QString *blad = nullptr);
 
+// The loads of every vehicle in a stage on each of `daty` from the bookings on `db`, keyed by
+// the vehicle's ID and the date; a vehicle and date missing from the answer carries nothing. One
+// statement for the whole fleet per date, so that the cost does not grow with the vehicles.
+// nullopt when a statement could not be run (error text in *blad).
+using LadunkiPojazdow = QHash<std::pair<int, QString>, Ladunek>;
+std::optional<LadunkiPojazdow> ladunkiPojazdow(QSqlDatabase db, const OpisEtapu &etap,
+                                              const QStringList &daty,
+                                              const UstawieniaJednostek &u,
+                                              QString *blad = nullptr);
+
 // The colour of a load cell against the capacity: yellow when equal, red when above, none
 // (an invalid colour) when below or when the capacity was never entered.
 QColor kolorObciazenia(int ladunek, std::optional<int> pojemnosc);
 
-// Writes the stage's loads on `data` into the vehicle table, one vehicle after another; a vehicle
-// whose queries fail keeps its two columns and the next one is done.
+// Writes the stage's loads on `data` into the vehicle table; when the fleet's statement fails
+// every vehicle keeps its two columns.
 void obliczObciazeniaEtapu(QVector<mainwindow::Pojazd> &pojazdy, QSqlDatabase db,
                            const OpisEtapu &etap, const QString &data);
 

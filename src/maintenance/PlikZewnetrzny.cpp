@@ -954,11 +954,18 @@ private:
 // bookings take 1.2 s with it, 1.7 to 2.3 s without.
 constexpr qint64 kPamiecKontroliKiB = 2000;
 
-// Connections besides the caller's that share the check: the engine's check of the whole file
-// and the largest table's passes each take about a second on a million bookings, and each
-// connection pays the key's derivation once.
-int dodatkowychPolaczen()
+// Below this size a file is checked on the caller's connection alone: another connection pays
+// the key's derivation again (about 50 ms of the processor), more than it takes off a check
+// whose passes are that short, and a small package would pay it whole.
+constexpr qint64 kPlikDlaWatkow = 32 * 1024 * 1024;
+
+// Connections besides the caller's that share the check of a file of `bajty` bytes: the engine's
+// check of the whole file and the largest table's passes each take about a second on a million
+// bookings, and each connection pays the key's derivation once.
+int dodatkowychPolaczen(qint64 bajty)
 {
+    if (bajty < kPlikDlaWatkow)
+        return 0;
     return std::clamp(QThread::idealThreadCount() - 1, 0, 2);
 }
 
@@ -980,7 +987,7 @@ WynikSprawdzenia sprawdz(QSqlDatabase db, const QString &path, const QString &ke
     // The caller reads the file on with the cache it opened it with.
     const core::PageCache pamiec(db, kPamiecKontroliKiB);
     std::vector<std::thread> watki;
-    const int dodatkowe = dodatkowychPolaczen();
+    const int dodatkowe = dodatkowychPolaczen(QFileInfo(path).size());
     for (int n = 1; n <= dodatkowe; ++n) {
         const QString name = db.connectionName() + QStringLiteral("#") + QString::number(n);
         try {

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 #include <optional>
@@ -187,21 +188,29 @@ void VirtualGrid(mainwindow::OknoGlowne &t)
 {
     Q_UNUSED(t);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const load::OpisEtapu etap3 = load::opisEtapu(3);
-    const load::OpisEtapu etap4 = load::opisEtapu(4);
-    for (mainwindow::Pojazd &p : mainwindow::mainState().TabAuta) {
-        const load::UstawieniaJednostek u = load::ustawieniaJednostek();
-        const auto l3 = load::obliczLadunek(core::ConDzien(), etap3, p.id, p.dataPowrotu, u);
-        const auto l4 = l3 ? load::obliczLadunek(core::ConDzien(), etap4, p.id, p.dataPowrotu, u)
-                           : std::nullopt;
-        if (!l4)
-            break;
-        p.osoby[2] = l3->osoby;
-        p.jednostki[2] = l3->jednostki;
-        p.osoby[3] = l4->osoby;
-        p.jednostki[3] = l4->jednostki;
+    const auto naKoniec = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    auto &pojazdy = mainwindow::mainState().TabAuta;
+    // The fleet's loads read per return date, not per vehicle: the vehicles share few dates.
+    QStringList daty;
+    for (const mainwindow::Pojazd &p : std::as_const(pojazdy)) {
+        if (!p.dataPowrotu.isEmpty() && !daty.contains(p.dataPowrotu))
+            daty << p.dataPowrotu;
     }
-    QApplication::restoreOverrideCursor();
+    const load::UstawieniaJednostek u = load::ustawieniaJednostek();
+    const auto l3 = load::ladunkiPojazdow(core::ConDzien(), load::opisEtapu(3), daty, u);
+    const auto l4 =
+        l3 ? load::ladunkiPojazdow(core::ConDzien(), load::opisEtapu(4), daty, u) : std::nullopt;
+    if (!l4)
+        return;
+    for (mainwindow::Pojazd &p : pojazdy) {
+        const std::pair<int, QString> klucz{p.id, p.dataPowrotu};
+        const load::Ladunek e3 = l3->value(klucz);
+        const load::Ladunek e4 = l4->value(klucz);
+        p.osoby[2] = e3.osoby;
+        p.jednostki[2] = e3.jednostki;
+        p.osoby[3] = e4.osoby;
+        p.jednostki[3] = e4.jednostki;
+    }
 }
 
 } // namespace planning

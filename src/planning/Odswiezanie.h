@@ -37,7 +37,8 @@ void ZeroAut();
 QString FindNextData(mainwindow::OknoGlowne &t, int Auto);
 
 // The return-run loads (columns 8 to 11) of every vehicle on its next return date (column 20),
-// from the day database. A failing read ends it; the vehicles done keep their figures.
+// from the day database, a statement per stage and return date. When a read fails every vehicle
+// keeps its figures.
 void VirtualGrid(mainwindow::OknoGlowne &t);
 
 } // namespace planning

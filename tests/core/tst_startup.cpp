@@ -12,9 +12,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
@@ -263,6 +266,92 @@ private Q_SLOTS:
         QVERIFY(env->host().databaseTypeRequests.isEmpty());
         QCOMPARE(Main(QStringLiteral("RESET"), uslugi()), WynikStartu::BezOknaGlownego);
         QCOMPARE(env->host().databaseTypeRequests, QList<int>{1});
+    }
+
+    // A start that upgrades a large file says what it does before the long step runs and shows
+    // how far it is while the step runs; a start of a current file shows nothing of it. What the
+    // window shows is read whenever the start lets the program's events through.
+    void upgradeShowsItsProgress_data()
+    {
+        QTest::addColumn<bool>("older");
+        QTest::newRow("older file without the names' index") << true;
+        QTest::newRow("current file") << false;
+    }
+    void upgradeShowsItsProgress()
+    {
+        QFETCH(bool, older);
+        env->host().databaseTypeAnswers.enqueue({true, 1});
+        QCOMPARE(Main(QString(), uslugi()), WynikStartu::BezOknaGlownego);
+        {
+            QSqlQuery q(ConBaza());
+            // The engine builds an index over this many clients in a few hundred thousand steps.
+            QVERIFY(q.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE "
+                           "i<20000) INSERT INTO TS_Klienci (Nazwisko, Imie) "
+                           "SELECT 'Nowak' || (i % 977), 'Jan' || i FROM n"));
+            if (older) {
+                QVERIFY(q.exec("DROP INDEX IX_Klienci_Nazwy"));
+                QVERIFY(q.exec("UPDATE TS_Ustawienia SET Wersja='01000003'"));
+            }
+        }
+        closeConnection(kConBaza);
+
+        struct Chwila {
+            bool widoczne;
+            QString tekst;
+            int procent;
+        };
+        QList<Chwila> chwile;
+        QTimer probka;
+        connect(&probka, &QTimer::timeout, this, [&chwile] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != QLatin1String("PostepStartu"))
+                    continue;
+                auto *tekst = w->findChild<QLabel *>(QStringLiteral("Tekst"));
+                auto *pasek = w->findChild<QProgressBar *>(QStringLiteral("Pasek"));
+                QVERIFY(tekst && pasek);
+                chwile << Chwila{w->isVisible(), tekst->text(), pasek->value()};
+            }
+        });
+        probka.start(0);
+        QCOMPARE(Main(QString(), uslugi()), WynikStartu::BezOknaGlownego);
+        probka.stop();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(w->objectName() != QLatin1String("PostepStartu") || !w->isVisible(),
+                     "the window stays after the start");
+        if (!older) {
+            QCOMPARE(chwile.size(), 0);
+            return;
+        }
+
+        // Shown, saying what it does, before the upgrade began.
+        QVERIFY(!chwile.isEmpty());
+        QVERIFY(chwile.first().widoczne);
+        QVERIFY2(chwile.first().tekst.startsWith("Aktualizacja bazy danych do wersji "),
+                 qPrintable(chwile.first().tekst));
+        // The index named with the bar at 0 before its build started, its progress rising
+        // while the engine built it, 100 at its end.
+        QList<Chwila> indeks;
+        for (const Chwila &c : std::as_const(chwile)) {
+            QVERIFY(c.widoczne);
+            if (c.tekst.contains("IX_Klienci_Nazwy"))
+                indeks << c;
+        }
+        QVERIFY(!indeks.isEmpty());
+        QVERIFY2(indeks.first().tekst.startsWith("Budowanie indeksu IX_Klienci_Nazwy tabeli "
+                                                 "TS_Klienci"),
+                 qPrintable(indeks.first().tekst));
+        QCOMPARE(indeks.first().procent, 0);
+        QCOMPARE(indeks.last().procent, 100);
+        QSet<int> wTrakcie;
+        for (qsizetype i = 0; i < indeks.size(); ++i) {
+            if (i > 0)
+                QVERIFY(indeks.at(i).procent >= indeks.at(i - 1).procent);
+            if (indeks.at(i).procent > 0 && indeks.at(i).procent < 100)
+                wTrakcie.insert(indeks.at(i).procent);
+        }
+        QVERIFY2(wTrakcie.size() >= 10, qPrintable(QString::number(wTrakcie.size())));
+        QSqlQuery q(ConBaza());
+        QVERIFY(q.exec("SELECT name FROM sqlite_master WHERE name='IX_Klienci_Nazwy'") && q.next());
     }
 
     void workingFolderIsCreatedOnce()

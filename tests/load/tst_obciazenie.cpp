@@ -1,5 +1,6 @@
 // Stage loads of the vehicles and their load grids, and the vehicles offered for a booking.
 
+#include "LicznikZapytan.h"
 #include "LoadTestSupport.h"
 
 #include "load/ObciazenieEtapow.h"
@@ -75,6 +76,8 @@ private slots:
     void ladunkiEtapow_data();
     void ladunkiEtapow();
     void dwaOdswiezeniaJednakowe();
+    void jednoZapytanieNaFlote_data();
+    void jednoZapytanieNaFlote();
     void bladZapytaniaZostawiaKolumny();
     void kolory_data();
     void kolory();
@@ -176,6 +179,46 @@ void TestObciazenie::dwaOdswiezeniaJednakowe()
     QCOMPARE(std::make_pair(tab.at(1).osoby, tab.at(1).jednostki), drugiePojazdu);
     QCOMPARE(tab.at(0).osoby[0], 2);
     QCOMPARE(tab.at(1).osoby[0], 4); // W picks up the handed-over booking
+}
+
+// A stage's loads cost one statement whatever the number of vehicles, and every vehicle still
+// gets its own figures (the loads of V and W above; the others carry nothing that day).
+void TestObciazenie::jednoZapytanieNaFlote_data()
+{
+    QTest::addColumn<int>("etap");
+    QTest::addColumn<QList<int>>("osobyVW");
+    QTest::newRow("stage 1") << 1 << QList<int>{2, 4};
+    QTest::newRow("stage 2") << 2 << QList<int>{4, 2};
+    QTest::newRow("stage 3") << 3 << QList<int>{5, 0};
+    QTest::newRow("stage 4") << 4 << QList<int>{5, 0};
+}
+
+void TestObciazenie::jednoZapytanieNaFlote()
+{
+    QFETCH(int, etap);
+    QFETCH(QList<int>, osobyVW);
+    LoadFixture f;
+    QVERIFY(f.otworz());
+    QVERIFY(f.otworzDzien());
+    dodajRezerwacje();
+    TransportForm t;
+    planning::T2(t)->XPText2->setText(D);
+    planning::T2(t)->XPText12->setText(R);
+    auto &tab = mainState().TabAuta;
+    tab = {LoadFixture::pojazd(V, QStringLiteral("KR 1"), 8, 8),
+           LoadFixture::pojazd(W, QStringLiteral("WX 2"), 8, 8)};
+    for (int id = 3; id <= 12; ++id) {
+        tab << LoadFixture::pojazd(id, QStringLiteral("PO %1").arg(id), 8, 8);
+        tab.last().osoby.fill(7); // what an earlier date left
+    }
+    app::podlaczPodsystemy();
+    LicznikZapytan licznik(core::ConDzien());
+    QVERIFY(licznik.podlaczony());
+    load::WypAutaEtapu(t, etap);
+    QCOMPARE(licznik.ile(), 1);
+    QCOMPARE((QList<int>{tab.at(0).osoby[etap - 1], tab.at(1).osoby[etap - 1]}), osobyVW);
+    for (int i = 2; i < tab.size(); ++i)
+        QCOMPARE(tab.at(i).osoby[etap - 1], 0);
 }
 
 void TestObciazenie::bladZapytaniaZostawiaKolumny()

@@ -2,6 +2,7 @@
 // the pickers, the stop numbers of an assignment, the return-run loads, the planning dates, the
 // day database following the main one, and the failures of a write.
 
+#include "LicznikZapytan.h"
 #include "PlanowanieTestSupport.h"
 
 #include "core/Clock.h"
@@ -458,8 +459,14 @@ void TestPlanowanie::virtualGrid()
     QCOMPARE((QList<int>{p1->osoby[2], p1->jednostki[2], p1->osoby[3], p1->jednostki[3]}), kr1);
     QCOMPARE((QList<int>{p2->osoby[2], p2->jednostki[2], p2->osoby[3], p2->jednostki[3]}),
              (QList<int>{0, 0, 0, 0}));
-    // Twice in a row gives the same figures.
-    planning::VirtualGrid(*f.t);
+    // Twice in a row gives the same figures, read for the fleet by one statement per stage and
+    // return date (one date here), not per vehicle.
+    {
+        LicznikZapytan licznik(core::ConDzien());
+        QVERIFY(licznik.podlaczony());
+        planning::VirtualGrid(*f.t);
+        QCOMPARE(licznik.ile(), 2);
+    }
     QCOMPARE((QList<int>{p1->osoby[2], p1->jednostki[2], p1->osoby[3], p1->jednostki[3]}), kr1);
     // A return booking on the departure date itself counts: the search starts at that date.
     f.zgl({{"Data", D}, {"TempKraj", 1}, {"Co", "O"}, {"Ilosc", 1}, {"A1", f.kr2}});

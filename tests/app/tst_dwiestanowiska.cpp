@@ -44,6 +44,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -899,6 +900,15 @@ std::function<void(Stanowiska &)> wierszTrzyma(const QString &tabela,
     };
 }
 
+// The one-column rows run on the database file only, but for the first column of each type of
+// each window, which runs on the server too: the compare is one code on both engines, and what
+// an engine changes is how it hands back a value of each type.
+QSet<QString> &tylkoNaPliku()
+{
+    static QSet<QString> nazwy;
+    return nazwy;
+}
+
 // Desk B changes column `kolumna` of the row "id" of `tabela` alone, to innaWartosc of what it
 // holds, after desk A read the row and before it saves its own edit (`deskA`, which checks the
 // refusal it is shown). Afterwards the row holds B's value and every other column as before:
@@ -997,19 +1007,35 @@ struct KolumnaSlownika {
 QVector<Przypadek> przypadkiKolumn()
 {
     QVector<Przypadek> p;
+    // Marks the row just added, of column `kolumna`, for the file only when a column of its
+    // type ran on the server before in the same window.
+    QSet<QString> typy;
+    const auto raz = [&](const QString &sciezka, const QString &tabela, const QString &kolumna) {
+        for (const core::ColumnDef &c : core::schemaColumns(core::schemaIndexOf(tabela))) {
+            if (c.name == kolumna && !typy.contains(sciezka + QString::number(int(c.type)))) {
+                typy.insert(sciezka + QString::number(int(c.type)));
+                return;
+            }
+        }
+        tylkoNaPliku().insert(p.last().nazwa);
+    };
     // The booking window writes these (no map, a trip of persons).
     for (const char *k :
          {"Co", "Ilosc", "Data", "IloscDB", "IloscZ", "TempKraj", "Kraj1", "Rejon1", "Kod1",
           "Miejscowosc1", "NrM1", "Ulica1", "Dom1", "1Telefon1", "1Telefon2", "Kraj2", "Rejon2",
           "Kod2", "Miejscowosc2", "NrM2", "Ulica2", "Dom2", "2Telefon1", "2Telefon2", "Koszt",
-          "KosztEU", "Zaplata", "Rabat", "Uwagi"})
+          "KosztEU", "Zaplata", "Rabat", "Uwagi"}) {
         p << jednaKolumna(QStringLiteral("booking window"), QStringLiteral("TS_Zgloszenia"),
                           QLatin1String(k), zgloszenieDoEdycji, ulicaWOknieZgloszenia);
+        raz(QStringLiteral("booking"), QStringLiteral("TS_Zgloszenia"), QLatin1String(k));
+    }
     // The client card writes these (no map).
     for (const char *k : {"Nazwisko", "Imie", "Kod", "Miejscowosc", "NrM", "Ulica", "Dom",
-                          "Telefon1", "Telefon2", "Poczta", "Staly", "Kategoria", "IDK", "IDR"})
+                          "Telefon1", "Telefon2", "Poczta", "Staly", "Kategoria", "IDK", "IDR"}) {
         p << jednaKolumna(QStringLiteral("client card"), QStringLiteral("TS_Klienci"),
                           QLatin1String(k), kartaKlienta().przygotuj, ulicaNaKarcieKlienta);
+        raz(QStringLiteral("client"), QStringLiteral("TS_Klienci"), QLatin1String(k));
+    }
     // The settings window writes these (no map: the transfer point is left as it is).
     const auto ustawienia = [](Stanowiska &f) {
         oknoUstawien().przygotuj(f);
@@ -1017,9 +1043,11 @@ QVector<Przypadek> przypadkiKolumn()
     };
     for (const char *k : {"IDUni", "MasaP", "P2P", "MapPoint", "InterArch", "DniPo", "Ng1", "Nr1",
                           "Ng2", "Nr2", "Ng3", "Nr3", "Ng4", "Nr4", "NgZ", "Przes1", "Przes2",
-                          "Rozbij", "KO", "KP", "B2P", "Z2P", "EU", "GBP", "CHF"})
+                          "Rozbij", "KO", "KP", "B2P", "Z2P", "EU", "GBP", "CHF"}) {
         p << jednaKolumna(QStringLiteral("settings window"), QStringLiteral("TS_Ustawienia"),
                           QLatin1String(k), ustawienia, dniWOknieUstawien);
+        raz(QStringLiteral("settings"), QStringLiteral("TS_Ustawienia"), QLatin1String(k));
+    }
 
     // The dictionaries: each written column the rows above leave out, changed alone.
     using dictionaries::DictionaryForm;
@@ -1071,6 +1099,7 @@ QVector<Przypadek> przypadkiKolumn()
         // A server keeps a fare in single precision: compared to a thousandth.
         r.sprawdz = wierszTrzyma(QStringLiteral("TS_Region"), oczekiwane);
         p << r;
+        raz(QStringLiteral("region"), QStringLiteral("TS_Region"), kolumna);
     }
     // Vehicle KR 1 of group A, 20 seats and 20 parcels; desk A edits its seats.
     const auto kr1 = [](Stanowiska &f) { f.dane[QStringLiteral("id")] = f.kr1; };
@@ -1088,6 +1117,7 @@ QVector<Przypadek> przypadkiKolumn()
             ktory.arg(QStringLiteral("TS_Auta"), kolumna), {k.wartoscB}, QStringLiteral("TS_Auta"),
             {{kolumna, k.wartoscB}, {QStringLiteral("O"), 20}},
             zmienionyNaInnym(QStringLiteral("Pojazd KR 1")), 0, QString());
+        raz(QStringLiteral("vehicle"), QStringLiteral("TS_Auta"), kolumna);
     }
     return p;
 }
@@ -1300,6 +1330,7 @@ QVector<Blokada> blokady()
                  booking::zaladujKlientForm(f.dane.value(QStringLiteral("id")).toInt());
              QVERIFY(karta);
              karta->show();
+             QCoreApplication::processEvents();
              karta->XPText5->setText(QStringLiteral("Nowa"));
              f.env.host().messages.clear();
              karta->Command1_Click();
@@ -1323,6 +1354,7 @@ QVector<Blokada> blokady()
          [](Stanowiska &f) {
              auto okno = std::make_unique<maintenance::UstawieniaForm>();
              okno->show();
+             QCoreApplication::processEvents();
              okno->XPText2->setText(QStringLiteral("7"));
              f.env.host().messages.clear();
              okno->Command1_Click();
@@ -1464,7 +1496,8 @@ private Q_SLOTS:
         const QVector<Przypadek> p = przypadki();
         for (int i = 0; i < p.size(); ++i) {
             QTest::addRow("%s / file", qPrintable(p.at(i).nazwa)) << i << false;
-            QTest::addRow("%s / server", qPrintable(p.at(i).nazwa)) << i << true;
+            if (!tylkoNaPliku().contains(p.at(i).nazwa))
+                QTest::addRow("%s / server", qPrintable(p.at(i).nazwa)) << i << true;
         }
     }
     void zapisPoZmianieInnegoStanowiska()

@@ -13,11 +13,13 @@
 #include "../planning/PlanowanieTestSupport.h"
 
 #include "booking/KlientForm.h"
+#include "booking/ZapisZgloszenia.h"
 #include "booking/ZgloszenieForm.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Lookups.h"
 #include "core/PostepPracy.h"
+#include "core/Schema.h"
 #include "dictionaries/KierowcaForm.h"
 #include "dictionaries/KrajForm.h"
 #include "dictionaries/RegionForm.h"
@@ -36,16 +38,19 @@
 
 #include <QAtomicInteger>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -823,6 +828,622 @@ QVector<Przypadek> przypadkiSlownikow()
     };
 }
 
+// --- One column changed alone ------------------------------------------------------------------
+
+// A value of column `kolumna` of `tabela` other than `teraz`, as another desk would leave it: an
+// amount a grosz higher, a whole number one higher, a flag turned, an empty field filled and a
+// filled text cleared.
+QVariant innaWartosc(const QString &tabela, const QString &kolumna, const QVariant &teraz)
+{
+    core::ColumnType typ = core::ColumnType::Text;
+    for (const core::ColumnDef &c : core::schemaColumns(core::schemaIndexOf(tabela))) {
+        if (c.name == kolumna)
+            typ = c.type;
+    }
+    switch (typ) {
+    case core::ColumnType::Real:
+        return teraz.isNull() ? 0.0 : teraz.toDouble() + 0.01;
+    case core::ColumnType::Bit:
+        return teraz.toInt() ? 0 : 1;
+    case core::ColumnType::SmallInt:
+    case core::ColumnType::Int:
+        return teraz.isNull() ? 0 : teraz.toInt() + 1;
+    default:
+        return teraz.isNull() ? QVariant(QStringLiteral("B")) : QVariant(QMetaType(QMetaType::QString));
+    }
+}
+
+// Every column of row `id` of `tabela` as stored, by name.
+QVariantMap wierszBazy(const QString &tabela, const QVariant &id)
+{
+    QStringList nazwy;
+    QStringList wybor;
+    for (const core::ColumnDef &c : core::schemaColumns(core::schemaIndexOf(tabela))) {
+        nazwy << c.name;
+        wybor << core::ident(c.name);
+    }
+    QVariantMap w;
+    QSqlQuery q(core::ConBaza());
+    if (q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE ID=?")
+                      .arg(wybor.join(QStringLiteral(", ")), tabela)) &&
+        (q.addBindValue(id), q.exec()) && q.next()) {
+        for (int i = 0; i < nazwy.size(); ++i)
+            w.insert(nazwy.at(i), q.value(i));
+    }
+    return w;
+}
+
+// Whether a stored value is `oczekiwana`: Null only where Null is expected, numbers to a
+// thousandth (a server keeps amounts in single precision), all else by text.
+bool zapisanaJak(const QVariant &teraz, const QVariant &oczekiwana)
+{
+    if (teraz.isNull() || oczekiwana.isNull())
+        return teraz.isNull() == oczekiwana.isNull();
+    bool liczba = false;
+    const double a = oczekiwana.toDouble(&liczba);
+    if (liczba && oczekiwana.typeId() != QMetaType::QString)
+        return std::abs(teraz.toDouble() - a) < 0.001;
+    return teraz.toString() == oczekiwana.toString();
+}
+
+// The check that row "id" of `tabela` holds `oczekiwane`, column by column.
+std::function<void(Stanowiska &)> wierszTrzyma(const QString &tabela,
+                                               const QVariantMap &oczekiwane)
+{
+    return [=](Stanowiska &f) {
+        const QVariantMap po = wierszBazy(tabela, f.dane.value(QStringLiteral("id")));
+        for (auto i = oczekiwane.cbegin(); i != oczekiwane.cend(); ++i)
+            QVERIFY2(zapisanaJak(po.value(i.key()), i.value()),
+                     qPrintable(QStringLiteral("%1 holds %2, not %3")
+                                    .arg(i.key(), po.value(i.key()).toString(),
+                                         i.value().toString())));
+    };
+}
+
+// The one-column rows run on the database file only, but for the first column of each type of
+// each window, which runs on the server too: the compare is one code on both engines, and what
+// an engine changes is how it hands back a value of each type.
+QSet<QString> &tylkoNaPliku()
+{
+    static QSet<QString> nazwy;
+    return nazwy;
+}
+
+// Desk B changes column `kolumna` of the row "id" of `tabela` alone, to innaWartosc of what it
+// holds, after desk A read the row and before it saves its own edit (`deskA`, which checks the
+// refusal it is shown). Afterwards the row holds B's value and every other column as before:
+// nothing of desk A's is written over B's change, whichever column B changed.
+Przypadek jednaKolumna(const QString &sciezka, const QString &tabela, const QString &kolumna,
+                       const std::function<void(Stanowiska &)> &przygotuj,
+                       const std::function<void(Stanowiska &, const std::function<void()> &)> &deskA)
+{
+    return {
+        sciezka + QStringLiteral(" / ") + kolumna + QStringLiteral(" alone"),
+        [=](Stanowiska &f) {
+            przygotuj(f);
+            const QVariantMap w = wierszBazy(tabela, f.dane.value(QStringLiteral("id")));
+            QVERIFY2(w.contains(kolumna), qPrintable(kolumna));
+            f.dane[QStringLiteral("przed")] = w;
+            f.dane[QStringLiteral("wartoscB")] = innaWartosc(tabela, kolumna, w.value(kolumna));
+        },
+        deskA,
+        [=](Stanowiska &f, QSqlDatabase b) {
+            return wykonajB(b,
+                            QStringLiteral("UPDATE %1 SET %2=? WHERE ID=?")
+                                .arg(tabela, core::ident(kolumna)),
+                            {f.dane.value(QStringLiteral("wartoscB")),
+                             f.dane.value(QStringLiteral("id"))});
+        },
+        [=](Stanowiska &f) {
+            QVariantMap oczekiwane = f.dane.value(QStringLiteral("przed")).toMap();
+            oczekiwane.insert(kolumna, f.dane.value(QStringLiteral("wartoscB")));
+            wierszTrzyma(tabela, oczekiwane)(f);
+        }};
+}
+
+// Desk A edits the booking's street in the booking window and saves: refused.
+void ulicaWOknieZgloszenia(Stanowiska &f, const std::function<void()> &miedzy)
+{
+    const int id = f.dane.value(QStringLiteral("id")).toInt();
+    QPointer<booking::ZgloszenieForm> okno = otworzZgloszenie(id);
+    QVERIFY(okno);
+    miedzy();
+    okno->XPText5->setText(QStringLiteral("Nowa"));
+    zapisz(f, okno);
+    QCOMPARE(inneNizOKoszt(f).value(0),
+             QStringLiteral("Zgłoszenie nr %1 zostało zmienione na innym stanowisku - zmiany nie "
+                            "zostały zapisane.")
+                     .arg(id) +
+                 QChar(13) + QChar(13) + QStringLiteral("Czy wczytać zgłoszenie ponownie ?"));
+    QVERIFY(okno && !okno->zamkniete());
+}
+
+// Desk A edits the client's street on the client card and saves: refused.
+void ulicaNaKarcieKlienta(Stanowiska &f, const std::function<void()> &miedzy)
+{
+    core::state().TrybOkna = QStringLiteral("PoprawKlient");
+    QPointer<booking::KlientForm> karta =
+        booking::zaladujKlientForm(f.dane.value(QStringLiteral("id")).toInt());
+    QVERIFY(karta);
+    karta->show();
+    QCoreApplication::processEvents();
+    miedzy();
+    karta->XPText5->setText(QStringLiteral("Nowa"));
+    ScriptedDialogHost &h = f.env.host();
+    h.messages.clear();
+    h.answerNo();
+    karta->Command1_Click();
+    QCOMPARE(h.messageTexts(),
+             QStringList{QStringLiteral("Klient Kowalski Jan został zmieniony na innym stanowisku "
+                                        "- zmiany nie zostały zapisane.") +
+                         QChar(13) + QChar(13) +
+                         QStringLiteral("Czy wczytać kartę klienta ponownie ?")});
+    QVERIFY(karta && !karta->zamkniete());
+}
+
+// Desk A edits the return days in the settings window and saves: refused.
+void dniWOknieUstawien(Stanowiska &f, const std::function<void()> &miedzy)
+{
+    auto okno = std::make_unique<maintenance::UstawieniaForm>();
+    okno->show();
+    QCoreApplication::processEvents();
+    miedzy();
+    okno->XPText2->setText(QStringLiteral("7"));
+    ScriptedDialogHost &h = f.env.host();
+    h.messages.clear();
+    okno->Command1_Click();
+    QCOMPARE(h.messageTexts(),
+             QStringList{QStringLiteral("Ustawienia zostały zmienione na innym stanowisku - "
+                                        "zmiany nie zostały zapisane.")});
+    QCOMPARE(okno->result(), int(QDialog::Rejected));
+}
+
+// A dictionary row whose one column desk B changes alone while desk A edits another.
+struct KolumnaSlownika {
+    const char *kolumna;
+    QVariant wartoscB;
+};
+
+QVector<Przypadek> przypadkiKolumn()
+{
+    QVector<Przypadek> p;
+    // Marks the row just added, of column `kolumna`, for the file only when a column of its
+    // type ran on the server before in the same window.
+    QSet<QString> typy;
+    const auto raz = [&](const QString &sciezka, const QString &tabela, const QString &kolumna) {
+        for (const core::ColumnDef &c : core::schemaColumns(core::schemaIndexOf(tabela))) {
+            if (c.name == kolumna && !typy.contains(sciezka + QString::number(int(c.type)))) {
+                typy.insert(sciezka + QString::number(int(c.type)));
+                return;
+            }
+        }
+        tylkoNaPliku().insert(p.last().nazwa);
+    };
+    // The booking window writes these (no map, a trip of persons).
+    for (const char *k :
+         {"Co", "Ilosc", "Data", "IloscDB", "IloscZ", "TempKraj", "Kraj1", "Rejon1", "Kod1",
+          "Miejscowosc1", "NrM1", "Ulica1", "Dom1", "1Telefon1", "1Telefon2", "Kraj2", "Rejon2",
+          "Kod2", "Miejscowosc2", "NrM2", "Ulica2", "Dom2", "2Telefon1", "2Telefon2", "Koszt",
+          "KosztEU", "Zaplata", "Rabat", "Uwagi"}) {
+        p << jednaKolumna(QStringLiteral("booking window"), QStringLiteral("TS_Zgloszenia"),
+                          QLatin1String(k), zgloszenieDoEdycji, ulicaWOknieZgloszenia);
+        raz(QStringLiteral("booking"), QStringLiteral("TS_Zgloszenia"), QLatin1String(k));
+    }
+    // The client card writes these (no map).
+    for (const char *k : {"Nazwisko", "Imie", "Kod", "Miejscowosc", "NrM", "Ulica", "Dom",
+                          "Telefon1", "Telefon2", "Poczta", "Staly", "Kategoria", "IDK", "IDR"}) {
+        p << jednaKolumna(QStringLiteral("client card"), QStringLiteral("TS_Klienci"),
+                          QLatin1String(k), kartaKlienta().przygotuj, ulicaNaKarcieKlienta);
+        raz(QStringLiteral("client"), QStringLiteral("TS_Klienci"), QLatin1String(k));
+    }
+    // The settings window writes these (no map: the transfer point is left as it is).
+    const auto ustawienia = [](Stanowiska &f) {
+        oknoUstawien().przygotuj(f);
+        f.dane[QStringLiteral("id")] = f.wartosc(QStringLiteral("SELECT MIN(ID) FROM TS_Ustawienia"));
+    };
+    for (const char *k : {"IDUni", "MasaP", "P2P", "MapPoint", "InterArch", "DniPo", "Ng1", "Nr1",
+                          "Ng2", "Nr2", "Ng3", "Nr3", "Ng4", "Nr4", "NgZ", "Przes1", "Przes2",
+                          "Rozbij", "KO", "KP", "B2P", "Z2P", "EU", "GBP", "CHF"}) {
+        p << jednaKolumna(QStringLiteral("settings window"), QStringLiteral("TS_Ustawienia"),
+                          QLatin1String(k), ustawienia, dniWOknieUstawien);
+        raz(QStringLiteral("settings"), QStringLiteral("TS_Ustawienia"), QLatin1String(k));
+    }
+
+    // The dictionaries: each written column the rows above leave out, changed alone.
+    using dictionaries::DictionaryForm;
+    const QString ktory = QStringLiteral("UPDATE %1 SET %2=? WHERE ID=?");
+    p << oknoSlownika(
+        QStringLiteral("country window / name alone"),
+        wierszSlownika(QStringLiteral("TS_Kraj"), {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+                       {QStringLiteral("Islandia"), QStringLiteral("EU")}),
+        [] { return new dictionaries::KrajForm; }, 1, QStringLiteral("Islandia"),
+        [](DictionaryForm *o) {
+            static_cast<dictionaries::KrajForm *>(o)->XPText1->setCurrentText(
+                QStringLiteral("Islandia Płn."));
+        },
+        ktory.arg(QStringLiteral("TS_Kraj"), QStringLiteral("Kraj")), {QStringLiteral("Eslandia")},
+        QStringLiteral("TS_Kraj"),
+        {{QStringLiteral("Kraj"), QStringLiteral("Eslandia")},
+         {QStringLiteral("Waluta"), QStringLiteral("EU")}},
+        zmienionyNaInnym(QStringLiteral("Kraj Islandia")), 1, QStringLiteral("Eslandia"));
+    // Region Tyrol: 400 zł and 100 EUR on each fare; B moves one column a grosz, or renames it.
+    const QVector<KolumnaSlownika> regionu{{"Region", QStringLiteral("Tirol")},
+                                           {"Cena", 400.01},
+                                           {"CenaP", 400.01},
+                                           {"CenaEUP", 100.01},
+                                           {"CenaN", 400.01},
+                                           {"CenaEUN", 100.01},
+                                           {"CenaZ", 400.01},
+                                           {"CenaEUZ", 100.01}};
+    for (const KolumnaSlownika &k : regionu) {
+        const QString kolumna = QLatin1String(k.kolumna);
+        QVariantMap oczekiwane{{QStringLiteral("Region"), QStringLiteral("Tyrol")}};
+        for (int i = 0; i < 8; ++i)
+            oczekiwane.insert(dictionaries::kolumnyCen().at(i), i % 2 ? 100.0 : 400.0);
+        oczekiwane.insert(kolumna, k.wartoscB);
+        Przypadek r = oknoSlownika(
+            QStringLiteral("region window / %1 alone").arg(kolumna), regionTyrol,
+            [] {
+                auto *o = new dictionaries::RegionForm;
+                o->XPCombo1->setCurrentIndex(o->XPCombo1->findText(QStringLiteral("Austria")));
+                return o;
+            },
+            1, QStringLiteral("Tyrol"),
+            [](DictionaryForm *o) {
+                static_cast<dictionaries::RegionForm *>(o)->XPText1->setText(
+                    QStringLiteral("Tyrol Płn."));
+            },
+            ktory.arg(QStringLiteral("TS_Region"), kolumna), {k.wartoscB},
+            QStringLiteral("TS_Region"), {}, zmienionyNaInnym(QStringLiteral("Region Tyrol")), 0,
+            QString());
+        // A server keeps a fare in single precision: compared to a thousandth.
+        r.sprawdz = wierszTrzyma(QStringLiteral("TS_Region"), oczekiwane);
+        p << r;
+        raz(QStringLiteral("region"), QStringLiteral("TS_Region"), kolumna);
+    }
+    // Vehicle KR 1 of group A, 20 seats and 20 parcels; desk A edits its seats.
+    const auto kr1 = [](Stanowiska &f) { f.dane[QStringLiteral("id")] = f.kr1; };
+    const QVector<KolumnaSlownika> pojazdu{
+        {"Rejestracja", QStringLiteral("KR 1B")}, {"Grupa", QStringLiteral("B")}, {"P", 21}};
+    for (const KolumnaSlownika &k : pojazdu) {
+        const QString kolumna = QLatin1String(k.kolumna);
+        p << oknoSlownika(
+            QStringLiteral("vehicle window / %1 alone").arg(kolumna), kr1,
+            [] { return new dictionaries::SamochodyForm; }, 2, QStringLiteral("KR 1"),
+            [](DictionaryForm *o) {
+                static_cast<dictionaries::SamochodyForm *>(o)->XPText3->setText(
+                    QStringLiteral("15"));
+            },
+            ktory.arg(QStringLiteral("TS_Auta"), kolumna), {k.wartoscB}, QStringLiteral("TS_Auta"),
+            {{kolumna, k.wartoscB}, {QStringLiteral("O"), 20}},
+            zmienionyNaInnym(QStringLiteral("Pojazd KR 1")), 0, QString());
+        raz(QStringLiteral("vehicle"), QStringLiteral("TS_Auta"), kolumna);
+    }
+    return p;
+}
+
+// --- A lock held from the compare to the write -------------------------------------------------
+
+// On the server, stops desk A's session inside its write: a trigger of the event `wyzwalacz`
+// (event, table and level) waits, in desk A's session only, for an advisory lock that a
+// connection of this test holds. Meanwhile desk B's change is tried on a connection of its own;
+// once desk B waits for a lock or is through, the lock is let go and desk A goes on.
+class PrzerwaPrzedZapisem
+{
+public:
+    PrzerwaPrzedZapisem(const QString &tabela, const QString &wyzwalacz) : m_tabela(tabela)
+    {
+        m_polaczenie = core::serverConnectionText();
+        QSqlQuery q(core::ConBaza());
+        const QString warunek = QStringLiteral("current_setting(''kolvera.przerwa'', true) = "
+                                               "''tak''");
+        for (const QString &sql :
+             {QStringLiteral("CREATE OR REPLACE FUNCTION kolvera_przerwa() RETURNS trigger "
+                             "LANGUAGE plpgsql AS 'BEGIN IF %1 THEN PERFORM "
+                             "pg_advisory_xact_lock_shared(7474, 7475); END IF; RETURN NEW; END'")
+                  .arg(warunek),
+              QStringLiteral("CREATE TRIGGER kolvera_przerwa %1 EXECUTE FUNCTION kolvera_przerwa()")
+                  .arg(wyzwalacz),
+              QStringLiteral("SET kolvera.przerwa = 'tak'")}) {
+            if (!q.exec(sql)) {
+                blad = q.lastError().text();
+                return;
+            }
+        }
+        if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next())
+            m_pidA = q.value(0).toInt();
+    }
+
+    ~PrzerwaPrzedZapisem()
+    {
+        koniec();
+        QSqlQuery q(core::ConBaza());
+        q.exec(QStringLiteral("RESET kolvera.przerwa"));
+        q.exec(QStringLiteral("DROP TRIGGER IF EXISTS kolvera_przerwa ON %1").arg(m_tabela));
+    }
+
+    // Takes the lock and watches for desk A in a thread of its own; returns once the lock is held.
+    void start(const std::function<QString(QSqlDatabase)> &deskB)
+    {
+        m_t.reset(QThread::create([this, deskB] { obserwuj(deskB); }));
+        m_t->start();
+        while (!m_t->isFinished() && !m_trzyma.loadAcquire())
+            QThread::yieldCurrentThread();
+    }
+
+    // Waits for the watcher and desk B. Whether desk B waited for desk A.
+    bool koniec()
+    {
+        if (m_t) {
+            m_t->wait();
+            m_t.reset();
+        }
+        return czekal;
+    }
+
+    QString blad;          // setting up the stop, the watcher's or desk B's
+    bool doszedl = false;  // desk A came to its write
+    bool czekal = false;   // desk B waited for a lock desk A held
+
+private:
+    // Whether the session `pid` waits for a lock; `rodzaj`: advisory only.
+    static bool czeka(QSqlDatabase o, int pid, bool doradcza)
+    {
+        QSqlQuery q(o);
+        const QString sql =
+            doradcza ? QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE pid=? AND NOT granted "
+                                      "AND locktype='advisory'")
+                     : QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid=? AND "
+                                      "wait_event_type='Lock'");
+        return q.prepare(sql) && (q.addBindValue(pid), q.exec()) && q.next() &&
+               q.value(0).toInt() > 0;
+    }
+
+    void obserwuj(const std::function<QString(QSqlDatabase)> &deskB)
+    {
+        const QString nazwa = QStringLiteral("przerwa_obserwator");
+        {
+            QString e;
+            if (!core::openOdbc(nazwa, m_polaczenie, &e)) {
+                blad = QStringLiteral("the watcher did not connect: ") + e;
+                m_trzyma.storeRelease(1);
+                core::closeConnection(nazwa);
+                return;
+            }
+            QSqlDatabase o = QSqlDatabase::database(nazwa, false);
+            QSqlQuery q(o);
+            if (!q.exec(QStringLiteral("SELECT pg_advisory_lock(7474, 7475)")))
+                blad = q.lastError().text();
+            q.finish();
+            m_trzyma.storeRelease(1);
+            // Desk A comes to its write and stops there.
+            QDeadlineTimer termin(60000);
+            while (blad.isEmpty() && !termin.hasExpired() && !(doszedl = czeka(o, m_pidA, true)))
+                QThread::msleep(10);
+            std::unique_ptr<QThread> b;
+            QAtomicInteger<int> pidB = 0;
+            QString bladB;
+            if (doszedl) {
+                b.reset(QThread::create([&] {
+                    const QString nazwaB = QStringLiteral("przerwa_stanowisko_b");
+                    {
+                        QString e;
+                        if (!core::openOdbc(nazwaB, m_polaczenie, &e)) {
+                            bladB = QStringLiteral("desk B did not connect: ") + e;
+                        } else {
+                            QSqlDatabase db = QSqlDatabase::database(nazwaB, false);
+                            QSqlQuery p(db);
+                            if (p.exec(QStringLiteral("SELECT pg_backend_pid()")) && p.next())
+                                pidB.storeRelease(p.value(0).toInt());
+                            p.finish();
+                            bladB = deskB(db);
+                        }
+                    }
+                    core::closeConnection(nazwaB);
+                }));
+                b->start();
+                QDeadlineTimer terminB(60000);
+                while (!b->isFinished() && !terminB.hasExpired() &&
+                       !(czekal = pidB.loadAcquire() > 0 && czeka(o, pidB.loadAcquire(), false)))
+                    QThread::msleep(10);
+            }
+            q.exec(QStringLiteral("SELECT pg_advisory_unlock(7474, 7475)"));
+            q.finish();
+            if (b)
+                b->wait();
+            if (blad.isEmpty())
+                blad = bladB;
+        }
+        core::closeConnection(nazwa);
+    }
+
+    QString m_tabela;
+    QString m_polaczenie;
+    int m_pidA = 0;
+    std::unique_ptr<QThread> m_t;
+    QAtomicInteger<int> m_trzyma = 0;
+};
+
+// Desk A's write, stopped after its compare by a trigger `wyzwalacz` on `tabela`, and desk B's
+// change tried meanwhile, which has to wait for desk A.
+struct Blokada {
+    QString nazwa;
+    QString tabela;
+    QString wyzwalacz;
+    std::function<void(Stanowiska &)> przygotuj;
+    std::function<void(Stanowiska &)> deskA;
+    std::function<QString(Stanowiska &, QSqlDatabase b)> deskB;
+    std::function<void(Stanowiska &)> sprawdz;
+};
+
+// A client of `nazwisko` and his booking, on the date given; the client's ID kept as `klucz`.
+void klientZeZgloszeniem(Stanowiska &f, const QString &klucz, const QString &nazwisko,
+                         const QString &data)
+{
+    const int k = PlanFixture::klient(nazwisko, QStringLiteral("Jan"));
+    f.dane[klucz] = k;
+    PlanFixture::zgl({{"IDP", k}, {"Data", data}, {"Co", "O"}, {"Ilosc", 1}, {"LpZ", 1}});
+}
+
+// A new booking of client `klucz` on `data` saved on `db`, as the booking window saves one.
+QString noweZgloszenie(Stanowiska &f, QSqlDatabase db, const QString &klucz, const QString &data)
+{
+    booking::ZapisWierszy z;
+    z.idKlienta = f.dane.value(klucz).toInt();
+    z.kolumny = {{QStringLiteral("Data"), data},
+                 {QStringLiteral("Co"), QStringLiteral("O")},
+                 {QStringLiteral("Ilosc"), 1}};
+    z.literaBazy = QStringLiteral("A");
+    z.dzis = D;
+    const core::BladBazy b = booking::zapiszZgloszenia(db, z);
+    return b.ok ? QString() : b.opis;
+}
+
+QVector<Blokada> blokady()
+{
+    const QString przedZmiana = QStringLiteral("BEFORE UPDATE ON %1 FOR EACH STATEMENT");
+    return {
+        // The booking window: desk B's remark waits for desk A's street, then stands beside it.
+        {QStringLiteral("booking save / row"), QStringLiteral("TS_Zgloszenia"),
+         przedZmiana.arg(QStringLiteral("TS_Zgloszenia")), zgloszenieDoEdycji,
+         [](Stanowiska &f) {
+             QPointer<booking::ZgloszenieForm> okno =
+                 otworzZgloszenie(f.dane.value(QStringLiteral("id")).toInt());
+             QVERIFY(okno);
+             okno->XPText5->setText(QStringLiteral("Nowa"));
+             zapisz(f, okno);
+             QCOMPARE(inneNizOKoszt(f), QStringList());
+         },
+         [](Stanowiska &f, QSqlDatabase b) {
+             return wykonajB(b, QStringLiteral("UPDATE TS_Zgloszenia SET Uwagi=? WHERE ID=?"),
+                             {QStringLiteral("nowa"), f.dane.value(QStringLiteral("id"))});
+         },
+         wierszTrzyma(QStringLiteral("TS_Zgloszenia"),
+                      {{QStringLiteral("Ulica1"), QStringLiteral("Nowa")},
+                       {QStringLiteral("Uwagi"), QStringLiteral("nowa")}})},
+        // The client card: desk B's phone waits for desk A's street.
+        {QStringLiteral("client card / row"), QStringLiteral("TS_Klienci"),
+         przedZmiana.arg(QStringLiteral("TS_Klienci")), kartaKlienta().przygotuj,
+         [](Stanowiska &f) {
+             core::state().TrybOkna = QStringLiteral("PoprawKlient");
+             QPointer<booking::KlientForm> karta =
+                 booking::zaladujKlientForm(f.dane.value(QStringLiteral("id")).toInt());
+             QVERIFY(karta);
+             karta->show();
+             QCoreApplication::processEvents();
+             karta->XPText5->setText(QStringLiteral("Nowa"));
+             f.env.host().messages.clear();
+             karta->Command1_Click();
+             QCOMPARE(f.env.host().messageTexts(), QStringList());
+         },
+         [](Stanowiska &f, QSqlDatabase b) {
+             return wykonajB(b, QStringLiteral("UPDATE TS_Klienci SET Telefon1=? WHERE ID=?"),
+                             {QStringLiteral("+48700700700"), f.dane.value(QStringLiteral("id"))});
+         },
+         wierszTrzyma(QStringLiteral("TS_Klienci"),
+                      {{QStringLiteral("Ulica"), QStringLiteral("Nowa")},
+                       {QStringLiteral("Telefon1"), QStringLiteral("+48700700700")}})},
+        // The settings window: desk B's euro rate waits for desk A's return days.
+        {QStringLiteral("settings window / row"), QStringLiteral("TS_Ustawienia"),
+         przedZmiana.arg(QStringLiteral("TS_Ustawienia")),
+         [](Stanowiska &f) {
+             oknoUstawien().przygotuj(f);
+             f.dane[QStringLiteral("id")] =
+                 f.wartosc(QStringLiteral("SELECT MIN(ID) FROM TS_Ustawienia"));
+         },
+         [](Stanowiska &f) {
+             auto okno = std::make_unique<maintenance::UstawieniaForm>();
+             okno->show();
+             QCoreApplication::processEvents();
+             okno->XPText2->setText(QStringLiteral("7"));
+             f.env.host().messages.clear();
+             okno->Command1_Click();
+             QCOMPARE(f.env.host().messageTexts(), QStringList());
+             QCOMPARE(okno->result(), int(QDialog::Accepted));
+         },
+         [](Stanowiska &, QSqlDatabase b) {
+             return wykonajB(b, QStringLiteral("UPDATE TS_Ustawienia SET EU=?"), {5.0});
+         },
+         wierszTrzyma(QStringLiteral("TS_Ustawienia"),
+                      {{QStringLiteral("DniPo"), 7}, {QStringLiteral("EU"), 5.0}})},
+        // The room test: KR 1 seats 5 and carries 3; booking y (2) fits. Desk B's lowering of
+        // the seats to 4 waits until y is on board.
+        {QStringLiteral("assignment / vehicle row"), QStringLiteral("TS_Zgloszenia"),
+         przedZmiana.arg(QStringLiteral("TS_Zgloszenia")),
+         [](Stanowiska &f) { dwaZgloszeniaNaKR1(f, 5); },
+         [](Stanowiska &f) {
+             const planning::WynikPrzydzialu w =
+                 planning::przydzielRazem(planning::etap(1), f.dane.value(QStringLiteral("y")).toInt(),
+                                          QStringLiteral("(A) KR 1"), D);
+             QVERIFY2(w.blad.isEmpty(), qPrintable(w.blad));
+             QVERIFY(w.zapisano);
+         },
+         [](Stanowiska &f, QSqlDatabase b) {
+             return wykonajB(b, QStringLiteral("UPDATE TS_Auta SET O=4 WHERE ID=?"), {f.kr1});
+         },
+         [](Stanowiska &f) {
+             QCOMPARE(PlanFixture::glowna(QStringLiteral("A1"), f.dane.value(QStringLiteral("y")).toInt())
+                          .toInt(),
+                      f.kr1);
+             QCOMPARE(f.wartosc(QStringLiteral("SELECT O FROM TS_Auta WHERE ID=?"), {f.kr1}).toInt(),
+                      4);
+         }},
+        // The print marks: desk A has read the highest mark; desk B marking its own client's
+        // booking waits, and the two desks' marks do not meet.
+        {QStringLiteral("print marks / counter"), QStringLiteral("TS_Zgloszenia"),
+         QStringLiteral("BEFORE UPDATE ON TS_Zgloszenia FOR EACH ROW WHEN (NEW.IDTemp > 0)"),
+         [](Stanowiska &f) {
+             klientZeZgloszeniem(f, QStringLiteral("a"), QStringLiteral("Nowak"), D);
+             klientZeZgloszeniem(f, QStringLiteral("b"), QStringLiteral("Wiśniewski"), D);
+         },
+         [](Stanowiska &f) {
+             const core::BladBazy e = lists::oznaczOstatnieZgloszenia(
+                 core::ConBaza(), {f.dane.value(QStringLiteral("a")).toInt()});
+             QVERIFY2(e.ok, qPrintable(e.opis));
+         },
+         [](Stanowiska &f, QSqlDatabase b) {
+             const core::BladBazy e =
+                 lists::oznaczOstatnieZgloszenia(b, {f.dane.value(QStringLiteral("b")).toInt()});
+             return e.ok ? QString() : e.opis;
+         },
+         [](Stanowiska &f) {
+             const auto znak = [&f](const char *k) {
+                 return f.wartosc(QStringLiteral("SELECT IDTemp FROM TS_Zgloszenia WHERE IDP=?"),
+                                  {f.dane.value(QLatin1String(k))})
+                     .toInt();
+             };
+             QVERIFY(znak("a") > 0);
+             QVERIFY(znak("b") > 0);
+             QVERIFY(znak("a") != znak("b"));
+         }},
+        // The client's day number: two new bookings of two clients on two dates, so that no
+        // date's lock puts the desks in turn; desk A has read the next number of today.
+        {QStringLiteral("new booking / client's day number"), QStringLiteral("TS_Klienci"),
+         przedZmiana.arg(QStringLiteral("TS_Klienci")),
+         [](Stanowiska &f) {
+             f.dane[QStringLiteral("a")] =
+                 PlanFixture::klient(QStringLiteral("Nowak"), QStringLiteral("Jan"));
+             f.dane[QStringLiteral("b")] =
+                 PlanFixture::klient(QStringLiteral("Wiśniewski"), QStringLiteral("Jan"));
+         },
+         [](Stanowiska &f) {
+             const QString blad = noweZgloszenie(f, core::ConBaza(), QStringLiteral("a"), D);
+             QVERIFY2(blad.isEmpty(), qPrintable(blad));
+         },
+         [](Stanowiska &f, QSqlDatabase b) {
+             return noweZgloszenie(f, b, QStringLiteral("b"), QStringLiteral("2025-03-11"));
+         },
+         [](Stanowiska &f) {
+             const auto numer = [&f](const char *k) {
+                 return f.wartosc(QStringLiteral("SELECT NrLP FROM TS_Klienci WHERE ID=?"),
+                                  {f.dane.value(QLatin1String(k))});
+             };
+             QCOMPARE(numer("a").toInt(), 1);
+             QCOMPARE(numer("b").toInt(), 2);
+         }},
+    };
+}
+
 // --- The table ---------------------------------------------------------------------------------
 
 QVector<Przypadek> przypadki()
@@ -857,6 +1478,7 @@ QVector<Przypadek> przypadki()
     };
     p += przypadkiSlownikow();
     p += przypadkiUstawien();
+    p += przypadkiKolumn();
     return p;
 }
 
@@ -874,7 +1496,8 @@ private Q_SLOTS:
         const QVector<Przypadek> p = przypadki();
         for (int i = 0; i < p.size(); ++i) {
             QTest::addRow("%s / file", qPrintable(p.at(i).nazwa)) << i << false;
-            QTest::addRow("%s / server", qPrintable(p.at(i).nazwa)) << i << true;
+            if (!tylkoNaPliku().contains(p.at(i).nazwa))
+                QTest::addRow("%s / server", qPrintable(p.at(i).nazwa)) << i << true;
         }
     }
     void zapisPoZmianieInnegoStanowiska()
@@ -901,6 +1524,41 @@ private Q_SLOTS:
             return;
         QVERIFY2(zmienione, "desk A wrote without giving desk B its turn");
         QVERIFY2(bladB.isEmpty(), qPrintable(bladB));
+        p.sprawdz(f);
+    }
+
+    // On the server, desk B's change comes while desk A is between its compare and its write:
+    // desk B waits for desk A's lock and goes on after it.
+    void zmianaMiedzyPorownaniemAZapisem_data()
+    {
+        QTest::addColumn<int>("przypadek");
+        const QVector<Blokada> b = blokady();
+        for (int i = 0; i < b.size(); ++i)
+            QTest::newRow(qPrintable(b.at(i).nazwa)) << i;
+    }
+    void zmianaMiedzyPorownaniemAZapisem()
+    {
+        QFETCH(int, przypadek);
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no PostgreSQL test server (scripts/test starts one)");
+        const Blokada p = blokady().at(przypadek);
+        Stanowiska f;
+        f.serwer = true;
+        QVERIFY(f.otworzSerwer(QStringLiteral("kolvera_blokady")));
+        p.przygotuj(f);
+        if (QTest::currentTestFailed())
+            return;
+        f.env.host().messages.clear();
+        PrzerwaPrzedZapisem przerwa(p.tabela, p.wyzwalacz);
+        QVERIFY2(przerwa.blad.isEmpty(), qPrintable(przerwa.blad));
+        przerwa.start([&](QSqlDatabase b) { return p.deskB(f, b); });
+        p.deskA(f);
+        przerwa.koniec();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(przerwa.blad.isEmpty(), qPrintable(przerwa.blad));
+        QVERIFY2(przerwa.doszedl, "desk A did not come to its write");
+        QVERIFY2(przerwa.czekal, "desk B wrote between desk A's compare and its write");
         p.sprawdz(f);
     }
 };

@@ -193,6 +193,47 @@ private Q_SLOTS:
         QCOMPARE(NextNr("Lp1", "TS_Zgloszenia"), 1);
     }
 
+    // Whether a two-desk save takes a stored value for the one its desk read: a grosz, a filled
+    // or emptied field, a letter's case are changes; the number types the drivers hand back for
+    // one value are not. Both orders give the same answer.
+    void sameStoredValue_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QVariant>("read");
+        QTest::addColumn<bool>("same");
+        const QVariant nullText(QMetaType(QMetaType::QString));
+        const QVariant nullNumber(QMetaType(QMetaType::Double));
+        QTest::newRow("amount as read") << QVariant(100.01) << QVariant(100.01) << true;
+        QTest::newRow("a grosz more") << QVariant(100.01) << QVariant(100.0) << false;
+        QTest::newRow("a grosz less") << QVariant(99.99) << QVariant(100.0) << false;
+        QTest::newRow("a grosz at zero") << QVariant(0.01) << QVariant(0.0) << false;
+        QTest::newRow("a grosz on millions")
+            << QVariant(12345678.91) << QVariant(12345678.9) << false;
+        QTest::newRow("a grosz below zero") << QVariant(-4.51) << QVariant(-4.5) << false;
+        QTest::newRow("whole and floating") << QVariant(qlonglong(800)) << QVariant(800.0) << true;
+        QTest::newRow("int and long") << QVariant(3) << QVariant(qlonglong(3)) << true;
+        QTest::newRow("whole numbers differ") << QVariant(3) << QVariant(qlonglong(4)) << false;
+        QTest::newRow("text as read") << QVariant("Kraków") << QVariant("Kraków") << true;
+        QTest::newRow("text differs") << QVariant("Kraków") << QVariant("Krakow") << false;
+        QTest::newRow("letter case") << QVariant("stara") << QVariant("Stara") << false;
+        QTest::newRow("text filled") << QVariant("nowa") << nullText << false;
+        QTest::newRow("text emptied") << nullText << QVariant("stara") << false;
+        QTest::newRow("empty text and null") << QVariant(QString("")) << nullText << false;
+        QTest::newRow("amount filled") << QVariant(0.0) << nullNumber << false;
+        QTest::newRow("number filled") << QVariant(0) << QVariant(QMetaType(QMetaType::Int))
+                                       << false;
+        QTest::newRow("null of other types") << nullText << nullNumber << true;
+        QTest::newRow("invalid and null") << QVariant() << nullText << true;
+    }
+    void sameStoredValue()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QVariant, read);
+        QFETCH(bool, same);
+        QCOMPARE(takaSamaWartosc(stored, read), same);
+        QCOMPARE(takaSamaWartosc(read, stored), same);
+    }
+
     void statusText_data()
     {
         QTest::addColumn<int>("status");

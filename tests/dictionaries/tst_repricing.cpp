@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -154,6 +155,12 @@ private Q_SLOTS:
         QTest::newRow("57,50 at 4,60") << 57.50 << 4.60 << 12.0;
         QTest::newRow("16,10 at 4,60") << 16.10 << 4.60 << 4.0;
         QTest::newRow("-19,35 at 4,30") << -19.35 << 4.30 << -4.0;
+        // A refund rounds as a payment does: halves to even, fractions to the nearer, never cut.
+        QTest::newRow("-23,65 at 4,30, half to the even below") << -23.65 << 4.30 << -6.0;
+        QTest::newRow("-16,10 at 4,60, half to the even below") << -16.10 << 4.60 << -4.0;
+        QTest::newRow("-19,78 at 4,30, six tenths") << -19.78 << 4.30 << -5.0;
+        QTest::newRow("-2,58 at 4,30, below one") << -2.58 << 4.30 << -1.0;
+        QTest::newRow("-19,36 at 4,30, a grosz past the half") << -19.36 << 4.30 << -5.0;
         QTest::newRow("19,35 held as 19,350002") << 19.350002 << 4.30 << 4.0;
         QTest::newRow("19,35 held as 19,349998") << 19.349998 << 4.30 << 4.0;
         QTest::newRow("23,65 held as 23,649998") << 23.649998 << 4.30 << 6.0;
@@ -471,6 +478,63 @@ private Q_SLOTS:
         QCOMPARE(kolumna("TS_Zgloszenia", "Koszt", z[3]).toDouble(), 480.0);
         QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", z[3]).toDouble(), 60.0); // GBP at 8
         QVERIFY(!kolumna("TS_Zgloszenia", "ID", z[4]).isValid());
+    }
+
+    // Desk B changes one of the values a booking's foreign amount is worked from, alone, after
+    // the re-pricing read it: the amount written is worked from B's value. 402,00 zł at 4 zł a
+    // euro is 100,5 EUR, 100 by halves to even; a grosz or 40 more tip it to 101, and England
+    // on either side of a trip from Germany to Poland makes it 402 / 8 = 50 pounds.
+    void bookingRepricedFromWhatItHolds_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<QString>("pole");
+        QTest::addColumn<QVariant>("wartoscB");
+        QTest::addColumn<double>("kosztEU");
+        for (const bool serwer : {false, true}) {
+            const char *gdzie = serwer ? "server" : "file";
+            QTest::addRow("stop country / %s", gdzie)
+                << serwer << "Kraj2" << QVariant(kAnglia) << 50.0;
+            QTest::addRow("start country / %s", gdzie)
+                << serwer << "Kraj1" << QVariant(kAnglia) << 50.0;
+            QTest::addRow("amount a grosz more / %s", gdzie)
+                << serwer << "Koszt" << QVariant(402.01) << 101.0;
+            QTest::addRow("amount 40 groszy more / %s", gdzie)
+                << serwer << "Koszt" << QVariant(402.40) << 101.0;
+        }
+    }
+    void bookingRepricedFromWhatItHolds()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(QString, pole);
+        QFETCH(QVariant, wartoscB);
+        QFETCH(double, kosztEU);
+        if (serwer) {
+            if (!TestEnvironment::serverAvailable())
+                QSKIP("no PostgreSQL test server (scripts/test starts one)");
+            QVERIFY(naSerwerze(QStringLiteral("kolvera_dictionaries_jedna_kolumna")));
+        }
+        const int z = zgloszenie("2024-05-10", kNiemcy, kPolska, 402.0);
+        OdczytPrzeliczenia odczyt;
+        QString blad;
+        QVERIFY2(czytajDoPrzeliczenia(core::ConBaza(), kDzis, &odczyt, &blad), qPrintable(blad));
+        const QString nazwa = QStringLiteral("kolvera_drugie_stanowisko");
+        {
+            QSqlDatabase b = TestEnvironment::drugieStanowisko(nazwa);
+            QVERIFY(b.isOpen());
+            QSqlQuery q(b);
+            QVERIFY(q.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET %1=? WHERE ID=?")
+                                  .arg(pole)));
+            q.addBindValue(wartoscB);
+            q.addBindValue(z);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        core::closeConnection(nazwa);
+        const WynikPrzeliczenia w = zapiszPrzeliczenie(core::ConBaza(), {4, 8, 5}, odczyt);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(w.zgloszenia, 1);
+        // A server keeps the amount in single precision: B's value to a thousandth.
+        QVERIFY(qAbs(kolumna("TS_Zgloszenia", pole, z).toDouble() - wartoscB.toDouble()) < 1e-3);
+        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", z).toDouble(), kosztEU);
     }
 
     // Another desk changes regions after the re-pricing read them: a region's foreign fares are
@@ -885,13 +949,17 @@ private Q_SLOTS:
         const int r = region(kNiemcy, 100);
         for (bool esc : {true, false}) {
             WalutyForm okno;
+            // The key and the click go straight to the window's controls: the window needs to
+            // be shown, not painted by the platform, so nothing here waits on the clock.
+            QSignalSpy zamkniete(&okno, &QDialog::rejected);
             okno.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&okno));
+            QVERIFY(okno.isVisible());
             okno.XPText6->setText(QStringLiteral("2"));
             if (esc)
                 QTest::keyClick(okno.XPText6, Qt::Key_Escape);
             else
                 QTest::mouseClick(okno.cmdCancel, Qt::LeftButton);
+            QCOMPARE(zamkniete.count(), 1);
             QVERIFY(!okno.isVisible());
             QVERIFY(!okno.przeliczono());
         }

@@ -363,6 +363,14 @@ private Q_SLOTS:
         QTest::newRow("Null in the package keeps the stored value")
             << "UPDATE TS_Zgloszenia SET Uwagi='inna' WHERE IDUni='2A'"
             << "UPDATE TS_Zgloszenia SET Uwagi=NULL WHERE IDUni='2A'" << QStringList() << 0;
+        // A field emptied on one side is a change like any other: the package's remark over
+        // one A cleared since, and the package's emptied remark over A's.
+        QTest::newRow("a remark A emptied")
+            << "UPDATE TS_Zgloszenia SET Uwagi=NULL WHERE IDUni='2A'" << ""
+            << QStringList{"Z:2A:Uwagi"} << 0;
+        QTest::newRow("a remark the package emptied")
+            << "" << "UPDATE TS_Zgloszenia SET Uwagi='' WHERE IDUni='2A'"
+            << QStringList{"Z:2A:Uwagi"} << 0;
         QTest::newRow("a booking A lacks")
             << "DELETE FROM TS_Zgloszenia WHERE IDUni='12A'" << "" << QStringList() << 1;
     }

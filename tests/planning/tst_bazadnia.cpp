@@ -80,6 +80,7 @@ private slots:
     void inneDniUsuniete();
     void nieprawidlowaDataOdrzucona();
     void wierszDniaIdzieZaGlownym();
+    void odswiezenieEtapuPojazdu();
     void nieudanyCommitINieudanePrzepisanie();
 };
 
@@ -266,6 +267,35 @@ void TestBazaDnia::wierszDniaIdzieZaGlownym()
     core::closeConnection(core::kConDzien);
     core::state().zbudujBazeDnia = nullptr;
     QVERIFY(!planning::OdswiezWierszDnia(a).ok);
+}
+
+// A refresh of one vehicle's stage takes in each booking the day file or the main database has
+// on it: those another desk moved to another vehicle or freed leave it, one given to it joins
+// it, as the main database holds them.
+void TestBazaDnia::odswiezenieEtapuPojazdu()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    const int zostaje = dodaj(D, 0, 1);
+    const int przeniesiony = dodaj(D, 0, 2);
+    const int zwolniony = dodaj(D, 0, 3);
+    const int dodany = dodaj(D, 0);
+    const QString zmien = QStringLiteral("UPDATE TS_Zgloszenia SET A1=?, Lp1=? WHERE ID=?");
+    QVERIFY(MainWindowFixture::wykonaj(zmien, {4, 1, dodany}));
+    QVERIFY(planning::OpenDzien(D, R).ok);
+    QVERIFY(MainWindowFixture::wykonaj(zmien, {4, 2, przeniesiony}));
+    QVERIFY(MainWindowFixture::wykonaj(zmien, {0, nullInt(), zwolniony}));
+    QVERIFY(MainWindowFixture::wykonaj(zmien, {3, 4, dodany}));
+    QVERIFY(planning::odswiezWybor({QStringLiteral("A1=? AND Data=? AND TempKraj=?"), {3, D, 0}})
+                .ok);
+    const QMap<int, QSqlRecord> dzien = wierszeDnia();
+    QCOMPARE(dzien.value(zostaje).value("A1").toInt(), 3);
+    QCOMPARE(dzien.value(przeniesiony).value("A1").toInt(), 4);
+    QCOMPARE(dzien.value(przeniesiony).value("Lp1").toInt(), 2);
+    QCOMPARE(dzien.value(zwolniony).value("A1").toInt(), 0);
+    QVERIFY(dzien.value(zwolniony).value("Lp1").isNull());
+    QCOMPARE(dzien.value(dodany).value("A1").toInt(), 3);
+    QCOMPARE(dzien.value(dodany).value("Lp1").toInt(), 4);
 }
 
 // The main commit is refused (a commit hook) after the day row was written, and the rewrite of

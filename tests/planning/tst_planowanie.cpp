@@ -100,6 +100,10 @@ private slots:
     void przystankiDwochStanowisk();
     void pelnyPojazdNaInnymStanowisku_data();
     void pelnyPojazdNaInnymStanowisku();
+    void ponownieNaPelnyPojazd_data();
+    void ponownieNaPelnyPojazd();
+    void listyPoPrzebudowieBazyDnia_data();
+    void listyPoPrzebudowieBazyDnia();
     void przystanekCzekaNaInneStanowisko();
     void pojazdBezSerwera();
 };
@@ -1096,6 +1100,84 @@ void TestPlanowanie::przystanekCzekaNaInneStanowisko()
     QCOMPARE(PlanFixture::glowna("Lp1", a).toInt(), 2);
     QCOMPARE(PlanFixture::dzienna("Lp1", a).toInt(), 2);
     QVERIFY(trwalo >= kZwloka / 2);
+}
+
+void TestPlanowanie::ponownieNaPelnyPojazd_data()
+{
+    QTest::addColumn<bool>("serwer");
+    QTest::newRow("file") << false;
+    QTest::newRow("server") << true;
+}
+
+// KR 1 has 5 seats and carries x (3 persons) and y (2): full. Given KR 1 again, x takes no more
+// room than it already takes, so the assignment is written; z (1 person) finds no room.
+void TestPlanowanie::ponownieNaPelnyPojazd()
+{
+    QFETCH(bool, serwer);
+    if (serwer && !TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server");
+    PlanFixture f;
+    QVERIFY(serwer ? f.otworzSerwer(QStringLiteral("kolvera_ponownie_pelny")) : f.otworz());
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Auta SET O=5 WHERE ID=?"),
+                                       {f.kr1}));
+    mainwindow::pojazdWgId(f.kr1)->miejsca = 5;
+    const int k = PlanFixture::klient("K", "L");
+    const auto rezerwacja = [&](int ilosc, int lpZ, int pojazd) {
+        return f.zgl({{"IDP", k}, {"Data", D}, {"TempKraj", 0}, {"Co", "O"}, {"Ilosc", ilosc},
+                      {"LpZ", lpZ}, {"A1", pojazd}, {"Lp1", pojazd ? QVariant(lpZ) : QVariant()}});
+    };
+    const int x = rezerwacja(3, 1, f.kr1);
+    rezerwacja(2, 2, f.kr1);
+    const int z = rezerwacja(1, 3, 0);
+    f.t->SSTab1->setCurrentIndex(1);
+    f.wyjazd(dD);
+    const planning::Etap e = planning::etap(1);
+    const planning::WynikPrzydzialu ponownie =
+        planning::przydzielRazem(e, x, QStringLiteral("(A) KR 1"), D);
+    QVERIFY2(ponownie.blad.isEmpty(), qPrintable(ponownie.blad));
+    QVERIFY(!ponownie.brakMiejsca);
+    QVERIFY(ponownie.zapisano);
+    QCOMPARE(PlanFixture::glowna("A1", x).toInt(), f.kr1);
+    const planning::WynikPrzydzialu nowy =
+        planning::przydzielRazem(e, z, QStringLiteral("(A) KR 1"), D);
+    QVERIFY(nowy.brakMiejsca);
+    QVERIFY(!nowy.zapisano);
+    QCOMPARE(PlanFixture::glowna("A1", z).toInt(), 0);
+}
+
+void TestPlanowanie::listyPoPrzebudowieBazyDnia_data()
+{
+    QTest::addColumn<QList<int>>("czytane"); // the lists read after the day file was built
+    QTest::newRow("all but the fourth") << QList<int>{1, 2, 3};
+    QTest::newRow("all but the first") << QList<int>{2, 3, 4};
+    QTest::newRow("none") << QList<int>{};
+}
+
+// The day file built again: a list read before it is stale, the fourth as much as the first.
+// The check reads all four again, says so, and then finds them current.
+void TestPlanowanie::listyPoPrzebudowieBazyDnia()
+{
+    QFETCH(QList<int>, czytane);
+    PlanFixture f;
+    QVERIFY(f.otworz());
+    osoba(f, 1);
+    f.t->SSTab1->setCurrentIndex(1);
+    f.wyjazd(dD);
+    QVERIFY(f.l().aktualne());
+    const int budowa = planning::planningState().BudowaBazyDnia;
+    core::state().BazaDniaNieaktualna = true;
+    QVERIFY(core::BazaDniaGotowa());
+    QVERIFY(planning::planningState().BudowaBazyDnia != budowa);
+    for (int e : std::as_const(czytane))
+        f.l().WypGrid(e);
+    f.env.host().messages.clear();
+    QVERIFY(!f.l().aktualne());
+    QCOMPARE(f.env.host().messageTexts(),
+             QStringList{QStringLiteral("Baza dnia została utworzona ponownie - listy etapów "
+                                        "odczytano ponownie. Powtórz polecenie.")});
+    f.env.host().messages.clear();
+    QVERIFY(f.l().aktualne());
+    QCOMPARE(f.env.host().messageTexts(), QStringList());
 }
 
 // The server is gone when a vehicle is chosen: the lookup of the vehicle fails, and the

@@ -88,9 +88,9 @@ private slots:
         QTest::addColumn<QStringList>("tytuly");
         QTest::addColumn<QList<QStringList>>("wiersze");
         QTest::addColumn<QByteArray>("oczekiwany");
-        QTest::newRow("spec example") << QStringList() << QList<QStringList>{{"a", "b", "c"},
-                                                                         {"d", "e", "f"}}
-                                      << QByteArray("a\tb\tc\t\r\nd\te\tf\t\r\n");
+        QTest::newRow("each cell then a tab, each row then CR LF")
+            << QStringList() << QList<QStringList>{{"a", "b", "c"}, {"d", "e", "f"}}
+            << QByteArray("a\tb\tc\t\r\nd\te\tf\t\r\n");
         QTest::newRow("empty column and a tab in a cell")
             << QStringList() << QList<QStringList>{{"x\ty", "", "z"}, {"", "", ""}}
             << QByteArray("x\ty\t\tz\t\r\n\t\t\t\r\n");

@@ -77,6 +77,25 @@ core::BladBazy zmienioneZgloszenie(int id)
                            .arg(id));
 }
 
+// The foreign amount at the rates the database holds when the save commits (`teraz`): where
+// the window worked it out at other rates of its currency, and the booking is one a re-pricing
+// re-costs (dated today or later), it is worked out again from the złoty amount, as a
+// re-pricing after the save would have done.
+void przeliczKwoteObca(const ZapisWierszy &z, const dictionaries::KursyWalut &teraz,
+                       const QStringList &nazwy, QVariantList &wartosci)
+{
+    const qsizetype obca = nazwy.indexOf(QStringLiteral("KosztEU"));
+    const qsizetype zlote = nazwy.indexOf(QStringLiteral("Koszt"));
+    const qsizetype data = nazwy.indexOf(QStringLiteral("Data"));
+    if (obca < 0 || zlote < 0 || data < 0 || wartosci.at(obca).isNull() ||
+        wartosci.at(data).toString() < z.dzis)
+        return;
+    const std::optional<double> przed = dictionaries::kursKwotyObcej(z.waluta, *z.kursy);
+    const std::optional<double> po = dictionaries::kursKwotyObcej(z.waluta, teraz);
+    if (po && przed != po)
+        wartosci[obca] = dictionaries::kwotaObca(wartosci.at(zlote), z.waluta, teraz);
+}
+
 } // namespace
 
 QDate dataZgloszenia(const QString &tekst)
@@ -231,6 +250,16 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
     core::Transaction t(db);
     if (!t.isActive())
         return blad(db.lastError());
+    // The rates held first, before any row: a re-pricing holds them before the bookings it
+    // re-costs.
+    if (z.kursy) {
+        QString opis;
+        const std::optional<dictionaries::KursyWalut> teraz =
+            dictionaries::kursyNaCzasZapisu(db, false, &opis);
+        if (!teraz)
+            return blad(db.lastError(), opis);
+        przeliczKwoteObca(z, *teraz, nazwy, wartosci);
+    }
     QSqlQuery q(db);
     if (z.idZgloszenia > 0) {
         // The row held from here to the commit: what is compared below is what is overwritten.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BladBazy.h"
+#include "dictionaries/Repricing.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -114,6 +115,10 @@ struct ZapisWierszy {
     QVector<QVariant> odczytane;
     QString literaBazy;     // the installation's letter of IDUni
     QString dzis;           // today, "yyyy-mm-dd": the client's mark
+    // The rates the window worked the foreign amount (KosztEU) out at and its currency; none:
+    // the amount is written as it stands.
+    std::optional<dictionaries::KursyWalut> kursy;
+    QString waluta;
 };
 
 // Writes the rows in one transaction. New bookings: each row gets A1 0, A2 0, IDP, the next
@@ -124,6 +129,8 @@ struct ZapisWierszy {
 // meanwhile nothing is written, the save fails with a message naming the booking and
 // *zmienione is set. A booking or a client that is no longer there fails the save with a
 // message and no error number. On failure nothing is written. ids receives the IDs of the rows.
+// With `kursy`, the rates are held against a re-pricing first and the foreign amount follows
+// the rates the database holds by then, for a booking dated today or later.
 core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids = nullptr,
                                 bool *zmienione = nullptr);
 

@@ -677,6 +677,16 @@ void ZgloszenieForm::wczytajPonownie()
     XPCheck1->setChecked(false);
     XPCheck2->setChecked(false);
     XPCombo2->setCurrentIndex(-1);
+    // The places looked up and the distance belong to what is read again: the place lists are
+    // filled from the booking as at opening, and a place of another town, its coordinates or
+    // its distance are never saved with it.
+    for (int nr : {1, 2}) {
+        const Strona st = strona(nr);
+        st.lista->clear();
+        *st.wspolrzedne = std::nullopt;
+        zapiszWspolrzedne(nr);
+    }
+    XPText26->clear();
     if (!wypelnij())
         return;
     // The choices the edit command takes from the row, then the window's first activation.

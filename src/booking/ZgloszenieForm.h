@@ -182,6 +182,9 @@ private:
     bool m_pierwszaAktywacja = false;
     bool m_aktywacjaTrwa = false; // the first activation is choosing the stored countries
     QVariant m_miejsce1, m_miejsce2; // the stored places of the booking being edited
+    // The rates the suggestion was last worked out at: the save follows the database's rates
+    // where they have changed since.
+    std::optional<dictionaries::KursyWalut> m_kursySugestii;
     QSqlRecord m_wiersz;             // the booking's row as the window read it
     int m_iloscDB = 0, m_iloscZ = 0; // the stored extra and animal counts of an edit
 };

@@ -193,6 +193,7 @@ void ZgloszenieForm::WyswietlKoszt()
                       mainwindow::ustawienie(QStringLiteral("GBP")).toDouble(),
                       mainwindow::ustawienie(QStringLiteral("CHF")).toDouble()});
     Sugestia = policzKoszt(d);
+    m_kursySugestii = d.kursy;
     // The lines name no foreign currency before one is known (the captions keep their text),
     // nor one that gives no foreign amount.
     const QString naLiniach = Sugestia.bezObcej ? QString() : znana.value_or(QString());

@@ -179,6 +179,9 @@ void ZgloszenieForm::Command1_Click()
     }
     z.literaBazy = mainwindow::ustawienie(QStringLiteral("IDUni")).toString();
     z.dzis = core::today().toString(s.FormatDaty);
+    // The foreign amount was worked out at these rates: a re-pricing since is followed.
+    z.kursy = m_kursySugestii;
+    z.waluta = waluta;
     bool zmienione = false;
     const core::BladBazy b = zapiszZgloszenia(core::ConBaza(), z, nullptr, &zmienione);
     if (!b.ok) {

@@ -31,6 +31,13 @@ QString engineError(sqlite3 *db)
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("brak połączenia");
 }
 
+// The engine's primary code of the last failure (5 a file another connection holds), for the
+// callers that say that in their own words.
+QString kodBledu(sqlite3 *db)
+{
+    return db ? QString::number(sqlite3_errcode(db) & 0xff) : QString();
+}
+
 QMetaType typeOfDeclared(const char *declType, int storageType)
 {
     const QString t = QString::fromLatin1(declType ? declType : "").toLower();
@@ -305,7 +312,7 @@ bool SqlCipherDriver::beginTransaction()
     // halfway through.
     if (!isOpen() || !execSimple(QStringLiteral("BEGIN IMMEDIATE"), &error)) {
         setLastError(QSqlError(QStringLiteral("Nie można rozpocząć transakcji."), error,
-                               QSqlError::TransactionError));
+                               QSqlError::TransactionError, kodBledu(m_db)));
         return false;
     }
     return true;
@@ -316,7 +323,7 @@ bool SqlCipherDriver::commitTransaction()
     QString error;
     if (!isOpen() || !execSimple(QStringLiteral("COMMIT"), &error)) {
         setLastError(QSqlError(QStringLiteral("Nie można zatwierdzić transakcji."), error,
-                               QSqlError::TransactionError));
+                               QSqlError::TransactionError, kodBledu(m_db)));
         return false;
     }
     return true;

@@ -1,9 +1,11 @@
 #include "dictionaries/Repricing.h"
 
 #include "core/Database.h"
+#include "core/Schema.h"
 #include "dictionaries/KwotaObca.h"
 #include "dictionaries/Slowniki.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -295,6 +297,39 @@ bool zapiszPoOdczycie(const std::function<bool(bool *pominiety, bool *zapisane)>
 
 } // namespace
 
+std::optional<KursyWalut> kursyNaCzasZapisu(QSqlDatabase db, bool naWylacznosc, QString *blad)
+{
+    QString sql;
+    switch (core::dialectOf(db)) {
+    case core::Dialect::PostgreSQL:
+        sql = QStringLiteral("SELECT EU, GBP, CHF FROM TS_Ustawienia ORDER BY ID") +
+              (naWylacznosc ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" FOR SHARE"));
+        break;
+    case core::Dialect::SqlServer:
+        sql = QStringLiteral("SELECT EU, GBP, CHF FROM TS_Ustawienia WITH (") +
+              (naWylacznosc ? QStringLiteral("UPDLOCK, ") : QString()) +
+              QStringLiteral("HOLDLOCK, ROWLOCK) ORDER BY ID");
+        break;
+    case core::Dialect::SQLite:
+        sql = QStringLiteral("SELECT EU, GBP, CHF FROM TS_Ustawienia ORDER BY ID");
+        break;
+    }
+    std::optional<KursyWalut> kursy;
+    // Every row read: a server that hands rows out in portions holds each as it goes.
+    if (!czytaj(
+            db, sql, {},
+            [&kursy](const QSqlQuery &q) {
+                if (!kursy)
+                    kursy = KursyWalut{q.value(0).toDouble(), q.value(1).toDouble(),
+                                       q.value(2).toDouble()};
+            },
+            blad))
+        return std::nullopt;
+    if (!kursy)
+        *blad = QStringLiteral("Brak rekordu ustawień programu.");
+    return kursy;
+}
+
 WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
                                      const OdczytPrzeliczenia &odczyt,
                                      const std::function<void(int)> &postep)
@@ -309,6 +344,29 @@ WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
     if (!tx.isActive()) {
         w.blad = db.lastError().text();
         return w;
+    }
+    // The rates held from here to the commit: a booking saved from now on waits and then works
+    // its amount out at the new rates; one saved since the read worked it out at the old ones
+    // and is re-costed with the others.
+    if (!kursyNaCzasZapisu(db, true, &w.blad))
+        return w;
+    QVector<OdczytPrzeliczenia::Zgloszenie> zgloszenia = odczyt.zgloszenia;
+    {
+        QSet<int> przeczytane;
+        przeczytane.reserve(zgloszenia.size());
+        for (const OdczytPrzeliczenia::Zgloszenie &g : std::as_const(zgloszenia))
+            przeczytane.insert(g.id);
+        if (!czytaj(
+                db,
+                QStringLiteral("SELECT ID, Kraj1, Kraj2, Koszt FROM TS_Zgloszenia WHERE Data>=?"),
+                {odczyt.data},
+                [&](const QSqlQuery &q) {
+                    if (!przeczytane.contains(q.value(0).toInt()))
+                        zgloszenia.append(
+                            {q.value(0).toInt(), q.value(1), q.value(2), q.value(3)});
+                },
+                &w.blad))
+            return w;
     }
 
     for (OdczytPrzeliczenia::Region r : odczyt.regiony) {
@@ -338,9 +396,9 @@ WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
             return w;
     }
 
-    const qsizetype n = odczyt.zgloszenia.size();
+    const qsizetype n = zgloszenia.size();
     for (qsizetype j = 0; j < n; ++j) {
-        OdczytPrzeliczenia::Zgloszenie g = odczyt.zgloszenia.at(j);
+        OdczytPrzeliczenia::Zgloszenie g = zgloszenia.at(j);
         const bool ok = zapiszPoOdczycie(
             [&](bool *pominiety, bool *zapisane) {
                 const KwotaZgloszenia k =

@@ -80,12 +80,22 @@ struct OdczytPrzeliczenia {
 bool czytajDoPrzeliczenia(QSqlDatabase db, const QDate &dzis, OdczytPrzeliczenia *odczyt,
                           QString *blad);
 
+// The rates the database holds, read inside the caller's transaction and held against a
+// re-pricing until that transaction ends: a save that works a foreign amount out at them
+// (naWylacznosc false) waits for a re-pricing under way and then reads its rates; a re-pricing
+// (naWylacznosc true) waits for the saves under way and keeps the others waiting until it has
+// re-costed. A database file needs no hold: the transaction holds the whole file. None when
+// they cannot be read, the reason in *blad.
+std::optional<KursyWalut> kursyNaCzasZapisu(QSqlDatabase db, bool naWylacznosc, QString *blad);
+
 // The writes of the re-pricing, in one transaction, from what was read. A region is written only
 // while it still holds the country and the złoty fares (to the grosz) it was read with, and a
 // region another desk changed is read again and worked out from what it holds now. A booking is written
 // only while it still holds the countries and the złoty amount (to the grosz) its foreign amount
 // was worked from; one another desk changed since it was read is read again and worked out from
-// what it holds now, and one that is gone or now dated before `dzis` is left alone.
+// what it holds now, and one that is gone or now dated before `dzis` is left alone. A booking
+// saved since the read is re-costed as well: the rates are held first (kursyNaCzasZapisu), and
+// then the bookings dated from `dzis` on that the read did not hold are read.
 WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
                                      const OdczytPrzeliczenia &odczyt,
                                      const std::function<void(int)> &postep = {});

@@ -9,6 +9,7 @@
 #include "core/KopiaBazy.h"
 #include "core/Liczniki.h"
 #include "core/Paths.h"
+#include "core/Schema.h"
 #include "core/SqlCipherDriver.h"
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/PlikZewnetrzny.h"
@@ -297,6 +298,66 @@ BuildResult takeSnapshot(QSqlDatabase source, const QString &path, QSqlDatabase 
     return {true, QString()};
 }
 
+// A picture of the server database at one moment, left open on kConMigawka as *read: a
+// connection of its own whose one transaction sees, for every table the build reads, what was
+// committed when its first read began, whatever the other desks write meanwhile (PostgreSQL's
+// repeatable read; SQL Server's snapshot where the database allows it, else serializable, which
+// holds what was read). Nothing is written through it; closing it ends the transaction.
+BuildResult takeServerSnapshot(QSqlDatabase *read)
+{
+    QString error;
+    if (!core::openOdbc(kConMigawka, core::serverConnectionText(), &error))
+        return {false, error};
+    QSqlDatabase snapshot = QSqlDatabase::database(kConMigawka, false);
+    QString level;
+    if (core::dialectOf(snapshot) == core::Dialect::PostgreSQL) {
+        level = QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL "
+                               "REPEATABLE READ, READ ONLY");
+    } else {
+        QSqlQuery allowed(snapshot);
+        allowed.setForwardOnly(true);
+        const bool snapshotAllowed =
+            allowed.exec(QStringLiteral("SELECT snapshot_isolation_state FROM sys.databases "
+                                        "WHERE database_id=DB_ID()"))
+            && allowed.next() && allowed.value(0).toInt() == 1;
+        level = snapshotAllowed ? QStringLiteral("SET TRANSACTION ISOLATION LEVEL SNAPSHOT")
+                                : QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE");
+    }
+    QSqlQuery set(snapshot);
+    if (!set.exec(level))
+        return {false, errorText(set.lastError(), level)};
+    if (!snapshot.transaction())
+        return {false, errorText(snapshot.lastError(),
+                                 QStringLiteral("Nie można rozpocząć odczytu bazy danych."))};
+    *read = snapshot;
+    return {true, QString()};
+}
+
+// A booking of a package travels with its client: one whose client the file lacks would
+// arrive without him. The file's own booking ID is named as `named` gives it.
+WynikSprawdzenia clientsOfBookings(QSqlDatabase file,
+                                   const std::function<QVariant(const QString &, const QVariant &)> &named)
+{
+    WynikSprawdzenia w;
+    QSqlQuery q(file);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT z.ID FROM TS_Zgloszenia z WHERE z.IDP IS NOT NULL AND NOT "
+                               "EXISTS (SELECT 1 FROM TS_Klienci k WHERE k.ID=z.IDP) ORDER BY "
+                               "z.ID"))) {
+        w.blad = errorText(q.lastError(), QStringLiteral("TS_Zgloszenia"));
+        return w;
+    }
+    if (!q.next()) {
+        w.ok = !q.lastError().isValid();
+        w.blad = w.ok ? QString() : errorText(q.lastError(), QStringLiteral("TS_Zgloszenia"));
+        return w;
+    }
+    w.blad = QStringLiteral("Tabela TS_Zgloszenia, kolumna IDP: klienta zgłoszenia nie ma w pliku "
+                            "(ID %1).")
+                 .arg(named(kBookings, q.value(0)).toString());
+    return w;
+}
+
 // The ID in `source` of the booking that a copy built from it holds as `copyId`: the copy
 // numbers the bookings it takes (those of `taken`) 1, 2, 3 in the order of their IDs. `copyId`
 // itself when there is no such booking.
@@ -392,8 +453,12 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
                 // The tables first, while the file is alone on its connection: a name it lacks
                 // must not be found in the attached main database instead.
                 result = createTables(target);
+                // Every table is read from one picture of the database: a booking and its client
+                // are read as they stood at one moment, whatever another desk deletes meanwhile.
                 if (result.ok && source.driverName() == QLatin1String(core::kSqlCipherDriverName))
                     result = takeSnapshot(source, snapshot, &read);
+                else if (result.ok)
+                    result = takeServerSnapshot(&read);
                 if (result.ok) {
                     // SQLite files are copied by the engine; another database row by row.
                     const bool inEngine = attachSource(read, target);
@@ -413,7 +478,10 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
                 w.nazwaWiersza = [read, taken](const QString &table, const QVariant &id) {
                     return table == kBookings ? sourceBookingId(read, taken, id) : id;
                 };
-                const WynikSprawdzenia check = otworzPlikZewnetrzny(kConKontrola, part, w);
+                WynikSprawdzenia check = otworzPlikZewnetrzny(kConKontrola, part, w);
+                if (check.ok && mode == BuildMode::Package)
+                    check = clientsOfBookings(QSqlDatabase::database(kConKontrola, false),
+                                              w.nazwaWiersza);
                 zamknijPlikZewnetrzny(kConKontrola);
                 if (!check.ok)
                     result = {false, QStringLiteral("Utworzony plik nie przeszedł kontroli: ")
@@ -424,6 +492,12 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
         }
     }
     core::closeConnection(kConKopia);
+    {
+        // The server's picture is a transaction that only read: ended before its connection.
+        QSqlDatabase picture = QSqlDatabase::database(kConMigawka, false);
+        if (picture.isOpen() && core::dialectOf(picture) != core::Dialect::SQLite)
+            picture.rollback();
+    }
     core::closeConnection(kConMigawka);
     if (ArchiveProgress *progress = core::state().postep)
         progress->setStatus(QString());

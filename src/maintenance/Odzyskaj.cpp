@@ -4,6 +4,8 @@
 #include "core/Database.h"
 #include "core/DialogHost.h"
 #include "core/HasloForm.h"
+#include "core/Lookups.h"
+#include "core/Schema.h"
 #include "core/Komunikat.h"
 #include "mainwindow/Slowniki.h"
 #include "maintenance/Scalanie.h"
@@ -62,6 +64,44 @@ QString bladZapytania(const QSqlQuery &q)
     return text.isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : text;
 }
 
+// The main rows that the archive's rows of a table are found as, held until the commit: the
+// restore points its added rows at them, so a desk deleting one waits for the restore and then
+// takes with it what was pointed at it, and one deleted before is not found, so the archive's
+// row is added again. A database file needs no hold: the transaction holds the whole file.
+bool trzymajWiersze(Kontekst &k, const Tabela &t)
+{
+    if (core::dialectOf(k.baza) == core::Dialect::SQLite)
+        return true;
+    QSqlQuery q(k.archiwum);
+    q.setForwardOnly(true);
+    // The table name comes from the schema.
+    if (!q.exec(QStringLiteral("SELECT ID FROM %1 WHERE ID IS NOT NULL").arg(t.nazwa))) {
+        k.blad = bladZapytania(q);
+        return false;
+    }
+    QVariantList partia;
+    const auto trzymaj = [&k, &t, &partia] {
+        QSqlError e;
+        if (!core::lockRows(k.baza, t.nazwa, QStringLiteral("ID"), partia, &e)) {
+            k.blad = e.text().isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : e.text();
+            return false;
+        }
+        partia.clear();
+        return true;
+    };
+    while (q.next()) {
+        k.postep.pracuj();
+        partia << q.value(0);
+        if (partia.size() == SzukanieKluczy::kPartia && !trzymaj())
+            return false;
+    }
+    if (q.lastError().isValid()) {
+        k.blad = bladZapytania(q);
+        return false;
+    }
+    return trzymaj();
+}
+
 bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci = nullptr)
 {
     const QStringList kolumny = wspolneKolumny(k.archiwum, k.baza, t.nazwa);
@@ -78,7 +118,7 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci =
     QSet<qint64> ids;
     QHash<QString, qint64> klucze;
     if (t.poIDUni ? !wczytajKlucze(k.baza, t.nazwa, &klucze, &k.blad)
-                  : !wczytajIdentyfikatory(k.baza, t.nazwa, &ids, &k.blad))
+                  : !trzymajWiersze(k, t) || !wczytajIdentyfikatory(k.baza, t.nazwa, &ids, &k.blad))
         return false;
     const int kolumnaKlucza = indeks(QStringLiteral("IDUni"));
     QList<QPair<int, const Mapa *>> odwolania;
@@ -250,7 +290,7 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
     WynikOdzyskania wynik;
     core::Transaction tx(baza);
     if (!tx.isActive()) {
-        wynik.blad = tx.error();
+        wynik.blad = bladTransakcji(baza, tx.error());
         return wynik;
     }
     Kontekst k{archiwum, baza, pokazId, {}, 0, {}};
@@ -288,7 +328,7 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
         return wynik;
     }
     if (!tx.commit()) {
-        wynik.blad = tx.error();
+        wynik.blad = bladTransakcji(baza, tx.error());
         return wynik;
     }
     wynik.ok = true;

@@ -195,7 +195,7 @@ WynikScalenia ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
     WynikScalenia wynik;
     core::Transaction tx(baza);
     if (!tx.isActive()) {
-        wynik.blad = tx.error();
+        wynik.blad = bladTransakcji(baza, tx.error());
         return wynik;
     }
     QHash<qint64, qint64> klienci;
@@ -211,7 +211,7 @@ WynikScalenia ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
     if (!ok)
         return wynik;
     if (!tx.commit()) {
-        wynik.blad = tx.error();
+        wynik.blad = bladTransakcji(baza, tx.error());
         return wynik;
     }
     wynik.ok = true;

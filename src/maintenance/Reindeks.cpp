@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/Komunikat.h"
 #include "core/Liczniki.h"
+#include "core/Lookups.h"
 #include "core/Schema.h"
 #include "maintenance/PlikBazy.h"
 
@@ -237,29 +238,63 @@ const QString kPozaHistoria = QStringLiteral(
 
 WynikCzyszczenia oznaczHistorie(QSqlDatabase db, int zostaw)
 {
-    return wJednejTransakcji(
-        db, {{QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=NULL"), {}},
-             {QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=1 WHERE ") + kPozaHistoria,
-              {zostaw}}});
+    WynikCzyszczenia w;
+    core::Transaction tx(db);
+    if (!tx.isActive()) {
+        w.blad = tx.error();
+        return w;
+    }
+    // The marks are shared with the print of the last bookings, whose desks each keep a range of
+    // their own: the cleaning takes a value above every mark, in turn with them, and clears none
+    // of theirs; their prints clear only their own ranges, never this one.
+    QSqlError e;
+    if (!core::lockCounter(db, QStringLiteral("IDTemp"), kTabela, &e)) {
+        w.blad = e.text();
+        return w;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT MAX(IDTemp) FROM TS_Zgloszenia"))) {
+        w.blad = q.lastError().text();
+        return w;
+    }
+    const int znak = (q.next() ? qMax(0, q.value(0).toInt()) : 0) + 1;
+    q.finish();
+    QSqlQuery u(db);
+    if (!u.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=? WHERE ") + kPozaHistoria)) {
+        w.blad = u.lastError().text();
+        return w;
+    }
+    u.addBindValue(znak);
+    u.addBindValue(zostaw);
+    if (!u.exec()) {
+        w.blad = u.lastError().text();
+        return w;
+    }
+    w.liczba = u.numRowsAffected();
+    if (!tx.commit()) {
+        w.blad = tx.error();
+        return w;
+    }
+    w.ok = true;
+    w.znak = znak;
+    return w;
 }
 
-// The mark 1 is not ours alone: the first tab's marking of the last bookings clears every mark
-// and writes the client's ID, 1 for client 1, while the question waits. So the condition is
-// asked again in the transaction that acts: a booking marked by another desk since, or one no
-// longer beyond the history (its client's newer bookings deleted meanwhile), stays.
-WynikCzyszczenia usunHistorie(QSqlDatabase db, int zostaw)
+// The condition is asked again in the transaction that acts: a booking no longer beyond the
+// history (its client's newer bookings deleted meanwhile) stays, and one another desk's print
+// has marked since carries that desk's mark, no longer the cleaning's.
+WynikCzyszczenia usunHistorie(QSqlDatabase db, int zostaw, int znak)
 {
     return wJednejTransakcji(
-        db, {{QStringLiteral("DELETE FROM TS_Zgloszenia WHERE IDTemp=1 AND ") + kPozaHistoria,
-              {zostaw}}});
+        db, {{QStringLiteral("DELETE FROM TS_Zgloszenia WHERE IDTemp=? AND ") + kPozaHistoria,
+              {znak, zostaw}}});
 }
 
-WynikCzyszczenia odznaczHistorie(QSqlDatabase db, int zostaw)
+WynikCzyszczenia odznaczHistorie(QSqlDatabase db, int, int znak)
 {
     return wJednejTransakcji(
-        db, {{QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=NULL WHERE IDTemp=1 AND ")
-                  + kPozaHistoria,
-              {zostaw}}});
+        db, {{QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=NULL WHERE IDTemp=?"), {znak}}});
 }
 
 } // namespace maintenance

@@ -35,17 +35,19 @@ struct WynikCzyszczenia {
     bool ok = false;
     int liczba = 0; // bookings marked, or deleted
     QString blad;
+    int znak = 1;   // the mark the bookings to delete carry
 };
 
-// Clears every booking's mark, then marks with IDTemp 1 the bookings of each client of
-// TS_Klienci beyond its `zostaw` bookings with the highest IDs; one transaction.
+// Marks the bookings of each client of TS_Klienci beyond its `zostaw` bookings with the highest
+// IDs with a mark of the cleaning's own (znak): one value above every mark the table holds,
+// taken in turn with the prints of the last bookings, whose marks stay as they are; one
+// transaction.
 WynikCzyszczenia oznaczHistorie(QSqlDatabase db, int zostaw);
-// Deletes, in one transaction, the marked bookings that are still beyond the `zostaw` newest
-// of their client: the mark may have been written by another desk meanwhile.
-WynikCzyszczenia usunHistorie(QSqlDatabase db, int zostaw);
-// Clears the marks of a cleaning that was not carried out (those it wrote, by the same
-// condition): a booking left marked would be deleted by the next action that deletes marked
-// bookings.
-WynikCzyszczenia odznaczHistorie(QSqlDatabase db, int zostaw);
+// Deletes, in one transaction, the bookings that still carry the cleaning's mark `znak` and are
+// still beyond the `zostaw` newest of their client.
+WynikCzyszczenia usunHistorie(QSqlDatabase db, int zostaw, int znak);
+// Clears the cleaning's mark `znak` of a cleaning that was not carried out: a booking left
+// marked would be deleted by the next action that deletes marked bookings.
+WynikCzyszczenia odznaczHistorie(QSqlDatabase db, int zostaw, int znak);
 
 } // namespace maintenance

@@ -406,4 +406,15 @@ void PostepScalania::pracuj()
     m_od.restart();
 }
 
+QString bladTransakcji(QSqlDatabase baza, const QString &tekst)
+{
+    // The engine's codes of a file locked by another connection: busy, locked.
+    const QString kod = baza.lastError().nativeErrorCode();
+    if (core::dialectOf(baza) == core::Dialect::SQLite
+        && (kod == QLatin1String("5") || kod == QLatin1String("6")))
+        return QStringLiteral("Baza danych jest zajęta przez inne stanowisko. Spróbuj ponownie "
+                              "później.");
+    return tekst;
+}
+
 } // namespace maintenance

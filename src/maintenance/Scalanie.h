@@ -120,6 +120,10 @@ bool wczytajIdentyfikatory(QSqlDatabase db, const QString &table, QSet<qint64> *
 bool wczytajKlucze(QSqlDatabase db, const QString &table, QHash<QString, qint64> *klucze,
                    QString *blad);
 
+// Why the transaction of a restore or a merge on `baza` did not begin or end (`tekst`, the
+// engine's words): a database file another desk is writing is said in the program's words.
+QString bladTransakcji(QSqlDatabase baza, const QString &tekst);
+
 // The progress bar of the main window for one operation: shown from the start (its position is
 // kept), hidden on every way out. pracuj() lets the window events run, often enough to keep the
 // windows painted and cheap enough for a million rows.

@@ -115,7 +115,8 @@ void UstawieniaForm::XPButton11_Click()
                       128) == -1;
     // "NIE" deletes nothing and leaves no booking marked.
     const WynikCzyszczenia wynik =
-        usunac ? usunHistorie(core::ConBaza(), *zostaw) : odznaczHistorie(core::ConBaza(), *zostaw);
+        usunac ? usunHistorie(core::ConBaza(), *zostaw, oznaczone.znak)
+               : odznaczHistorie(core::ConBaza(), *zostaw, oznaczone.znak);
     if (!wynik.ok) {
         core::Komunikat(nieUdane + QChar(13) + QStringLiteral("Opis błędu: ") + wynik.blad, 2, 16);
         return;

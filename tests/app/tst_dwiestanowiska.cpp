@@ -12,15 +12,19 @@
 #include "../dictionaries/SlownikiTestSupport.h"
 #include "../planning/PlanowanieTestSupport.h"
 
+#include "../map/MapTestSupport.h"
+
 #include "booking/KlientForm.h"
 #include "booking/ZapisZgloszenia.h"
 #include "booking/ZgloszenieForm.h"
+#include "core/Clock.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Lookups.h"
 #include "core/PostepPracy.h"
 #include "core/Schema.h"
 #include "dictionaries/KierowcaForm.h"
+#include "dictionaries/KwotaObca.h"
 #include "dictionaries/KrajForm.h"
 #include "dictionaries/RegionForm.h"
 #include "dictionaries/Repricing.h"
@@ -28,10 +32,15 @@
 #include "dictionaries/Slowniki.h"
 #include "lists/DaneList.h"
 #include "lists/PoleceniaDane.h"
+#include "maintenance/Archiwum.h"
+#include "maintenance/Odzyskaj.h"
 #include "maintenance/Paczki.h"
 #include "maintenance/PlikZewnetrzny.h"
+#include "maintenance/Reindeks.h"
 #include "maintenance/UstawieniaForm.h"
 #include "mainwindow/MainState.h"
+#include "map/MapState.h"
+#include "map/MapaPodlaczenie.h"
 #include "planning/EtapyPlanowania.h"
 #include "planning/Przydzial.h"
 #include "routes/PojazdyDnia.h"
@@ -41,6 +50,7 @@
 #include <QDeadlineTimer>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -48,6 +58,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QToolButton>
 #include <QtTest>
 
 #include <cmath>
@@ -368,21 +379,27 @@ Przypadek kartaKlienta()
 
 // --- The package merge -------------------------------------------------------------------------
 
-// Stops a merge at the start of its bookings, when its clients have been looked up.
+// Stops a merge at the start of its bookings, when its clients have been looked up (or a copy
+// at the start of the table `tabela`).
 class PrzerwaScalania : public core::ArchiveProgress
 {
 public:
-    explicit PrzerwaScalania(std::function<void()> f) : m_f(std::move(f)) {}
+    explicit PrzerwaScalania(std::function<void()> f,
+                             const QString &tabela = QStringLiteral("Zgloszenia"))
+        : m_f(std::move(f)), m_tabela(tabela)
+    {
+    }
     void setVisible(bool) override {}
     void setValue(int) override {}
     void setStatus(const QString &text) override
     {
-        if (text == QLatin1String("Zgloszenia") && m_f)
+        if (text == m_tabela && m_f)
             std::exchange(m_f, {})();
     }
 
 private:
     std::function<void()> m_f;
+    QString m_tabela;
 };
 
 // A package of client "7B" (Nowak, as the main database holds him) with three bookings.
@@ -454,6 +471,308 @@ Przypadek scalenieIUsuniecieKlienta()
                                               "k.ID=z.IDP)"))
                          .toInt(),
                      0);
+        }};
+}
+
+// --- The restore and the package build --------------------------------------------------------
+
+// Clients Nowak 1 to 20 in the main database, their IDs kept as "klienci".
+constexpr int kKlientow = 20;
+
+void klienciDoUsuniecia(Stanowiska &f)
+{
+    QVariantList klienci;
+    for (int i = 1; i <= kKlientow; ++i)
+        klienci << core::insertRow(core::ConBaza(), QStringLiteral("TS_Klienci"),
+                                   {QStringLiteral("Nazwisko"), QStringLiteral("Imie"),
+                                    QStringLiteral("IDUni")},
+                                   {QStringLiteral("Nowak"), QString::number(i),
+                                    QStringLiteral("%1K").arg(i)});
+    f.dane[QStringLiteral("klienci")] = klienci;
+}
+
+// Desk B deletes every one of them with his bookings, as the first tab's command does.
+QString usunKlientow(Stanowiska &f, QSqlDatabase b)
+{
+    for (const QVariant &k : f.dane.value(QStringLiteral("klienci")).toList()) {
+        const core::BladBazy e = lists::usunKlienta(b, k.toInt());
+        if (!e.ok)
+            return e.opis;
+    }
+    return QString();
+}
+
+// Bookings of a database without their client.
+int sieroty(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia z WHERE NOT EXISTS (SELECT 1 "
+                                 "FROM TS_Klienci k WHERE k.ID=z.IDP)")) &&
+                   q.next()
+               ? q.value(0).toInt()
+               : -1;
+}
+
+// No booking is left without its client, and on the server desk B's deletes stand.
+void klienciUsunieciBezSierot(Stanowiska &f)
+{
+    QCOMPARE(sieroty(core::ConBaza()), 0);
+    if (f.serwer)
+        QCOMPARE(f.wartosc(QStringLiteral("SELECT COUNT(*) FROM TS_Klienci WHERE "
+                                          "Nazwisko='Nowak'"))
+                     .toInt(),
+                 0);
+}
+
+// An archive of the twenty clients, under their IDs in the main database, with two bookings
+// each that the main database lacks.
+QString archiwumKlientow(Stanowiska &f)
+{
+    const QString plik = f.env.path(QStringLiteral("Kopia_Kolvera_2025_03_10.db"));
+    const QString nazwa = QStringLiteral("tworzenie_archiwum");
+    bool ok = core::openDatabaseFile(nazwa, plik, core::hasloBazy(), true) &&
+              core::CreateSchema(QSqlDatabase::database(nazwa, false));
+    {
+        QSqlDatabase a = QSqlDatabase::database(nazwa, false);
+        const QVariantList klienci = f.dane.value(QStringLiteral("klienci")).toList();
+        for (qsizetype i = 0; ok && i < klienci.size(); ++i) {
+            ok = core::insertRow(a, QStringLiteral("TS_Klienci"),
+                                 {QStringLiteral("ID"), QStringLiteral("Nazwisko"),
+                                  QStringLiteral("IDUni")},
+                                 {klienci.at(i), QStringLiteral("Nowak"),
+                                  QStringLiteral("%1K").arg(i + 1)}) > 0;
+            for (int j = 0; ok && j < 2; ++j)
+                ok = core::insertRow(a, QStringLiteral("TS_Zgloszenia"),
+                                     {QStringLiteral("IDP"), QStringLiteral("Data"),
+                                      QStringLiteral("Co"), QStringLiteral("IDUni")},
+                                     {klienci.at(i), D, QStringLiteral("O"),
+                                      QStringLiteral("%1Z%2").arg(i + 1).arg(j)}) > 0;
+        }
+    }
+    core::closeConnection(nazwa);
+    return ok ? plik : QString();
+}
+
+// Desk A restores the archive; desk B deletes the clients once the restore has reached the
+// bookings (in a database file, where one writer is let in at a time, before the restore).
+Przypadek odzyskanieIUsuniecieKlientow()
+{
+    return {
+        QStringLiteral("restore / clients deleted"),
+        [](Stanowiska &f) {
+            klienciDoUsuniecia(f);
+            f.dane[QStringLiteral("archiwum")] = archiwumKlientow(f);
+        },
+        [](Stanowiska &f, const std::function<void()> &miedzy) {
+            const QString plik = f.dane.value(QStringLiteral("archiwum")).toString();
+            QVERIFY(!plik.isEmpty());
+            if (!f.serwer)
+                miedzy();
+            const QString kopia = QStringLiteral("ConKopia");
+            const maintenance::WynikSprawdzenia s = maintenance::otworzPlikZewnetrzny(
+                kopia, plik, maintenance::wymaganiaArchiwum());
+            QVERIFY2(s.ok, qPrintable(s.blad));
+            // The first row the restore adds is a booking: the clients are all there.
+            bool wZgloszeniach = false;
+            const maintenance::WynikOdzyskania w = maintenance::odzyskajArchiwum(
+                QSqlDatabase::database(kopia, false), core::ConBaza(), [&](const QVariant &) {
+                    if (f.serwer && !std::exchange(wZgloszeniach, true))
+                        miedzy();
+                });
+            maintenance::zamknijPlikZewnetrzny(kopia);
+            QVERIFY2(w.ok, qPrintable(w.blad));
+        },
+        usunKlientow,
+        [](Stanowiska &f) {
+            klienciUsunieciBezSierot(f);
+            // In a database file the restore, which came after the deletes, brought the clients
+            // back with their bookings.
+            if (!f.serwer)
+                QCOMPARE(f.wartosc(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia")).toInt(),
+                         2 * kKlientow);
+        }};
+}
+
+// Desk A builds a package of the date's bookings; desk B deletes the clients once the build
+// has copied the bookings and before it copies the clients.
+Przypadek paczkaIUsuniecieKlientow()
+{
+    return {
+        QStringLiteral("package build / clients deleted"),
+        [](Stanowiska &f) {
+            klienciDoUsuniecia(f);
+            for (const QVariant &k : f.dane.value(QStringLiteral("klienci")).toList()) {
+                for (int j = 0; j < 2; ++j)
+                    PlanFixture::zgl({{"IDP", k},
+                                      {"Data", D},
+                                      {"Co", "O"},
+                                      {"Ilosc", 1},
+                                      {"IDUni", QStringLiteral("%1Z%2").arg(k.toInt()).arg(j)}});
+            }
+        },
+        [](Stanowiska &f, const std::function<void()> &miedzy) {
+            const QString plik = f.env.path(QStringLiteral("PaczkaDanych.db"));
+            PrzerwaScalania przerwa(miedzy, QStringLiteral("Klienci"));
+            core::state().postep = &przerwa;
+            const maintenance::BuildResult r =
+                maintenance::buildCopyFile(plik, maintenance::BuildMode::Package, D, D);
+            core::state().postep = nullptr;
+            QVERIFY2(r.ok, qPrintable(r.error));
+            const QString nazwa = QStringLiteral("odczyt_paczki");
+            {
+                QVERIFY(core::openDatabaseFile(nazwa, plik, core::hasloBazy(), false));
+                QSqlDatabase p = QSqlDatabase::database(nazwa, false);
+                QSqlQuery q(p);
+                QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia")) && q.next());
+                f.dane[QStringLiteral("wPaczce")] = q.value(0);
+                f.dane[QStringLiteral("sierotyPaczki")] = sieroty(p);
+            }
+            core::closeConnection(nazwa);
+        },
+        usunKlientow,
+        [](Stanowiska &f) {
+            klienciUsunieciBezSierot(f);
+            // The file is the picture of one moment: the bookings with their clients.
+            QCOMPARE(f.dane.value(QStringLiteral("wPaczce")).toInt(), 2 * kKlientow);
+            QCOMPARE(f.dane.value(QStringLiteral("sierotyPaczki")).toInt(), 0);
+        }};
+}
+
+// --- History cleaning and the print marks ------------------------------------------------------
+
+// Clients 1 to 3 with three, two and one bookings; the last print of desk B marked each one's
+// newest ("najnowsze"; "od" and "do": the range of its marks).
+void historiaIWydruk(Stanowiska &f)
+{
+    QVariantList klienci;
+    QVariantList najnowsze;
+    for (int n : {3, 2, 1}) {
+        const int k = PlanFixture::klient(QStringLiteral("Klient %1").arg(n), QString());
+        klienci << k;
+        int id = 0;
+        for (int i = 0; i < n; ++i)
+            id = PlanFixture::zgl({{"IDP", k}, {"Data", D}, {"Co", "O"}, {"Ilosc", 1}});
+        najnowsze << id;
+    }
+    f.dane[QStringLiteral("klienci")] = klienci;
+    f.dane[QStringLiteral("najnowsze")] = najnowsze;
+    lists::Znaczniki z;
+    QVector<int> ids;
+    for (const QVariant &k : std::as_const(klienci))
+        ids << k.toInt();
+    QVERIFY(lists::oznaczOstatnieZgloszenia(core::ConBaza(), ids, z).ok);
+    QCOMPARE(z.do_ - z.od, 2);
+    f.dane[QStringLiteral("od")] = z.od;
+    f.dane[QStringLiteral("do")] = z.do_;
+}
+
+// Whether desk B's print lists the newest booking of each client and nothing else: the
+// bookings whose mark lies in its range.
+void wydrukB(Stanowiska &f)
+{
+    QSqlQuery q(core::ConBaza());
+    QVERIFY(q.prepare(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE IDTemp BETWEEN ? AND ? "
+                                     "ORDER BY ID")));
+    q.addBindValue(f.dane.value(QStringLiteral("od")));
+    q.addBindValue(f.dane.value(QStringLiteral("do")));
+    QVERIFY(q.exec());
+    QVariantList ids;
+    while (q.next())
+        ids << q.value(0).toInt();
+    QCOMPARE(ids, f.dane.value(QStringLiteral("najnowsze")).toList());
+}
+
+// Desk A's history cleaning (one booking kept per client) marks what it would delete and asks;
+// desk B prints the last bookings again meanwhile; desk A deletes. Neither clears the other's
+// marks: B's print lists its three bookings throughout, and the cleaning deletes its three.
+Przypadek historiaIZnaczniki()
+{
+    return {QStringLiteral("history cleaning / print marks"), historiaIWydruk,
+            [](Stanowiska &f, const std::function<void()> &miedzy) {
+                const maintenance::WynikCzyszczenia o =
+                    maintenance::oznaczHistorie(core::ConBaza(), 1);
+                QVERIFY2(o.ok, qPrintable(o.blad));
+                QCOMPARE(o.liczba, 3);
+                wydrukB(f);
+                miedzy();
+                const maintenance::WynikCzyszczenia u =
+                    maintenance::usunHistorie(core::ConBaza(), 1, o.znak);
+                QVERIFY2(u.ok, qPrintable(u.blad));
+                QCOMPARE(u.liczba, 3);
+            },
+            [](Stanowiska &f, QSqlDatabase b) {
+                lists::Znaczniki z{f.dane.value(QStringLiteral("od")).toInt(),
+                                   f.dane.value(QStringLiteral("do")).toInt()};
+                QVector<int> ids;
+                for (const QVariant &k : f.dane.value(QStringLiteral("klienci")).toList())
+                    ids << k.toInt();
+                const core::BladBazy e = lists::oznaczOstatnieZgloszenia(b, ids, z);
+                f.dane[QStringLiteral("od")] = z.od;
+                f.dane[QStringLiteral("do")] = z.do_;
+                return e.ok ? QString() : e.opis;
+            },
+            [](Stanowiska &f) {
+                QCOMPARE(f.wartosc(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia")).toInt(),
+                         3);
+                wydrukB(f);
+            }};
+}
+
+// --- The booking window read again -------------------------------------------------------------
+
+// Desk A's booking window (the map in use) of a booking in Miasto1, a town the map does not
+// know: the operator looks up Warszawa in the start place list and the distance; desk B changes
+// the remark; desk A's save is refused and read again on "TAK": the place list, its coordinates
+// and the distance are the booking's again, nothing of Warszawa.
+Przypadek ponownieZMiejscem()
+{
+    return {
+        QStringLiteral("booking window / place looked up, read again"),
+        [](Stanowiska &f) {
+            zgloszenieDoEdycji(f);
+            QVERIFY(MainWindowFixture::wykonaj(
+                QStringLiteral("UPDATE TS_Zgloszenia SET Miejscowosc1='Miasto1' WHERE ID=?"),
+                {f.dane.value(QStringLiteral("id"))}));
+            maptest::daneMapy(f.env);
+        },
+        [](Stanowiska &f, const std::function<void()> &miedzy) {
+            struct Mapa {
+                ~Mapa() { maptest::zamknijMape(); }
+            } mapa;
+            QVERIFY(map::zaladujOknoMapy());
+            mainwindow::mainState().MapaAktywna = true;
+            const int id = f.dane.value(QStringLiteral("id")).toInt();
+            const std::unique_ptr<booking::ZgloszenieForm> okno(otworzZgloszenie(id));
+            QVERIFY(okno);
+            QVERIFY(okno->XPList1->selectedItems().isEmpty());
+            okno->XPText4->setText(QStringLiteral("Warszawa"));
+            okno->Image4->click();
+            QVERIFY(okno->wybraneMiejsce(1).startsWith(QStringLiteral("Warszawa")));
+            okno->XPButton1->click();
+            QVERIFY(!okno->XPText26->text().isEmpty());
+            miedzy();
+            ScriptedDialogHost &h = f.env.host();
+            h.messages.clear();
+            h.messageAnswers.clear();
+            for (int i = 0; i < 8; ++i)
+                h.answerYes();
+            okno->Command1_Click();
+            QVERIFY(!okno->zamkniete());
+            QCOMPARE(okno->XPText4->text(), QStringLiteral("Miasto1"));
+            QCOMPARE(okno->wybraneMiejsce(1), QString());
+            QVERIFY(!okno->Wspolrzedne1);
+            QCOMPARE(map::mapState().WspolrzedneZgloszenia[1][1], 0.0f);
+            QCOMPARE(okno->XPText26->text(), QString());
+            QCOMPARE(okno->XPText15->toPlainText(), QStringLiteral("nowa"));
+        },
+        [](Stanowiska &f, QSqlDatabase b) {
+            return wykonajB(b, QStringLiteral("UPDATE TS_Zgloszenia SET Uwagi='nowa' WHERE ID=?"),
+                            {f.dane.value(QStringLiteral("id"))});
+        },
+        [](Stanowiska &f) {
+            QVERIFY(f.wartosc(QStringLiteral("SELECT Lx1 FROM TS_Zgloszenia WHERE ID=?"),
+                              {f.dane.value(QStringLiteral("id"))})
+                        .isNull());
         }};
 }
 
@@ -1444,6 +1763,105 @@ QVector<Blokada> blokady()
     };
 }
 
+// --- The rates of a save and of a re-pricing ----------------------------------------------------
+
+// A date the re-pricing re-costs: after today.
+QString dataPoDzis()
+{
+    return core::today().addDays(10).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// Region Tyrol of Austria (euro) and the euro at 4 zł; client Kowalski kept as "klient".
+void euroPo4(Stanowiska &f)
+{
+    regionTyrol(f);
+    QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET EU=?, GBP=?, CHF=?"),
+                                       {4.0, 5.0, 4.5}));
+    QVERIFY(mainwindow::wczytajUstawienia());
+    f.dane[QStringLiteral("klient")] =
+        PlanFixture::klient(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    f.dane[QStringLiteral("austria")] =
+        f.wartosc(QStringLiteral("SELECT IDP FROM TS_Region WHERE ID=?"),
+                  {f.dane.value(QStringLiteral("id"))});
+}
+
+// What the booking window saves for a new booking from Kraków to Tyrol at 400 zł: 100 EUR, the
+// amount at the rates the window read (those the database holds when it is called).
+booking::ZapisWierszy rezerwacjaDoTyrolu(Stanowiska &f, QSqlDatabase db)
+{
+    booking::ZapisWierszy z;
+    z.idKlienta = f.dane.value(QStringLiteral("klient")).toInt();
+    z.kolumny = {{QStringLiteral("Co"), QStringLiteral("O")},
+                 {QStringLiteral("Ilosc"), 1},
+                 {QStringLiteral("Data"), dataPoDzis()},
+                 {QStringLiteral("Kraj1"), 1},
+                 {QStringLiteral("Kraj2"), f.dane.value(QStringLiteral("austria"))},
+                 {QStringLiteral("Rejon2"), f.dane.value(QStringLiteral("id"))},
+                 {QStringLiteral("Miejscowosc2"), QStringLiteral("Innsbruck")},
+                 {QStringLiteral("Koszt"), 400.0},
+                 {QStringLiteral("KosztEU"), 100.0}};
+    z.literaBazy = QStringLiteral("A");
+    z.dzis = core::today().toString(QStringLiteral("yyyy-MM-dd"));
+    z.kursy = dictionaries::kursyWBazie(db);
+    z.waluta = QStringLiteral("EU");
+    return z;
+}
+
+QString bladZapisu(const core::BladBazy &b)
+{
+    return b.ok ? QString() : b.opis;
+}
+
+// The foreign amount of the booking saved by the row.
+void kosztEU80(Stanowiska &f)
+{
+    QCOMPARE(f.wartosc(QStringLiteral("SELECT KosztEU FROM TS_Zgloszenia WHERE Miejscowosc2=?"),
+                       {QStringLiteral("Innsbruck")})
+                 .toDouble(),
+             80.0);
+}
+
+// Desk A's booking window has worked out its amount at 4 zł; desk B re-prices the euro at 5 zł;
+// desk A saves: the amount is that of the rate the database holds by then.
+Przypadek zapisPoPrzeliczeniu()
+{
+    return {QStringLiteral("booking save / euro re-priced meanwhile"), euroPo4,
+            [](Stanowiska &f, const std::function<void()> &miedzy) {
+                const booking::ZapisWierszy z = rezerwacjaDoTyrolu(f, core::ConBaza());
+                miedzy();
+                const core::BladBazy b = booking::zapiszZgloszenia(core::ConBaza(), z);
+                QVERIFY2(b.ok, qPrintable(b.opis));
+            },
+            [](Stanowiska &, QSqlDatabase b) {
+                const dictionaries::WynikPrzeliczenia w =
+                    dictionaries::Przelicz(b, {5.0, 5.0, 4.5}, core::today());
+                return w.ok ? QString() : w.blad;
+            },
+            kosztEU80};
+}
+
+// Desk A's re-pricing to 5 zł has read the bookings; desk B saves a new one at 4 zł; the
+// re-pricing then writes: the booking saved meanwhile is re-costed too.
+Przypadek przeliczenieIZapis()
+{
+    return {QStringLiteral("re-pricing / booking saved meanwhile"), euroPo4,
+            [](Stanowiska &, const std::function<void()> &miedzy) {
+                dictionaries::OdczytPrzeliczenia odczyt;
+                QString blad;
+                QVERIFY2(dictionaries::czytajDoPrzeliczenia(core::ConBaza(), core::today(),
+                                                            &odczyt, &blad),
+                         qPrintable(blad));
+                miedzy();
+                const dictionaries::WynikPrzeliczenia w =
+                    dictionaries::zapiszPrzeliczenie(core::ConBaza(), {5.0, 5.0, 4.5}, odczyt);
+                QVERIFY2(w.ok, qPrintable(w.blad));
+            },
+            [](Stanowiska &f, QSqlDatabase b) {
+                return bladZapisu(booking::zapiszZgloszenia(b, rezerwacjaDoTyrolu(f, b)));
+            },
+            kosztEU80};
+}
+
 // --- The table ---------------------------------------------------------------------------------
 
 QVector<Przypadek> przypadki()
@@ -1469,6 +1887,8 @@ QVector<Przypadek> przypadki()
                        QStringLiteral("Potwierdz=1"), {}, QStringLiteral("Potwierdz"), 1, false),
         kartaKlienta(),
         scalenieIUsuniecieKlienta(),
+        odzyskanieIUsuniecieKlientow(),
+        paczkaIUsuniecieKlientow(),
         miejsceWPojezdzie(QStringLiteral("assignment / seats lowered"), 20, QStringLiteral("KR 1"),
                           4, false),
         miejsceWPojezdzie(QStringLiteral("assignment / seats raised"), 4, QStringLiteral("KR 1"),
@@ -1476,6 +1896,7 @@ QVector<Przypadek> przypadki()
         miejsceWPojezdzie(QStringLiteral("assignment / vehicle added"), 20, QStringLiteral("KR 9"),
                           1, false),
     };
+    p += {zapisPoPrzeliczeniu(), przeliczenieIZapis(), historiaIZnaczniki(), ponownieZMiejscem()};
     p += przypadkiSlownikow();
     p += przypadkiUstawien();
     p += przypadkiKolumn();
@@ -1560,6 +1981,41 @@ private Q_SLOTS:
         QVERIFY2(przerwa.doszedl, "desk A did not come to its write");
         QVERIFY2(przerwa.czekal, "desk B wrote between desk A's compare and its write");
         p.sprawdz(f);
+    }
+
+    // In a database file another desk's unfinished write holds the whole file: the restore is
+    // refused in the program's own words and changes nothing.
+    void odzyskanieNaZajetymPliku()
+    {
+        Stanowiska f;
+        QVERIFY(f.otworz());
+        klienciDoUsuniecia(f);
+        const QString plik = archiwumKlientow(f);
+        QVERIFY(!plik.isEmpty());
+        const QString nazwa = QStringLiteral("stanowisko_b");
+        QVERIFY(core::openDatabaseFile(nazwa, core::ConBaza().databaseName(),
+                                       core::state().BazaZHaslem ? core::hasloBazy() : QString(),
+                                       false));
+        {
+            QSqlDatabase b = QSqlDatabase::database(nazwa, false);
+            QVERIFY(b.transaction());
+            QCOMPARE(wykonajB(b, QStringLiteral("DELETE FROM TS_Klienci WHERE Imie='1'"), {}),
+                     QString());
+            // Desk A's engine waits for the file a moment only.
+            QVERIFY(QSqlQuery(core::ConBaza()).exec(QStringLiteral("PRAGMA busy_timeout = 100")));
+            const QString kopia = QStringLiteral("ConKopia");
+            QVERIFY(maintenance::otworzPlikZewnetrzny(kopia, plik, maintenance::wymaganiaArchiwum())
+                        .ok);
+            const maintenance::WynikOdzyskania w = maintenance::odzyskajArchiwum(
+                QSqlDatabase::database(kopia, false), core::ConBaza(), {});
+            maintenance::zamknijPlikZewnetrzny(kopia);
+            QVERIFY(b.commit());
+            QVERIFY(!w.ok);
+            QCOMPARE(w.blad, QStringLiteral("Baza danych jest zajęta przez inne stanowisko. "
+                                            "Spróbuj ponownie później."));
+        }
+        core::closeConnection(nazwa);
+        QCOMPARE(f.wartosc(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia")).toInt(), 0);
     }
 };
 

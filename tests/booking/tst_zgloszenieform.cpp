@@ -409,17 +409,22 @@ void TestZgloszenieForm::sugestiaJakPrzeliczenie()
 
 // Another desk re-prices at new rates after this desk started (before its window opened, or
 // while it is open): the window prices at the rates the database holds, as the re-pricing
-// would, not at those read when the program started.
+// would, not at those read when the program started. Re-priced after the window's last
+// suggestion, the save stores the amount at the rates the database holds when it saves, as the
+// re-pricing would have re-costed a booking saved before it.
 void TestZgloszenieForm::kursyInnegoStanowiska_data()
 {
     QTest::addColumn<bool>("otwarte"); // the window open while the other desk re-prices
-    QTest::newRow("re-priced before the window opened") << false;
-    QTest::newRow("re-priced while the window is open") << true;
+    QTest::addColumn<bool>("ponownie"); // the suggestion worked out again before the save
+    QTest::newRow("re-priced before the window opened") << false << true;
+    QTest::newRow("re-priced while the window is open") << true << true;
+    QTest::newRow("re-priced after the last suggestion") << true << false;
 }
 
 void TestZgloszenieForm::kursyInnegoStanowiska()
 {
     QFETCH(bool, otwarte);
+    QFETCH(bool, ponownie);
     Okno o; // the settings read at start: EU 4
     QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Kraj SET Waluta='EU' WHERE ID=?"), {o.niemcy}));
     const auto przeliczGdzieIndziej = [] {
@@ -440,11 +445,14 @@ void TestZgloszenieForm::kursyInnegoStanowiska()
     if (otwarte) {
         QCOMPARE(z->XPText17->text(), QStringLiteral("75,00")); // 300 zł at 4
         przeliczGdzieIndziej();
-        z->XPText1->setText(QStringLiteral("2"));
+        if (ponownie)
+            z->XPText1->setText(QStringLiteral("2"));
     }
-    const QString obca = otwarte ? QStringLiteral("120,00") : QStringLiteral("60,00");
-    QCOMPARE(z->XPText17->text(), obca);
-    QCOMPARE(z->XPText12->text(), obca);
+    const QString obca = otwarte && ponownie ? QStringLiteral("120,00") : QStringLiteral("60,00");
+    if (ponownie) {
+        QCOMPARE(z->XPText17->text(), obca);
+        QCOMPARE(z->XPText12->text(), obca);
+    }
     z->Command1->click();
     QVERIFY2(o.host().messages.isEmpty(), qPrintable(o.host().messageTexts().join('|')));
     QCOMPARE(booking::kwota(o.kolumna(QStringLiteral("KosztEU"), o.ostatnie()).toDouble()), obca);

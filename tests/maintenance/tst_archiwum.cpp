@@ -554,6 +554,25 @@ private Q_SLOTS:
                              "całkowita): wartość niezgodna z typem kolumny (ID 5)."});
     }
 
+    // A booking of the range whose client the file would not hold (his row is missing): the
+    // package would carry the booking without him, so no package is reported, and the refusal
+    // names the booking as the main database numbers it.
+    void packageWithABookingWithoutItsClientIsNoPackage()
+    {
+        QVERIFY(openSeeded());
+        QVERIFY(QSqlQuery(core::ConBaza()).exec("UPDATE TS_Zgloszenia SET IDP=77 WHERE ID=5"));
+        QVERIFY(QDir(env->dir()).mkdir("Paczka"));
+        const QStringList filesBefore = filesIn(env->path("Paczka"));
+
+        QVERIFY(!Archiwizuj("Paczka/PaczkaDanych.db", BuildMode::Package));
+
+        QCOMPARE(filesIn(env->path("Paczka")), filesBefore);
+        QCOMPARE(env->host().messageTexts(),
+                 QStringList{"Nie udało się utworzyć pliku Paczka/PaczkaDanych.db.\rOpis błędu: "
+                             "Utworzony plik nie przeszedł kontroli: Tabela TS_Zgloszenia, "
+                             "kolumna IDP: klienta zgłoszenia nie ma w pliku (ID 5)."});
+    }
+
     // The main file copied as it lies, or through the engine's backup where the file alone is not
     // the database: the same archive either way.
     void archiveHoldsEveryTableWhole_data()

@@ -335,9 +335,11 @@ private Q_SLOTS:
         QCOMPARE(idsZgloszen(), left);
         {
             // Whatever the answer, no booking is left marked for deletion: a mark left behind
-            // would be taken by the next action that deletes marked bookings.
+            // would be taken by the next action that deletes marked bookings. The marks the
+            // bookings carried (a print's, 5) are not the cleaning's.
             QSqlQuery q(core::ConBaza());
-            QVERIFY(q.exec("SELECT COUNT(*) FROM TS_Zgloszenia WHERE IDTemp IS NOT NULL"));
+            QVERIFY(q.exec("SELECT COUNT(*) FROM TS_Zgloszenia WHERE IDTemp IS NOT NULL AND "
+                           "IDTemp<>5"));
             QVERIFY(q.next());
             QCOMPARE(q.value(0).toInt(), 0);
         }
@@ -350,8 +352,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("other");
         QTest::addColumn<QList<int>>("left");
-        // The other desk's marks are its own, above ours (10, 6 and 4 get 2, 3 and 4) and
-        // clear none of ours: client 1's three bookings beyond the two kept go.
+        // The other desk's marks are its own, above ours (10, 6 and 4 get 7, 8 and 9 above the
+        // cleaning's 6) and clear none of ours: client 1's three bookings beyond the two kept go.
         QTest::newRow("the last bookings marked")
             << "mark" << QList<int>{2, 4, 6, 7, 8, 9, 10, 11};
         // Client 1's two newest deleted: of 1, 3 and 5, marked, only 1 is beyond the two kept.

@@ -333,9 +333,13 @@ void DrukujTekst(int x, int y, const QString &text, int align, CelWydruku &targe
                 cel.ustawZmniejszenie(1);
         }
     } przywroc{target, zmniejszony};
-    if (const std::optional<QRectF> g = target.granica();
-        g && !wGranicy(*g, x * z, gora, align, tekst, w, lewa, target, zmniejszony))
-        return;
+    if (const std::optional<QRectF> g = target.granica()) {
+        const bool stoi = wGranicy(*g, x * z, gora, align, tekst, w, lewa, target, zmniejszony);
+        if ((!stoi || tekst != text) && !text.trimmed().isEmpty())
+            target.tekstNiecaly();
+        if (!stoi)
+            return;
+    }
 
     if (whiteBox) {
         // The box and the text share L, w and h, so the box lies under the text at every zoom.

@@ -35,6 +35,9 @@ public:
     virtual std::optional<QRectF> granica() const { return std::nullopt; }
     // The size of the texts measured and printed next, as a part of the font's size (1 whole).
     virtual void ustawZmniejszenie(double) {}
+    // DrukujTekst tells the page of every text it could not print whole within the bound: cut
+    // with "…" or left out.
+    virtual void tekstNiecaly() {}
 };
 
 // How a page's layout is fitted into the part of the paper that a printer reaches: a point p of
@@ -122,6 +125,9 @@ public:
     void bezGranicy() { m_maGranice = false; }
     std::optional<QRectF> granica() const override;
     void ustawZmniejszenie(double czesc) override { m_zmniejszenie = czesc > 0 ? czesc : 1; }
+    void tekstNiecaly() override { ++m_niecale; }
+    // How many texts so far were cut or left out at a bound.
+    int niecaleTeksty() const { return m_niecale; }
 
 private:
     void zastosujCzcionke(QFont f, double points);
@@ -138,6 +144,7 @@ private:
     bool m_maZasieg = false;
     bool m_maGranice = false;
     double m_zmniejszenie = 1;
+    int m_niecale = 0;
     double m_gruboscLinii = 15;
     // The font's pixels per pixel of text on the device (see zastosujCzcionke).
     double m_skalaTekstu = 1;
@@ -156,6 +163,7 @@ QRectF obszarDrukarki(const QPrinter &drukarka);
 // (granica), a text whose line does not lie within the bound's height is left out, and one too
 // wide for the room from its alignment point to the bound's edges is shrunk, down to
 // kNajmniejszeZmniejszenie of its size, and then cut with "…"; a centred text may move inward.
+// A text cut or left out there is told to the target (tekstNiecaly); an empty one is not.
 void DrukujTekst(int x, int y, const QString &text, int align, CelWydruku &target, bool whiteBox);
 void DrukujTekst(int x, int y, const QString &text, int align, QPainter *target, bool whiteBox);
 

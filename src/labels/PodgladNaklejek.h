@@ -30,7 +30,7 @@ public:
     printing::DokumentDrukarki::Poczatek poczatek() const override { return m_opis.poczatek; }
     // A vehicle without labels reads 0/0, not page 1 of none.
     QString etykietaStron(int nrStrony, int iloscStron) const override;
-    // Luggage labels the printer cannot print whole: the operator is told (ostrzezONiepelnych).
+    // Labels the printer would not print whole: the operator is told (ostrzezONiepelnych).
     void przedDrukiem(const QString &drukarka, int od, int doStrony) override
     {
         ostrzezONiepelnych(m_tresc, drukarka, od, doStrony);

@@ -17,10 +17,11 @@
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace labels
 {
@@ -63,7 +64,8 @@ void siatka(QPainter *p, double z, double przesuniecie, const QVector<QLineF> &l
 // direction word that ends it (twips at zoom 1).
 constexpr int kOdstepNaklejki = 100;
 
-void stronaPaczek(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool zSiatka)
+void stronaPaczek(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool zSiatka,
+                  QList<int> *niepelne)
 {
     const double z = core::state().SkalaWydruku;
     cel.ustawSkale(-kMarginesPaczek * z, -kMarginesPaczek * z);
@@ -84,6 +86,7 @@ void stronaPaczek(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bo
         if (n < 0 || n >= t.tab.size())
             break;
         const QStringList &e = t.tab.at(n);
+        const int przed = cel.niecaleTeksty();
         const int cx = (i % 2) * kSzerPaczki;
         const int cy = (i / 2) * kWysPaczki;
         if (!t.logo.isNull())
@@ -119,6 +122,8 @@ void stronaPaczek(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bo
         cel.ustawGranice(komorka);
         pisz(7150, 4600, e.value(0), 2, true);
         cel.bezGranicy();
+        if (niepelne && cel.niecaleTeksty() > przed)
+            niepelne->append(i + 1);
     }
 }
 
@@ -136,20 +141,8 @@ QPointF komorkaBagazu(int j)
     return QPointF(kSzerBagazu * (j % 3), kWysBagazu * (j / 3));
 }
 
-// The height of a line of the luggage labels' 10 points, in twips, measured at a printer's
-// resolution before anything is printed.
-double wysokoscLiniiBagazu()
-{
-    QImage obraz(1, 1, QImage::Format_RGB32);
-    obraz.setDotsPerMeterX(47244); // 1200 dpi
-    obraz.setDotsPerMeterY(47244);
-    QPainter p(&obraz);
-    core::CelPaintera cel(&p);
-    cel.ustawCzcionke(kCzcionka, 10, false);
-    return cel.TextHeight(QStringLiteral("Ag"));
-}
-
-void stronaBagazu(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool zSiatka)
+void stronaBagazu(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool zSiatka,
+                  QList<int> *niepelne)
 {
     const double z = core::state().SkalaWydruku;
     cel.ustawSkale(0, 0);
@@ -174,6 +167,7 @@ void stronaBagazu(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bo
         if (n < 1 || n > t.tab.size())
             break;
         const QStringList &e = t.tab.at(n - 1);
+        const int przed = cel.niecaleTeksty();
         const QPointF rog = komorkaBagazu(i - 1);
         const UkladBagazu u = ukladBagazu(rog, obszar, wysokosc);
         const auto pisz = [&](double x, double y, const QString &tekst, int align = 0,
@@ -183,8 +177,12 @@ void stronaBagazu(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bo
         cel.ustawRozmiarCzcionki(10 * z * u.skala);
         // Every text inside the part of its cell the printer reaches, 50 twips (scaled) from
         // its sides; the first and the last line end before the plate and the direction word.
-        const QRectF komorka(QPointF(u.lewa * z, u.zasieg.top() * z),
-                             QPointF(u.prawa * z, u.zasieg.bottom() * z));
+        // A label scaled to the least size may still be wider than that part: its texts keep to
+        // the part all the same, never past the printer's edge.
+        const QRectF komorka =
+            QRectF(QPointF(u.lewa * z, u.zasieg.top() * z),
+                   QPointF(u.prawa * z, u.zasieg.bottom() * z))
+                .intersected(QRectF(u.zasieg.topLeft() * z, u.zasieg.size() * z));
         const auto doKonca = [&](double koniec) {
             return QRectF(komorka.topLeft(), QPointF(koniec, komorka.bottom()));
         };
@@ -208,6 +206,8 @@ void stronaBagazu(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bo
         pisz(u.prawa, u.dol + 2 * u.odstep, e.value(9), 2, true);
         cel.ustawPogrubienie(false);
         cel.bezGranicy();
+        if (niepelne && cel.niecaleTeksty() > przed)
+            niepelne->append(i);
     }
 }
 
@@ -271,7 +271,6 @@ UkladBagazu ukladBagazu(QPointF komorka, const QRectF &obszar, double wysokosc)
     const auto x = [&](double v) { return d.naObszar(QPointF(komorka.x() + v, 0)).x(); };
     const auto y = [&](double v) { return d.naObszar(QPointF(0, y0 + v)).y(); };
     u.skala = d.skala;
-    u.caly = d.miesci && k.isValid();
     u.odstep = 200 * d.skala;
     u.lewa = int(std::ceil(x(50)));
     u.prawa = int(std::floor(x(3919)));
@@ -282,22 +281,13 @@ UkladBagazu ukladBagazu(QPointF komorka, const QRectF &obszar, double wysokosc)
     return u;
 }
 
-QStringList niepelneMiejscaBagazu(const QRectF &obszar, int ile)
-{
-    QStringList out;
-    const double wysokosc = wysokoscLiniiBagazu();
-    for (int j = 0; j < std::min(ile, 21); ++j)
-        if (!ukladBagazu(komorkaBagazu(j), obszar, wysokosc).caly)
-            out << QStringLiteral("%1/%2").arg(j / 3 + 1).arg(j % 3 + 1);
-    return out;
-}
-
-void rysujStrone(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool siatka)
+void rysujStrone(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool siatka,
+                 QList<int> *niepelne)
 {
     if (t.rodzaj == Rodzaj::Bagaz)
-        stronaBagazu(cel, t, strona, siatka);
+        stronaBagazu(cel, t, strona, siatka, niepelne);
     else
-        stronaPaczek(cel, t, strona, siatka);
+        stronaPaczek(cel, t, strona, siatka, niepelne);
 }
 
 TrescNaklejek trescOkna(Rodzaj r, const mainwindow::OknoGlowne *okno)
@@ -313,27 +303,71 @@ TrescNaklejek trescOkna(Rodzaj r, const mainwindow::OknoGlowne *okno)
     return t;
 }
 
+QList<QList<int>> niepelneNaklejki(const TrescNaklejek &t, const QString &drukarka, int od,
+                                   int doStrony)
+{
+    QList<QList<int>> out;
+    const OpisRodzaju o = opisRodzaju(t.rodzaj);
+    doStrony = std::min(doStrony, iloscStron(int(t.tab.size()), o.naStronie));
+    const std::unique_ptr<QPrinter> wzor =
+        printing::DokumentDrukarki::drukarka(drukarka, o.tytul, o.orientacja, o.poczatek);
+    QTemporaryDir katalog;
+    if (!wzor || od > doStrony || !katalog.isValid())
+        return out;
+    // A file of the job's paper, margins and orientation: its texts are measured and bounded as
+    // on the printer.
+    QPrinter proba(QPrinter::HighResolution);
+    proba.setOutputFormat(QPrinter::PdfFormat);
+    proba.setOutputFileName(katalog.filePath(QStringLiteral("proba.pdf")));
+    proba.setPageLayout(wzor->pageLayout());
+    proba.setFullPage(wzor->fullPage());
+    QPainter p;
+    if (!p.begin(&proba))
+        return out;
+    double &z = core::state().SkalaWydruku;
+    const double zPodgladu = z;
+    z = 1.0;
+    for (int s = od; s <= doStrony; ++s) {
+        if (s > od)
+            proba.newPage();
+        core::CelPaintera cel(&p);
+        QList<int> niepelne;
+        rysujStrone(cel, t, s, false, &niepelne);
+        out.append(niepelne);
+    }
+    z = zPodgladu;
+    p.end();
+    return out;
+}
+
 void ostrzezONiepelnych(const TrescNaklejek &t, const QString &drukarka, int od, int doStrony)
 {
-    if (t.rodzaj != Rodzaj::Bagaz || drukarka.isEmpty())
+    if (drukarka.isEmpty())
         return;
-    const int naStronie = opisRodzaju(t.rodzaj).naStronie;
-    // The places taken on the pages printed: all of them but on a last page that is not full.
-    const int ile = std::min<qsizetype>(naStronie, t.tab.size() - qsizetype(od - 1) * naStronie);
-    if (ile <= 0 || doStrony < od)
+    const OpisRodzaju o = opisRodzaju(t.rodzaj);
+    const int kolumn = t.rodzaj == Rodzaj::Bagaz ? 3 : 2;
+    const QList<QList<int>> niepelne = niepelneNaklejki(t, drukarka, od, doStrony);
+    QStringList strony;
+    for (qsizetype s = 0; s < niepelne.size(); ++s) {
+        QStringList miejsca;
+        for (int i : niepelne.at(s))
+            miejsca << QStringLiteral("%1/%2").arg((i - 1) / kolumn + 1).arg((i - 1) % kolumn + 1);
+        if (miejsca.isEmpty())
+            continue;
+        const QString lista = miejsca.join(QStringLiteral(", "));
+        strony << (niepelne.size() > 1 ? QStringLiteral("%1: %2").arg(od + s).arg(lista) : lista);
+    }
+    if (strony.isEmpty())
         return;
-    QPrinter p(QPrinterInfo::printerInfo(drukarka), QPrinter::HighResolution);
-    p.setFullPage(true);
-    p.setPageOrientation(opisRodzaju(t.rodzaj).orientacja);
-    const QStringList niepelne = niepelneMiejscaBagazu(core::obszarDrukarki(p), ile);
-    if (!niepelne.isEmpty())
-        core::Komunikat(QStringLiteral("Drukarka ") + drukarka +
-                            QStringLiteral(" nie sięga całych naklejek na bagaże w miejscach "
-                                           "arkusza (wiersz/kolumna): ") +
-                            niepelne.join(QStringLiteral(", ")) +
-                            QStringLiteral(".\rNa tych naklejkach część tekstu nie zostanie "
-                                           "wydrukowana."),
-                        2, 48);
+    core::Komunikat(QStringLiteral("Na drukarce ") + drukarka +
+                        QStringLiteral(" nie zmieszczą się w całości ") + o.tytul.toLower() +
+                        (niepelne.size() > 1
+                             ? QStringLiteral(" w miejscach arkusza (strona: wiersz/kolumna): ")
+                             : QStringLiteral(" w miejscach arkusza (wiersz/kolumna): ")) +
+                        strony.join(QStringLiteral("; ")) +
+                        QStringLiteral(".\rNa tych naklejkach część tekstu nie zostanie "
+                                       "wydrukowana."),
+                    2, 48);
 }
 
 bool drukujNaklejki(const TrescNaklejek &t)

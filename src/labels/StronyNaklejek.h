@@ -4,6 +4,7 @@
 #include "printing/DokumentDrukarki.h"
 
 #include <QImage>
+#include <QList>
 #include <QPageLayout>
 #include <QPointF>
 #include <QRectF>
@@ -64,7 +65,8 @@ struct TrescNaklejek {
 // bottom ones down, so a text never crosses the printable area's edge. Where the printer reaches
 // too little of the cell for that, the label is scaled down as a whole into the part it reaches
 // (core::dopasowanie), never below kNajmniejszaSkalaBagazu; a label that would need less is not
-// printed whole: the lines beyond the printer's reach are left out.
+// printed whole: the lines beyond the printer's reach are left out. Whether a label is printed
+// whole is told by its drawing (rysujStrone), which knows its texts.
 struct UkladBagazu {
     int lewa = 0;        // where the texts aligned left begin
     int prawa = 0;       // where the plate and the direction end
@@ -74,16 +76,10 @@ struct UkladBagazu {
     int dol = 0;         // the top of the first of the three lower lines
     double odstep = 200; // from one line's top to the next one's
     double skala = 1;    // the size of the texts, as a part of 10 points
-    bool caly = true;    // every line of the label lies within the printer's reach
     QRectF zasieg;       // the part of the cell the printer reaches
 };
 inline constexpr double kNajmniejszaSkalaBagazu = 0.6;
 UkladBagazu ukladBagazu(QPointF komorka, const QRectF &obszar, double wysokosc);
-
-// The places of the luggage sheet (row/column from 1, as "7/1") whose labels a printer with
-// the printable area `obszar` (twips from the paper's corner) cannot print whole, among the
-// first `ile` places of a page.
-QStringList niepelneMiejscaBagazu(const QRectF &obszar, int ile);
 
 // The width in pixels of the preview's cutting grid: the zoom rounded to whole pixels, halves to
 // the even neighbour, at least 1.
@@ -91,15 +87,24 @@ int gruboscSiatki(double skala);
 
 // Draws page `strona` (from 1) of the labels on the target at the zoom, with the preview's
 // dotted grey cutting grid when `siatka` is set. Labels beyond the table leave their cells
-// empty.
-void rysujStrone(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool siatka);
+// empty. `niepelne` takes the places on the page (from 1, row by row) of the labels that are
+// not whole: some text of theirs cut or left out, there being no room for it in its cell or
+// within the printer's reach.
+void rysujStrone(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool siatka,
+                 QList<int> *niepelne = nullptr);
 
 // The texts, logo and company name of the current vehicle's labels on the main window.
 TrescNaklejek trescOkna(Rodzaj r, const mainwindow::OknoGlowne *okno);
 
-// Before pages od to doStrony of the labels go to the printer `drukarka`: where the printer
-// cannot print some of their luggage labels whole, the operator is told which places of the
-// sheet they are on.
+// For each of the pages od to doStrony, the places (as rysujStrone gives them) of the labels
+// the printer `drukarka` would not print whole: the pages drawn beforehand on a file of the
+// job's paper, margins and orientation. Empty when there is no such printer.
+QList<QList<int>> niepelneNaklejki(const TrescNaklejek &t, const QString &drukarka, int od,
+                                   int doStrony);
+
+// Before pages od to doStrony of the labels go to the printer `drukarka`: when some of their
+// labels would not be printed whole, the operator is told which places of the sheet (row/column,
+// and the page when there are several) they are on.
 void ostrzezONiepelnych(const TrescNaklejek &t, const QString &drukarka, int od, int doStrony);
 
 // Prints every page of the labels on the printer of their document type, as one print job, at

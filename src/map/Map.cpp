@@ -3,6 +3,8 @@
 #include "map/GeoMath.h"
 #include "map/MapRenderer.h"
 
+#include "core/PapierDrukarki.h"
+
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
@@ -175,10 +177,14 @@ bool Map::PrintMap(const QString &outputFile, const QString &title, int copies, 
         return false;
     }
     printer.setCopyCount(std::max(1, copies));
+    // The map is laid out on the printer's own paper and area, and the job asks for its
+    // orientation.
+    QPageLayout::Orientation o = printer.pageLayout().orientation();
     if (orientation == 1)
-        printer.setPageOrientation(QPageLayout::Portrait);
+        o = QPageLayout::Portrait;
     else if (orientation == 2)
-        printer.setPageOrientation(QPageLayout::Landscape);
+        o = QPageLayout::Landscape;
+    core::ustawPapier(printer, o);
     return PrintMap(printer, title);
 }
 

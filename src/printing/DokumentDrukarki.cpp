@@ -1,5 +1,7 @@
 #include "printing/DokumentDrukarki.h"
 
+#include "core/PapierDrukarki.h"
+
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -27,17 +29,9 @@ QPainter *DokumentDrukarki::nowaStrona(QString *error)
             *error = QStringLiteral("Drukarka %1 nie przyjęła kolejnej strony.").arg(m_nazwa);
         return nullptr;
     }
-    const QPrinterInfo info = QPrinterInfo::printerInfo(m_nazwa);
-    if (m_nazwa.isEmpty() || info.isNull()) {
-        if (error)
-            *error = QStringLiteral("Nie znaleziono drukarki %1.").arg(m_nazwa);
+    m_printer = drukarka(m_nazwa, m_tytul, m_orientacja, m_poczatek, error);
+    if (!m_printer)
         return nullptr;
-    }
-    m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    m_printer->setPrinterName(m_nazwa);
-    m_printer->setDocName(m_tytul);
-    m_printer->setFullPage(m_poczatek == Poczatek::RogKartki);
-    m_printer->setPageOrientation(m_orientacja);
     if (!m_painter.begin(m_printer.get())) {
         if (error)
             *error = QStringLiteral("Nie można rozpocząć wydruku na drukarce %1.").arg(m_nazwa);
@@ -45,6 +39,24 @@ QPainter *DokumentDrukarki::nowaStrona(QString *error)
         return nullptr;
     }
     return &m_painter;
+}
+
+std::unique_ptr<QPrinter> DokumentDrukarki::drukarka(const QString &nazwa, const QString &tytul,
+                                                     QPageLayout::Orientation orientacja,
+                                                     Poczatek poczatek, QString *error)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(nazwa);
+    if (nazwa.isEmpty() || info.isNull()) {
+        if (error)
+            *error = QStringLiteral("Nie znaleziono drukarki %1.").arg(nazwa);
+        return nullptr;
+    }
+    auto p = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    p->setPrinterName(nazwa);
+    p->setDocName(tytul);
+    core::ustawPapier(*p, orientacja);
+    p->setFullPage(poczatek == Poczatek::RogKartki);
+    return p;
 }
 
 bool DokumentDrukarki::zakoncz(QString *error)

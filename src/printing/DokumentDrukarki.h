@@ -29,7 +29,8 @@ public:
     };
 
     // nazwa: an installed printer's name (never empty: an empty name would write a PDF file).
-    // The orientation is set before each job begins.
+    // Each job is laid out on the queue's own paper, in the document's orientation, which the
+    // job asks for (core::ustawPapier).
     DokumentDrukarki(const QString &nazwa, const QString &tytul,
                      QPageLayout::Orientation orientacja = QPageLayout::Portrait,
                      Poczatek poczatek = Poczatek::ObszarWydruku);
@@ -42,6 +43,11 @@ public:
     // Ends the open job, if any, and sends it. False when the printer refused it.
     bool zakoncz(QString *error = nullptr);
     bool otwarty() const { return m_painter.isActive(); }
+    // The printer of one job of such a document, set up as a job begins; nullptr (with *error)
+    // when there is no printer of that name.
+    static std::unique_ptr<QPrinter> drukarka(const QString &nazwa, const QString &tytul,
+                                              QPageLayout::Orientation orientacja,
+                                              Poczatek poczatek, QString *error = nullptr);
     int wyslaneZadania() const { return m_zadania; }
 
 private:

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <optional>
+
 using namespace core;
 
 namespace
@@ -25,13 +27,23 @@ public:
         QColor color;
     };
     double szerokosc = 800;
+    double naZnak = 0; // above 0: a text is this wide a character, times the size set
     double wysokosc = 240;
+    double zmniejszenie = 1;
+    std::optional<QRectF> bound;
+    int niecale = 0;
     QPointF biezaca;
     QList<Tekst> teksty;
     QList<Prostokat> prostokaty;
     QStringList kolejnosc;
 
-    double TextWidth(const QString &) override { return szerokosc; }
+    double TextWidth(const QString &t) override
+    {
+        return naZnak > 0 ? naZnak * double(t.size()) * zmniejszenie : szerokosc;
+    }
+    std::optional<QRectF> granica() const override { return bound; }
+    void ustawZmniejszenie(double czesc) override { zmniejszenie = czesc; }
+    void tekstNiecaly() override { ++niecale; }
     double TextHeight(const QString &) override { return wysokosc; }
     QPointF pozycja() const override { return biezaca; }
     void ustawPozycje(QPointF twips) override { biezaca = twips; }
@@ -138,6 +150,69 @@ private Q_SLOTS:
         const QString dlugi = QString(500, QLatin1Char('W')) + "\tkoniec";
         DrukujTekst(0, 0, dlugi, 0, cel, false);
         QCOMPARE(cel.teksty.first().text, dlugi);
+    }
+
+    // Where the page bounds its texts (the printer's reach, a label's cell), a centred text
+    // that would cross a side of the bound is moved inward to it, whole, and one that lies
+    // inside stays centred: a heading is neither cut by the printer nor shifted for nothing.
+    void centredTextKeepsInsideTheBound_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<double>("left");
+        // The bound runs from 1000 to 5000 twips (at the zoom); the text is 800 wide.
+        QTest::newRow("inside: centred on x") << 1.0 << 3000 << 2600.0;
+        QTest::newRow("near the left side: moved right to it") << 1.0 << 1100 << 1000.0;
+        QTest::newRow("near the right side: moved left to it") << 1.0 << 4900 << 4200.0;
+        QTest::newRow("zoom 2, near the right side") << 2.0 << 2450 << 4200.0;
+        QTest::newRow("zoom 0.5, near the left side") << 0.5 << 2300 << 1000.0;
+    }
+    void centredTextKeepsInsideTheBound()
+    {
+        QFETCH(double, zoom);
+        QFETCH(int, x);
+        QFETCH(double, left);
+        state().SkalaWydruku = zoom;
+        ZapisCelu cel;
+        cel.bound = QRectF(1000, 0, 4000, 10000);
+        DrukujTekst(x, 2000, "Lista przewozowa", 1, cel, true);
+        QCOMPARE(cel.teksty.size(), 1);
+        QCOMPARE(cel.teksty.first().text, QStringLiteral("Lista przewozowa"));
+        QCOMPARE(cel.teksty.first().at, QPointF(left, 2000 * zoom));
+        // Its white box goes with it.
+        QCOMPARE(cel.prostokaty.first().rect.left(), left);
+        QCOMPARE(cel.niecale, 0);
+    }
+
+    // A text the bound cannot take whole (cut with "…", or left out because its line lies
+    // beyond the bound) is told to the page, so that a label can be announced as not whole; a
+    // text only made smaller, and an empty one, are not.
+    void textNotWholeIsTold_data()
+    {
+        QTest::addColumn<int>("y");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("printed"); // "" when nothing is printed
+        QTest::addColumn<int>("told");
+        // The bound: 1000 twips wide and high; a character 100 twips wide.
+        QTest::newRow("fits") << 0 << "abc" << "abc" << 0;
+        QTest::newRow("made smaller to fit") << 0 << "abcdefghijkl" << "abcdefghijkl" << 0;
+        QTest::newRow("cut") << 0 << "abcdefghijklmnopqrst" << "abcdefghijk…" << 1;
+        QTest::newRow("its line below the bound") << 900 << "abc" << "" << 1;
+        QTest::newRow("empty") << 0 << "" << "" << 0;
+    }
+    void textNotWholeIsTold()
+    {
+        QFETCH(int, y);
+        QFETCH(QString, text);
+        QFETCH(QString, printed);
+        QFETCH(int, told);
+        state().SkalaWydruku = 1.0;
+        ZapisCelu cel;
+        cel.naZnak = 100;
+        cel.bound = QRectF(0, 0, 1000, 1000);
+        DrukujTekst(0, y, text, 0, cel, false);
+        QCOMPARE(cel.teksty.isEmpty() ? QString() : cel.teksty.first().text, printed);
+        QCOMPARE(cel.niecale, told);
     }
 
     // On a real painter: a white image at 96 dpi (15 twips a pixel).

@@ -10,6 +10,7 @@
 #include "labels/Naklejki.h"
 #include "labels/StronyNaklejek.h"
 #include "planning/BazaDnia.h"
+#include "printing/DokumentDrukarki.h"
 #include "routes/Przystanki.h"
 
 #include <QPageLayout>
@@ -138,12 +139,13 @@ inline QString tekstW(const QList<cupstest::Slowo> &c, double x, double y, int a
     return QString();
 }
 
-// A printer's printable area on its paper in points, in an orientation.
+// The part of a printer's paper a print job lays its pages out in, in points, in an orientation:
+// the printer set up as a job sets it up (its own paper, the margins turned with the page).
 inline QRectF obszarWydruku(const QString &drukarka, QPageLayout::Orientation o)
 {
-    QPrinter p(QPrinterInfo::printerInfo(drukarka), QPrinter::HighResolution);
-    p.setPageOrientation(o);
-    return p.pageLayout().paintRect(QPageLayout::Point);
+    const auto p = printing::DokumentDrukarki::drukarka(
+        drukarka, QString(), o, printing::DokumentDrukarki::Poczatek::ObszarWydruku);
+    return p ? p->pageLayout().paintRect(QPageLayout::Point) : QRectF();
 }
 
 // The top-left corner of a printer's printable area in points, in an orientation.
@@ -204,7 +206,10 @@ inline QString opisSlowa(const cupstest::Slowo &w)
 // Every word of every page of a PDF lies inside the rectangle (points), none beyond an edge.
 inline bool wObszarze(const QString &pdf, const QRectF &obszar, QString *poza = nullptr)
 {
-    constexpr double kLuz = 0.01; // pdftotext rounds its figures
+    // pdftotext rounds its figures, a PDF gives its glyphs' widths in whole thousandths of the
+    // font's size, and a text may end half a twip (0.025 points) past a bound (the rounding
+    // DrukujTekst leaves at an edge).
+    constexpr double kLuz = 0.05;
     for (const auto &w : cupstest::slowa(pdf)) {
         if (w.xMin < obszar.left() - kLuz || w.yMin < obszar.top() - kLuz ||
             w.xMax > obszar.right() + kLuz || w.yMax > obszar.bottom() + kLuz) {

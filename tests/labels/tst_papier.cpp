@@ -5,7 +5,12 @@
 #include "printing/DrukujLista.h"
 #include "printing/ListaDnia.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
+
+#include <functional>
+#include <optional>
 
 using namespace labels;
 using namespace naklejkitest;
@@ -20,42 +25,48 @@ double pt(double twips)
 
 const QString kDlugieNazwisko = QStringLiteral("Wiśniewska-Szczepańska Katarzyna");
 
-// A full sheet of labels whose texts are of everyday length, a long name among them, each
-// label's own texts ending in its number.
-TrescNaklejek pelnyArkusz(Rodzaj r)
+// A full sheet of labels of the vehicle "(A) WA 1111", label i (from 1) with the texts given.
+TrescNaklejek arkusz(Rodzaj r, const std::function<QStringList(int)> &naklejka)
 {
     TrescNaklejek t;
     t.rodzaj = r;
     t.pojazd = QStringLiteral("(A) WA 1111 - Jan Kowalski");
     t.firma = QStringLiteral("Przewozy Nowak Sp. z o.o.");
-    for (int i = 1; i <= opisRodzaju(r).naStronie; ++i) {
+    for (int i = 1; i <= opisRodzaju(r).naStronie; ++i)
+        t.tab << naklejka(i);
+    return t;
+}
+
+// A full sheet of labels whose texts are of everyday length, a long name among them, each
+// label's own texts ending in its number.
+TrescNaklejek pelnyArkusz(Rodzaj r)
+{
+    return arkusz(r, [r](int i) {
         const QString n = QString::number(i);
         const QString imie = i % 2 ? kDlugieNazwisko : QStringLiteral("Nowak Anna ") + n;
         if (r == Rodzaj::Paczki)
-            t.tab << QStringList{"Wyjazd",
-                                 "Nadawca " + n,
-                                 "+48600100200 +48600100300",
-                                 "Poland",
-                                 "00-950 Warszawa",
-                                 "Marszałkowska 140/12",
-                                 imie,
-                                 "+4917012345",
-                                 "Germany",
-                                 "10115 Berlin " + n,
-                                 "Hauptstraße 21"};
-        else
-            t.tab << QStringList{"WA 1111",
-                                 imie,
-                                 "+48600100200 +48600100300",
-                                 "Poland",
-                                 "00-950 Warszawa",
-                                 "Marszałkowska 140/12",
-                                 "Germany",
-                                 "10115 Berlin " + n,
-                                 "Hauptstraße 21",
-                                 "POWRÓT"};
-    }
-    return t;
+            return QStringList{"Wyjazd",
+                               "Nadawca " + n,
+                               "+48600100200 +48600100300",
+                               "Poland",
+                               "00-950 Warszawa",
+                               "Marszałkowska 140/12",
+                               imie,
+                               "+4917012345",
+                               "Germany",
+                               "10115 Berlin " + n,
+                               "Hauptstraße 21"};
+        return QStringList{"WA 1111",
+                           imie,
+                           "+48600100200 +48600100300",
+                           "Poland",
+                           "00-950 Warszawa",
+                           "Marszałkowska 140/12",
+                           "Germany",
+                           "10115 Berlin " + n,
+                           "Hauptstraße 21",
+                           "POWRÓT"};
+    });
 }
 
 QString tekstStrony(const QString &pdf, int strona)
@@ -66,12 +77,198 @@ QString tekstStrony(const QString &pdf, int strona)
             s << w.tekst;
     return s.join(QLatin1Char(' '));
 }
+
+// A queue of the test scheduler: its paper upright (points) and the margins its PPD gives it
+// (left, top, right, bottom); a raw queue has none, and prints where the printing support
+// assumes.
+struct Kolejka {
+    QString nazwa;
+    QSizeF papier;
+    std::optional<QMarginsF> marginesy;
+};
+
+const QList<Kolejka> &kolejki()
+{
+    static const QSizeF a4(595, 842);
+    static const QList<Kolejka> k{
+        {QStringLiteral("Omega"), a4, std::nullopt},
+        {kMarginesy, a4, QMarginsF(10, 16, 12, 14)},
+        {cupstest::kSzerokie, a4, QMarginsF(64.8, 14.4, 21.6, 72)},
+        {QStringLiteral("Letter"), QSizeF(612, 792), QMarginsF(18, 72, 90, 36)},
+        {QStringLiteral("A5"), QSizeF(420, 595), QMarginsF(12, 12, 12, 12)},
+        // Its jobs are landscape unless they ask for portrait.
+        {QStringLiteral("Poziome"), a4, QMarginsF(10, 16, 12, 14)},
+    };
+    return k;
+}
+
+Kolejka opisKolejki(const QString &nazwa)
+{
+    for (const Kolejka &k : kolejki())
+        if (k.nazwa == nazwa)
+            return k;
+    return {};
+}
+
+// The part of the queue's paper its printer reaches (points from the page's top-left corner) as
+// a page of that orientation lies: a landscape page is turned a quarter counterclockwise onto the
+// paper, as the PPDs say (*LandscapeOrientation: Plus90), so the paper's left margin is the
+// page's top, its bottom margin the page's left.
+QRectF obszarKolejki(const Kolejka &k, QPageLayout::Orientation o)
+{
+    if (!k.marginesy)
+        return obszarWydruku(k.nazwa, o);
+    const QMarginsF m = *k.marginesy;
+    if (o == QPageLayout::Portrait)
+        return QRectF(QPointF(), k.papier).marginsRemoved(m);
+    return QRectF(QPointF(), k.papier.transposed())
+        .marginsRemoved(QMarginsF(m.bottom(), m.left(), m.top(), m.right()));
+}
+
+// The orientation a print job asked for, from its control file in the spool folder (the IPP
+// attribute orientation-requested: 3 portrait, 4 landscape); 0 when it asked for none.
+int orientacjaZadania(int id)
+{
+    QFile f(QDir(qEnvironmentVariable("KOLVERA_TEST_CUPS_SPOOL"))
+                .filePath(QStringLiteral("c%1").arg(id, 5, 10, QLatin1Char('0'))));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray d = f.readAll();
+    // An enum attribute: tag 0x23, the name's length and name, the value's length (4) and value.
+    const QByteArray nazwa("orientation-requested");
+    const qsizetype i = d.indexOf(QByteArray("\x23\x00", 2) + char(nazwa.size()) + nazwa);
+    const qsizetype v = i + 3 + nazwa.size();
+    if (i < 0 || v + 6 > d.size() || d.at(v) != 0 || d.at(v + 1) != 4)
+        return 0;
+    return (uchar(d.at(v + 2)) << 24) | (uchar(d.at(v + 3)) << 16) | (uchar(d.at(v + 4)) << 8) |
+           uchar(d.at(v + 5));
+}
+
+// A text of `n` characters: `wzor` repeated and cut to length, ending in `koniec`.
+QString dlugi(const QString &wzor, int n, const QString &koniec = QString())
+{
+    QString t;
+    while (t.size() < n)
+        t += wzor;
+    return t.left(n - koniec.size()) + koniec;
+}
+
+// The longest texts the client and booking windows accept: surname and first name 50 each,
+// phones 15, postal code 10, place 50, district 10, street 50, house 10, an address's phones 20.
+const QString kNazwisko = dlugi(QStringLiteral("Szczebrzeszyńska-Wiśniewska-"), 50);
+const QString kImie = dlugi(QStringLiteral("Małgorzata Józefina "), 50);
+const QString kTelefon = QStringLiteral("+48 600 100 220");
+const QString kKod = QStringLiteral("00-950 WAW");
+const QString kMiejscowosc = dlugi(QStringLiteral("Grodzisk Mazowiecki-Żółwin "), 50);
+const QString kUlica = dlugi(QStringLiteral("Aleja Marszałka Józefa Piłsudskiego "), 50);
+const QString kDom = QStringLiteral("106/6 m.12");
+
+// A full sheet of labels whose every text is as long as the windows let it be, each label's
+// name ending in its number.
+TrescNaklejek najdluzszyArkusz(Rodzaj r)
+{
+    const QString telefony = kTelefon + QLatin1Char(' ') + kTelefon;
+    const QString miejsce = kKod + QLatin1Char(' ') + kMiejscowosc + QStringLiteral(" Mokotów-Pn");
+    const QString ulica = kUlica + QLatin1Char(' ') + kDom;
+    return arkusz(r, [=](int i) {
+        const QString nr = QStringLiteral(" %1").arg(i);
+        const QString nazwa = kNazwisko + QLatin1Char(' ') + dlugi(kImie, 50, nr);
+        if (r == Rodzaj::Paczki)
+            return QStringList{"Powrót",   nazwa,   telefony, "Bosnia and Herzegovina",
+                               miejsce,    ulica,
+                               dlugi(QStringLiteral("Schmidt-Übermann-Großkopf-"), 50, nr),
+                               kTelefon,   "Germany", miejsce,  ulica};
+        return QStringList{"WA 1111", nazwa,     telefony, "Bosnia and Herzegovina", miejsce,
+                           ulica,     "Germany", miejsce,  ulica,                    "POWRÓT"};
+    });
+}
+
+// A day of the first vehicle like pelnyDzien's, with every text of its bookings and client as
+// long as the windows let it be.
+void najdluzszyDzien(Fixture &f)
+{
+    const int kl = f.klient(kImie, kNazwisko, kTelefon, kTelefon);
+    const QString telefonAdresu = QStringLiteral("+48 22 123 45 67 w.89");
+    for (int etap = 1; etap <= 4; ++etap) {
+        const bool powrot = etap >= 3;
+        const bool zbiorka = etap % 2 == 1;
+        QVariantMap w{{"IDP", kl},
+                      {"Data", powrot ? printingtest::kPowrot : printingtest::kWyjazd},
+                      {"TempKraj", powrot ? 1 : 0},
+                      {"A1", zbiorka ? f.auto1 : f.auto2},
+                      {"A2", zbiorka ? f.auto2 : f.auto1},
+                      {zbiorka ? "Lp1" : "Lp2", 1},
+                      {"Potwierdz", 1},
+                      {"Godzina", "06:30"},
+                      {"Ilosc", 12},
+                      {"IloscDB", 11},
+                      {"IloscZ", 2},
+                      {"Uwagi", dlugi(QStringLiteral("Dwie walizki, klatka i wózek dziecięcy. "),
+                                      120)}};
+        for (const char *s : {"1", "2"}) {
+            const QString n = QString::fromLatin1(s);
+            w.insert(QStringLiteral("Kod") + n, kKod);
+            w.insert(QStringLiteral("Miejscowosc") + n, kMiejscowosc);
+            w.insert(QStringLiteral("NrM") + n, QStringLiteral("Mokotów-Pn"));
+            w.insert(QStringLiteral("Ulica") + n, kUlica);
+            w.insert(QStringLiteral("Dom") + n, kDom);
+            w.insert(n + QStringLiteral("Telefon1"), telefonAdresu);
+            w.insert(n + QStringLiteral("Telefon2"), telefonAdresu);
+        }
+        f.zgloszenie(w);
+        w.insert({{"Co", "P"},
+                  {zbiorka ? "Lp1" : "Lp2", 2},
+                  {"Ilosc", 3},
+                  {"IloscDB", 1},
+                  {"NrZP", "K-17/2026/X"},
+                  {"Nazwisko", kNazwisko},
+                  {"Telefon", kTelefon},
+                  {"Telefon2", kTelefon},
+                  {"Zaplata", 1}});
+        f.zgloszenie(w);
+    }
+}
+
+// The places (row/column from 1, as "7/1") the warning before a label job names, or none.
+QStringList nazwaneMiejsca(const QList<core::MessageRequest> &komunikaty)
+{
+    static const QRegularExpression miejsca(QStringLiteral("\\(wiersz/kolumna\\): ([^.]*)\\."));
+    for (const auto &k : komunikaty)
+        if (const auto m = miejsca.match(k.text); m.hasMatch())
+            return m.captured(1).split(QStringLiteral(", "));
+    return {};
+}
+
+// The places of a page of labels (see nazwaneMiejsca) whose texts are not all there whole: a
+// label is found whole when each of its texts stands whole in one run of its cell's words.
+QStringList niepelneNaStronie(const QString &pdf, const TrescNaklejek &t, int kolumn,
+                              const std::function<QRectF(int)> &komorka)
+{
+    QStringList wspolne{t.firma};
+    if (t.rodzaj == Rodzaj::Paczki)
+        wspolne << t.pojazd;
+    QStringList out;
+    const auto s1 = ciagi(pdf, 1, 4);
+    for (qsizetype j = 0; j < t.tab.size(); ++j) {
+        const QStringList w = wKomorce(s1, komorka(int(j)));
+        const QString razem = w.join(QLatin1Char('|'));
+        bool caly = true;
+        for (const QString &tekst : t.tab.at(j) + wspolne)
+            caly = caly && (tekst.isEmpty() || razem.contains(tekst));
+        if (!caly)
+            out << QStringLiteral("%1/%2").arg(j / kolumn + 1).arg(j % kolumn + 1);
+    }
+    return out;
+}
 } // namespace
 
-// Every document on paper of every kind of printer: a raw queue, one with small margins and one
-// with large, uneven margins. Whatever the printer reaches, every word lies inside its printable
-// area, no two words of a page lie over one another, and every label text stays in its label's
-// cell; nothing is lost, and where a label cannot be printed whole the operator was told.
+// Every document on paper of every kind of printer: a raw queue, A4 ones with small and with
+// large, uneven margins, Letter and A5 ones, and one whose jobs are landscape unless they ask;
+// with everyday texts and with the longest ones the windows accept. Every page is laid out on
+// the queue's own paper, every word lies inside the part its printer reaches as the page lies,
+// each job asks for the orientation of its document, every label is whole or named in the
+// warning before the job; with everyday texts no two words of a page lie over one another,
+// every label text stays in its cell and nothing is lost.
 class PapierTest : public QObject
 {
     Q_OBJECT
@@ -83,15 +280,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kolejka");
         QTest::addColumn<QString>("dokument");
-        for (const QString &k : {QStringLiteral("Omega"), kMarginesy, cupstest::kSzerokie})
+        QTest::addColumn<bool>("najdluzsze");
+        for (const Kolejka &k : kolejki())
             for (const char *d : {"passenger list", "day list", "parcel labels", "luggage labels"})
-                QTest::newRow(qPrintable(k + QStringLiteral(": ") + QLatin1String(d)))
-                    << k << QString::fromLatin1(d);
+                for (const bool n : {false, true})
+                    QTest::newRow(qPrintable(k.nazwa + QStringLiteral(": ") + QLatin1String(d) +
+                                             (n ? QStringLiteral(", longest texts")
+                                                : QString())))
+                        << k.nazwa << QString::fromLatin1(d) << n;
     }
     void wZasiegu()
     {
         QFETCH(QString, kolejka);
         QFETCH(QString, dokument);
+        QFETCH(bool, najdluzsze);
         if (!cupstest::dostepny())
             QSKIP("no test print scheduler (scripts/test starts one)");
         Fixture f;
@@ -101,13 +303,14 @@ private Q_SLOTS:
         const bool bagaz = dokument == QLatin1String("luggage labels");
         const int przed = cupstest::ostatnieZadanie();
         QStringList wymagane; // texts every page must show whole
+        TrescNaklejek naklejki;
         if (dokument == QLatin1String("passenger list")) {
-            f.pelnyDzien();
+            najdluzsze ? najdluzszyDzien(f) : f.pelnyDzien();
             QVERIFY(printing::DrukujLista(printingtest::Fixture::parametry()));
             wymagane << QStringLiteral("Przewozy Nowak Sp. z o.o.")
                      << QStringLiteral("(A) WA 1111");
         } else if (dokument == QLatin1String("day list")) {
-            f.pelnyDzien();
+            najdluzsze ? najdluzszyDzien(f) : f.pelnyDzien();
             QVector<int> id;
             QSqlQuery q(core::ConBaza());
             QVERIFY(q.exec(QStringLiteral("SELECT ID FROM TS_Zgloszenia ORDER BY ID")));
@@ -122,93 +325,117 @@ private Q_SLOTS:
                      << QStringLiteral("Wyjazd: 2026-03-02")
                      << QStringLiteral("Wyjzdy w dniu: 2026-03-02");
         } else {
-            QVERIFY(drukujNaklejki(pelnyArkusz(paczki ? Rodzaj::Paczki : Rodzaj::Bagaz)));
+            const Rodzaj r = paczki ? Rodzaj::Paczki : Rodzaj::Bagaz;
+            naklejki = najdluzsze ? najdluzszyArkusz(r) : pelnyArkusz(r);
+            QVERIFY(drukujNaklejki(naklejki));
         }
         const auto zadania = cupstest::zadaniaPo(przed);
         QCOMPARE(zadania.size(), 1);
         QCOMPARE(zadania.first().kolejka, kolejka);
         const QString pdf = zadania.first().plik;
-        printingtest::zachowajStrone(pdf,
-                                     QStringLiteral("papier-%1-%2.pdf").arg(kolejka, dokument));
+        printingtest::zachowajStrone(pdf, QStringLiteral("papier-%1-%2%3.pdf")
+                                              .arg(kolejka, dokument,
+                                                   najdluzsze ? QStringLiteral("-longest")
+                                                              : QString()));
         const QPageLayout::Orientation o = paczki ? QPageLayout::Landscape : QPageLayout::Portrait;
-        const QRectF obszar = obszarWydruku(kolejka, o);
-        if (kolejka == cupstest::kSzerokie && !paczki)
-            QVERIFY(std::abs(obszar.left() - 64.8) < 0.5 && std::abs(obszar.top() - 14.4) < 0.5);
+        // The job asks for its document's orientation, and its pages are the queue's paper.
+        QTRY_VERIFY(orientacjaZadania(zadania.first().id) >= 0); // its control file written
+        QCOMPARE(orientacjaZadania(zadania.first().id), paczki ? 4 : 3);
+        const Kolejka k = opisKolejki(kolejka);
+        const QSizeF papier = paczki ? k.papier.transposed() : k.papier;
+        const QSizeF strona = rozmiarStrony(pdf);
+        QVERIFY2(std::abs(strona.width() - papier.width()) < 1 &&
+                     std::abs(strona.height() - papier.height()) < 1,
+                 qPrintable(QStringLiteral("pages of %1 x %2 points")
+                                .arg(strona.width())
+                                .arg(strona.height())));
+        const QRectF obszar = obszarKolejki(k, o);
 
         QString poza;
         QVERIFY2(wObszarze(pdf, obszar, &poza), qPrintable(poza));
-        const QStringList nakladanie = cupstest::nakladajaceSie(cupstest::slowa(pdf));
-        QVERIFY2(nakladanie.isEmpty(), qPrintable(nakladanie.join(QLatin1Char('\n'))));
         for (int s = 1; s <= cupstest::liczbaStron(pdf); ++s) {
             const QString t = tekstStrony(pdf, s);
             for (const QString &w : wymagane)
                 QVERIFY2(t.contains(w),
                          qPrintable(QStringLiteral("page %1 lacks %2").arg(s).arg(w)));
         }
+        const auto &komunikaty = f.env.host().messages;
+        if (paczki || bagaz) {
+            // Every label whole or named, by its place on the sheet, in the one warning before
+            // the job.
+            std::function<QRectF(int)> komorka;
+            if (paczki) {
+                // The sheet's cells, found from where the first two labels' texts begin (100
+                // twips inside their cells) and from the sheet's scale, which the upper and the
+                // lower labels' first lines show.
+                const auto s1 = ciagi(pdf, 1, 4);
+                const auto gdzie = [&](const QString &tekst) {
+                    for (const auto &w : s1)
+                        if (w.tekst.startsWith(tekst.left(10)))
+                            return QPointF(w.xMin, w.yMin);
+                    return QPointF(-1, -1);
+                };
+                const QPointF n1 = gdzie(naklejki.tab.at(0).at(1));
+                const QPointF n3 = gdzie(naklejki.tab.at(0).at(6));
+                QVERIFY(n1.x() >= 0 && n3.y() > n1.y());
+                const double skala = (n3.y() - n1.y()) / pt(3300);
+                QVERIFY(skala > 0.5 && skala <= 1.0001);
+                const QSizeF rozmiar(pt(7250) * skala, pt(5000) * skala);
+                const QPointF rog = n1 - QPointF(pt(100), pt(100)) * skala;
+                komorka = [=](int j) {
+                    return QRectF(rog + QPointF(rozmiar.width() * (j % 2),
+                                                rozmiar.height() * (j / 2)),
+                                  rozmiar);
+                };
+                if (!najdluzsze)
+                    QVERIFY2(wKomorkach(pdf, rog, rozmiar, &poza), qPrintable(poza));
+            } else {
+                // Each label on its own cell of the sheet, which is the paper.
+                komorka = [](int j) {
+                    return QRectF(pt(3969 * (j % 3)), pt(2405 * (j / 3)), pt(3969), pt(2405));
+                };
+                QVERIFY2(wKomorkach(pdf, QPointF(), QSizeF(pt(3969), pt(2405)), &poza),
+                         qPrintable(poza));
+            }
+            const QStringList niepelne =
+                niepelneNaStronie(pdf, naklejki, paczki ? 2 : 3, komorka);
+            QCOMPARE(nazwaneMiejsca(komunikaty), niepelne);
+            QVERIFY(komunikaty.size() <= 1);
+            if (!niepelne.isEmpty())
+                QVERIFY2(komunikaty.first().text.contains(kolejka),
+                         qPrintable(komunikaty.first().text));
+            if (!najdluzsze) {
+                // Everyday labels the printer reaches whole are printed whole.
+                for (int j = 0; j < naklejki.tab.size(); ++j)
+                    if (obszar.contains(komorka(j)))
+                        QVERIFY2(!niepelne.contains(QStringLiteral("%1/%2")
+                                                        .arg(j / (paczki ? 2 : 3) + 1)
+                                                        .arg(j % (paczki ? 2 : 3) + 1)),
+                                 qPrintable(QString::number(j)));
+            }
+            if (kolejka == cupstest::kSzerokie && bagaz)
+                for (const char *m : {"7/1", "7/2", "7/3"})
+                    QVERIFY(niepelne.contains(QLatin1String(m)));
+            if (!najdluzsze && (kolejka == kMarginesy || kolejka == QLatin1String("Omega")))
+                QVERIFY(komunikaty.isEmpty());
+        } else {
+            QVERIFY(komunikaty.isEmpty());
+        }
+        if (najdluzsze)
+            return;
+        const QStringList nakladanie = cupstest::nakladajaceSie(cupstest::slowa(pdf));
+        QVERIFY2(nakladanie.isEmpty(), qPrintable(nakladanie.join(QLatin1Char('\n'))));
         if (dokument == QLatin1String("passenger list"))
             QVERIFY(tekstStrony(pdf, 1).contains(QStringLiteral("Przesiadka do: (B) WB 2222")));
         if (dokument == QLatin1String("day list"))
             QCOMPARE(tekstStrony(pdf, 1).count(QStringLiteral("Wyjazd: ")), 8);
-
-        const auto &komunikaty = f.env.host().messages;
         if (paczki) {
-            // The sheet's cells, found from where the first three labels' senders stand (100
-            // twips inside their cells): every text inside its label's cell, all four whole.
-            const auto s1 = ciagi(pdf, 1, 4);
-            const auto gdzie = [&](const QString &tekst) {
-                for (const auto &w : s1)
-                    if (w.tekst == tekst)
-                        return QPointF(w.xMin, w.yMin);
-                return QPointF(-1, -1);
-            };
-            const QPointF n1 = gdzie("Nadawca 1"), n2 = gdzie("Nadawca 2"), n3 = gdzie("Nadawca 3");
-            QVERIFY(n1.x() >= 0 && n2.x() > n1.x() && n3.y() > n1.y());
-            const double skala = (n2.x() - n1.x()) / pt(7250);
-            QVERIFY(skala > 0.5 && skala <= 1.0001);
-            QVERIFY(std::abs((n3.y() - n1.y()) / pt(5000) - skala) < 0.01);
-            const QSizeF komorka(pt(7250) * skala, pt(5000) * skala);
-            const QPointF rog = n1 - QPointF(pt(100), pt(100)) * skala;
-            QVERIFY2(wKomorkach(pdf, rog, komorka, &poza), qPrintable(poza));
             const QString t = tekstStrony(pdf, 1);
             for (int i = 1; i <= 4; ++i)
                 QVERIFY2(t.contains(QStringLiteral("10115 Berlin %1").arg(i)), qPrintable(t));
             QCOMPARE(t.count(QStringLiteral("Hauptstraße 21")), 4);
             QCOMPARE(t.count(QStringLiteral("Marszałkowska 140/12")), 4);
             QCOMPARE(t.count(QStringLiteral("(A) WA 1111")), 4);
-            QVERIFY(komunikaty.isEmpty());
-        } else if (bagaz) {
-            // Each label on its own cell of the sheet, which is the paper.
-            QVERIFY2(wKomorkach(pdf, QPointF(), QSizeF(pt(3969), pt(2405)), &poza),
-                     qPrintable(poza));
-            const auto s1 = ciagi(pdf, 1, 4);
-            const QRectF o = obszarWydruku(kolejka, QPageLayout::Portrait);
-            // Cells the printer reaches whole carry their whole label; the operator is told of
-            // the others before the job.
-            QStringList niepelne;
-            for (int j = 0; j < 21; ++j) {
-                const QRectF k(pt(3969 * (j % 3)), pt(2405 * (j / 3)), pt(3969), pt(2405));
-                const QStringList w = wKomorce(s1, k);
-                const bool caly = w.contains(QStringLiteral("POWRÓT")) &&
-                                  w.contains(QStringLiteral("WA 1111")) &&
-                                  w.contains(QStringLiteral("10115 Berlin %1").arg(j + 1)) &&
-                                  w.contains(QStringLiteral("Przewozy Nowak Sp. z o.o."));
-                if (!caly)
-                    niepelne << QStringLiteral("%1/%2").arg(j / 3 + 1).arg(j % 3 + 1);
-                if (o.contains(k))
-                    QVERIFY2(caly, qPrintable(w.join(QLatin1Char('|'))));
-            }
-            if (kolejka == cupstest::kSzerokie) {
-                QCOMPARE(niepelne, (QStringList{"7/1", "7/2", "7/3"}));
-                QCOMPARE(komunikaty.size(), 1);
-                QVERIFY2(komunikaty.first().text.contains(kolejka) &&
-                             komunikaty.first().text.contains(niepelne.join(QStringLiteral(", "))),
-                         qPrintable(komunikaty.first().text));
-            } else {
-                QCOMPARE(niepelne, QStringList());
-                QVERIFY(komunikaty.isEmpty());
-            }
-        } else {
-            QVERIFY(komunikaty.isEmpty());
         }
     }
 

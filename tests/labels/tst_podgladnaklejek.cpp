@@ -393,8 +393,9 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(env.host().messageTexts(),
-                 QStringList{QStringLiteral("Drukarka Szerokie nie sięga całych naklejek na "
-                                            "bagaże w miejscach arkusza (wiersz/kolumna): ") +
+                 QStringList{QStringLiteral("Na drukarce Szerokie nie zmieszczą się w całości "
+                                            "naklejki na bagaże w miejscach arkusza "
+                                            "(wiersz/kolumna): ") +
                              miejsca +
                              QStringLiteral(".\rNa tych naklejkach część tekstu nie zostanie "
                                             "wydrukowana.")});

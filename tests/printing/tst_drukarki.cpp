@@ -51,7 +51,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("podana");
         QTest::addColumn<QString>("zaznaczona");
         QTest::newRow("empty: the first entry") << ""
-                                                << "Alfa";
+                                                << "A5";
         QTest::newRow("a printer") << "Omega"
                                    << "Omega";
         QTest::newRow("the default entry") << "Domyślna drukarka systemowa"
@@ -70,8 +70,8 @@ private Q_SLOTS:
         core::DrukarkaD d(podana);
         QCOMPARE(d.windowTitle(), QStringLiteral("Wybór drukarki"));
         // Sorted as Polish text without regard to letter case: the default entry among them.
-        QCOMPARE(wpisy(d), (QStringList{"Alfa", "biuro", "Domyślna drukarka systemowa", "Marginesy",
-                                        "Omega", "Szerokie"}));
+        QCOMPARE(wpisy(d), (QStringList{"A5", "Alfa", "biuro", "Domyślna drukarka systemowa",
+                                        "Letter", "Marginesy", "Omega", "Poziome", "Szerokie"}));
         QCOMPARE(zaznaczony(d), zaznaczona);
     }
 

@@ -41,6 +41,8 @@ QProgressDialog *MapaForm::przygotujMapeDrog()
     okno->setMinimumDuration(0);
     okno->setAttribute(Qt::WA_DeleteOnClose);
     connect(przygotowanie, &RoadNetworkPreparation::progress, okno, &QProgressDialog::setValue);
+    connect(przygotowanie, &RoadNetworkPreparation::waitingForAnotherDesk, okno,
+            &QProgressDialog::setLabelText);
     connect(okno, &QProgressDialog::canceled, przygotowanie, &RoadNetworkPreparation::cancel);
     const QPointer<QProgressDialog> oknoPostepu(okno);
     connect(przygotowanie, &RoadNetworkPreparation::finished, this,

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -755,16 +756,48 @@ constexpr Stage kStages[] = {
 };
 constexpr int kParseShare = 45;
 
+// A preparation holds a lock file beside its temporary folder (the folder's name and ".lock")
+// from before the folder is made until it is gone. A lock whose process no longer runs on this
+// machine is stale at once; one of another machine (a map folder shared by desks) after a day.
+constexpr int kStaleLockMs = 24 * 3600 * 1000;
+
+QString lockFileOf(const QString &temporary)
+{
+    return temporary + QStringLiteral(".lock");
+}
+
 // Leftovers of a preparation that did not end (the program was stopped): folders under the
-// temporary names.
-void removeLeftovers(const QString &mapFolder)
+// temporary names that no running preparation owns, and their lock files. Whether another
+// preparation of the folder is running (owns one of them).
+bool removeLeftovers(const QString &mapFolder)
 {
     const QString pattern = QLatin1String(RoadNetwork::kFolder);
-    const QFileInfoList dirs =
-        QDir(mapFolder).entryInfoList({pattern + QStringLiteral(".tmp-*"), pattern + QStringLiteral(".old-*")},
-                                      QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QFileInfo &d : dirs)
+    const QDir dir(mapFolder);
+    bool running = false;
+    for (const QFileInfo &d : dir.entryInfoList({pattern + QStringLiteral(".tmp-*")},
+                                                 QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QLockFile lock(lockFileOf(d.absoluteFilePath()));
+        lock.setStaleLockTime(kStaleLockMs);
+        if (!lock.tryLock(0)) {
+            running = true;
+            continue;
+        }
         QDir(d.absoluteFilePath()).removeRecursively();
+    }
+    // Lock files left without their folder.
+    for (const QFileInfo &f : dir.entryInfoList({pattern + QStringLiteral(".tmp-*.lock")}, QDir::Files)) {
+        const QString folder = f.absoluteFilePath().chopped(5);
+        if (QFileInfo::exists(folder))
+            continue;
+        QLockFile lock(f.absoluteFilePath());
+        lock.setStaleLockTime(kStaleLockMs);
+        if (!lock.tryLock(0))
+            running = true;
+    }
+    for (const QFileInfo &d : dir.entryInfoList({pattern + QStringLiteral(".old-*")},
+                                                 QDir::Dirs | QDir::NoDotAndDotDot))
+        QDir(d.absoluteFilePath()).removeRecursively();
+    return running;
 }
 
 QString randomTag()
@@ -781,6 +814,8 @@ RoadNetworkPreparation::RoadNetworkPreparation(const QString &mapFolder, QObject
 
 RoadNetworkPreparation::~RoadNetworkPreparation()
 {
+    if (m_lock && !isRunning())
+        removeTemporary();
     if (isRunning()) {
         m_cancelled = true;
         m_process->disconnect(this);
@@ -818,11 +853,17 @@ bool RoadNetworkPreparation::isRunning() const
     return m_process && m_process->state() != QProcess::NotRunning;
 }
 
+bool RoadNetworkPreparation::isWaiting() const
+{
+    return m_waitTimer && m_waitTimer->isActive();
+}
+
 bool RoadNetworkPreparation::start()
 {
-    if (isRunning())
+    if (isRunning() || isWaiting())
         return true;
     m_error.clear();
+    m_details.clear();
     m_log.clear();
     m_cancelled = false;
     m_listing = 0;
@@ -841,11 +882,57 @@ bool RoadNetworkPreparation::start()
                       .arg(exe.isEmpty() ? QStringLiteral("planetsplitter") : QStringLiteral("filedumper"));
         return false;
     }
-    removeLeftovers(m_mapFolder);
+    if (removeLeftovers(m_mapFolder)) {
+        // Another desk prepares the same extracts: its result will serve this desk too.
+        if (!m_waitTimer) {
+            m_waitTimer = new QTimer(this);
+            m_waitTimer->setInterval(500);
+            connect(m_waitTimer, &QTimer::timeout, this, &RoadNetworkPreparation::checkAnotherDesk);
+        }
+        m_waitTimer->start();
+        setPercent(0);
+        emit waitingForAnotherDesk(QStringLiteral("Mapa dróg jest właśnie przygotowywana na innym "
+                                                  "stanowisku - czekam na jej zakończenie."));
+        return true;
+    }
+    return startOwn();
+}
+
+void RoadNetworkPreparation::checkAnotherDesk()
+{
+    if (removeLeftovers(m_mapFolder))
+        return;
+    m_waitTimer->stop();
+    if (RoadNetwork::state(m_mapFolder) == RoadNetwork::State::Ready) {
+        setPercent(100);
+        emit finished(true);
+        return;
+    }
+    // The other desk gave no database (cancelled, failed, or made from other extracts): this
+    // desk prepares its own.
+    m_inputs = RoadNetwork::extracts(m_mapFolder);
+    m_signature = RoadNetwork::extractsSignature(m_mapFolder);
+    if (m_inputs.isEmpty()) {
+        m_error = QStringLiteral("W folderze mapy nie ma pliku OpenStreetMap (.osm.pbf, .osm).");
+        emit finished(false);
+        return;
+    }
+    if (!startOwn())
+        emit finished(false);
+}
+
+bool RoadNetworkPreparation::startOwn()
+{
+    const QString exe = program();
     m_temporary = QDir(m_mapFolder).filePath(QStringLiteral("%1.tmp-%2")
                                                  .arg(QLatin1String(RoadNetwork::kFolder), randomTag()));
-    if (!QDir().mkpath(m_temporary)) {
+    // The lock first: a desk that sees the folder sees that it is owned.
+    m_lock = std::make_unique<QLockFile>(lockFileOf(m_temporary));
+    m_lock->setStaleLockTime(kStaleLockMs);
+    if (!m_lock->tryLock(0) || !QDir().mkpath(m_temporary)) {
         m_error = QStringLiteral("Nie można utworzyć folderu %1.").arg(QDir::toNativeSeparators(m_temporary));
+        m_temporary.clear();
+        m_lock.reset();
         return false;
     }
     m_inputBytes = 0;
@@ -876,6 +963,13 @@ bool RoadNetworkPreparation::start()
 
 void RoadNetworkPreparation::cancel()
 {
+    if (isWaiting()) {
+        m_waitTimer->stop();
+        m_cancelled = true;
+        m_error = QStringLiteral("Przygotowanie mapy dróg przerwano.");
+        emit finished(false);
+        return;
+    }
     if (!isRunning())
         return;
     m_cancelled = true;
@@ -958,6 +1052,19 @@ void RoadNetworkPreparation::removeTemporary()
     if (!m_temporary.isEmpty())
         QDir(m_temporary).removeRecursively();
     m_temporary.clear();
+    m_lock.reset(); // unlocked: the lock file goes
+}
+
+// What the operator is told of a preparation program that ended with an error: in Polish,
+// naming the extracts; the program's own last words go to details().
+QString RoadNetworkPreparation::programFailed(const QString &program) const
+{
+    QStringList files;
+    for (const QFileInfo &f : m_inputs)
+        files << f.fileName();
+    return QStringLiteral("Przygotowanie mapy dróg nie powiodło się: program %1 nie przetworzył "
+                          "plików mapy (%2) - sprawdź, czy są poprawnymi plikami OpenStreetMap.")
+        .arg(program, files.join(QStringLiteral(", ")));
 }
 
 void RoadNetworkPreparation::processEnded()
@@ -976,8 +1083,8 @@ void RoadNetworkPreparation::processEnded()
             if (!l.isEmpty() && !l.startsWith(QLatin1String("===")))
                 lines << l;
         }
-        fail(QStringLiteral("Przygotowanie mapy dróg nie powiodło się: %1")
-                 .arg(lines.isEmpty() ? QString() : lines.constLast()));
+        m_details = lines.isEmpty() ? QString() : lines.constLast();
+        fail(programFailed(QStringLiteral("planetsplitter")));
         return;
     }
     listRoads();
@@ -1020,7 +1127,8 @@ void RoadNetworkPreparation::roadsListed()
     if (m_process->exitStatus() != QProcess::NormalExit || m_process->exitCode() != 0) {
         const QStringList lines =
             QString::fromLocal8Bit(m_process->readAllStandardError()).trimmed().split(QLatin1Char('\n'));
-        fail(QStringLiteral("Przygotowanie mapy dróg nie powiodło się: %1").arg(lines.constLast()));
+        m_details = lines.constLast();
+        fail(programFailed(QStringLiteral("filedumper")));
         return;
     }
     if (m_listing < int(std::size(kRoadLists))) {
@@ -1077,9 +1185,8 @@ void RoadNetworkPreparation::finishDatabase()
                 return;
             }
         }
-        removeTemporary();
     }
-    m_temporary.clear();
+    removeTemporary();
     setPercent(100);
     emit finished(true);
 }

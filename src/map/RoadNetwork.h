@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class QLockFile;
 class QProcess;
 class QTimer;
 
@@ -157,7 +158,10 @@ public:
     void cancel();
     bool isRunning() const;
     bool wasCancelled() const { return m_cancelled; }
+    // What went wrong, for the operator; the preparation programs' own words are in details().
     QString error() const { return m_error; }
+    QString details() const { return m_details; }
+    bool isWaiting() const;
     int percent() const { return m_percent; }
     // Runs the whole preparation and waits for it (for tools and benchmarks).
     static bool prepare(const QString &mapFolder, QString *error);
@@ -169,6 +173,10 @@ public:
 signals:
     void progress(int percent);
     void finished(bool ok);
+    // Another desk is preparing the same folder's road map: this one waits for it (the text
+    // says so to the operator) and then takes its result, or prepares the map itself when that
+    // one gave none.
+    void waitingForAnotherDesk(const QString &text);
 
 private:
     void readOutput();
@@ -180,6 +188,9 @@ private:
     void setPercent(int percent);
     void fail(const QString &why);
     void removeTemporary();
+    bool startOwn();
+    void checkAnotherDesk();
+    QString programFailed(const QString &program) const;
 
     QString m_mapFolder;
     QString m_signature;
@@ -195,7 +206,12 @@ private:
     int m_percent = 0;
     bool m_cancelled = false;
     QString m_error;
+    QString m_details;
     QString m_log;
+    // Held while the temporary folder is this preparation's: no other desk removes it.
+    std::unique_ptr<QLockFile> m_lock;
+    // Polls, while another desk prepares the folder, for that preparation's end.
+    QTimer *m_waitTimer = nullptr;
 };
 
 } // namespace map

@@ -1,9 +1,11 @@
-// Road legs beside a dual carriageway: two one-way carriageways a few tens of metres apart,
-// joined only at junctions 10 to 20 km apart, with places on both sides. Each leg must be the
+// Road legs beside a dual carriageway (two one-way carriageways a few tens of metres apart,
+// joined only at junctions 10 to 20 km apart, with places on both sides) and on one-way loops (a
+// ring road and a gyratory, with places just after each road into them). Each leg must be the
 // drive a car at the place really makes: it joins its nearest road (the carriageway beside it)
 // in that road's direction of travel, leaves at a junction, and arrives at its destination's
-// road point the same way. The test works that drive out itself, by its own shortest-path
-// search over the ways it wrote, and compares every leg of the program with it.
+// road point the same way, by the shortest way there. The test works that drive out itself, by
+// its own shortest-path search over the ways it wrote, and compares every leg of the program
+// with it.
 #include "MapTestSupport.h"
 
 #include "map/GeoMath.h"
@@ -214,6 +216,108 @@ GeoPoint placeBeside(const std::vector<GeoPoint> &line, const Place &p)
                           : GeoPoint{lat + p.besideKm / kKmPerDegreeLat, p.lon};
 }
 
+// A point at a bearing (degrees clockwise from north) and distance from a centre.
+GeoPoint atBearing(const GeoPoint &centre, double degrees, double km)
+{
+    const double b = degrees * M_PI / 180.0;
+    return {centre.lat + km * std::cos(b) / kKmPerDegreeLat,
+            centre.lon + km * std::sin(b) / (kKmPerDegreeLat * std::cos(centre.lat * M_PI / 180.0))};
+}
+
+// A one-way loop with roads in and out, and the places of its test: just after each road meets
+// the loop (where a car has only just entered it), a little further on the loop, and out on the
+// roads.
+struct Loop {
+    Roads roads;
+    std::vector<GeoPoint> places;
+};
+
+// At a junction of a loop, a road in and a road out: two one-way roads from the junction
+// outwards (along `bearing`) for `km`, 20 m apart from 50 m out on, joined at their far ends so
+// that a car can turn there. The places: 60 m beside each `placeKm` out, and 25 m beside each
+// 100 m out, just after a car leaves the loop or just before it enters.
+void roadsInAndOut(Loop &l, int junction, const GeoPoint &at, double bearing, double km,
+                   double placeKm)
+{
+    const auto beside = [&](double along, double side) {
+        return atBearing(atBearing(at, bearing, along), bearing + 90, side);
+    };
+    const auto node = [&l](const GeoPoint &p) { return l.roads.node(p.lat, p.lon); };
+    const int inFar = node(beside(km, -0.01)), outFar = node(beside(km, 0.01));
+    l.roads.ways.push_back(
+        {{inFar, node(beside(km / 2, -0.01)), node(beside(0.05, -0.01)), junction}, true, "primary"});
+    l.roads.ways.push_back(
+        {{junction, node(beside(0.05, 0.01)), node(beside(km / 2, 0.01)), outFar}, true, "primary"});
+    l.roads.ways.push_back({{outFar, inFar}, false, "primary"});
+    l.places.push_back(beside(placeKm, -0.07));
+    l.places.push_back(beside(placeKm, 0.07));
+    l.places.push_back(beside(0.1, 0.035));
+    l.places.push_back(beside(0.1, -0.035));
+}
+
+// A one-way ring of radius 1.5 km near 51.5 N 17.5 E, driven clockwise, a bend every 10 degrees
+// (262 m), with a road in and a road out (roadsInAndOut, 3.5 km long) meeting it at 0, 90, 180
+// and 270 degrees. The places: 30 m after each junction 20 m inside the ring, 150 m after it
+// 40 m inside and outside, and 2.5 km out beside both roads.
+Loop oneWayRing()
+{
+    const GeoPoint c{51.5, 17.5};
+    constexpr double kRadius = 1.5;
+    Loop l;
+    std::vector<int> ring;
+    for (int deg = 0; deg < 360; deg += 10)
+        ring.push_back(l.roads.node(atBearing(c, deg, kRadius).lat, atBearing(c, deg, kRadius).lon));
+    ring.push_back(ring.front());
+    l.roads.ways.push_back({ring, true, "primary"});
+    const double kmToDeg = 180.0 / (M_PI * kRadius); // degrees per km along the ring
+    for (int deg = 0; deg < 360; deg += 90) {
+        roadsInAndOut(l, ring[size_t(deg / 10)], atBearing(c, deg, kRadius), deg, 3.5, 2.5);
+        // Nearest the ring, not the road out beside the junction.
+        for (const auto &[km, side] : {std::pair{0.03, -0.02}, {0.15, -0.04}, {0.15, 0.04}})
+            l.places.push_back(atBearing(c, deg + km * kmToDeg, kRadius + side));
+    }
+    return l;
+}
+
+// A one-way gyratory near 52.5 N 16.5 E: a block 800 m east-west and 500 m north-south driven
+// clockwise, with a road in and a road out (roadsInAndOut, 2 km long) at the middle of each
+// side. The places: 30 m after each junction 15 m inside the block, 100 m after it 25 m outside,
+// and 1.5 km out beside both roads.
+Loop oneWayGyratory()
+{
+    const GeoPoint c{52.5, 16.5};
+    const auto at = [&c](double eastKm, double northKm) {
+        return atBearing(atBearing(c, 90, eastKm), 0, northKm);
+    };
+    Loop l;
+    const std::pair<double, double> corners[] = {{-0.4, 0.25}, {0.4, 0.25}, {0.4, -0.25}, {-0.4, -0.25}};
+    std::vector<int> block;
+    std::vector<std::pair<int, int>> middles; // the node and the side
+    for (int side = 0; side < 4; ++side) {
+        const auto [e1, n1] = corners[side];
+        const auto [e2, n2] = corners[(side + 1) % 4];
+        block.push_back(l.roads.node(at(e1, n1).lat, at(e1, n1).lon));
+        const GeoPoint m = at((e1 + e2) / 2, (n1 + n2) / 2);
+        block.push_back(l.roads.node(m.lat, m.lon));
+        middles.push_back({block.back(), side});
+    }
+    block.push_back(block.front());
+    l.roads.ways.push_back({block, true, "primary"});
+    for (const auto &[middle, side] : middles) {
+        const auto [e1, n1] = corners[side];
+        const auto [e2, n2] = corners[(side + 1) % 4];
+        const double outward = side * 90.0;                      // north, east, south, west
+        const double length = std::hypot(e2 - e1, n2 - n1);
+        roadsInAndOut(l, middle, at((e1 + e2) / 2, (n1 + n2) / 2), outward, 2, 1.5);
+        // Nearest the block, not the road out beside the junction.
+        for (const auto &[km, side] : {std::pair{0.03, -0.015}, {0.1, 0.025}}) {
+            const double f = 0.5 + km / length;
+            l.places.push_back(atBearing(at(e1 + f * (e2 - e1), n1 + f * (n2 - n1)), outward, side));
+        }
+    }
+    return l;
+}
+
 } // namespace
 
 class TestDualCarriageway : public QObject
@@ -244,6 +348,33 @@ private:
         return net;
     }
 
+    // The legs from a place to every other and back that differ from the test's own drive.
+    static QStringList legsNotTheDrive(RoadNetwork &net, const Roads &roads,
+                                       const std::vector<GeoPoint> &places, size_t place,
+                                       double toleranceKm, double toleranceShare)
+    {
+        QStringList wrong;
+        for (size_t other = 0; other < places.size(); ++other) {
+            if (other == place)
+                continue;
+            for (const auto &[from, to] :
+                 {std::pair{places[place], places[other]}, std::pair{places[other], places[place]}}) {
+                const double drive = roads.drive(from, to);
+                const auto leg = net.route(from, to);
+                if (!leg || std::abs(leg->km - drive) > std::max(toleranceKm, toleranceShare * drive))
+                    wrong << QStringLiteral("[%1 %2] -> [%3 %4]: %5 km, the drive %6 km")
+                                 .arg(from.lat, 0, 'f', 5)
+                                 .arg(from.lon, 0, 'f', 5)
+                                 .arg(to.lat, 0, 'f', 5)
+                                 .arg(to.lon, 0, 'f', 5)
+                                 .arg(leg ? QString::number(leg->km, 'f', 2)
+                                          : QStringLiteral("none"))
+                                 .arg(drive, 0, 'f', 2);
+            }
+        }
+        return wrong;
+    }
+
 private slots:
     // Each row is a place; its legs to every other place of the same motorway and back are
     // checked, so every pair is driven both ways.
@@ -268,26 +399,35 @@ private slots:
         const auto net =
             prepared(bending ? QStringLiteral("bending") : QStringLiteral("straight"), roads);
         QVERIFY(net);
-        const GeoPoint here = placeBeside(line, kPlaces[place]);
-        QStringList wrong;
-        for (int other = 0; other < int(std::size(kPlaces)); ++other) {
-            if (other == place)
-                continue;
-            const GeoPoint there = placeBeside(line, kPlaces[other]);
-            for (const auto &[from, to] : {std::pair{here, there}, std::pair{there, here}}) {
-                const double drive = roads.drive(from, to);
-                const auto leg = net->route(from, to);
-                if (!leg || std::abs(leg->km - drive) > std::max(0.2, 0.05 * drive))
-                    wrong << QStringLiteral("[%1 %2] -> [%3 %4]: %5 km, the drive %6 km")
-                                 .arg(from.lat, 0, 'f', 5)
-                                 .arg(from.lon, 0, 'f', 5)
-                                 .arg(to.lat, 0, 'f', 5)
-                                 .arg(to.lon, 0, 'f', 5)
-                                 .arg(leg ? QString::number(leg->km, 'f', 2)
-                                          : QStringLiteral("none"))
-                                 .arg(drive, 0, 'f', 2);
-            }
+        std::vector<GeoPoint> places;
+        for (const Place &p : kPlaces)
+            places.push_back(placeBeside(line, p));
+        const QStringList wrong = legsNotTheDrive(*net, roads, places, size_t(place), 0.2, 0.05);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // On a one-way loop a leg is the shortest drive that reaches the place as the loop's traffic
+    // goes: a place just after a junction is reached from that junction, not by a lap more.
+    void legsOnAOneWayLoopAreTheDrive_data()
+    {
+        QTest::addColumn<bool>("ring"); // else the gyratory
+        QTest::addColumn<int>("place");
+        for (const bool ring : {true, false}) {
+            const Loop l = ring ? oneWayRing() : oneWayGyratory();
+            for (int i = 0; i < int(l.places.size()); ++i)
+                QTest::addRow("%s, place %d [%.5f %.5f]", ring ? "ring" : "gyratory", i,
+                              l.places[size_t(i)].lat, l.places[size_t(i)].lon)
+                    << ring << i;
         }
+    }
+    void legsOnAOneWayLoopAreTheDrive()
+    {
+        QFETCH(bool, ring);
+        QFETCH(int, place);
+        const Loop l = ring ? oneWayRing() : oneWayGyratory();
+        const auto net = prepared(ring ? QStringLiteral("ring") : QStringLiteral("gyratory"), l.roads);
+        QVERIFY(net);
+        const QStringList wrong = legsNotTheDrive(*net, l.roads, l.places, size_t(place), 0.1, 0.03);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 };

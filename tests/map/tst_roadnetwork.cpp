@@ -118,6 +118,37 @@ QByteArray dualCarriagewayOsm()
     return osm;
 }
 
+// Near 53 N 22 E, road B west to east, bending every 0.005 degree, and from its point at
+// 22.01 E a cycle path cars may take (motorcar=yes) 1.85 km north. Routino asked for a point
+// of the path 50 m from B puts it on B, at the junction; that route ends on another road than
+// the one asked for, 50 m short of where it was asked.
+//
+//        T, 20 m east of the path at 53.016
+//   :
+//   : cycle path, 22.01 E, from B to 53.0185
+//   :
+//   B (53.00)  22.00 ==========+========== 22.02     S, 22 m south of B at 22.01 E
+QByteArray cyclePathOsm()
+{
+    QByteArray osm = R"(<?xml version="1.0" encoding="UTF-8"?>
+<osm version="0.6" generator="kolvera-test">
+)";
+    QByteArray roadB = " <way id=\"951\" version=\"1\">";
+    for (int i = 0; i <= 4; ++i) {
+        osm += QStringLiteral(" <node id=\"%1\" lat=\"53.00\" lon=\"%2\" version=\"1\"/>\n")
+                   .arg(400 + i)
+                   .arg(22.0 + 0.005 * i, 0, 'f', 3)
+                   .toUtf8();
+        roadB += QStringLiteral("<nd ref=\"%1\"/>").arg(400 + i).toUtf8();
+    }
+    osm += roadB + R"(<tag k="highway" v="primary"/></way>
+ <node id="502" lat="53.0185" lon="22.01" version="1"/>
+ <way id="953" version="1"><nd ref="402"/><nd ref="502"/><tag k="highway" v="cycleway"/><tag k="motorcar" v="yes"/></way>
+</osm>
+)";
+    return osm;
+}
+
 const GeoPoint A{50.00, 20.00}, C{50.20, 20.00}, E{50.15, 20.10}, G{50.40, 20.00};
 const GeoPoint P{51.00, 21.00}, Q{51.10, 21.00}, R{51.05, 21.05};
 // Halfway along the 11.132 km road A-B, where no junction is near.
@@ -366,6 +397,18 @@ private slots:
         QVERIFY2(std::abs(leg->km - km) < 0.03, qPrintable(QString::number(leg->km)));
     }
 
+    // A route Routino ends on another road than the one it was asked to reach is not the
+    // place's: S to T is 0.022 km from S to B, 1.781 km up the cycle path and 0.020 km from it
+    // to T, 1.823 km; the route that ends on B, where the path begins, would make it 1.773.
+    void aRouteEndedOnAnotherRoadIsNotThePlaces()
+    {
+        const auto net = preparedNetwork(cyclePathOsm());
+        QVERIFY(net);
+        const auto leg = net->route({52.9998, 22.01}, {53.016, 22.0103});
+        QVERIFY(leg);
+        QVERIFY2(std::abs(leg->km - 1.823) < 0.01, qPrintable(QString::number(leg->km, 'f', 3)));
+    }
+
     // Beyond a kilometre from every road a place has no road leg.
     void placesMoreThanAKilometreOffTheRoadsHaveNoRoute()
     {
@@ -446,8 +489,11 @@ private slots:
                                    "<osm><node id='1' lat='x' lon=</osm>\n"));
         QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::NeedsPreparation);
         QVERIFY(!RoadNetworkPreparation::prepare(m_folder, &error));
-        QVERIFY2(error.startsWith(QStringLiteral("Przygotowanie mapy dróg nie powiodło się: XML Parser")),
-                 qPrintable(error));
+        // In the operator's language, naming the files; not the router's own English.
+        QCOMPARE(error, QStringLiteral("Przygotowanie mapy dróg nie powiodło się: program "
+                                       "planetsplitter nie przetworzył plików mapy (okolica.osm, "
+                                       "zepsuty.osm) - sprawdź, czy są poprawnymi plikami "
+                                       "OpenStreetMap."));
         QVERIFY(leftovers(m_folder).isEmpty());
         // The earlier database stands, whole, but made from other extracts: not used.
         QVERIFY(QFileInfo::exists(QDir(RoadNetwork::databaseFolder(m_folder))
@@ -455,6 +501,47 @@ private slots:
         QVERIFY(!RoadNetwork::forFolder(m_folder));
         QFile::remove(QDir(m_folder).filePath(QStringLiteral("zepsuty.osm")));
         QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::Ready);
+    }
+
+    // Two desks prepare the road map of one folder at once: the second removes nothing of the
+    // first's work, says in Polish that it waits, and takes the first one's result; when the
+    // first is cancelled it prepares the map itself. A leftover no running preparation owns is
+    // still removed.
+    void twoDesksPrepareAtOnce_data()
+    {
+        QTest::addColumn<bool>("cancelFirst");
+        QTest::newRow("the first finishes") << false;
+        QTest::newRow("the first is cancelled") << true;
+    }
+    void twoDesksPrepareAtOnce()
+    {
+        QFETCH(bool, cancelFirst);
+        prepareFolder();
+        QVERIFY(QDir().mkpath(QDir(m_folder).filePath(QStringLiteral("trasy.tmp-porzucony"))));
+        RoadNetworkPreparation first(m_folder), second(m_folder);
+        QSignalSpy firstDone(&first, &RoadNetworkPreparation::finished);
+        QSignalSpy secondDone(&second, &RoadNetworkPreparation::finished);
+        QSignalSpy waiting(&second, &RoadNetworkPreparation::waitingForAnotherDesk);
+        QVERIFY2(first.start(), qPrintable(first.error()));
+        QVERIFY(!leftovers(m_folder).contains(QStringLiteral("trasy.tmp-porzucony")));
+        const QStringList firstsFolder = leftovers(m_folder);
+        QCOMPARE(firstsFolder.size(), 1);
+        QVERIFY2(second.start(), qPrintable(second.error()));
+        QCOMPARE(leftovers(m_folder), firstsFolder);
+        QCOMPARE(waiting.size(), 1);
+        QCOMPARE(waiting.constFirst().constFirst().toString(),
+                 QStringLiteral("Mapa dróg jest właśnie przygotowywana na innym stanowisku - "
+                                "czekam na jej zakończenie."));
+        if (cancelFirst)
+            first.cancel();
+        QVERIFY(firstDone.size() == 1 || firstDone.wait(60000));
+        QCOMPARE(firstDone.constFirst().constFirst().toBool(), !cancelFirst);
+        QVERIFY2(first.error().isEmpty() || cancelFirst, qPrintable(first.error()));
+        QVERIFY(secondDone.size() == 1 || secondDone.wait(60000));
+        QVERIFY2(secondDone.constFirst().constFirst().toBool(), qPrintable(second.error()));
+        QVERIFY(leftovers(m_folder).isEmpty());
+        QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::Ready);
+        QVERIFY(RoadNetwork::forFolder(m_folder));
     }
 
     // A database cut short, without a file or a stamp needs preparing; one whose files keep

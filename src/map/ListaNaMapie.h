@@ -86,8 +86,8 @@ public:
     // rows, the list with its partner and the loads are read again.
     virtual void poOdmowie() {}
     // After a write made outside the list (a route saved on the map): the rows of these
-    // bookings are read again, in this list and in its partner's; the cells stay unless
-    // zKomorkami (a save refused: the list shows what is stored).
+    // bookings are read again, in this list and in its partner's; the cells, and the values
+    // behind them, stay unless zKomorkami (the list then shows what is stored).
     virtual void odczytajWiersze(const QVector<int> &ids, bool zKomorkami = false)
     {
         Q_UNUSED(ids);

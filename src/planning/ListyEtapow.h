@@ -63,7 +63,9 @@ public:
     // XPCombo7_Click and its twins: the entry `wpis` was chosen in the stage's picker.
     void XPCombo_Click(int etap, const QString &wpis);
     // After a write made outside the lists (a route saved on the map): the rows of these
-    // bookings are read again in the stage's list and in its partner's; the cells stay.
+    // bookings are read again in the stage's list and in its partner's. Unless zKomorkami
+    // rewrites the cells, the cells stay and so do the values behind them (the leg's vehicle
+    // and the hand-over mark), which a write from the row compares with.
     void odczytajWiersze(int etap, const QVector<int> &ids, bool zKomorkami = false);
 
     void Image7_Click();

@@ -163,6 +163,36 @@ bool wczytajKierowcowDnia(const QString &data, QHash<int, KierowcaDnia> *wynik, 
     return true;
 }
 
+namespace
+{
+
+// The driver of the date of one vehicle as wczytajKierowcowDnia reads it: its first row.
+std::optional<KierowcaDnia> kierowcaPojazdu(QSqlDatabase db, const QString &data, int idAuta,
+                                            QString *blad)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    KierowcaDnia k;
+    if (q.prepare(QStringLiteral("SELECT a.IDK, a.Opis, k.Opis FROM TS_Auto_Kierowca a LEFT "
+                                 "JOIN TS_Kierowcy k ON k.ID=a.IDK WHERE a.Data=? AND a.IDA=? "
+                                 "ORDER BY a.ID"))) {
+        q.addBindValue(data);
+        q.addBindValue(idAuta);
+        if (q.exec() && q.next()) {
+            k.zKierowca = !q.value(0).isNull() && q.value(0).toInt() > 0;
+            k.opis = q.value(1).isNull() ? QString() : q.value(1).toString();
+            k.kierowca = q.value(2).isNull() ? QString() : q.value(2).toString();
+        }
+    }
+    if (q.lastError().isValid()) {
+        *blad = tekstBledu(q.lastError(), kTabela);
+        return std::nullopt;
+    }
+    return k;
+}
+
+} // namespace
+
 QString etykietaDnia(const KierowcaDnia &k)
 {
     return k.zKierowca ? k.opis + QLatin1Char(' ') + k.kierowca : QString();
@@ -189,7 +219,8 @@ Wypelnienie wypelnienieZKomorki(const QString &komorka)
 
 WynikKierowcy zapiszKierowce(QSqlDatabase db, const QString &data, int idAuta,
                              const QString &kierowca, const QString &opis,
-                             const QString &opisWstepny, const QString &etykietaPojazdu)
+                             const QString &opisWstepny, const QString &etykietaPojazdu,
+                             const std::optional<QString> &pokazana)
 {
     WynikKierowcy w;
     int idKierowcy = 0;
@@ -215,13 +246,27 @@ WynikKierowcy zapiszKierowce(QSqlDatabase db, const QString &data, int idAuta,
     // server the desks take turns on that vehicle and date until the commit. A database file
     // lets one writer in at a time and the add below looks again in the same statement, so
     // there no turn is needed (and none is held while another desk may be adding the row).
+    // A write checked against what the list showed holds the file's write lock from the check
+    // on, as a server holds the turn.
     std::optional<core::Transaction> t;
-    if (core::dialectOf(db) != core::Dialect::SQLite) {
+    const bool serwer = core::dialectOf(db) != core::Dialect::SQLite;
+    if (serwer || pokazana) {
         t.emplace(db);
         QSqlError e;
         if (!t->isActive() ||
-            !core::lockCounter(db, kTabela, data + QLatin1Char('/') + QString::number(idAuta), &e))
+            (serwer && !core::lockCounter(db, kTabela,
+                                          data + QLatin1Char('/') + QString::number(idAuta), &e)))
             return {false, tekstBledu(t->isActive() ? e : db.lastError(), kTabela), {}, {}};
+    }
+    if (pokazana) {
+        const std::optional<KierowcaDnia> teraz = kierowcaPojazdu(db, data, idAuta, &w.blad);
+        if (!teraz)
+            return {false, w.blad, {}, {}};
+        if (tekstPojazdu(*teraz, etykietaPojazdu) != *pokazana) {
+            WynikKierowcy zmieniony{false, {}, {}, {}};
+            zmieniony.zmienionaGdzieIndziej = true;
+            return zmieniony;
+        }
     }
     const auto wiersz = pierwsza(
         db, QStringLiteral("SELECT ID FROM TS_Auto_Kierowca WHERE Data=? AND IDA=? ORDER BY ID"),

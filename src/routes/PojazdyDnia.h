@@ -65,6 +65,9 @@ struct WynikKierowcy {
     QString blad;         // the database's error when !ok
     QString etykietaDnia; // new column 24 of the vehicle
     QString komorka;      // new text of the list's column 1
+    // The vehicle's driver of the date is no longer what the list showed (another desk changed
+    // it): nothing was written (!ok, no error).
+    bool zmienionaGdzieIndziej = false;
 };
 // The driver dialog accepted: `kierowca` the text of the driver box, `opis` the label box,
 // `opisWstepny` the label it was pre-filled with, `etykietaPojazdu` the vehicle's text
@@ -73,10 +76,14 @@ struct WynikKierowcy {
 // the database holds is refused (!ok, the reason in `blad`) and nothing is written; no driver
 // empties the driver and label of that row and writes nothing without one. Written on `db` (the
 // main connection, or another desk's in tests). Two desks that add the vehicle's row of the date at
-// the same moment leave one row, with the driver of the later.
+// the same moment leave one row, with the driver of the later. `pokazana`, when given, is the
+// text the list showed in the vehicle's column 1 when the dialog was opened: the write is made
+// only while the stored driver and label of the date still read so (tekstPojazdu), in one
+// transaction with the check, otherwise nothing is written (zmienionaGdzieIndziej).
 WynikKierowcy zapiszKierowce(QSqlDatabase db, const QString &data, int idAuta,
                              const QString &kierowca, const QString &opis,
-                             const QString &opisWstepny, const QString &etykietaPojazdu);
+                             const QString &opisWstepny, const QString &etykietaPojazdu,
+                             const std::optional<QString> &pokazana = std::nullopt);
 // Called by zapiszKierowce after it found no row of the vehicle and date and before it writes
 // one: the moment another desk may add that row. Tests make the other desk act there; none by
 // default.

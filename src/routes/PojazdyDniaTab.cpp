@@ -574,16 +574,44 @@ void PojazdyDniaTab::XPButton41_Click()
         core::Komunikat(QStringLiteral("Nie zdefiniowano listy kierowców - Przerywam !"), 2, 16);
         return;
     }
-    const Wypelnienie w = wypelnienieZKomorki(load::komorka(m_grid, r, 1)->text());
+    // What the operator acts on, as the list shows it when the dialog opens: the vehicle of
+    // the row, the date and the row's driver.
+    const QString pokazana = load::komorka(m_grid, r, 1)->text();
+    const int idAuta = ms.TabAuta[r].id;
+    const QString data = routes::T3(m_okno)->XPText7->text();
+    const Wypelnienie w = wypelnienieZKomorki(pokazana);
     ZmienAK dialog(&m_okno);
     dialog.Text1->setCurrentText(w.kierowca);
     dialog.XPText1->setText(w.opis);
     if (!dialog.pokaz(routes::T3(m_okno)->T6))
         return;
-    mainwindow::Pojazd &p = ms.TabAuta[r];
+    int wiersz = -1;
+    for (int i = 0; i < ms.TabAuta.size() && i < m_grid->rowCount(); ++i)
+        if (ms.TabAuta[i].id == idAuta)
+            wiersz = i;
+    if (wiersz < 0)
+        return;
+    mainwindow::Pojazd &p = ms.TabAuta[wiersz];
+    auto zmieniony = [&] {
+        core::Komunikat(QStringLiteral("Kierowcę pojazdu %1 zmieniono na innym stanowisku - "
+                                       "zmiany nie zapisano.")
+                            .arg(p.etykieta),
+                        2, 48);
+        WypGrid7();
+    };
+    // The list read again while the dialog was open shows another date or driver.
+    if (data != routes::T3(m_okno)->XPText7->text() ||
+        load::komorka(m_grid, wiersz, 1)->text() != pokazana) {
+        zmieniony();
+        return;
+    }
     const WynikKierowcy wynik =
-        zapiszKierowce(core::ConBaza(), routes::T3(m_okno)->XPText7->text(), p.id,
-                       dialog.Text1->currentText(), dialog.XPText1->text(), w.opis, p.etykieta);
+        zapiszKierowce(core::ConBaza(), data, p.id, dialog.Text1->currentText(),
+                       dialog.XPText1->text(), w.opis, p.etykieta, pokazana);
+    if (wynik.zmienionaGdzieIndziej) {
+        zmieniony();
+        return;
+    }
     if (!wynik.ok) {
         core::Komunikat(QStringLiteral("Nie udało się zapisać kierowcy pojazdu %1.").arg(p.etykieta) +
                             kCr + QStringLiteral("Opis błędu: ") + wynik.blad,
@@ -591,7 +619,7 @@ void PojazdyDniaTab::XPButton41_Click()
         return;
     }
     p.etykietaDnia = wynik.etykietaDnia;
-    load::komorka(m_grid, r, 1)->setText(wynik.komorka);
+    load::komorka(m_grid, wiersz, 1)->setText(wynik.komorka);
 }
 
 // --- Seams -----------------------------------------------------------------------------------

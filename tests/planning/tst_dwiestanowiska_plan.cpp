@@ -19,6 +19,7 @@
 #include "map/PanelPlanowania.h"
 #include "map/Route.h"
 #include "planning/PoleceniaEtapow.h"
+#include "routes/PojazdyDnia.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -53,7 +54,8 @@ enum Sciezka {
     PickerInnejDaty,      // the picker on a booking moved to another date
     PickerPrzekazanego,   // the picker on a booking handed over meanwhile
     PickerUsunietego,     // the picker on a booking deleted meanwhile
-    AnulowaniePrzekazania // the hand-over's cancel over a fresh assignment
+    AnulowaniePrzekazania, // the hand-over's cancel over a fresh assignment
+    KierowcaDnia           // the driver of the day over another desk's driver
 };
 
 class DwaStanowiska : public PlanFixture
@@ -286,7 +288,8 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem_data()
         {PickerInnejDaty, "picker over another date"},
         {PickerPrzekazanego, "picker over a hand-over"},
         {PickerUsunietego, "picker on a booking deleted"},
-        {AnulowaniePrzekazania, "hand-over cancel over an assignment"}};
+        {AnulowaniePrzekazania, "hand-over cancel over an assignment"},
+        {KierowcaDnia, "driver of the day over another desk's"}};
     for (const auto &[s, nazwa] : sciezki)
         for (bool serwer : {false, true})
             QTest::newRow(qPrintable(QStringLiteral("%1 / %2")
@@ -580,6 +583,30 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem()
         QVERIFY(zmieniony);
         QCOMPARE(DwaStanowiska::pojazd(f.b3), f.kr1);
         QCOMPARE(DwaStanowiska::przystanek(f.b3).toInt(), 3);
+        break;
+    }
+    case KierowcaDnia: {
+        // A's list shows KR 1 without a driver; B gives it Nowak; A's choice of Kowalski
+        // writes nothing.
+        const int kowalski = core::insertRow(core::ConBaza(), QStringLiteral("TS_Kierowcy"),
+                                             {QStringLiteral("Opis")}, {QStringLiteral("Kowalski")});
+        const int nowak = core::insertRow(core::ConBaza(), QStringLiteral("TS_Kierowcy"),
+                                          {QStringLiteral("Opis")}, {QStringLiteral("Nowak")});
+        QVERIFY(kowalski > 0 && nowak > 0);
+        DwaStanowiska::stanowiskoB(
+            QStringLiteral("INSERT INTO TS_Auto_Kierowca (Data, IDA, IDK, Opis) VALUES (?, ?, ?, ?)"),
+            {D, f.kr1, nowak, QStringLiteral("Bus B")});
+        const QString pokazana = QStringLiteral("(A) KR 1");
+        const routes::WynikKierowcy w = routes::zapiszKierowce(
+            core::ConBaza(), D, f.kr1, QStringLiteral("Kowalski"), QString(), pokazana, pokazana,
+            pokazana);
+        QVERIFY(!w.ok);
+        QVERIFY(w.zmienionaGdzieIndziej);
+        QCOMPARE(PlanFixture::wartosc(QStringLiteral("SELECT IDK FROM TS_Auto_Kierowca WHERE "
+                                                     "Data=? AND IDA=?"),
+                                      {D, f.kr1})
+                     .toInt(),
+                 nowak);
         break;
     }
     }

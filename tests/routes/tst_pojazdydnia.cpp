@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace mainwindow;
@@ -91,6 +92,7 @@ private slots:
     void kierowcaNowyWiersz();
     void kierowcaZaDlugiOpis();
     void kierowcaPustyOpis();
+    void kierowcaInnegoStanowiska();
     void kierowcaPusty();
     void kierowcaAnulowany();
     void kierowcaApostrof();
@@ -499,6 +501,41 @@ void TestPojazdyDnia::kierowcaPustyOpis()
     QCOMPARE(kolumnaPrzydzialu("Opis", f.D, f.kr1).toString(), QStringLiteral("Bus1"));
     QCOMPARE(f.g7()->item(0, 1)->text(), QStringLiteral("Bus1 | Kowalski"));
     QCOMPARE(przydzialow(f.kr1), 1);
+}
+
+// Another desk gives the vehicle a driver while the dialog is open: nothing is written, the
+// operator is told and the list shows the stored driver.
+void TestPojazdyDnia::kierowcaInnegoStanowiska()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    kierowca(QStringLiteral("Kowalski"));
+    const int nowak = kierowca(QStringLiteral("Nowak"));
+    QVERIFY(f.t->OpenInne());
+    f.data(f.dD);
+    const QString pokazana = f.g7()->item(0, 1)->text();
+    QVERIFY(!pokazana.contains(QLatin1Char('|')));
+    f.env.host().dialogScripts.enqueue([&](QDialog &d) {
+        {
+            QSqlDatabase b = TestEnvironment::drugieStanowisko(QStringLiteral("stanowisko_b"));
+            QSqlQuery q(b);
+            QVERIFY(q.prepare(QStringLiteral("INSERT INTO TS_Auto_Kierowca (Data, IDA, IDK, Opis) "
+                                             "VALUES (?, ?, ?, ?)")));
+            for (const QVariant &v : QVariantList{f.D, f.kr1, nowak, QStringLiteral("Bus B")})
+                q.addBindValue(v);
+            QVERIFY(q.exec());
+        }
+        core::closeConnection(QStringLiteral("stanowisko_b"));
+        odpowiedz(QStringLiteral("Kowalski"), QStringLiteral("Bus A"), true)(d);
+    });
+    f.p().XPButton41_Click();
+    QCOMPARE(kolumnaPrzydzialu("IDK", f.D, f.kr1).toInt(), nowak);
+    QCOMPARE(kolumnaPrzydzialu("Opis", f.D, f.kr1).toString(), QStringLiteral("Bus B"));
+    QCOMPARE(przydzialow(f.kr1), 1);
+    QVERIFY2(f.env.host().messageTexts().join('|').contains(
+                 QStringLiteral("zmieniono na innym stanowisku")),
+             qPrintable(f.env.host().messageTexts().join('|')));
+    QCOMPARE(f.g7()->item(0, 1)->text(), QStringLiteral("Bus B | Nowak"));
 }
 
 void TestPojazdyDnia::kierowcaPusty()

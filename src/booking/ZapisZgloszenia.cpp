@@ -270,7 +270,7 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
         QStringList wybor;
         for (const QString &n : std::as_const(nazwy))
             wybor << core::ident(n);
-        wybor << QStringLiteral("Data") << QStringLiteral("IDUni");
+        wybor << QStringLiteral("Data");
         if (!wykonaj(q,
                      QStringLiteral("SELECT ") + wybor.join(QStringLiteral(", ")) +
                          QStringLiteral(" FROM TS_Zgloszenia WHERE ID=?"),
@@ -286,7 +286,6 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
             }
         }
         const QVariant zapisanaData = q.value(int(nazwy.size()));
-        const QString zapisanyKlucz = q.value(int(nazwy.size()) + 1).toString();
         q.finish();
         QStringList przypisania;
         for (const QString &n : std::as_const(nazwy))
@@ -310,7 +309,11 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
         // and may be that of another booking's key); another installation's key, or none,
         // gives way to one of this installation: the ID and the letter, or, where another
         // booking holds that, a fresh one.
-        QString klucz = zapisanyKlucz;
+        if (!wykonaj(q, QStringLiteral("SELECT IDUni FROM TS_Zgloszenia WHERE ID=?"),
+                     {z.idZgloszenia}))
+            return blad(q.lastError());
+        QString klucz = q.next() ? q.value(0).toString() : QString();
+        q.finish();
         if (!core::kluczInstalacji(klucz, z.literaBazy)) {
             klucz = QString::number(z.idZgloszenia) + z.literaBazy;
             QSqlQuery zajety(db);

@@ -217,9 +217,10 @@ private:
         }
     }
 
-    // The file as a restore finds it: the next booking is n + 1 (as after a copy row by row,
-    // where the main database would hand out more), the next client the main database's, the
-    // file sound and every index of the schema holding every row it covers.
+    // The file as a restore finds it: the next booking goes on from the highest number the
+    // main database gave (so that it takes neither the number nor the key of an older one,
+    // though the bookings are numbered afresh), the next client the main database's, the file
+    // sound and every index of the schema holding every row it covers.
     // The indexes of a file as the engine keeps them, in the order of their names.
     static QStringList indexesOf(QSqlDatabase db)
     {
@@ -232,11 +233,11 @@ private:
         return out;
     }
 
-    void checkCopiedFile(QSqlDatabase copy, int bookings)
+    void checkCopiedFile(QSqlDatabase copy, int highestUsed)
     {
         QSqlQuery c(copy);
         QVERIFY(c.exec("SELECT seq FROM sqlite_sequence WHERE name='TS_Zgloszenia'") && c.next());
-        QCOMPARE(c.value(0).toInt(), bookings);
+        QCOMPARE(c.value(0).toInt(), highestUsed);
         QVERIFY(c.exec("SELECT seq FROM sqlite_sequence WHERE name='TS_Klienci'") && c.next());
         QCOMPARE(c.value(0).toInt(), ids(core::ConBaza(), "TS_Klienci").last());
         QVERIFY(c.exec("PRAGMA integrity_check") && c.next());
@@ -647,7 +648,7 @@ private Q_SLOTS:
         QSqlDatabase copy = openFile(env->path("Kopia_Kolvera_2020_03_05.db"));
         QVERIFY(copy.isOpen());
         compareCopy(before, dumpAll(copy), {1, 2});
-        checkCopiedFile(copy, 2);
+        checkCopiedFile(copy, 12);
     }
 
     // Bookings whose numbers have gaps (deleted bookings, the first or the last ones among
@@ -680,7 +681,7 @@ private Q_SLOTS:
         QSqlDatabase copy = openFile(env->path("Kopia_Kolvera_2020_03_05.db"));
         QVERIFY(copy.isOpen());
         compareCopy(before, dumpAll(copy), kept);
-        checkCopiedFile(copy, int(kept.size()));
+        checkCopiedFile(copy, 12);
         // The main database keeps its numbers.
         QCOMPARE(dump(core::ConBaza(), "TS_Zgloszenia"), before.value("TS_Zgloszenia"));
     }

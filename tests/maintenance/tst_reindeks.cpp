@@ -154,8 +154,9 @@ private Q_SLOTS:
         const auto po = dumpAll(core::ConBaza());
         QCOMPARE(po.value("TS_Klienci"), inne.value("TS_Klienci"));
         QCOMPARE(po.value("TS_Ustawienia"), inne.value("TS_Ustawienia"));
-        // The next booking follows the last one.
-        QCOMPARE(core::insertRow(core::ConBaza(), "TS_Zgloszenia", {"Data"}, {"2020-07-01"}), 5);
+        // The next booking follows the highest number a booking had before (12): it takes
+        // neither the number nor the key of an older one.
+        QCOMPARE(core::insertRow(core::ConBaza(), "TS_Zgloszenia", {"Data"}, {"2020-07-01"}), 13);
         QVERIFY(core::state().BazaDniaNieaktualna);
         QVERIFY(core::ConBaza().isOpen());
         QVERIFY(!mainwindow::mainState().RsUstawienia.isEmpty());

@@ -401,31 +401,34 @@ void PojazdyDniaTab::WypGrid7()
             p.etykietaDnia = etykietaDnia(k);
             tekst = tekstPojazdu(k, p.etykieta);
         }
-        QTableWidgetItem *nr = load::komorka(g, i, 0);
-        nr->setText(QString::number(i + 1));
+        // Each cell made whole before it goes into the emptied grid: every change of a cell
+        // already in the grid is told to its view, three or four of them a cell.
+        auto *nr = new QTableWidgetItem(QString::number(i + 1));
         nr->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         nr->setData(load::RolaObrazka, dwa);
         nr->setData(load::RolaWyrownaniaObrazka, int(Qt::AlignLeft | Qt::AlignVCenter));
-        QTableWidgetItem *nazwa = load::komorka(g, i, 1);
-        nazwa->setText(tekst);
+        g->setItem(i, 0, nr);
+        auto *nazwa = new QTableWidgetItem(tekst);
         nazwa->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        g->setItem(i, 1, nazwa);
         for (const KomorkaLadunku &kl : kLadunki) {
             const int ladunek = kl.osoby ? p.osoby[kl.etap] : p.jednostki[kl.etap];
-            QTableWidgetItem *k = load::komorka(g, i, kl.kolumna);
-            k->setText(ladunek > 0 ? QString::number(ladunek) : QString());
+            auto *k = new QTableWidgetItem(ladunek > 0 ? QString::number(ladunek) : QString());
             k->setTextAlignment(srodek);
             const KolorLadunku kolor = kolorLadunku(ladunek, kl.osoby ? p.miejsca : p.paczki);
             k->setData(kRolaKoloru, int(kolor));
             if (kolor != KolorLadunku::Zwykly)
                 k->setBackground(kolor == KolorLadunku::Pelny ? kPelny : kPrzeladowany);
+            g->setItem(i, kl.kolumna, k);
         }
-        load::komorka(g, i, 6)->setText(p.dataPowrotu);
+        g->setItem(i, 6, new QTableWidgetItem(p.dataPowrotu));
         for (int s = 0; s < 4; ++s) {
             if (s > 0 && !listaPrzewozowa)
                 break;
-            QTableWidgetItem *k = load::komorka(g, i, 11 + s);
+            auto *k = new QTableWidgetItem;
             k->setData(load::RolaObrazka, p.drukuj[s] == 0 ? wylaczony : wlaczony);
             k->setData(load::RolaWyrownaniaObrazka, int(srodek));
+            g->setItem(i, 11 + s, k);
         }
     }
     ustawNaglowek(listaPrzewozowa);

@@ -333,31 +333,6 @@ BuildResult takeServerSnapshot(QSqlDatabase *read)
     return {true, QString()};
 }
 
-// A booking of a package travels with its client: one whose client the file lacks would
-// arrive without him. The file's own booking ID is named as `named` gives it.
-WynikSprawdzenia clientsOfBookings(QSqlDatabase file,
-                                   const std::function<QVariant(const QString &, const QVariant &)> &named)
-{
-    WynikSprawdzenia w;
-    QSqlQuery q(file);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT z.ID FROM TS_Zgloszenia z WHERE z.IDP IS NOT NULL AND NOT "
-                               "EXISTS (SELECT 1 FROM TS_Klienci k WHERE k.ID=z.IDP) ORDER BY "
-                               "z.ID"))) {
-        w.blad = errorText(q.lastError(), QStringLiteral("TS_Zgloszenia"));
-        return w;
-    }
-    if (!q.next()) {
-        w.ok = !q.lastError().isValid();
-        w.blad = w.ok ? QString() : errorText(q.lastError(), QStringLiteral("TS_Zgloszenia"));
-        return w;
-    }
-    w.blad = QStringLiteral("Tabela TS_Zgloszenia, kolumna IDP: klienta zgłoszenia nie ma w pliku "
-                            "(ID %1).")
-                 .arg(named(kBookings, q.value(0)).toString());
-    return w;
-}
-
 // The ID in `source` of the booking that a copy built from it holds as `copyId`: the copy
 // numbers the bookings it takes (those of `taken`) 1, 2, 3 in the order of their IDs. `copyId`
 // itself when there is no such booking.
@@ -480,8 +455,8 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
                 };
                 WynikSprawdzenia check = otworzPlikZewnetrzny(kConKontrola, part, w);
                 if (check.ok && mode == BuildMode::Package)
-                    check = clientsOfBookings(QSqlDatabase::database(kConKontrola, false),
-                                              w.nazwaWiersza);
+                    check = klienciPaczki(QSqlDatabase::database(kConKontrola, false), read,
+                                          w.nazwaWiersza);
                 zamknijPlikZewnetrzny(kConKontrola);
                 if (!check.ok)
                     result = {false, QStringLiteral("Utworzony plik nie przeszedł kontroli: ")
@@ -512,6 +487,49 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
         return {false, error};
     }
     return result;
+}
+
+WynikSprawdzenia klienciPaczki(
+    QSqlDatabase file, QSqlDatabase picture,
+    const std::function<QVariant(const QString &, const QVariant &)> &named)
+{
+    WynikSprawdzenia w;
+    QSqlQuery q(file);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT z.ID, z.IDP FROM TS_Zgloszenia z WHERE z.IDP IS NOT NULL "
+                               "AND NOT EXISTS (SELECT 1 FROM TS_Klienci k WHERE k.ID=z.IDP) "
+                               "ORDER BY z.ID"))) {
+        w.blad = errorText(q.lastError(), kBookings);
+        return w;
+    }
+    QSqlQuery klient(picture);
+    klient.setForwardOnly(true);
+    if (!klient.prepare(QStringLiteral("SELECT COUNT(*) FROM TS_Klienci WHERE ID=?"))) {
+        w.blad = errorText(klient.lastError(), kClients);
+        return w;
+    }
+    while (q.next()) {
+        klient.addBindValue(q.value(1));
+        if (!klient.exec() || !klient.next()) {
+            w.blad = errorText(klient.lastError(), kClients);
+            return w;
+        }
+        const bool jest = klient.value(0).toLongLong() > 0;
+        klient.finish();
+        if (jest) {
+            const QVariant id = named ? named(kBookings, q.value(0)) : q.value(0);
+            w.blad = QStringLiteral("Tabela TS_Zgloszenia, kolumna IDP: klienta zgłoszenia nie ma "
+                                    "w pliku (ID %1).")
+                         .arg(id.toString());
+            return w;
+        }
+    }
+    if (q.lastError().isValid()) {
+        w.blad = errorText(q.lastError(), kBookings);
+        return w;
+    }
+    w.ok = true;
+    return w;
 }
 
 bool replaceFile(const QString &from, const QString &to, QString *error)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/KopiujTabele.h"
+#include "maintenance/PlikZewnetrzny.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -52,6 +53,14 @@ struct BuildResult {
 // the installed ArchiveProgress.
 BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &from = QString(),
                           const QString &to = QString());
+
+// The check of a data package against the picture of the database it was built from: a
+// booking of the file whose client the picture holds travels with him, so a booking whose
+// client the file lacks is refused, named as `named` gives its ID (the file's own without it).
+// A booking whose client the picture lacks too travels without one, as the database holds it.
+WynikSprawdzenia klienciPaczki(
+    QSqlDatabase file, QSqlDatabase picture,
+    const std::function<QVariant(const QString &, const QVariant &)> &named = {});
 
 // Moves `from` to `to` in one rename that replaces a file at `to`: no moment without either.
 // Both must be on one file system (the new file is always made beside its place).

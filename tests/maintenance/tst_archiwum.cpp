@@ -555,23 +555,45 @@ private Q_SLOTS:
                              "całkowita): wartość niezgodna z typem kolumny (ID 5)."});
     }
 
-    // A booking of the range whose client the file would not hold (his row is missing): the
-    // package would carry the booking without him, so no package is reported, and the refusal
-    // names the booking as the main database numbers it.
-    void packageWithABookingWithoutItsClientIsNoPackage()
+    // The package's check against the picture it was built from (the seeded main database,
+    // clients 1 to 4): a booking whose client the picture holds and the file does not is
+    // refused; one whose client the picture lacks too travels without him, as it stands there.
+    void packageCheckFindsABookingWithoutItsClient_data()
     {
+        QTest::addColumn<QVariant>("client");      // IDP of the file's booking 3
+        QTest::addColumn<bool>("clientInTheFile"); // the file holds client 2
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("client lost on the way")
+            << QVariant(2) << false
+            << "Tabela TS_Zgloszenia, kolumna IDP: klienta zgłoszenia nie ma w pliku (ID 5).";
+        QTest::newRow("client in the file") << QVariant(2) << true << QString();
+        QTest::newRow("client in neither") << QVariant(99) << false << QString();
+        QTest::newRow("no client") << QVariant() << false << QString();
+    }
+    void packageCheckFindsABookingWithoutItsClient()
+    {
+        QFETCH(QVariant, client);
+        QFETCH(bool, clientInTheFile);
+        QFETCH(QString, refusal);
         QVERIFY(openSeeded());
-        QVERIFY(QSqlQuery(core::ConBaza()).exec("UPDATE TS_Zgloszenia SET IDP=77 WHERE ID=5"));
-        QVERIFY(QDir(env->dir()).mkdir("Paczka"));
-        const QStringList filesBefore = filesIn(env->path("Paczka"));
-
-        QVERIFY(!Archiwizuj("Paczka/PaczkaDanych.db", BuildMode::Package));
-
-        QCOMPARE(filesIn(env->path("Paczka")), filesBefore);
-        QCOMPARE(env->host().messageTexts(),
-                 QStringList{"Nie udało się utworzyć pliku Paczka/PaczkaDanych.db.\rOpis błędu: "
-                             "Utworzony plik nie przeszedł kontroli: Tabela TS_Zgloszenia, "
-                             "kolumna IDP: klienta zgłoszenia nie ma w pliku (ID 5)."});
+        const QString name = QStringLiteral("test_paczka");
+        {
+            QVERIFY(core::openDatabaseFile(name, env->path("Paczka.db"), core::hasloBazy(), true));
+            QSqlDatabase file = QSqlDatabase::database(name, false);
+            QVERIFY(core::CreateSchema(file, {"TS_Klienci", "TS_Zgloszenia"}));
+            QVERIFY(put(file, "TS_Zgloszenia", {"ID", "IDP", "Data"}, {3, client, "2020-03-15"}));
+            if (clientInTheFile)
+                QVERIFY(put(file, "TS_Klienci", {"ID", "Nazwisko"}, {2, "Nowak"}));
+            const WynikSprawdzenia w = klienciPaczki(
+                file, core::ConBaza(), [](const QString &table, const QVariant &id) {
+                    // The file's booking 3 is the main database's booking 5.
+                    return table == QLatin1String("TS_Zgloszenia") && id.toInt() == 3 ? QVariant(5)
+                                                                                       : id;
+                });
+            QCOMPARE(w.ok, refusal.isEmpty());
+            QCOMPARE(w.blad, refusal);
+        }
+        core::closeConnection(name);
     }
 
     // The main file copied as it lies, or through the engine's backup where the file alone is not

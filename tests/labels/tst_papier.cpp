@@ -421,10 +421,11 @@ private Q_SLOTS:
         } else {
             QVERIFY(komunikaty.isEmpty());
         }
-        if (najdluzsze)
-            return;
+        // No text over another, whatever the texts' length.
         const QStringList nakladanie = cupstest::nakladajaceSie(cupstest::slowa(pdf));
         QVERIFY2(nakladanie.isEmpty(), qPrintable(nakladanie.join(QLatin1Char('\n'))));
+        if (najdluzsze)
+            return;
         if (dokument == QLatin1String("passenger list"))
             QVERIFY(tekstStrony(pdf, 1).contains(QStringLiteral("Przesiadka do: (B) WB 2222")));
         if (dokument == QLatin1String("day list"))

@@ -632,7 +632,7 @@ RoadNetwork::Joint &RoadNetwork::joint(const GeoPoint &p)
             if (!w)
                 continue;
             joint.owned.push_back(w);
-            const Anchor anchor{w, n.piece, n.point, at, n.km + along - back, rank};
+            const Anchor anchor{w, n.piece, n.point, e, n.km, along, rank};
             if (leaving)
                 joint.leaving.push_back(anchor);
             if (arriving)
@@ -654,8 +654,13 @@ std::optional<RoadNetwork::Leg> RoadNetwork::route(const GeoPoint &from, const G
         forgetAnchors();
     const Joint &start = joint(from);
     const Joint &end = joint(to);
-    // Routino's route must begin and end where it was asked to, on the places' own roads; a
-    // route it put elsewhere (on another road near a junction) is not the car's.
+    // Routino puts the point a route is asked from or to on whichever road it finds nearest,
+    // which near a junction or where roads cross may be another than the place's, and its
+    // route to that point may go a long way round. The car's leg is only the part of the route
+    // from the last time it passes the junction where the car leaves the start's road to the
+    // first time after that it passes the junction where it enters the destination's road; a
+    // route that passes neither is not the car's. A point of the route is the junction when it
+    // lies this near it.
     constexpr double kSamePointKm = 0.005;
     constexpr double kDefaultKmh = 50.0;
     // The pace on a place's road: that of the route's first or last stretch on it.
@@ -665,6 +670,13 @@ std::optional<RoadNetwork::Leg> RoadNetwork::route(const GeoPoint &from, const G
         if (!leg || l.seconds < leg->seconds)
             leg = std::move(l);
     };
+    struct Passed {
+        GeoPoint point;
+        double km, seconds, kmh; // so far, and the speed of the stretch that ends here
+    };
+    const auto at = [](const Passed &p, const GeoPoint &junction) {
+        return greatCircleKm(p.point.lat, p.point.lon, junction.lat, junction.lon) <= kSamePointKm;
+    };
     const auto tryRoute = [&](const Anchor &a, const Anchor &b) {
         Routino_Waypoint *points[2] = {a.waypoint, b.waypoint};
         Routino_Output *out =
@@ -673,36 +685,45 @@ std::optional<RoadNetwork::Leg> RoadNetwork::route(const GeoPoint &from, const G
                                    ROUTINO_ROUTE_QUICKEST | ROUTINO_ROUTE_LIST_TEXT_ALL, nullptr);
         if (!out)
             return;
+        std::vector<Passed> route;
+        for (const Routino_Output *o = out; o; o = o->next)
+            // The time in minutes, whatever the library's header says (its router prints the
+            // same figure as minutes).
+            route.push_back({{double(o->lat) * kRadiansToDegrees, double(o->lon) * kRadiansToDegrees},
+                             double(o->dist), double(o->time) * 60.0, double(o->speed)});
+        Routino_DeleteRoute(out);
+        std::optional<size_t> leaving, arriving;
+        for (size_t i = 0; i < route.size() && !arriving; ++i) {
+            if (at(route[i], a.junction))
+                leaving = i;
+            if (leaving && at(route[i], b.junction))
+                arriving = i;
+        }
+        if (!arriving)
+            return;
+        const Passed &first = route[*leaving], &last = route[*arriving];
         Leg l;
         l.path.push_back(a.road);
-        double firstKmh = 0, lastKmh = 0;
-        for (const Routino_Output *o = out; o; o = o->next) {
-            l.path.push_back(
-                {double(o->lat) * kRadiansToDegrees, double(o->lon) * kRadiansToDegrees});
-            l.km = double(o->dist);
-            // In minutes, whatever the library's header says (its router prints the same
-            // figure as minutes).
-            l.seconds = double(o->time) * 60.0;
-            // Each point's speed is that of the stretch that ends there.
-            if (o != out && firstKmh <= 0)
-                firstKmh = double(o->speed);
-            lastKmh = double(o->speed);
-        }
-        Routino_DeleteRoute(out);
-        if (l.path.size() < 2)
-            return;
-        const GeoPoint &first = l.path[1], &last = l.path.back();
-        if (greatCircleKm(a.point.lat, a.point.lon, first.lat, first.lon) > kSamePointKm ||
-            greatCircleKm(b.point.lat, b.point.lon, last.lat, last.lon) > kSamePointKm)
-            return;
+        for (size_t i = *leaving; i <= *arriving; ++i)
+            l.path.push_back(route[i].point);
         l.path.push_back(b.road);
+        l.km = last.km - first.km;
+        l.seconds = last.seconds - first.seconds;
+        // The pace on the places' own pieces: of the stretch the route drove on each, else of
+        // the stretch next to it.
+        const auto kmh = [&route](size_t on, size_t beside) {
+            return on < route.size() && route[on].kmh > 0 ? route[on].kmh : route[beside].kmh;
+        };
         const double average = l.km > 0 && l.seconds > 0 ? 3600.0 * l.km / l.seconds : kDefaultKmh;
+        double firstKmh = kmh(*leaving, std::min(*leaving + 1, route.size() - 1));
+        double lastKmh = kmh(*arriving + 1, *arriving);
         firstKmh = firstKmh > 0 ? firstKmh : average;
         lastKmh = lastKmh > 0 ? lastKmh : average;
         kmhOnPiece.insert(a.piece, firstKmh);
         kmhOnPiece.insert(b.piece, lastKmh);
-        l.km += a.offsetKm + b.offsetKm;
-        l.seconds += 3600.0 * (a.offsetKm / firstKmh + b.offsetKm / lastKmh);
+        const double startKm = a.offKm + a.alongKm, endKm = b.alongKm + b.offKm;
+        l.km += startKm + endKm;
+        l.seconds += 3600.0 * (startKm / firstKmh + endKm / lastKmh);
         take(std::move(l));
     };
     // Two places on one piece of road, the second ahead of the first as its traffic goes: the

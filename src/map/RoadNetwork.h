@@ -102,13 +102,15 @@ private:
     // carriageway of a motorway, one way only) to the next junction. Routino takes a point of a
     // road only near the road's junctions and bends, so a route is asked from a point just
     // before the junction the car reaches (leaving) or just after the one it comes from
-    // (arriving); the way from the place to that point is counted along the road.
+    // (arriving). Of Routino's answer only the part between the junctions is the car's: the way
+    // from the place to its junction is counted along the road.
     struct Anchor {
         _Routino_Waypoint *waypoint = nullptr;
-        quint32 piece = 0;   // the piece of road (see Foot)
-        GeoPoint road;       // the place's nearest point of the road
-        GeoPoint point;      // where the route is asked from or to, on the same road
-        double offsetKm = 0; // from the place to the road, and along it to `point`
+        quint32 piece = 0;  // the piece of road (see Foot)
+        GeoPoint road;      // the place's nearest point of the road
+        GeoPoint junction;  // the end of the piece the car leaves it by or enters it at
+        double offKm = 0;   // from the place to the road
+        double alongKm = 0; // along the piece between the road point and the junction
         // 0: the nearest road; higher: the next ones, for a nearest road cars cannot take.
         int rank = 0;
     };

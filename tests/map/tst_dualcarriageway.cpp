@@ -1,6 +1,7 @@
 // Road legs beside a dual carriageway (two one-way carriageways a few tens of metres apart,
 // joined only at junctions 10 to 20 km apart, with places on both sides) and on one-way loops (a
-// ring road and a gyratory, with places just after each road into them). Each leg must be the
+// ring road and a gyratory, with places just after each road into them, the roads in and out
+// beside each other, crossing on a bridge or one two-way road). Each leg must be the
 // drive a car at the place really makes: it joins its nearest road (the carriageway beside it)
 // in that road's direction of travel, leaves at a junction, and arrives at its destination's
 // road point the same way, by the shortest way there. The test works that drive out itself, by
@@ -318,6 +319,175 @@ Loop oneWayGyratory()
     return l;
 }
 
+
+// A one-way loop (ring or gyratory, driven clockwise) for the legs into places just after a car
+// enters it: its outline, the junctions where roads meet it, and the places of its legs.
+struct Entering {
+    Roads roads;
+    std::vector<int> outline;    // the loop's nodes in the order of travel
+    std::vector<size_t> entries; // where a road in joins the loop (index into outline)
+    std::vector<GeoPoint> starts; // on the roads in and on the loop about the junctions
+};
+
+// A point `km` along the loop from its node `from` (backwards when negative) and `insideKm` to
+// the inside of it (the right of a clockwise loop's traffic; outside when negative).
+GeoPoint onLoop(const Entering &e, size_t from, double km, double insideKm)
+{
+    const size_t n = e.outline.size();
+    const int step = km < 0 ? -1 : 1;
+    size_t i = from;
+    for (double left = std::abs(km);;) {
+        const size_t j = step > 0 ? (i + 1) % n : (i + n - 1) % n;
+        const GeoPoint a = e.roads.nodes[size_t(e.outline[i])], b = e.roads.nodes[size_t(e.outline[j])];
+        const double length = greatCircleKm(a.lat, a.lon, b.lat, b.lon);
+        if (left <= length || length <= 0) {
+            const double f = length > 0 ? left / length : 0;
+            const GeoPoint p{a.lat + f * (b.lat - a.lat), a.lon + f * (b.lon - a.lon)};
+            // The bearing of travel on this piece, and the inside to its right.
+            const double cosLat = std::cos(p.lat * M_PI / 180.0);
+            double travel = std::atan2((b.lon - a.lon) * cosLat, b.lat - a.lat) * 180.0 / M_PI;
+            if (step < 0)
+                travel += 180;
+            return atBearing(p, travel + 90, insideKm);
+        }
+        left -= length;
+        i = j;
+    }
+}
+
+// How roads meet the loop at each junction.
+enum class RoadsIn {
+    Beside,   // a one-way road in and a one-way road out at the junction, 20 m apart
+    Crossing, // the road out leaves 80 m before the road in joins; both slant 60 degrees from
+              // the straight way out and cross each other 45 m along on a bridge
+    TwoWay,   // one two-way road, ending 3 km out
+};
+
+// The roads of a junction `at` of the loop whose straight way out is `outward` (a bearing): 3 km
+// long, a road in and a road out joined at their far ends; `exit` is the loop's node the road
+// out leaves from (the junction itself but for Crossing). The starts: beside the road in 2.5 km
+// and 30 m before the junction, and on it 6 m before (but on a slanting road in, as near the
+// loop there).
+void roadsAt(Entering &e, int junction, const GeoPoint &at, int exit, const GeoPoint &exitAt,
+             double outward, RoadsIn kind)
+{
+    const auto node = [&e](const GeoPoint &p) { return e.roads.node(p.lat, p.lon); };
+    const bool crossing = kind == RoadsIn::Crossing;
+    // Along the road in from the junction outwards (and along the road out), `side` to the
+    // right looking out.
+    const auto in = [&](double km, double side) {
+        const GeoPoint bend = atBearing(at, outward - (crossing ? 60 : 0), std::min(km, 0.3));
+        return atBearing(atBearing(bend, outward, std::max(km - 0.3, 0.0)), outward + 90,
+                         side - (kind == RoadsIn::Beside ? 0.01 : 0));
+    };
+    const auto out = [&](double km) {
+        const GeoPoint bend = atBearing(exitAt, outward + (crossing ? 60 : 0), std::min(km, 0.3));
+        return atBearing(atBearing(bend, outward, std::max(km - 0.3, 0.0)), outward + 90,
+                         kind == RoadsIn::Beside ? 0.01 : 0);
+    };
+    const int inFar = node(in(3, 0));
+    e.roads.ways.push_back({{inFar, node(in(1.5, 0)), node(in(0.3, 0)), node(in(0.05, 0)), junction},
+                            kind != RoadsIn::TwoWay, "primary"});
+    if (kind != RoadsIn::TwoWay) {
+        const int outFar = node(out(3));
+        e.roads.ways.push_back(
+            {{exit, node(out(0.05)), node(out(0.3)), node(out(1.5)), outFar}, true, "primary"});
+        e.roads.ways.push_back({{outFar, inFar}, false, "primary"});
+    }
+    e.starts.push_back(in(2.5, -0.03));
+    e.starts.push_back(in(0.03, -0.005));
+    if (!crossing)
+        e.starts.push_back(in(0.006, 0));
+}
+
+// A one-way ring of radius 1.5 km near 51.5 N 17.5 E with a bend every `bend` degrees (90: only
+// at its junctions, 2.4 km apart), roads meeting it at 7, 97, 187 and 277 degrees.
+Entering ringWithRoads(int bend, RoadsIn kind)
+{
+    const GeoPoint c{51.5, 17.5};
+    constexpr double kRadius = 1.5;
+    std::vector<double> bearings;
+    for (int deg = 0; deg < 360; deg += bend)
+        bearings.push_back(deg);
+    for (const double j : {7.0, 97.0, 187.0, 277.0}) {
+        bearings.push_back(j);
+        if (kind == RoadsIn::Crossing)
+            bearings.push_back(j - 3); // 79 m before
+    }
+    std::sort(bearings.begin(), bearings.end());
+    Entering e;
+    for (const double b : bearings)
+        e.outline.push_back(e.roads.node(atBearing(c, b, kRadius).lat, atBearing(c, b, kRadius).lon));
+    std::vector<int> closed = e.outline;
+    closed.push_back(closed.front());
+    e.roads.ways.push_back({closed, true, "primary"});
+    const auto index = [&bearings](double b) {
+        return size_t(std::find(bearings.begin(), bearings.end(), b) - bearings.begin());
+    };
+    for (const double j : {7.0, 97.0, 187.0, 277.0}) {
+        const size_t in = index(j), out = kind == RoadsIn::Crossing ? index(j - 3) : in;
+        roadsAt(e, e.outline[in], atBearing(c, j, kRadius), e.outline[out],
+                atBearing(c, bearings[out], kRadius), j, kind);
+        e.entries.push_back(in);
+    }
+    return e;
+}
+
+// A one-way gyratory near 52.5 N 16.5 E: a block 800 m east-west and 500 m north-south, with
+// roads meeting it at the middle of each side.
+Entering gyratoryWithRoads(RoadsIn kind)
+{
+    const GeoPoint c{52.5, 16.5};
+    const auto at = [&c](double eastKm, double northKm) {
+        return atBearing(atBearing(c, 90, eastKm), 0, northKm);
+    };
+    const std::pair<double, double> corners[] = {{-0.4, 0.25}, {0.4, 0.25}, {0.4, -0.25}, {-0.4, -0.25}};
+    Entering e;
+    std::vector<std::pair<size_t, size_t>> junctions; // road in, road out
+    std::vector<GeoPoint> points;
+    for (int side = 0; side < 4; ++side) {
+        const auto [e1, n1] = corners[side];
+        const auto [e2, n2] = corners[(side + 1) % 4];
+        const double length = std::hypot(e2 - e1, n2 - n1);
+        points.push_back(at(e1, n1));
+        const auto onSide = [&](double km) {
+            const double f = 0.5 + km / length;
+            return at(e1 + f * (e2 - e1), n1 + f * (n2 - n1));
+        };
+        if (kind == RoadsIn::Crossing)
+            points.push_back(onSide(-0.08));
+        points.push_back(onSide(0));
+        junctions.push_back({points.size() - 1, points.size() - (kind == RoadsIn::Crossing ? 2 : 1)});
+    }
+    for (const GeoPoint &p : points)
+        e.outline.push_back(e.roads.node(p.lat, p.lon));
+    std::vector<int> closed = e.outline;
+    closed.push_back(closed.front());
+    e.roads.ways.push_back({closed, true, "primary"});
+    for (int side = 0; side < 4; ++side) {
+        const auto [in, out] = junctions[size_t(side)];
+        roadsAt(e, e.outline[in], points[in], e.outline[out], points[out], side * 90.0, kind);
+        e.entries.push_back(in);
+    }
+    return e;
+}
+
+struct EnteringShape {
+    const char *name;
+    Entering (*build)();
+};
+const EnteringShape kEnteringShapes[] = {
+    {"ring, bends every 10 degrees, roads beside", [] { return ringWithRoads(10, RoadsIn::Beside); }},
+    {"ring, bends every 30 degrees, roads beside", [] { return ringWithRoads(30, RoadsIn::Beside); }},
+    {"ring, bends only at junctions, roads beside", [] { return ringWithRoads(90, RoadsIn::Beside); }},
+    {"ring, bends every 10 degrees, two-way roads", [] { return ringWithRoads(10, RoadsIn::TwoWay); }},
+    {"ring, bends only at junctions, two-way roads", [] { return ringWithRoads(90, RoadsIn::TwoWay); }},
+    {"ring, bends every 10 degrees, roads crossing", [] { return ringWithRoads(10, RoadsIn::Crossing); }},
+    {"ring, bends only at junctions, roads crossing", [] { return ringWithRoads(90, RoadsIn::Crossing); }},
+    {"gyratory, roads beside", [] { return gyratoryWithRoads(RoadsIn::Beside); }},
+    {"gyratory, roads crossing", [] { return gyratoryWithRoads(RoadsIn::Crossing); }},
+};
+
 } // namespace
 
 class TestDualCarriageway : public QObject
@@ -429,6 +599,51 @@ private slots:
         QVERIFY(net);
         const QStringList wrong = legsNotTheDrive(*net, l.roads, l.places, size_t(place), 0.1, 0.03);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // Into a place just after a car enters a one-way loop, and out of it, a leg is the drive
+    // from that junction: neither a lap more nor a way round that only the point the router is
+    // asked to end at (or start from) leads to, where Routino puts that point on another road
+    // near it. Each row is a loop and how far after each road in its places lie: on the loop's
+    // line and, from 20 m on, 20 m inside and 10 m outside; their legs from and to the starts
+    // about each junction (on the roads in and on the loop 30 m before it and 300 m after) are
+    // checked.
+    void legsIntoAOneWayLoopAreTheDrive_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<double>("afterKm");
+        for (int shape = 0; shape < int(std::size(kEnteringShapes)); ++shape)
+            for (const int metres : {6, 10, 20, 40, 49, 51, 60, 100, 200})
+                QTest::addRow("%s, %d m after the junction", kEnteringShapes[shape].name, metres)
+                    << shape << metres / 1000.0;
+    }
+    void legsIntoAOneWayLoopAreTheDrive()
+    {
+        QFETCH(int, shape);
+        QFETCH(double, afterKm);
+        const Entering e = kEnteringShapes[shape].build();
+        const auto net = prepared(QStringLiteral("entering%1").arg(shape), e.roads);
+        QVERIFY(net);
+        std::vector<GeoPoint> places = e.starts;
+        for (const size_t entry : e.entries)
+            for (const double km : {-0.03, 0.3})
+                places.push_back(onLoop(e, entry, km, 0.01));
+        const size_t first = places.size();
+        for (const size_t entry : e.entries)
+            for (const double inside : {0.0, 0.02, -0.01})
+                // Nearest the loop: not as near a road in or out at the junction.
+                if (inside == 0 || afterKm >= 0.02)
+                    places.push_back(onLoop(e, entry, afterKm, inside));
+        QStringList wrong;
+        for (size_t place = first; place < places.size(); ++place) {
+            std::vector<GeoPoint> these(places.begin(), places.begin() + qsizetype(first));
+            these.push_back(places[place]);
+            wrong << legsNotTheDrive(*net, e.roads, these, these.size() - 1, 0.1, 0.03);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 legs of %2:\n")
+                                                 .arg(wrong.size())
+                                                 .arg((places.size() - first) * first * 2) +
+                                             wrong.join(QLatin1Char('\n'))));
     }
 };
 

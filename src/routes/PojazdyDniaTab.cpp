@@ -147,9 +147,11 @@ public:
     int wysokoscDolnego() const { return 18; }
     static constexpr int kBokObrazka = 16;
 
+    // The two rows' height; the grid reads only the height of its header's hint, and the
+    // header's own hint laid out every section's text to find a width, at every fill.
     QSize sizeHint() const override
     {
-        return {QHeaderView::sizeHint().width(), wysokoscGornego() + wysokoscDolnego()};
+        return {length(), wysokoscGornego() + wysokoscDolnego()};
     }
 
 protected:

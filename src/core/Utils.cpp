@@ -40,9 +40,12 @@ bool odrzuc(QWidget *ctl, const QString &message)
 // Day and month also without a leading zero: "5.1.2024" as well as "05.01.2024".
 QString bezZer(QString format)
 {
-    // Only the two-letter numeric fields; "ddd" and "MMM" are names.
-    format.replace(QRegularExpression(QStringLiteral("(?<!d)dd(?!d)")), QStringLiteral("d"));
-    return format.replace(QRegularExpression(QStringLiteral("(?<!M)MM(?!M)")), QStringLiteral("M"));
+    // Only the two-letter numeric fields; "ddd" and "MMM" are names. Compiled once: every date
+    // check builds the formats, and compiling these was most of checking a date.
+    static const QRegularExpression dzien(QStringLiteral("(?<!d)dd(?!d)"));
+    static const QRegularExpression miesiac(QStringLiteral("(?<!M)MM(?!M)"));
+    format.replace(dzien, QStringLiteral("d"));
+    return format.replace(miesiac, QStringLiteral("M"));
 }
 
 QStringList formatyDat()

@@ -1,6 +1,7 @@
 #include "core/ZapisListy.h"
 
 #include "core/Lookups.h"
+#include "core/ZapytaniaPrzygotowane.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -23,30 +24,29 @@ QString wybor(const ListaNaEkranie &l)
     return l.wybor.pusty() ? QStringLiteral("1=1") : QStringLiteral("(%1)").arg(l.wybor.sql);
 }
 
-// The selection's rows and their numbers as `db` holds them.
-bool stan(QSqlDatabase db, const ListaNaEkranie &l, QHash<int, QVariant> *wynik, QSqlError *blad)
+// The selections' rows and their numbers as `db` holds them, the rows of each list apart, in
+// one statement (kept prepared: a list is checked each time it is shown).
+bool stan(QSqlDatabase db, const QVector<const ListaNaEkranie *> &listy,
+          QVector<QHash<int, QVariant>> *wynik, QSqlError *blad)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    // The column and the condition are the program's own text, never input.
-    if (!q.prepare(QStringLiteral("SELECT ID, %1 FROM TS_Zgloszenia WHERE %2")
-                       .arg(l.kolumna, wybor(l)))) {
-        *blad = q.lastError();
-        return false;
+    QStringList czesci;
+    QVariantList wartosci;
+    for (qsizetype i = 0; i < listy.size(); ++i) {
+        const ListaNaEkranie &l = *listy.at(i);
+        // The column and the condition are the program's own text, never input.
+        czesci << QStringLiteral("SELECT %1, ID, %2 FROM TS_Zgloszenia WHERE %3")
+                      .arg(QString::number(i), l.kolumna, wybor(l));
+        wartosci << l.wybor.wartosci;
     }
-    for (const QVariant &v : l.wybor.wartosci)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        *blad = q.lastError();
-        return false;
-    }
-    while (q.next())
-        wynik->insert(q.value(0).toInt(), q.value(1));
-    if (q.lastError().isValid()) {
-        *blad = q.lastError();
-        return false;
-    }
-    return true;
+    wynik->fill({}, listy.size());
+    return czytajPrzygotowane(
+        db, czesci.join(QStringLiteral(" UNION ALL ")), wartosci,
+        [wynik](const QSqlQuery &q) {
+            const int i = q.value(0).toInt();
+            if (i >= 0 && i < wynik->size())
+                (*wynik)[i].insert(q.value(1).toInt(), q.value(2));
+        },
+        blad);
 }
 
 bool zgodne(const QHash<int, QVariant> &stan, const ListaNaEkranie &l)
@@ -66,14 +66,14 @@ bool zgodne(const QHash<int, QVariant> &stan, const ListaNaEkranie &l)
 std::optional<QHash<int, QVariant>> numeryWBazie(QSqlDatabase db, const ListaNaEkranie &lista,
                                                  QSqlError *blad)
 {
-    QHash<int, QVariant> s;
+    QVector<QHash<int, QVariant>> s;
     QSqlError e;
-    if (!stan(db, lista, &s, &e)) {
+    if (!stan(db, {&lista}, &s, &e)) {
         if (blad)
             *blad = e;
         return std::nullopt;
     }
-    return s;
+    return s.value(0);
 }
 
 std::optional<bool> zgodnaZBaza(QSqlDatabase db, const ListaNaEkranie &lista, QSqlError *blad)
@@ -82,6 +82,27 @@ std::optional<bool> zgodnaZBaza(QSqlDatabase db, const ListaNaEkranie &lista, QS
     if (!s)
         return std::nullopt;
     return zgodne(*s, lista);
+}
+
+std::optional<QVector<bool>> zgodneZBaza(QSqlDatabase db, const QVector<ListaNaEkranie> &listy,
+                                         QSqlError *blad)
+{
+    if (listy.isEmpty())
+        return QVector<bool>();
+    QVector<const ListaNaEkranie *> wskazane;
+    for (const ListaNaEkranie &l : listy)
+        wskazane << &l;
+    QVector<QHash<int, QVariant>> s;
+    QSqlError e;
+    if (!stan(db, wskazane, &s, &e)) {
+        if (blad)
+            *blad = e;
+        return std::nullopt;
+    }
+    QVector<bool> wynik;
+    for (qsizetype i = 0; i < listy.size(); ++i)
+        wynik << zgodne(s.at(i), listy.at(i));
+    return wynik;
 }
 
 WynikNadpisania zapiszNadPokazanymi(QSqlDatabase db, const ListaNaEkranie &lista,

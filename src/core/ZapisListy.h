@@ -58,5 +58,9 @@ std::optional<QHash<int, QVariant>> numeryWBazie(QSqlDatabase db, const ListaNaE
 // for a reader that only decides whether to read its list again.
 std::optional<bool> zgodnaZBaza(QSqlDatabase db, const ListaNaEkranie &lista,
                                 QSqlError *blad = nullptr);
+// As zgodnaZBaza for several lists at once, in one statement: whether each list still matches
+// the database, in the order of `listy`.
+std::optional<QVector<bool>> zgodneZBaza(QSqlDatabase db, const QVector<ListaNaEkranie> &listy,
+                                         QSqlError *blad = nullptr);
 
 } // namespace core

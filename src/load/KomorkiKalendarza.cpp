@@ -1,6 +1,8 @@
 #include "load/KomorkiKalendarza.h"
 
 #include "core/CoreState.h"
+#include "core/Schema.h"
+#include "core/SqlCipherDriver.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -158,30 +160,45 @@ std::optional<QSqlError> DniKalendarza::wczytaj(QSqlDatabase db, const QStringLi
                      .arg(miejsca),
                  zakres))
         return q.lastError();
-    while (q.next()) {
-        const auto dzien = m_dni.find(q.value(0).toString());
-        if (dzien == m_dni.end() || q.value(0).isNull())
-            continue;
+    // A row from its columns' values, each as the driver gives it.
+    const auto wiersz = [&](const auto &wartosc) {
+        const QVariant data = wartosc(0);
+        if (data.isNull())
+            return;
+        const auto dzien = m_dni.find(data.toString());
+        if (dzien == m_dni.end())
+            return;
         Wiersz &w = dzien->emplace_back();
-        w.id = q.value(1).toLongLong();
-        w.tempKraj = q.value(2).toInt();
-        w.zKraju = q.value(3).toInt() == 1;
-        w.a1 = calkowita(q.value(4));
-        w.a2 = calkowita(q.value(5));
-        w.osoby = q.value(6).toString() == QLatin1String("O");
-        w.ilosc = q.value(7);
-        w.iloscDB = q.value(8);
-        w.iloscZ = q.value(9);
+        w.id = wartosc(1).toLongLong();
+        w.tempKraj = wartosc(2).toInt();
+        w.zKraju = wartosc(3).toInt() == 1;
+        w.a1 = calkowita(wartosc(4));
+        w.a2 = calkowita(wartosc(5));
+        w.osoby = wartosc(6).toString() == QLatin1String("O");
+        w.ilosc = wartosc(7);
+        w.iloscDB = wartosc(8);
+        w.iloscZ = wartosc(9);
         if (kierowcy) {
-            w.lp1 = q.value(10);
-            w.lp2 = q.value(11);
-            w.miejscowosc1 = tekst(q.value(12));
-            w.miejscowosc2 = tekst(q.value(13));
-            w.kraj1 = liczba(q.value(14));
-            w.kraj2 = liczba(q.value(15));
-            w.lokalizacja1 = tekst(q.value(16));
-            w.lokalizacja2 = tekst(q.value(17));
+            w.lp1 = wartosc(10);
+            w.lp2 = wartosc(11);
+            w.miejscowosc1 = tekst(wartosc(12));
+            w.miejscowosc2 = tekst(wartosc(13));
+            w.kraj1 = liczba(wartosc(14));
+            w.kraj2 = liczba(wartosc(15));
+            w.lokalizacja1 = tekst(wartosc(16));
+            w.lokalizacja2 = tekst(wartosc(17));
         }
+    };
+    if (core::dialectOf(db) == core::Dialect::SQLite) {
+        // The columns used taken from the engine's row as it holds it: the driver's own row
+        // converts every column, more than the calendar does with them on a small database.
+        if (!core::forEachRow(q, [&wiersz](sqlite3_stmt *s) {
+                wiersz([s](int c) { return core::columnValue(s, c); });
+            }))
+            return q.lastError();
+    } else {
+        while (q.next())
+            wiersz([&q](int c) { return q.value(c); });
     }
     if (q.lastError().isValid())
         return q.lastError();

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Twips.h"
+#include "core/ZapytaniaPrzygotowane.h"
 #include "load/SiatkaZObrazkami.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
@@ -125,26 +126,23 @@ std::optional<LadunkiPojazdow> ladunkiPojazdow(QSqlDatabase db, const OpisEtapu 
         return std::nullopt;
     }
     LadunkiPojazdow ladunki;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    // Prepared once, run once per date.
-    if (!q.prepare(sqlSum(etap.kolumnaAuta, true))) {
-        if (blad)
-            *blad = q.lastError().text();
-        return std::nullopt;
-    }
+    // Kept prepared from one date, and one showing of the tab, to the next.
+    const QString sql = sqlSum(etap.kolumnaAuta, true);
     for (const QString &data : daty) {
         if (data.isEmpty())
             continue;
-        q.addBindValue(data);
-        q.addBindValue(etap.tempKraj);
-        if (!q.exec()) {
+        QSqlError e;
+        const bool ok = core::czytajPrzygotowane(
+            db, sql, {data, etap.tempKraj},
+            [&](const QSqlQuery &q) {
+                ladunki.insert({q.value(0).toInt(), data}, ladunekZSum(q, 1, u));
+            },
+            &e);
+        if (!ok) {
             if (blad)
-                *blad = q.lastError().text();
+                *blad = e.text();
             return std::nullopt;
         }
-        while (q.next())
-            ladunki.insert({q.value(0).toInt(), data}, ladunekZSum(q, 1, u));
     }
     return ladunki;
 }

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Komunikat.h"
 #include "core/Utils.h"
+#include "core/ZapytaniaPrzygotowane.h"
 #include "lists/Listy.h"
 #include "load/ObciazenieEtapow.h"
 #include "mainwindow/MainState.h"
@@ -93,14 +94,14 @@ QHash<int, QString> najblizszePowroty(mainwindow::OknoGlowne &t, std::optional<i
     QSqlDatabase dzien = core::ConDzien();
     if (!data || !dzien.isOpen())
         return daty;
-    QSqlQuery q(dzien);
-    q.setForwardOnly(true);
+    QString sql;
+    QVariantList wartosci;
     if (Auto) {
         // The dates of the day database in order, a step of the date's index each, and on each
         // a look-up of the vehicle's bookings of either leg in that date's (Data, leg) index,
         // until the first date that has a return booking: a vehicle costs a few index steps
         // (narrowed after reading the whole fleet's return bookings it cost them all).
-        q.prepare(QStringLiteral(
+        sql = QStringLiteral(
             "WITH RECURSIVE dni(d) AS ("
             "SELECT MIN(Data) FROM TS_Zgloszenia WHERE Data>=? UNION ALL "
             "SELECT (SELECT MIN(Data) FROM TS_Zgloszenia WHERE Data>d) FROM dni "
@@ -108,27 +109,22 @@ QHash<int, QString> najblizszePowroty(mainwindow::OknoGlowne &t, std::optional<i
             "SELECT ?, d FROM dni WHERE d IS NOT NULL AND ("
             "EXISTS (SELECT 1 FROM TS_Zgloszenia WHERE Data=d AND A1=? AND TempKraj=1) OR "
             "EXISTS (SELECT 1 FROM TS_Zgloszenia WHERE Data=d AND A2=? AND TempKraj=1)) "
-            "LIMIT 1"));
-        q.addBindValue(data->text());
-        q.addBindValue(*Auto);
-        q.addBindValue(*Auto);
-        q.addBindValue(*Auto);
+            "LIMIT 1");
+        wartosci = {data->text(), *Auto, *Auto, *Auto};
     } else {
         // The fleet: the return bookings of the dates read once.
-        q.prepare(QStringLiteral(
+        sql = QStringLiteral(
             "SELECT A, MIN(Data) FROM ("
             "SELECT A1 AS A, Data FROM TS_Zgloszenia WHERE Data>=? AND TempKraj=1 UNION ALL "
             "SELECT A2, Data FROM TS_Zgloszenia WHERE Data>=? AND TempKraj=1) "
-            "WHERE A IS NOT NULL GROUP BY A"));
-        q.addBindValue(data->text());
-        q.addBindValue(data->text());
+            "WHERE A IS NOT NULL GROUP BY A");
+        wartosci = {data->text(), data->text()};
     }
-    if (!q.exec())
-        return daty;
-    while (q.next()) {
+    // A failed read leaves the dates it had not reached empty, as before.
+    core::czytajPrzygotowane(dzien, sql, wartosci, [&](const QSqlQuery &q) {
         if (!q.value(1).isNull())
             daty.insert(q.value(0).toInt(), q.value(1).toString());
-    }
+    });
     return daty;
 }
 

@@ -259,8 +259,23 @@ void ListyPrzystankow::wczytajZgory()
         z.jest = true;
         listy << &z.przystanki;
     }
-    if (nazwijKlientow(listy, m_klienci, &blad))
-        m_zgory = std::move(zgory);
+    if (!nazwijKlientow(listy, m_klienci, &blad))
+        return;
+    // The four checked against the main database at once; where this fails each list checks
+    // itself as it is filled, and tells of the failure, as ever.
+    QVector<ListaDoSprawdzenia> sprawdzane;
+    QVector<int> etapy;
+    for (int e = 1; e <= 4; ++e) {
+        if (zgory[e].jest) {
+            sprawdzane.append({zgory[e].wybor, &zgory[e].przystanki});
+            etapy << e;
+        }
+    }
+    if (const std::optional<QVector<bool>> zgodne = zgodneZBaza(sprawdzane, &blad)) {
+        for (qsizetype i = 0; i < etapy.size(); ++i)
+            zgory[etapy.at(i)].zgodna = zgodne->at(i);
+    }
+    m_zgory = std::move(zgory);
 }
 
 void ListyPrzystankow::ustawNaglowki()
@@ -321,8 +336,10 @@ bool ListyPrzystankow::wczytaj(int etap, QString *blad)
     const mainwindow::WyborPrzystankow &w = mainwindow::mainState().TabEtapy[o.etap].wybor;
     // The list read with the others is taken once, while the day file is the one it came from.
     Zgory &z = m_zgory[o.etap];
+    std::optional<bool> zgodna;
     if (z.jest && z.wybor == w && z.budowa == planning::planningState().BudowaBazyDnia) {
         l.przystanki = std::move(z.przystanki);
+        zgodna = z.zgodna;
         z = {};
     } else if (!wczytajPrzystanki(w, &l.przystanki, blad, m_klienci)) {
         return false;
@@ -330,7 +347,7 @@ bool ListyPrzystankow::wczytaj(int etap, QString *blad)
     // The day file knows only this desk's own changes: where the server holds other stops or
     // numbers for the list (another desk's), its rows are taken in first.
     QString bladBazy;
-    if (zgodnaZBaza(w, l.przystanki, &bladBazy))
+    if (zgodna ? *zgodna : zgodnaZBaza(w, l.przystanki, &bladBazy))
         return true;
     if (!bladBazy.isEmpty()) {
         *blad = bladBazy;

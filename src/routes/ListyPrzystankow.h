@@ -126,6 +126,9 @@ private:
         mainwindow::WyborPrzystankow wybor;
         int budowa = 0; // the day file's build it was read from
         QVector<Przystanek> przystanki;
+        // Whether the main database held the same stops and numbers when the four were read
+        // (one statement for the four); unknown when that read failed.
+        std::optional<bool> zgodna;
     };
     std::array<Zgory, 5> m_zgory;
     QPixmap m_osoba, m_paczka; // the pictures of column 2 at the rows' size

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Lookups.h"
 #include "core/Schema.h"
+#include "core/ZapytaniaPrzygotowane.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -132,32 +133,27 @@ Skutek akcjaPrzelacznika(QVector<mainwindow::Pojazd> &tab, int wiersz, int kolum
 bool wczytajKierowcowDnia(const QString &data, QHash<int, KierowcaDnia> *wynik, QString *blad)
 {
     wynik->clear();
-    QSqlQuery q(core::ConBaza());
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT a.IDA, a.IDK, a.Opis, k.Opis FROM TS_Auto_Kierowca a "
-                                  "LEFT JOIN TS_Kierowcy k ON k.ID=a.IDK WHERE a.Data=? "
-                                  "ORDER BY a.ID"))) {
-        *blad = tekstBledu(q.lastError(), kTabela);
-        return false;
-    }
-    q.addBindValue(data);
-    if (!q.exec()) {
-        *blad = tekstBledu(q.lastError(), kTabela);
-        return false;
-    }
-    while (q.next()) {
-        const int ida = q.value(0).toInt();
-        if (wynik->contains(ida))
-            continue;
-        KierowcaDnia k;
-        // A driver reference of 0 is no driver, as Null is.
-        k.zKierowca = !q.value(1).isNull() && q.value(1).toInt() > 0;
-        k.opis = q.value(2).isNull() ? QString() : q.value(2).toString();
-        k.kierowca = q.value(3).isNull() ? QString() : q.value(3).toString();
-        wynik->insert(ida, k);
-    }
-    if (q.lastError().isValid()) {
-        *blad = tekstBledu(q.lastError(), kTabela);
+    QSqlError e;
+    // Kept prepared from one showing of the list to the next.
+    const bool ok = core::czytajPrzygotowane(
+        core::ConBaza(),
+        QStringLiteral("SELECT a.IDA, a.IDK, a.Opis, k.Opis FROM TS_Auto_Kierowca a LEFT JOIN "
+                       "TS_Kierowcy k ON k.ID=a.IDK WHERE a.Data=? ORDER BY a.ID"),
+        {data},
+        [wynik](const QSqlQuery &q) {
+            const int ida = q.value(0).toInt();
+            if (wynik->contains(ida))
+                return;
+            KierowcaDnia k;
+            // A driver reference of 0 is no driver, as Null is.
+            k.zKierowca = !q.value(1).isNull() && q.value(1).toInt() > 0;
+            k.opis = q.value(2).isNull() ? QString() : q.value(2).toString();
+            k.kierowca = q.value(3).isNull() ? QString() : q.value(3).toString();
+            wynik->insert(ida, k);
+        },
+        &e);
+    if (!ok) {
+        *blad = tekstBledu(e, kTabela);
         return false;
     }
     return true;

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFrame>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -74,6 +75,19 @@ constexpr std::array<KomorkaLadunku, 8> kLadunki{{{2, 0, true},
                                                    {8, 2, false},
                                                    {9, 3, true},
                                                    {10, 3, false}}};
+
+// A picture scaled to `bok` pixels square, once for each size: the list scaled its pictures
+// again at each fill, a sixth of the fill's own work.
+const QPixmap &wRozmiarze(mainwindow::Obrazek o, int bok)
+{
+    static QHash<std::pair<int, int>, QPixmap> skalowane;
+    const std::pair<int, int> klucz{int(o), bok};
+    auto it = skalowane.constFind(klucz);
+    if (it == skalowane.constEnd())
+        it = skalowane.insert(klucz, mainwindow::obrazek(o).scaled(bok, bok, Qt::KeepAspectRatio,
+                                                                    Qt::SmoothTransformation));
+    return it.value();
+}
 
 // The vehicle's name on the print panel whole in its box: the large letters of the design,
 // smaller for a name too long for them (a plate with its driver of the day), and shown from
@@ -133,9 +147,11 @@ public:
     int wysokoscDolnego() const { return 18; }
     static constexpr int kBokObrazka = 16;
 
+    // The two rows' height; the grid reads only the height of its header's hint, and the
+    // header's own hint laid out every section's text to find a width, at every fill.
     QSize sizeHint() const override
     {
-        return {QHeaderView::sizeHint().width(), wysokoscGornego() + wysokoscDolnego()};
+        return {length(), wysokoscGornego() + wysokoscDolnego()};
     }
 
 protected:
@@ -289,10 +305,7 @@ void PojazdyDniaTab::ustawNaglowek(bool listaPrzewozowa)
 {
     NaglowekPojazdow &n = *m_naglowek;
     const int bok = NaglowekPojazdow::kBokObrazka;
-    auto obraz = [bok](mainwindow::Obrazek o) {
-        return mainwindow::obrazek(o).scaled(bok, bok, Qt::KeepAspectRatio,
-                                             Qt::SmoothTransformation);
-    };
+    auto obraz = [bok](mainwindow::Obrazek o) { return wRozmiarze(o, bok); };
     n.gora.fill(QString());
     n.dol.fill(QString());
     n.obraz.fill(QPixmap());
@@ -316,7 +329,8 @@ void PojazdyDniaTab::ustawNaglowek(bool listaPrzewozowa)
         if (listaPrzewozowa)
             n.obraz[10 + k] = obraz(mainwindow::Obrazek::Image40);
     }
-    m_naglowek->setFixedHeight(m_naglowek->sizeHint().height());
+    // The height its size hint gives, without laying out every section's text for its width.
+    m_naglowek->setFixedHeight(n.wysokoscGornego() + n.wysokoscDolnego());
 
     const double kwadrat = core::pixelsToTwips(n.wysokoscDolnego()) + 50;
     m_grid->setColumnWidth(0, px(500));
@@ -382,14 +396,9 @@ void PojazdyDniaTab::WypGrid7()
     // Within the row and within the narrow switch column.
     const int bok = qMax(8, qMin(g->verticalHeader()->defaultSectionSize() - 6,
                                  px(core::pixelsToTwips(m_naglowek->wysokoscDolnego()) + 50) - 4));
-    auto obraz = [bok](mainwindow::Obrazek o) {
-        return mainwindow::obrazek(o).scaled(bok, bok, Qt::KeepAspectRatio,
-                                             Qt::SmoothTransformation);
-    };
+    auto obraz = [bok](mainwindow::Obrazek o) { return wRozmiarze(o, bok); };
     // The number shares its narrow cell with the picture, which is drawn smaller.
-    const QPixmap dwa = mainwindow::obrazek(mainwindow::Obrazek::Image37)
-                            .scaled(bok * 2 / 3, bok * 2 / 3, Qt::KeepAspectRatio,
-                                    Qt::SmoothTransformation);
+    const QPixmap dwa = wRozmiarze(mainwindow::Obrazek::Image37, bok * 2 / 3);
     const QPixmap wylaczony = obraz(mainwindow::Obrazek::Image2);
     const QPixmap wlaczony = obraz(mainwindow::Obrazek::Image21);
     const Qt::Alignment srodek = Qt::AlignCenter;

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Lookups.h"
+#include "core/ZapytaniaPrzygotowane.h"
 #include "core/ZapisListy.h"
 #include "planning/BazaDnia.h"
 
@@ -42,28 +43,30 @@ bool klienci(const QSet<int> &ids, QHash<int, QString> *nazwy, QString *blad)
 {
     if (ids.isEmpty())
         return true;
-    QStringList znaki;
+    // The list of IDs is filled up to a multiple of 16 with its last ID, so that a few
+    // statements, kept prepared, serve lists of every length.
     QVariantList wartosci;
-    for (int id : ids) {
-        znaki << QStringLiteral("?");
+    for (int id : ids)
         wartosci << id;
-    }
-    QSqlQuery q(core::ConBaza());
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT ID, Nazwisko, Imie FROM TS_Klienci WHERE ID IN (%1)")
-                       .arg(znaki.join(QLatin1Char(','))))) {
-        *blad = tekstBledu(q.lastError(), QStringLiteral("TS_Klienci"));
-        return false;
-    }
-    for (const QVariant &v : std::as_const(wartosci))
-        q.addBindValue(v);
-    if (!q.exec()) {
-        *blad = tekstBledu(q.lastError(), QStringLiteral("TS_Klienci"));
-        return false;
-    }
-    while (q.next())
-        nazwy->insert(q.value(0).toInt(), tekst(q.value(1)) + QLatin1Char(' ') + tekst(q.value(2)));
-    return true;
+    while (wartosci.size() % 16 != 0)
+        wartosci << wartosci.last();
+    QStringList znaki;
+    for (qsizetype i = 0; i < wartosci.size(); ++i)
+        znaki << QStringLiteral("?");
+    QSqlError e;
+    const bool ok = core::czytajPrzygotowane(
+        core::ConBaza(),
+        QStringLiteral("SELECT ID, Nazwisko, Imie FROM TS_Klienci WHERE ID IN (%1)")
+            .arg(znaki.join(QLatin1Char(','))),
+        wartosci,
+        [nazwy](const QSqlQuery &q) {
+            nazwy->insert(q.value(0).toInt(),
+                          tekst(q.value(1)) + QLatin1Char(' ') + tekst(q.value(2)));
+        },
+        &e);
+    if (!ok)
+        *blad = tekstBledu(e, QStringLiteral("TS_Klienci"));
+    return ok;
 }
 
 } // namespace
@@ -151,6 +154,18 @@ bool zgodnaZBaza(const mainwindow::WyborPrzystankow &w, const QVector<Przystanek
     return z.value_or(false);
 }
 
+std::optional<QVector<bool>> zgodneZBaza(const QVector<ListaDoSprawdzenia> &listy, QString *blad)
+{
+    QVector<core::ListaNaEkranie> naEkranieListy;
+    for (const auto &[w, lista] : listy)
+        naEkranieListy << naEkranie(w, *lista);
+    QSqlError e;
+    const std::optional<QVector<bool>> z = core::zgodneZBaza(core::ConBaza(), naEkranieListy, &e);
+    if (!z)
+        *blad = tekstBledu(e, QStringLiteral("TS_Zgloszenia"));
+    return z;
+}
+
 bool odswiezWybor(const mainwindow::WyborPrzystankow &w, QString *blad)
 {
     const planning::WynikDnia d = planning::odswiezWybor(naEkranie(w, {}).wybor);
@@ -196,47 +211,45 @@ bool wczytajPrzystankiBezNazw(const mainwindow::WyborPrzystankow &w, QVector<Prz
                               QString *blad)
 {
     lista->clear();
-    QSqlQuery q(core::ConDzien());
-    q.setForwardOnly(true);
-    if (!q.prepare(w.sql())) {
-        *blad = tekstBledu(q.lastError(), QStringLiteral("TS_Zgloszenia"));
-        return false;
-    }
-    for (const QVariant &v : w.wartosci())
-        q.addBindValue(v);
-    if (!q.exec()) {
-        *blad = tekstBledu(q.lastError(), QStringLiteral("TS_Zgloszenia"));
-        return false;
-    }
     const QString s = QString::number(w.noga);
-    const QSqlRecord r = q.record();
-    const int iId = r.indexOf(QStringLiteral("ID"));
-    const int iLp = r.indexOf(w.noga == 2 ? QStringLiteral("Lp2") : QStringLiteral("Lp1"));
-    const int iIdp = r.indexOf(QStringLiteral("IDP"));
-    const int iCo = r.indexOf(QStringLiteral("Co"));
-    const int iIlosc = r.indexOf(QStringLiteral("Ilosc"));
-    const int iKraj = r.indexOf(QStringLiteral("Kraj") + s);
-    const int iMiejscowosc = r.indexOf(QStringLiteral("Miejscowosc") + s);
-    const int iUlica = r.indexOf(QStringLiteral("Ulica") + s);
-    const int iDom = r.indexOf(QStringLiteral("Dom") + s);
-    const int iLokalizacja = r.indexOf(QStringLiteral("Lokalizacja") + s);
     const QHash<int, QString> nazwyKrajow = kraje();
-    while (q.next()) {
-        Przystanek p;
-        p.id = q.value(iId).toInt();
-        p.lp = q.value(iLp);
-        p.co = tekst(q.value(iCo));
-        p.ilosc = q.value(iIlosc);
-        const QVariant kraj = q.value(iKraj);
-        p.kraj = kraj.isNull() ? QString() : nazwyKrajow.value(kraj.toInt());
-        p.miejscowosc = tekst(q.value(iMiejscowosc));
-        p.ulica = tekst(q.value(iUlica)) + QLatin1Char(' ') + tekst(q.value(iDom));
-        p.lokalizacja = tekst(q.value(iLokalizacja));
-        p.klient = q.value(iIdp).toInt();
-        lista->append(p);
-    }
-    if (q.lastError().isValid()) {
-        *blad = tekstBledu(q.lastError(), QStringLiteral("TS_Zgloszenia"));
+    // The columns' places in the row, found at its first row.
+    int iId = -1, iLp = -1, iIdp = -1, iCo = -1, iIlosc = -1, iKraj = -1, iMiejscowosc = -1,
+        iUlica = -1, iDom = -1, iLokalizacja = -1;
+    QSqlError e;
+    // Kept prepared from one showing of the lists to the next.
+    const bool ok = core::czytajPrzygotowane(
+        core::ConDzien(), w.sql(), w.wartosci(),
+        [&](const QSqlQuery &q) {
+            if (iId < 0) {
+                const QSqlRecord r = q.record();
+                iId = r.indexOf(QStringLiteral("ID"));
+                iLp = r.indexOf(w.noga == 2 ? QStringLiteral("Lp2") : QStringLiteral("Lp1"));
+                iIdp = r.indexOf(QStringLiteral("IDP"));
+                iCo = r.indexOf(QStringLiteral("Co"));
+                iIlosc = r.indexOf(QStringLiteral("Ilosc"));
+                iKraj = r.indexOf(QStringLiteral("Kraj") + s);
+                iMiejscowosc = r.indexOf(QStringLiteral("Miejscowosc") + s);
+                iUlica = r.indexOf(QStringLiteral("Ulica") + s);
+                iDom = r.indexOf(QStringLiteral("Dom") + s);
+                iLokalizacja = r.indexOf(QStringLiteral("Lokalizacja") + s);
+            }
+            Przystanek p;
+            p.id = q.value(iId).toInt();
+            p.lp = q.value(iLp);
+            p.co = tekst(q.value(iCo));
+            p.ilosc = q.value(iIlosc);
+            const QVariant kraj = q.value(iKraj);
+            p.kraj = kraj.isNull() ? QString() : nazwyKrajow.value(kraj.toInt());
+            p.miejscowosc = tekst(q.value(iMiejscowosc));
+            p.ulica = tekst(q.value(iUlica)) + QLatin1Char(' ') + tekst(q.value(iDom));
+            p.lokalizacja = tekst(q.value(iLokalizacja));
+            p.klient = q.value(iIdp).toInt();
+            lista->append(p);
+        },
+        &e);
+    if (!ok) {
+        *blad = tekstBledu(e, QStringLiteral("TS_Zgloszenia"));
         return false;
     }
     return true;

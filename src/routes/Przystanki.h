@@ -107,6 +107,10 @@ WynikZapisu zapiszNumeryListy(const mainwindow::WyborPrzystankow &w,
 // selection; false also when that cannot be read (the error in *blad).
 bool zgodnaZBaza(const mainwindow::WyborPrzystankow &w, const QVector<Przystanek> &lista,
                  QString *blad);
+// The same for several lists at once, in one statement: whether each list (selection and its
+// stops) still matches, in their order; no value when that cannot be read (the error in *blad).
+using ListaDoSprawdzenia = std::pair<mainwindow::WyborPrzystankow, const QVector<Przystanek> *>;
+std::optional<QVector<bool>> zgodneZBaza(const QVector<ListaDoSprawdzenia> &listy, QString *blad);
 // Makes the day rows of the selection what the main database holds (planning::odswiezWybor). So
 // a desk's list takes in what another desk sharing the server database changed.
 bool odswiezWybor(const mainwindow::WyborPrzystankow &w, QString *blad);

@@ -4,10 +4,13 @@
 #include "core/Database.h"
 #include "core/Schema.h"
 #include "core/ZapisListy.h"
+#include "core/ZapytaniaPrzygotowane.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -199,6 +202,155 @@ private Q_SLOTS:
         QVERIFY(wynikDrugiego.has_value());
         QCOMPARE(*wynikDrugiego, WynikNadpisania::ZmienionaGdzieIndziej);
         QCOMPARE(l.numery(), (QVariantList{1, 4, 5}));
+    }
+
+    // Several lists checked in one statement: each list is told apart, and a change of one
+    // list's rows or numbers makes that list alone differ, as its own check says.
+    void zgodneRazem_data()
+    {
+        QTest::addColumn<int>("zmieniona"); // the list (vehicle 1 to 3) changed; 0 none
+        QTest::addColumn<QString>("zmiana");
+        QTest::newRow("none") << 0 << "";
+        for (int l = 1; l <= 3; ++l) {
+            QTest::addRow("list %d: number", l) << l << "numer";
+            QTest::addRow("list %d: row added", l) << l << "nowy";
+            QTest::addRow("list %d: row gone", l) << l << "usuniety";
+        }
+    }
+    void zgodneRazem()
+    {
+        QFETCH(int, zmieniona);
+        QFETCH(QString, zmiana);
+        QVERIFY(env->openMainDatabase());
+        QVector<ListaNaEkranie> listy;
+        for (int a = 1; a <= 3; ++a) {
+            ListaNaEkranie l;
+            l.kolumna = a == 2 ? QStringLiteral("Lp2") : QStringLiteral("Lp1");
+            l.wybor = {QStringLiteral("%1=? AND Data=?").arg(a == 2 ? "A2" : "A1"), {a, kData}};
+            for (int n = 1; n <= 2; ++n) {
+                const int id = insertRow(ConBaza(), QStringLiteral("TS_Zgloszenia"),
+                                         {QStringLiteral("Data"), QStringLiteral("A1"),
+                                          QStringLiteral("A2"), l.kolumna, QStringLiteral("Co")},
+                                         {kData, a, a, n, QStringLiteral("O")});
+                QVERIFY(id > 0);
+                l.wiersze.append({id, QVariant(n)});
+            }
+            listy << l;
+        }
+        if (zmieniona > 0) {
+            const ListaNaEkranie &l = listy.at(zmieniona - 1);
+            QSqlQuery q(ConBaza());
+            if (zmiana == "numer") {
+                QVERIFY(q.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET %1=7 WHERE ID=?")
+                                      .arg(l.kolumna)));
+                q.addBindValue(l.wiersze.at(1).id);
+                QVERIFY(q.exec());
+            } else if (zmiana == "nowy") {
+                QVERIFY(insertRow(ConBaza(), QStringLiteral("TS_Zgloszenia"),
+                                  {QStringLiteral("Data"), QStringLiteral("A1"),
+                                   QStringLiteral("A2"), QStringLiteral("Co")},
+                                  {kData, zmieniona, zmieniona, QStringLiteral("O")}) > 0);
+            } else {
+                QVERIFY(q.prepare(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?")));
+                q.addBindValue(l.wiersze.at(0).id);
+                QVERIFY(q.exec());
+            }
+        }
+        QSqlError e;
+        const std::optional<QVector<bool>> razem = zgodneZBaza(ConBaza(), listy, &e);
+        QVERIFY2(razem.has_value(), qPrintable(e.text()));
+        QCOMPARE(razem->size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(razem->at(i), i + 1 != zmieniona);
+            QCOMPARE(zgodnaZBaza(ConBaza(), listy.at(i)), std::optional<bool>(i + 1 != zmieniona));
+        }
+    }
+
+    // A read kept prepared gives the rows of the connection as it is at each read: after the
+    // connection was closed and opened again, removed and opened anew, or pointed at another
+    // file, it is prepared again; on the same open connection it is not. Between reads it holds
+    // no lock: another connection writes the file at once.
+    void czytaniePrzygotowane_data()
+    {
+        QTest::addColumn<QString>("miedzy"); // what happens between the two reads
+        QTest::addColumn<int>("przygotowania"); // statements prepared by the second read
+        QTest::addColumn<int>("wiersze");       // rows of the second read
+        QTest::newRow("nothing") << "" << 0 << 2;
+        QTest::newRow("another connection writes") << "zapis" << 0 << 3;
+        QTest::newRow("closed and opened again") << "ponownie" << 1 << 2;
+        QTest::newRow("removed and opened anew") << "nowe" << 1 << 2;
+        QTest::newRow("another file under the name") << "inny" << 1 << 1;
+    }
+    void czytaniePrzygotowane()
+    {
+        QFETCH(QString, miedzy);
+        QFETCH(int, przygotowania);
+        QFETCH(int, wiersze);
+        QTemporaryDir dir;
+        const QString nazwa = QStringLiteral("kolvera_przygotowane");
+        const QString druga = QStringLiteral("kolvera_przygotowane_zapis");
+        const auto plik = [&](const QString &n, int ile) {
+            const QString sciezka = dir.filePath(n);
+            QString blad;
+            if (!openDatabaseFile(druga, sciezka, QString(), true, false, &blad))
+                return blad;
+            {
+                QSqlQuery q(QSqlDatabase::database(druga, false));
+                if (!q.exec(QStringLiteral("CREATE TABLE T (X INTEGER)")))
+                    return q.lastError().text();
+                for (int i = 1; i <= ile; ++i) {
+                    if (!q.exec(QStringLiteral("INSERT INTO T VALUES (%1)").arg(i)))
+                        return q.lastError().text();
+                }
+            }
+            closeConnection(druga);
+            return QString();
+        };
+        QCOMPARE(plik(QStringLiteral("a.db"), 2), QString());
+        QCOMPARE(plik(QStringLiteral("b.db"), 1), QString());
+        QString blad;
+        QVERIFY2(openDatabaseFile(nazwa, dir.filePath(QStringLiteral("a.db")), QString(), false,
+                                  false, &blad),
+                 qPrintable(blad));
+        const auto czytaj = [&] {
+            int n = 0;
+            QSqlError e;
+            if (!czytajPrzygotowane(QSqlDatabase::database(nazwa, false),
+                                    QStringLiteral("SELECT X FROM T WHERE X>=? ORDER BY X"), {1},
+                                    [&n](const QSqlQuery &q) { n += q.value(0).toInt() > 0; }, &e))
+                return -1;
+            return n;
+        };
+        QCOMPARE(czytaj(), 2);
+        if (miedzy == "zapis") {
+            QVERIFY(openDatabaseFile(druga, dir.filePath(QStringLiteral("a.db")), QString(), false,
+                                     false, &blad));
+            {
+                QSqlDatabase d = QSqlDatabase::database(druga, false);
+                QElapsedTimer t;
+                t.start();
+                QSqlQuery q(d);
+                QVERIFY2(q.exec(QStringLiteral("INSERT INTO T VALUES (3)")),
+                         qPrintable(q.lastError().text()));
+                QVERIFY(t.elapsed() < 4000); // not after the wait for a lock
+            }
+            closeConnection(druga);
+        } else if (miedzy == "ponownie") {
+            QSqlDatabase d = QSqlDatabase::database(nazwa, false);
+            d.close();
+            QVERIFY(d.open());
+        } else if (miedzy == "nowe" || miedzy == "inny") {
+            closeConnection(nazwa);
+            const QString n = miedzy == "nowe" ? QStringLiteral("a.db") : QStringLiteral("b.db");
+            QVERIFY(openDatabaseFile(nazwa, dir.filePath(n), QString(), false, false, &blad));
+        }
+        const int przed = liczbaPrzygotowan();
+        QCOMPARE(czytaj(), wiersze);
+        QCOMPARE(liczbaPrzygotowan() - przed, przygotowania);
+        // And again on the same connection, without a prepare.
+        QCOMPARE(czytaj(), wiersze);
+        QCOMPARE(liczbaPrzygotowan() - przed, przygotowania);
+        closeConnection(nazwa);
     }
 };
 

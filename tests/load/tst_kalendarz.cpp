@@ -86,9 +86,12 @@ struct Kal {
     QTableWidget *g = nullptr;
     QStringList pinezki;
 
-    bool przygotuj(bool dane = true)
+    // `serwer`: on the server database kolvera_kalendarz, else on a database file.
+    bool przygotuj(bool dane = true, bool serwer = false)
     {
-        if (!f.otworz())
+        if (serwer ? !f.env.openServerDatabase(QStringLiteral("kolvera_kalendarz")) ||
+                         !wczytajUstawienia()
+                   : !f.otworz())
             return false;
         if (dane)
             dodajDane();
@@ -183,6 +186,8 @@ private slots:
     void startNaKierowcach();
     void zapytaniaNieRosnaZWierszami_data();
     void zapytaniaNieRosnaZWierszami();
+    void tenSamNaObuSilnikach_data();
+    void tenSamNaObuSilnikach();
 };
 
 void TestKalendarz::naglowkiDni()
@@ -599,6 +604,47 @@ void TestKalendarz::zapytaniaNieRosnaZWierszami()
     const int n = pojazdy ? 2 : 3;
     QCOMPARE(k.g->rowCount(), 2 * n + 2);
     QCOMPARE(pojazdy ? k.tekst(n + 1, 1) : k.tekst(n + 2, 4), komorka);
+}
+
+void TestKalendarz::tenSamNaObuSilnikach_data()
+{
+    QTest::addColumn<bool>("pojazdy");
+    QTest::newRow("vehicles") << true;
+    QTest::newRow("drivers") << false;
+}
+
+// The calendar of the same bookings shows the same cells on a database file, whose rows it
+// takes from the engine as it holds them, and on the server, through the driver's rows: texts,
+// pictures, alignments, colours and the drivers' places.
+void TestKalendarz::tenSamNaObuSilnikach()
+{
+    QFETCH(bool, pojazdy);
+    if (!TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server");
+    QStringList komorki[2];
+    for (int serwer = 0; serwer <= 1; ++serwer) {
+        Kal k;
+        QVERIFY(k.przygotuj(true, serwer == 1));
+        k.wyznacz(pojazdy);
+        QCOMPARE(k.g->rowCount(), (pojazdy ? 2 : 3) + 2);
+        for (int r = 1; r <= k.g->rowCount(); ++r) {
+            for (int c = 0; c <= 14; ++c) {
+                const QPixmap obraz = c > 0 ? k.dana(r, c, load::RolaObrazka).value<QPixmap>()
+                                            : QPixmap();
+                komorki[serwer] << QStringLiteral("%1,%2 \"%3\" %4 %5 %6 %7")
+                                       .arg(r)
+                                       .arg(c)
+                                       .arg(k.tekst(r, c))
+                                       .arg(c > 0 ? k.tlo(r, c).name() : QString())
+                                       .arg(c > 0 ? k.wyrownanie(r, c) : 0)
+                                       .arg(obraz.isNull() ? 0 : obraz.cacheKey())
+                                       .arg(c > 0 ? k.wyrownanieObrazka(r, c) : 0);
+            }
+        }
+        for (const QStringList &w : load::loadState().MiejscaKierowcow)
+            komorki[serwer] << w.join(QLatin1Char('|'));
+    }
+    QCOMPARE(komorki[1], komorki[0]);
 }
 
 QTEST_MAIN(TestKalendarz)

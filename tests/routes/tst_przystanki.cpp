@@ -16,6 +16,9 @@
 #include <QStyle>
 #include <QtTest>
 
+#include <array>
+#include <functional>
+
 using namespace mainwindow;
 using routes::Przystanek;
 using routes::Zmiana;
@@ -78,7 +81,69 @@ private slots:
     void serwerPostgres();
     void zmianaNaInnymStanowisku_data();
     void zmianaNaInnymStanowisku();
+    void pokazanieBierzeZmianyInnegoStanowiska_data();
+    void pokazanieBierzeZmianyInnegoStanowiska();
 };
+
+namespace
+{
+
+// What desk B does on its own connection to the main database: the server, or the same file.
+bool naStanowiskuB(bool serwer, const std::function<bool(QSqlDatabase)> &zmiana)
+{
+    const QString nazwa = QStringLiteral("kolvera_stanowisko_b");
+    bool ok = false;
+    {
+        QSqlDatabase b;
+        if (serwer) {
+            b = PlanFixture::polaczenieStanowiska(nazwa);
+        } else {
+            QString blad;
+            if (!core::openDatabaseFile(nazwa, core::ConBaza().databaseName(),
+                                        core::state().BazaZHaslem ? core::hasloBazy() : QString(),
+                                        false, false, &blad)) {
+                qWarning("%s", qPrintable(blad));
+                return false;
+            }
+            b = QSqlDatabase::database(nazwa, false);
+        }
+        ok = b.isOpen() && zmiana(b);
+    }
+    core::closeConnection(nazwa);
+    return ok;
+}
+
+// Desk B exchanges the numbers of two stops.
+bool zamienNumery(QSqlDatabase b, const QString &kolumna, const QVector<std::pair<int, int>> &nowe)
+{
+    QSqlQuery q(b);
+    for (const auto &[id, lp] : nowe) {
+        if (!q.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET %1=? WHERE ID=?").arg(kolumna)))
+            return false;
+        q.addBindValue(lp);
+        q.addBindValue(id);
+        if (!q.exec()) {
+            qWarning("%s", qPrintable(q.lastError().text()));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The stop-order tab of desk A on the server database `baza` or on a database file.
+bool otworzDlaStanowisk(KolejnoscFixture &f, bool serwer, const QString &baza)
+{
+    if (!serwer)
+        return f.otworzKolejnosc();
+    if (!f.otworzSerwer(baza) ||
+        !MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7")) ||
+        !wczytajUstawienia())
+        return false;
+    f.t->SSTab1->setCurrentIndex(2);
+    return true;
+}
+
+} // namespace
 
 // --- Numbers as values -----------------------------------------------------------------------
 
@@ -751,14 +816,7 @@ void TestPrzystanki::zmianaNaInnymStanowisku()
     if (serwer && !TestEnvironment::serverAvailable())
         QSKIP("no PostgreSQL test server");
     KolejnoscFixture f;
-    if (serwer) {
-        QVERIFY(f.otworzSerwer(QStringLiteral("kolvera_przystanki_zmiana")));
-        QVERIFY(MainWindowFixture::wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET DniPo=7")));
-        QVERIFY(wczytajUstawienia());
-        f.t->SSTab1->setCurrentIndex(2);
-    } else {
-        QVERIFY(f.otworzKolejnosc());
-    }
+    QVERIFY(otworzDlaStanowisk(f, serwer, QStringLiteral("kolvera_przystanki_zmiana")));
     const int k = PlanFixture::klient("Nowak", "Jan");
     QMap<QChar, int> id;
     id['a'] = f.stop(k, f.D, 0, 1, f.kr1, 1);
@@ -770,35 +828,14 @@ void TestPrzystanki::zmianaNaInnymStanowisku()
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                       g->visualRect(g->model()->index(wiersz - 1, 1)).center());
 
-    const QString nazwa = QStringLiteral("kolvera_stanowisko_b");
-    {
-        QSqlDatabase b;
-        if (serwer) {
-            b = PlanFixture::polaczenieStanowiska(nazwa);
-        } else {
-            QString blad;
-            QVERIFY2(core::openDatabaseFile(nazwa, core::ConBaza().databaseName(),
-                                            core::state().BazaZHaslem ? core::hasloBazy() : QString(),
-                                            false, false, &blad),
-                     qPrintable(blad));
-            b = QSqlDatabase::database(nazwa, false);
-        }
-        QSqlQuery q(b);
-        if (zmiana == "zamiana") {
-            for (const auto &[kto, lp] : {std::pair{'b', 3}, std::pair{'c', 2}}) {
-                QVERIFY(q.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET Lp1=? WHERE ID=?")));
-                q.addBindValue(lp);
-                q.addBindValue(id[QChar(kto)]);
-                QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
-            }
-        } else {
-            id['d'] = core::insertRow(b, QStringLiteral("TS_Zgloszenia"),
-                                      {"IDP", "Data", "TempKraj", "Co", "Ilosc", "A1", "Lp1"},
-                                      {k, f.D, 0, "O", 1, f.kr1, 4});
-            QVERIFY(id['d'] > 0);
-        }
-    }
-    core::closeConnection(nazwa);
+    QVERIFY(naStanowiskuB(serwer, [&](QSqlDatabase b) {
+        if (zmiana == "zamiana")
+            return zamienNumery(b, QStringLiteral("Lp1"), {{id['b'], 3}, {id['c'], 2}});
+        id['d'] = core::insertRow(b, QStringLiteral("TS_Zgloszenia"),
+                                  {"IDP", "Data", "TempKraj", "Co", "Ilosc", "A1", "Lp1"},
+                                  {k, f.D, 0, "O", 1, f.kr1, 4});
+        return id['d'] > 0;
+    }));
     QMap<QChar, QVariant> poZmianie;
     for (auto i = id.cbegin(); i != id.cend(); ++i)
         poZmianie[i.key()] = PlanFixture::glowna("Lp1", i.value());
@@ -848,6 +885,82 @@ void TestPrzystanki::zmianaNaInnymStanowisku()
     const QChar y = kolejnosc.at(j);
     QCOMPARE(PlanFixture::glowna("Lp1", id[x]).toInt(), poZmianie[y].toInt());
     QCOMPARE(PlanFixture::glowna("Lp1", id[y]).toInt(), poZmianie[x].toInt());
+}
+
+void TestPrzystanki::pokazanieBierzeZmianyInnegoStanowiska_data()
+{
+    // The stage whose stops desk B changes after desk A listed the four stages' stops a, b, c
+    // (1, 2, 3 each), what it changes, and on which database.
+    QTest::addColumn<int>("etap");
+    QTest::addColumn<QString>("zmiana");
+    QTest::addColumn<bool>("serwer"); // else one database file that both desks open
+    for (bool serwer : {false, true}) {
+        for (int etap = 1; etap <= 4; ++etap) {
+            for (const char *zmiana : {"zamiana", "nowy"})
+                QTest::addRow("%s stage %d, %s", serwer ? "server" : "file", etap, zmiana)
+                    << etap << QString::fromLatin1(zmiana) << serwer;
+        }
+    }
+}
+
+// The four stop lists, shown again for their vehicle, show what the main database holds for each
+// of them: another desk's change of one list's stops or numbers is taken in by that list alone
+// (the four are checked against the main database together), with no message.
+void TestPrzystanki::pokazanieBierzeZmianyInnegoStanowiska()
+{
+    QFETCH(int, etap);
+    QFETCH(QString, zmiana);
+    QFETCH(bool, serwer);
+    if (serwer && !TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server");
+    KolejnoscFixture f;
+    QVERIFY(otworzDlaStanowisk(f, serwer, QStringLiteral("kolvera_przystanki_pokazanie")));
+    const int k = PlanFixture::klient("Nowak", "Jan");
+    // Stages 1 and 2 on the departure date, 3 and 4 on the vehicle's return date.
+    std::array<QMap<QChar, int>, 5> id;
+    for (int e = 1; e <= 4; ++e) {
+        const QString data = e <= 2 ? f.D : f.R;
+        for (int n = 0; n < 3; ++n)
+            id[e][QChar('a' + n)] =
+                f.stop(k, data, e <= 2 ? 0 : 1, e % 2 == 1 ? 1 : 2, f.kr1, n + 1);
+    }
+    f.data(f.dD);
+    QCOMPARE(pojazdWgId(f.kr1)->dataPowrotu, f.R);
+    const auto kolejnosc = [&](int e) {
+        QString l;
+        for (const Przystanek &p : f.ls().przystanki(e))
+            l += id[e].key(p.id);
+        return l;
+    };
+    for (int e = 1; e <= 4; ++e)
+        QCOMPARE(kolejnosc(e), QStringLiteral("abc"));
+
+    const QString lp = etap % 2 == 1 ? QStringLiteral("Lp1") : QStringLiteral("Lp2");
+    QVERIFY(naStanowiskuB(serwer, [&](QSqlDatabase b) {
+        if (zmiana == "zamiana")
+            return zamienNumery(b, lp, {{id[etap]['b'], 3}, {id[etap]['c'], 2}});
+        const QString s = QString::number(etap % 2 == 1 ? 1 : 2);
+        id[etap]['d'] = core::insertRow(
+            b, QStringLiteral("TS_Zgloszenia"),
+            {"IDP", "Data", "TempKraj", "Co", "Ilosc", "A" + s, "Lp" + s},
+            {k, etap <= 2 ? f.D : f.R, etap <= 2 ? 0 : 1, "O", 1, f.kr1, 4});
+        return id[etap]['d'] > 0;
+    }));
+
+    f.env.host().messages.clear();
+    f.wybierzPojazd(1);
+    QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join("|")));
+    for (int e = 1; e <= 4; ++e) {
+        const QString oczekiwana =
+            e != etap ? QStringLiteral("abc") : zmiana == "zamiana" ? QStringLiteral("acb")
+                                                                    : QStringLiteral("abcd");
+        QCOMPARE(kolejnosc(e), oczekiwana);
+        QCOMPARE(f.ls().lista(e)->rowCount(), int(oczekiwana.size()));
+    }
+    // The day file holds the main database's numbers of the changed list.
+    for (auto i = id[etap].cbegin(); i != id[etap].cend(); ++i)
+        QCOMPARE(PlanFixture::dzienna(lp, i.value()).toInt(),
+                 PlanFixture::glowna(lp, i.value()).toInt());
 }
 
 QTEST_MAIN(TestPrzystanki)

@@ -16,7 +16,10 @@
 //   and its vehicle (two packages imported in turn, so each run writes every booking), against
 //   both merges (the merge of changes taking the two packages in turn as well).
 //
-//   QT_QPA_PLATFORM=offscreen <build>/bench_paczki_bench [clients] [bookings]
+//   QT_QPA_PLATFORM=offscreen <build>/bench_paczki_bench [import] [clients] [bookings]
+//
+// The optional first word "import" leaves the restore out and gives the package's figures alone
+// (at a million bookings the restore's rounds take most of the run).
 //
 // The import and the merge of changes are taken in turn (seven rounds after one, wall and CPU
 // time, each ratio the median of the rounds' ratios); the import's time is split into the
@@ -326,6 +329,11 @@ int main(int argc, char *argv[])
     core::state().KatalogProgramu = dir.path();
     core::state().KatalogDanych = dir.path();
 
+    const bool importOnly = argc > 1 && qstrcmp(argv[1], "import") == 0;
+    if (importOnly) {
+        --argc;
+        ++argv;
+    }
     bench::BenchDataOptions options;
     if (!bench::openMainCopy(argc, argv, dir.path(), options))
         return 1;
@@ -333,20 +341,22 @@ int main(int argc, char *argv[])
     core::writeSetting(QStringLiteral("Baza"), QStringLiteral("HasloBazy"), options.key);
     core::state().BazaZHaslem = -1;
 
-    const QString archive = dir.filePath(QStringLiteral("Kopia_bench.db"));
-    if (!maintenance::buildCopyFile(archive, maintenance::BuildMode::Archive).ok)
-        return 1;
-    const double restoreMs = median5([&] { return restore(archive); });
-    const double restoreRaw = median5([&] {
-        return raw(archive,
-                   {"TS_Klienci", "TS_Auta", "TS_Kraj", "TS_Region", "TS_Kierowcy",
-                    "TS_Zgloszenia", "TS_Ustawienia", "TS_Ulubione"},
-                   {"SELECT ID FROM TS_Klienci", "SELECT ID FROM TS_Auta",
-                    "SELECT ID FROM TS_Kraj", "SELECT ID FROM TS_Region",
-                    "SELECT ID FROM TS_Kierowcy", "SELECT ID, IDUni FROM TS_Zgloszenia",
-                    "SELECT ID FROM TS_Ulubione"});
-    });
-    line("restore of the unchanged archive", restoreMs, "raw reads", restoreRaw);
+    if (!importOnly) {
+        const QString archive = dir.filePath(QStringLiteral("Kopia_bench.db"));
+        if (!maintenance::buildCopyFile(archive, maintenance::BuildMode::Archive).ok)
+            return 1;
+        const double restoreMs = median5([&] { return restore(archive); });
+        const double restoreRaw = median5([&] {
+            return raw(archive,
+                       {"TS_Klienci", "TS_Auta", "TS_Kraj", "TS_Region", "TS_Kierowcy",
+                        "TS_Zgloszenia", "TS_Ustawienia", "TS_Ulubione"},
+                       {"SELECT ID FROM TS_Klienci", "SELECT ID FROM TS_Auta",
+                        "SELECT ID FROM TS_Kraj", "SELECT ID FROM TS_Region",
+                        "SELECT ID FROM TS_Kierowcy", "SELECT ID, IDUni FROM TS_Zgloszenia",
+                        "SELECT ID FROM TS_Ulubione"});
+        });
+        line("restore of the unchanged archive", restoreMs, "raw reads", restoreRaw);
+    }
 
     const QDate from = bench::middleDay(options);
     const QString package = dir.filePath(QStringLiteral("PaczkaDanych.db"));

@@ -984,10 +984,16 @@ WynikSprawdzenia sprawdz(QSqlDatabase db, const QString &path, const QString &ke
         q.exec(QStringLiteral("SELECT 'a' < 'b' COLLATE %1")
                    .arg(QLatin1String(core::kKolacjaPolska)));
     }
-    // The caller reads the file on with the cache it opened it with.
-    const core::PageCache pamiec(db, kPamiecKontroliKiB);
+    const qint64 bajty = QFileInfo(path).size();
+    const int dodatkowe = dodatkowychPolaczen(bajty);
+    // A file checked on the caller's connection alone is held in its cache whole: the check's
+    // passes (the engine's, then each table's) and the caller's own reading of the rows after
+    // it then decrypt each page once, where the small cache decrypted it again at each pass.
+    // The caller reads the file on with the cache it opened it with, which holds it as well.
+    const core::PageCache pamiec(db, bajty < kPlikDlaWatkow
+                                         ? std::max(kPamiecKontroliKiB, bajty / 1024 + 1024)
+                                         : kPamiecKontroliKiB);
     std::vector<std::thread> watki;
-    const int dodatkowe = dodatkowychPolaczen(QFileInfo(path).size());
     for (int n = 1; n <= dodatkowe; ++n) {
         const QString name = db.connectionName() + QStringLiteral("#") + QString::number(n);
         try {

@@ -68,37 +68,75 @@ bool takaSama(const QVariant &nowa, const QVariant &stara)
     return nowa == stara;
 }
 
-// takaSama for a stored value that is column `c` of the row the engine holds, compared where it
-// lies: the rule above, kind by kind, without making a value of it.
-bool takaSamaWSilniku(const QVariant &nowa, sqlite3_stmt *s, int c)
+// The engine's lock of the connection of `s`, held while one row is read column by column. The
+// program's connections serve any thread, so each sqlite3_column call takes and gives back that
+// lock itself (two calls of the lock for each value of a long read); held here, they find it
+// theirs. It also makes the values of sqlite3_column_value safe to read with the sqlite3_value
+// functions, one look-up of the column for its kind, number and text.
+class ZamekWiersza
 {
-    if (nowa.isNull())
-        return false;
-    switch (sqlite3_column_type(s, c)) {
+public:
+    explicit ZamekWiersza(sqlite3_stmt *s) : m_mutex(sqlite3_db_mutex(sqlite3_db_handle(s)))
+    {
+        sqlite3_mutex_enter(m_mutex);
+    }
+    ~ZamekWiersza() { sqlite3_mutex_leave(m_mutex); }
+    ZamekWiersza(const ZamekWiersza &) = delete;
+    ZamekWiersza &operator=(const ZamekWiersza &) = delete;
+
+private:
+    sqlite3_mutex *m_mutex;
+};
+
+// A value of the row the engine holds (read under ZamekWiersza) as core::columnValue makes it:
+// a whole number as qlonglong, a text as QString, Null as an invalid QVariant.
+QVariant wartoscSilnika(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_value_blob(v)),
+                                   sqlite3_value_bytes(v)));
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                                          sqlite3_value_bytes(v)));
+    }
+}
+
+// takaSama for a stored value of the row the engine holds (read under ZamekWiersza), compared
+// where it lies: the rule above, kind by kind, without making a value of it. `nowa` is not Null.
+bool takaSamaWSilniku(const QVariant &nowa, sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
         return false;
     case SQLITE_INTEGER:
-        return calkowita(nowa) && nowa.toLongLong() == sqlite3_column_int64(s, c);
+        return calkowita(nowa) && nowa.toLongLong() == sqlite3_value_int64(v);
     case SQLITE_FLOAT: {
         if (nowa.metaType().id() != QMetaType::Double)
             return false;
         const double a = nowa.toDouble();
-        const double b = sqlite3_column_double(s, c);
+        const double b = sqlite3_value_double(v);
         return std::memcmp(&a, &b, sizeof a) == 0;
     }
     case SQLITE_BLOB: {
         if (nowa.metaType().id() != QMetaType::QByteArray)
             return false;
-        const void *dane = sqlite3_column_blob(s, c);
-        const QByteArrayView zapisana(static_cast<const char *>(dane), sqlite3_column_bytes(s, c));
+        const void *dane = sqlite3_value_blob(v);
+        const QByteArrayView zapisana(static_cast<const char *>(dane), sqlite3_value_bytes(v));
         return QByteArrayView(*static_cast<const QByteArray *>(nowa.constData())) == zapisana;
     }
     default: {
         if (nowa.metaType().id() != QMetaType::QString)
             return false;
-        const char *tekst = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
+        const char *tekst = reinterpret_cast<const char *>(sqlite3_value_text(v));
         return QAnyStringView::equal(*static_cast<const QString *>(nowa.constData()),
-                                     QUtf8StringView(tekst, sqlite3_column_bytes(s, c)));
+                                     QUtf8StringView(tekst, sqlite3_value_bytes(v)));
     }
     }
 }
@@ -134,12 +172,17 @@ bool czytajWiersze(QSqlQuery &q, const QStringList &kolumny, const CzytanyWiersz
     if (qobject_cast<const core::SqlCipherDriver *>(q.driver())) {
         const bool ok = core::forEachRowWhile(q, [&](sqlite3_stmt *s) {
             QVector<QVariant> wartosci(indeksy.size());
-            for (int i = 0; i < indeksy.size(); ++i) {
-                if (indeksy.at(i) >= 0)
-                    wartosci[i] = core::columnValue(s, indeksy.at(i));
+            QVariant id;
+            {
+                const ZamekWiersza zamek(s);
+                for (int i = 0; i < indeksy.size(); ++i) {
+                    if (indeksy.at(i) >= 0)
+                        wartosci[i] = wartoscSilnika(sqlite3_column_value(s, indeksy.at(i)));
+                }
+                if (indeksId >= 0)
+                    id = wartoscSilnika(sqlite3_column_value(s, indeksId));
             }
-            przerwane = !wiersz(indeksId >= 0 ? core::columnValue(s, indeksId) : QVariant(),
-                                std::move(wartosci));
+            przerwane = !wiersz(id, std::move(wartosci));
             return !przerwane;
         });
         if (!ok && !przerwane)
@@ -188,6 +231,8 @@ qint64 ZapisWierszy::dodaj(const QVector<QVariant> &wartosci, QString *blad)
 
 bool ZapisWierszy::zmien(qint64 id, const QVector<QVariant> &wartosci, QString *blad)
 {
+    if (wartosci.isEmpty())
+        return true;
     QByteArray klucz(m_kolumny.size(), '0');
     for (int i = 0; i < m_kolumny.size(); ++i) {
         if (!wartosci.at(i).isNull())
@@ -287,15 +332,22 @@ bool SzukanieKluczy::szukaj(const QHash<QString, QVector<QVariant>> &nowe,
     bool ok = false;
     if (qobject_cast<const core::SqlCipherDriver *>(m_q.driver())) {
         ok = core::forEachRow(m_q, [&](sqlite3_stmt *s) {
+            const ZamekWiersza zamek(s);
             const qint64 id = sqlite3_column_int64(s, 0);
-            const QString klucz = core::columnValue(s, 1).toString();
+            const QString klucz = wartoscSilnika(sqlite3_column_value(s, 1)).toString();
             const QVector<QVariant> *wartosci = szukany(klucz, id);
             if (!wartosci)
                 return;
-            QVector<QVariant> zmiany = *wartosci;
-            for (int i = 0; i < zmiany.size(); ++i) {
-                if (takaSamaWSilniku(zmiany.at(i), s, 2 + i))
-                    zmiany[i] = QVariant();
+            // The values are copied only once one differs: an unchanged row, the most common,
+            // holds none.
+            QVector<QVariant> zmiany;
+            for (int i = 0; i < wartosci->size(); ++i) {
+                const QVariant &nowa = wartosci->at(i);
+                if (nowa.isNull() || takaSamaWSilniku(nowa, sqlite3_column_value(s, 2 + i)))
+                    continue;
+                if (zmiany.isEmpty())
+                    zmiany.resize(wartosci->size());
+                zmiany[i] = nowa;
             }
             znalezione.insert(klucz, WierszKlucza{id, std::move(zmiany)});
         });

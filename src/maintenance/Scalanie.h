@@ -58,7 +58,7 @@ public:
     ZapisWierszy(QSqlDatabase db, const QString &table, const QStringList &kolumny);
     // Adds a row of `wartosci` (one per column, Null left out); its new ID, or 0 with *blad.
     qint64 dodaj(const QVector<QVariant> &wartosci, QString *blad);
-    // Writes the non-Null `wartosci` into the row `id`; false with *blad.
+    // Writes the non-Null `wartosci` into the row `id` (none when it is empty); false with *blad.
     bool zmien(qint64 id, const QVector<QVariant> &wartosci, QString *blad);
 
 private:
@@ -75,7 +75,8 @@ QVector<QVariant> tylkoRozne(const QVector<QVariant> &wartosci,
                              const QVector<QVariant> &zapisane);
 
 // A row of a main table found by its universal key: its ID, and what the merged row of that key
-// still has to write there (its values without those the row already holds, see tylkoRozne).
+// still has to write there (its values without those the row already holds, see tylkoRozne;
+// empty, or all Null, when it holds them all).
 // `zapisany`: the merge itself wrote or added the row, so its stored values are no longer those
 // compared and a further row of the key writes whole.
 struct WierszKlucza {

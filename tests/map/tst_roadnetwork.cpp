@@ -149,6 +149,37 @@ QByteArray cyclePathOsm()
     return osm;
 }
 
+// Road B west to east along 53.00 N from 22.000 to 22.050 E; a cycle path cars may take (which
+// Routino does not route on) 2 km north from B at 22.040 E (J) to a dead end; and road F from
+// B's west end straight north-east over the path on a bridge, 50 m short of the path's dead end,
+// joined to nothing there. A route asked to that point of the path Routino ends on F, which
+// the path does not meet:
+//
+//                 F .   | cycle path, dead end at 53.018
+//                 .     |  T, 7 m east of the path at 53.017
+//               .       |
+//             .         |
+//   B (53.00) 22.000 =====================+===== 22.050
+//              S at 22.001                J (22.040)
+QByteArray bridgeOverThePathOsm()
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<osm version="0.6" generator="kolvera-test">
+ <node id="700" lat="53.000" lon="22.000" version="1"/>
+ <node id="701" lat="53.000" lon="22.010" version="1"/>
+ <node id="702" lat="53.000" lon="22.020" version="1"/>
+ <node id="703" lat="53.000" lon="22.030" version="1"/>
+ <node id="704" lat="53.000" lon="22.040" version="1"/>
+ <node id="705" lat="53.000" lon="22.050" version="1"/>
+ <node id="710" lat="53.018" lon="22.040" version="1"/>
+ <node id="720" lat="53.019305" lon="22.044" version="1"/>
+ <way id="971" version="1"><nd ref="700"/><nd ref="701"/><nd ref="702"/><nd ref="703"/><nd ref="704"/><nd ref="705"/><tag k="highway" v="primary"/></way>
+ <way id="972" version="1"><nd ref="704"/><nd ref="710"/><tag k="highway" v="cycleway"/><tag k="motorcar" v="yes"/></way>
+ <way id="973" version="1"><nd ref="700"/><nd ref="720"/><tag k="highway" v="primary"/><tag k="bridge" v="yes"/><tag k="layer" v="1"/></way>
+</osm>
+)";
+}
+
 const GeoPoint A{50.00, 20.00}, C{50.20, 20.00}, E{50.15, 20.10}, G{50.40, 20.00};
 const GeoPoint P{51.00, 21.00}, Q{51.10, 21.00}, R{51.05, 21.05};
 // Halfway along the 11.132 km road A-B, where no junction is near.
@@ -407,6 +438,19 @@ private slots:
         const auto leg = net->route({52.9998, 22.01}, {53.016, 22.0103});
         QVERIFY(leg);
         QVERIFY2(std::abs(leg->km - 1.823) < 0.01, qPrintable(QString::number(leg->km, 'f', 3)));
+    }
+
+    // A route Routino ends on a road the place's road does not meet is no way to the place,
+    // however short: S to T is 0.022 km from S to B, 2.609 km along B to J, 1.890 km up the
+    // path and 0.007 km from it to T, 4.528 km; by F, over the bridge near the path's end, it
+    // would be about 3.6 km.
+    void aRouteToARoadThePlacesRoadDoesNotMeetIsNotItsLeg()
+    {
+        const auto net = preparedNetwork(bridgeOverThePathOsm());
+        QVERIFY(net);
+        const auto leg = net->route({52.9998, 22.001}, {53.017, 22.0401});
+        QVERIFY(leg);
+        QVERIFY2(std::abs(leg->km - 4.528) < 0.03, qPrintable(QString::number(leg->km, 'f', 3)));
     }
 
     // Beyond a kilometre from every road a place has no road leg.

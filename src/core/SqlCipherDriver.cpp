@@ -110,23 +110,38 @@ bool forEachRowWhile(QSqlQuery &query, const std::function<bool(sqlite3_stmt *)>
     return result && result->forEachRow(row);
 }
 
-QVariant columnValue(sqlite3_stmt *stmt, int column, QMetaType nullType)
+RowLock::RowLock(sqlite3_stmt *stmt) : m_mutex(sqlite3_db_mutex(sqlite3_db_handle(stmt)))
 {
-    switch (sqlite3_column_type(stmt, column)) {
+    sqlite3_mutex_enter(m_mutex);
+}
+
+RowLock::~RowLock()
+{
+    sqlite3_mutex_leave(m_mutex);
+}
+
+QVariant storedValue(sqlite3_value *value, QMetaType nullType)
+{
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         return QVariant(nullType);
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
+        return QVariant(qlonglong(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, column));
+        return QVariant(sqlite3_value_double(value));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
-                                   sqlite3_column_bytes(stmt, column)));
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_value_blob(value)),
+                                   sqlite3_value_bytes(value)));
     default:
-        return QVariant(QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
-            sqlite3_column_bytes(stmt, column)));
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(value)),
+                                          sqlite3_value_bytes(value)));
     }
+}
+
+QVariant columnValue(sqlite3_stmt *stmt, int column, QMetaType nullType)
+{
+    const RowLock lock(stmt);
+    return storedValue(sqlite3_column_value(stmt, column), nullType);
 }
 
 bool databaseFileExists(const QString &path)

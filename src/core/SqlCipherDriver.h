@@ -9,7 +9,11 @@
 class QSqlQuery;
 
 struct sqlite3;
+struct sqlite3_mutex;
 struct sqlite3_stmt;
+// The engine's own name for its values, as its header declares it.
+struct Mem;
+typedef struct Mem sqlite3_value;
 
 // A Qt SQL driver over the SQLCipher C API, so that every database file of the program (main
 // database, day database, archive copies, data packages) is reached through QSqlDatabase and
@@ -45,6 +49,25 @@ bool forEachRowWhile(QSqlQuery &query, const std::function<bool(sqlite3_stmt *)>
 // A column of the row the statement holds, as the driver's results give it; a Null is a null
 // value of `nullType`.
 QVariant columnValue(sqlite3_stmt *stmt, int column, QMetaType nullType = QMetaType());
+
+// The engine's lock of the connection of `stmt`, held while a row is read column by column. The
+// program's connections serve any thread, so each sqlite3_column call takes and gives back that
+// lock itself (two or three times a value on a long read); held here, they find it theirs. It
+// also makes the values of sqlite3_column_value safe to read with the sqlite3_value functions,
+// one look-up of the column for its kind, number and text.
+class RowLock {
+public:
+    explicit RowLock(sqlite3_stmt *stmt);
+    ~RowLock();
+    RowLock(const RowLock &) = delete;
+    RowLock &operator=(const RowLock &) = delete;
+
+private:
+    sqlite3_mutex *m_mutex;
+};
+
+// A value of the row the engine holds, read under RowLock, as columnValue gives it.
+QVariant storedValue(sqlite3_value *value, QMetaType nullType = QMetaType());
 
 class SqlCipherDriver : public QSqlDriver {
     Q_OBJECT

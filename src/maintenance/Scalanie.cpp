@@ -68,47 +68,7 @@ bool takaSama(const QVariant &nowa, const QVariant &stara)
     return nowa == stara;
 }
 
-// The engine's lock of the connection of `s`, held while one row is read column by column. The
-// program's connections serve any thread, so each sqlite3_column call takes and gives back that
-// lock itself (two calls of the lock for each value of a long read); held here, they find it
-// theirs. It also makes the values of sqlite3_column_value safe to read with the sqlite3_value
-// functions, one look-up of the column for its kind, number and text.
-class ZamekWiersza
-{
-public:
-    explicit ZamekWiersza(sqlite3_stmt *s) : m_mutex(sqlite3_db_mutex(sqlite3_db_handle(s)))
-    {
-        sqlite3_mutex_enter(m_mutex);
-    }
-    ~ZamekWiersza() { sqlite3_mutex_leave(m_mutex); }
-    ZamekWiersza(const ZamekWiersza &) = delete;
-    ZamekWiersza &operator=(const ZamekWiersza &) = delete;
-
-private:
-    sqlite3_mutex *m_mutex;
-};
-
-// A value of the row the engine holds (read under ZamekWiersza) as core::columnValue makes it:
-// a whole number as qlonglong, a text as QString, Null as an invalid QVariant.
-QVariant wartoscSilnika(sqlite3_value *v)
-{
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_value_double(v));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_value_blob(v)),
-                                   sqlite3_value_bytes(v)));
-    default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
-                                          sqlite3_value_bytes(v)));
-    }
-}
-
-// takaSama for a stored value of the row the engine holds (read under ZamekWiersza), compared
+// takaSama for a stored value of the row the engine holds (read under core::RowLock), compared
 // where it lies: the rule above, kind by kind, without making a value of it. `nowa` is not Null.
 bool takaSamaWSilniku(const QVariant &nowa, sqlite3_value *v)
 {
@@ -174,13 +134,13 @@ bool czytajWiersze(QSqlQuery &q, const QStringList &kolumny, const CzytanyWiersz
             QVector<QVariant> wartosci(indeksy.size());
             QVariant id;
             {
-                const ZamekWiersza zamek(s);
+                const core::RowLock zamek(s);
                 for (int i = 0; i < indeksy.size(); ++i) {
                     if (indeksy.at(i) >= 0)
-                        wartosci[i] = wartoscSilnika(sqlite3_column_value(s, indeksy.at(i)));
+                        wartosci[i] = core::storedValue(sqlite3_column_value(s, indeksy.at(i)));
                 }
                 if (indeksId >= 0)
-                    id = wartoscSilnika(sqlite3_column_value(s, indeksId));
+                    id = core::storedValue(sqlite3_column_value(s, indeksId));
             }
             przerwane = !wiersz(id, std::move(wartosci));
             return !przerwane;
@@ -332,9 +292,9 @@ bool SzukanieKluczy::szukaj(const QHash<QString, QVector<QVariant>> &nowe,
     bool ok = false;
     if (qobject_cast<const core::SqlCipherDriver *>(m_q.driver())) {
         ok = core::forEachRow(m_q, [&](sqlite3_stmt *s) {
-            const ZamekWiersza zamek(s);
+            const core::RowLock zamek(s);
             const qint64 id = sqlite3_column_int64(s, 0);
-            const QString klucz = wartoscSilnika(sqlite3_column_value(s, 1)).toString();
+            const QString klucz = core::storedValue(sqlite3_column_value(s, 1)).toString();
             const QVector<QVariant> *wartosci = szukany(klucz, id);
             if (!wartosci)
                 return;

@@ -4,6 +4,7 @@
 // figures worked out by hand, the estimate where there are no roads, and the map window
 // preparing the road map under its progress window.
 #include "MapaFormTestSupport.h"
+#include "RoadsTestSupport.h"
 
 #include "map/GeoMath.h"
 #include "map/Map.h"
@@ -203,6 +204,68 @@ bool passesNear(const std::vector<GeoPoint> &path, const GeoPoint &p)
         if (std::abs(q.lat - p.lat) < 1e-4 && std::abs(q.lon - p.lon) < 1e-4)
             return true;
     return false;
+}
+
+// A town near 54 N 18 E: an uneven grid of two-way streets, columns at -1.7, -1.0, 0, 1.0 and
+// 1.6 km east of its centre K and rows at -1.0, 0, 1.0 and 1.5 km north of it, each street
+// its own way from junction to junction. At K three turn restrictions: no left turn from the
+// west arm into the north arm, only straight on from the south arm, no right turn from the east
+// arm into the south arm. Each arm of K ends at a junction 1 km out; with `bendKm` below 1 it
+// bends there too, so the pieces of road that touch K are that long. The column 1 km west of K
+// has no street either side of K's row, nor the one 1 km east south of it: the ways round the
+// blocks there are long, those round the others by K short. The places: on every arm 0.12 of
+// its first piece out on the road (6 m out: Routino takes a point so near for the junction),
+// 0.4 of it 10 m to one side, 0.6 km out 15 m to the other, and two on streets away from K.
+struct RestrictedTown {
+    roadtest::Roads roads;
+    std::vector<GeoPoint> places;
+};
+RestrictedTown restrictedTown(double bendKm)
+{
+    const GeoPoint centre{54.0, 18.0};
+    const auto at = [&centre](double eastKm, double northKm) {
+        return roadtest::atBearing(roadtest::atBearing(centre, 90, eastKm), 0, northKm);
+    };
+    const std::vector<double> columns = {-1.7, -1.0, 0, 1.0, 1.6}, rows = {-1.0, 0, 1.0, 1.5};
+    RestrictedTown t;
+    std::vector<std::vector<int>> junction(columns.size(), std::vector<int>(rows.size()));
+    for (size_t c = 0; c < columns.size(); ++c)
+        for (size_t r = 0; r < rows.size(); ++r)
+            junction[c][r] = t.roads.node(at(columns[c], rows[r]).lat, at(columns[c], rows[r]).lon);
+    constexpr size_t kc = 2, kr = 1; // K
+    const int k = junction[kc][kr];
+    // The arms, each from K: west, east, south, north.
+    const std::pair<int, int> steps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    int arm[4] = {};
+    for (int a = 0; a < 4; ++a) {
+        const auto [dc, dr] = steps[a];
+        std::vector<int> nodes = {k};
+        if (bendKm < 1)
+            nodes.push_back(
+                t.roads.node(at(dc * bendKm, dr * bendKm).lat, at(dc * bendKm, dr * bendKm).lon));
+        nodes.push_back(junction[size_t(int(kc) + dc)][size_t(int(kr) + dr)]);
+        arm[a] = t.roads.way(nodes, false, "residential");
+        const double first = std::min(bendKm, 1.0);
+        for (const auto &[along, side] :
+             {std::pair{0.12 * first, 0.0}, {0.4 * first, 0.01}, {0.6, -0.015}})
+            t.places.push_back(at(dc * along + dr * side, dr * along - dc * side));
+    }
+    for (size_t c = 0; c < columns.size(); ++c)
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (c + 1 < columns.size() && !(r == kr && (c == kc || c + 1 == kc)))
+                t.roads.way({junction[c][r], junction[c + 1][r]}, false, "residential");
+            const bool missing =
+                (c == kc - 1 && (r == kr || r + 1 == kr)) || (c == kc + 1 && r + 1 == kr);
+            if (r + 1 < rows.size() && !(c == kc && (r == kr || r + 1 == kr)) && !missing)
+                t.roads.way({junction[c][r], junction[c][r + 1]}, false, "residential");
+        }
+    enum { West, East, South, North };
+    t.roads.restrictions = {{arm[West], k, arm[North], "no_left_turn"},
+                            {arm[South], k, arm[North], "only_straight_on"},
+                            {arm[East], k, arm[South], "no_right_turn"}};
+    t.places.push_back(at(0.5, 1.01));
+    t.places.push_back(at(-1.35, -1.015));
+    return t;
 }
 
 } // namespace
@@ -451,6 +514,35 @@ private slots:
         const auto leg = net->route({52.9998, 22.001}, {53.017, 22.0401});
         QVERIFY(leg);
         QVERIFY2(std::abs(leg->km - 4.528) < 0.03, qPrintable(QString::number(leg->km, 'f', 3)));
+    }
+
+    // Where the junction a leg is cut at forbids a turn, the leg turns there only as a car may:
+    // from 0.4 km west of K to 0.4 km north of it is 4.0 km, straight on at K and round the
+    // block east of the north arm, not 0.8 km by the left turn. Every leg between the town's
+    // places, both ways, is the test's own shortest drive that obeys the restrictions, whether
+    // the pieces at K are 50 m or 1 km long.
+    void legsTurnAtARestrictedJunctionOnlyAsACarMay_data()
+    {
+        QTest::addColumn<double>("bendKm");
+        QTest::newRow("pieces of 50 m at the junction") << 0.05;
+        QTest::newRow("pieces of 1 km at the junction") << 1.0;
+    }
+    void legsTurnAtARestrictedJunctionOnlyAsACarMay()
+    {
+        QFETCH(double, bendKm);
+        const RestrictedTown town = restrictedTown(bendKm);
+        const auto net = preparedNetwork(town.roads.osm());
+        QVERIFY(net);
+        QStringList wrong;
+        for (size_t place = 0; place < town.places.size(); ++place) {
+            std::vector<GeoPoint> these(town.places.begin() + qsizetype(place), town.places.end());
+            wrong << roadtest::legsNotTheDrive(*net, town.roads, these, 0, 0.05, 0.03);
+        }
+        const size_t n = town.places.size();
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 legs of %2:\n")
+                                                 .arg(wrong.size())
+                                                 .arg(n * (n - 1)) +
+                                             wrong.join(QLatin1Char('\n'))));
     }
 
     // Beyond a kilometre from every road a place has no road leg.

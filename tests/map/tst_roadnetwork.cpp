@@ -181,6 +181,44 @@ QByteArray bridgeOverThePathOsm()
 )";
 }
 
+// Near 55 N 19 E: a one-way road from the east into the junction J, which a car may not leave
+// to the left (south, road S); from J a road west, and a road that loops from it back to J from
+// the north (1.94 km round); a cycle path cars may take 200 m north-east from J to a dead end;
+// S 222 m south to J2, and from J2 a road 638 m east to a dead end. Routino puts a point of the
+// cycle path on the one-way road beside it, from where its route reaches J, may not turn
+// south, and comes back to J round the loop; a car on the path turns south at J.
+//
+//   + ---------- N1
+//   |            |   .  cycle path to a dead end
+//   |            | .
+//   W ---------- J <====== one-way into J
+//                |
+//                S
+//                |
+//                J2 ------------ Q, to a dead end
+QByteArray lapAtTheStartOsm()
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<osm version="0.6" generator="kolvera-test">
+ <node id="800" lat="55.000" lon="19.000" version="1"/>
+ <node id="801" lat="55.000" lon="19.010" version="1"/>
+ <node id="802" lat="55.000" lon="18.990" version="1"/>
+ <node id="803" lat="55.003" lon="18.990" version="1"/>
+ <node id="804" lat="55.003" lon="19.000" version="1"/>
+ <node id="805" lat="55.000899" lon="19.002716" version="1"/>
+ <node id="806" lat="54.998" lon="19.000" version="1"/>
+ <node id="807" lat="54.998" lon="19.010" version="1"/>
+ <way id="981" version="1"><nd ref="801"/><nd ref="800"/><tag k="highway" v="primary"/><tag k="oneway" v="yes"/></way>
+ <way id="982" version="1"><nd ref="800"/><nd ref="802"/><tag k="highway" v="primary"/></way>
+ <way id="983" version="1"><nd ref="802"/><nd ref="803"/><nd ref="804"/><nd ref="800"/><tag k="highway" v="primary"/></way>
+ <way id="984" version="1"><nd ref="800"/><nd ref="805"/><tag k="highway" v="cycleway"/><tag k="motorcar" v="yes"/></way>
+ <way id="985" version="1"><nd ref="800"/><nd ref="806"/><tag k="highway" v="primary"/></way>
+ <way id="986" version="1"><nd ref="806"/><nd ref="807"/><tag k="highway" v="primary"/></way>
+ <relation id="987" version="1"><member type="way" ref="981" role="from"/><member type="node" ref="800" role="via"/><member type="way" ref="985" role="to"/><tag k="type" v="restriction"/><tag k="restriction" v="no_left_turn"/></relation>
+</osm>
+)";
+}
+
 const GeoPoint A{50.00, 20.00}, C{50.20, 20.00}, E{50.15, 20.10}, G{50.40, 20.00};
 const GeoPoint P{51.00, 21.00}, Q{51.10, 21.00}, R{51.05, 21.05};
 // Halfway along the 11.132 km road A-B, where no junction is near.
@@ -543,6 +581,19 @@ private slots:
                                                  .arg(wrong.size())
                                                  .arg(n * (n - 1)) +
                                              wrong.join(QLatin1Char('\n'))));
+    }
+
+    // A lap the router adds where the car starts is not the car's: from 10 m beside the cycle
+    // path 100 m from J to 10 m beside Q 300 m from J2 is 0.010 + 0.100 km to J, 0.223 km to
+    // J2 and 0.300 + 0.010 km on, 0.643 km; Routino's route from the one-way road passes J
+    // twice, and with the loop between its passes the leg would be 2.59 km.
+    void aLapTheRouterAddsAtTheStartIsNotTheLegs()
+    {
+        const auto net = preparedNetwork(lapAtTheStartOsm());
+        QVERIFY(net);
+        const auto leg = net->route({55.0005275, 19.0012796}, {54.9979101, 19.004703});
+        QVERIFY(leg);
+        QVERIFY2(std::abs(leg->km - 0.643) < 0.02, qPrintable(QString::number(leg->km, 'f', 3)));
     }
 
     // Beyond a kilometre from every road a place has no road leg.

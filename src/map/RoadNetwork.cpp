@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -221,14 +222,18 @@ bool writeStamp(const QString &databaseFolder, const QString &signature)
 // A file of our own beside Routino's: the roads' straight pieces in micro-degrees, and for each
 // cell of a 0.01 degree grid the pieces that pass through it. Read through a memory map, so a
 // country's roads cost no time at load. A one-way piece is stored in its direction of travel,
-// so that a place beside it joins it only that way.
+// so that a place beside it joins it only that way. The turns the router forbids a car (its
+// turn restrictions) follow, each as the three nodes of the turn, by the node turned at.
 //
-//   "KVDROGI2", cell count, entry count, piece count (32 bits each)
+//   "KVDROGI3", cell count, entry count, piece count, turn count (32 bits each)
 //   cells: (key, first entry) sorted by key; entries: piece numbers;
-//   pieces: lat1 lon1 lat2 lon2 one-way (0 or 1)
+//   pieces: lat1 lon1 lat2 lon2 one-way (0 or 1);
+//   turns: via lat, via lon, from lat, from lon, to lat, to lon, sorted
 
-constexpr char kGridMagic[8] = {'K', 'V', 'D', 'R', 'O', 'G', 'I', '2'};
+constexpr char kGridMagic[8] = {'K', 'V', 'D', 'R', 'O', 'G', 'I', '3'};
 constexpr int kPieceInts = 5;
+constexpr int kTurnInts = 6;
+constexpr int kGridCounts = 4;
 constexpr qint32 kCellMicro = 10000; // 0.01 degree
 constexpr double kKmPerDegree = kEarthRadiusKm * M_PI / 180.0;
 // A piece is entered in the cells of points at most this far apart along it, so the cells
@@ -253,15 +258,19 @@ struct CellEntry {
     quint32 first;
 };
 
-// One piece of road of filedumper's list ("segmentN lat1 lon1 lat2 lon2"), in micro-degrees.
-bool readPiece(const QByteArray &line, QByteArray *name, std::array<qint32, 4> *piece)
+// One line of filedumper's lists: a name of the given kind and its points' latitudes and
+// longitudes, in micro-degrees ("segmentN lat1 lon1 lat2 lon2" for a piece of road,
+// "turn-relationN lat lon lat lon lat lon" for a forbidden turn, from, at and to).
+template <size_t N>
+bool readListLine(const QByteArray &line, const char *kind, QByteArray *name,
+                  std::array<qint32, N> *values)
 {
     const QList<QByteArray> parts = line.simplified().split(' ');
-    if (parts.size() != 5 || !parts[0].startsWith("segment"))
+    if (parts.size() != qsizetype(N) + 1 || !parts[0].startsWith(kind))
         return false;
     bool ok = true;
-    for (int i = 0; i < 4 && ok; ++i)
-        (*piece)[size_t(i)] = qint32(std::lround(parts[i + 1].toDouble(&ok) * 1e6));
+    for (size_t i = 0; i < N && ok; ++i)
+        (*values)[i] = qint32(std::lround(parts[qsizetype(i) + 1].toDouble(&ok) * 1e6));
     *name = parts[0];
     return ok;
 }
@@ -269,10 +278,11 @@ bool readPiece(const QByteArray &line, QByteArray *name, std::array<qint32, 4> *
 } // namespace
 
 bool RoadNetwork::writeRoadGrid(const QString &roadList, const QString &onewayList,
-                                const QString &gridFile, QString *error)
+                                const QString &turnList, const QString &gridFile, QString *error)
 {
-    QFile in(roadList), oneway(onewayList);
-    if (!in.open(QIODevice::ReadOnly) || !oneway.open(QIODevice::ReadOnly)) {
+    QFile in(roadList), oneway(onewayList), turnsIn(turnList);
+    if (!in.open(QIODevice::ReadOnly) || !oneway.open(QIODevice::ReadOnly) ||
+        !turnsIn.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("nie można odczytać listy dróg");
         return false;
     }
@@ -281,7 +291,7 @@ bool RoadNetwork::writeRoadGrid(const QString &roadList, const QString &onewayLi
     while (!oneway.atEnd()) {
         QByteArray name;
         std::array<qint32, 4> piece{};
-        if (readPiece(oneway.readLine(), &name, &piece))
+        if (readListLine(oneway.readLine(), "segment", &name, &piece))
             forward.insert(name, piece);
     }
     std::vector<std::array<qint32, kPieceInts>> pieces;
@@ -289,7 +299,7 @@ bool RoadNetwork::writeRoadGrid(const QString &roadList, const QString &onewayLi
     while (!in.atEnd()) {
         QByteArray name;
         std::array<qint32, 4> ends{};
-        if (!readPiece(in.readLine(), &name, &ends))
+        if (!readListLine(in.readLine(), "segment", &name, &ends))
             continue;
         const auto f = forward.constFind(name);
         if (f != forward.cend())
@@ -320,8 +330,17 @@ bool RoadNetwork::writeRoadGrid(const QString &roadList, const QString &onewayLi
             table.push_back({key, quint32(entries.size())});
         entries.push_back(piece);
     }
+    std::vector<std::array<qint32, kTurnInts>> turns;
+    while (!turnsIn.atEnd()) {
+        QByteArray name;
+        std::array<qint32, kTurnInts> t{};
+        if (readListLine(turnsIn.readLine(), "turn-relation", &name, &t))
+            turns.push_back({t[2], t[3], t[0], t[1], t[4], t[5]});
+    }
+    std::sort(turns.begin(), turns.end());
     QFile out(gridFile);
-    const quint32 counts[3] = {quint32(table.size()), quint32(entries.size()), quint32(pieces.size())};
+    const quint32 counts[kGridCounts] = {quint32(table.size()), quint32(entries.size()),
+                                         quint32(pieces.size()), quint32(turns.size())};
     const auto put = [&out](const void *data, qint64 bytes) {
         return out.write(static_cast<const char *>(data), bytes) == bytes;
     };
@@ -329,7 +348,8 @@ bool RoadNetwork::writeRoadGrid(const QString &roadList, const QString &onewayLi
         !put(counts, sizeof counts) ||
         !put(table.data(), qint64(table.size() * sizeof(CellEntry))) ||
         !put(entries.data(), qint64(entries.size() * sizeof(quint32))) ||
-        !put(pieces.data(), qint64(pieces.size() * sizeof(pieces[0]))) || !out.flush()) {
+        !put(pieces.data(), qint64(pieces.size() * sizeof(pieces[0]))) ||
+        !put(turns.data(), qint64(turns.size() * sizeof(turns[0]))) || !out.flush()) {
         *error = QStringLiteral("nie można zapisać pliku %1").arg(QDir::toNativeSeparators(gridFile));
         return false;
     }
@@ -341,32 +361,77 @@ struct RoadNetwork::RoadGrid {
     const CellEntry *cells = nullptr;
     const quint32 *entries = nullptr;
     const qint32 *pieces = nullptr;
-    quint32 cellCount = 0, entryCount = 0, pieceCount = 0;
+    const std::array<qint32, kTurnInts> *turns = nullptr;
+    quint32 cellCount = 0, entryCount = 0, pieceCount = 0, turnCount = 0;
 
     bool open(const QString &path)
     {
         file.setFileName(path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() < qint64(sizeof kGridMagic + 12))
+        quint32 counts[kGridCounts];
+        const qint64 header = sizeof kGridMagic + sizeof counts;
+        if (!file.open(QIODevice::ReadOnly) || file.size() < header)
             return false;
         const uchar *data = file.map(0, file.size());
         if (!data || std::memcmp(data, kGridMagic, sizeof kGridMagic) != 0)
             return false;
-        quint32 counts[3];
         std::memcpy(counts, data + sizeof kGridMagic, sizeof counts);
         cellCount = counts[0];
         entryCount = counts[1];
         pieceCount = counts[2];
-        const qint64 header = sizeof kGridMagic + sizeof counts;
+        turnCount = counts[3];
         if (file.size() != header + qint64(cellCount) * qint64(sizeof(CellEntry)) +
-                               qint64(entryCount) * 4 + qint64(pieceCount) * kPieceInts * 4)
+                               qint64(entryCount) * 4 + qint64(pieceCount) * kPieceInts * 4 +
+                               qint64(turnCount) * kTurnInts * 4)
             return false;
         cells = reinterpret_cast<const CellEntry *>(data + header);
         entries = reinterpret_cast<const quint32 *>(cells + cellCount);
         pieces = reinterpret_cast<const qint32 *>(entries + entryCount);
+        turns = reinterpret_cast<const std::array<qint32, kTurnInts> *>(
+            pieces + size_t(pieceCount) * kPieceInts);
         for (quint32 i = 0; i < entryCount; ++i)
             if (entries[i] >= pieceCount)
                 return false;
         return true;
+    }
+
+    // Whether the router forbids a car the turn at a node from the road towards one point onto
+    // the road towards another. A point stands for the piece of road it lies on: a node of the
+    // router's route or a point it was asked from or to, both on the pieces that meet there.
+    bool turnForbidden(const GeoPoint &from, const GeoPoint &via, const GeoPoint &to) const
+    {
+        // The node as the list gave it; the route's points are a fraction of a metre off it.
+        constexpr qint32 kNodeMicro = 10;
+        const auto lat = qint32(std::lround(via.lat * 1e6));
+        const auto lon = qint32(std::lround(via.lon * 1e6));
+        std::array<qint32, kTurnInts> first;
+        first.fill(std::numeric_limits<qint32>::min());
+        first[0] = lat - kNodeMicro;
+        const auto *end = turns + turnCount;
+        for (const auto *t = std::lower_bound(turns, end, first);
+             t != end && (*t)[0] <= lat + kNodeMicro; ++t) {
+            if (std::abs((*t)[1] - lon) > kNodeMicro)
+                continue;
+            const GeoPoint node{(*t)[0] / 1e6, (*t)[1] / 1e6};
+            if (towards(node, {(*t)[2] / 1e6, (*t)[3] / 1e6}, from) &&
+                towards(node, {(*t)[4] / 1e6, (*t)[5] / 1e6}, to))
+                return true;
+        }
+        return false;
+    }
+
+    // Whether a point lies on the piece of road from a node to its neighbour, or beyond it in
+    // that direction.
+    static bool towards(const GeoPoint &node, const GeoPoint &neighbour, const GeoPoint &p)
+    {
+        constexpr double kOffKm = 0.0015;
+        const double cosLat = std::cos(node.lat * M_PI / 180.0);
+        const double vx = (neighbour.lon - node.lon) * cosLat * kKmPerDegree,
+                     vy = (neighbour.lat - node.lat) * kKmPerDegree;
+        const double wx = (p.lon - node.lon) * cosLat * kKmPerDegree,
+                     wy = (p.lat - node.lat) * kKmPerDegree;
+        const double length = std::hypot(vx, vy);
+        return length > 0 && vx * wx + vy * wy > 0 &&
+               std::abs(vx * wy - vy * wx) / length <= kOffKm;
     }
 
     struct Near {
@@ -605,6 +670,10 @@ RoadNetwork::Joint &RoadNetwork::joint(const GeoPoint &p)
     // A route is asked this far from the junction, well within Routino's reach of it, so that
     // Routino puts it on the place's own road and not on another one near the junction.
     constexpr double kBeforeJunctionKm = 0.05;
+    // Routino takes a point nearer a node than this for the node itself, and a route from there
+    // may leave it by any road, as if the car stood at the junction: the route is asked no
+    // nearer a piece's ends, but for a place that does stand at the junction.
+    constexpr double kOffNodeKm = 0.015;
     // Pieces this much further than the nearest are as near (the place faces a junction).
     constexpr double kAsNearKm = 0.005;
     // A road Routino does not route cars on (a track) may lie nearest: the next ones are kept.
@@ -624,15 +693,18 @@ RoadNetwork::Joint &RoadNetwork::joint(const GeoPoint &p)
             const bool atJunction = along <= kAsNearKm;
             const bool leaving = end == 1 || !n.oneway || atJunction;
             const bool arriving = end == 0 || !n.oneway || atJunction;
-            const double back = std::min(along, kBeforeJunctionKm);
-            const double f = along > 0 ? back / along : 0;
-            const GeoPoint at{e.lat + f * (n.point.lat - e.lat), e.lon + f * (n.point.lon - e.lon)};
+            const double least = std::min(kOffNodeKm, length / 2);
+            const double most = std::max(least, std::min(kBeforeJunctionKm, length - least));
+            const double back = atJunction ? along : std::clamp(along, least, most);
+            const double f = length > 0 ? back / length : 0;
+            const GeoPoint &o = n.ends[1 - end];
+            const GeoPoint at{e.lat + f * (o.lat - e.lat), e.lon + f * (o.lon - e.lon)};
             Routino_Waypoint *w = Routino_FindWaypoint(
                 m_database, static_cast<Routino_Profile *>(m_profile), at.lat, at.lon);
             if (!w)
                 continue;
             joint.owned.push_back(w);
-            const Anchor anchor{w, n.piece, n.point, e, n.km, along, rank};
+            const Anchor anchor{w, n.piece, n.point, e, n.ends[1 - end], n.km, along, rank};
             if (leaving)
                 joint.leaving.push_back(anchor);
             if (arriving)
@@ -658,9 +730,10 @@ std::optional<RoadNetwork::Leg> RoadNetwork::route(const GeoPoint &from, const G
     // which near a junction or where roads cross may be another than the place's, and its
     // route to that point may go a long way round. The car's leg is only the part of the route
     // from the last time it passes the junction where the car leaves the start's road to the
-    // first time after that it passes the junction where it enters the destination's road; a
-    // route that passes neither is not the car's. A point of the route is the junction when it
-    // lies this near it.
+    // first time after that it passes the junction where it enters the destination's road,
+    // each a pass where the car may turn between its road and the route (a turn restriction
+    // there may send it round a block first); a route that passes neither is not the car's. A
+    // point of the route is the junction when it lies this near it.
     constexpr double kSamePointKm = 0.005;
     constexpr double kDefaultKmh = 50.0;
     // The pace on a place's road: that of the route's first or last stretch on it.
@@ -693,10 +766,26 @@ std::optional<RoadNetwork::Leg> RoadNetwork::route(const GeoPoint &from, const G
                              double(o->dist), double(o->time) * 60.0, double(o->speed)});
         Routino_DeleteRoute(out);
         std::optional<size_t> leaving, arriving;
+        // The route's points before and after a pass of a junction, away from it: the pieces
+        // the route comes by and goes on.
+        const auto beside = [&route, &at](size_t i, int step) -> std::optional<GeoPoint> {
+            for (auto j = qsizetype(i) + step; j >= 0 && j < qsizetype(route.size()); j += step)
+                if (!at(route[size_t(j)], route[i].point))
+                    return route[size_t(j)].point;
+            return std::nullopt;
+        };
+        // A pass counts only where the car may turn as the leg would have it: off the start's
+        // piece onto the way the route goes on, and from the way it comes by onto the
+        // destination's piece.
+        const auto mayTurn = [this](const std::optional<GeoPoint> &from, const GeoPoint &via,
+                                    const std::optional<GeoPoint> &to) {
+            return !from || !to || !m_grid->turnForbidden(*from, via, *to);
+        };
         for (size_t i = 0; i < route.size() && !arriving; ++i) {
-            if (at(route[i], a.junction))
+            if (at(route[i], a.junction) && mayTurn(a.beyond, a.junction, beside(i, 1)))
                 leaving = i;
-            if (leaving && at(route[i], b.junction))
+            if (leaving && at(route[i], b.junction) &&
+                mayTurn(i == *leaving ? a.beyond : beside(i, -1), b.junction, b.beyond))
                 arriving = i;
         }
         if (!arriving)
@@ -1113,13 +1202,16 @@ void RoadNetworkPreparation::processEnded()
 
 namespace
 {
-// filedumper's lists: the roads a car may take, and those of them that are one-way.
-constexpr const char *kRoadLists[] = {"drogi.txt", "jednokierunkowe.txt"};
-constexpr const char *kRoadListData[] = {"--data=transport-motorcar", "--data=waytype-oneway"};
+// filedumper's lists: the roads a car may take, those of them that are one-way, and the turns
+// the router forbids.
+constexpr const char *kRoadLists[] = {"drogi.txt", "jednokierunkowe.txt", "skrety.txt"};
+constexpr const char *kRoadListData[] = {"--data=transport-motorcar", "--data=waytype-oneway",
+                                         "--data=turns"};
 } // namespace
 
-// The car roads of the prepared database and which of them are one-way, for the grid that
-// finds a place's nearest road and the ways a car joins it.
+// The car roads of the prepared database, which of them are one-way and the turns forbidden
+// between them, for the grid that finds a place's nearest road, the ways a car joins it and
+// the turns it may make where a leg is cut.
 void RoadNetworkPreparation::listRoads()
 {
     m_process->disconnect(this);
@@ -1160,6 +1252,7 @@ void RoadNetworkPreparation::roadsListed()
     QString why;
     const bool written = RoadNetwork::writeRoadGrid(
         dir.filePath(QLatin1String(kRoadLists[0])), dir.filePath(QLatin1String(kRoadLists[1])),
+        dir.filePath(QLatin1String(kRoadLists[2])),
         dir.filePath(QStringLiteral("%1-drogi.mem").arg(QLatin1String(RoadNetwork::kPrefix))),
         &why);
     for (const char *list : kRoadLists)

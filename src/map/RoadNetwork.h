@@ -89,9 +89,11 @@ public:
 
     // The car roads' grid file in a database folder, written from filedumper's lists of the
     // roads and of the one-way ones ("segmentN lat1 lon1 lat2 lon2" lines; a one-way piece
-    // from where its traffic comes to where it goes).
+    // from where its traffic comes to where it goes) and of the forbidden turns
+    // ("turn-relationN" and the latitude and longitude of the node the turn comes from, the
+    // node it is made at and the node it goes to).
     static bool writeRoadGrid(const QString &roadList, const QString &onewayList,
-                              const QString &gridFile, QString *error);
+                              const QString &turnList, const QString &gridFile, QString *error);
 
 private:
     RoadNetwork() = default;
@@ -109,6 +111,7 @@ private:
         quint32 piece = 0;  // the piece of road (see Foot)
         GeoPoint road;      // the place's nearest point of the road
         GeoPoint junction;  // the end of the piece the car leaves it by or enters it at
+        GeoPoint beyond;    // the piece's other end
         double offKm = 0;   // from the place to the road
         double alongKm = 0; // along the piece between the road point and the junction
         // 0: the nearest road; higher: the next ones, for a nearest road cars cannot take.

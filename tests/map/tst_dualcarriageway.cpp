@@ -8,6 +8,7 @@
 // its own shortest-path search over the ways it wrote, and compares every leg of the program
 // with it.
 #include "MapTestSupport.h"
+#include "RoadsTestSupport.h"
 
 #include "map/GeoMath.h"
 #include "map/RoadNetwork.h"
@@ -16,141 +17,16 @@
 #include <QtTest>
 
 #include <cmath>
-#include <limits>
-#include <queue>
 
 using namespace map;
 
 namespace
 {
 
-constexpr double kKmPerDegreeLat = 111.195;
-
-// A road network as the test writes it: nodes, and ways of them (one-way in their node order).
-struct Roads {
-    std::vector<GeoPoint> nodes;
-    struct Way {
-        std::vector<int> nodes;
-        bool oneway;
-        const char *highway;
-    };
-    std::vector<Way> ways;
-
-    int node(double lat, double lon)
-    {
-        nodes.push_back({lat, lon});
-        return int(nodes.size()) - 1;
-    }
-
-    QByteArray osm() const
-    {
-        QByteArray x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osm version=\"0.6\" "
-                       "generator=\"kolvera-test\">\n";
-        for (size_t i = 0; i < nodes.size(); ++i)
-            x += QStringLiteral(" <node id=\"%1\" lat=\"%2\" lon=\"%3\" version=\"1\"/>\n")
-                     .arg(i + 1)
-                     .arg(nodes[i].lat, 0, 'f', 7)
-                     .arg(nodes[i].lon, 0, 'f', 7)
-                     .toUtf8();
-        for (size_t w = 0; w < ways.size(); ++w) {
-            x += QStringLiteral(" <way id=\"%1\" version=\"1\">").arg(w + 1).toUtf8();
-            for (int n : ways[w].nodes)
-                x += QStringLiteral("<nd ref=\"%1\"/>").arg(n + 1).toUtf8();
-            x += QStringLiteral("<tag k=\"highway\" v=\"%1\"/>")
-                     .arg(QLatin1String(ways[w].highway))
-                     .toUtf8();
-            if (ways[w].oneway)
-                x += "<tag k=\"oneway\" v=\"yes\"/>";
-            x += "</way>\n";
-        }
-        return x + "</osm>\n";
-    }
-
-    // Where a place meets a road: each piece of way (between two nodes) at the least distance.
-    struct Foot {
-        int from, to; // the piece's nodes, in the way's order
-        bool oneway;
-        double t;       // how far along the piece, 0 to 1
-        double pieceKm; // the piece's length
-        double offKm;   // from the place to the piece
-    };
-    std::vector<Foot> feet(const GeoPoint &p) const
-    {
-        const double cosLat = std::cos(p.lat * M_PI / 180.0);
-        std::vector<Foot> all;
-        double best = std::numeric_limits<double>::max();
-        for (const Way &w : ways)
-            for (size_t i = 1; i < w.nodes.size(); ++i) {
-                const GeoPoint a = nodes[size_t(w.nodes[i - 1])], b = nodes[size_t(w.nodes[i])];
-                const double ax = (a.lon - p.lon) * cosLat * kKmPerDegreeLat,
-                             ay = (a.lat - p.lat) * kKmPerDegreeLat;
-                const double bx = (b.lon - p.lon) * cosLat * kKmPerDegreeLat,
-                             by = (b.lat - p.lat) * kKmPerDegreeLat;
-                const double dx = bx - ax, dy = by - ay;
-                const double t = std::clamp(-(ax * dx + ay * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-                const double off = std::hypot(ax + t * dx, ay + t * dy);
-                all.push_back({w.nodes[i - 1], w.nodes[i], w.oneway, t,
-                               greatCircleKm(a.lat, a.lon, b.lat, b.lon), off});
-                best = std::min(best, off);
-            }
-        std::vector<Foot> nearest;
-        for (const Foot &f : all)
-            if (f.offKm <= best + 0.001)
-                nearest.push_back(f);
-        return nearest;
-    }
-
-    // The shortest drive from one place to another: to the nearest road, along the ways as
-    // their directions allow, and from the destination's nearest road to it.
-    double drive(const GeoPoint &from, const GeoPoint &to) const
-    {
-        const int source = int(nodes.size()), target = source + 1;
-        std::vector<std::vector<std::pair<int, double>>> next(nodes.size() + 2);
-        const auto km = [this](int a, int b) {
-            return greatCircleKm(nodes[size_t(a)].lat, nodes[size_t(a)].lon, nodes[size_t(b)].lat,
-                                 nodes[size_t(b)].lon);
-        };
-        for (const Way &w : ways)
-            for (size_t i = 1; i < w.nodes.size(); ++i) {
-                const int a = w.nodes[i - 1], b = w.nodes[i];
-                next[size_t(a)].push_back({b, km(a, b)});
-                if (!w.oneway)
-                    next[size_t(b)].push_back({a, km(a, b)});
-            }
-        double direct = std::numeric_limits<double>::max();
-        const auto starts = feet(from), ends = feet(to);
-        for (const Foot &s : starts) {
-            next[size_t(source)].push_back({s.to, s.offKm + (1 - s.t) * s.pieceKm});
-            if (!s.oneway)
-                next[size_t(source)].push_back({s.from, s.offKm + s.t * s.pieceKm});
-            for (const Foot &e : ends)
-                if (e.from == s.from && e.to == s.to && (!s.oneway || e.t >= s.t))
-                    direct = std::min(direct, s.offKm + std::abs(e.t - s.t) * s.pieceKm + e.offKm);
-        }
-        for (const Foot &e : ends) {
-            next[size_t(e.from)].push_back({target, e.t * e.pieceKm + e.offKm});
-            if (!e.oneway)
-                next[size_t(e.to)].push_back({target, (1 - e.t) * e.pieceKm + e.offKm});
-        }
-        std::vector<double> dist(next.size(), std::numeric_limits<double>::max());
-        using Item = std::pair<double, int>;
-        std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
-        dist[size_t(source)] = 0;
-        queue.push({0, source});
-        while (!queue.empty()) {
-            const auto [d, n] = queue.top();
-            queue.pop();
-            if (d > dist[size_t(n)])
-                continue;
-            for (const auto &[m, w] : next[size_t(n)])
-                if (d + w < dist[size_t(m)]) {
-                    dist[size_t(m)] = d + w;
-                    queue.push({d + w, m});
-                }
-        }
-        return std::min(direct, dist[size_t(target)]);
-    }
-};
+using roadtest::atBearing;
+using roadtest::kKmPerDegreeLat;
+using roadtest::legsNotTheDrive;
+using roadtest::Roads;
 
 // A motorway along a line of points from west to east: the eastbound carriageway on the line,
 // the westbound 30 m north of it, each one-way, and at every junction (every so many points) a
@@ -215,14 +91,6 @@ GeoPoint placeBeside(const std::vector<GeoPoint> &line, const Place &p)
     const double lat = latitudeAt(line, p.lon);
     return p.besideKm > 0 ? GeoPoint{lat + (0.03 + p.besideKm) / kKmPerDegreeLat, p.lon}
                           : GeoPoint{lat + p.besideKm / kKmPerDegreeLat, p.lon};
-}
-
-// A point at a bearing (degrees clockwise from north) and distance from a centre.
-GeoPoint atBearing(const GeoPoint &centre, double degrees, double km)
-{
-    const double b = degrees * M_PI / 180.0;
-    return {centre.lat + km * std::cos(b) / kKmPerDegreeLat,
-            centre.lon + km * std::sin(b) / (kKmPerDegreeLat * std::cos(centre.lat * M_PI / 180.0))};
 }
 
 // A one-way loop with roads in and out, and the places of its test: just after each road meets
@@ -516,33 +384,6 @@ private:
             QTest::qFail(qPrintable(error), __FILE__, __LINE__);
         m_networks.insert(name, net);
         return net;
-    }
-
-    // The legs from a place to every other and back that differ from the test's own drive.
-    static QStringList legsNotTheDrive(RoadNetwork &net, const Roads &roads,
-                                       const std::vector<GeoPoint> &places, size_t place,
-                                       double toleranceKm, double toleranceShare)
-    {
-        QStringList wrong;
-        for (size_t other = 0; other < places.size(); ++other) {
-            if (other == place)
-                continue;
-            for (const auto &[from, to] :
-                 {std::pair{places[place], places[other]}, std::pair{places[other], places[place]}}) {
-                const double drive = roads.drive(from, to);
-                const auto leg = net.route(from, to);
-                if (!leg || std::abs(leg->km - drive) > std::max(toleranceKm, toleranceShare * drive))
-                    wrong << QStringLiteral("[%1 %2] -> [%3 %4]: %5 km, the drive %6 km")
-                                 .arg(from.lat, 0, 'f', 5)
-                                 .arg(from.lon, 0, 'f', 5)
-                                 .arg(to.lat, 0, 'f', 5)
-                                 .arg(to.lon, 0, 'f', 5)
-                                 .arg(leg ? QString::number(leg->km, 'f', 2)
-                                          : QStringLiteral("none"))
-                                 .arg(drive, 0, 'f', 2);
-            }
-        }
-        return wrong;
     }
 
 private slots:

@@ -4,6 +4,7 @@
 // figures worked out by hand, the estimate where there are no roads, and the map window
 // preparing the road map under its progress window.
 #include "MapaFormTestSupport.h"
+#include "RoadsTestSupport.h"
 
 #include "map/GeoMath.h"
 #include "map/Map.h"
@@ -180,6 +181,44 @@ QByteArray bridgeOverThePathOsm()
 )";
 }
 
+// Near 55 N 19 E: a one-way road from the east into the junction J, which a car may not leave
+// to the left (south, road S); from J a road west, and a road that loops from it back to J from
+// the north (1.94 km round); a cycle path cars may take 200 m north-east from J to a dead end;
+// S 222 m south to J2, and from J2 a road 638 m east to a dead end. Routino puts a point of the
+// cycle path on the one-way road beside it, from where its route reaches J, may not turn
+// south, and comes back to J round the loop; a car on the path turns south at J.
+//
+//   + ---------- N1
+//   |            |   .  cycle path to a dead end
+//   |            | .
+//   W ---------- J <====== one-way into J
+//                |
+//                S
+//                |
+//                J2 ------------ Q, to a dead end
+QByteArray lapAtTheStartOsm()
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<osm version="0.6" generator="kolvera-test">
+ <node id="800" lat="55.000" lon="19.000" version="1"/>
+ <node id="801" lat="55.000" lon="19.010" version="1"/>
+ <node id="802" lat="55.000" lon="18.990" version="1"/>
+ <node id="803" lat="55.003" lon="18.990" version="1"/>
+ <node id="804" lat="55.003" lon="19.000" version="1"/>
+ <node id="805" lat="55.000899" lon="19.002716" version="1"/>
+ <node id="806" lat="54.998" lon="19.000" version="1"/>
+ <node id="807" lat="54.998" lon="19.010" version="1"/>
+ <way id="981" version="1"><nd ref="801"/><nd ref="800"/><tag k="highway" v="primary"/><tag k="oneway" v="yes"/></way>
+ <way id="982" version="1"><nd ref="800"/><nd ref="802"/><tag k="highway" v="primary"/></way>
+ <way id="983" version="1"><nd ref="802"/><nd ref="803"/><nd ref="804"/><nd ref="800"/><tag k="highway" v="primary"/></way>
+ <way id="984" version="1"><nd ref="800"/><nd ref="805"/><tag k="highway" v="cycleway"/><tag k="motorcar" v="yes"/></way>
+ <way id="985" version="1"><nd ref="800"/><nd ref="806"/><tag k="highway" v="primary"/></way>
+ <way id="986" version="1"><nd ref="806"/><nd ref="807"/><tag k="highway" v="primary"/></way>
+ <relation id="987" version="1"><member type="way" ref="981" role="from"/><member type="node" ref="800" role="via"/><member type="way" ref="985" role="to"/><tag k="type" v="restriction"/><tag k="restriction" v="no_left_turn"/></relation>
+</osm>
+)";
+}
+
 const GeoPoint A{50.00, 20.00}, C{50.20, 20.00}, E{50.15, 20.10}, G{50.40, 20.00};
 const GeoPoint P{51.00, 21.00}, Q{51.10, 21.00}, R{51.05, 21.05};
 // Halfway along the 11.132 km road A-B, where no junction is near.
@@ -203,6 +242,68 @@ bool passesNear(const std::vector<GeoPoint> &path, const GeoPoint &p)
         if (std::abs(q.lat - p.lat) < 1e-4 && std::abs(q.lon - p.lon) < 1e-4)
             return true;
     return false;
+}
+
+// A town near 54 N 18 E: an uneven grid of two-way streets, columns at -1.7, -1.0, 0, 1.0 and
+// 1.6 km east of its centre K and rows at -1.0, 0, 1.0 and 1.5 km north of it, each street
+// its own way from junction to junction. At K three turn restrictions: no left turn from the
+// west arm into the north arm, only straight on from the south arm, no right turn from the east
+// arm into the south arm. Each arm of K ends at a junction 1 km out; with `bendKm` below 1 it
+// bends there too, so the pieces of road that touch K are that long. The column 1 km west of K
+// has no street either side of K's row, nor the one 1 km east south of it: the ways round the
+// blocks there are long, those round the others by K short. The places: on every arm 0.12 of
+// its first piece out on the road (6 m out: Routino takes a point so near for the junction),
+// 0.4 of it 10 m to one side, 0.6 km out 15 m to the other, and two on streets away from K.
+struct RestrictedTown {
+    roadtest::Roads roads;
+    std::vector<GeoPoint> places;
+};
+RestrictedTown restrictedTown(double bendKm)
+{
+    const GeoPoint centre{54.0, 18.0};
+    const auto at = [&centre](double eastKm, double northKm) {
+        return roadtest::atBearing(roadtest::atBearing(centre, 90, eastKm), 0, northKm);
+    };
+    const std::vector<double> columns = {-1.7, -1.0, 0, 1.0, 1.6}, rows = {-1.0, 0, 1.0, 1.5};
+    RestrictedTown t;
+    std::vector<std::vector<int>> junction(columns.size(), std::vector<int>(rows.size()));
+    for (size_t c = 0; c < columns.size(); ++c)
+        for (size_t r = 0; r < rows.size(); ++r)
+            junction[c][r] = t.roads.node(at(columns[c], rows[r]).lat, at(columns[c], rows[r]).lon);
+    constexpr size_t kc = 2, kr = 1; // K
+    const int k = junction[kc][kr];
+    // The arms, each from K: west, east, south, north.
+    const std::pair<int, int> steps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    int arm[4] = {};
+    for (int a = 0; a < 4; ++a) {
+        const auto [dc, dr] = steps[a];
+        std::vector<int> nodes = {k};
+        if (bendKm < 1)
+            nodes.push_back(
+                t.roads.node(at(dc * bendKm, dr * bendKm).lat, at(dc * bendKm, dr * bendKm).lon));
+        nodes.push_back(junction[size_t(int(kc) + dc)][size_t(int(kr) + dr)]);
+        arm[a] = t.roads.way(nodes, false, "residential");
+        const double first = std::min(bendKm, 1.0);
+        for (const auto &[along, side] :
+             {std::pair{0.12 * first, 0.0}, {0.4 * first, 0.01}, {0.6, -0.015}})
+            t.places.push_back(at(dc * along + dr * side, dr * along - dc * side));
+    }
+    for (size_t c = 0; c < columns.size(); ++c)
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (c + 1 < columns.size() && !(r == kr && (c == kc || c + 1 == kc)))
+                t.roads.way({junction[c][r], junction[c + 1][r]}, false, "residential");
+            const bool missing =
+                (c == kc - 1 && (r == kr || r + 1 == kr)) || (c == kc + 1 && r + 1 == kr);
+            if (r + 1 < rows.size() && !(c == kc && (r == kr || r + 1 == kr)) && !missing)
+                t.roads.way({junction[c][r], junction[c][r + 1]}, false, "residential");
+        }
+    enum { West, East, South, North };
+    t.roads.restrictions = {{arm[West], k, arm[North], "no_left_turn"},
+                            {arm[South], k, arm[North], "only_straight_on"},
+                            {arm[East], k, arm[South], "no_right_turn"}};
+    t.places.push_back(at(0.5, 1.01));
+    t.places.push_back(at(-1.35, -1.015));
+    return t;
 }
 
 } // namespace
@@ -451,6 +552,48 @@ private slots:
         const auto leg = net->route({52.9998, 22.001}, {53.017, 22.0401});
         QVERIFY(leg);
         QVERIFY2(std::abs(leg->km - 4.528) < 0.03, qPrintable(QString::number(leg->km, 'f', 3)));
+    }
+
+    // Where the junction a leg is cut at forbids a turn, the leg turns there only as a car may:
+    // from 0.4 km west of K to 0.4 km north of it is 4.0 km, straight on at K and round the
+    // block east of the north arm, not 0.8 km by the left turn. Every leg between the town's
+    // places, both ways, is the test's own shortest drive that obeys the restrictions, whether
+    // the pieces at K are 50 m or 1 km long.
+    void legsTurnAtARestrictedJunctionOnlyAsACarMay_data()
+    {
+        QTest::addColumn<double>("bendKm");
+        QTest::newRow("pieces of 50 m at the junction") << 0.05;
+        QTest::newRow("pieces of 1 km at the junction") << 1.0;
+    }
+    void legsTurnAtARestrictedJunctionOnlyAsACarMay()
+    {
+        QFETCH(double, bendKm);
+        const RestrictedTown town = restrictedTown(bendKm);
+        const auto net = preparedNetwork(town.roads.osm());
+        QVERIFY(net);
+        QStringList wrong;
+        for (size_t place = 0; place < town.places.size(); ++place) {
+            std::vector<GeoPoint> these(town.places.begin() + qsizetype(place), town.places.end());
+            wrong << roadtest::legsNotTheDrive(*net, town.roads, these, 0, 0.05, 0.03);
+        }
+        const size_t n = town.places.size();
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 legs of %2:\n")
+                                                 .arg(wrong.size())
+                                                 .arg(n * (n - 1)) +
+                                             wrong.join(QLatin1Char('\n'))));
+    }
+
+    // A lap the router adds where the car starts is not the car's: from 10 m beside the cycle
+    // path 100 m from J to 10 m beside Q 300 m from J2 is 0.010 + 0.100 km to J, 0.223 km to
+    // J2 and 0.300 + 0.010 km on, 0.643 km; Routino's route from the one-way road passes J
+    // twice, and with the loop between its passes the leg would be 2.59 km.
+    void aLapTheRouterAddsAtTheStartIsNotTheLegs()
+    {
+        const auto net = preparedNetwork(lapAtTheStartOsm());
+        QVERIFY(net);
+        const auto leg = net->route({55.0005275, 19.0012796}, {54.9979101, 19.004703});
+        QVERIFY(leg);
+        QVERIFY2(std::abs(leg->km - 0.643) < 0.02, qPrintable(QString::number(leg->km, 'f', 3)));
     }
 
     // Beyond a kilometre from every road a place has no road leg.

@@ -415,7 +415,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("instrukcja");
         for (const char *sposob : {"fast", "koniecSesji", "awariaSesji"})
             for (const char *instrukcja : {"przygotowana", "bezposrednia", "przygotowanaWczesniej",
-                                           "odczyt"})
+                                           "odczyt", "przygotowanaPoKatalogu"})
                 QTest::addRow("%s, %s", sposob, instrukcja) << sposob << instrukcja;
     }
     void pozniejszaInstrukcjaTransakcji()
@@ -436,8 +436,15 @@ private Q_SLOTS:
             QSqlQuery q(ConBaza());
             bool ok = false;
             QString blad;
-            if (instrukcja == QLatin1String("przygotowana")) {
-                ok = q.prepare(wstaw);
+            bool przygotowana = true;
+            if (instrukcja == QLatin1String("przygotowana")
+                || instrukcja == QLatin1String("przygotowanaPoKatalogu")) {
+                // A read of the catalogue, which is not a statement of the transaction, may
+                // meet the loss first: the ODBC driver then knows the connection is gone and
+                // refuses the preparing itself.
+                if (instrukcja == QLatin1String("przygotowanaPoKatalogu"))
+                    ConBaza().record(QStringLiteral("TS_Kierowcy"));
+                ok = przygotowana = q.prepare(wstaw);
                 if (ok) {
                     q.addBindValue(QStringLiteral("Bochnia"));
                     ok = q.exec();
@@ -456,6 +463,8 @@ private Q_SLOTS:
             }
             QVERIFY(!ok);
             QVERIFY2(blad.startsWith(kTransakcjaPrzerwana), qPrintable(blad));
+            if (instrukcja == QLatin1String("przygotowanaPoKatalogu"))
+                QVERIFY2(!przygotowana, "the loss was to show at the preparing");
             // Nor does the next statement of the transaction go on over a new connection.
             QString opis;
             QVERIFY(insertRow(ConBaza(), QStringLiteral("TS_Kierowcy"), {QStringLiteral("Opis")},

@@ -34,6 +34,8 @@ public:
     ~WlasnySerwer() { zatrzymaj(); }
 
     QString katalog() const { return m_dir.path(); }
+    // The server name as the desk types it: the socket folder and the port, not the usual one.
+    QString nazwa() const { return katalog() + QStringLiteral(":%1").arg(kPort); }
     QString haslo() const { return QStringLiteral("kolvera-restart"); }
     QString blad() const { return m_blad; }
     bool dziala() const { return m_dziala; }
@@ -80,7 +82,9 @@ public:
             QStringLiteral("pg_ctl"),
             {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-l"),
              m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("-o"),
-             QStringLiteral("-c listen_addresses= -p 5432 -k %1 -c fsync=off").arg(katalog()),
+             QStringLiteral("-c listen_addresses= -p %1 -k %2 -c fsync=off")
+                 .arg(kPort)
+                 .arg(katalog()),
              QStringLiteral("start")});
         return m_dziala;
     }
@@ -187,6 +191,8 @@ private:
         }
         return true;
     }
+
+    static constexpr int kPort = 5434;
 
     QTemporaryDir m_dir;
     QString m_bin;
@@ -314,7 +320,7 @@ private Q_SLOTS:
         auto &s = state();
         s.TypBazy = 2;
         s.SterownikODBC = qEnvironmentVariable("KOLVERA_TEST_PG_DRIVER");
-        s.SerwerSQL = serwer->katalog();
+        s.SerwerSQL = serwer->nazwa();
         s.UzytkownikSQL = QStringLiteral("kolvera");
         s.HasloSQL = serwer->haslo();
         s.NazwaBazySQL = QStringLiteral("postgres");

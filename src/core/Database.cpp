@@ -206,11 +206,39 @@ QString odbcValue(const QString &value)
     return QLatin1Char('{') + v + QLatin1Char('}');
 }
 
+AdresSerwera adresSerwera(const QString &pole)
+{
+    static const QRegularExpression zPortem(QStringLiteral("^(.+)([:,])([0-9]{1,5})$"));
+    const QRegularExpressionMatch m = zPortem.match(pole);
+    const int port = m.hasMatch() ? m.captured(3).toInt() : 0;
+    if (port < 1 || port > 65535)
+        return {pole, 0};
+    QString host = m.captured(1);
+    const bool wNawiasach = host.size() > 2 && host.startsWith(QLatin1Char('['))
+                            && host.endsWith(QLatin1Char(']'));
+    if (wNawiasach)
+        host = host.mid(1, host.size() - 2);
+    else if (m.captured(2) == QLatin1String(":") && host.contains(QLatin1Char(':')))
+        return {pole, 0};
+    return {host, port};
+}
+
+QString serwerPolaczenia(const QString &driver, const QString &pole)
+{
+    const AdresSerwera a = adresSerwera(pole);
+    if (a.port == 0)
+        return odbcValue(pole);
+    const bool sterownikFreeTDS = driver.contains(QLatin1String("tds"), Qt::CaseInsensitive);
+    if (sterownikPostgreSQL(driver) || sterownikFreeTDS)
+        return odbcValue(a.host) + QStringLiteral(";Port=") + QString::number(a.port);
+    return odbcValue(a.host + QLatin1Char(',') + QString::number(a.port));
+}
+
 QString serverConnectionText()
 {
     const CoreState &s = state();
     return QStringLiteral("DRIVER=") + odbcValue(s.SterownikODBC) + QStringLiteral(";SERVER=")
-           + odbcValue(s.SerwerSQL) + QStringLiteral(";DATABASE=") + odbcValue(s.NazwaBazySQL)
+           + serwerPolaczenia(s.SterownikODBC, s.SerwerSQL) + QStringLiteral(";DATABASE=") + odbcValue(s.NazwaBazySQL)
            + QStringLiteral(";UID=") + odbcValue(s.UzytkownikSQL) + QStringLiteral(";PWD=")
            + odbcValue(s.HasloSQL) + QStringLiteral(";");
 }
@@ -220,7 +248,7 @@ QString serverConnectionTextMasked()
     const CoreState &s = state();
     const QString masked = s.HasloSQL.isEmpty() ? QString() : QStringLiteral("********");
     return QStringLiteral("DRIVER=") + odbcValue(s.SterownikODBC) + QStringLiteral(";SERVER=")
-           + odbcValue(s.SerwerSQL) + QStringLiteral(";DATABASE=") + odbcValue(s.NazwaBazySQL)
+           + serwerPolaczenia(s.SterownikODBC, s.SerwerSQL) + QStringLiteral(";DATABASE=") + odbcValue(s.NazwaBazySQL)
            + QStringLiteral(";UID=") + odbcValue(s.UzytkownikSQL) + QStringLiteral(";PWD=")
            + odbcValue(masked) + QStringLiteral(";");
 }

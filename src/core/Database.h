@@ -54,6 +54,19 @@ void closeConnection(const QString &connectionName);
 // A value for an ODBC connection text: a value holding ";", "{", "}", "=" or blanks at its ends
 // goes in braces with a "}" inside doubled, so that it cannot add attributes; others stay plain.
 QString odbcValue(const QString &value);
+// The server name field as typed, taken apart: a field ending in ":port" or ",port" (1 to
+// 65535) names a server on that port. An IPv6 address, whose colons are its own, takes ":port"
+// only in brackets ("[fe80::7]:5433"), which are not part of the host. Anything else is the
+// host as typed, with port 0: the driver's own.
+struct AdresSerwera {
+    QString host;
+    int port = 0;
+};
+AdresSerwera adresSerwera(const QString &pole);
+// The value of the server attribute of a connection text for `driver`, from the field as typed,
+// with the port in the form that driver reads: psqlODBC and FreeTDS a "Port" attribute of their
+// own after it, other drivers of SQL Server "host,port" in the one value.
+QString serwerPolaczenia(const QString &driver, const QString &pole);
 // The server connection text from the values held in state(): driver, server, database, user
 // and password, in the specified order.
 QString serverConnectionText();

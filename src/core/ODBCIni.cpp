@@ -173,7 +173,7 @@ QString tekstTestuPolaczenia(const OdbcValues &values)
 {
     // No blank after the semicolons: psqlODBC reads " PWD" as an attribute of another name and
     // would connect without the password.
-    QString text = QStringLiteral("SERVER=") + odbcValue(values.server) +
+    QString text = QStringLiteral("SERVER=") + serwerPolaczenia(values.driver, values.server) +
                    QStringLiteral(";DRIVER=") + odbcValue(values.driver) + QStringLiteral(";UID=") +
                    odbcValue(values.uid) + QStringLiteral(";PWD=") + odbcValue(values.pwd) +
                    QStringLiteral(";");

@@ -210,7 +210,7 @@ QString tekstPolaczeniaSerwera()
 {
     const CoreState &s = state();
     QString text = QStringLiteral("DRIVER=") + odbcValue(s.SterownikODBC) +
-                   QStringLiteral(";Server=") + odbcValue(s.SerwerSQL) + QStringLiteral(";UID=") +
+                   QStringLiteral(";Server=") + serwerPolaczenia(s.SterownikODBC, s.SerwerSQL) + QStringLiteral(";UID=") +
                    odbcValue(s.UzytkownikSQL) + QStringLiteral(";PWD=") + odbcValue(s.HasloSQL);
     if (sterownikPostgreSQL(s.SterownikODBC))
         text += QStringLiteral(";DATABASE=") + odbcValue(kBazaSerwera);

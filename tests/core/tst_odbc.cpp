@@ -207,6 +207,78 @@ private Q_SLOTS:
                  QStringLiteral("SERVER=srv;DRIVER=FreeTDS;UID=sa;PWD={x;y};"));
     }
 
+    // A server on another port, typed "host:port" or "host,port": each of the three texts passes
+    // the port as the driver reads it (psqlODBC and FreeTDS: their Port keyword; other drivers
+    // of SQL Server: "host,port"). What is no port stays in the server name as typed.
+    void serverPortInConnectionTexts_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("expected"); // the value of SERVER= and what follows it
+
+        QTest::newRow("PostgreSQL, colon") << "PostgreSQL Unicode" << "db.firma.pl:5433"
+                                           << "db.firma.pl;Port=5433";
+        QTest::newRow("PostgreSQL, comma") << "PostgreSQL ANSI" << "10.0.0.7,6543"
+                                           << "10.0.0.7;Port=6543";
+        QTest::newRow("PostgreSQL, socket folder") << "PostgreSQL Unicode" << "/tmp/pg.1:5433"
+                                                   << "/tmp/pg.1;Port=5433";
+        QTest::newRow("PostgreSQL, no port") << "PostgreSQL Unicode" << "/tmp/pg.1"
+                                             << "/tmp/pg.1";
+        QTest::newRow("PostgreSQL, IPv6 in brackets") << "PostgreSQL Unicode" << "[fe80::7]:5433"
+                                                      << "fe80::7;Port=5433";
+        QTest::newRow("PostgreSQL, IPv6 alone") << "PostgreSQL Unicode" << "fe80::7"
+                                                << "fe80::7";
+        QTest::newRow("PostgreSQL, lowest port") << "PostgreSQL Unicode" << "h:1"
+                                                 << "h;Port=1";
+        QTest::newRow("PostgreSQL, highest port") << "PostgreSQL Unicode" << "h:65535"
+                                                  << "h;Port=65535";
+        QTest::newRow("PostgreSQL, port too high") << "PostgreSQL Unicode" << "h:65536"
+                                                   << "h:65536";
+        QTest::newRow("PostgreSQL, port 0") << "PostgreSQL Unicode" << "h:0" << "h:0";
+        QTest::newRow("PostgreSQL, no digits") << "PostgreSQL Unicode" << "h:" << "h:";
+        QTest::newRow("PostgreSQL, no host") << "PostgreSQL Unicode" << ":5433" << ":5433";
+        QTest::newRow("PostgreSQL, host needing braces") << "PostgreSQL Unicode" << "a;b:5433"
+                                                         << "{a;b};Port=5433";
+        QTest::newRow("FreeTDS, colon") << "FreeTDS" << "sql.firma.pl:1444"
+                                        << "sql.firma.pl;Port=1444";
+        QTest::newRow("FreeTDS, comma") << "FreeTDS" << "sql.firma.pl,1444"
+                                        << "sql.firma.pl;Port=1444";
+        QTest::newRow("FreeTDS, instance") << "FreeTDS" << "SQL\\BIURO" << "SQL\\BIURO";
+        QTest::newRow("SQL Server, colon") << "ODBC Driver 18 for SQL Server"
+                                           << "sql.firma.pl:1444" << "sql.firma.pl,1444";
+        QTest::newRow("SQL Server, comma") << "SQL Server" << "sql.firma.pl,1444"
+                                           << "sql.firma.pl,1444";
+        QTest::newRow("SQL Server, instance and port") << "SQL Server" << "SQL\\BIURO,1444"
+                                                       << "SQL\\BIURO,1444";
+    }
+    void serverPortInConnectionTexts()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, server);
+        QFETCH(QString, expected);
+        const bool postgres = driver.startsWith(QLatin1String("PostgreSQL"));
+        ustawWartosciODBC({driver, server, "u", "p"});
+        QCOMPARE(serverConnectionText(), "DRIVER=" + driver + ";SERVER=" + expected
+                                             + ";DATABASE=Kolvera;UID=u;PWD=p;");
+        QCOMPARE(serverConnectionTextMasked(), "DRIVER=" + driver + ";SERVER=" + expected
+                                                   + ";DATABASE=Kolvera;UID=u;PWD=********;");
+        QCOMPARE(tekstPolaczeniaSerwera(),
+                 "DRIVER=" + driver + ";Server=" + expected + ";UID=u;PWD=p"
+                     + (postgres ? ";DATABASE=postgres" : ""));
+        QCOMPARE(tekstTestuPolaczenia({driver, server, "u", "p"}),
+                 "SERVER=" + expected + ";DRIVER=" + driver + ";UID=u;PWD=p;"
+                     + (postgres ? "DATABASE=postgres;" : ""));
+        // Both stores keep the field as typed.
+        SaveODBC();
+        ustawWartosciODBC({});
+        ReadODBC();
+        QCOMPARE(wartosciODBC().server, server);
+        writeIni("stary\r\n");
+        ustawWartosciODBC({driver, server, "u", "p"});
+        SaveODBC();
+        QCOMPARE(readIni(), (driver + "\r\n" + server + "\r\nu\r\np\r\n").toLocal8Bit());
+    }
+
     void passwordIsMasked_data()
     {
         QTest::addColumn<QString>("text");

@@ -34,6 +34,8 @@ public:
     ~WlasnySerwer() { zatrzymaj(); }
 
     QString katalog() const { return m_dir.path(); }
+    // The server name as the desk types it: the socket folder and the port, not the usual one.
+    QString nazwa() const { return katalog() + QStringLiteral(":%1").arg(kPort); }
     QString haslo() const { return QStringLiteral("kolvera-restart"); }
     QString blad() const { return m_blad; }
     bool dziala() const { return m_dziala; }
@@ -80,7 +82,9 @@ public:
             QStringLiteral("pg_ctl"),
             {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-l"),
              m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("-o"),
-             QStringLiteral("-c listen_addresses= -p 5432 -k %1 -c fsync=off").arg(katalog()),
+             QStringLiteral("-c listen_addresses= -p %1 -k %2 -c fsync=off")
+                 .arg(kPort)
+                 .arg(katalog()),
              QStringLiteral("start")});
         return m_dziala;
     }
@@ -187,6 +191,8 @@ private:
         }
         return true;
     }
+
+    static constexpr int kPort = 5434;
 
     QTemporaryDir m_dir;
     QString m_bin;
@@ -314,7 +320,7 @@ private Q_SLOTS:
         auto &s = state();
         s.TypBazy = 2;
         s.SterownikODBC = qEnvironmentVariable("KOLVERA_TEST_PG_DRIVER");
-        s.SerwerSQL = serwer->katalog();
+        s.SerwerSQL = serwer->nazwa();
         s.UzytkownikSQL = QStringLiteral("kolvera");
         s.HasloSQL = serwer->haslo();
         s.NazwaBazySQL = QStringLiteral("postgres");
@@ -415,7 +421,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("instrukcja");
         for (const char *sposob : {"fast", "koniecSesji", "awariaSesji"})
             for (const char *instrukcja : {"przygotowana", "bezposrednia", "przygotowanaWczesniej",
-                                           "odczyt"})
+                                           "odczyt", "przygotowanaPoKatalogu"})
                 QTest::addRow("%s, %s", sposob, instrukcja) << sposob << instrukcja;
     }
     void pozniejszaInstrukcjaTransakcji()
@@ -436,8 +442,15 @@ private Q_SLOTS:
             QSqlQuery q(ConBaza());
             bool ok = false;
             QString blad;
-            if (instrukcja == QLatin1String("przygotowana")) {
-                ok = q.prepare(wstaw);
+            bool przygotowana = true;
+            if (instrukcja == QLatin1String("przygotowana")
+                || instrukcja == QLatin1String("przygotowanaPoKatalogu")) {
+                // A read of the catalogue, which is not a statement of the transaction, may
+                // meet the loss first: the ODBC driver then knows the connection is gone and
+                // refuses the preparing itself.
+                if (instrukcja == QLatin1String("przygotowanaPoKatalogu"))
+                    ConBaza().record(QStringLiteral("TS_Kierowcy"));
+                ok = przygotowana = q.prepare(wstaw);
                 if (ok) {
                     q.addBindValue(QStringLiteral("Bochnia"));
                     ok = q.exec();
@@ -456,6 +469,8 @@ private Q_SLOTS:
             }
             QVERIFY(!ok);
             QVERIFY2(blad.startsWith(kTransakcjaPrzerwana), qPrintable(blad));
+            if (instrukcja == QLatin1String("przygotowanaPoKatalogu"))
+                QVERIFY2(!przygotowana, "the loss was to show at the preparing");
             // Nor does the next statement of the transaction go on over a new connection.
             QString opis;
             QVERIFY(insertRow(ConBaza(), QStringLiteral("TS_Kierowcy"), {QStringLiteral("Opis")},

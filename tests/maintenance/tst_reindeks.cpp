@@ -32,6 +32,7 @@ const QString kZakonczone =
     QStringLiteral("Oczyszczanie bazy danych z historii wyjazdów zakończone.");
 const QString kPytanieReindeks = QStringLiteral("Czy wykonać reindeksację tablicy zgłoszeń?");
 const QString kDzien = QStringLiteral("reindeks_dzien");
+const QString kDrugie = QStringLiteral("reindeks_drugie_stanowisko");
 
 QList<int> idsZgloszen(QSqlDatabase db = core::ConBaza())
 {
@@ -97,6 +98,16 @@ private:
                 return false;
         }
         return fx->wczytaj();
+    }
+
+    // The bookings of the history cleaning in the main database, and a second desk's connection
+    // to it (kDrugie).
+    bool historiaZDrugimStanowiskiem()
+    {
+        return fx->env.openMainDatabase() && bookingsOfHistory(core::ConBaza()) && fx->wczytaj()
+               && core::openDatabaseFile(kDrugie, core::plikBazy(),
+                                         core::state().BazaZHaslem ? core::hasloBazy() : QString(),
+                                         false);
     }
 
     // The bookings' rows without their IDs, in ID order.
@@ -365,20 +376,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, other);
         QFETCH(QList<int>, left);
-        QVERIFY(fx->env.openMainDatabase());
-        QVERIFY(bookingsOfHistory(core::ConBaza()));
-        QVERIFY(fx->wczytaj());
-        const QString drugie = QStringLiteral("reindeks_drugie_stanowisko");
-        QVERIFY(core::openDatabaseFile(drugie, core::plikBazy(),
-                                       core::state().BazaZHaslem ? core::hasloBazy() : QString(),
-                                       false));
+        QVERIFY(historiaZDrugimStanowiskiem());
         UstawieniaForm &f = fx->otworz();
         f.XPText12->setText("2");
         bool zapisane = false;
         fx->host().onMessage = [&](const core::MessageRequest &r) {
             if (r.text != kGotowe)
                 return;
-            QSqlDatabase db = QSqlDatabase::database(drugie, false);
+            QSqlDatabase db = QSqlDatabase::database(kDrugie, false);
             if (other == "mark")
                 zapisane = lists::oznaczOstatnieZgloszenia(db, {1, 2, 3, 4}).ok;
             else
@@ -387,11 +392,74 @@ private Q_SLOTS:
         fx->host().answerYes();
 
         QTest::mouseClick(f.XPButton11, Qt::LeftButton);
-        core::closeConnection(drugie);
+        core::closeConnection(kDrugie);
 
         QVERIFY(zapisane);
         QCOMPARE(teksty(), (QStringList{kGotowe, kZakonczone}));
         QCOMPARE(idsZgloszen(), left);
+    }
+
+    // "NIE" takes back the cleaning's own mark and nothing else: not the marks the bookings
+    // carried before (5), nor the range another desk's print took above it while the question
+    // waited, also where that print marked the very bookings the cleaning had marked (count 0).
+    void cleaningDeclinedClearsOnlyItsMark_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("print");
+        QTest::newRow("2, alone") << "2" << false;
+        QTest::newRow("2, a print meanwhile") << "2" << true;
+        QTest::newRow("0, a print meanwhile") << "0" << true;
+    }
+    void cleaningDeclinedClearsOnlyItsMark()
+    {
+        QFETCH(QString, count);
+        QFETCH(bool, print);
+        QVERIFY(historiaZDrugimStanowiskiem());
+        const auto znaki = [] {
+            QMap<int, QVariant> out;
+            QSqlQuery q(core::ConBaza());
+            q.exec("SELECT ID, IDTemp FROM TS_Zgloszenia");
+            while (q.next())
+                out[q.value(0).toInt()] = q.value(1);
+            return out;
+        };
+        UstawieniaForm &f = fx->otworz();
+        f.XPText12->setText(count);
+        lists::Znaczniki wydruk;
+        QMap<int, QVariant> przyPytaniu;
+        fx->host().onMessage = [&](const core::MessageRequest &r) {
+            if (r.text != kGotowe)
+                return;
+            if (print)
+                QVERIFY(lists::oznaczOstatnieZgloszenia(QSqlDatabase::database(kDrugie, false),
+                                                        {1, 2, 3, 4}, wydruk)
+                            .ok);
+            przyPytaniu = znaki();
+        };
+        fx->host().answerNo();
+
+        QTest::mouseClick(f.XPButton11, Qt::LeftButton);
+        core::closeConnection(kDrugie);
+
+        QCOMPARE(teksty(), (QStringList{kGotowe, kZakonczone}));
+        // The cleaning's mark is one above the highest the bookings held (5).
+        const int znak = 6;
+        QVERIFY(std::count(przyPytaniu.cbegin(), przyPytaniu.cend(), QVariant(znak)) > 0);
+        if (print)
+            QCOMPARE(wydruk.do_ - wydruk.od, 2);
+        QMap<int, QVariant> oczekiwane = przyPytaniu;
+        for (QVariant &v : oczekiwane)
+            if (v == QVariant(znak))
+                v = QVariant();
+        const auto tekst = [](const QMap<int, QVariant> &m) {
+            QStringList out;
+            for (auto it = m.cbegin(); it != m.cend(); ++it)
+                out << QStringLiteral("%1:%2").arg(it.key()).arg(
+                    it.value().isNull() ? QStringLiteral("NULL") : it.value().toString());
+            return out;
+        };
+        QCOMPARE(tekst(znaki()), tekst(oczekiwane));
+        QCOMPARE(idsZgloszen(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     }
 
     void cleaningRefusesCount_data()

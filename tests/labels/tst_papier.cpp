@@ -229,14 +229,45 @@ void najdluzszyDzien(Fixture &f)
     }
 }
 
-// The places (row/column from 1, as "7/1") the warning before a label job names, or none.
+// The places (row/column from 1, as "7/1") the warning before a label job names as holding
+// labels left out whole (pominiete) or printed without some of their text, in the order of
+// the sheet; none without a warning.
+QStringList nazwaneMiejsca(const QList<core::MessageRequest> &komunikaty, bool pominiete)
+{
+    static const QRegularExpression calych(
+        QStringLiteral("Pominięte w całości \\(nie zostaną wydrukowane\\) naklejki w miejscach: "
+                       "([^.]*)\\."));
+    static const QRegularExpression czesci(QStringLiteral("Naklejki w miejscach ([^-]*) - "));
+    QStringList out;
+    for (const auto &k : komunikaty)
+        for (auto it = (pominiete ? calych : czesci).globalMatch(k.text); it.hasNext();)
+            out << it.next().captured(1).split(QStringLiteral(", "));
+    return out;
+}
+
+// Every place the warning names, in the order of the sheet.
 QStringList nazwaneMiejsca(const QList<core::MessageRequest> &komunikaty)
 {
-    static const QRegularExpression miejsca(QStringLiteral("\\(wiersz/kolumna\\): ([^.]*)\\."));
-    for (const auto &k : komunikaty)
-        if (const auto m = miejsca.match(k.text); m.hasMatch())
-            return m.captured(1).split(QStringLiteral(", "));
-    return {};
+    QStringList out = nazwaneMiejsca(komunikaty, true) + nazwaneMiejsca(komunikaty, false);
+    std::sort(out.begin(), out.end(), [](const QString &a, const QString &b) {
+        const auto n = [](const QString &m) {
+            return QPoint(m.section(QLatin1Char('/'), 1).toInt(), m.section(QLatin1Char('/'), 0, 0).toInt());
+        };
+        return n(a).y() != n(b).y() ? n(a).y() < n(b).y() : n(a).x() < n(b).x();
+    });
+    return out;
+}
+
+// Whether a text stands in the runs of a cell (joined with "|"): whole, or cut short with "…"
+// after at least its first word.
+bool jest(const QString &razem, const QString &tekst)
+{
+    if (razem.contains(tekst))
+        return true;
+    const QString slowo = tekst.section(QLatin1Char(' '), 0, 0);
+    return QRegularExpression(QRegularExpression::escape(slowo) + QStringLiteral("[^|]*…"))
+        .match(razem)
+        .hasMatch();
 }
 
 // The places of a page of labels (see nazwaneMiejsca) whose texts are not all there whole: a
@@ -400,6 +431,34 @@ private Q_SLOTS:
             const QStringList niepelne =
                 niepelneNaStronie(pdf, naklejki, paczki ? 2 : 3, komorka);
             QCOMPARE(nazwaneMiejsca(komunikaty), niepelne);
+            if (bagaz) {
+                // Each luggage label carries its destination and its direction word, or is
+                // named as left out whole and leaves its cell empty.
+                const QStringList pominiete = nazwaneMiejsca(komunikaty, true);
+                const auto s1 = ciagi(pdf, 1, 4);
+                for (int j = 0; j < naklejki.tab.size(); ++j) {
+                    const QString miejsce = QStringLiteral("%1/%2").arg(j / 3 + 1).arg(j % 3 + 1);
+                    const QStringList w = wKomorce(s1, komorka(j));
+                    if (pominiete.contains(miejsce)) {
+                        QVERIFY2(w.isEmpty(), qPrintable(miejsce + QLatin1Char(' ') + w.join('|')));
+                        continue;
+                    }
+                    const QString razem = w.join(QLatin1Char('|'));
+                    const QStringList &e = naklejki.tab.at(j);
+                    QVERIFY2(razem.contains(e.at(9)), qPrintable(miejsce + QLatin1Char(' ') + razem));
+                    for (int c = 6; c <= 8; ++c)
+                        QVERIFY2(jest(razem, e.at(c)),
+                                 qPrintable(miejsce + QStringLiteral(" lacks ") + e.at(c) +
+                                            QStringLiteral(": ") + razem));
+                }
+                // Letter reaches every row's destination; A5 reaches none of the third column
+                // and none of the rows 6 and 7.
+                if (kolejka == QLatin1String("Letter"))
+                    QVERIFY2(pominiete.isEmpty(), qPrintable(pominiete.join(", ")));
+                if (kolejka == QLatin1String("A5"))
+                    QCOMPARE(pominiete, QStringList({"1/3", "2/3", "3/3", "4/3", "5/3", "6/1",
+                                                     "6/2", "6/3", "7/1", "7/2", "7/3"}));
+            }
             QVERIFY(komunikaty.size() <= 1);
             if (!niepelne.isEmpty())
                 QVERIFY2(komunikaty.first().text.contains(kolejka),

@@ -173,7 +173,18 @@ StronaZadania stronaZadania(const QPrinter &drukarka)
     StronaZadania s;
     s.papier = l.fullRect(QPageLayout::Point).size() * 20;
     s.obszar = obszarDrukarki(drukarka);
-    s.powierzchnia = drukarka.fullPage() ? QRectF(QPointF(), s.papier) : s.obszar;
+    if (drukarka.fullPage()) {
+        s.powierzchnia = QRectF(QPointF(), s.papier);
+        return s;
+    }
+    // The surface is the printable area as the printer places it, rounded to whole points, as
+    // large as the printer says it is; the page is fitted into that.
+    const double dpiX = drukarka.logicalDpiX() > 0 ? drukarka.logicalDpiX() : 96;
+    const double dpiY = drukarka.logicalDpiY() > 0 ? drukarka.logicalDpiY() : 96;
+    s.powierzchnia = QRectF(QPointF(l.paintRectPoints().topLeft()) * 20,
+                            QSizeF(drukarka.width() * 1440.0 / dpiX,
+                                   drukarka.height() * 1440.0 / dpiY));
+    s.obszar = s.powierzchnia;
     return s;
 }
 

@@ -44,8 +44,9 @@ public:
 // Where a print job's pages lie on its paper, in twips of the paper turned as the page: the
 // paper's size, the rectangle the job's drawing surface covers (its point (0, 0) at that
 // rectangle's corner: the paper's corner for a job drawn from it, the printable area's
-// otherwise) and the printable area. An empty printable area: no printer, the surface is the
-// paper and every part of it is reached.
+// otherwise) and the part of the paper the printer reaches (for a job drawn from the printable
+// area's corner, its surface). An empty reach: no printer, the surface is the paper and every
+// part of it is reached.
 struct StronaZadania {
     QSizeF papier;
     QRectF powierzchnia;

@@ -381,10 +381,10 @@ class PapierTest : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
-    void init() { core::state().SkalaWydruku = 1.0; }
-
-    void wZasiegu_data()
+private:
+    // Every document on every queue, with everyday texts and with the longest ones (only the
+    // luggage labels' longest when `bagazeNajdluzsze`).
+    static void dokumentyNaKolejkach(bool bagazeNajdluzsze)
     {
         QTest::addColumn<QString>("kolejka");
         QTest::addColumn<QString>("dokument");
@@ -392,11 +392,18 @@ private Q_SLOTS:
         for (const Kolejka &k : kolejki())
             for (const char *d : {"passenger list", "day list", "parcel labels", "luggage labels"})
                 for (const bool n : {false, true})
-                    QTest::newRow(qPrintable(k.nazwa + QStringLiteral(": ") + QLatin1String(d) +
-                                             (n ? QStringLiteral(", longest texts")
-                                                : QString())))
-                        << k.nazwa << QString::fromLatin1(d) << n;
+                    if (!n || !bagazeNajdluzsze || QLatin1String(d) == QLatin1String("luggage labels"))
+                        QTest::newRow(qPrintable(k.nazwa + QStringLiteral(": ") +
+                                                 QLatin1String(d) +
+                                                 (n ? QStringLiteral(", longest texts")
+                                                    : QString())))
+                            << k.nazwa << QString::fromLatin1(d) << n;
     }
+
+private Q_SLOTS:
+    void init() { core::state().SkalaWydruku = 1.0; }
+
+    void wZasiegu_data() { dokumentyNaKolejkach(false); }
     void wZasiegu()
     {
         QFETCH(QString, kolejka);
@@ -579,21 +586,7 @@ private Q_SLOTS:
     // The preview shows the paper: on every queue, every word of a document's page lies on the
     // preview's page where the job puts it on paper, and the preview shows no word the job
     // does not print.
-    void podgladJakWydruk_data()
-    {
-        QTest::addColumn<QString>("kolejka");
-        QTest::addColumn<QString>("dokument");
-        QTest::addColumn<bool>("najdluzsze");
-        for (const Kolejka &k : kolejki())
-            for (const char *d : {"passenger list", "day list", "parcel labels", "luggage labels"})
-                for (const bool n : {false, true})
-                    if (!n || QLatin1String(d) == QLatin1String("luggage labels"))
-                        QTest::newRow(qPrintable(k.nazwa + QStringLiteral(": ") +
-                                                 QLatin1String(d) +
-                                                 (n ? QStringLiteral(", longest texts")
-                                                    : QString())))
-                            << k.nazwa << QString::fromLatin1(d) << n;
-    }
+    void podgladJakWydruk_data() { dokumentyNaKolejkach(true); }
     void podgladJakWydruk()
     {
         QFETCH(QString, kolejka);

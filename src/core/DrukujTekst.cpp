@@ -40,6 +40,19 @@ CelPaintera::CelPaintera(QPainter *painter) : m_painter(painter)
         m_dpiY = 96;
 }
 
+CelPaintera::CelPaintera(QPainter *painter, const StronaZadania &strona, double z)
+    : CelPaintera(painter)
+{
+    m_podglad = true;
+    m_skalaPodgladu = z > 0 ? z : 1;
+    if (!strona.obszar.isEmpty())
+        m_zasiegPodgladu = strona.obszar.translated(-strona.powierzchnia.topLeft());
+    m_poczatek = QPointF(strona.powierzchnia.left() * m_skalaPodgladu * m_dpiX / 1440.0,
+                         strona.powierzchnia.top() * m_skalaPodgladu * m_dpiY / 1440.0);
+    if (m_painter)
+        m_painter->setWorldTransform(QTransform::fromTranslate(m_poczatek.x(), m_poczatek.y()));
+}
+
 void CelPaintera::ustawSkale(double scaleLeft, double scaleTop)
 {
     m_skala = QPointF(scaleLeft, scaleTop);
@@ -153,15 +166,51 @@ QRectF obszarDrukarki(const QPrinter &drukarka)
     return QRectF(r.x() * 20, r.y() * 20, r.width() * 20, r.height() * 20);
 }
 
+StronaZadania stronaZadania(const QPrinter &drukarka)
+{
+    QPageLayout l = drukarka.pageLayout();
+    l.setUnits(QPageLayout::Point);
+    StronaZadania s;
+    s.papier = l.fullRect(QPageLayout::Point).size() * 20;
+    s.obszar = obszarDrukarki(drukarka);
+    if (drukarka.fullPage()) {
+        s.powierzchnia = QRectF(QPointF(), s.papier);
+        return s;
+    }
+    // The surface is the printable area as the printer places it, rounded to whole points, as
+    // large as the printer says it is; the page is fitted into that.
+    const double dpiX = drukarka.logicalDpiX() > 0 ? drukarka.logicalDpiX() : 96;
+    const double dpiY = drukarka.logicalDpiY() > 0 ? drukarka.logicalDpiY() : 96;
+    s.powierzchnia = QRectF(QPointF(l.paintRectPoints().topLeft()) * 20,
+                            QSizeF(drukarka.width() * 1440.0 / dpiX,
+                                   drukarka.height() * 1440.0 / dpiY));
+    s.obszar = s.powierzchnia;
+    return s;
+}
+
+QRectF CelPaintera::zasiegDrukarki() const
+{
+    if (m_podglad)
+        return m_zasiegPodgladu;
+    const QPaintDevice *d = m_painter ? m_painter->device() : nullptr;
+    const auto *drukarka = dynamic_cast<const QPrinter *>(d);
+    if (!drukarka)
+        return {};
+    // A printer drawing from the paper's corner reaches only its printable area; one drawing
+    // from the printable area's corner reaches its whole surface.
+    if (drukarka->fullPage())
+        return obszarDrukarki(*drukarka);
+    return QRectF(0, 0, d->width() * 1440.0 / m_dpiX, d->height() * 1440.0 / m_dpiY);
+}
+
 QRectF CelPaintera::obszarUrzadzenia() const
 {
     if (!m_painter || !m_painter->device())
         return {};
+    const QRectF zasieg = zasiegDrukarki();
+    if (!zasieg.isEmpty())
+        return QRectF(zasieg.topLeft() * m_skalaPodgladu, zasieg.size() * m_skalaPodgladu);
     const QPaintDevice *d = m_painter->device();
-    // A printer drawing from the paper's corner reaches only its printable area; any other
-    // device begins where the printer's reach begins (or has no printer at all).
-    if (const auto *drukarka = dynamic_cast<const QPrinter *>(d); drukarka && drukarka->fullPage())
-        return obszarDrukarki(*drukarka);
     return QRectF(0, 0, d->width() * 1440.0 / m_dpiX, d->height() * 1440.0 / m_dpiY);
 }
 
@@ -174,7 +223,8 @@ void CelPaintera::dopasujDoObszaru(const QRectF &uklad)
     const Dopasowanie d = dopasowanie(uklad.translated(-m_skala), obszar);
     m_painter->setWorldTransform(QTransform(d.skala, 0, 0, d.skala,
                                             d.przesuniecie.x() * m_dpiX / 1440.0,
-                                            d.przesuniecie.y() * m_dpiY / 1440.0));
+                                            d.przesuniecie.y() * m_dpiY / 1440.0) *
+                                 QTransform::fromTranslate(m_poczatek.x(), m_poczatek.y()));
     m_maZasieg = !obszar.isEmpty();
     if (m_maZasieg)
         m_zasieg = QRectF((obszar.topLeft() - d.przesuniecie) / d.skala + m_skala,
@@ -335,8 +385,11 @@ void DrukujTekst(int x, int y, const QString &text, int align, CelWydruku &targe
     } przywroc{target, zmniejszony};
     if (const std::optional<QRectF> g = target.granica()) {
         const bool stoi = wGranicy(*g, x * z, gora, align, tekst, w, lewa, target, zmniejszony);
-        if ((!stoi || tekst != text) && !text.trimmed().isEmpty())
+        if ((!stoi || tekst != text) && !text.trimmed().isEmpty()) {
             target.tekstNiecaly();
+            if (!stoi)
+                target.tekstPominiety();
+        }
         if (!stoi)
             return;
     }

@@ -36,9 +36,23 @@ public:
     // The size of the texts measured and printed next, as a part of the font's size (1 whole).
     virtual void ustawZmniejszenie(double) {}
     // DrukujTekst tells the page of every text it could not print whole within the bound: cut
-    // with "…" or left out.
+    // with "…" or left out; and, besides, of every such text it left out altogether.
     virtual void tekstNiecaly() {}
+    virtual void tekstPominiety() {}
 };
+
+// Where a print job's pages lie on its paper, in twips of the paper turned as the page: the
+// paper's size, the rectangle the job's drawing surface covers (its point (0, 0) at that
+// rectangle's corner: the paper's corner for a job drawn from it, the printable area's
+// otherwise) and the part of the paper the printer reaches (for a job drawn from the printable
+// area's corner, its surface). An empty reach: no printer, the surface is the paper and every
+// part of it is reached.
+struct StronaZadania {
+    QSizeF papier;
+    QRectF powierzchnia;
+    QRectF obszar;
+};
+StronaZadania stronaZadania(const QPrinter &drukarka);
 
 // How a page's layout is fitted into the part of the paper that a printer reaches: a point p of
 // the layout lands at przesuniecie + skala * p.
@@ -82,6 +96,11 @@ class CelPaintera : public CelWydruku
 {
 public:
     explicit CelPaintera(QPainter *painter);
+    // A picture of a job's page: the painter draws on a surface that shows the paper at the zoom
+    // z, its corner at the paper's; the page is drawn as the job draws it, from the corner of
+    // the job's surface and fitted into the same reach, so that every text lands on the picture
+    // where the job puts it on paper.
+    CelPaintera(QPainter *painter, const StronaZadania &strona, double z);
 
     // The page coordinates (twips) at the device's top-left corner: -1000 puts the point (0, 0)
     // 1000 twips right of and below it.
@@ -108,8 +127,13 @@ public:
     QPainter *painter() const { return m_painter; }
 
     // The part of the device the printer reaches, in twips from the device's top-left corner:
-    // the whole device but on a printer whose drawing starts at the paper's corner.
+    // the whole device but on a printer whose drawing starts at the paper's corner (or a
+    // picture of such a job's page).
     QRectF obszarUrzadzenia() const;
+    // The part of the paper the printer reaches, in twips of the page at zoom 1 from the corner
+    // of the job's surface; empty where the surface stands for no printer's page (a picture
+    // drawn without one).
+    QRectF zasiegDrukarki() const;
     // Fits the page, whose texts and drawings lie in `uklad` (twips of the page at the zoom),
     // into the part of the device the printer reaches (see dopasowanie): everything drawn next
     // goes through the fit, and every text keeps inside that part. Called once a page, after
@@ -135,6 +159,12 @@ private:
     double naUrzadzenieY(double twips) const { return (twips - m_skala.y()) * m_dpiY / 1440.0; }
 
     QPainter *m_painter;
+    // A picture of a job's page: where the job's surface begins on it (device pixels), the
+    // printer's reach (zasiegDrukarki) and the zoom.
+    QPointF m_poczatek;
+    QRectF m_zasiegPodgladu;
+    bool m_podglad = false;
+    double m_skalaPodgladu = 1;
     double m_dpiX = 96;
     double m_dpiY = 96;
     QPointF m_pozycja;

@@ -35,10 +35,9 @@ QString DokumentNaklejek::etykietaStron(int nrStrony, int iloscStron) const
                            : printing::DokumentPodgladu::etykietaStron(nrStrony, iloscStron);
 }
 
-void DokumentNaklejek::PDT(int Rec, QPainter &podglad)
+void DokumentNaklejek::PDT(int Rec, core::CelPaintera &podglad)
 {
-    core::CelPaintera cel(&podglad);
-    rysujStrone(cel, m_tresc, Rec, true);
+    rysujStrone(podglad, m_tresc, Rec, true);
 }
 
 bool DokumentNaklejek::PDT(int Rec, printing::DokumentDrukarki &drukarka, bool samaStrona,

@@ -36,7 +36,7 @@ public:
         ostrzezONiepelnych(m_tresc, drukarka, od, doStrony);
     }
     // The page with the cutting grid.
-    void PDT(int Rec, QPainter &podglad) override;
+    void PDT(int Rec, core::CelPaintera &podglad) override;
     // The page without the grid; the job ends after the last page and after a page printed
     // alone.
     bool PDT(int Rec, printing::DokumentDrukarki &drukarka, bool samaStrona,

@@ -64,8 +64,82 @@ void siatka(QPainter *p, double z, double przesuniecie, const QVector<QLineF> &l
 // direction word that ends it (twips at zoom 1).
 constexpr int kOdstepNaklejki = 100;
 
+// The texts of one label written on the page, or only measured and bounded as they would be
+// (rysuj false), each under the name of the part of the label it belongs to; what of each part
+// is cut short or left out is kept.
+class ZapisNaklejki : public core::CelWydruku
+{
+public:
+    ZapisNaklejki(core::CelPaintera &cel, bool rysuj) : m_cel(cel), m_rysuj(rysuj) {}
+
+    void pisz(const QString &czesc, double x, double y, const QString &tekst, int align = 0,
+              bool bialo = false)
+    {
+        m_czesc = czesc;
+        core::DrukujTekst(int(std::lround(x)), int(std::lround(y)), tekst, align, *this, bialo);
+    }
+    // The label as it came out: its place, whether anything of it is missing, and what.
+    bool caly() const { return m_bez.isEmpty() && m_skrocone.isEmpty(); }
+    bool bez(const QString &czesc) const { return m_bez.contains(czesc); }
+    bool skrocony(const QString &czesc) const { return m_skrocone.contains(czesc); }
+    NiepelnaNaklejka niepelna(int miejsce) const
+    {
+        NiepelnaNaklejka n{miejsce, false, m_bez, {}};
+        for (const QString &c : m_skrocone)
+            if (!m_bez.contains(c))
+                n.skrocone << c;
+        return n;
+    }
+
+    double TextWidth(const QString &t) override { return m_cel.TextWidth(t); }
+    double TextHeight(const QString &t) override { return m_cel.TextHeight(t); }
+    QPointF pozycja() const override { return m_rysuj ? m_cel.pozycja() : m_pozycja; }
+    void ustawPozycje(QPointF twips) override
+    {
+        m_pozycja = twips;
+        if (m_rysuj)
+            m_cel.ustawPozycje(twips);
+    }
+    void wypelnij(const QRectF &twips, const QColor &color) override
+    {
+        if (m_rysuj)
+            m_cel.wypelnij(twips, color);
+    }
+    void Print(const QString &text) override
+    {
+        if (m_rysuj)
+            m_cel.Print(text);
+    }
+    std::optional<QRectF> granica() const override { return m_cel.granica(); }
+    void ustawZmniejszenie(double czesc) override { m_cel.ustawZmniejszenie(czesc); }
+    void tekstNiecaly() override
+    {
+        if (!m_skrocone.contains(m_czesc))
+            m_skrocone << m_czesc;
+        m_cel.tekstNiecaly();
+    }
+    void tekstPominiety() override
+    {
+        if (!m_bez.contains(m_czesc))
+            m_bez << m_czesc;
+    }
+
+private:
+    core::CelPaintera &m_cel;
+    bool m_rysuj;
+    QString m_czesc;
+    QPointF m_pozycja;
+    QStringList m_bez;
+    QStringList m_skrocone;
+};
+
+// The parts of the labels, as the warning names them.
+const QString kKierunek = QStringLiteral("kierunek");
+const QString kFirma = QStringLiteral("nazwa firmy");
+const QString kAdresDocelowy = QStringLiteral("adres docelowy");
+
 void stronaPaczek(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool zSiatka,
-                  QList<int> *niepelne)
+                  QList<NiepelnaNaklejka> *niepelne)
 {
     const double z = core::state().SkalaWydruku;
     cel.ustawSkale(-kMarginesPaczek * z, -kMarginesPaczek * z);
@@ -86,7 +160,6 @@ void stronaPaczek(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bo
         if (n < 0 || n >= t.tab.size())
             break;
         const QStringList &e = t.tab.at(n);
-        const int przed = cel.niecaleTeksty();
         const int cx = (i % 2) * kSzerPaczki;
         const int cy = (i / 2) * kWysPaczki;
         if (!t.logo.isNull())
@@ -98,42 +171,36 @@ void stronaPaczek(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bo
         const auto doKonca = [&](double koniec) {
             return QRectF(komorka.topLeft(), QPointF(koniec, komorka.bottom()));
         };
-        const auto pisz = [&](int x, int y, const QString &tekst, int align = 0,
-                              bool bialo = false) {
-            core::DrukujTekst(x + cx, y + cy, tekst, align, cel, bialo);
+        ZapisNaklejki zapis(cel, true);
+        const auto pisz = [&](const QString &czesc, int x, int y, const QString &tekst,
+                              int align = 0, bool bialo = false) {
+            zapis.pisz(czesc, x + cx, y + cy, tekst, align, bialo);
         };
+        const QString nadawca = QStringLiteral("adres nadawcy");
+        const QString odbiorca = QStringLiteral("adres odbiorcy");
         const double pojazd = std::min(cel.TextWidth(t.pojazd), komorka.width());
         const double kierunek = std::min(cel.TextWidth(e.value(0)), komorka.width());
         cel.ustawGranice(doKonca(komorka.right() - pojazd - kOdstepNaklejki * z));
-        pisz(100, 100, e.value(1));
+        pisz(QStringLiteral("nadawca"), 100, 100, e.value(1));
         cel.ustawGranice(komorka);
-        pisz(100, 400, e.value(2));
-        pisz(100, 700, e.value(3));
-        pisz(100, 1000, e.value(4));
-        pisz(100, 1300, e.value(5));
-        pisz(7150, 100, t.pojazd, 2, true);
-        pisz(3575, 2000, t.firma, 1);
-        pisz(100, 3400, e.value(6));
-        pisz(100, 3700, e.value(7));
-        pisz(100, 4000, e.value(8));
-        pisz(100, 4300, e.value(9));
+        pisz(QStringLiteral("telefony nadawcy"), 100, 400, e.value(2));
+        pisz(nadawca, 100, 700, e.value(3));
+        pisz(nadawca, 100, 1000, e.value(4));
+        pisz(nadawca, 100, 1300, e.value(5));
+        pisz(QStringLiteral("pojazd"), 7150, 100, t.pojazd, 2, true);
+        pisz(kFirma, 3575, 2000, t.firma, 1);
+        pisz(QStringLiteral("odbiorca"), 100, 3400, e.value(6));
+        pisz(QStringLiteral("telefon odbiorcy"), 100, 3700, e.value(7));
+        pisz(odbiorca, 100, 4000, e.value(8));
+        pisz(odbiorca, 100, 4300, e.value(9));
         cel.ustawGranice(doKonca(komorka.right() - kierunek - kOdstepNaklejki * z));
-        pisz(100, 4600, e.value(10));
+        pisz(odbiorca, 100, 4600, e.value(10));
         cel.ustawGranice(komorka);
-        pisz(7150, 4600, e.value(0), 2, true);
+        pisz(kKierunek, 7150, 4600, e.value(0), 2, true);
         cel.bezGranicy();
-        if (niepelne && cel.niecaleTeksty() > przed)
-            niepelne->append(i + 1);
+        if (niepelne && !zapis.caly())
+            niepelne->append(zapis.niepelna(i + 1));
     }
-}
-
-// The printable area of the printer a painter draws on, in twips from the paper's corner (a
-// sheet printed from the paper's corner). Empty for any other device: a preview shows the
-// whole sheet.
-QRectF obszarDrukarki(const QPainter *p)
-{
-    const auto *drukarka = p ? dynamic_cast<const QPrinter *>(p->device()) : nullptr;
-    return drukarka ? core::obszarDrukarki(*drukarka) : QRectF();
 }
 
 QPointF komorkaBagazu(int j)
@@ -141,8 +208,48 @@ QPointF komorkaBagazu(int j)
     return QPointF(kSzerBagazu * (j % 3), kWysBagazu * (j / 3));
 }
 
+// The texts of one luggage label laid out by `u`, written through `zapis`.
+void naklejkaBagazu(core::CelPaintera &cel, ZapisNaklejki &zapis, const UkladBagazu &u,
+                    const QStringList &e, const QString &firma)
+{
+    const double z = core::state().SkalaWydruku;
+    cel.ustawRozmiarCzcionki(10 * z * u.skala);
+    // Every text inside the part of its cell the printer reaches, 50 twips (scaled) from its
+    // sides; the first and the last line end before the plate and the direction word. A label
+    // scaled to the least size may still be wider than that part: its texts keep to the part
+    // all the same, never past the printer's edge.
+    const QRectF komorka = QRectF(QPointF(u.lewa * z, u.zasieg.top() * z),
+                                  QPointF(u.prawa * z, u.zasieg.bottom() * z))
+                               .intersected(QRectF(u.zasieg.topLeft() * z, u.zasieg.size() * z));
+    const auto doKonca = [&](double koniec) {
+        return QRectF(komorka.topLeft(), QPointF(koniec, komorka.bottom()));
+    };
+    cel.ustawPogrubienie(true);
+    const double tablica = std::min(cel.TextWidth(e.value(0)), komorka.width());
+    const double kierunek = std::min(cel.TextWidth(e.value(9)), komorka.width());
+    cel.ustawPogrubienie(false);
+    const double przerwa = 100 * u.skala * z;
+    const QString gora[] = {QStringLiteral("pasażer"), QStringLiteral("telefony"),
+                            QStringLiteral("adres startowy")};
+    for (int k = 0; k < 5; ++k) {
+        cel.ustawGranice(k == 0 ? doKonca(komorka.right() - tablica - przerwa) : komorka);
+        zapis.pisz(gora[std::min(k, 2)], u.lewa, u.gora + u.odstep * k, e.value(1 + k));
+    }
+    for (int k = 0; k < 3; ++k) {
+        cel.ustawGranice(k == 2 ? doKonca(komorka.right() - kierunek - przerwa) : komorka);
+        zapis.pisz(kAdresDocelowy, u.lewa, u.dol + u.odstep * k, e.value(6 + k));
+    }
+    cel.ustawGranice(komorka);
+    cel.ustawPogrubienie(true);
+    zapis.pisz(kFirma, u.srodek, u.nazwa, firma, 1);
+    zapis.pisz(QStringLiteral("numer rejestracyjny"), u.prawa, u.gora, e.value(0), 2, true);
+    zapis.pisz(kKierunek, u.prawa, u.dol + 2 * u.odstep, e.value(9), 2, true);
+    cel.ustawPogrubienie(false);
+    cel.bezGranicy();
+}
+
 void stronaBagazu(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool zSiatka,
-                  QList<int> *niepelne)
+                  QList<NiepelnaNaklejka> *niepelne)
 {
     const double z = core::state().SkalaWydruku;
     cel.ustawSkale(0, 0);
@@ -159,55 +266,31 @@ void stronaBagazu(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bo
             linie << QLineF(kSzerBagazu * k * z, 0, kSzerBagazu * k * z, wys);
         siatka(cel.painter(), z, 0, linie);
     }
-    // On a printer the texts keep inside its printable area; a preview shows the whole sheet.
-    const QRectF obszar = obszarDrukarki(cel.painter());
+    // On a printer, or a picture of its page, the texts keep inside its printable area; a
+    // picture drawn without one shows the whole sheet.
+    const QRectF obszar = cel.zasiegDrukarki();
     const double wysokosc = cel.TextHeight(QStringLiteral("Ag")) / z;
     for (int i = 1; i <= 21; ++i) {
         const qsizetype n = qsizetype(strona - 1) * 21 + i;
         if (n < 1 || n > t.tab.size())
             break;
         const QStringList &e = t.tab.at(n - 1);
-        const int przed = cel.niecaleTeksty();
-        const QPointF rog = komorkaBagazu(i - 1);
-        const UkladBagazu u = ukladBagazu(rog, obszar, wysokosc);
-        const auto pisz = [&](double x, double y, const QString &tekst, int align = 0,
-                              bool bialo = false) {
-            core::DrukujTekst(int(std::lround(x)), int(std::lround(y)), tekst, align, cel, bialo);
-        };
-        cel.ustawRozmiarCzcionki(10 * z * u.skala);
-        // Every text inside the part of its cell the printer reaches, 50 twips (scaled) from
-        // its sides; the first and the last line end before the plate and the direction word.
-        // A label scaled to the least size may still be wider than that part: its texts keep to
-        // the part all the same, never past the printer's edge.
-        const QRectF komorka =
-            QRectF(QPointF(u.lewa * z, u.zasieg.top() * z),
-                   QPointF(u.prawa * z, u.zasieg.bottom() * z))
-                .intersected(QRectF(u.zasieg.topLeft() * z, u.zasieg.size() * z));
-        const auto doKonca = [&](double koniec) {
-            return QRectF(komorka.topLeft(), QPointF(koniec, komorka.bottom()));
-        };
-        cel.ustawPogrubienie(true);
-        const double tablica = std::min(cel.TextWidth(e.value(0)), komorka.width());
-        const double kierunek = std::min(cel.TextWidth(e.value(9)), komorka.width());
-        cel.ustawPogrubienie(false);
-        const double przerwa = 100 * u.skala * z;
-        for (int k = 0; k < 5; ++k) {
-            cel.ustawGranice(k == 0 ? doKonca(komorka.right() - tablica - przerwa) : komorka);
-            pisz(u.lewa, u.gora + u.odstep * k, e.value(1 + k));
+        const UkladBagazu u = ukladBagazu(komorkaBagazu(i - 1), obszar, wysokosc);
+        // Laid out first without drawing: a label that would lose its destination or its
+        // direction word is no use on a bag, and is left out whole.
+        ZapisNaklejki proba(cel, false);
+        if (!u.zasieg.isEmpty())
+            naklejkaBagazu(cel, proba, u, e, t.firma);
+        if (u.zasieg.isEmpty() || proba.bez(kAdresDocelowy) || proba.bez(kKierunek) ||
+            proba.skrocony(kKierunek)) {
+            if (niepelne)
+                niepelne->append({i, true, {}, {}});
+            continue;
         }
-        for (int k = 0; k < 3; ++k) {
-            cel.ustawGranice(k == 2 ? doKonca(komorka.right() - kierunek - przerwa) : komorka);
-            pisz(u.lewa, u.dol + u.odstep * k, e.value(6 + k));
-        }
-        cel.ustawGranice(komorka);
-        cel.ustawPogrubienie(true);
-        pisz(u.srodek, u.nazwa, t.firma, 1);
-        pisz(u.prawa, u.gora, e.value(0), 2, true);
-        pisz(u.prawa, u.dol + 2 * u.odstep, e.value(9), 2, true);
-        cel.ustawPogrubienie(false);
-        cel.bezGranicy();
-        if (niepelne && cel.niecaleTeksty() > przed)
-            niepelne->append(i);
+        ZapisNaklejki zapis(cel, true);
+        naklejkaBagazu(cel, zapis, u, e, t.firma);
+        if (niepelne && !zapis.caly())
+            niepelne->append(zapis.niepelna(i));
     }
 }
 
@@ -267,7 +350,10 @@ UkladBagazu ukladBagazu(QPointF komorka, const QRectF &obszar, double wysokosc)
         return u;
     // Too little of the cell for the lines at their size: the label scaled into what the
     // printer reaches.
-    const core::Dopasowanie d = core::dopasowanie(cala, k, kNajmniejszaSkalaBagazu);
+    core::Dopasowanie d = core::dopasowanie(cala, k, kNajmniejszaSkalaBagazu);
+    // Too low a part even for the least size: the label's foot at the part's foot.
+    if (d.skala * kWysBagazu > k.height())
+        d.przesuniecie.setY(k.bottom() - d.skala * (y0 + kWysBagazu));
     const auto x = [&](double v) { return d.naObszar(QPointF(komorka.x() + v, 0)).x(); };
     const auto y = [&](double v) { return d.naObszar(QPointF(0, y0 + v)).y(); };
     u.skala = d.skala;
@@ -282,7 +368,7 @@ UkladBagazu ukladBagazu(QPointF komorka, const QRectF &obszar, double wysokosc)
 }
 
 void rysujStrone(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool siatka,
-                 QList<int> *niepelne)
+                 QList<NiepelnaNaklejka> *niepelne)
 {
     if (t.rodzaj == Rodzaj::Bagaz)
         stronaBagazu(cel, t, strona, siatka, niepelne);
@@ -303,10 +389,10 @@ TrescNaklejek trescOkna(Rodzaj r, const mainwindow::OknoGlowne *okno)
     return t;
 }
 
-QList<QList<int>> niepelneNaklejki(const TrescNaklejek &t, const QString &drukarka, int od,
-                                   int doStrony)
+QList<QList<NiepelnaNaklejka>> niepelneNaklejki(const TrescNaklejek &t, const QString &drukarka,
+                                                int od, int doStrony)
 {
-    QList<QList<int>> out;
+    QList<QList<NiepelnaNaklejka>> out;
     const OpisRodzaju o = opisRodzaju(t.rodzaj);
     doStrony = std::min(doStrony, iloscStron(int(t.tab.size()), o.naStronie));
     const std::unique_ptr<QPrinter> wzor =
@@ -331,7 +417,7 @@ QList<QList<int>> niepelneNaklejki(const TrescNaklejek &t, const QString &drukar
         if (s > od)
             proba.newPage();
         core::CelPaintera cel(&p);
-        QList<int> niepelne;
+        QList<NiepelnaNaklejka> niepelne;
         rysujStrone(cel, t, s, false, &niepelne);
         out.append(niepelne);
     }
@@ -340,34 +426,67 @@ QList<QList<int>> niepelneNaklejki(const TrescNaklejek &t, const QString &drukar
     return out;
 }
 
+QString ostrzezenieONiepelnych(const TrescNaklejek &t, const QString &drukarka, int od,
+                               const QList<QList<NiepelnaNaklejka>> &niepelne)
+{
+    const int kolumn = t.rodzaj == Rodzaj::Bagaz ? 3 : 2;
+    const bool strony = niepelne.size() > 1;
+    QStringList pominiete;
+    // The labels printed in part, by what they lack, in the order of the sheet.
+    QStringList braki;
+    QList<QStringList> miejscaBrakow;
+    for (qsizetype s = 0; s < niepelne.size(); ++s) {
+        for (const NiepelnaNaklejka &n : niepelne.at(s)) {
+            QString miejsce = QStringLiteral("%1/%2")
+                                  .arg((n.miejsce - 1) / kolumn + 1)
+                                  .arg((n.miejsce - 1) % kolumn + 1);
+            if (strony)
+                miejsce = QStringLiteral("%1/").arg(od + s) + miejsce;
+            if (n.pominieta) {
+                pominiete << miejsce;
+                continue;
+            }
+            QStringList opis;
+            if (!n.bez.isEmpty())
+                opis << QStringLiteral("brak: ") + n.bez.join(QStringLiteral(", "));
+            if (!n.skrocone.isEmpty())
+                opis << QStringLiteral("skrócone: ") + n.skrocone.join(QStringLiteral(", "));
+            const QString brak = opis.join(QStringLiteral("; "));
+            qsizetype k = braki.indexOf(brak);
+            if (k < 0) {
+                k = braki.size();
+                braki << brak;
+                miejscaBrakow << QStringList();
+            }
+            miejscaBrakow[k] << miejsce;
+        }
+    }
+    if (pominiete.isEmpty() && braki.isEmpty())
+        return {};
+    QString tekst = QStringLiteral("Na drukarce ") + drukarka +
+                    QStringLiteral(" nie zmieszczą się w całości ") +
+                    opisRodzaju(t.rodzaj).tytul.toLower() + QStringLiteral(" (miejsca arkusza: ") +
+                    (strony ? QStringLiteral("strona/wiersz/kolumna).")
+                            : QStringLiteral("wiersz/kolumna)."));
+    if (!pominiete.isEmpty())
+        tekst += QStringLiteral("\rPominięte w całości (nie zostaną wydrukowane) naklejki w "
+                                "miejscach: ") +
+                 pominiete.join(QStringLiteral(", ")) + QLatin1Char('.');
+    for (qsizetype k = 0; k < braki.size(); ++k)
+        tekst += QStringLiteral("\rNaklejki w miejscach ") +
+                 miejscaBrakow.at(k).join(QStringLiteral(", ")) + QStringLiteral(" - ") +
+                 braki.at(k) + QLatin1Char('.');
+    return tekst;
+}
+
 void ostrzezONiepelnych(const TrescNaklejek &t, const QString &drukarka, int od, int doStrony)
 {
     if (drukarka.isEmpty())
         return;
-    const OpisRodzaju o = opisRodzaju(t.rodzaj);
-    const int kolumn = t.rodzaj == Rodzaj::Bagaz ? 3 : 2;
-    const QList<QList<int>> niepelne = niepelneNaklejki(t, drukarka, od, doStrony);
-    QStringList strony;
-    for (qsizetype s = 0; s < niepelne.size(); ++s) {
-        QStringList miejsca;
-        for (int i : niepelne.at(s))
-            miejsca << QStringLiteral("%1/%2").arg((i - 1) / kolumn + 1).arg((i - 1) % kolumn + 1);
-        if (miejsca.isEmpty())
-            continue;
-        const QString lista = miejsca.join(QStringLiteral(", "));
-        strony << (niepelne.size() > 1 ? QStringLiteral("%1: %2").arg(od + s).arg(lista) : lista);
-    }
-    if (strony.isEmpty())
-        return;
-    core::Komunikat(QStringLiteral("Na drukarce ") + drukarka +
-                        QStringLiteral(" nie zmieszczą się w całości ") + o.tytul.toLower() +
-                        (niepelne.size() > 1
-                             ? QStringLiteral(" w miejscach arkusza (strona: wiersz/kolumna): ")
-                             : QStringLiteral(" w miejscach arkusza (wiersz/kolumna): ")) +
-                        strony.join(QStringLiteral("; ")) +
-                        QStringLiteral(".\rNa tych naklejkach część tekstu nie zostanie "
-                                       "wydrukowana."),
-                    2, 48);
+    const QString tekst =
+        ostrzezenieONiepelnych(t, drukarka, od, niepelneNaklejki(t, drukarka, od, doStrony));
+    if (!tekst.isEmpty())
+        core::Komunikat(tekst, 2, 48);
 }
 
 bool drukujNaklejki(const TrescNaklejek &t)

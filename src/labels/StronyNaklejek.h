@@ -64,9 +64,11 @@ struct TrescNaklejek {
 // upper and the lower lines so as not to meet them. Left and top edges are rounded up, right and
 // bottom ones down, so a text never crosses the printable area's edge. Where the printer reaches
 // too little of the cell for that, the label is scaled down as a whole into the part it reaches
-// (core::dopasowanie), never below kNajmniejszaSkalaBagazu; a label that would need less is not
-// printed whole: the lines beyond the printer's reach are left out. Whether a label is printed
-// whole is told by its drawing (rysujStrone), which knows its texts.
+// (core::dopasowanie), never below kNajmniejszaSkalaBagazu. A label that would need less is not
+// printed whole: too low a part keeps the label's foot, its destination and direction, which is
+// what a luggage label is for, and loses the lines at its top; too narrow a part shortens its
+// lines. Whether a label is printed whole, in part or not at all is told by its drawing
+// (rysujStrone), which knows its texts.
 struct UkladBagazu {
     int lewa = 0;        // where the texts aligned left begin
     int prawa = 0;       // where the plate and the direction end
@@ -85,26 +87,44 @@ UkladBagazu ukladBagazu(QPointF komorka, const QRectF &obszar, double wysokosc);
 // the even neighbour, at least 1.
 int gruboscSiatki(double skala);
 
+// A label not printed whole, there being no room for some text of it in its cell or within the
+// printer's reach: its place on the page (from 1, row by row); whether it is left out
+// altogether; otherwise the parts of it (as the operator calls them: "adres docelowy") some text
+// of which is left out, and those printed only shortened.
+struct NiepelnaNaklejka {
+    int miejsce = 0;
+    bool pominieta = false;
+    QStringList bez;
+    QStringList skrocone;
+    bool operator==(const NiepelnaNaklejka &) const = default;
+};
+
 // Draws page `strona` (from 1) of the labels on the target at the zoom, with the preview's
 // dotted grey cutting grid when `siatka` is set. Labels beyond the table leave their cells
-// empty. `niepelne` takes the places on the page (from 1, row by row) of the labels that are
-// not whole: some text of theirs cut or left out, there being no room for it in its cell or
-// within the printer's reach.
+// empty. A luggage label that would lose its destination or its direction word is left out
+// altogether, its cell empty. `niepelne` takes the labels that are not whole.
 void rysujStrone(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool siatka,
-                 QList<int> *niepelne = nullptr);
+                 QList<NiepelnaNaklejka> *niepelne = nullptr);
 
 // The texts, logo and company name of the current vehicle's labels on the main window.
 TrescNaklejek trescOkna(Rodzaj r, const mainwindow::OknoGlowne *okno);
 
-// For each of the pages od to doStrony, the places (as rysujStrone gives them) of the labels
-// the printer `drukarka` would not print whole: the pages drawn beforehand on a file of the
-// job's paper, margins and orientation. Empty when there is no such printer.
-QList<QList<int>> niepelneNaklejki(const TrescNaklejek &t, const QString &drukarka, int od,
-                                   int doStrony);
+// For each of the pages od to doStrony, the labels (as rysujStrone gives them) the printer
+// `drukarka` would not print whole: the pages drawn beforehand on a file of the job's paper,
+// margins and orientation. Empty when there is no such printer.
+QList<QList<NiepelnaNaklejka>> niepelneNaklejki(const TrescNaklejek &t, const QString &drukarka,
+                                                int od, int doStrony);
+
+// The warning about such labels before pages od to doStrony go to the printer `drukarka`,
+// `niepelne` holding those of each page: which places of the sheet (row/column, and the page
+// when there are several) hold labels left out altogether, and which hold labels printed
+// without some of their parts or with parts shortened, and which parts. Empty when every label
+// is whole.
+QString ostrzezenieONiepelnych(const TrescNaklejek &t, const QString &drukarka, int od,
+                               const QList<QList<NiepelnaNaklejka>> &niepelne);
 
 // Before pages od to doStrony of the labels go to the printer `drukarka`: when some of their
-// labels would not be printed whole, the operator is told which places of the sheet (row/column,
-// and the page when there are several) they are on.
+// labels would not be printed whole, the operator is told (ostrzezenieONiepelnych).
 void ostrzezONiepelnych(const TrescNaklejek &t, const QString &drukarka, int od, int doStrony);
 
 // Prints every page of the labels on the printer of their document type, as one print job, at

@@ -258,12 +258,11 @@ bool ListaDnia::rysuj(int Rec, core::CelPaintera &cel, QString *blad)
     return true;
 }
 
-void ListaDnia::PDT(int Rec, QPainter &podglad)
+void ListaDnia::PDT(int Rec, core::CelPaintera &podglad)
 {
-    core::CelPaintera cel(&podglad);
-    cel.wyczysc();
+    podglad.wyczysc();
     QString blad;
-    if (!rysuj(Rec, cel, &blad))
+    if (!rysuj(Rec, podglad, &blad))
         core::Komunikat(QStringLiteral("Błąd podczas odczytu listy zgłoszeń.\r\rOpis błędu: ") +
                             blad,
                         2, 16);

@@ -28,7 +28,7 @@ public:
     int IloscStron() const override;
     int dodatekPionowy() const override { return 2250; }
     QString tytul() const override { return QStringLiteral("Lista zgłoszeń"); }
-    void PDT(int Rec, QPainter &podglad) override;
+    void PDT(int Rec, core::CelPaintera &podglad) override;
     bool PDT(int Rec, DokumentDrukarki &drukarka, bool samaStrona, QString *blad) override;
 
     // Draws page Rec at state().SkalaWydruku; false with *blad when its rows could not be read.

@@ -418,13 +418,12 @@ WynikStrony ListaPrzewozowa::stronaObslugi(Rysownik &r, const Strona &s)
     return WynikStrony::Narysowana;
 }
 
-WynikStrony ListaPrzewozowa::PDT(int Rec, QPainter &podglad)
+WynikStrony ListaPrzewozowa::PDT(int Rec, core::CelPaintera &podglad)
 {
     if (m_plan.StronyRazem == 0)
         return WynikStrony::Narysowana;
-    core::CelPaintera cel(&podglad);
-    cel.wyczysc();
-    return rysuj(Rec, cel);
+    podglad.wyczysc();
+    return rysuj(Rec, podglad);
 }
 
 WynikStrony ListaPrzewozowa::PDT(int Rec, DokumentDrukarki &drukarka, bool samaStrona)
@@ -460,7 +459,8 @@ QImage ListaPrzewozowa::obrazStrony(int Rec, const QSizeF &stronaTwips)
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, false);
-    PDT(Rec, p);
+    core::CelPaintera cel(&p);
+    PDT(Rec, cel);
     return img;
 }
 

@@ -45,7 +45,7 @@ public:
 
     // Page Rec on a preview surface: cleared first, then drawn. Nothing at all when the plan has
     // no page.
-    WynikStrony PDT(int Rec, QPainter &podglad);
+    WynikStrony PDT(int Rec, core::CelPaintera &podglad);
     // Page Rec on the printer, at zoom 1 (the preview's zoom is kept). The job is ended after the
     // list's last page, after a page printed alone (samaStrona), and with the pause option after
     // every page, so each page reaches the spooler before the pause message; the message follows a

@@ -47,7 +47,7 @@ public:
     int IloscStron() const override { return m_lista.plan().StronyRazem; }
     int dodatekPionowy() const override { return 1250; }
     QString tytul() const override { return QStringLiteral("Lista przewozowa"); }
-    void PDT(int Rec, QPainter &podglad) override
+    void PDT(int Rec, core::CelPaintera &podglad) override
     {
         if (m_lista.PDT(Rec, podglad) == WynikStrony::Blad)
             core::Komunikat(QStringLiteral("Błąd podczas odczytu listy przewozowej.\r\rOpis błędu: ") +

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
@@ -136,7 +137,7 @@ PodgladWydruku::PodgladWydruku(DokumentPodgladu &dokument, QWidget *parent)
 
     // Opening: printer, zoom, surface, pages, page 1.
     m_drukarka = drukarkaTypu(m_dokument.typDrukarki());
-    m_strona = rozmiarStrony();
+    ustawStrone();
     core::state().SkalaWydruku = 1.0;
     m_iloscStron = qMax(0, m_dokument.IloscStron());
     m_nrStrony = 1;
@@ -151,10 +152,31 @@ PodgladWydruku::PodgladWydruku(DokumentPodgladu &dokument, QWidget *parent)
 
 PodgladWydruku::~PodgladWydruku() { core::state().SkalaWydruku = 1.0; }
 
-QSizeF PodgladWydruku::rozmiarStrony() const
+core::StronaZadania stronaPodgladu(const QString &drukarka, const DokumentPodgladu &dokument)
 {
-    const QSizeF pionowa = rozmiarStronyDrukarki(m_drukarka);
-    return m_dokument.orientacja() == QPageLayout::Landscape ? pionowa.transposed() : pionowa;
+    if (!drukarka.isEmpty()) {
+        if (const auto p = DokumentDrukarki::drukarka(drukarka, dokument.tytul(),
+                                                      dokument.orientacja(), dokument.poczatek()))
+            return core::stronaZadania(*p);
+    }
+    const QSizeF pionowa = rozmiarStronyDrukarki(drukarka);
+    core::StronaZadania s;
+    s.papier = dokument.orientacja() == QPageLayout::Landscape ? pionowa.transposed() : pionowa;
+    s.powierzchnia = QRectF(QPointF(), s.papier);
+    return s;
+}
+
+void rysujPodglad(DokumentPodgladu &dokument, int strona, const core::StronaZadania &s,
+                  QPainter &p)
+{
+    core::CelPaintera cel(&p, s, core::state().SkalaWydruku);
+    dokument.PDT(strona, cel);
+}
+
+void PodgladWydruku::ustawStrone()
+{
+    m_stronaZadania = stronaPodgladu(m_drukarka, m_dokument);
+    m_strona = m_stronaZadania.papier;
 }
 
 void PodgladWydruku::etykieta()
@@ -173,7 +195,7 @@ void PodgladWydruku::rysuj()
     obraz.fill(Qt::white);
     {
         QPainter p(&obraz);
-        m_dokument.PDT(m_nrStrony, p);
+        rysujPodglad(m_dokument, m_nrStrony, m_stronaZadania, p);
     }
     Picture1->setPixmap(QPixmap::fromImage(obraz));
     Pio->setFocus();
@@ -334,12 +356,12 @@ void PodgladWydruku::SSCommand12_Click()
     const QString nowa = drukarkaWUzyciu(
         WybranaDrukarka == core::kDomyslnaDrukarkaWpis ? QString() : WybranaDrukarka);
     m_drukarka = nowa;
-    const QSizeF strona = rozmiarStrony();
-    if (strona != m_strona) {
-        m_strona = strona;
+    // Another printer may have other paper and reach: the page as it prints there.
+    const QSizeF strona = m_strona;
+    ustawStrone();
+    if (strona != m_strona)
         zmienRozmiar();
-        rysuj();
-    }
+    rysuj();
 }
 
 bool PodgladWydruku::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DrukujTekst.h"
 #include "printing/DokumentDrukarki.h"
 
 #include <QDialog>
@@ -47,12 +48,24 @@ public:
         Q_UNUSED(od);
         Q_UNUSED(doStrony);
     }
-    // Page Rec on the preview surface at state().SkalaWydruku; the painter's device is white.
-    virtual void PDT(int Rec, QPainter &podglad) = 0;
+    // Page Rec on the preview surface at state().SkalaWydruku, as the job draws it on paper
+    // (see rysujPodglad); the surface is white.
+    virtual void PDT(int Rec, core::CelPaintera &podglad) = 0;
     // Page Rec on the printer at zoom 1; the job ends after the last page and after a page
     // printed alone. False with *blad when the page could not be printed.
     virtual bool PDT(int Rec, DokumentDrukarki &drukarka, bool samaStrona, QString *blad) = 0;
 };
+
+// Where the document's job lays its pages on the paper of the printer `drukarka`, the printer
+// set up as the job sets it up; with no such printer, the printer's (or A4) paper in the
+// document's orientation, drawn from its corner, no reach known.
+core::StronaZadania stronaPodgladu(const QString &drukarka, const DokumentPodgladu &dokument);
+
+// Page `strona` of the document as the preview shows it: on a painter whose surface shows the
+// paper `s` at state().SkalaWydruku, white, the page drawn through the job's own layout, moved
+// and fitted as the job moves and fits it, so that every text lies where the job prints it.
+void rysujPodglad(DokumentPodgladu &dokument, int strona, const core::StronaZadania &s,
+                  QPainter &p);
 
 // "Podgląd wydruku": one document page by page at a zoom of 0.5 to 2.0, printed page by page or
 // whole on the printer of the document's type (or the one chosen in the window, for this window
@@ -78,6 +91,7 @@ public:
     int IloscStron() const { return m_iloscStron; }
     QString drukarka() const { return m_drukarka; }
     QSizeF stronaTwips() const { return m_strona; }
+    const core::StronaZadania &stronaZadania() const { return m_stronaZadania; }
 
     void SSCommand1_Click();
     void SSCommand2_Click();
@@ -103,14 +117,16 @@ private:
     void przesun();
     void etykieta();
     void drukuj(int od, int doStrony, bool samaStrona);
-    // The page of the printer in the document's orientation, in twips.
-    QSizeF rozmiarStrony() const;
+    // Where the job lays its pages on the printer's paper, the paper in the document's
+    // orientation (stronaPodgladu).
+    void ustawStrone();
 
     DokumentPodgladu &m_dokument;
     int m_nrStrony = 1;
     int m_iloscStron = 0;
     QString m_drukarka;
     QSizeF m_strona;
+    core::StronaZadania m_stronaZadania;
 };
 
 } // namespace printing

@@ -1,15 +1,20 @@
 #include "NaklejkiTestSupport.h"
 
 #include "core/CoreState.h"
+#include "labels/PodgladNaklejek.h"
 #include "printing/DokumentDrukarki.h"
 #include "printing/DrukujLista.h"
 #include "printing/ListaDnia.h"
+#include "printing/PlanStron.h"
+#include "printing/PodgladWydruku.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPdfWriter>
 #include <QSqlQuery>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 using namespace labels;
@@ -229,14 +234,45 @@ void najdluzszyDzien(Fixture &f)
     }
 }
 
-// The places (row/column from 1, as "7/1") the warning before a label job names, or none.
+// The places (row/column from 1, as "7/1") the warning before a label job names as holding
+// labels left out whole (pominiete) or printed without some of their text, in the order of
+// the sheet; none without a warning.
+QStringList nazwaneMiejsca(const QList<core::MessageRequest> &komunikaty, bool pominiete)
+{
+    static const QRegularExpression calych(
+        QStringLiteral("Pominięte w całości \\(nie zostaną wydrukowane\\) naklejki w miejscach: "
+                       "([^.]*)\\."));
+    static const QRegularExpression czesci(QStringLiteral("Naklejki w miejscach ([^-]*) - "));
+    QStringList out;
+    for (const auto &k : komunikaty)
+        for (auto it = (pominiete ? calych : czesci).globalMatch(k.text); it.hasNext();)
+            out << it.next().captured(1).split(QStringLiteral(", "));
+    return out;
+}
+
+// Every place the warning names, in the order of the sheet.
 QStringList nazwaneMiejsca(const QList<core::MessageRequest> &komunikaty)
 {
-    static const QRegularExpression miejsca(QStringLiteral("\\(wiersz/kolumna\\): ([^.]*)\\."));
-    for (const auto &k : komunikaty)
-        if (const auto m = miejsca.match(k.text); m.hasMatch())
-            return m.captured(1).split(QStringLiteral(", "));
-    return {};
+    QStringList out = nazwaneMiejsca(komunikaty, true) + nazwaneMiejsca(komunikaty, false);
+    std::sort(out.begin(), out.end(), [](const QString &a, const QString &b) {
+        const auto n = [](const QString &m) {
+            return QPoint(m.section(QLatin1Char('/'), 1).toInt(), m.section(QLatin1Char('/'), 0, 0).toInt());
+        };
+        return n(a).y() != n(b).y() ? n(a).y() < n(b).y() : n(a).x() < n(b).x();
+    });
+    return out;
+}
+
+// Whether a text stands in the runs of a cell (joined with "|"): whole, or cut short with "…"
+// after at least its first word.
+bool jest(const QString &razem, const QString &tekst)
+{
+    if (razem.contains(tekst))
+        return true;
+    const QString slowo = tekst.section(QLatin1Char(' '), 0, 0);
+    return QRegularExpression(QRegularExpression::escape(slowo) + QStringLiteral("[^|]*…"))
+        .match(razem)
+        .hasMatch();
 }
 
 // The places of a page of labels (see nazwaneMiejsca) whose texts are not all there whole: a
@@ -260,6 +296,78 @@ QStringList niepelneNaStronie(const QString &pdf, const TrescNaklejek &t, int ko
     }
     return out;
 }
+// The passenger list of the fixture's first vehicle as its preview shows and prints it.
+class PodgladListy : public printing::DokumentPodgladu
+{
+public:
+    PodgladListy()
+        : m_lista(printingtest::Fixture::parametry(),
+                  printing::ObliczPlanStron(printingtest::Fixture::parametry(), false))
+    {
+    }
+    int IloscStron() const override { return m_lista.plan().StronyRazem; }
+    int dodatekPionowy() const override { return 1250; }
+    QString tytul() const override { return QStringLiteral("Lista przewozowa"); }
+    void PDT(int Rec, core::CelPaintera &podglad) override { m_lista.PDT(Rec, podglad); }
+    bool PDT(int Rec, printing::DokumentDrukarki &d, bool samaStrona, QString *blad) override
+    {
+        if (m_lista.PDT(Rec, d, samaStrona) != printing::WynikStrony::Blad)
+            return true;
+        *blad = m_lista.blad();
+        return false;
+    }
+
+private:
+    printing::ListaPrzewozowa m_lista;
+};
+
+// Page 1 of a document as its preview shows it for the queue, drawn on a PDF file of the
+// queue's paper (in the document's orientation) at the printer's resolution.
+QString podgladWPdf(printing::DokumentPodgladu &d, const QString &kolejka, const QString &plik)
+{
+    const core::StronaZadania s = printing::stronaPodgladu(kolejka, d);
+    const QSizeF pt(std::min(s.papier.width(), s.papier.height()) / 20,
+                    std::max(s.papier.width(), s.papier.height()) / 20);
+    QPdfWriter w(plik);
+    w.setPageLayout(QPageLayout(QPageSize(pt, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                d.orientacja(), QMarginsF()));
+    w.setResolution(1200);
+    QPainter p(&w);
+    printing::rysujPodglad(d, 1, s, p);
+    p.end();
+    return plik;
+}
+
+// Where two pages differ: a word of one that the other has not at the same place (within
+// `luz` points of its corners); empty when every word of each is on the other.
+QString roznica(const QList<cupstest::Slowo> &a, const QList<cupstest::Slowo> &b,
+                const QString &gdzieB, double luz)
+{
+    for (const auto &w : a) {
+        const bool jest = std::any_of(b.cbegin(), b.cend(), [&](const cupstest::Slowo &v) {
+            return v.tekst == w.tekst && std::abs(v.xMin - w.xMin) <= luz &&
+                   std::abs(v.yMin - w.yMin) <= luz && std::abs(v.xMax - w.xMax) <= luz &&
+                   std::abs(v.yMax - w.yMax) <= luz;
+        });
+        if (!jest) {
+            QString najblizsze;
+            for (const auto &v : b)
+                if (v.tekst == w.tekst)
+                    najblizsze += QStringLiteral("; ") + opisSlowa(v);
+            return opisSlowa(w) + QStringLiteral(" is not there ") + gdzieB + najblizsze;
+        }
+    }
+    return QString();
+}
+
+QList<cupstest::Slowo> slowaStrony(const QString &pdf, int strona)
+{
+    QList<cupstest::Slowo> out;
+    for (const auto &w : cupstest::slowa(pdf))
+        if (w.strona == strona)
+            out << w;
+    return out;
+}
 } // namespace
 
 // Every document on paper of every kind of printer: a raw queue, A4 ones with small and with
@@ -273,10 +381,10 @@ class PapierTest : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
-    void init() { core::state().SkalaWydruku = 1.0; }
-
-    void wZasiegu_data()
+private:
+    // Every document on every queue, with everyday texts and with the longest ones (only the
+    // luggage labels' longest when `bagazeNajdluzsze`).
+    static void dokumentyNaKolejkach(bool bagazeNajdluzsze)
     {
         QTest::addColumn<QString>("kolejka");
         QTest::addColumn<QString>("dokument");
@@ -284,11 +392,18 @@ private Q_SLOTS:
         for (const Kolejka &k : kolejki())
             for (const char *d : {"passenger list", "day list", "parcel labels", "luggage labels"})
                 for (const bool n : {false, true})
-                    QTest::newRow(qPrintable(k.nazwa + QStringLiteral(": ") + QLatin1String(d) +
-                                             (n ? QStringLiteral(", longest texts")
-                                                : QString())))
-                        << k.nazwa << QString::fromLatin1(d) << n;
+                    if (!n || !bagazeNajdluzsze || QLatin1String(d) == QLatin1String("luggage labels"))
+                        QTest::newRow(qPrintable(k.nazwa + QStringLiteral(": ") +
+                                                 QLatin1String(d) +
+                                                 (n ? QStringLiteral(", longest texts")
+                                                    : QString())))
+                            << k.nazwa << QString::fromLatin1(d) << n;
     }
+
+private Q_SLOTS:
+    void init() { core::state().SkalaWydruku = 1.0; }
+
+    void wZasiegu_data() { dokumentyNaKolejkach(false); }
     void wZasiegu()
     {
         QFETCH(QString, kolejka);
@@ -400,6 +515,34 @@ private Q_SLOTS:
             const QStringList niepelne =
                 niepelneNaStronie(pdf, naklejki, paczki ? 2 : 3, komorka);
             QCOMPARE(nazwaneMiejsca(komunikaty), niepelne);
+            if (bagaz) {
+                // Each luggage label carries its destination and its direction word, or is
+                // named as left out whole and leaves its cell empty.
+                const QStringList pominiete = nazwaneMiejsca(komunikaty, true);
+                const auto s1 = ciagi(pdf, 1, 4);
+                for (int j = 0; j < naklejki.tab.size(); ++j) {
+                    const QString miejsce = QStringLiteral("%1/%2").arg(j / 3 + 1).arg(j % 3 + 1);
+                    const QStringList w = wKomorce(s1, komorka(j));
+                    if (pominiete.contains(miejsce)) {
+                        QVERIFY2(w.isEmpty(), qPrintable(miejsce + QLatin1Char(' ') + w.join('|')));
+                        continue;
+                    }
+                    const QString razem = w.join(QLatin1Char('|'));
+                    const QStringList &e = naklejki.tab.at(j);
+                    QVERIFY2(razem.contains(e.at(9)), qPrintable(miejsce + QLatin1Char(' ') + razem));
+                    for (int c = 6; c <= 8; ++c)
+                        QVERIFY2(jest(razem, e.at(c)),
+                                 qPrintable(miejsce + QStringLiteral(" lacks ") + e.at(c) +
+                                            QStringLiteral(": ") + razem));
+                }
+                // Letter reaches every row's destination; A5 reaches none of the third column
+                // and none of the rows 6 and 7.
+                if (kolejka == QLatin1String("Letter"))
+                    QVERIFY2(pominiete.isEmpty(), qPrintable(pominiete.join(", ")));
+                if (kolejka == QLatin1String("A5"))
+                    QCOMPARE(pominiete, QStringList({"1/3", "2/3", "3/3", "4/3", "5/3", "6/1",
+                                                     "6/2", "6/3", "7/1", "7/2", "7/3"}));
+            }
             QVERIFY(komunikaty.size() <= 1);
             if (!niepelne.isEmpty())
                 QVERIFY2(komunikaty.first().text.contains(kolejka),
@@ -438,6 +581,73 @@ private Q_SLOTS:
             QCOMPARE(t.count(QStringLiteral("Marszałkowska 140/12")), 4);
             QCOMPARE(t.count(QStringLiteral("(A) WA 1111")), 4);
         }
+    }
+
+    // The preview shows the paper: on every queue, every word of a document's page lies on the
+    // preview's page where the job puts it on paper, and the preview shows no word the job
+    // does not print.
+    void podgladJakWydruk_data() { dokumentyNaKolejkach(true); }
+    void podgladJakWydruk()
+    {
+        QFETCH(QString, kolejka);
+        QFETCH(QString, dokument);
+        QFETCH(bool, najdluzsze);
+        if (!cupstest::dostepny())
+            QSKIP("no test print scheduler (scripts/test starts one)");
+        Fixture f;
+        std::unique_ptr<printing::DokumentPodgladu> d;
+        if (dokument == QLatin1String("passenger list")) {
+            f.pelnyDzien();
+            d = std::make_unique<PodgladListy>();
+        } else if (dokument == QLatin1String("day list")) {
+            f.pelnyDzien();
+            QVector<int> id;
+            QSqlQuery q(core::ConBaza());
+            QVERIFY(q.exec(QStringLiteral("SELECT ID FROM TS_Zgloszenia ORDER BY ID")));
+            while (q.next())
+                id << q.value(0).toInt();
+            d = std::make_unique<printing::ListaDnia>(
+                id, QStringLiteral("Wyjzdy w dniu: 2026-03-02"));
+        } else {
+            const Rodzaj r =
+                dokument == QLatin1String("parcel labels") ? Rodzaj::Paczki : Rodzaj::Bagaz;
+            d = std::make_unique<DokumentNaklejek>(najdluzsze ? najdluzszyArkusz(r)
+                                                              : pelnyArkusz(r));
+        }
+        QVERIFY(d->IloscStron() >= 1);
+        const int przed = cupstest::ostatnieZadanie();
+        {
+            printing::DokumentDrukarki job(kolejka, d->tytul(), d->orientacja(), d->poczatek());
+            QString blad;
+            QVERIFY2(d->PDT(1, job, true, &blad), qPrintable(blad));
+        }
+        const auto zadania = cupstest::zadaniaPo(przed);
+        QCOMPARE(zadania.size(), 1);
+        const QString podglad = podgladWPdf(*d, kolejka, f.env.path(QStringLiteral("p.pdf")));
+        printingtest::zachowajStrone(podglad, QStringLiteral("podglad-%1-%2%3.pdf")
+                                                  .arg(kolejka, dokument,
+                                                       najdluzsze ? QStringLiteral("-longest")
+                                                                  : QString()));
+        // The same paper.
+        const QSizeF papier = rozmiarStrony(zadania.first().plik);
+        const QSizeF naPodgladzie = rozmiarStrony(podglad);
+        QVERIFY2(std::abs(papier.width() - naPodgladzie.width()) < 1 &&
+                     std::abs(papier.height() - naPodgladzie.height()) < 1,
+                 qPrintable(QStringLiteral("paper %1 x %2, preview %3 x %4")
+                                .arg(papier.width())
+                                .arg(papier.height())
+                                .arg(naPodgladzie.width())
+                                .arg(naPodgladzie.height())));
+        const auto naPapierze = slowaStrony(zadania.first().plik, 1);
+        const auto wPodgladzie = slowaStrony(podglad, 1);
+        QVERIFY(naPapierze.size() > 10);
+        // pdftotext gives positions to a hundredth of a point; the two files differ only by
+        // what rounds differently.
+        constexpr double kLuz = 0.1;
+        const QString brak = roznica(naPapierze, wPodgladzie, QStringLiteral("on the preview"), kLuz);
+        QVERIFY2(brak.isEmpty(), qPrintable(brak));
+        const QString nadmiar = roznica(wPodgladzie, naPapierze, QStringLiteral("on paper"), kLuz);
+        QVERIFY2(nadmiar.isEmpty(), qPrintable(nadmiar));
     }
 
     // A long name on a label never runs under the vehicle's plate or out of its cell, on a

@@ -161,7 +161,11 @@ private Q_SLOTS:
         QCOMPARE(gruboscSiatki(skala), pioro);
         const QImage img = o.Picture1->pixmap().toImage();
         QCOMPARE(img.width(), qRound(o.stronaTwips().width() * skala / 15));
-        const auto px = [skala](double twipy) { return (twipy + 1000) * skala / 15; };
+        // The sheet lies 1000 twips inside the job's surface, which begins at the printable
+        // area's corner.
+        const double poczatek = o.stronaZadania().powierzchnia.top();
+        QCOMPARE(o.stronaZadania().powierzchnia.left(), poczatek);
+        const auto px = [=](double twipy) { return (twipy + 1000 + poczatek) * skala / 15; };
         // Each line measured between the lines that cross it.
         for (int k = 0; k <= 2; ++k) {
             const double y = px(5000 * k), x = px(7250 * k);
@@ -257,7 +261,8 @@ private Q_SLOTS:
         o.SSCommand2_Click();
         QCOMPARE(o.Label1->text(), QStringLiteral("2/2"));
         const QImage img = o.Picture1->pixmap().toImage();
-        const auto px = [](double twipy) { return int((twipy + 1000) / 15); };
+        const QPointF poczatek = o.stronaZadania().powierzchnia.topLeft();
+        const auto px = [&](double twipy) { return int((twipy + 1000 + poczatek.x()) / 15); };
         QVERIFY(!czerwone(img, QRect(QPoint(px(0), px(0)), QPoint(px(7250), px(5000)))).isNull());
         QVERIFY(czerwone(img, QRect(QPoint(px(7250) + 2, 0), img.rect().bottomRight())).isNull());
         QVERIFY(czerwone(img, QRect(QPoint(0, px(5000) + 2), img.rect().bottomRight())).isNull());
@@ -359,46 +364,75 @@ private Q_SLOTS:
         QVERIFY2(naPapierze(pdf, rozmiarStrony(pdf), &poza), qPrintable(poza));
     }
 
-    // Printed from the preview on a printer that reaches too little of the sheet's bottom row,
-    // the luggage labels there are announced before the job; labels on the rows it reaches
-    // whole, and parcel labels, print without a word.
+    // Printed from the preview on a printer that reaches too little of some cells, the labels
+    // there are announced before the job: which are left out whole, which lose or shorten which
+    // of their parts; labels on the cells it reaches whole, and parcel labels, print without a
+    // word.
     void drukNaSzerokichMarginesach_data()
     {
+        QTest::addColumn<QString>("kolejka");
         QTest::addColumn<bool>("bagaz");
         QTest::addColumn<int>("ile");
-        QTest::addColumn<QString>("miejsca");
-        QTest::newRow("luggage: a full sheet") << true << 21 << "7/1, 7/2, 7/3";
-        QTest::newRow("luggage: the bottom row's first place") << true << 19 << "7/1";
-        QTest::newRow("luggage: the top rows only") << true << 6 << "";
-        QTest::newRow("parcels") << false << 4 << "";
+        QTest::addColumn<QString>("komunikat");
+        const QString bagaze = QStringLiteral(" nie zmieszczą się w całości naklejki na bagaże");
+        const QString pominiete =
+            QStringLiteral("\rPominięte w całości (nie zostaną wydrukowane) naklejki w miejscach: ");
+        const QString bezGory =
+            QStringLiteral(" - brak: pasażer, telefony, adres startowy, numer rejestracyjny.");
+        QTest::newRow("wide margins, luggage: a full sheet")
+            << cupstest::kSzerokie << true << 21
+            << QStringLiteral("Na drukarce Szerokie") + bagaze +
+                   QStringLiteral(" (miejsca arkusza: wiersz/kolumna).\rNaklejki w miejscach "
+                                  "7/1, 7/2, 7/3") +
+                   bezGory;
+        QTest::newRow("wide margins, luggage: the bottom row's first place")
+            << cupstest::kSzerokie << true << 19
+            << QStringLiteral("Na drukarce Szerokie") + bagaze +
+                   QStringLiteral(" (miejsca arkusza: wiersz/kolumna).\rNaklejki w miejscach 7/1") +
+                   bezGory;
+        QTest::newRow("wide margins, luggage: the top rows only")
+            << cupstest::kSzerokie << true << 6 << "";
+        QTest::newRow("wide margins, parcels") << cupstest::kSzerokie << false << 4 << "";
+        QTest::newRow("A5, luggage: a full sheet")
+            << QStringLiteral("A5") << true << 21
+            << QStringLiteral("Na drukarce A5") + bagaze +
+                   QStringLiteral(" (miejsca arkusza: wiersz/kolumna).") + pominiete +
+                   QStringLiteral("1/3, 2/3, 3/3, 4/3, 5/3, 6/1, 6/2, 6/3, 7/1, 7/2, 7/3.");
+        QTest::newRow("A5, luggage: two sheets")
+            << QStringLiteral("A5") << true << 24
+            << QStringLiteral("Na drukarce A5") + bagaze +
+                   QStringLiteral(" (miejsca arkusza: strona/wiersz/kolumna).") + pominiete +
+                   QStringLiteral("1/1/3, 1/2/3, 1/3/3, 1/4/3, 1/5/3, 1/6/1, 1/6/2, 1/6/3, "
+                                  "1/7/1, 1/7/2, 1/7/3, 2/1/3.");
+        QTest::newRow("Letter, luggage: a full sheet")
+            << QStringLiteral("Letter") << true << 21
+            << QStringLiteral("Na drukarce Letter") + bagaze +
+                   QStringLiteral(" (miejsca arkusza: wiersz/kolumna).\rNaklejki w miejscach "
+                                  "1/1, 1/2, 1/3, 7/1, 7/2, 7/3") +
+                   bezGory;
     }
     void drukNaSzerokichMarginesach()
     {
+        QFETCH(QString, kolejka);
         QFETCH(bool, bagaz);
         QFETCH(int, ile);
-        QFETCH(QString, miejsca);
+        QFETCH(QString, komunikat);
         if (!cupstest::dostepny())
             QSKIP("no test print scheduler (scripts/test starts one)");
         using namespace naklejkitest;
         TestEnvironment env;
         auto &ms = mainwindow::mainState();
-        (bagaz ? ms.DrukarkaDomyslna2 : ms.DrukarkaDomyslna3) = cupstest::kSzerokie;
+        (bagaz ? ms.DrukarkaDomyslna2 : ms.DrukarkaDomyslna3) = kolejka;
         DokumentNaklejek d(tresc(bagaz ? Rodzaj::Bagaz : Rodzaj::Paczki, ile));
         printing::PodgladWydruku o(d);
         const int przed = cupstest::ostatnieZadanie();
         o.SSCommand4_Click();
         QCOMPARE(cupstest::zadaniaPo(przed).size(), 1);
-        if (miejsca.isEmpty()) {
+        if (komunikat.isEmpty()) {
             QVERIFY(env.host().messages.isEmpty());
             return;
         }
-        QCOMPARE(env.host().messageTexts(),
-                 QStringList{QStringLiteral("Na drukarce Szerokie nie zmieszczą się w całości "
-                                            "naklejki na bagaże w miejscach arkusza "
-                                            "(wiersz/kolumna): ") +
-                             miejsca +
-                             QStringLiteral(".\rNa tych naklejkach część tekstu nie zostanie "
-                                            "wydrukowana.")});
+        QCOMPARE(env.host().messageTexts(), QStringList{komunikat});
     }
 
     // The page printed from the preview is the page without its grid; a stale parcel printer

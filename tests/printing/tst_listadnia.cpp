@@ -287,7 +287,7 @@ private Q_SLOTS:
     }
 
     // Page 2 of the preview at zoom 1 and the same page printed alone, rasterised at 96 dpi:
-    // the same ink within two pixels once the printer's margin is taken off.
+    // the same ink within two pixels, where the printer's margin puts it on the paper.
     void podgladJakWydruk()
     {
         if (!cupstest::dostepny())
@@ -325,11 +325,13 @@ private Q_SLOTS:
         QVERIFY(qAbs(wydruk.width() - podglad.width()) <= 1);
         QVERIFY(qAbs(wydruk.height() - podglad.height()) <= 1);
 
-        // The printed page starts at the printable area's corner.
+        // The printed page starts at the printable area's corner, and the preview shows it
+        // there: the same ink at the same place of the paper.
         QPrinter drukarka(QPrinterInfo::printerInfo(QStringLiteral("Omega")),
                           QPrinter::HighResolution);
         const QPointF m = drukarka.pageLayout().paintRect(QPageLayout::Point).topLeft();
-        const QPoint margines(qRound(m.x() * 96 / 72), qRound(m.y() * 96 / 72));
+        QVERIFY(m.x() > 5 && m.y() > 5);
+        const QPoint margines;
         const auto a = tusz(podglad, 128), aBrzeg = tusz(podglad, 192);
         const auto b = tusz(wydruk, 128), bBrzeg = tusz(wydruk, 192);
         int tuszu = 0;

@@ -27,10 +27,11 @@ public:
     int IloscStron() const override { return m_n; }
     int dodatekPionowy() const override { return 1250; }
     QString tytul() const override { return QStringLiteral("Próba"); }
-    void PDT(int Rec, QPainter &p) override
+    void PDT(int Rec, core::CelPaintera &cel) override
     {
         rysowane << Rec;
         const double z = core::state().SkalaWydruku;
+        QPainter &p = *cel.painter();
         p.fillRect(QRectF(1000 * z / 15, 1000 * z / 15, 1000 * z / 15, 1000 * z / 15), Qt::black);
     }
     bool PDT(int Rec, DokumentDrukarki &d, bool samaStrona, QString *blad) override
@@ -105,7 +106,8 @@ private Q_SLOTS:
         QVERIFY(std::all_of(d.rysowane.cbegin(), d.rysowane.cend(), [](int r) { return r == 1; }));
     }
 
-    // The page image is the page at 96 dpi times the zoom, with the page drawn at that zoom.
+    // The page image is the paper at 96 dpi times the zoom, with the page drawn at that zoom
+    // from where the job's surface begins on the paper.
     void obrazStrony_data()
     {
         QTest::addColumn<int>("razy");
@@ -127,9 +129,10 @@ private Q_SLOTS:
         QCOMPARE(img.size(), QSize(qRound(o.stronaTwips().width() * skala / 15),
                                    qRound(o.stronaTwips().height() * skala / 15)));
         const int bok = qRound(1000 * skala / 15);
-        QCOMPARE(img.pixelColor(bok + bok / 2, bok + bok / 2), QColor(Qt::black));
-        QCOMPARE(img.pixelColor(bok / 2, bok / 2), QColor(Qt::white));
-        QCOMPARE(img.pixelColor(2 * bok + 2, 2 * bok + 2), QColor(Qt::white));
+        const QPoint p = (o.stronaZadania().powierzchnia.topLeft() * skala / 15).toPoint();
+        QCOMPARE(img.pixelColor(p + QPoint(bok + bok / 2, bok + bok / 2)), QColor(Qt::black));
+        QCOMPARE(img.pixelColor(p + QPoint(bok / 2, bok / 2)), QColor(Qt::white));
+        QCOMPARE(img.pixelColor(p + QPoint(2 * bok + 2, 2 * bok + 2)), QColor(Qt::white));
     }
 
     void strony_data()

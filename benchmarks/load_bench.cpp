@@ -1,6 +1,6 @@
 // The load calendar on a large database: each view's whole calculation (the grid filled, the
-// event loop served after each cell) against the raw query that reads the same fourteen days'
-// bookings with the columns that view uses, on the same connection.
+// event loop served after each cell) against its baseline: the calendar's own statements for
+// that view, on the same connection, prepared and read as the calendar reads them.
 //
 //   QT_QPA_PLATFORM=offscreen <build>/bench_load_bench [clients] [bookings]
 //
@@ -12,7 +12,9 @@
 #include "app/Podsystemy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
+#include "core/SqlCipherDriver.h"
 #include "load/KalendarzObciazen.h"
+#include "load/KomorkiKalendarza.h"
 #include "load/LoadState.h"
 #include "mainwindow/MainState.h"
 #include "load/ObciazenieTab.h"
@@ -27,6 +29,7 @@
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -52,38 +55,46 @@ int main(int argc, char *argv[])
     const QString first = start.toString(QStringLiteral("yyyy-MM-dd"));
     const QString last = start.addDays(13).toString(QStringLiteral("yyyy-MM-dd"));
 
-    // The raw read of the 14 days' bookings with the columns a view uses: the vehicles view
-    // reads the directions, vehicles, kinds and quantities; the drivers view also the stop
-    // numbers and the places.
-    const QStringList kolumnyPojazdow = {
-        QStringLiteral("Data"), QStringLiteral("ID"), QStringLiteral("TempKraj"),
-        QStringLiteral("Kraj1"), QStringLiteral("A1"), QStringLiteral("A2"),
-        QStringLiteral("Co"), QStringLiteral("Ilosc"), QStringLiteral("IloscDB"),
-        QStringLiteral("IloscZ")};
-    const QStringList kolumnyKierowcow =
-        kolumnyPojazdow + QStringList{QStringLiteral("Kraj2"), QStringLiteral("Miejscowosc1"),
-                                      QStringLiteral("Miejscowosc2"), QStringLiteral("Lokalizacja1"),
-                                      QStringLiteral("Lokalizacja2"), QStringLiteral("Lp1"),
-                                      QStringLiteral("Lp2")};
-    auto baseline = [&](const QStringList &kolumny) {
+    // The baseline of a view: the calendar's own statements (its bookings of the 14 days; for
+    // the drivers view also the assignments and the countries), prepared on each run as the
+    // calendar prepares them, and every value of every row taken as the calendar takes it: the
+    // bookings from the engine's row on a database file, the rest through the driver's rows.
+    auto baseline = [&](bool kierowcy) {
         QElapsedTimer t;
         t.start();
-        QSqlQuery q(core::ConBaza());
+        const QStringList sql = load::DniKalendarza::zapytaniaDni(kierowcy);
+        QSqlDatabase db = core::ConBaza();
+        QSqlQuery q(db);
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT %1 FROM TS_Zgloszenia WHERE Data>=? AND Data<=?")
-                      .arg(kolumny.join(QLatin1Char(','))));
-        q.addBindValue(first);
-        q.addBindValue(last);
-        if (!q.exec())
-            std::fprintf(stderr, "baseline failed: %s\n", qPrintable(q.lastError().text()));
         qint64 rows = 0;
         qint64 sum = 0;
-        while (q.next()) {
-            ++rows;
-            for (int c = 0; c < kolumny.size(); ++c)
-                sum += q.value(c).toString().size();
+        for (qsizetype i = 0; i < sql.size(); ++i) {
+            q.prepare(sql.at(i));
+            if (i < 2) {
+                q.addBindValue(first);
+                q.addBindValue(last);
+            }
+            if (!q.exec()) {
+                std::fprintf(stderr, "baseline failed: %s\n", qPrintable(q.lastError().text()));
+                continue;
+            }
+            const int kolumny = q.record().count();
+            if (i == 0 && core::dialectOf(db) == core::Dialect::SQLite) {
+                core::forEachRow(q, [&](sqlite3_stmt *s) {
+                    ++rows;
+                    for (int c = 0; c < kolumny; ++c)
+                        sum += core::columnValue(s, c).isNull() ? 0 : 1;
+                });
+                continue;
+            }
+            while (q.next()) {
+                if (i == 0)
+                    ++rows;
+                for (int c = 0; c < kolumny; ++c)
+                    sum += q.value(c).isNull() ? 0 : 1;
+            }
         }
-        return std::make_pair(t.nsecsElapsed() / 1e6, rows);
+        return std::make_pair(t.nsecsElapsed() / 1e6, rows + (sum < 0 ? 1 : 0));
     };
 
     bench::bezPrzegladarki();
@@ -107,7 +118,7 @@ int main(int argc, char *argv[])
                               load::loadState().zapytaniaKalendarza - before);
     };
 
-    // Each view and its raw query taken in turn (one round unmeasured, then seven), so that a
+    // Each view and its baseline taken in turn (one round unmeasured, then seven), so that a
     // change of load on the machine falls on both alike; wall and CPU time.
     qint64 stVehicles = 0, stDrivers = 0;
     int rows = 0, cells = 0;
@@ -116,27 +127,27 @@ int main(int argc, char *argv[])
             stVehicles = view(true).second;
             return int(mainwindow::mainState().TabAuta.size()) * 14;
         },
-        [&] { return int(baseline(kolumnyPojazdow).second); }, &cells, &rows);
+        [&] { return int(baseline(false).second); }, &cells, &rows);
     const bench::InTurn md = bench::inTurn(
         [&] {
             stDrivers = view(false).second;
             return int(mainwindow::mainState().TabKierowcy.size()) * 14;
         },
-        [&] { return int(baseline(kolumnyKierowcow).second); }, &cells, &rows);
+        [&] { return int(baseline(true).second); }, &cells, &rows);
     std::printf("Load calendar, %s to %s, %d vehicles, %d drivers, %d bookings in the days\n",
                 qPrintable(first), qPrintable(last), int(mainwindow::mainState().TabAuta.size()),
                 int(mainwindow::mainState().TabKierowcy.size()), rows);
-    const auto linia = [](const char *co, qsizetype kolumny, const bench::InTurn &m,
+    const auto linia = [](const char *co, qsizetype zapytan, const bench::InTurn &m,
                           qint64 statements) {
-        std::printf("  %-14s raw query of its %lld columns %7.2f ms, whole calculation %7.2f ms "
+        std::printf("  %-14s its statements read alone (%lld) %7.2f ms, whole calculation %7.2f ms "
                     "(%lld statements), ratio %.2f  (CPU %.2f / %.2f ms, %.2f)\n",
-                    co, qlonglong(kolumny), m.baseMs, m.ms, qlonglong(statements), m.ratio,
+                    co, qlonglong(zapytan), m.baseMs, m.ms, qlonglong(statements), m.ratio,
                     m.cpuBaseMs, m.cpuMs, m.cpuRatio);
     };
-    linia("vehicles view:", kolumnyPojazdow.size(), mv, stVehicles);
-    linia("drivers view:", kolumnyKierowcow.size(), md, stDrivers);
+    linia("vehicles view:", load::DniKalendarza::zapytaniaDni(false).size(), mv, stVehicles);
+    linia("drivers view:", load::DniKalendarza::zapytaniaDni(true).size(), md, stDrivers);
     std::printf("  cells filled: %d x 14 and %d x 14 (each ratio the median of seven rounds' "
-                "ratios, the view and its raw query taken in turn)\n",
+                "ratios, the view and its statements read alone taken in turn)\n",
                 int(mainwindow::mainState().TabAuta.size()),
                 int(mainwindow::mainState().TabKierowcy.size()));
     okno.hide();

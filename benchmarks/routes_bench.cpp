@@ -1,9 +1,11 @@
 // Stop order on a large encrypted database: entering the stop-order tab (each vehicle's next
 // return date and return-run loads, the vehicles of the day with their drivers, the current
 // vehicle's four stop lists) and the four stop lists of every vehicle in turn, as the print and
-// publishing runs walk them, each beside the raw queries of the same rows on the same engine in
-// the same process, the two taken in turn (wall and CPU time); and the next return dates alone,
-// read for the fleet by one statement and by one statement per vehicle.
+// publishing runs walk them, each beside its baseline, taken in turn (wall and CPU time): the very
+// statements the screen ran (recorded once from its kept reads), run again through the same kept
+// reads on the same connections with every value of every row taken, so that a ratio is the
+// screen's own cost; and the next return dates alone, read for the fleet by one statement and by
+// one statement per vehicle.
 //
 //   <build>/bench_routes_bench [clients] [bookings]
 //
@@ -14,6 +16,7 @@
 
 #include "core/CoreState.h"
 #include "core/Database.h"
+#include "core/ZapytaniaPrzygotowane.h"
 #include "routes/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
 #include "planning/PlanowanieTab.h"
@@ -29,72 +32,43 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 
 namespace
 {
 
-// Reads a statement to the end on a connection; the IDs of column `kolumnaId` (when >= 0) are
-// collected. The number of rows.
-int przeczytaj(QSqlDatabase db, const QString &sql, const QVariantList &wartosci,
-               int kolumnaId = -1, QSet<int> *ids = nullptr)
+// The reads a run of `f` makes through the kept reads, recorded in one run outside the measured
+// rounds.
+QVector<core::Czytanie> czytaniaZ(const std::function<int()> &f)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant &v : wartosci)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        std::fprintf(stderr, "failed: %s\n", qPrintable(q.lastError().text()));
-        return 0;
-    }
-    int n = 0;
-    const int kolumny = q.record().count();
-    while (q.next()) {
-        ++n;
-        for (int c = 0; c < kolumny; ++c)
-            q.value(c);
-        if (ids && kolumnaId >= 0)
-            ids->insert(q.value(kolumnaId).toInt());
-    }
-    return n;
+    QVector<core::Czytanie> z;
+    core::zapisujCzytania(&z);
+    f();
+    core::zapisujCzytania(nullptr);
+    return z;
 }
 
-// The raw reads of one vehicle's four stop lists: its stops from the day database and their
-// clients' names from the main one.
-int surowePrzystanki(int idAuta, const QString &D, const QString &R)
+// The baseline of a measure: the statements it ran, run again on the same connections through the
+// same kept reads, every value of every row taken. The rows read.
+int przeczytajTeSame(const QVector<core::Czytanie> &czytania)
 {
     int n = 0;
-    QSet<int> klienci;
-    const QString lista = QStringLiteral(
-        "SELECT * FROM TS_Zgloszenia WHERE Data=? AND %1=? AND TempKraj=? ORDER BY %2, ID");
-    const struct {
-        const char *a;
-        const char *lp;
-        int tempKraj;
-    } etapy[] = {{"A1", "Lp1", 0}, {"A2", "Lp2", 0}, {"A1", "Lp1", 1}, {"A2", "Lp2", 1}};
-    const int idp =
-        core::ConDzien().record(QStringLiteral("TS_Zgloszenia")).indexOf(QStringLiteral("IDP"));
-    for (const auto &e : etapy)
-        n += przeczytaj(core::ConDzien(), lista.arg(QLatin1String(e.a), QLatin1String(e.lp)),
-                        {e.tempKraj == 0 ? D : R, idAuta, e.tempKraj}, idp, &klienci);
-    if (!klienci.isEmpty()) {
-        QStringList znaki;
-        QVariantList wartosci;
-        for (int id : std::as_const(klienci)) {
-            znaki << QStringLiteral("?");
-            wartosci << id;
-        }
-        przeczytaj(core::ConBaza(),
-                   QStringLiteral("SELECT ID, Nazwisko, Imie FROM TS_Klienci WHERE ID IN (%1)")
-                       .arg(znaki.join(QLatin1Char(','))),
-                   wartosci);
+    for (const core::Czytanie &c : czytania) {
+        int kolumny = -1;
+        core::czytajPrzygotowane(QSqlDatabase::database(c.polaczenie, false), c.sql, c.wartosci,
+                                 [&](const QSqlQuery &q) {
+                                     if (kolumny < 0)
+                                         kolumny = q.record().count();
+                                     ++n;
+                                     for (int k = 0; k < kolumny; ++k)
+                                         q.value(k);
+                                 });
     }
     return n;
 }
@@ -162,36 +136,15 @@ int main(int argc, char *argv[])
         okno.SSTab1_Click(1);
         return n + przystankiBiezacego();
     };
-    const auto surowe = [&] {
-        int s = 0;
-        for (const QString &noga : {QStringLiteral("A1"), QStringLiteral("A2")}) {
-            s += przeczytaj(core::ConDzien(),
-                            QStringLiteral("SELECT %1, MIN(Data) FROM TS_Zgloszenia WHERE "
-                                           "Data>=? AND TempKraj=1 GROUP BY %1")
-                                .arg(noga),
-                            {D});
-            s += przeczytaj(core::ConDzien(),
-                            QStringLiteral("SELECT %1, Co, SUM(Ilosc), SUM(IloscDB), "
-                                           "SUM(IloscZ) FROM TS_Zgloszenia WHERE Data=? AND "
-                                           "TempKraj=1 GROUP BY %1, Co")
-                                .arg(noga),
-                            {R});
-        }
-        s += przeczytaj(baza,
-                        QStringLiteral("SELECT a.IDA, a.Opis, k.Opis FROM TS_Auto_Kierowca "
-                                       "a LEFT JOIN TS_Kierowcy k ON k.ID=a.IDK WHERE "
-                                       "a.Data=?"),
-                        {D});
-        return s + surowePrzystanki(routes::routesState().IDAutaWyjazd, D,
-                                    mainwindow::mainState().TabAuta.first().dataPowrotu);
-    };
+    const QVector<core::Czytanie> czytaniaWejscia = czytaniaZ(wejscie);
+    const auto surowe = [&] { return przeczytajTeSame(czytaniaWejscia); };
     int wiersze = 0, w = 0;
-    // Entering tab 2 from tab 1 and its raw reads, taken in turn.
+    // Entering tab 2 from tab 1 beside the same reads, taken in turn.
     const bench::InTurn m = bench::inTurn(wejscie, surowe, &wiersze, &w);
-    linia("entering tab 2", "raw: dates, loads, drivers, stops", m, wiersze);
+    linia("entering tab 2", "same reads: dates, loads, drivers, stops", m, wiersze);
 
-    // The next return dates alone: the fleet's one statement (what entering the tab runs)
-    // beside one statement per vehicle and the raw read of the same dates.
+    // The next return dates alone: the fleet's one statement (what entering the tab runs) and one
+    // statement per vehicle, each beside the fleet's statement read again.
     const auto flota = [&] {
         planning::WypelnijDatyPowrotu(okno);
         return n;
@@ -202,20 +155,12 @@ int main(int argc, char *argv[])
             s += planning::FindNextData(okno, p.id).isEmpty() ? 0 : 1;
         return s;
     };
-    const auto datySurowe = [&] {
-        int s = 0;
-        for (const QString &noga : {QStringLiteral("A1"), QStringLiteral("A2")})
-            s += przeczytaj(core::ConDzien(),
-                            QStringLiteral("SELECT %1, MIN(Data) FROM TS_Zgloszenia WHERE "
-                                           "Data>=? AND TempKraj=1 GROUP BY %1")
-                                .arg(noga),
-                            {D});
-        return s;
-    };
+    const QVector<core::Czytanie> czytaniaDat = czytaniaZ(flota);
+    const auto datySurowe = [&] { return przeczytajTeSame(czytaniaDat); };
     const bench::InTurn mf = bench::inTurn(flota, datySurowe, &wiersze, &w);
-    linia("  return dates, the fleet", "raw: first return date per leg", mf, wiersze);
+    linia("  return dates, the fleet", "same reads: the fleet's statement", mf, wiersze);
     const bench::InTurn mk = bench::inTurn(kazdy, datySurowe, &wiersze, &w);
-    linia("  return dates, per vehicle", "raw: first return date per leg", mk, wiersze);
+    linia("  return dates, per vehicle", "same reads: the fleet's statement", mk, wiersze);
 
     // The four stop lists of every vehicle in turn.
     routes::RoutesState &rs = routes::routesState();
@@ -228,15 +173,11 @@ int main(int argc, char *argv[])
         }
         return s;
     };
-    const auto wszystkieSurowe = [&] {
-        int s = 0;
-        for (const mainwindow::Pojazd &p : mainwindow::mainState().TabAuta)
-            s += surowePrzystanki(p.id, D, p.dataPowrotu);
-        return s;
-    };
+    const QVector<core::Czytanie> czytaniaList = czytaniaZ(wszystkie);
+    const auto wszystkieSurowe = [&] { return przeczytajTeSame(czytaniaList); };
     const bench::InTurn ml = bench::inTurn(wszystkie, wszystkieSurowe, &wiersze, &w);
-    linia("stop lists of every vehicle", "raw: stops with client names", ml, wiersze);
-    std::printf("  (each time the median of seven rounds, the measure and its raw reads taken "
+    linia("stop lists of every vehicle", "same reads: stops, checks, names", ml, wiersze);
+    std::printf("  (each time the median of seven rounds, the measure and its baseline taken "
                 "in turn; each ratio the median of the rounds' ratios)\n");
     okno.hide();
     core::closeConnection(core::kConDzien);

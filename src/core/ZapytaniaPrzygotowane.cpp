@@ -50,6 +50,12 @@ struct Zachowane {
     }
 };
 
+QVector<Czytanie> *&zapisCzytan()
+{
+    thread_local QVector<Czytanie> *zapis = nullptr;
+    return zapis;
+}
+
 QHash<QString, std::shared_ptr<Zachowane>> &zachowane()
 {
     thread_local QHash<QString, std::shared_ptr<Zachowane>> z;
@@ -88,6 +94,8 @@ bool czytaj(Zachowane &z, QSqlDatabase db, const QString &sql, const QVariantLis
 bool czytajPrzygotowane(QSqlDatabase db, const QString &sql, const QVariantList &wartosci,
                         const std::function<void(const QSqlQuery &)> &wiersz, QSqlError *blad)
 {
+    if (QVector<Czytanie> *zapis = zapisCzytan())
+        zapis->append({db.connectionName(), sql, wartosci});
     auto &z = zachowane();
     std::shared_ptr<Zachowane> kept = z.value(sql);
     if (kept && kept->wTrakcie) {
@@ -109,6 +117,11 @@ bool czytajPrzygotowane(QSqlDatabase db, const QString &sql, const QVariantList 
 int liczbaPrzygotowan()
 {
     return przygotowania();
+}
+
+void zapisujCzytania(QVector<Czytanie> *zapis)
+{
+    zapisCzytan() = zapis;
 }
 
 } // namespace core

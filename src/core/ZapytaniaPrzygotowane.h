@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <QVector>
+
 #include <functional>
 
 class QSqlQuery;
@@ -29,5 +31,17 @@ bool czytajPrzygotowane(QSqlDatabase db, const QString &sql, const QVariantList 
 // How many times czytajPrzygotowane has prepared a statement so far in this thread (what a test
 // counts to see a statement kept). Each thread keeps statements of its own.
 int liczbaPrzygotowan();
+
+// One read as czytajPrzygotowane ran it: the connection's name, the text and its values.
+struct Czytanie {
+    QString polaczenie;
+    QString sql;
+    QVariantList wartosci;
+};
+
+// While set, every read czytajPrzygotowane runs in this thread is added to *zapis (nullptr stops
+// it): a benchmark learns which statements a screen ran, so that its baseline runs the same ones,
+// kept prepared the same way.
+void zapisujCzytania(QVector<Czytanie> *zapis);
 
 } // namespace core

@@ -34,6 +34,7 @@ constexpr int kDni = 14;
 constexpr int kWysokoscWiersza = 600; // twips
 constexpr int kSzerokoscDnia = 1100;  // twips
 constexpr int kKlatkaMs = 100;
+constexpr int kZdarzeniaMs = 4;
 
 // Writes a computed cell into the grid (table row and column), over the background `tlo` when
 // the cell has none of its own. The cell is made whole before it goes into the grid, which the
@@ -139,9 +140,14 @@ void KalendarzObciazen::XPButton25_Click()
 
 bool KalendarzObciazen::obsluzZdarzenia()
 {
+    // Input is served after the first cell, then whenever a few milliseconds have passed since
+    // it was last served: a click or a key waits no longer than that, where serving the event
+    // loop after every cell cost more than computing the cells. The grid draws what it has
+    // about once a frame, as drawing it after each of its cells cost more still.
+    if (m_odZdarzen.isValid() && m_odZdarzen.elapsed() < kZdarzeniaMs)
+        return !m_ponownie;
+    m_odZdarzen.start();
     QPointer<KalendarzObciazen> zywy(this);
-    // Input is served after every cell; the grid draws what it has about once a frame, as
-    // drawing it after each of its cells cost more than computing them.
     QPointer<QWidget> grid = m_tab->Grid17;
     const bool rysuj = !m_odRysowania.isValid() || m_odRysowania.elapsed() >= kKlatkaMs;
     if (rysuj) {
@@ -201,6 +207,7 @@ KalendarzObciazen::Wynik KalendarzObciazen::oblicz()
     // reading its fourteen days on a small office's database).
     grid->setUpdatesEnabled(false);
     m_odRysowania.start();
+    m_odZdarzen.invalidate();
     const QPointer<QWidget> rysowana = grid;
     const auto naKoniec = qScopeGuard([rysowana, this] {
         if (rysowana)

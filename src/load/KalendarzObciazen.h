@@ -47,6 +47,7 @@ private:
     mainwindow::OknoGlowne &m_okno;
     // Since the filling grid last drew itself.
     QElapsedTimer m_odRysowania;
+    QElapsedTimer m_odZdarzen;
     load::ObciazenieTab *m_tab;
     core::SzerokosciTekstow m_teksty;
     bool m_trwa = false;

@@ -85,20 +85,22 @@ int porownaj(const QVariant &a, const QVariant &b)
     return a.toString().compare(b.toString());
 }
 
-// The engine's SUM: Nulls left out, a whole sum while every value is whole, Null without values.
-QVariant sumaSql(const QVector<QVariant> &wartosci)
-{
+// The engine's SUM, taken a value at a time: Nulls left out, a whole sum while every value is
+// whole, Null without values.
+struct SumaSql {
     bool jest = false;
     bool ulamkowa = false;
     qint64 calk = 0;
     double ulam = 0;
-    for (const QVariant &v : wartosci) {
+
+    void dodaj(const QVariant &v)
+    {
         if (v.isNull())
-            continue;
+            return;
         jest = true;
         if (!ulamkowa && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::QString) {
             calk += v.toLongLong();
-            continue;
+            return;
         }
         if (!ulamkowa) {
             ulamkowa = true;
@@ -106,10 +108,14 @@ QVariant sumaSql(const QVector<QVariant> &wartosci)
         }
         ulam += v.toDouble();
     }
-    if (!jest)
-        return QVariant();
-    return ulamkowa ? QVariant(ulam) : QVariant(calk);
-}
+
+    QVariant wynik() const
+    {
+        if (!jest)
+            return QVariant();
+        return ulamkowa ? QVariant(ulam) : QVariant(calk);
+    }
+};
 
 // The first row of `wiersze` that `wczesniej` puts first; nullptr when none passes `pasuje`.
 template <typename Pasuje, typename Wczesniej>
@@ -126,10 +132,31 @@ const DniKalendarza::Wiersz *pierwszy(const QVector<DniKalendarza::Wiersz> &wier
 
 } // namespace
 
+QStringList DniKalendarza::zapytaniaDni(bool kierowcy)
+{
+    // The engine decides the comparisons it made in each cell's statement: the direction and
+    // the home country.
+    // The places of the drivers view are read only for it: every column read is converted for
+    // every row.
+    const QString miejsca = kierowcy ? QStringLiteral(", Lp1, Lp2, Miejscowosc1, Miejscowosc2, "
+                                                      "Kraj1, Kraj2, Lokalizacja1, Lokalizacja2")
+                                     : QString();
+    QStringList sql{QStringLiteral("SELECT Data, ID, CASE WHEN TempKraj=0 THEN 0 WHEN TempKraj=1 "
+                                   "THEN 1 ELSE -1 END, Kraj1=1, A1, A2, Co, Ilosc, IloscDB, "
+                                   "IloscZ%1 FROM TS_Zgloszenia WHERE Data>=? AND Data<=?")
+                        .arg(miejsca)};
+    if (kierowcy)
+        sql << QStringLiteral("SELECT Data, IDK, IDA FROM TS_Auto_Kierowca WHERE Data>=? AND "
+                              "Data<=? ORDER BY ID")
+            << QStringLiteral("SELECT ID, Kraj FROM TS_Kraj");
+    return sql;
+}
+
 std::optional<QSqlError> DniKalendarza::wczytaj(QSqlDatabase db, const QStringList &daty,
                                                 bool kierowcy, int *zapytania)
 {
     m_dni.clear();
+    m_sumyPojazdow.clear();
     m_przydzialy.clear();
     m_kraje.clear();
     if (daty.isEmpty())
@@ -147,18 +174,8 @@ std::optional<QSqlError> DniKalendarza::wczytaj(QSqlDatabase db, const QStringLi
         return ok && q.exec();
     };
 
-    // The engine decides the comparisons it made in each cell's statement: the direction and
-    // the home country.
-    // The places of the drivers view are read only for it: every column read is converted for
-    // every row.
-    const QString miejsca = kierowcy ? QStringLiteral(", Lp1, Lp2, Miejscowosc1, Miejscowosc2, "
-                                                      "Kraj1, Kraj2, Lokalizacja1, Lokalizacja2")
-                                     : QString();
-    if (!wykonaj(QStringLiteral("SELECT Data, ID, CASE WHEN TempKraj=0 THEN 0 WHEN TempKraj=1 "
-                                "THEN 1 ELSE -1 END, Kraj1=1, A1, A2, Co, Ilosc, IloscDB, IloscZ%1 "
-                                "FROM TS_Zgloszenia WHERE Data>=? AND Data<=?")
-                     .arg(miejsca),
-                 zakres))
+    const QStringList sql = zapytaniaDni(kierowcy);
+    if (!wykonaj(sql.at(0), zakres))
         return q.lastError();
     // A row from its columns' values, each as the driver gives it.
     const auto wiersz = [&](const auto &wartosc) {
@@ -206,9 +223,7 @@ std::optional<QSqlError> DniKalendarza::wczytaj(QSqlDatabase db, const QStringLi
         return std::nullopt;
 
     // Each driver's first assignment of a day, by ID.
-    if (!wykonaj(QStringLiteral("SELECT Data, IDK, IDA FROM TS_Auto_Kierowca WHERE Data>=? AND "
-                                "Data<=? ORDER BY ID"),
-                 zakres))
+    if (!wykonaj(sql.at(1), zakres))
         return q.lastError();
     while (q.next()) {
         const std::optional<qint64> kierowca = calkowita(q.value(1));
@@ -221,7 +236,7 @@ std::optional<QSqlError> DniKalendarza::wczytaj(QSqlDatabase db, const QStringLi
     if (q.lastError().isValid())
         return q.lastError();
 
-    if (!wykonaj(QStringLiteral("SELECT ID, Kraj FROM TS_Kraj"), {}))
+    if (!wykonaj(sql.at(2), {}))
         return q.lastError();
     while (q.next())
         m_kraje.insert(q.value(0).toLongLong(), tekst(q.value(1)));
@@ -246,40 +261,57 @@ QString DniKalendarza::kraj(int n) const
     return n <= 0 ? QString() : m_kraje.value(n);
 }
 
-KomorkaKalendarza DniKalendarza::pojazd(qint64 idAuta, const QString &data, int p2p) const
+const DniKalendarza::SumyPojazdu &DniKalendarza::sumyPojazdu(const QString &data,
+                                                             qint64 idAuta) const
 {
-    struct Kierunek {
-        bool jest = false;
-        int osoby = 0;
-        int ladunek = 0;
-    };
-    // The bookings whose pick-up leg or drop-off leg is the vehicle, each once.
-    Kierunek kierunki[2];
-    for (const Wiersz &w : wiersze(data)) {
-        if (w.tempKraj < 0 || (w.a1 != idAuta && w.a2 != idAuta))
-            continue;
-        Kierunek &k = kierunki[w.tempKraj];
-        k.jest = true;
-        if (w.osoby) {
-            k.osoby += liczba(w.ilosc);
-            k.ladunek += liczba(w.iloscDB) + liczba(w.iloscZ);
-        } else {
-            // Luggage and animals always count here, whatever the settings say of parcel units.
-            k.ladunek += liczba(w.ilosc) + p2p * liczba(w.iloscDB);
+    // A day's vehicles are summed in one pass over its rows, the first time one of its cells is
+    // asked for, where each cell going through all the day's rows cost more than reading them.
+    auto dzien = m_sumyPojazdow.find(data);
+    if (dzien == m_sumyPojazdow.end()) {
+        dzien = m_sumyPojazdow.insert(data, {});
+        for (const Wiersz &w : wiersze(data)) {
+            if (w.tempKraj < 0)
+                continue;
+            const auto dodaj = [&](qint64 id) {
+                Kierunek &k = (*dzien)[id].kierunki[w.tempKraj];
+                k.jest = true;
+                if (w.osoby) {
+                    k.osoby += liczba(w.ilosc);
+                    k.ladunek += liczba(w.iloscDB) + liczba(w.iloscZ);
+                } else {
+                    // Luggage and animals always count here, whatever the settings say of
+                    // parcel units.
+                    k.ladunek += liczba(w.ilosc);
+                    k.jednostkiP2P += liczba(w.iloscDB);
+                }
+            };
+            // The bookings whose pick-up leg or drop-off leg is the vehicle, each once.
+            if (w.a1)
+                dodaj(*w.a1);
+            if (w.a2 && w.a2 != w.a1)
+                dodaj(*w.a2);
         }
     }
+    static const SumyPojazdu zadne;
+    const auto it = dzien->constFind(idAuta);
+    return it == dzien->constEnd() ? zadne : it.value();
+}
+
+KomorkaKalendarza DniKalendarza::pojazd(qint64 idAuta, const QString &data, int p2p) const
+{
+    const Kierunek(&kierunki)[2] = sumyPojazdu(data, idAuta).kierunki;
     const Kierunek &wyjazd = kierunki[0];
     const Kierunek &powrot = kierunki[1];
     KomorkaKalendarza k;
     if (wyjazd.jest && !powrot.jest) {
         k.obrazek = mainwindow::Obrazek::Image30;
         k.wyrownanieObrazka = 1;
-        k.tekst = tekstLiczb(wyjazd.osoby, wyjazd.ladunek);
+        k.tekst = tekstLiczb(wyjazd.osoby, wyjazd.ladunek + p2p * wyjazd.jednostkiP2P);
         k.wyrownanie = 7;
     } else if (powrot.jest && !wyjazd.jest) {
         k.obrazek = mainwindow::Obrazek::Image31;
         k.wyrownanieObrazka = 7;
-        k.tekst = tekstLiczb(powrot.osoby, powrot.ladunek);
+        k.tekst = tekstLiczb(powrot.osoby, powrot.ladunek + p2p * powrot.jednostkiP2P);
         k.wyrownanie = 1;
     } else if (wyjazd.jest && powrot.jest) {
         k.obrazek = mainwindow::Obrazek::Image32;
@@ -330,16 +362,16 @@ KomorkaKalendarza DniKalendarza::kierowca(qint64 idKierowcy, const QString &data
 
 KomorkaKalendarza DniKalendarza::suma(const QString &data, int tempKraj) const
 {
-    QVector<QVariant> ilosc, iloscDB, iloscZ;
+    SumaSql ilosc, iloscDB, iloscZ;
     for (const Wiersz &w : wiersze(data)) {
         if (w.tempKraj != tempKraj)
             continue;
-        ilosc << w.ilosc;
-        iloscDB << w.iloscDB;
-        iloscZ << w.iloscZ;
+        ilosc.dodaj(w.ilosc);
+        iloscDB.dodaj(w.iloscDB);
+        iloscZ.dodaj(w.iloscZ);
     }
-    const int osoby = liczba(sumaSql(ilosc));
-    const int bagaz = liczba(sumaSql(iloscDB)) + liczba(sumaSql(iloscZ));
+    const int osoby = liczba(ilosc.wynik());
+    const int bagaz = liczba(iloscDB.wynik()) + liczba(iloscZ.wynik());
     KomorkaKalendarza k;
     if (osoby + bagaz <= 0)
         return k;

@@ -41,6 +41,11 @@ public:
     std::optional<QSqlError> wczytaj(QSqlDatabase db, const QStringList &daty, bool kierowcy,
                                      int *zapytania);
 
+    // The statements wczytaj runs, in its order: the days' bookings, then for the drivers view
+    // the assignments and the countries. The first two bind the first and the last day. A
+    // benchmark runs the same ones, read the same way, as its baseline.
+    static QStringList zapytaniaDni(bool kierowcy);
+
     // Vehicle `idAuta` on `data`: outbound only, the arrow Image30 on the left and
     // "O = persons", "B = load" on the right; return only, Image31 on the right and the numbers
     // on the left; both, the red cross Image32 centred without numbers; neither, an empty cell.
@@ -73,11 +78,25 @@ public:
     };
 
 private:
+    // A vehicle's bookings of a day in one direction: "O = " persons and "B = " the load, less
+    // the parcel units, which count as the settings' P2P says when the cell is made.
+    struct Kierunek {
+        bool jest = false;
+        int osoby = 0;
+        int ladunek = 0;
+        int jednostkiP2P = 0;
+    };
+    struct SumyPojazdu {
+        Kierunek kierunki[2]; // outbound, return
+    };
+
     const QVector<Wiersz> &wiersze(const QString &data) const;
+    const SumyPojazdu &sumyPojazdu(const QString &data, qint64 idAuta) const;
     QString kraj(int id) const;
 
     QHash<QString, QVector<Wiersz>> m_dni;               // each day's rows, in ID order
     QHash<QString, QHash<qint64, qint64>> m_przydzialy; // day -> driver -> his vehicle
+    mutable QHash<QString, QHash<qint64, SumyPojazdu>> m_sumyPojazdow; // day -> vehicle
     QHash<qint64, QString> m_kraje;
 };
 

@@ -161,6 +161,47 @@ private Q_SLOTS:
         QVERIFY(std::abs(t.czesc - czesc) < 1e-9);
     }
 
+    // The floor before a wrap, at every column width from far too narrow to wider than the
+    // text: a text is never set smaller than kNajmniejszyTekst of its size; it stays on one line
+    // while at that size it fits, and only then; wrapped, it is at exactly that size; every line
+    // fits the column at its size (a single letter excepted) and the lines hold every character.
+    void podlogaPrzedZawinieciem_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("words") << "Aleja Marszałka Józefa Piłsudskiego 106/6";
+        QTest::newRow("one long word") << "+4930123456789012345";
+        QTest::newRow("short") << "x12";
+    }
+    void podlogaPrzedZawinieciem()
+    {
+        QFETCH(QString, tekst);
+        // Capitals wider, blanks narrower: widths that are not a character count.
+        const auto miara = [](const QString &s) {
+            double w = 0;
+            for (const QChar c : s)
+                w += c == QLatin1Char(' ') ? 0.5 : c.isUpper() ? 1.3 : 1.0;
+            return w;
+        };
+        const double caly = miara(tekst);
+        const double podloga = printing::kNajmniejszyTekst;
+        const QString bezOdstepow = QString(tekst).remove(QLatin1Char(' '));
+        for (int n = 10; n <= int(caly + 1) * 20; ++n) {
+            const double szer = n / 20.0;
+            const printing::TekstWKolumnie t = printing::ulozWKolumnie(tekst, szer, miara);
+            const QString gdzie = QStringLiteral("column %1: %2 at %3")
+                                      .arg(szer)
+                                      .arg(t.linie.join(QLatin1Char('|')))
+                                      .arg(t.czesc);
+            QVERIFY2(t.czesc >= podloga - 1e-9 && t.czesc <= 1, qPrintable(gdzie));
+            QVERIFY2((t.linie.size() == 1) == (caly * podloga <= szer), qPrintable(gdzie));
+            if (t.linie.size() > 1)
+                QVERIFY2(std::abs(t.czesc - podloga) < 1e-9, qPrintable(gdzie));
+            for (const QString &l : t.linie)
+                QVERIFY2(l.size() == 1 || miara(l) * t.czesc <= szer + 1e-9, qPrintable(gdzie));
+            QCOMPARE(t.linie.join(QString()).remove(QLatin1Char(' ')), bezOdstepow);
+        }
+    }
+
     void naKolejkach_data()
     {
         QTest::addColumn<QString>("kolejka");

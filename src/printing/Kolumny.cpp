@@ -112,9 +112,7 @@ double PisarzWierszy::tekst(double x, double y, double szer, const QString &t, i
 {
     const TekstWKolumnie k =
         ulozWKolumnie(t, szer, [this](const QString &s) { return szerokosc(s); });
-    const double linia = wysokoscLinii();
-    // One line keeps the full line's height, so a row whose texts fit stands as designed.
-    const double krok = k.linie.size() > 1 ? linia * k.czesc : linia;
+    const double krok = krokLinii(k, wysokoscLinii());
     const double punkt = align == 1 ? x + szer / 2 : align == 2 ? x + szer : x;
     if (koniec) {
         const double w = szerokosc(k.linie.constLast()) * k.czesc;
@@ -135,16 +133,23 @@ double PisarzWierszy::tekst(double x, double y, double szer, const QString &t, i
     return y + krok * k.linie.size();
 }
 
-double PisarzWierszy::kolumna(double x, double y, double szer, const QStringList &teksty,
-                             bool bialo)
+double ulozKolumne(double y, double linia, const QStringList &teksty,
+                   const std::function<double(double, const QString &)> &tekst)
 {
     double dol = y;
     for (qsizetype i = 0; i < teksty.size(); ++i) {
-        const double yi = std::max(dol, y + double(i) * wysokoscLinii());
-        dol = teksty.at(i).isEmpty() ? yi + wysokoscLinii()
-                                     : tekst(x, yi, szer, teksty.at(i), 0, bialo);
+        const double yi = std::max(dol, y + double(i) * linia);
+        dol = teksty.at(i).isEmpty() ? yi + linia : tekst(yi, teksty.at(i));
     }
     return dol;
+}
+
+double PisarzWierszy::kolumna(double x, double y, double szer, const QStringList &teksty,
+                             bool bialo)
+{
+    return ulozKolumne(y, wysokoscLinii(), teksty, [&](double yi, const QString &t) {
+        return tekst(x, yi, szer, t, 0, bialo);
+    });
 }
 
 void PisarzWierszy::ilosc(const QImage &obrazek, double x, double y, double szer,

@@ -37,6 +37,21 @@ struct TekstWKolumnie {
 TekstWKolumnie ulozWKolumnie(const QString &tekst, double szerokosc,
                              const std::function<double(const QString &)> &miara);
 
+// The height from one line's top to the next of a text set into a column whose full line is
+// `linia` high: a text on one line keeps the full line, so a row whose texts fit stands as
+// designed; wrapped lines stand at the text's size.
+inline double krokLinii(const TekstWKolumnie &t, double linia)
+{
+    return t.linie.size() > 1 ? linia * t.czesc : linia;
+}
+
+// The texts of one column, one under the other from y: each where the design puts it (`linia`
+// under the one before) or lower when the one above took more lines; an empty text keeps its
+// line. `tekst` sets one text with its top at the y given and returns the y under it. Returns
+// the y under the last.
+double ulozKolumne(double y, double linia, const QStringList &teksty,
+                   const std::function<double(double, const QString &)> &tekst);
+
 // Draws the rows of a list page on a target at the zoom z, each text in its column. Positions
 // and sizes are page twips at zoom 1. The rows' part of the page starts at `gora`; with `skala`
 // below 1 their heights, pictures and texts are drawn that much smaller towards that top, in

@@ -154,7 +154,10 @@ private Q_SLOTS:
             QVERIFY(q.exec(QStringLiteral("SELECT ID FROM TS_Zgloszenia ORDER BY ID")));
             while (q.next())
                 id << q.value(0).toInt();
+            // As the preview lays it out when it opens and prints every page.
             printing::ListaDnia lista(id, QStringLiteral("Wyjzdy w dniu: 2026-03-02"));
+            lista.podziel(kolejka);
+            lista.przedDrukiem(kolejka, 1, lista.IloscStron());
             printing::DokumentDrukarki d(kolejka, lista.tytul());
             QString blad;
             for (int s = 1; s <= lista.IloscStron(); ++s)
@@ -182,6 +185,37 @@ private Q_SLOTS:
         QVERIFY2(naklejkitest::wObszarze(
                      pdf, naklejkitest::obszarWydruku(kolejka, QPageLayout::Portrait), &poza),
                  qPrintable(poza));
+
+        // No word is smaller on the paper than the readable size, or the operator was told
+        // before the job, naming the list and the paper; and only then. A word's box runs from
+        // the font's ascent to its descent: 1.117 times its size.
+        const cupstest::Slowo *najmniejsze = nullptr;
+        for (const cupstest::Slowo &w : cupstest::slowa(pdf))
+            if (!najmniejsze || w.yMax - w.yMin < najmniejsze->yMax - najmniejsze->yMin)
+                najmniejsze = &w;
+        QVERIFY(najmniejsze);
+        const double rozmiar = (najmniejsze->yMax - najmniejsze->yMin) / 1.117;
+        const bool czytelne = rozmiar >= printing::kCzytelnyRozmiar - 0.1;
+        QStringList powiedziano;
+        for (const core::MessageRequest &m : f.env.host().messages)
+            powiedziano << m.text;
+        const QString opis = QStringLiteral("smallest \"%1\" on page %2: %3 pt; told: %4")
+                                 .arg(najmniejsze->tekst)
+                                 .arg(najmniejsze->strona)
+                                 .arg(rozmiar)
+                                 .arg(powiedziano.join('|'));
+        if (czytelne) {
+            QVERIFY2(powiedziano.isEmpty(), qPrintable(opis));
+        } else {
+            QVERIFY2(powiedziano.size() == 1, qPrintable(opis));
+            const QString &t = powiedziano.first();
+            QVERIFY2(t.contains(kolejka) &&
+                         t.contains(dokument == QLatin1String("day list")
+                                        ? QStringLiteral("listę zgłoszeń")
+                                        : QStringLiteral("listę przewozową")) &&
+                         t.contains(QStringLiteral(" mm)")),
+                     qPrintable(opis));
+        }
     }
 };
 

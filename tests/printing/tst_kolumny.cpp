@@ -11,6 +11,8 @@
 #include "printing/Kolumny.h"
 #include "printing/ListaDnia.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QSet>
 #include <QSqlQuery>
@@ -115,6 +117,53 @@ private Q_SLOTS:
                 QVERIFY2(l.size() == 1 || miara(l) * t.czesc <= szer + 1e-9, qPrintable(gdzie));
             QCOMPARE(t.linie.join(QString()).remove(QLatin1Char(' ')), bezOdstepow);
         }
+    }
+
+    // Rows of 1500 twips, ten for a room of nine, on paper that takes the page at a scale: they
+    // are made smaller only while every text stays 6 points on the paper, and the rows that do
+    // not fit then are left for the next sheet; a paper on which the texts are too small at
+    // their size gets them at that size, and says so; rows that must all stand on the page are
+    // drawn smaller to fit, and that is said too.
+    void podlogaRozmiaru_data()
+    {
+        QTest::addColumn<double>("papier");
+        QTest::addColumn<bool>("wszystkie");
+        QTest::addColumn<int>("ile");
+        QTest::addColumn<double>("skala");
+        QTest::addColumn<bool>("czytelne");
+        QTest::newRow("whole page") << 1.0 << false << 10 << 0.9 << true;
+        QTest::newRow("smaller page, still readable") << 0.7 << false << 10 << 0.9 << true;
+        QTest::newRow("the floor holds: one row to the next sheet")
+            << 0.62 << false << 9 << 1.0 << true;
+        QTest::newRow("too small at full size") << 0.5 << false << 9 << 1.0 << false;
+        QTest::newRow("all must stand") << 0.62 << true << 10 << 0.9 << false;
+    }
+    void podlogaRozmiaru()
+    {
+        QFETCH(double, papier);
+        QFETCH(bool, wszystkie);
+        QFETCH(int, ile);
+        QFETCH(double, skala);
+        QFETCH(bool, czytelne);
+        QImage img(100, 100, QImage::Format_RGB32);
+        QPainter painter(&img);
+        painter.setWorldTransform(QTransform::fromScale(papier, papier));
+        core::CelPaintera cel(&painter);
+        cel.ustawCzcionke(QStringLiteral("Arial CE"), 10, false);
+        printing::PisarzWierszy p(cel, 1);
+        const auto uloz = [&] {
+            p.rozmiar(10);
+            QVector<double> konce;
+            for (int i = 1; i <= 10; ++i) {
+                p.tekst(0, 1500 * (i - 1), 9000, QStringLiteral("Wiersz %1").arg(i));
+                konce << 1500.0 * i;
+            }
+            return konce;
+        };
+        QCOMPARE(p.dopasuj(9 * 1500, uloz, wszystkie), ile);
+        QVERIFY2(std::abs(p.skala - skala) < 0.011, qPrintable(QString::number(p.skala)));
+        QCOMPARE(p.czytelne(), czytelne);
+        QVERIFY(p.rysuje);
     }
 
     void naKolejkach_data()

@@ -1,12 +1,22 @@
 #include "printing/Kolumny.h"
 
+#include "core/CoreState.h"
 #include "core/DrukujTekst.h"
+#include "printing/DokumentDrukarki.h"
 #include "printing/Obrazki.h"
 
+#include <QLocale>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <QVector>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 
 namespace printing
 {
@@ -88,23 +98,129 @@ double PisarzWierszy::szerokosc(const QString &t)
     return m_cel.TextWidth(t) / m_z;
 }
 
-void PisarzWierszy::dopasuj(double miejsce, const std::function<double()> &uloz)
+int PisarzWierszy::dopasuj(double miejsce, const std::function<QVector<double>()> &uloz,
+                           bool wszystkie)
 {
     rysuje = false;
-    skala = 1;
-    // Smaller texts wrap less: each step is measured again.
-    constexpr double kKrok = 0.05, kNajmniej = 0.3;
-    for (;;) {
-        const double wysokosc = uloz() * skala;
-        if (wysokosc <= miejsce || wysokosc <= 0)
+    // A hundredth of a point: what rounding leaves of a text made exactly the readable size.
+    constexpr double kLuz = 0.01;
+    const auto zmierz = [&](double s) {
+        skala = s;
+        m_najmniejszy = std::numeric_limits<double>::infinity();
+        return uloz();
+    };
+    const auto czytelne = [&] { return m_najmniejszy >= kCzytelnyRozmiar - kLuz; };
+    // How many rows, from the first, end within the room at the scale s.
+    const auto mieszczace = [&](const QVector<double> &konce, double s) {
+        qsizetype n = 0;
+        while (n < konce.size() && konce.at(n) * s <= miejsce)
+            ++n;
+        return int(n);
+    };
+    double s = 1;
+    QVector<double> konce = zmierz(s);
+    const int wiersze = int(konce.size());
+    m_czytelne = czytelne();
+    // Smaller texts wrap less: each step is measured again. A paper on which the texts are
+    // too small already at their size gets them at that size, the largest it can.
+    constexpr double kKrok = 0.05;
+    while (m_czytelne && mieszczace(konce, s) < wiersze && s - kKrok > kKrok / 2) {
+        QVector<double> mniejsze = zmierz(s - kKrok);
+        if (!czytelne())
             break;
-        if (skala - kKrok < kNajmniej) {
-            skala *= miejsce / wysokosc;
-            break;
-        }
-        skala -= kKrok;
+        s -= kKrok;
+        konce = std::move(mniejsze);
     }
+    int ile = mieszczace(konce, s);
+    if ((wszystkie && ile < wiersze) || (ile == 0 && wiersze > 0)) {
+        // Rows that must stand on this page, drawn as much smaller as it takes.
+        ile = wszystkie ? wiersze : 1;
+        if (konce.at(ile - 1) > 0)
+            s = miejsce / konce.at(ile - 1);
+        m_czytelne = false;
+    }
+    skala = s;
     rysuje = true;
+    return ile;
+}
+
+double skalaPapieru(const core::CelPaintera &cel)
+{
+    return cel.painter() ? cel.painter()->worldTransform().m11() : 1;
+}
+
+double rozmiarCzytelny(const core::CelPaintera &cel, double punkty)
+{
+    const double s = skalaPapieru(cel);
+    return s > 0 ? std::max(punkty, kCzytelnyRozmiar / s) : punkty;
+}
+
+PodzialStron::PodzialStron(int strony)
+{
+    for (int s = 1; s <= strony; ++s)
+        m_arkusze.append(Arkusz{s, 0, -1});
+}
+
+Arkusz PodzialStron::arkusz(int nr) const
+{
+    if (nr >= 1 && nr <= m_arkusze.size())
+        return m_arkusze.at(nr - 1);
+    return Arkusz{nr, 0, -1};
+}
+
+PodzialStron podzialNaDrukarce(
+    const QString &drukarka, int strony,
+    const std::function<UlozenieArkusza(core::CelPaintera &, const Arkusz &)> &uloz)
+{
+    const std::unique_ptr<QPrinter> wzor =
+        drukarka.isEmpty() ? nullptr
+                           : DokumentDrukarki::drukarka(drukarka, QString(), QPageLayout::Portrait,
+                                                        DokumentDrukarki::Poczatek::ObszarWydruku);
+    QTemporaryDir katalog;
+    if (!wzor || strony <= 0 || !katalog.isValid())
+        return PodzialStron(strony);
+    QPrinter proba(QPrinter::HighResolution);
+    proba.setOutputFormat(QPrinter::PdfFormat);
+    proba.setOutputFileName(katalog.filePath(QStringLiteral("proba.pdf")));
+    proba.setPageLayout(wzor->pageLayout());
+    proba.setFullPage(wzor->fullPage());
+    QPainter p;
+    if (!p.begin(&proba))
+        return PodzialStron(strony);
+    // Laid out as the job draws it: at zoom 1.
+    double &z = core::state().SkalaWydruku;
+    const double zPodgladu = z;
+    z = 1.0;
+    PodzialStron podzial;
+    bool pierwszy = true;
+    for (int s = 1; s <= strony; ++s) {
+        for (int od = 0;;) {
+            if (!pierwszy)
+                proba.newPage();
+            pierwszy = false;
+            core::CelPaintera cel(&p);
+            const UlozenieArkusza u = uloz(cel, Arkusz{s, od, -1});
+            podzial.nieczytelne = podzial.nieczytelne || !u.czytelne;
+            podzial.dodaj(Arkusz{s, od, u.koniec ? -1 : u.ile});
+            if (u.koniec || u.ile <= 0)
+                break;
+            od += u.ile;
+        }
+    }
+    z = zPodgladu;
+    p.end();
+    return podzial;
+}
+
+QString komunikatMalegoPapieru(const QString &dokument, const QString &drukarka)
+{
+    const QPageSize papier = QPrinterInfo::printerInfo(drukarka).defaultPageSize();
+    const QSizeF mm = papier.size(QPageSize::Millimeter);
+    const QLocale l;
+    return QStringLiteral("Papier drukarki %1 (%2, %3 x %4 mm) jest za mały na %5: część tekstu "
+                          "będzie na nim mniejsza niż %6 pkt.")
+        .arg(drukarka, papier.name(), l.toString(mm.width(), 'f', 1),
+             l.toString(mm.height(), 'f', 1), dokument, l.toString(kCzytelnyRozmiar));
 }
 
 double PisarzWierszy::tekst(double x, double y, double szer, const QString &t, int align,
@@ -112,9 +228,9 @@ double PisarzWierszy::tekst(double x, double y, double szer, const QString &t, i
 {
     const TekstWKolumnie k =
         ulozWKolumnie(t, szer, [this](const QString &s) { return szerokosc(s); });
-    const double linia = wysokoscLinii();
-    // One line keeps the full line's height, so a row whose texts fit stands as designed.
-    const double krok = k.linie.size() > 1 ? linia * k.czesc : linia;
+    const double krok = krokLinii(k, wysokoscLinii());
+    if (!t.isEmpty())
+        m_najmniejszy = std::min(m_najmniejszy, m_punkty * k.czesc * skala * skalaPapieru(m_cel));
     const double punkt = align == 1 ? x + szer / 2 : align == 2 ? x + szer : x;
     if (koniec) {
         const double w = szerokosc(k.linie.constLast()) * k.czesc;
@@ -135,16 +251,23 @@ double PisarzWierszy::tekst(double x, double y, double szer, const QString &t, i
     return y + krok * k.linie.size();
 }
 
-double PisarzWierszy::kolumna(double x, double y, double szer, const QStringList &teksty,
-                             bool bialo)
+double ulozKolumne(double y, double linia, const QStringList &teksty,
+                   const std::function<double(double, const QString &)> &tekst)
 {
     double dol = y;
     for (qsizetype i = 0; i < teksty.size(); ++i) {
-        const double yi = std::max(dol, y + double(i) * wysokoscLinii());
-        dol = teksty.at(i).isEmpty() ? yi + wysokoscLinii()
-                                     : tekst(x, yi, szer, teksty.at(i), 0, bialo);
+        const double yi = std::max(dol, y + double(i) * linia);
+        dol = teksty.at(i).isEmpty() ? yi + linia : tekst(yi, teksty.at(i));
     }
     return dol;
+}
+
+double PisarzWierszy::kolumna(double x, double y, double szer, const QStringList &teksty,
+                             bool bialo)
+{
+    return ulozKolumne(y, wysokoscLinii(), teksty, [&](double yi, const QString &t) {
+        return tekst(x, yi, szer, t, 0, bialo);
+    });
 }
 
 void PisarzWierszy::ilosc(const QImage &obrazek, double x, double y, double szer,

@@ -16,7 +16,9 @@ class CelPaintera;
 
 // The rows of the printed lists, each text kept to its column: a text wider than its column is
 // made smaller, down to a readable part of its size, and then wrapped within the column, so the
-// row grows; rows that then need more height than the page has are drawn scaled down as a whole.
+// row grows; rows that then need more height than the page has are drawn scaled down as a whole,
+// but never below a readable size on the paper: the rows that do not fit then go on to a sheet
+// of their own.
 namespace printing
 {
 
@@ -37,6 +39,21 @@ struct TekstWKolumnie {
 TekstWKolumnie ulozWKolumnie(const QString &tekst, double szerokosc,
                              const std::function<double(const QString &)> &miara);
 
+// The height from one line's top to the next of a text set into a column whose full line is
+// `linia` high: a text on one line keeps the full line, so a row whose texts fit stands as
+// designed; wrapped lines stand at the text's size.
+inline double krokLinii(const TekstWKolumnie &t, double linia)
+{
+    return t.linie.size() > 1 ? linia * t.czesc : linia;
+}
+
+// The texts of one column, one under the other from y: each where the design puts it (`linia`
+// under the one before) or lower when the one above took more lines; an empty text keeps its
+// line. `tekst` sets one text with its top at the y given and returns the y under it. Returns
+// the y under the last.
+double ulozKolumne(double y, double linia, const QStringList &teksty,
+                   const std::function<double(double, const QString &)> &tekst);
+
 // Draws the rows of a list page on a target at the zoom z, each text in its column. Positions
 // and sizes are page twips at zoom 1. The rows' part of the page starts at `gora`; with `skala`
 // below 1 their heights, pictures and texts are drawn that much smaller towards that top, in
@@ -52,9 +69,17 @@ public:
     double skala = 1;
 
     // Sets `skala` to the largest part, down in steps of a twentieth, at which the rows fit
-    // `miejsce` (twips of height from `gora`), and `rysuje` again. `uloz` goes through the rows
-    // at the current `skala` without drawing them and returns the height they take before it.
-    void dopasuj(double miejsce, const std::function<double()> &uloz);
+    // `miejsce` (twips of height from `gora`), but never one at which a text of them would stand
+    // on the paper smaller than kCzytelnyRozmiar; and `rysuje` again. `uloz` goes through the
+    // rows at the current `skala` without drawing them and returns where each ends, from `gora`,
+    // before the scale. Returns how many rows fit at that size, from the first: all, or those
+    // that fit, the others being for the next sheet. wszystkie: the rows must all stand on
+    // this page; when they do not fit at a readable size they are drawn smaller to fit, as is a
+    // single row that does not fit alone. `czytelne` says afterwards whether every text is of a
+    // readable size.
+    int dopasuj(double miejsce, const std::function<QVector<double>()> &uloz,
+                bool wszystkie = true);
+    bool czytelne() const { return m_czytelne; }
 
     // The font size of the rows' texts in points (before the zoom and `skala`) and the weight.
     void rozmiar(double punkty);
@@ -87,6 +112,68 @@ private:
     core::CelPaintera &m_cel;
     double m_z;
     double m_punkty = 10;
+    // The smallest text of the rows laid out since it was reset, in points on the paper.
+    double m_najmniejszy = 0;
+    bool m_czytelne = true;
 };
+
+// The size, in points on the paper, below which no text of a printed list is made.
+inline constexpr double kCzytelnyRozmiar = 6;
+
+// How much smaller than designed the page drawn on the target lands on the paper: the page
+// fitted into the printer's reach (core::CelPaintera::dopasujDoObszaru), apart from the zoom.
+double skalaPapieru(const core::CelPaintera &cel);
+// A font size of the page (points at zoom 1) made larger where needed to stand on the paper at
+// kCzytelnyRozmiar at least.
+double rozmiarCzytelny(const core::CelPaintera &cel, double punkty);
+
+// A sheet of a list: page `strona` of the list's plan, from its row after the first `od`, with
+// `ile` rows (-1: all the rest of the page's rows).
+struct Arkusz {
+    int strona = 1;
+    int od = 0;
+    int ile = -1;
+};
+
+// What laying a sheet out came to: how many of its rows stand on it, whether they are the
+// page's last, and whether all its texts are of a readable size.
+struct UlozenieArkusza {
+    int ile = 0;
+    bool koniec = true;
+    bool czytelne = true;
+};
+
+// The sheets a list's pages take on a paper: each page of the plan on one sheet, or on more
+// where its rows at a readable size need more room than one sheet has.
+class PodzialStron
+{
+public:
+    PodzialStron() = default;
+    // Each of the plan's `strony` pages on one sheet of its own.
+    explicit PodzialStron(int strony);
+
+    int ilosc() const { return int(m_arkusze.size()); }
+    // Sheet nr (from 1); outside the division, page nr of the plan whole.
+    Arkusz arkusz(int nr) const;
+    void dodaj(const Arkusz &a) { m_arkusze.append(a); }
+    // Some text of the list stands on the paper smaller than kCzytelnyRozmiar: the paper is too
+    // small for the list.
+    bool nieczytelne = false;
+
+private:
+    QVector<Arkusz> m_arkusze;
+};
+
+// The sheets of a list of `strony` pages on the paper of printer `drukarka`, laid out beforehand
+// on a file of the job's paper, margins and orientation, so that they are measured as on the
+// printer. `uloz` lays out on the target the rows of a page from a sheet's first row (its `ile`
+// is -1: as many as fit). Without the printer each page takes one sheet.
+PodzialStron podzialNaDrukarce(
+    const QString &drukarka, int strony,
+    const std::function<UlozenieArkusza(core::CelPaintera &, const Arkusz &)> &uloz);
+
+// What the operator hears before a list goes to a paper too small for it: which list, which
+// printer and which paper.
+QString komunikatMalegoPapieru(const QString &dokument, const QString &drukarka);
 
 } // namespace printing

@@ -10,6 +10,7 @@
 #include "mainwindow/MainState.h"
 #include "mainwindow/OknoGlowne.h"
 #include "printing/DokumentDrukarki.h"
+#include "printing/Drukarki.h"
 #include "printing/Kolumny.h"
 #include "printing/Obrazki.h"
 #include "printing/PolaDruku.h"
@@ -189,17 +190,43 @@ QString naglowekListyDnia(bool trybDopisani, const QString &dzienWyjazdow,
 }
 
 ListaDnia::ListaDnia(QVector<int> idZgloszen, QString naglowek)
-    : m_id(std::move(idZgloszen)), m_naglowek(std::move(naglowek))
+    : m_id(std::move(idZgloszen)), m_naglowek(std::move(naglowek)),
+      m_podzial(int((m_id.size() + kWierszyNaStronie - 1) / kWierszyNaStronie))
 {
 }
 
 int ListaDnia::IloscStron() const
 {
-    return int((m_id.size() + kWierszyNaStronie - 1) / kWierszyNaStronie);
+    return m_podzial.ilosc();
+}
+
+void ListaDnia::podziel(const QString &drukarka)
+{
+    m_podzial = podzialNaDrukarce(
+        drukarka, int((m_id.size() + kWierszyNaStronie - 1) / kWierszyNaStronie),
+        [this](core::CelPaintera &cel, const Arkusz &a) {
+            UlozenieArkusza u;
+            QString blad;
+            rysujArkusz(a, cel, &blad, &u);
+            return u;
+        });
+}
+
+void ListaDnia::przedDrukiem(const QString &drukarka, int, int)
+{
+    if (m_podzial.nieczytelne)
+        core::Komunikat(komunikatMalegoPapieru(QStringLiteral("listę zgłoszeń"), drukarka), 2, 48);
 }
 
 bool ListaDnia::rysuj(int Rec, core::CelPaintera &cel, QString *blad)
 {
+    return rysujArkusz(m_podzial.arkusz(Rec), cel, blad, nullptr);
+}
+
+bool ListaDnia::rysujArkusz(const Arkusz &a, core::CelPaintera &cel, QString *blad,
+                            UlozenieArkusza *u)
+{
+    const int Rec = a.strona;
     const double z = core::state().SkalaWydruku;
     cel.ustawSkale(-1000 * z, -1000 * z);
     cel.ustawCzcionke(kCzcionka, 14 * z, true);
@@ -207,8 +234,13 @@ bool ListaDnia::rysuj(int Rec, core::CelPaintera &cel, QString *blad)
     cel.dopasujDoObszaru(zasiegStronyListy(z));
     core::DrukujTekst(5000, 0, m_naglowek, 1, cel, false);
 
-    const qsizetype od = qsizetype(qMax(0, Rec - 1)) * kWierszyNaStronie;
-    const QVector<int> strona = m_id.mid(qMin(od, m_id.size()), kWierszyNaStronie);
+    const qsizetype poczatek = qsizetype(qMax(0, Rec - 1)) * kWierszyNaStronie;
+    const qsizetype naStronie =
+        std::max<qsizetype>(0, std::min<qsizetype>(kWierszyNaStronie, m_id.size() - poczatek));
+    const qsizetype od = poczatek + a.od;
+    const qsizetype reszta = std::max<qsizetype>(0, naStronie - a.od);
+    const QVector<int> strona =
+        m_id.mid(qMin(od, m_id.size()), a.ile < 0 ? reszta : std::min<qsizetype>(a.ile, reszta));
     QHash<int, QSqlRecord> rekordy;
     if (!strona.isEmpty()) {
         QStringList znaki;
@@ -246,14 +278,22 @@ bool ListaDnia::rysuj(int Rec, core::CelPaintera &cel, QString *blad)
     p.gora = 500;
     const auto uloz = [&] {
         p.rozmiar(10);
+        QVector<double> konce;
         double y = p.gora;
-        for (const Wiersz &r : w)
+        for (const Wiersz &r : w) {
             y = r.jest ? wiersz(p, r.w, r.kl, r.n, y) : y + 1350;
-        return y - p.gora;
+            konce << y - p.gora;
+        }
+        return konce;
     };
-    p.dopasuj(kMiejsceWierszy, uloz);
+    w.resize(p.dopasuj(kMiejsceWierszy, uloz, u == nullptr));
     uloz();
-    cel.ustawCzcionke(kCzcionka, 6 * z, false);
+    if (u) {
+        u->ile = int(w.size());
+        u->koniec = a.od + u->ile >= naStronie;
+        u->czytelne = p.czytelne();
+    }
+    cel.ustawCzcionke(kCzcionka, rozmiarCzytelny(cel, 6) * z, false);
     core::DrukujTekst(0, 14340, core::state().DaneFirmy.NazwaFirmy, 0, cel, false);
     return true;
 }
@@ -291,6 +331,7 @@ void DrukListaWyjazd(mainwindow::OknoGlowne &okno)
         id << z.id;
     ListaDnia lista(std::move(id), naglowekListyDnia(mainwindow::mainState().TrybDopisani,
                                                      l->XPText10->text(), l->XPText14->text()));
+    lista.podziel(drukarkaTypu(lista.typDrukarki()));
     PodgladWydruku podglad(lista, &okno);
     podglad.setObjectName(QStringLiteral("DrukListaWyjazd"));
     core::dialogHost().showDialog(podglad);

@@ -77,7 +77,7 @@ struct ListaPrzewozowa::Rysownik {
 };
 
 ListaPrzewozowa::ListaPrzewozowa(const ParametryListy &parametry, const PlanStron &plan, Styl styl)
-    : m_parametry(parametry), m_plan(plan), m_styl(styl)
+    : m_parametry(parametry), m_plan(plan), m_podzial(plan.StronyRazem), m_styl(styl)
 {
     const auto &tab = mainwindow::mainState().TabAuta;
     if (parametry.NrTa >= 1 && parametry.NrTa <= tab.size()) {
@@ -86,10 +86,27 @@ ListaPrzewozowa::ListaPrzewozowa(const ParametryListy &parametry, const PlanStro
     }
 }
 
+void ListaPrzewozowa::podziel(const QString &drukarka)
+{
+    m_podzial = podzialNaDrukarce(drukarka, m_plan.StronyRazem,
+                                  [this](core::CelPaintera &cel, const Arkusz &a) {
+                                      UlozenieArkusza u;
+                                      rysujArkusz(a, cel, &u);
+                                      return u;
+                                  });
+}
+
 WynikStrony ListaPrzewozowa::rysuj(int Rec, core::CelPaintera &cel)
+{
+    return rysujArkusz(m_podzial.arkusz(Rec), cel, nullptr);
+}
+
+WynikStrony ListaPrzewozowa::rysujArkusz(const Arkusz &a, core::CelPaintera &cel,
+                                         UlozenieArkusza *u)
 {
     if (m_plan.StronyRazem == 0)
         return WynikStrony::Narysowana;
+    const int Rec = a.strona;
     const double z = core::state().SkalaWydruku;
     Rysownik r{cel, z};
     cel.ustawSkale(-1000 * z, -1000 * z);
@@ -101,9 +118,9 @@ WynikStrony ListaPrzewozowa::rysuj(int Rec, core::CelPaintera &cel)
     const Strona s = ZnajdzStrone(m_plan, Rec);
     switch (s.Rodzaj) {
     case RodzajStrony::StronaZ:
-        return stronaObslugi(r, s);
+        return stronaObslugi(r, s, a, u);
     case RodzajStrony::StronaEtapu:
-        return stronaEtapu(r, s);
+        return stronaEtapu(r, s, a, u);
     case RodzajStrony::Brak:
         break;
     }
@@ -277,7 +294,33 @@ double ListaPrzewozowa::blokEtapu(PisarzWierszy &p, const QSqlRecord &w, const Q
     return linia + 60;
 }
 
-WynikStrony ListaPrzewozowa::stronaEtapu(Rysownik &r, const Strona &s)
+namespace
+{
+// The rows of a sheet: from its first, as many as it holds or the rest of its page's `naStronie`
+// rows from `pomin` (of `wszystkie` in the list).
+qsizetype wierszeArkusza(const Arkusz &a, qsizetype pomin, qsizetype naStronie,
+                         qsizetype wszystkie)
+{
+    const qsizetype reszta = std::min(naStronie, wszystkie - pomin) - a.od;
+    return std::max<qsizetype>(0, a.ile < 0 ? reszta : std::min<qsizetype>(a.ile, reszta));
+}
+
+// Fits the rows of a sheet to its room: while a sheet is laid out (u), as many as fit at a
+// readable size, told through *u; else all of them. Returns how many stand on the sheet.
+int dopasujArkusz(PisarzWierszy &p, double miejsce, const std::function<QVector<double>()> &uloz,
+                  UlozenieArkusza *u)
+{
+    const int ile = p.dopasuj(miejsce, uloz, u == nullptr);
+    if (u) {
+        u->ile = ile;
+        u->czytelne = p.czytelne();
+    }
+    return ile;
+}
+} // namespace
+
+WynikStrony ListaPrzewozowa::stronaEtapu(Rysownik &r, const Strona &s, const Arkusz &a,
+                                         UlozenieArkusza *u)
 {
     const int k = s.Etap;
     const mainwindow::Etap &e = mainwindow::mainState().TabEtapy[k];
@@ -320,9 +363,11 @@ WynikStrony ListaPrzewozowa::stronaEtapu(Rysownik &r, const Strona &s)
         int nr = 0;
     };
     QVector<Blok> bloki;
-    for (int n = 1; n <= 10 && s.Pomin + n - 1 < lista.size(); ++n) {
-        const QSqlRecord &w = lista.at(s.Pomin + n - 1);
-        bloki.append({w, klient(pole(w, "IDP")), s.Pomin + n});
+    const int pierwszy = s.Pomin + a.od;
+    const qsizetype naArkuszu = wierszeArkusza(a, s.Pomin, 10, lista.size());
+    for (int n = 1; n <= naArkuszu; ++n) {
+        const QSqlRecord &w = lista.at(pierwszy + n - 1);
+        bloki.append({w, klient(pole(w, "IDP")), pierwszy + n});
     }
     // The blocks measured first: when their texts need more room than the page has, all of
     // them are drawn smaller alike, in their columns.
@@ -330,15 +375,20 @@ WynikStrony ListaPrzewozowa::stronaEtapu(Rysownik &r, const Strona &s)
     p.gora = 870;
     const auto uloz = [&] {
         p.rozmiar(10);
+        QVector<double> konce;
         double y = p.gora;
-        for (const Blok &b : bloki)
+        for (const Blok &b : bloki) {
             y = blokEtapu(p, b.w, b.kl, b.nr, s, y);
-        return y - p.gora;
+            konce << y - p.gora;
+        }
+        return konce;
     };
-    p.dopasuj(kMiejsceBlokow, uloz);
+    bloki.resize(dopasujArkusz(p, kMiejsceBlokow, uloz, u));
     uloz();
+    if (u)
+        u->koniec = a.od + u->ile >= wierszeArkusza(Arkusz{}, s.Pomin, 10, lista.size());
 
-    r.rozmiar(6);
+    r.rozmiar(rozmiarCzytelny(r.cel, 6));
     r.pisz(0, 14340, core::state().DaneFirmy.NazwaFirmy);
     return WynikStrony::Narysowana;
 }
@@ -385,7 +435,8 @@ double ListaPrzewozowa::liniaObslugi(PisarzWierszy &p, const QSqlRecord &w, int 
     return std::max(y + 300, dol + 90);
 }
 
-WynikStrony ListaPrzewozowa::stronaObslugi(Rysownik &r, const Strona &s)
+WynikStrony ListaPrzewozowa::stronaObslugi(Rysownik &r, const Strona &s, const Arkusz &a,
+                                           UlozenieArkusza *u)
 {
     const WyborObslugi wybor{m_parametry.dataWyjazdu, m_dataPowrotu, m_idAuta};
     QVector<QSqlRecord> lista;
@@ -400,19 +451,25 @@ WynikStrony ListaPrzewozowa::stronaObslugi(Rysownik &r, const Strona &s)
     if (lista.isEmpty())
         return WynikStrony::BezWierszy;
 
-    const QVector<QSqlRecord> strona = lista.mid(s.Pomin, 40);
+    const int pierwszy = s.Pomin + a.od;
+    QVector<QSqlRecord> strona = lista.mid(pierwszy, wierszeArkusza(a, s.Pomin, 40, lista.size()));
     PisarzWierszy p(r.cel, r.z);
     p.gora = 1000;
     const auto uloz = [&] {
         p.rozmiar(10);
+        QVector<double> konce;
         double y = p.gora;
-        for (qsizetype i = 0; i < strona.size(); ++i)
-            y = liniaObslugi(p, strona.at(i), s.Pomin + int(i) + 1, y);
-        return y - p.gora;
+        for (qsizetype i = 0; i < strona.size(); ++i) {
+            y = liniaObslugi(p, strona.at(i), pierwszy + int(i) + 1, y);
+            konce << y - p.gora;
+        }
+        return konce;
     };
-    p.dopasuj(kMiejsceObslugi, uloz);
+    strona.resize(dopasujArkusz(p, kMiejsceObslugi, uloz, u));
     uloz();
-    r.rozmiar(6);
+    if (u)
+        u->koniec = a.od + u->ile >= wierszeArkusza(Arkusz{}, s.Pomin, 40, lista.size());
+    r.rozmiar(rozmiarCzytelny(r.cel, 6));
     r.pogrub(false);
     r.pisz(0, 14100, core::state().DaneFirmy.NazwaFirmy);
     return WynikStrony::Narysowana;
@@ -440,11 +497,11 @@ WynikStrony ListaPrzewozowa::PDT(int Rec, DokumentDrukarki &drukarka, bool samaS
     core::CelPaintera cel(p);
     const WynikStrony wynik = rysuj(Rec, cel);
     zoom = zoomPodgladu;
-    const bool ostatnia = samaStrona || Rec >= m_plan.StronyRazem;
+    const bool ostatnia = samaStrona || Rec >= iloscStron();
     if ((ostatnia || m_parametry.pauza) && !drukarka.zakoncz(&m_blad))
         return WynikStrony::Blad;
     if (wynik == WynikStrony::Narysowana && !ostatnia && m_parametry.pauza &&
-        ZnajdzStrone(m_plan, Rec).Rodzaj == RodzajStrony::StronaEtapu)
+        ZnajdzStrone(m_plan, m_podzial.arkusz(Rec).strona).Rodzaj == RodzajStrony::StronaEtapu)
         core::Komunikat(kPauza, 2, 128);
     return wynik;
 }

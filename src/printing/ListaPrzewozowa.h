@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/Kolumny.h"
 #include "printing/PlanStron.h"
 
 #include <QImage>
@@ -43,6 +44,14 @@ public:
     const PlanStron &plan() const { return m_plan; }
     QString blad() const { return m_blad; }
 
+    // Lays the list's pages out on the paper of printer `drukarka`: a page whose rows at a
+    // readable size need more than one sheet goes on over the next ones. Until then, and
+    // without the printer, each page of the plan is one sheet.
+    void podziel(const QString &drukarka);
+    const PodzialStron &podzial() const { return m_podzial; }
+    // The sheets of the list; the page numbers below count them.
+    int iloscStron() const { return m_podzial.ilosc(); }
+
     // Page Rec on a preview surface: cleared first, then drawn. Nothing at all when the plan has
     // no page.
     WynikStrony PDT(int Rec, core::CelPaintera &podglad);
@@ -60,8 +69,11 @@ public:
 
 private:
     struct Rysownik;
-    WynikStrony stronaEtapu(Rysownik &r, const Strona &s);
-    WynikStrony stronaObslugi(Rysownik &r, const Strona &s);
+    // Sheet a of the list on the target; with *u, its rows from the sheet's first are laid out
+    // as far as they fit at a readable size, and *u says how many did.
+    WynikStrony rysujArkusz(const Arkusz &a, core::CelPaintera &cel, UlozenieArkusza *u);
+    WynikStrony stronaEtapu(Rysownik &r, const Strona &s, const Arkusz &a, UlozenieArkusza *u);
+    WynikStrony stronaObslugi(Rysownik &r, const Strona &s, const Arkusz &a, UlozenieArkusza *u);
     // One booking block of a stage page, or one line of a service-order page, with its top at
     // y; returns the next one's top.
     double blokEtapu(PisarzWierszy &p, const QSqlRecord &w, const QSqlRecord &kl, int nr,
@@ -70,6 +82,7 @@ private:
 
     ParametryListy m_parametry;
     PlanStron m_plan;
+    PodzialStron m_podzial;
     Styl m_styl;
     int m_idAuta = 0;
     QString m_dataPowrotu;

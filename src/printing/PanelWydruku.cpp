@@ -10,6 +10,7 @@
 #include "mainwindow/Rozszerzenia.h"
 #include "mainwindow/OknoGlowne.h"
 #include "printing/DokumentDrukarki.h"
+#include "printing/Drukarki.h"
 #include "printing/DrukujLista.h"
 #include "printing/ListaDnia.h"
 #include "printing/ListaPrzewozowa.h"
@@ -43,8 +44,15 @@ public:
     DokumentListy(const ParametryListy &p, const PlanStron &plan)
         : m_lista(p, plan, ListaPrzewozowa::Styl::Podglad)
     {
+        m_lista.podziel(drukarkaTypu(typDrukarki()));
     }
-    int IloscStron() const override { return m_lista.plan().StronyRazem; }
+    int IloscStron() const override { return m_lista.iloscStron(); }
+    void przedDrukiem(const QString &drukarka, int, int) override
+    {
+        if (m_lista.podzial().nieczytelne)
+            core::Komunikat(komunikatMalegoPapieru(QStringLiteral("listę przewozową"), drukarka),
+                            2, 48);
+    }
     int dodatekPionowy() const override { return 1250; }
     QString tytul() const override { return QStringLiteral("Lista przewozowa"); }
     void PDT(int Rec, core::CelPaintera &podglad) override

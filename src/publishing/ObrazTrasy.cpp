@@ -5,12 +5,15 @@
 #include "core/Lookups.h"
 #include "core/Utils.h"
 #include "mainwindow/MainState.h"
+#include "printing/Kolumny.h"
 #include "printing/NaglowekStrony.h"
 #include "printing/PlanStron.h"
 #include "printing/PolaDruku.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 
 namespace publishing
 {
@@ -126,16 +129,20 @@ int sekcjaObslugi(UkladObrazu &u, const QVector<QSqlRecord> &lista, int y)
         if (!osoba && liczba(w, "IloscDB") > 0)
             ile += QStringLiteral(" +") + tekst(w, "IloscDB");
         u.pogrub(true);
-        u.tekst(300, y, QStringLiteral("%1.").arg(r), 2);
+        u.wKolumnie(0, y, 300, QStringLiteral("%1.").arg(r), 2);
         u.pogrub(false);
-        u.tekst(660, y, ile);
+        double dol = u.wKolumnie(660, y, 1500 - 660 - kOdstepKolumn, ile);
         const bool wyjazd = liczba(w, "TempKraj") == 0;
-        const QString adres = adresObslugi(w, wyjazd);
-        u.tekst(1500, y, adres);
+        // A return line keeps room for its arrow after the text.
+        const double strzalka = wyjazd ? 0 : 150 + kIkonaObslugi;
+        QPointF koniec;
+        const double ya = u.wKolumnie(1500, y, 10000 - 1500 - strzalka, adresObslugi(w, wyjazd),
+                                      0, false, &koniec);
         if (!wyjazd)
-            u.obraz(Obrazek::Image33, 1650 + u.szerokosc(adres), y - 5, kIkonaObslugi,
+            u.obraz(Obrazek::Image33, koniec.x() + 150, koniec.y() - 5, kIkonaObslugi,
                     kIkonaObslugi);
-        y += 300;
+        dol = std::max(dol, ya);
+        y = int(std::ceil(std::max(double(y) + 300, dol + 50)));
     }
     return y + 1000;
 }
@@ -184,10 +191,58 @@ void UkladObrazu::linia(double x1, double y1, double x2, double y2, const QColor
     m_rysunki.append(r);
 }
 
+double UkladObrazu::wKolumnie(double x, double y, double szer, const QString &t, int wyrownanie,
+                             bool bialo, QPointF *koniec)
+{
+    const printing::TekstWKolumnie k =
+        printing::ulozWKolumnie(t, szer, [this](const QString &s) { return szerokosc(s); });
+    const double krok = printing::krokLinii(k, wysokoscLinii());
+    const double punkty = m_punkty;
+    const int x0 = int(std::lround(wyrownanie == 2 ? x + szer : x));
+    m_punkty = punkty * k.czesc;
+    double yl = y;
+    for (const QString &l : k.linie) {
+        tekst(x0, int(std::lround(yl)), l, wyrownanie == 2 ? 2 : 0, bialo);
+        yl += krok;
+    }
+    m_punkty = punkty;
+    if (koniec)
+        *koniec = QPointF(wyrownanie == 2 ? x0 : x0 + szerokosc(k.linie.constLast()) * k.czesc,
+                          yl - krok);
+    return y + krok * double(k.linie.size());
+}
+
+double UkladObrazu::kolumna(double x, double y, double szer, const QStringList &teksty, bool bialo)
+{
+    return printing::ulozKolumne(y, wysokoscLinii(), teksty, [&](double yi, const QString &t) {
+        return wKolumnie(x, yi, szer, t, 0, bialo);
+    });
+}
+
+// The target that draws the picture, at its resolution, to measure texts on: a font of a
+// fractional size is measured as it is drawn, not at the whole pixel size a screen font takes.
+struct MiaraObrazu {
+    QImage obraz = wzorzec();
+    QPainter painter{&obraz};
+    core::CelPaintera cel{&painter};
+
+    double szerokosc(const QString &t, double punkty, bool pogrubiony)
+    {
+        cel.ustawCzcionke(kCzcionka, punkty, pogrubiony);
+        return cel.TextWidth(t);
+    }
+};
+
 double UkladObrazu::szerokosc(const QString &t) const
 {
-    const QFontMetricsF fm(czcionkaObrazu(m_punkty, m_pogrubiony), &wzorzec());
-    return fm.horizontalAdvance(t) * 1440.0 / wzorzec().logicalDpiX();
+    if (!m_miara)
+        m_miara = std::make_shared<MiaraObrazu>();
+    return m_miara->szerokosc(t, m_punkty, m_pogrubiony);
+}
+
+double szerokoscTekstu(const QString &t, double punkty, bool pogrubiony)
+{
+    return MiaraObrazu().szerokosc(t, punkty, pogrubiony);
 }
 
 ObrazTrasy ulozObrazTrasy(const DaneObrazu &d)

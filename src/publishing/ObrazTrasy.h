@@ -8,7 +8,10 @@
 #include <QPointF>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVector>
+
+#include <memory>
 
 // The route picture of one vehicle: its passenger list of the date drawn as one long picture,
 // 11000 twips (733 pixels) wide, for its web page. The layout is worked out first as a list of
@@ -16,6 +19,8 @@
 // as GIF.
 namespace publishing
 {
+
+struct MiaraObrazu;
 
 // One drawing call, in twips, with the origin 500 twips right of and below the picture's corner.
 struct Rysunek {
@@ -55,6 +60,8 @@ struct ObrazTrasy {
 
 // The largest height a GIF can hold, in pixels.
 inline constexpr int kNajwiekszaWysokoscGif = 65535;
+// The gap at the end of a column of the rows, before the next one begins (twips).
+inline constexpr double kOdstepKolumn = 60;
 // The picture's width in pixels (11000 twips at 15 twips a pixel).
 inline constexpr int kSzerokoscObrazu = 733;
 
@@ -82,6 +89,20 @@ public:
     void gruboscLinii(int piksele) { m_linia = piksele; }
 
     void tekst(int x, int y, const QString &t, int wyrownanie = 0, bool bialo = false);
+    // A text kept to the column from x, `szerokosc` wide, by the printed lists' rule
+    // (printing::ulozWKolumnie): whole when it fits, else smaller, else wrapped, each line a
+    // text of its own at the text's size, the first with its top at y (wyrownanie 0: lines
+    // start at x; 2: they end at x + szerokosc). Returns the y under its last line; *koniec:
+    // where the last line ends, and its top.
+    double wKolumnie(double x, double y, double szerokosc, const QString &t, int wyrownanie = 0,
+                     bool bialo = false, QPointF *koniec = nullptr);
+    // The texts of a column one under the other, a line apart or lower when the one above took
+    // more lines (printing::ulozKolumne); an empty text keeps its line. Returns the y under the
+    // last.
+    double kolumna(double x, double y, double szerokosc, const QStringList &teksty,
+                   bool bialo = false);
+    // The height of one line of the picture's rows at the current size.
+    double wysokoscLinii() const { return m_punkty * 25; }
     void obraz(printing::Obrazek o, double x, double y, double w, double h);
     void linia(double x1, double y1, double x2, double y2, const QColor &kolor = Qt::black);
     // The text's width in twips in the current font.
@@ -89,6 +110,7 @@ public:
 
 private:
     QVector<Rysunek> &m_rysunki;
+    mutable std::shared_ptr<MiaraObrazu> m_miara;
     double m_punkty = 10;
     bool m_pogrubiony = false;
     int m_linia = 1;
@@ -96,10 +118,13 @@ private:
 
 // The font of the picture at a size and weight.
 QFont czcionkaObrazu(double punkty, bool pogrubiony);
+// A text's width in twips as the picture draws it in that font.
+double szerokoscTekstu(const QString &t, double punkty, bool pogrubiony);
 
-// One booking of a stage section as a block of 1650 twips at y: the row of the section's
-// selection, the section's stage and its position in the page order (1 to 4), and the row's
-// person number (0 for a parcel booking). Returns y of the next block.
+// One booking of a stage section as a block at y, 1650 twips high as designed, higher where its
+// texts wrap in their columns: the row of the section's selection, the section's stage and its
+// position in the page order (1 to 4), and the row's person number (0 for a parcel booking).
+// Returns y of the next block.
 int wierszTrasy(UkladObrazu &u, const QSqlRecord &w, int etap, int pozycja, int y, int numerOsoby);
 
 } // namespace publishing

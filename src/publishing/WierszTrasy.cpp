@@ -3,6 +3,10 @@
 #include "printing/PolaDruku.h"
 #include "publishing/ObrazTrasy.h"
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
 namespace publishing
 {
 
@@ -59,100 +63,122 @@ int wierszTrasy(UkladObrazu &u, const QSqlRecord &w, int etap, int pozycja, int 
 {
     u.czcionka(10, false);
     const QSqlRecord kl = klient(pole(w, "IDP"));
+    // Every text keeps to its column and wraps there, so the block grows rather than losing
+    // words under a neighbour's white box or past the picture's edge. Each text stands where the
+    // design puts it, or lower when the one above took more lines.
+    const auto nizej = [y](double dol, double wiersz) { return std::max(dol, y + wiersz); };
+    double dol = y; // the lowest end of the texts above the remarks
+    double linia = y + 1550;
     if (kl.isEmpty()) {
         u.tekst(5000, y + 250, QStringLiteral("Brak danych klienta w bazie !!!"), 1);
     } else {
         const bool zbiorka = pozycja == 1 || pozycja == 3;
-        const auto potwierdzenieIGodzina = [&] {
+        // The time takes the fourth line of the block's 250-twip lines, or the first free one
+        // under the column's texts; the ticked box stands beside it.
+        const auto potwierdzenieIGodzina = [&](double yc, double szer) {
+            const double yg = nizej(yc, 750);
             if (zbiorka && liczba(w, "Potwierdz") == 1)
-                u.obraz(Obrazek::Image21, -120, y + 570, 432, 432);
-            // The time takes the fourth line of the block's 250-twip lines: at y + 630 it would
-            // cover the client's second phone at y + 500.
+                u.obraz(Obrazek::Image21, -120, yg - 180, 432, 432);
             if (zbiorka && !pole(w, "Godzina").isNull())
-                u.tekst(300, y + 750, tekst(w, "Godzina"));
+                yc = u.wKolumnie(300, yg, szer, tekst(w, "Godzina"));
+            return yc;
+        };
+        // A count line of a column: its picture just before the count's x.
+        const auto ile = [&](Obrazek o, double x, double yLinii, double szer, const QString &t) {
+            u.obraz(o, x - kPrzedTekstem, yLinii - kNadTekstem, kIkona, kIkona);
+            return u.wKolumnie(x, yLinii, szer, QStringLiteral("x") + t);
         };
         const Strona start = strona(w, 1);
         const Strona cel = strona(w, 2);
         if (tekst(w, "Co") == QLatin1String("O")) {
             u.pogrub(true);
-            u.tekst(0, y, QString::number(numerOsoby) + QLatin1Char('.'));
+            u.wKolumnie(0, y, 300, QString::number(numerOsoby) + QLatin1Char('.'));
             u.pogrub(false);
-            u.tekst(300, y, trim({tekst(kl, "Imie"), tekst(kl, "Nazwisko")}));
+            // The client's column ends before the count pictures.
+            constexpr double kKlient = 3600 - kPrzedTekstem - 300 - kOdstepKolumn;
+            double yc = u.wKolumnie(300, y, kKlient, trim({tekst(kl, "Imie"), tekst(kl, "Nazwisko")}));
             // A client without a first phone shows an empty line.
-            u.tekst(300, y + 250, tekst(kl, "Telefon1"));
+            yc = u.wKolumnie(300, nizej(yc, 250), kKlient, tekst(kl, "Telefon1"));
             if (!pole(kl, "Telefon2").isNull())
-                u.tekst(300, y + 500, tekst(kl, "Telefon2"));
-            potwierdzenieIGodzina();
-            const auto ile = [&](Obrazek o, int yLinii, const char *kolumna) {
-                u.obraz(o, 3600 - kPrzedTekstem, yLinii - kNadTekstem, kIkona, kIkona);
-                u.tekst(3600, yLinii, QStringLiteral("x") + tekst(w, kolumna));
-            };
-            ile(Obrazek::Image10, y, "Ilosc");
+                yc = u.wKolumnie(300, nizej(yc, 500), kKlient, tekst(kl, "Telefon2"));
+            dol = std::max(dol, potwierdzenieIGodzina(yc, kKlient));
+            constexpr double kIlosc = 4000 - 3600 - kOdstepKolumn / 2;
+            double yi = ile(Obrazek::Image10, 3600, y, kIlosc, tekst(w, "Ilosc"));
             if (liczba(w, "IloscDB") > 0)
-                ile(Obrazek::Image11, y + 250, "IloscDB");
+                yi = ile(Obrazek::Image11, 3600, nizej(yi, 250), kIlosc, tekst(w, "IloscDB"));
             if (liczba(w, "IloscZ") > 0)
-                ile(Obrazek::Image28, y + 500, "IloscZ");
-            for (const auto &[x, s, bialo] :
-                 {std::tuple{4000, start, false}, std::tuple{7000, cel, true}}) {
-                u.tekst(x, y, s.kraj, 0, bialo);
-                u.tekst(x, y + 250, s.miejsce, 0, bialo);
-                u.tekst(x, y + 500, s.ulica, 0, bialo);
-                u.tekst(x, y + 750, s.telefony, 0, bialo);
-            }
+                yi = ile(Obrazek::Image28, 3600, nizej(yi, 500), kIlosc, tekst(w, "IloscZ"));
+            dol = std::max(dol, yi);
+            for (const auto &[x, szer, s, bialo] :
+                 {std::tuple{4000.0, 3000 - kOdstepKolumn, start, false},
+                  std::tuple{7000.0, 3000.0, cel, true}})
+                dol = std::max(dol, u.kolumna(x, y, szer, {s.kraj, s.miejsce, s.ulica, s.telefony},
+                                              bialo));
         } else {
-            const auto ile = [&](int yLinii, const char *kolumna) {
-                u.obraz(Obrazek::Image11, 300 - kPrzedTekstem, yLinii - kNadTekstem, kIkona,
-                        kIkona);
-                u.tekst(300, yLinii, QStringLiteral("x") + tekst(w, kolumna));
-            };
-            ile(y, "Ilosc");
+            // The counts end before the courier-order mark, or before the sender's column.
+            const bool zlecenie = !pole(w, "NrZP").isNull();
+            const double szerIlosci = (zlecenie ? 600 : 900) - 300 - kOdstepKolumn / 2;
+            double yi = ile(Obrazek::Image11, 300, y, szerIlosci, tekst(w, "Ilosc"));
             if (liczba(w, "IloscDB") > 0)
-                ile(y + 250, "IloscDB");
-            if (!pole(w, "NrZP").isNull())
+                yi = ile(Obrazek::Image11, 300, nizej(yi, 250), szerIlosci, tekst(w, "IloscDB"));
+            if (zlecenie)
                 u.obraz(Obrazek::Image25, 600, y + 60, 150, 570);
-            potwierdzenieIGodzina();
-            u.tekst(900, y,
-                    obetnij(tekst(kl, "Imie") + QLatin1Char(' ') + tekst(kl, "Nazwisko") +
-                            QStringLiteral("   ") + tekst(kl, "Telefon1")));
-            u.tekst(900, y + 250, start.kraj + QLatin1Char(' ') + start.miejsce);
-            u.tekst(900, y + 500, start.ulica);
-            u.tekst(900, y + 750, start.telefony);
-            if (!pole(w, "Nazwisko").isNull())
-                u.tekst(5400, y,
-                        obetnij(tekst(w, "Nazwisko") + QStringLiteral("   ") + tekst(w, "Telefon")),
-                        0, true);
-            u.tekst(5400, y + 250, cel.kraj + QLatin1Char(' ') + cel.miejsce, 0, true);
-            u.tekst(5400, y + 500, cel.ulica, 0, true);
-            u.tekst(5400, y + 750, cel.telefony, 0, true);
+            dol = std::max(dol, potwierdzenieIGodzina(yi, 900 - 300 - kOdstepKolumn));
+            const QStringList nadawca{
+                obetnij(tekst(kl, "Imie") + QLatin1Char(' ') + tekst(kl, "Nazwisko") +
+                        QStringLiteral("   ") + tekst(kl, "Telefon1")),
+                start.kraj + QLatin1Char(' ') + start.miejsce, start.ulica, start.telefony};
+            const QStringList odbiorca{
+                pole(w, "Nazwisko").isNull()
+                    ? QString()
+                    : obetnij(tekst(w, "Nazwisko") + QStringLiteral("   ") + tekst(w, "Telefon")),
+                cel.kraj + QLatin1Char(' ') + cel.miejsce, cel.ulica, cel.telefony};
+            dol = std::max({dol, u.kolumna(900, y, 5400 - 900 - kOdstepKolumn, nadawca),
+                            u.kolumna(5400, y, 10000 - 5400, odbiorca, true)});
         }
 
+        double ya = nizej(dol, 1000);
         if (!pole(w, "Uwagi").isNull())
-            u.tekst(300, y + 1000, QStringLiteral("Uwagi: ") + uwagiWLinii(w));
+            ya = u.wKolumnie(300, ya, 9700, QStringLiteral("Uwagi: ") + uwagiWLinii(w));
+        ya = nizej(ya, 1250);
         const QVariant zaplata = pole(w, "Zaplata");
         const QString slowo = slowoZaplaty(zaplata);
-        if (zaplata.isNull() || zaplata.toInt() != 1) {
-            u.tekst(300, y + 1250,
-                    formatZero(pole(w, "Koszt")) + QStringLiteral(" [PLN]") +
-                        kwotaObca(w, formatZero) + QStringLiteral(" - ") + slowo);
-        } else {
-            u.obraz(Obrazek::Image21, -120, y + 990, 432, 432);
-            u.tekst(300, y + 1250, slowo);
-        }
+        QString kwota = slowo;
+        if (zaplata.isNull() || zaplata.toInt() != 1)
+            kwota = formatZero(pole(w, "Koszt")) + QStringLiteral(" [PLN]") +
+                    kwotaObca(w, formatZero) + QStringLiteral(" - ") + slowo;
+        else
+            u.obraz(Obrazek::Image21, -120, ya - 260, 432, 432);
         const int a1 = liczba(w, "A1");
         const int a2 = liczba(w, "A2");
+        QString przesiadka;
+        double szerPrzesiadki = 0;
         if (a1 > 0 && a2 > 0 && a1 != a2 && etap >= 1 && etap <= 4) {
             const mainwindow::Etap &e = mainwindow::mainState().TabEtapy[etap];
+            przesiadka = e.tekstPrzesiadki + QLatin1Char(' ') +
+                         mainwindow::GetAutoT(e.drugaNoga == 1 ? a1 : a2);
             u.pogrub(true);
-            u.tekst(10000, y + 1250,
-                    e.tekstPrzesiadki + QLatin1Char(' ') +
-                        mainwindow::GetAutoT(e.drugaNoga == 1 ? a1 : a2),
-                    2);
+            szerPrzesiadki = u.szerokosc(przesiadka);
             u.pogrub(false);
         }
+        // The transfer ends the amount's line when both fit on it, else it takes the next one.
+        const bool obok =
+            przesiadka.isEmpty() || u.szerokosc(kwota) + kOdstepKolumn * 2 + szerPrzesiadki <= 9700;
+        double yk = u.wKolumnie(300, ya,
+                                obok && !przesiadka.isEmpty() ? 9700 - szerPrzesiadki - kOdstepKolumn * 2
+                                                              : 9700,
+                                kwota);
+        if (!przesiadka.isEmpty()) {
+            u.pogrub(true);
+            yk = std::max(yk, u.wKolumnie(300, obok ? ya : yk, 9700, przesiadka, 2));
+            u.pogrub(false);
+        }
+        linia = std::max(linia, yk + 50);
     }
     u.gruboscLinii(2);
-    u.linia(0, y + 1550, 10000, y + 1550);
-    return y + 1650;
+    const int dolBloku = int(std::ceil(linia));
+    u.linia(0, dolBloku, 10000, dolBloku);
+    return dolBloku + 100;
 }
 
 } // namespace publishing

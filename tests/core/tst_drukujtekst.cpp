@@ -2,11 +2,13 @@
 
 #include "core/CoreState.h"
 #include "core/DrukujTekst.h"
+#include "core/PapierDrukarki.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
 #include <optional>
 
 using namespace core;
@@ -286,6 +288,42 @@ private Q_SLOTS:
                 }
         QVERIFY(najwyzej >= 100 && najwyzej < 112);
         QVERIFY(najbardziejLewo >= 100 && najbardziejLewo < 106);
+    }
+    // A landscape page reaches the paper turned a quarter one way or the other, or not turned:
+    // each of its margins is the largest of the paper's margins that can land on that side, so
+    // the page keeps inside the printable area in every placement, and no margin is larger.
+    void landscapeMargins_data()
+    {
+        QTest::addColumn<QMarginsF>("paper"); // upright: left, top, right, bottom (points)
+        QTest::newRow("uneven") << QMarginsF(64.8, 14.4, 21.6, 72);
+        QTest::newRow("top the largest") << QMarginsF(10, 90, 12, 18);
+        QTest::newRow("left the largest") << QMarginsF(50, 3, 1, 7);
+        QTest::newRow("right the largest") << QMarginsF(2, 5, 40, 9);
+        QTest::newRow("even") << QMarginsF(12, 12, 12, 12);
+        QTest::newRow("one point") << QMarginsF(1, 1, 1, 1);
+        QTest::newRow("none") << QMarginsF(0, 0, 0, 0);
+    }
+    void landscapeMargins()
+    {
+        QFETCH(QMarginsF, paper);
+        QCOMPARE(marginesyStrony(paper, QPageLayout::Portrait), paper);
+        const QMarginsF m = marginesyStrony(paper, QPageLayout::Landscape);
+        const QRectF strona = QRectF(0, 0, 842, 595).marginsRemoved(m);
+        const double l = paper.left(), t = paper.top(), r = paper.right(), b = paper.bottom();
+        // The paper's margins as each placement puts them on the page's sides.
+        const QList<QMarginsF> ulozenia{QMarginsF(b, l, t, r), QMarginsF(t, r, b, l),
+                                         QMarginsF(l, t, r, b)};
+        for (const QMarginsF &u : ulozenia)
+            QVERIFY2(QRectF(0, 0, 842, 595).marginsRemoved(u).contains(strona),
+                     qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                    .arg(m.left())
+                                    .arg(m.top())
+                                    .arg(m.right())
+                                    .arg(m.bottom())));
+        QCOMPARE(m.left(), std::max({b, t, l}));
+        QCOMPARE(m.top(), std::max({l, r, t}));
+        QCOMPARE(m.right(), std::max({t, b, r}));
+        QCOMPARE(m.bottom(), std::max({r, l, b}));
     }
 };
 

@@ -14,6 +14,7 @@
 #include "mainwindow/Slowniki.h"
 #include "printing/PlanStron.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariantMap>
 #include <QtTest>
@@ -23,6 +24,15 @@ namespace printingtest
 
 inline const QString kWyjazd = QStringLiteral("2026-03-02");
 inline const QString kPowrot = QStringLiteral("2026-03-09");
+
+// The text made exactly n characters long from the words given, repeated as needed.
+inline QString naDlugosc(const QString &slowa, int n)
+{
+    QString t = slowa;
+    while (t.size() < n)
+        t += QLatin1Char(' ') + slowa;
+    return t.left(n).trimmed();
+}
 
 class Fixture
 {
@@ -140,6 +150,82 @@ public:
         for (const QVariant &v : values)
             q.addBindValue(v);
         return q.exec();
+    }
+
+    // A day of the first vehicle whose every text is as long as its window takes it: names of 50,
+    // client phones of 15, booking phones of 20, postcodes, town numbers and house numbers of 10,
+    // towns and streets of 50, remarks of 100 and a country name of 50 characters; ten bookings on
+    // stage 1 (a full page), two on each other stage, all in the foreign order. The words of every
+    // text go to *slowa.
+    void najdluzszyDzien(QSet<QString> *slowa)
+    {
+        const auto zapisz = [slowa](const QString &t) {
+            for (const QString &s : t.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                slowa->insert(s);
+            return t;
+        };
+        const int kraj = core::insertRow(
+            core::ConBaza(), QStringLiteral("TS_Kraj"), {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+            {zapisz(naDlugosc(QStringLiteral("Bundesrepublik Deutschland Freistaat"), 50)),
+             QStringLiteral("EUR")});
+        const int kl = klient(zapisz(naDlugosc(QStringLiteral("Katarzyna-Małgorzata Aleksandra"), 50)),
+                                zapisz(naDlugosc(QStringLiteral("Schmidt-Übermann-Großkopf"), 50)),
+                                zapisz(QStringLiteral("+48 600 100 200")),
+                                zapisz(QStringLiteral("+49 170 555 121")));
+        int lp = 1;
+        for (int etap = 1; etap <= 4; ++etap) {
+            const bool powrot = etap >= 3;
+            const bool zbiorka = etap % 2 == 1;
+            const int ile = etap == 1 ? 10 : 2;
+            for (int i = 0; i < ile; ++i, ++lp) {
+                const bool osoba = i % 2 == 0;
+                QVariantMap w{
+                    {"IDP", kl},
+                    {"Co", osoba ? "O" : "P"},
+                    {"Data", powrot ? kPowrot : kWyjazd},
+                    {"TempKraj", powrot ? 1 : 0},
+                    {"A1", zbiorka ? auto1 : auto2},
+                    {"A2", zbiorka ? auto2 : auto1},
+                    {zbiorka ? "Lp1" : "Lp2", i + 1},
+                    {"Lp", lp},
+                    {"Ilosc", 12},
+                    {"IloscDB", 11},
+                    {"IloscZ", osoba ? 2 : 0},
+                    {"Potwierdz", 1},
+                    {"Godzina", "06:30"},
+                    {"Kraj1", kraj},
+                    {"Kod1", zapisz(QStringLiteral("00-950 WAW"))},
+                    {"Miejscowosc1", zapisz(naDlugosc(QStringLiteral("Frankfurt am Main-Niederrad"), 50))},
+                    {"NrM1", zapisz(QStringLiteral("Dzielnica7"))},
+                    {"Ulica1",
+                     zapisz(naDlugosc(QStringLiteral("Aleja Marszałka Józefa Piłsudskiego"), 50))},
+                    {"Dom1", zapisz(QStringLiteral("106/6 m. 1"))},
+                    {"1Telefon1", zapisz(QStringLiteral("+49 170 555 1217 12"))},
+                    {"1Telefon2", zapisz(QStringLiteral("+48 221 234 567 890"))},
+                    {"Kraj2", kraj},
+                    {"Kod2", zapisz(QStringLiteral("10115 BER1"))},
+                    {"Miejscowosc2", zapisz(naDlugosc(QStringLiteral("Garmisch-Partenkirchen Ost"), 50))},
+                    {"NrM2", zapisz(QStringLiteral("Bezirk 123"))},
+                    {"Ulica2", zapisz(naDlugosc(QStringLiteral("Kurfürstendamm Hinterhof"), 50))},
+                    {"Dom2", zapisz(QStringLiteral("18a/220 II"))},
+                    {"2Telefon1", zapisz(QStringLiteral("+4930123456789012345"))},
+                    {"2Telefon2", zapisz(QStringLiteral("+49 30 1234 5678 90"))},
+                    {"Uwagi", zapisz(naDlugosc(QStringLiteral("Dwie duże walizki, klatka z kotem, "
+                                                              "wózek dziecięcy"),
+                                               100))},
+                    {"Zaplata", i % 3},
+                    {"Koszt", 99999},
+                    {"KosztEU", 99999}};
+                if (!osoba) {
+                    w.insert("Nazwisko",
+                             zapisz(naDlugosc(QStringLiteral("Wiśniewska-Szczepańska Katarzyna"), 50)));
+                    w.insert("Telefon", zapisz(QStringLiteral("+48 600 100 201")));
+                    w.insert("Telefon2", zapisz(QStringLiteral("+48 600 100 202")));
+                    w.insert("NrZP", "K-17");
+                }
+                zgloszenie(w);
+            }
+        }
     }
 
     // A day of the first vehicle with something of every kind, each text of a size that fits its

@@ -11,6 +11,8 @@
 #include "printing/Kolumny.h"
 #include "printing/ListaDnia.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QSet>
 #include <QSqlQuery>
@@ -21,15 +23,6 @@ using printingtest::kWyjazd;
 namespace
 {
 
-// The text made exactly n characters long from the words given, repeated as needed.
-QString naDlugosc(const QString &slowa, int n)
-{
-    QString t = slowa;
-    while (t.size() < n)
-        t += QLatin1Char(' ') + slowa;
-    return t.left(n).trimmed();
-}
-
 // The queues of the test print scheduler, asked of it.
 QStringList kolejki()
 {
@@ -38,82 +31,6 @@ QStringList kolejki()
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'),
                                                               Qt::SkipEmptyParts);
-}
-
-// A day of the first vehicle whose every text is as long as its window takes it: names of 50,
-// client phones of 15, booking phones of 20, postcodes, town numbers and house numbers of 10,
-// towns and streets of 50, remarks of 100 and a country name of 50 characters; ten bookings on
-// stage 1 (a full page), two on each other stage, all in the foreign order. The words of every
-// text go to *slowa.
-void najdluzszyDzien(printingtest::Fixture &f, QSet<QString> *slowa)
-{
-    const auto zapisz = [slowa](const QString &t) {
-        for (const QString &s : t.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            slowa->insert(s);
-        return t;
-    };
-    const int kraj = core::insertRow(
-        core::ConBaza(), QStringLiteral("TS_Kraj"), {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
-        {zapisz(naDlugosc(QStringLiteral("Bundesrepublik Deutschland Freistaat"), 50)),
-         QStringLiteral("EUR")});
-    const int kl = f.klient(zapisz(naDlugosc(QStringLiteral("Katarzyna-Małgorzata Aleksandra"), 50)),
-                            zapisz(naDlugosc(QStringLiteral("Schmidt-Übermann-Großkopf"), 50)),
-                            zapisz(QStringLiteral("+48 600 100 200")),
-                            zapisz(QStringLiteral("+49 170 555 121")));
-    int lp = 1;
-    for (int etap = 1; etap <= 4; ++etap) {
-        const bool powrot = etap >= 3;
-        const bool zbiorka = etap % 2 == 1;
-        const int ile = etap == 1 ? 10 : 2;
-        for (int i = 0; i < ile; ++i, ++lp) {
-            const bool osoba = i % 2 == 0;
-            QVariantMap w{
-                {"IDP", kl},
-                {"Co", osoba ? "O" : "P"},
-                {"Data", powrot ? kPowrot : kWyjazd},
-                {"TempKraj", powrot ? 1 : 0},
-                {"A1", zbiorka ? f.auto1 : f.auto2},
-                {"A2", zbiorka ? f.auto2 : f.auto1},
-                {zbiorka ? "Lp1" : "Lp2", i + 1},
-                {"Lp", lp},
-                {"Ilosc", 12},
-                {"IloscDB", 11},
-                {"IloscZ", osoba ? 2 : 0},
-                {"Potwierdz", 1},
-                {"Godzina", "06:30"},
-                {"Kraj1", kraj},
-                {"Kod1", zapisz(QStringLiteral("00-950 WAW"))},
-                {"Miejscowosc1", zapisz(naDlugosc(QStringLiteral("Frankfurt am Main-Niederrad"), 50))},
-                {"NrM1", zapisz(QStringLiteral("Dzielnica7"))},
-                {"Ulica1",
-                 zapisz(naDlugosc(QStringLiteral("Aleja Marszałka Józefa Piłsudskiego"), 50))},
-                {"Dom1", zapisz(QStringLiteral("106/6 m. 1"))},
-                {"1Telefon1", zapisz(QStringLiteral("+49 170 555 1217 12"))},
-                {"1Telefon2", zapisz(QStringLiteral("+48 221 234 567 890"))},
-                {"Kraj2", kraj},
-                {"Kod2", zapisz(QStringLiteral("10115 BER1"))},
-                {"Miejscowosc2", zapisz(naDlugosc(QStringLiteral("Garmisch-Partenkirchen Ost"), 50))},
-                {"NrM2", zapisz(QStringLiteral("Bezirk 123"))},
-                {"Ulica2", zapisz(naDlugosc(QStringLiteral("Kurfürstendamm Hinterhof"), 50))},
-                {"Dom2", zapisz(QStringLiteral("18a/220 II"))},
-                {"2Telefon1", zapisz(QStringLiteral("+4930123456789012345"))},
-                {"2Telefon2", zapisz(QStringLiteral("+49 30 1234 5678 90"))},
-                {"Uwagi", zapisz(naDlugosc(QStringLiteral("Dwie duże walizki, klatka z kotem, "
-                                                          "wózek dziecięcy"),
-                                           100))},
-                {"Zaplata", i % 3},
-                {"Koszt", 99999},
-                {"KosztEU", 99999}};
-            if (!osoba) {
-                w.insert("Nazwisko",
-                         zapisz(naDlugosc(QStringLiteral("Wiśniewska-Szczepańska Katarzyna"), 50)));
-                w.insert("Telefon", zapisz(QStringLiteral("+48 600 100 201")));
-                w.insert("Telefon2", zapisz(QStringLiteral("+48 600 100 202")));
-                w.insert("NrZP", "K-17");
-            }
-            f.zgloszenie(w);
-        }
-    }
 }
 
 // The words of every page of a PDF.
@@ -161,6 +78,94 @@ private Q_SLOTS:
         QVERIFY(std::abs(t.czesc - czesc) < 1e-9);
     }
 
+    // The floor before a wrap, at every column width from far too narrow to wider than the
+    // text: a text is never set smaller than kNajmniejszyTekst of its size; it stays on one line
+    // while at that size it fits, and only then; wrapped, it is at exactly that size; every line
+    // fits the column at its size (a single letter excepted) and the lines hold every character.
+    void podlogaPrzedZawinieciem_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("words") << "Aleja Marszałka Józefa Piłsudskiego 106/6";
+        QTest::newRow("one long word") << "+4930123456789012345";
+        QTest::newRow("short") << "x12";
+    }
+    void podlogaPrzedZawinieciem()
+    {
+        QFETCH(QString, tekst);
+        // Capitals wider, blanks narrower: widths that are not a character count.
+        const auto miara = [](const QString &s) {
+            double w = 0;
+            for (const QChar c : s)
+                w += c == QLatin1Char(' ') ? 0.5 : c.isUpper() ? 1.3 : 1.0;
+            return w;
+        };
+        const double caly = miara(tekst);
+        const double podloga = printing::kNajmniejszyTekst;
+        const QString bezOdstepow = QString(tekst).remove(QLatin1Char(' '));
+        for (int n = 10; n <= int(caly + 1) * 20; ++n) {
+            const double szer = n / 20.0;
+            const printing::TekstWKolumnie t = printing::ulozWKolumnie(tekst, szer, miara);
+            const QString gdzie = QStringLiteral("column %1: %2 at %3")
+                                      .arg(szer)
+                                      .arg(t.linie.join(QLatin1Char('|')))
+                                      .arg(t.czesc);
+            QVERIFY2(t.czesc >= podloga - 1e-9 && t.czesc <= 1, qPrintable(gdzie));
+            QVERIFY2((t.linie.size() == 1) == (caly * podloga <= szer), qPrintable(gdzie));
+            if (t.linie.size() > 1)
+                QVERIFY2(std::abs(t.czesc - podloga) < 1e-9, qPrintable(gdzie));
+            for (const QString &l : t.linie)
+                QVERIFY2(l.size() == 1 || miara(l) * t.czesc <= szer + 1e-9, qPrintable(gdzie));
+            QCOMPARE(t.linie.join(QString()).remove(QLatin1Char(' ')), bezOdstepow);
+        }
+    }
+
+    // Rows of 1500 twips, ten for a room of nine, on paper that takes the page at a scale: they
+    // are made smaller only while every text stays 6 points on the paper, and the rows that do
+    // not fit then are left for the next sheet; a paper on which the texts are too small at
+    // their size gets them at that size, and says so; rows that must all stand on the page are
+    // drawn smaller to fit, and that is said too.
+    void podlogaRozmiaru_data()
+    {
+        QTest::addColumn<double>("papier");
+        QTest::addColumn<bool>("wszystkie");
+        QTest::addColumn<int>("ile");
+        QTest::addColumn<double>("skala");
+        QTest::addColumn<bool>("czytelne");
+        QTest::newRow("whole page") << 1.0 << false << 10 << 0.9 << true;
+        QTest::newRow("smaller page, still readable") << 0.7 << false << 10 << 0.9 << true;
+        QTest::newRow("the floor holds: one row to the next sheet")
+            << 0.62 << false << 9 << 1.0 << true;
+        QTest::newRow("too small at full size") << 0.5 << false << 9 << 1.0 << false;
+        QTest::newRow("all must stand") << 0.62 << true << 10 << 0.9 << false;
+    }
+    void podlogaRozmiaru()
+    {
+        QFETCH(double, papier);
+        QFETCH(bool, wszystkie);
+        QFETCH(int, ile);
+        QFETCH(double, skala);
+        QFETCH(bool, czytelne);
+        QImage img(100, 100, QImage::Format_RGB32);
+        QPainter painter(&img);
+        painter.setWorldTransform(QTransform::fromScale(papier, papier));
+        core::CelPaintera cel(&painter);
+        cel.ustawCzcionke(QStringLiteral("Arial CE"), 10, false);
+        printing::PisarzWierszy p(cel, 1);
+        const auto uloz = [&] {
+            p.rozmiar(10);
+            QVector<double> konce;
+            for (int i = 1; i <= 10; ++i) {
+                p.tekst(0, 1500 * (i - 1), 9000, QStringLiteral("Wiersz %1").arg(i));
+                konce << 1500.0 * i;
+            }
+            return konce;
+        };
+        QCOMPARE(p.dopasuj(9 * 1500, uloz, wszystkie), ile);
+        QVERIFY2(std::abs(p.skala - skala) < 0.011, qPrintable(QString::number(p.skala)));
+        QCOMPARE(p.czytelne(), czytelne);
+        QVERIFY(p.rysuje);
+    }
+
     void naKolejkach_data()
     {
         QTest::addColumn<QString>("kolejka");
@@ -186,7 +191,7 @@ private Q_SLOTS:
         auto &ms = mainwindow::mainState();
         ms.DrukarkaDomyslna1 = kolejka;
         QSet<QString> dane;
-        najdluzszyDzien(f, &dane);
+        f.najdluzszyDzien(&dane);
         const int przed = cupstest::ostatnieZadanie();
         if (dokument == QLatin1String("passenger list")) {
             printing::ParametryListy p = printingtest::Fixture::parametry();
@@ -198,7 +203,10 @@ private Q_SLOTS:
             QVERIFY(q.exec(QStringLiteral("SELECT ID FROM TS_Zgloszenia ORDER BY ID")));
             while (q.next())
                 id << q.value(0).toInt();
+            // As the preview lays it out when it opens and prints every page.
             printing::ListaDnia lista(id, QStringLiteral("Wyjzdy w dniu: 2026-03-02"));
+            lista.podziel(kolejka);
+            lista.przedDrukiem(kolejka, 1, lista.IloscStron());
             printing::DokumentDrukarki d(kolejka, lista.tytul());
             QString blad;
             for (int s = 1; s <= lista.IloscStron(); ++s)
@@ -226,6 +234,37 @@ private Q_SLOTS:
         QVERIFY2(naklejkitest::wObszarze(
                      pdf, naklejkitest::obszarWydruku(kolejka, QPageLayout::Portrait), &poza),
                  qPrintable(poza));
+
+        // No word is smaller on the paper than the readable size, or the operator was told
+        // before the job, naming the list and the paper; and only then. A word's box runs from
+        // the font's ascent to its descent: 1.117 times its size.
+        const cupstest::Slowo *najmniejsze = nullptr;
+        for (const cupstest::Slowo &w : cupstest::slowa(pdf))
+            if (!najmniejsze || w.yMax - w.yMin < najmniejsze->yMax - najmniejsze->yMin)
+                najmniejsze = &w;
+        QVERIFY(najmniejsze);
+        const double rozmiar = (najmniejsze->yMax - najmniejsze->yMin) / 1.117;
+        const bool czytelne = rozmiar >= printing::kCzytelnyRozmiar - 0.1;
+        QStringList powiedziano;
+        for (const core::MessageRequest &m : f.env.host().messages)
+            powiedziano << m.text;
+        const QString opis = QStringLiteral("smallest \"%1\" on page %2: %3 pt; told: %4")
+                                 .arg(najmniejsze->tekst)
+                                 .arg(najmniejsze->strona)
+                                 .arg(rozmiar)
+                                 .arg(powiedziano.join('|'));
+        if (czytelne) {
+            QVERIFY2(powiedziano.isEmpty(), qPrintable(opis));
+        } else {
+            QVERIFY2(powiedziano.size() == 1, qPrintable(opis));
+            const QString &t = powiedziano.first();
+            QVERIFY2(t.contains(kolejka) &&
+                         t.contains(dokument == QLatin1String("day list")
+                                        ? QStringLiteral("listę zgłoszeń")
+                                        : QStringLiteral("listę przewozową")) &&
+                         t.contains(QStringLiteral(" mm)")),
+                     qPrintable(opis));
+        }
     }
 };
 

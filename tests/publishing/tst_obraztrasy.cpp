@@ -59,7 +59,7 @@ QStringList teksty(const QVector<Rysunek> &r)
 }
 
 // The rectangle a drawing call covers on the picture, in twips: a text from its aligned left
-// edge, its advance wide and its font's line high; a picture its own rectangle; a line its length
+// edge, its advance as the picture draws it wide and its font's line high; a picture its own rectangle; a line its length
 // and its width.
 QRectF prostokat(const Rysunek &r)
 {
@@ -69,7 +69,7 @@ QRectF prostokat(const Rysunek &r)
         wzor.setDotsPerMeterX(3780);
         wzor.setDotsPerMeterY(3780);
         const QFontMetricsF fm(czcionkaObrazu(r.punkty, r.pogrubiony), &wzor);
-        const double w = fm.horizontalAdvance(r.tekst) * 15;
+        const double w = szerokoscTekstu(r.tekst, r.punkty, r.pogrubiony);
         const double lewa = r.punkt.x() - (r.wyrownanie == 1 ? w / 2 : r.wyrownanie == 2 ? w : 0);
         return QRectF(lewa, r.punkt.y(), w, fm.height() * 15);
     }
@@ -99,10 +99,13 @@ QStringList nakladanie(const QVector<Rysunek> &rysunki)
             .arg(p.width())
             .arg(p.height());
     };
+    QVector<QRectF> p;
+    for (const Rysunek &r : rysunki)
+        p << prostokat(r);
     QStringList out;
     for (qsizetype i = 0; i < rysunki.size(); ++i)
         for (qsizetype j = i + 1; j < rysunki.size(); ++j) {
-            const QRectF c = prostokat(rysunki.at(i)).intersected(prostokat(rysunki.at(j)));
+            const QRectF c = p.at(i).intersected(p.at(j));
             if (c.width() > 15 && c.height() > 15)
                 out << opis(rysunki.at(i)) + QStringLiteral(" / ") + opis(rysunki.at(j));
         }
@@ -407,6 +410,48 @@ private Q_SLOTS:
                 QVERIFY2(p.startsWith(podpis.toUpper().left(12)) && p.endsWith(QChar(0x2026)),
                          qPrintable(p));
         }
+    }
+
+    // Every text as long as its window takes it, on every stage and in the foreign order: every
+    // word of the data is on the picture, whole, and no drawn item lies over another.
+    void najdluzszeTeksty()
+    {
+        QSet<QString> slowa;
+        f->najdluzszyDzien(&slowa);
+        listy();
+        const ObrazTrasy o = ulozObrazTrasy(dane());
+        QVERIFY(o.ok());
+        const QString katalog = qEnvironmentVariable("KOLVERA_TEST_STRONY");
+        if (!katalog.isEmpty()) {
+            QDir().mkpath(katalog);
+            narysujObrazTrasy(o).save(QDir(katalog).filePath(QStringLiteral("trasa-najdluzsza.png")));
+        }
+        // The words of the texts that lie on the picture whole.
+        const QRectF obraz(-500, -500, kSzerokoscObrazu * 15, o.wysokosc);
+        QSet<QString> naObrazie;
+        QStringList poza;
+        for (const Rysunek &r : o.rysunki) {
+            if (r.rodzaj != Rysunek::Rodzaj::Tekst)
+                continue;
+            if (!obraz.contains(prostokat(r))) {
+                poza << r.tekst;
+                continue;
+            }
+            for (const QString &s : r.tekst.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                naObrazie.insert(s);
+        }
+        QStringList brak;
+        for (const QString &s : slowa)
+            if (!naObrazie.contains(s))
+                brak << s;
+        brak.sort();
+        QVERIFY2(brak.isEmpty(), qPrintable(QStringLiteral("missing: ") + brak.join('|') +
+                                            QStringLiteral("\nbeyond the edge: ") +
+                                            poza.join('|')));
+        const QStringList n = nakladanie(o.rysunki);
+        QVERIFY2(n.isEmpty(), qPrintable(QStringLiteral("%1 pairs, first:\n").arg(n.size()) +
+                                         n.mid(0, 8).join(QLatin1Char('\n'))));
+        QVERIFY(!narysujObrazTrasy(o).isNull());
     }
 
     // One booking block of a stage section (top y 1500, stage 1 unless stated).

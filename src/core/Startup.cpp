@@ -12,6 +12,7 @@
 #include "core/Paths.h"
 #include "core/PostepStartu.h"
 #include "core/Settings.h"
+#include "core/Umieszczenie.h"
 #include "core/UstawSQL.h"
 #include "core/Utils.h"
 
@@ -91,6 +92,8 @@ QString bladBazy()
 WynikStartu Main(const QString &commandLine, const UslugiStartu &uslugi)
 {
     CoreState &s = state();
+    // Every window from here on opens whole on the screen.
+    pilnujOkien();
 
     // 1-3: the folders and the date format.
     s.KatalogProgramu = katalogProgramu();

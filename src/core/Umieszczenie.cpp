@@ -16,9 +16,9 @@ namespace core
 namespace
 {
 
-// A caption bar and thin borders, as common window systems draw them: what a window is taken
-// to need around it before any window has been framed.
-const QMargins kZwyklaRamka(4, 30, 4, 4);
+// A caption bar and borders as wide as common window systems draw them: what a window is taken
+// to need around it at least, before it has been framed.
+const QMargins kZwyklaRamka(8, 32, 8, 8);
 
 QMargins ramkaWidoczna(const QWidget *okno)
 {
@@ -103,18 +103,21 @@ QRect wObszarze(QRect ramka, const QRect &obszar)
 
 QMargins ramkaOkna(const QWidget *okno)
 {
-    QMargins ramka = ramkaWidoczna(okno);
+    const QMargins ramka = ramkaWidoczna(okno);
     if (!ramka.isNull())
         return ramka;
-    if (const QWidget *glowne = state().oknoGlowne; glowne && glowne != okno) {
-        ramka = ramkaWidoczna(glowne);
-        if (!ramka.isNull())
-            return ramka;
-    }
     // A window without a frame of its own asks for none.
     if (okno->windowFlags().testFlag(Qt::FramelessWindowHint))
         return {};
-    return kZwyklaRamka;
+    // The main window's frame tells what this window system draws, where it draws more than
+    // the common frame (a maximised window's has no borders, so never less than that).
+    QMargins wieksza = kZwyklaRamka;
+    if (const QWidget *glowne = state().oknoGlowne; glowne && glowne != okno) {
+        const QMargins g = ramkaWidoczna(glowne);
+        wieksza = QMargins(qMax(g.left(), wieksza.left()), qMax(g.top(), wieksza.top()),
+                           qMax(g.right(), wieksza.right()), qMax(g.bottom(), wieksza.bottom()));
+    }
+    return wieksza;
 }
 
 void umiescNaEkranie(QWidget *okno)

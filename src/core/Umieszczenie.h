@@ -24,7 +24,7 @@ ObszarEkranu ekranOknaGlownego();
 QRect wObszarze(QRect ramka, const QRect &obszar);
 
 // What the window system adds around a window (caption bar and borders): as framed, or, before
-// it has been, as the main window has it, or a common frame while no window has one yet.
+// it has been, the wider of a common frame and the main window's.
 QMargins ramkaOkna(const QWidget *okno);
 
 // Puts a top-level window whole on the screen of the main window. A window that may be made

@@ -3,13 +3,14 @@
 #include "core/DialogHost.h"
 #include "core/PostepPracy.h"
 
+#include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QVariant>
+#include <QWidget>
 
 #include <array>
 #include <functional>
-
-class QWidget;
 
 // Program-wide values of the start-up, database and shared services. One instance, reached
 // through core::state(); tests reset it with core::resetState().
@@ -90,6 +91,11 @@ struct CoreState {
     std::function<void(QWidget *dialog)> UstawPozycjeOkna;
     // The exchange-rates window's variant: over the lists panel of the third tab.
     std::function<void(QWidget *dialog)> UstawPozycjeOknaWaluty;
+    // The main window while it exists: every window opens on its screen.
+    QPointer<QWidget> oknoGlowne;
+    // Tests: the area of a screen of another size, in place of the one the window system gives
+    // (none: the window system's).
+    QRect ekranZastepczy;
     // Where long copies (archive, day database, packages) show their progress. Not owned; null
     // while no window shows progress.
     ArchiveProgress *postep = nullptr;

@@ -1,13 +1,18 @@
 #include "core/Defaults.h"
 
+#include "core/AktualizacjaBazy.h"
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/Komunikat.h"
+#include "core/KrokiSilnika.h"
+#include "core/PostepPracy.h"
 #include "core/Schema.h"
 
 #include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <optional>
 
 namespace core {
 
@@ -109,7 +114,20 @@ bool tableIsEmpty(QSqlDatabase db, const QString &table)
     return q.exec(QStringLiteral("SELECT ID FROM %1").arg(table)) && !q.next();
 }
 
-void fillUniversalKeys(QSqlDatabase db, const QString &table, const QString &letter)
+// A step over fewer rows ends within a fraction of a second even on a busy machine: it shows
+// nothing. Over more, the start-up window says what runs and how far it is.
+constexpr qint64 kWierszyBezPostepu = 5000;
+
+ArchiveProgress *postepKroku(ArchiveProgress *postep, qint64 wiersze, const QString &tekst)
+{
+    if (!postep || wiersze < kWierszyBezPostepu)
+        return nullptr;
+    postep->setStatus(tekst);
+    return postep;
+}
+
+void fillUniversalKeys(QSqlDatabase db, const QString &table, const QString &letter,
+                       ArchiveProgress *postep)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -119,18 +137,59 @@ void fillUniversalKeys(QSqlDatabase db, const QString &table, const QString &let
     while (q.next())
         ids << q.value(0).toInt();
     q.finish();
+    postep = postepKroku(postep, ids.size(),
+                         QStringLiteral("Nadawanie kluczy uniwersalnych w tabeli %1 - proszę "
+                                        "czekać...")
+                             .arg(table));
     Transaction tx(db);
     QSqlQuery u(db);
     if (!u.prepare(QStringLiteral("UPDATE %1 SET IDUni=? WHERE ID=?").arg(table)))
         return;
-    for (int id : ids) {
-        u.addBindValue(QString::number(id) + letter);
-        u.addBindValue(id);
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        u.addBindValue(QString::number(ids.at(i)) + letter);
+        u.addBindValue(ids.at(i));
         u.exec();
+        if (postep)
+            postep->setValue(int(i * 100 / ids.size()));
     }
     u.finish();
     if (!tx.commit())
         reportWriteFailure(tx.error());
+    if (postep)
+        postep->setValue(100);
+}
+
+// The engine's steps for one row of a Null repair, taken from a large file: the figure shown
+// while the statement runs is an estimate, never 100 before the engine is done.
+constexpr qint64 kKrokowNaWiersz = 60;
+
+void runNullRepair(QSqlDatabase db, const QString &table, const QString &sql,
+                   const QString &condition, ArchiveProgress *postep)
+{
+    qint64 wiersze = 0;
+    if (postep) {
+        QSqlQuery c(db);
+        c.setForwardOnly(true);
+        if (c.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, condition))
+            && c.next())
+            wiersze = c.value(0).toLongLong();
+    }
+    postep = postepKroku(postep, wiersze,
+                         QStringLiteral("Uzupełnianie pustych wartości w tabeli %1 - proszę "
+                                        "czekać...")
+                             .arg(table));
+    std::optional<KrokiSilnika> kroki;
+    if (postep) {
+        const qint64 szacunek = wiersze * kKrokowNaWiersz;
+        kroki.emplace(db, 1000, [postep, szacunek](qint64 zrobione) {
+            postep->setValue(int(qMin<qint64>(99, zrobione * 100 / szacunek)));
+        });
+    }
+    QSqlQuery q(db);
+    q.exec(sql);
+    kroki.reset();
+    if (postep)
+        postep->setValue(100);
 }
 
 // The home country is ID 1 whatever the table's counter says: every price and currency decision
@@ -162,7 +221,15 @@ int homeCountryAtOne(QSqlDatabase db, int id, const DefaultCountry &home)
 
 } // namespace
 
-QStringList nullRepairStatements()
+namespace {
+
+struct NullRepairStatement {
+    QString table;
+    QString sql;
+    QString condition; // the rows it changes
+};
+
+QList<NullRepairStatement> nullRepairs()
 {
     // The tables in the order of their first repair, each with its columns in repair order.
     QStringList tables;
@@ -178,7 +245,7 @@ QStringList nullRepairStatements()
     // column would leave it. The rows are found by a sub-query whose condition is written as
     // the partial index of the bookings' repair has it (IX_Zgloszenia_DoNaprawy), so the engine
     // answers it from that index, which holds only the rows still to repair.
-    QStringList out;
+    QList<NullRepairStatement> out;
     for (const QString &table : tables) {
         QStringList sets;
         QStringList nulls;
@@ -187,9 +254,23 @@ QStringList nullRepairStatements()
             sets << QStringLiteral("%1=COALESCE(%1,%2)").arg(column).arg(r->value);
             nulls << column;
         }
-        out << QStringLiteral("UPDATE %1 SET %2 WHERE ID IN (SELECT ID FROM %1 WHERE %3)")
-                   .arg(table, sets.join(QLatin1Char(',')), nullCondition(nulls));
+        const QString condition = nullCondition(nulls);
+        out << NullRepairStatement{
+            table,
+            QStringLiteral("UPDATE %1 SET %2 WHERE ID IN (SELECT ID FROM %1 WHERE %3)")
+                .arg(table, sets.join(QLatin1Char(',')), condition),
+            condition};
     }
+    return out;
+}
+
+} // namespace
+
+QStringList nullRepairStatements()
+{
+    QStringList out;
+    for (const NullRepairStatement &r : nullRepairs())
+        out << r.sql;
     return out;
 }
 
@@ -227,6 +308,11 @@ QList<QPair<QString, QVariant>> settingsDefaults(const QSqlRecord &row, const QD
 }
 
 void UstawDomyslne()
+{
+    UstawDomyslne(nullptr);
+}
+
+void UstawDomyslne(ArchiveProgress *postep)
 {
     QSqlDatabase db = ConBaza();
     // Desks starting together on one empty server database: one writes the defaults and the
@@ -307,15 +393,13 @@ void UstawDomyslne()
         Komunikat(firstRunNotice(), 2, 64, QString(), 1);
 
     // 6: Null repairs.
-    for (const QString &sql : nullRepairStatements()) {
-        QSqlQuery q(db);
-        q.exec(sql);
-    }
+    for (const NullRepairStatement &r : nullRepairs())
+        runNullRepair(db, r.table, r.sql, r.condition, postep);
 
     // 7: universal keys. Without a database letter the keys stay Null until one is set.
     if (!letter.isEmpty()) {
-        fillUniversalKeys(db, QStringLiteral("TS_Klienci"), letter);
-        fillUniversalKeys(db, QStringLiteral("TS_Zgloszenia"), letter);
+        fillUniversalKeys(db, QStringLiteral("TS_Klienci"), letter, postep);
+        fillUniversalKeys(db, QStringLiteral("TS_Zgloszenia"), letter, postep);
     }
 }
 

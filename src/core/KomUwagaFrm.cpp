@@ -2,16 +2,16 @@
 
 #include "core/Komunikat.h"
 #include "core/Twips.h"
+#include "core/Umieszczenie.h"
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QGuiApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScreen>
 
 namespace core
 {
@@ -59,12 +59,10 @@ QFont czcionkaFormularza(qreal punkty)
     return f;
 }
 
+// The screen of the main window, where every message opens.
 QRect ekranTwips()
 {
-    QScreen *ekran = QGuiApplication::primaryScreen();
-    if (!ekran)
-        return rectToTwips(QRect(0, 0, 1024, 768));
-    return rectToTwips(ekran->geometry());
+    return rectToTwips(ekranOknaGlownego().caly);
 }
 
 QString liniePodzielone(const QString &text)
@@ -73,6 +71,28 @@ QString liniePodzielone(const QString &text)
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;
+}
+
+// Lines wider than `szerokosc` pixels broken at their blanks so that each fits, where a word
+// allows; the others as they are.
+QString zawinDoSzerokosci(const QString &tekst, const QFontMetrics &fm, int szerokosc)
+{
+    QStringList wynik;
+    for (const QString &linia : liniePodzielone(tekst).split(QLatin1Char('\n'))) {
+        QString biezaca;
+        for (const QString &slowo : linia.split(QLatin1Char(' '))) {
+            const QString dluzsza =
+                biezaca.isEmpty() ? slowo : biezaca + QLatin1Char(' ') + slowo;
+            if (!biezaca.isEmpty() && fm.horizontalAdvance(dluzsza) > szerokosc) {
+                wynik << biezaca;
+                biezaca = slowo;
+            } else {
+                biezaca = dluzsza;
+            }
+        }
+        wynik << biezaca;
+    }
+    return wynik.join(QLatin1Char('\n'));
 }
 
 Qt::Alignment wyrownanie(int alignment)
@@ -264,9 +284,18 @@ void KomUwagaFrm::ustaw(const MessageRequest &request)
     Label1->setAlignment(wyrownanie(request.alignment));
     ustawEtykiete(request.text);
 
-    // Tested once: a broken text that is still too wide is shown at its full width.
-    if (tekstZaSzeroki(rozmiarEtykiety().width(), ekranTwips().width()))
-        ustawEtykiete(WrapText(request.text));
+    // Tested once: a broken text that is still too wide is shown at its full width, as long as
+    // the screen holds it; a line wider than that is broken at its blanks as well, so that no
+    // word of a message lies off the screen.
+    if (tekstZaSzeroki(rozmiarEtykiety().width(), ekranTwips().width())) {
+        const QString zawiniety = WrapText(request.text);
+        ustawEtykiete(zawiniety);
+        const int miejsce = ekranOknaGlownego().dostepny.width()
+                            - twipsToPixels(EtykietaLewa + 750) - ramkaOkna(this).left()
+                            - ramkaOkna(this).right();
+        if (Label1->width() > miejsce)
+            ustawEtykiete(zawinDoSzerokosci(zawiniety, Label1->fontMetrics(), miejsce));
+    }
 
     m_uklad = ukladKomunikatu(rozmiarEtykiety(), request.question);
     setTwipsGeometry(Command1, m_uklad.przycisk1Lewa, m_uklad.przyciskGora, SzerokoscPrzycisku,

@@ -16,6 +16,8 @@ namespace
 // Between two drawings of the window while the figure stands still (an engine's step that
 // takes long on its own): often enough to look alive, seldom enough to cost nothing.
 constexpr int kOdstepMs = 100;
+// The text keeps its width; a longer one takes more lines, and the window grows to hold them.
+constexpr int kSzerokoscTekstu = 420;
 
 // The window itself: its close box does nothing, the start-up closes it.
 class OknoPostepu : public QWidget
@@ -57,7 +59,7 @@ void PostepStartu::pokaz()
         m_tekst = new QLabel(m_okno.get());
         m_tekst->setObjectName(QStringLiteral("Tekst"));
         m_tekst->setWordWrap(true);
-        m_tekst->setMinimumWidth(420);
+        m_tekst->setFixedWidth(kSzerokoscTekstu);
         m_pasek = new QProgressBar(m_okno.get());
         m_pasek->setObjectName(QStringLiteral("Pasek"));
         m_pasek->setRange(0, 100);
@@ -75,8 +77,15 @@ void PostepStartu::setStatus(const QString &text)
 {
     pokaz();
     m_tekst->setText(text);
+    m_tekst->setFixedHeight(m_tekst->heightForWidth(kSzerokoscTekstu));
+    m_okno->adjustSize();
     m_pasek->setValue(0);
     obsluz();
+}
+
+bool PostepStartu::widoczne() const
+{
+    return m_okno && m_okno->isVisible();
 }
 
 void PostepStartu::setValue(int percent)

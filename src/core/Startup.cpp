@@ -12,6 +12,7 @@
 #include "core/Paths.h"
 #include "core/PostepStartu.h"
 #include "core/Settings.h"
+#include "core/Umieszczenie.h"
 #include "core/UstawSQL.h"
 #include "core/Utils.h"
 
@@ -91,6 +92,8 @@ QString bladBazy()
 WynikStartu Main(const QString &commandLine, const UslugiStartu &uslugi)
 {
     CoreState &s = state();
+    // Every window from here on opens whole on the screen.
+    pilnujOkien();
 
     // 1-3: the folders and the date format.
     s.KatalogProgramu = katalogProgramu();
@@ -124,6 +127,9 @@ WynikStartu Main(const QString &commandLine, const UslugiStartu &uslugi)
         lacznik = wlasnyLacznik.get();
     }
 
+    // Shown from the first long step of the database's preparation until the main window is
+    // there; nothing of it while no step is long.
+    PostepStartu postep;
     bool ponownie = false;
     for (;;) {
         // 6: the server set-up; ODBC.ini makes every run a server run.
@@ -135,14 +141,11 @@ WynikStartu Main(const QString &commandLine, const UslugiStartu &uslugi)
         // 7-8: the main database and its schema.
         OpenBaza(0);
         if (bazaOtwarta()) {
-            {
-                // Shown only when an upgrade runs; gone before anything else is shown.
-                PostepStartu postep;
-                UpgradeBaza(&postep);
-            }
+            UpgradeBaza(&postep);
             if (ConBaza().isOpen())
                 break;
         }
+        postep.setVisible(false);
         // Nothing runs on a closed connection: the user chooses the type again or ends.
         const QString blad = bladBazy();
         QString tekst = QStringLiteral("Nie można otworzyć bazy danych.");
@@ -160,13 +163,16 @@ WynikStartu Main(const QString &commandLine, const UslugiStartu &uslugi)
     }
 
     // 9: first-run defaults; a clear options password becomes a hash.
-    UstawDomyslne();
+    UstawDomyslne(&postep);
     MigrujHasloOpcji();
 
     // 10-11: the monitors and the main window.
     s.JestDrugiMonitor = DrugiMonitor();
     if (!uslugi.pokazOknoGlowne)
         return WynikStartu::BezOknaGlownego;
+    // The main window reads its lists from the file just prepared: the window stays meanwhile.
+    if (postep.widoczne())
+        postep.setStatus(QStringLiteral("Otwieranie okna programu - proszę czekać..."));
     uslugi.pokazOknoGlowne();
     return WynikStartu::OknoGlowne;
 }

@@ -40,8 +40,8 @@ enum class WynikStartu {
 // command line is "RESET"), the server set-up, the main database with its schema and first-run
 // defaults, the operator's details and the monitor count. When the main database cannot be
 // opened, the error is shown and the type choice offered again, or the program ends. An upgrade
-// of the database shows a window with what it does and how far it is (PostepStartu) from its
-// beginning to its end.
+// of the database, and a fill of empty values over many rows, shows a window with what it does
+// and how far it is (PostepStartu), which stays until the main window is shown.
 WynikStartu Main(const QString &commandLine, const UslugiStartu &uslugi = {});
 
 } // namespace core

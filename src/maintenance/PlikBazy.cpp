@@ -1,5 +1,6 @@
 #include "maintenance/PlikBazy.h"
 
+#include "core/AktualizacjaBazy.h"
 #include "core/BlokadaPliku.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
@@ -7,6 +8,7 @@
 #include "core/DialogHost.h"
 #include "core/HasloForm.h"
 #include "core/Komunikat.h"
+#include "core/PostepStartu.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Slowniki.h"
 #include "maintenance/Archiwum.h"
@@ -225,10 +227,14 @@ WynikImportu ImportujBaze(QWidget *owner)
         return WynikImportu::Odmowa;
     }
 
-    // The new file as at start-up: its schema, its defaults, its options password.
+    // The new file as at start-up: its schema, its defaults, its options password, with the
+    // start-up window while a step of them is long.
     core::OpenBaza(0);
-    core::UpgradeBaza();
-    core::UstawDomyslne();
+    {
+        core::PostepStartu postep;
+        core::UpgradeBaza(&postep);
+        core::UstawDomyslne(&postep);
+    }
     core::MigrujHasloOpcji();
     mainwindow::wczytajUstawienia();
     mainwindow::wczytajKraje();

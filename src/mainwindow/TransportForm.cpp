@@ -8,6 +8,7 @@
 #include "core/ProcessLauncher.h"
 #include "core/Settings.h"
 #include "core/Twips.h"
+#include "core/Umieszczenie.h"
 #include "core/Utils.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
@@ -24,7 +25,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,7 +36,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableWidget>
@@ -74,6 +73,7 @@ QPushButton *przyciskPaska(QWidget *bar, const QString &name, const QString &cap
 TransportForm::TransportForm(QWidget *parent) : OknoGlowne(parent)
 {
     g_instancja = this;
+    core::state().oknoGlowne = this;
     setObjectName(QStringLiteral("TransportForm"));
     setWindowTitle(QStringLiteral("Kolvera"));
     setFont(czcionkaOkna());
@@ -363,16 +363,9 @@ void TransportForm::Form_Load()
         const bool zaladowana = r.MapaForm_Load && r.MapaForm_Load(*this);
         s.WynikOK = zaladowana ? -1 : 0;
         ms.MapaAktywna = zaladowana;
-        if (zaladowana && r.MapaForm_Show) {
-            const QScreen *ekran = QGuiApplication::primaryScreen();
-            const QRect g = ekran ? ekran->geometry() : QRect(0, 0, 1024, 768);
-            if (s.JestDrugiMonitor)
-                r.MapaForm_Show(QRect(g.x() + g.width(), g.y(), g.width(), g.height()), true);
-            else
-                r.MapaForm_Show(QRect(g.x() + g.width() / 2, g.y() + g.height() / 2, g.width() / 2,
-                                      g.height() / 2),
-                                false);
-        }
+        if (zaladowana && r.MapaForm_Show)
+            r.MapaForm_Show(miejsceMapy(core::ekranOknaGlownego().caly, s.JestDrugiMonitor),
+                            s.JestDrugiMonitor);
     }
     // Without a map every dialog opens centred, as with a map on its own monitor.
     if (!ms.MapaAktywna)
@@ -674,10 +667,7 @@ void TransportForm::UstawPozycjeOkna(QWidget *dialog) const
         return;
     const core::CoreState &s = core::state();
     if (s.JestDrugiMonitor || s.TrybOkna == QLatin1String("UstawStart")) {
-        const QScreen *ekran = QGuiApplication::primaryScreen();
-        if (!ekran)
-            return;
-        const QRect g = ekran->geometry();
+        const QRect g = core::ekranOknaGlownego().caly;
         const QSize d = dialog->frameGeometry().size();
         dialog->move(g.x() + (g.width() - d.width()) / 2, g.y() + (g.height() - d.height()) / 2);
         return;

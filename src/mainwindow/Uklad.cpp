@@ -434,3 +434,16 @@ WynikUkladu obliczUklad(const WejscieUkladu &in)
 }
 
 } // namespace mainwindow
+
+namespace mainwindow
+{
+
+QRect miejsceMapy(const QRect &ekran, bool drugiMonitor)
+{
+    if (drugiMonitor)
+        return QRect(ekran.x() + ekran.width(), ekran.y(), ekran.width(), ekran.height());
+    return QRect(ekran.x() + ekran.width() / 2, ekran.y() + ekran.height() / 2, ekran.width() / 2,
+                 ekran.height() / 2);
+}
+
+} // namespace mainwindow

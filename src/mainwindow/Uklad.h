@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QRect>
 #include <QRectF>
 #include <QSet>
 #include <QString>
@@ -34,6 +35,10 @@ struct WynikUkladu {
 // width or height is refused and the control keeps its former value; every later rule still
 // runs with the values its inputs have.
 WynikUkladu obliczUklad(const WejscieUkladu &in);
+
+// Where the map window opens for a screen of this area: with two monitors, maximised on the
+// one right of it (the rectangle names that one); else in the screen's lower-right quarter.
+QRect miejsceMapy(const QRect &ekran, bool drugiMonitor);
 
 // The design rectangle of every control the main window lays out (twips, relative to the
 // container); the window is built from it.

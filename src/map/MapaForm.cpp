@@ -118,10 +118,15 @@ void PanelMapy::mouseMoveEvent(QMouseEvent *event)
 
 // ---- window ----
 
+namespace
+{
+const QString kTytulOkna = QStringLiteral("Mapa Europy");
+} // namespace
+
 MapaForm::MapaForm(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MapaForm"));
-    setWindowTitle(QStringLiteral("Mapa Europy"));
+    setWindowTitle(kTytulOkna);
     // On top of the program's other windows, and shown without taking the focus.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setAttribute(Qt::WA_ShowWithoutActivating, true);
@@ -534,6 +539,12 @@ bool MapaForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Picture3 && event->type() == QEvent::Resize)
         ulozPanelPlanowania();
+    // A pick shows its booking in the caption while its panel is open; closed (not only hidden
+    // with the window), the window's own caption comes back.
+    if (event->type() == QEvent::Hide
+        && (watched == Picture1 || watched == Picture2 || watched == Picture3)
+        && Picture1->isHidden() && Picture2->isHidden() && Picture3->isHidden())
+        setWindowTitle(kTytulOkna);
     // The window the map serves opens, closes or changes its size.
     if ((event->type() == QEvent::Show || event->type() == QEvent::Hide ||
          event->type() == QEvent::Resize) &&

@@ -30,9 +30,20 @@
 #include "map/RoadNetwork.h"
 #include "core/KomUwagaFrm.h"
 #include "reports/KurierSzukaj.h"
+#include "core/DrukarkaD.h"
+#include "core/HasloForm.h"
+#include "core/JakaBaza.h"
+#include "core/Kalendarz.h"
+#include "core/ODBCIni.h"
+#include "core/Umieszczenie.h"
+#include "dictionaries/KwotaObca.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/Rozszerzenia.h"
+#include "map/MapaPodlaczenie.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -40,6 +51,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
@@ -334,6 +346,154 @@ const QSize kDuzy(1920, 1080);
 // Opens a window of the main window's for the client given.
 using OtworzOkno = std::function<QWidget *(mainwindow::TransportForm &, int klient)>;
 
+// The windows the main window opens from its bar and its side panel.
+struct OknoPodrzedne {
+    const char *nazwa;
+    OtworzOkno otworz;
+    bool zObcieciem; // also controls cut off by their frames
+};
+
+QList<OknoPodrzedne> oknaPaska()
+{
+    using mainwindow::TransportForm;
+    using reports::ZestawienieWyjazdow;
+    QList<OknoPodrzedne> out;
+    const auto wiersz = [&out](const char *nazwa, OtworzOkno o, bool zObcieciem = true) {
+        out.append({nazwa, std::move(o), zObcieciem});
+    };
+    wiersz("klient", [](TransportForm &, int klient) -> QWidget * {
+        core::state().TrybOkna = QStringLiteral("PoprawKlient");
+        return booking::zaladujKlientForm(klient);
+    });
+    wiersz("kraje",
+           [](TransportForm &t, int) -> QWidget * { return new dictionaries::KrajForm(&t); });
+    wiersz("regiony",
+           [](TransportForm &t, int) -> QWidget * { return new dictionaries::RegionForm(&t); });
+    wiersz("samochody", [](TransportForm &t, int) -> QWidget * {
+        return new dictionaries::SamochodyForm(&t);
+    });
+    wiersz("kierowcy", [](TransportForm &t, int) -> QWidget * {
+        return new dictionaries::KierowcaForm(&t);
+    });
+    wiersz("waluty",
+           [](TransportForm &t, int) -> QWidget * { return new dictionaries::WalutyForm(&t); });
+    wiersz("ustawienia", [](TransportForm &t, int) -> QWidget * {
+        return new maintenance::UstawieniaForm(&t);
+    });
+    wiersz(
+        "zestawienie1",
+        [](TransportForm &t, int) -> QWidget * {
+            return new ZestawienieWyjazdow(ZestawienieWyjazdow::Rodzaj::WgKlienta, &t);
+        },
+        false);
+    wiersz(
+        "zestawienie2",
+        [](TransportForm &t, int) -> QWidget * { return new reports::Zestawienie2(&t); },
+        false);
+    wiersz(
+        "zestawienie3",
+        [](TransportForm &t, int) -> QWidget * {
+            return new ZestawienieWyjazdow(ZestawienieWyjazdow::Rodzaj::ZAdresami, &t);
+        },
+        false);
+    wiersz(
+        "zestawienie4",
+        [](TransportForm &t, int) -> QWidget * { return new reports::Zestawienie4(&t); },
+        false);
+    wiersz("przelewy",
+           [](TransportForm &t, int) -> QWidget * { return new reports::PrzelewyForm(&t); });
+    return out;
+}
+
+
+// The main window over a client with a booking, its stop and the countries read: what the
+// windows opened from it show. `klient` is the client.
+bool klientZWyjazdem(KolejnoscFixture &f, int &klient)
+{
+    if (!f.otworzKolejnosc())
+        return false;
+    klient = listytest::dodajKlienta(
+        core::ConBaza(), "Adamczyk-Wiśniewska", "Małgorzata Katarzyna", "+48600100200",
+        listytest::nul(), "Kraków-Nowa Huta", "stały klient", listytest::nul(), 1, "31-001");
+    f.stop(klient, KolejnoscFixture::D, 0, 1, f.kr1, 1, QStringLiteral("Kraków-Nowa Huta"));
+    return klient > 0 && mainwindow::wczytajKraje();
+}
+
+// A message as the dialog host shows it, not yet shown.
+QWidget *komunikat(const QString &tekst, bool pytanie = false)
+{
+    core::MessageRequest m;
+    m.text = tekst;
+    m.alignment = 2;
+    m.icon = pytanie ? 128 : 16;
+    m.question = pytanie;
+    auto *okno = new core::KomUwagaFrm;
+    okno->ustaw(m);
+    return okno;
+}
+
+// Every window and message the program opens, each at the place its own rules give it: the
+// side windows, the edit windows, the map, the small dialogs and messages of every width.
+QList<OknoPodrzedne> wszystkieOkna()
+{
+    using mainwindow::TransportForm;
+    QList<OknoPodrzedne> out = oknaPaska();
+    const auto wiersz = [&out](const char *nazwa, OtworzOkno o) {
+        out.append({nazwa, std::move(o), false});
+    };
+    wiersz("wyjazd", [](TransportForm &, int klient) -> QWidget * {
+        core::state().TrybOkna = QStringLiteral("NowyWyjazd");
+        core::state().WyboryList[2] = -1;
+        return booking::zaladujZgloszenieForm(klient, 0);
+    });
+    wiersz("mapa", [](TransportForm &, int) -> QWidget * {
+        QFile::link(maptest::shippedDataFolder(),
+                    QDir(core::state().KatalogProgramu).filePath(QStringLiteral("Mapa")));
+        const auto &r = mainwindow::rozszerzenia();
+        if (!r.ChecForMapPoin() || !map::zaladujOknoMapy() || !r.MapaForm_Show)
+            return nullptr;
+        mainwindow::mainState().MapaAktywna = true;
+        r.MapaForm_Show(mainwindow::miejsceMapy(core::ekranOknaGlownego().caly, false), false);
+        return map::mapState().okno;
+    });
+    wiersz("kurier-szukaj", [](TransportForm &t, int) -> QWidget * {
+        return new reports::KurierSzukaj(&t);
+    });
+    wiersz("kalendarz-przy-prawej-krawedzi", [](TransportForm &t, int) -> QWidget * {
+        // A date box at the right end of the window: its picker opens left of its right edge.
+        auto *k = new core::Kalendarz;
+        k->move(t.geometry().right() - 60, t.geometry().bottom() - 120);
+        return k;
+    });
+    wiersz("haslo", [](TransportForm &, int) -> QWidget * { return new core::HasloForm; });
+    wiersz("typ-bazy", [](TransportForm &, int) -> QWidget * { return new core::JakaBaza(1); });
+    wiersz("polaczenie-odbc", [](TransportForm &, int) -> QWidget * { return new core::ODBCIni; });
+    wiersz("drukarka", [](TransportForm &, int) -> QWidget * {
+        return new core::DrukarkaD(QString());
+    });
+    wiersz("komunikat-krotki", [](TransportForm &, int) -> QWidget * {
+        return komunikat(QStringLiteral("Nie wskazano lokalizacji - Popraw!"));
+    });
+    wiersz("komunikat-kwota", [](TransportForm &, int) -> QWidget * {
+        return komunikat(dictionaries::kwotaPozaZakresem(
+                             QStringLiteral("Cena przewozu osoby w walucie obcej"))
+                         + QStringLiteral(" - Popraw!"));
+    });
+    wiersz("komunikat-naklejki", [](TransportForm &, int) -> QWidget * {
+        return komunikat(QStringLiteral("Na drukarce Biuro_HP_LaserJet_Pro_M404dn nie zmieszczą "
+                                        "się w całości naklejki bagażowe w miejscach arkusza "
+                                        "(wiersz/kolumna): 1/1, 1/2, 1/3, 7/1, 7/2, 7/3.\rNa tych "
+                                        "naklejkach część tekstu nie zostanie wydrukowana."));
+    });
+    wiersz("pytanie", [](TransportForm &, int) -> QWidget * {
+        return komunikat(QStringLiteral("Koszt zgłoszenia różni się od kosztu sugerowanego "
+                                        "przez program o więcej niż połowę kwoty")
+                             + QChar(13) + QChar(13) + QStringLiteral("Czy tak ma pozostać ?"),
+                         true);
+    });
+    return out;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(OtworzOkno)
@@ -615,71 +775,68 @@ private slots:
 
     void oknaPodrzedne_data()
     {
-        using mainwindow::TransportForm;
-        using reports::ZestawienieWyjazdow;
         QTest::addColumn<OtworzOkno>("otworz");
         // A summary shows its choices alone until it has run; then it grows to its rows.
         QTest::addColumn<bool>("zObcieciem");
-        const auto wiersz = [](const char *nazwa, OtworzOkno o, bool zObcieciem = true) {
-            QTest::newRow(nazwa) << o << zObcieciem;
-        };
-        wiersz("klient", [](TransportForm &, int klient) -> QWidget * {
-            core::state().TrybOkna = QStringLiteral("PoprawKlient");
-            return booking::zaladujKlientForm(klient);
-        });
-        wiersz("kraje",
-               [](TransportForm &t, int) -> QWidget * { return new dictionaries::KrajForm(&t); });
-        wiersz("regiony",
-               [](TransportForm &t, int) -> QWidget * { return new dictionaries::RegionForm(&t); });
-        wiersz("samochody", [](TransportForm &t, int) -> QWidget * {
-            return new dictionaries::SamochodyForm(&t);
-        });
-        wiersz("kierowcy", [](TransportForm &t, int) -> QWidget * {
-            return new dictionaries::KierowcaForm(&t);
-        });
-        wiersz("waluty",
-               [](TransportForm &t, int) -> QWidget * { return new dictionaries::WalutyForm(&t); });
-        wiersz("ustawienia", [](TransportForm &t, int) -> QWidget * {
-            return new maintenance::UstawieniaForm(&t);
-        });
-        wiersz(
-            "zestawienie1",
-            [](TransportForm &t, int) -> QWidget * {
-                return new ZestawienieWyjazdow(ZestawienieWyjazdow::Rodzaj::WgKlienta, &t);
-            },
-            false);
-        wiersz(
-            "zestawienie2",
-            [](TransportForm &t, int) -> QWidget * { return new reports::Zestawienie2(&t); },
-            false);
-        wiersz(
-            "zestawienie3",
-            [](TransportForm &t, int) -> QWidget * {
-                return new ZestawienieWyjazdow(ZestawienieWyjazdow::Rodzaj::ZAdresami, &t);
-            },
-            false);
-        wiersz(
-            "zestawienie4",
-            [](TransportForm &t, int) -> QWidget * { return new reports::Zestawienie4(&t); },
-            false);
-        wiersz("przelewy",
-               [](TransportForm &t, int) -> QWidget * { return new reports::PrzelewyForm(&t); });
+        for (const OknoPodrzedne &o : oknaPaska())
+            QTest::newRow(o.nazwa) << o.otworz << o.zObcieciem;
     }
     void oknaPodrzedne()
     {
         QFETCH(OtworzOkno, otworz);
         QFETCH(bool, zObcieciem);
         KolejnoscFixture f;
-        QVERIFY(f.otworzKolejnosc());
-        const int k = listytest::dodajKlienta(
-            core::ConBaza(), "Adamczyk-Wiśniewska", "Małgorzata Katarzyna", "+48600100200",
-            listytest::nul(), "Kraków-Nowa Huta", "stały klient", listytest::nul(), 1, "31-001");
-        f.stop(k, KolejnoscFixture::D, 0, 1, f.kr1, 1, QStringLiteral("Kraków-Nowa Huta"));
-        QVERIFY(mainwindow::wczytajKraje());
+        int k = 0;
+        QVERIFY(klientZWyjazdem(f, k));
         std::unique_ptr<QWidget> w(otworz(*f.t, k));
         QVERIFY(w);
         w->show();
         sprawdz(w.get(), QString::fromLatin1(QTest::currentDataTag()), zObcieciem);
+        f.env.host().messages.clear();
+    }
+
+    // Every window and message on the screens an operator meets: each opens whole on the
+    // screen that holds the main window (maximised there), its caption bar included.
+    void oknaCaleNaEkranie_data()
+    {
+        QTest::addColumn<QSize>("ekran");
+        QTest::addColumn<OtworzOkno>("otworz");
+        for (const QSize ekran : {QSize(1024, 768), QSize(1366, 768)})
+            for (const OknoPodrzedne &o : wszystkieOkna())
+                QTest::addRow("%s, %dx%d", o.nazwa, ekran.width(), ekran.height())
+                    << ekran << o.otworz;
+    }
+    void oknaCaleNaEkranie()
+    {
+        QFETCH(QSize, ekran);
+        QFETCH(OtworzOkno, otworz);
+        KolejnoscFixture f;
+        int k = 0;
+        QVERIFY(klientZWyjazdem(f, k));
+
+        const QRect obszar(QPoint(0, 0), ekran);
+        core::state().ekranZastepczy = obszar;
+        f.t->setGeometry(obszar.marginsRemoved(core::ramkaOkna(f.t.get())));
+        core::pilnujOkien(true);
+        const auto koniec = qScopeGuard([] {
+            core::pilnujOkien(false);
+            core::state().ekranZastepczy = QRect();
+            mainwindow::mainState().Zamykanie = true;
+        });
+
+        std::unique_ptr<QWidget> w(otworz(*f.t, k));
+        QVERIFY(w);
+        if (!w->isVisible())
+            w->show();
+        QTest::qWait(20);
+        zrzut(w.get(), QString::fromLatin1(QTest::currentDataTag()));
+        const QRect zewnatrz = w->geometry().marginsAdded(core::ramkaOkna(w.get()));
+        QVERIFY2(obszar.contains(zewnatrz),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(zewnatrz.x())
+                                .arg(zewnatrz.y())
+                                .arg(zewnatrz.width())
+                                .arg(zewnatrz.height())));
         f.env.host().messages.clear();
     }
 };

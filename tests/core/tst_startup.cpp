@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/JakaBaza.h"
 #include "core/ProcessLauncher.h"
+#include "core/Schema.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/TlumaczeniaQt.h"
@@ -11,6 +12,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QApplication>
 #include <QLabel>
@@ -60,6 +62,59 @@ public:
 };
 
 const QString kBrak = QStringLiteral("<brak>");
+
+// The start-up window as it stood at one moment the start let the program's events through.
+struct Chwila {
+    qint64 ms; // since the start began
+    bool widoczne;
+    QString tekst;
+    int procent;
+    bool caly; // its text has the room its lines need, inside the window
+};
+
+QWidget *oknoPostepu()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("PostepStartu"))
+            return w;
+    return nullptr;
+}
+
+bool widocznePostepu()
+{
+    const QWidget *w = oknoPostepu();
+    return w && w->isVisible();
+}
+
+// Looks at the start-up window whenever the start lets the program's events through.
+class ProbkiPostepu
+{
+public:
+    ProbkiPostepu()
+    {
+        m_czas.start();
+        QObject::connect(&m_probka, &QTimer::timeout, [this] {
+            QWidget *w = oknoPostepu();
+            if (!w)
+                return;
+            auto *tekst = w->findChild<QLabel *>(QStringLiteral("Tekst"));
+            auto *pasek = w->findChild<QProgressBar *>(QStringLiteral("Pasek"));
+            if (!tekst || !pasek)
+                return;
+            const QRect wOknie(tekst->mapTo(w, QPoint(0, 0)), tekst->size());
+            const bool caly = tekst->height() >= tekst->heightForWidth(tekst->width())
+                              && w->rect().contains(wOknie);
+            chwile << Chwila{m_czas.elapsed(), w->isVisible(), tekst->text(), pasek->value(), caly};
+        });
+        m_probka.start(0);
+    }
+    qint64 ms() const { return m_czas.elapsed(); }
+    QList<Chwila> chwile;
+
+private:
+    QElapsedTimer m_czas;
+    QTimer m_probka;
+};
 
 } // namespace
 
@@ -286,8 +341,8 @@ private Q_SLOTS:
             QSqlQuery q(ConBaza());
             // The engine builds an index over this many clients in a few hundred thousand steps.
             QVERIFY(q.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE "
-                           "i<20000) INSERT INTO TS_Klienci (Nazwisko, Imie) "
-                           "SELECT 'Nowak' || (i % 977), 'Jan' || i FROM n"));
+                           "i<20000) INSERT INTO TS_Klienci (Nazwisko, Imie, IDUni) "
+                           "SELECT 'Nowak' || (i % 977), 'Jan' || i, i || 'A' FROM n"));
             if (older) {
                 QVERIFY(q.exec("DROP INDEX IX_Klienci_Nazwy"));
                 QVERIFY(q.exec("UPDATE TS_Ustawienia SET Wersja='01000003'"));
@@ -295,26 +350,12 @@ private Q_SLOTS:
         }
         closeConnection(kConBaza);
 
-        struct Chwila {
-            bool widoczne;
-            QString tekst;
-            int procent;
-        };
         QList<Chwila> chwile;
-        QTimer probka;
-        connect(&probka, &QTimer::timeout, this, [&chwile] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (w->objectName() != QLatin1String("PostepStartu"))
-                    continue;
-                auto *tekst = w->findChild<QLabel *>(QStringLiteral("Tekst"));
-                auto *pasek = w->findChild<QProgressBar *>(QStringLiteral("Pasek"));
-                QVERIFY(tekst && pasek);
-                chwile << Chwila{w->isVisible(), tekst->text(), pasek->value()};
-            }
-        });
-        probka.start(0);
-        QCOMPARE(Main(QString(), uslugi()), WynikStartu::BezOknaGlownego);
-        probka.stop();
+        {
+            ProbkiPostepu probki;
+            QCOMPARE(Main(QString(), uslugi()), WynikStartu::BezOknaGlownego);
+            chwile = probki.chwile;
+        }
         for (QWidget *w : QApplication::topLevelWidgets())
             QVERIFY2(w->objectName() != QLatin1String("PostepStartu") || !w->isVisible(),
                      "the window stays after the start");
@@ -333,6 +374,7 @@ private Q_SLOTS:
         QList<Chwila> indeks;
         for (const Chwila &c : std::as_const(chwile)) {
             QVERIFY(c.widoczne);
+            QVERIFY2(c.caly, qPrintable(c.tekst));
             if (c.tekst.contains("IX_Klienci_Nazwy"))
                 indeks << c;
         }
@@ -352,6 +394,58 @@ private Q_SLOTS:
         QVERIFY2(wTrakcie.size() >= 10, qPrintable(QString::number(wTrakcie.size())));
         QSqlQuery q(ConBaza());
         QVERIFY(q.exec("SELECT name FROM sqlite_master WHERE name='IX_Klienci_Nazwy'") && q.next());
+    }
+
+    // A file whose every booking and client lacks its counts and its universal key: the start
+    // shows its window within a second, with each step's progress, and keeps it until the main
+    // window is there; then it goes, and every row has its values.
+    void fillingEmptyValuesShowsTheStartWindow()
+    {
+        env->host().databaseTypeAnswers.enqueue({true, 1});
+        QCOMPARE(Main(QString(), uslugi()), WynikStartu::BezOknaGlownego);
+        const QString doNaprawy = nullCondition(repairedBookingColumns());
+        {
+            QSqlQuery q(ConBaza());
+            QVERIFY(q.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE "
+                           "i<30000) INSERT INTO TS_Zgloszenia (Co, Data, IDP) "
+                           "SELECT 'O', '2026-01-01', i FROM n"));
+            QVERIFY(q.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE "
+                           "i<5000) INSERT INTO TS_Klienci (Nazwisko) SELECT 'Nowak' || i FROM n"));
+            QVERIFY(q.exec("SELECT COUNT(*) FROM TS_Zgloszenia WHERE IDUni IS NULL AND "
+                           + doNaprawy) && q.next());
+            QCOMPARE(q.value(0).toInt(), 30000);
+        }
+        closeConnection(kConBaza);
+
+        bool przyOknieGlownym = false;
+        UslugiStartu u = uslugi();
+        u.pokazOknoGlowne = [&przyOknieGlownym] { przyOknieGlownym = widocznePostepu(); };
+        QList<Chwila> chwile;
+        {
+            ProbkiPostepu probki;
+            QCOMPARE(Main(QString(), u), WynikStartu::OknoGlowne);
+            chwile = probki.chwile;
+        }
+        QVERIFY(przyOknieGlownym);
+        QVERIFY2(!widocznePostepu(), "the window stays after the main window");
+
+        QVERIFY(!chwile.isEmpty());
+        QVERIFY2(chwile.first().ms < 1000, qPrintable(QString::number(chwile.first().ms)));
+        QSet<int> wTrakcie;
+        for (const Chwila &c : std::as_const(chwile)) {
+            QVERIFY2(c.widoczne, qPrintable(c.tekst));
+            QVERIFY2(c.caly, qPrintable(c.tekst));
+            if (c.procent > 0 && c.procent < 100)
+                wTrakcie.insert(c.procent);
+        }
+        QVERIFY2(wTrakcie.size() >= 10, qPrintable(QString::number(wTrakcie.size())));
+
+        QSqlQuery q(ConBaza());
+        QVERIFY(q.exec("SELECT COUNT(*) FROM TS_Zgloszenia WHERE IDUni IS NULL OR " + doNaprawy)
+                && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        QVERIFY(q.exec("SELECT COUNT(*) FROM TS_Klienci WHERE IDUni IS NULL") && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
     }
 
     void workingFolderIsCreatedOnce()

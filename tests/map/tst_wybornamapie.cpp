@@ -167,6 +167,8 @@ private slots:
     void listyPrzystankowIPaczki();
     void numerPozaLista();
     void zamykanie();
+    void tytulPoZamknieciuPanelu_data();
+    void tytulPoZamknieciuPanelu();
 };
 
 void TestWyborNaMapie::ilosci_data()
@@ -453,6 +455,67 @@ void TestWyborNaMapie::zamykanie()
     QCOMPARE(f.panele(), QString());
     QVERIFY(f.okno->XPButton6->isEnabled());
     QCOMPARE(f.pinezka(1)->Note(), QStringLiteral(" 2 Gdańsk"));
+}
+
+// However the panel of a picked pushpin or waypoint closes, the window shows its own caption
+// again; while it is open, the booking's.
+void TestWyborNaMapie::tytulPoZamknieciuPanelu_data()
+{
+    QTest::addColumn<bool>("pinezka");
+    QTest::addColumn<int>("automat");
+    QTest::addColumn<QString>("jak");
+    for (const char *jak : {"Esc", "close picture", "assignment", "another click on the map"})
+        QTest::addRow("pushpin, %s", jak) << true << 0 << QString::fromLatin1(jak);
+    for (const char *jak : {"Esc", "another click on the map"})
+        QTest::addRow("waypoint, automatic panel, %s", jak)
+            << false << 1 << QString::fromLatin1(jak);
+}
+
+void TestWyborNaMapie::tytulPoZamknieciuPanelu()
+{
+    QFETCH(bool, pinezka);
+    QFETCH(int, automat);
+    QFETCH(QString, jak);
+    WyborFixture f;
+    QVERIFY(f.przygotuj());
+    f.naMapie(1);
+    f.okno->TrybAutomatyczny = automat;
+    const QString wlasny = f.okno->windowTitle();
+    QCOMPARE(wlasny, QStringLiteral("Mapa Europy"));
+    if (pinezka)
+        f.wybierz(map::MapSelection::ofPushpin(f.pinezka(1)));
+    else
+        f.wybierz(map::MapSelection::ofWaypoint(f.przystanek(1)));
+    QCOMPARE(f.panele(), pinezka ? QStringLiteral("2") : QStringLiteral("3"));
+    QCOMPARE(f.okno->windowTitle(), f.okno->Label2->text() + QStringLiteral(" [Kraków, Polska]"));
+
+    if (jak == QLatin1String("Esc")) {
+        QWidget *w = pinezka ? static_cast<QWidget *>(f.okno->XPList1) : f.okno->XPCombo1;
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Escape);
+    } else if (jak == QLatin1String("close picture")) {
+        QTest::mouseClick(f.okno->Image1, Qt::LeftButton);
+    } else if (jak == QLatin1String("assignment")) {
+        QListWidgetItem *wx = f.okno->XPList1->item(2);
+        f.okno->XPList1->setCurrentItem(wx);
+        QTest::mouseClick(f.okno->XPList1->viewport(), Qt::LeftButton, {},
+                          f.okno->XPList1->visualItemRect(wx).center());
+        QVERIFY(f.lista.wywolania.contains(QStringLiteral("przydziel WX 3")));
+    } else {
+        f.wybierz(map::MapSelection());
+    }
+    QCOMPARE(f.panele(), QString());
+    QCOMPARE(f.okno->windowTitle(), wlasny);
+
+    // Hidden with the whole window (a message over the map), the panel stays open, and so does
+    // the booking's caption. (An assigned booking's pushpin has left the map.)
+    f.wybierz(map::MapSelection::ofPushpin(f.pinezka(1)));
+    const QString zgloszenia = f.okno->windowTitle();
+    QVERIFY(zgloszenia != wlasny);
+    f.okno->hide();
+    f.okno->show();
+    QCOMPARE(f.panele(), QStringLiteral("2"));
+    QCOMPARE(f.okno->windowTitle(), zgloszenia);
 }
 
 QTEST_MAIN(TestWyborNaMapie)

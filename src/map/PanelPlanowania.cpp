@@ -1,5 +1,6 @@
 #include "map/PanelPlanowania.h"
 
+#include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Komunikat.h"
@@ -435,9 +436,16 @@ void PanelPlanowania::XPButton5_Click()
         return;
     }
     const int idAuta = *znaleziony;
-    if (idAuta <= 0) {
+    if (idAuta <= 0 && pojazd.isEmpty()) {
         core::Komunikat(QStringLiteral("Nie wskazano POJAZDU - Popraw!"), 2, 16);
         m_okno.XPCombo1->setFocus();
+        return;
+    }
+    if (idAuta <= 0) {
+        // The vehicle chosen from the list is gone from the database.
+        WynikZapisuTrasy usuniety;
+        usuniety.pojazdUsuniety = true;
+        odmowa(usuniety);
         return;
     }
     ZapisTrasy z;
@@ -459,32 +467,12 @@ void PanelPlanowania::XPButton5_Click()
     z.naLiscie = m_listaPlanu;
     z.pojemnosc = m_pojemnoscPlanu;
     const WynikZapisuTrasy wynik = zapiszTrase(z, s.zapisRazem);
-    if (wynik.zmienionaGdzieIndziej || wynik.spozaListy || wynik.brakMiejsca) {
-        // The plan was made on stops or room the vehicle no longer has: the day rows, the
-        // lists and the loads show what is stored again and the plan is dropped, to be made
-        // anew.
-        if (ListaNaMapie *lista = listaMapy())
-            lista->poOdmowie();
-        else
-            odswiezPojazdy();
-        CzyscKsztalty();
-        m_okno.Picture3->hide();
-        core::Komunikat(wynik.spozaListy
-                            ? QStringLiteral("Pojazd ma przystanki spoza listy, z której "
-                                             "zaplanowano trasę (dodane na innym stanowisku lub "
-                                             "ukryte filtrem) - trasy nie zapisano.")
-                        : wynik.brakMiejsca
-                            ? QStringLiteral("Pojazd nie ma już miejsca na tę trasę - zmieniono "
-                                             "go na innym stanowisku. Zaplanuj trasę ponownie.")
-                            : QStringLiteral("Przystanki pojazdu zmieniono na innym stanowisku. "
-                                             "Zaplanuj trasę ponownie."),
-                        2, 48);
+    if (wynik.odmowa()) {
+        odmowa(wynik);
         return;
     }
     if (!wynik.ok) {
-        core::Komunikat(QStringLiteral("Numer błędu: ") + wynik.numer + kCr +
-                            QStringLiteral("Opis błędu: ") + wynik.opis,
-                        2, 16);
+        core::Komunikat(core::tekstBledu({false, wynik.numer, wynik.opis}), 2, 16);
         return;
     }
 
@@ -510,6 +498,32 @@ void PanelPlanowania::XPButton5_Click()
     odswiezPojazdy();
 }
 
+void PanelPlanowania::odmowa(const WynikZapisuTrasy &wynik)
+{
+    // The plan was made on a vehicle, stops or room the vehicle no longer has: the day rows,
+    // the lists and the loads show what is stored again and the plan is dropped, to be made
+    // anew.
+    if (ListaNaMapie *lista = listaMapy())
+        lista->poOdmowie();
+    else
+        odswiezPojazdy();
+    CzyscKsztalty();
+    m_okno.Picture3->hide();
+    core::Komunikat(wynik.pojazdUsuniety
+                        ? QStringLiteral("Pojazd usunięto na innym stanowisku - trasy nie "
+                                         "zapisano.")
+                    : wynik.spozaListy
+                        ? QStringLiteral("Pojazd ma przystanki spoza listy, z której "
+                                         "zaplanowano trasę (dodane na innym stanowisku lub "
+                                         "ukryte filtrem) - trasy nie zapisano.")
+                    : wynik.brakMiejsca
+                        ? QStringLiteral("Pojazd nie ma już miejsca na tę trasę - zmieniono "
+                                         "go na innym stanowisku. Zaplanuj trasę ponownie.")
+                        : QStringLiteral("Przystanki pojazdu zmieniono na innym stanowisku. "
+                                         "Zaplanuj trasę ponownie."),
+                    2, 48);
+}
+
 void PanelPlanowania::odswiezPojazdy()
 {
     if (mainwindow::OknoGlowne *t = mainwindow::OknoGlowne::instancja()) {
@@ -522,10 +536,10 @@ void PanelPlanowania::odswiezPojazdy()
 
 void PanelPlanowania::bladBazy(const QSqlError &blad)
 {
-    core::Komunikat(QStringLiteral("Numer błędu: ") +
-                        (blad.nativeErrorCode().isEmpty() ? QStringLiteral("0")
-                                                          : blad.nativeErrorCode()) +
-                        kCr + QStringLiteral("Opis błędu: ") + blad.text().trimmed(),
+    core::Komunikat(core::tekstBledu({false,
+                                      blad.nativeErrorCode().isEmpty() ? QStringLiteral("0")
+                                                                       : blad.nativeErrorCode(),
+                                      blad.text().trimmed()}),
                     2, 16);
 }
 

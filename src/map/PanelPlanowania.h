@@ -53,6 +53,9 @@ private:
     void rozwin();
     // The vehicle list of the plan's page, read again after a save.
     void odswiezPojazdy();
+    // A save refused by another desk's change: the lists read again, the plan dropped, the
+    // cause told.
+    void odmowa(const WynikZapisuTrasy &wynik);
     void bladBazy(const QSqlError &blad);
 
     MapaForm &m_okno;

@@ -317,7 +317,76 @@ private slots:
     void zmianaMiedzyOdczytemAZapisem();
     void wyborOtwartyPrzyZmianie_data();
     void wyborOtwartyPrzyZmianie();
+    void zajetyPlik_data();
+    void zajetyPlik();
 };
+
+void TestDwaStanowiskaPlan::zajetyPlik_data()
+{
+    QTest::addColumn<int>("sciezka");
+    QTest::newRow("picker") << int(PickerPrzydziela);
+    QTest::newRow("map panel") << int(PanelZwalnia);
+    QTest::newRow("stage clearing") << int(CzyszczenieEtapu);
+    QTest::newRow("route save") << int(ZapisTrasy);
+}
+
+// Desk B holds the database file's write lock past the engine's wait while desk A writes from
+// the planning tab: A is told the file is busy, in those words alone, and nothing changes.
+void TestDwaStanowiskaPlan::zajetyPlik()
+{
+    QFETCH(int, sciezka);
+    DwaStanowiska f;
+    QVERIFY(f.przygotuj(QString()));
+    QSqlQuery krotko(core::ConBaza());
+    QVERIFY(krotko.exec(QStringLiteral("PRAGMA busy_timeout = 200")));
+    const auto stan = [&f] {
+        QStringList s;
+        for (int id : {f.b1, f.b2, f.b3})
+            s << DwaStanowiska::glowna("A1", id).toString() + QLatin1Char('/') +
+                     DwaStanowiska::glowna("Lp1", id).toString();
+        return s;
+    };
+    const QStringList przed = stan();
+    if (sciezka == PanelZwalnia) {
+        f.naMape();
+        f.pinezkaBezWyboru(2);
+    } else if (sciezka == ZapisTrasy) {
+        f.planujKR1(1);
+    } else if (sciezka == PickerPrzydziela) {
+        f.kliknij(1, 3);
+    }
+    QSqlDatabase b = TestEnvironment::drugieStanowisko(QStringLiteral("stanowisko_b"));
+    QVERIFY(b.transaction());
+    f.env.host().messages.clear();
+    switch (Sciezka(sciezka)) {
+    case PickerPrzydziela:
+        f.wybierz(1, QStringLiteral("(A) KR 1"));
+        break;
+    case PanelZwalnia:
+        f.wPanelu(QString());
+        break;
+    case CzyszczenieEtapu:
+        f.env.host().answerYes();
+        f.env.host().answerYes();
+        planning::PoleceniaEtapow::z(*f.t)->CzyscEtap(1);
+        break;
+    default:
+        f.mapa()->XPButton5->click();
+        break;
+    }
+    b.rollback();
+    b = QSqlDatabase();
+    core::closeConnection(QStringLiteral("stanowisko_b"));
+    QStringList komunikaty; // the questions before the clearing aside
+    for (const core::MessageRequest &m : std::as_const(f.env.host().messages))
+        if (!m.question)
+            komunikaty << m.text;
+    QCOMPARE(komunikaty,
+             QStringList{QStringLiteral("Baza danych jest zajęta przez inne stanowisko. Spróbuj "
+                                        "ponownie później.")});
+    QCOMPARE(stan(), przed);
+    f.pokazujeBaze();
+}
 
 void TestDwaStanowiskaPlan::wyborOtwartyPrzyZmianie_data()
 {

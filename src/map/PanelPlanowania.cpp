@@ -258,6 +258,8 @@ void PanelPlanowania::Command1_Click()
         m_listaPlanu.insert(w.id, pokazany ? pokazany->pojazd : w.a1.toInt());
     }
     m_pojemnoscPlanu = *pojemnosc;
+    m_pojazdPlanu = pojazd;
+    m_idPojazduPlanu = d.idAuta;
     m_tabela = plan.tabela;
     m_start = plan.start;
     m_cel = plan.cel;
@@ -436,16 +438,25 @@ void PanelPlanowania::XPButton5_Click()
         return;
     }
     const int idAuta = *znaleziony;
-    if (idAuta <= 0 && pojazd.isEmpty()) {
+    if (idAuta <= 0) {
+        // The vehicle planned with, still chosen, and gone from the database: another desk
+        // deleted it.
+        if (!pojazd.isEmpty() && pojazd == m_pojazdPlanu && m_idPojazduPlanu > 0) {
+            const std::optional<Pojemnosc> jest =
+                pojemnoscPojazdu(core::ConBaza(), m_idPojazduPlanu, &blad);
+            if (!jest) {
+                bladBazy(blad);
+                return;
+            }
+            if (!jest->jest) {
+                WynikZapisuTrasy usuniety;
+                usuniety.pojazdUsuniety = true;
+                odmowa(usuniety);
+                return;
+            }
+        }
         core::Komunikat(QStringLiteral("Nie wskazano POJAZDU - Popraw!"), 2, 16);
         m_okno.XPCombo1->setFocus();
-        return;
-    }
-    if (idAuta <= 0) {
-        // The vehicle chosen from the list is gone from the database.
-        WynikZapisuTrasy usuniety;
-        usuniety.pojazdUsuniety = true;
-        odmowa(usuniety);
         return;
     }
     ZapisTrasy z;

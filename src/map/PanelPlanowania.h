@@ -72,6 +72,9 @@ private:
     // (ZapisTrasy::naLiscie), and the vehicle's room the plan was made with.
     QHash<int, int> m_listaPlanu;
     Pojemnosc m_pojemnoscPlanu;
+    // The vehicle chosen at "Start": its entry and its ID.
+    QString m_pojazdPlanu;
+    int m_idPojazduPlanu = 0;
 };
 
 } // namespace map

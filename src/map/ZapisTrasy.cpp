@@ -75,17 +75,6 @@ WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z, const ZapisRazem &razem)
         // out or rewrites them.
         if (!core::lockStops(baza, QStringLiteral("Lp1"), z.idAuta, z.data, z.tempKraj, &b))
             return false;
-        core::ListaNaEkranie plan;
-        plan.kolumna = QStringLiteral("Lp1");
-        plan.wybor = {wyborAuta(), {z.idAuta, z.data, z.tempKraj}};
-        plan.wiersze = z.dotad.value(z.idAuta);
-        const std::optional<bool> zgodna = core::zgodnaZBaza(baza, plan, &b);
-        if (!zgodna)
-            return false;
-        if (!*zgodna) {
-            wynik.zmienionaGdzieIndziej = true;
-            return false;
-        }
         // The vehicle as stored now, held until the save ends: one another desk deleted, or
         // whose capacity it lowered since the plan, counts as it is.
         if (!core::lockRows(baza, QStringLiteral("TS_Auta"), QStringLiteral("ID"), {z.idAuta},
@@ -103,6 +92,17 @@ WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z, const ZapisRazem &razem)
             ((teraz->miejsca < z.pojemnosc->miejsca && z.osoby > teraz->miejsca) ||
              (teraz->paczki < z.pojemnosc->paczki && z.paczki > teraz->paczki))) {
             wynik.brakMiejsca = true;
+            return false;
+        }
+        core::ListaNaEkranie plan;
+        plan.kolumna = QStringLiteral("Lp1");
+        plan.wybor = {wyborAuta(), {z.idAuta, z.data, z.tempKraj}};
+        plan.wiersze = z.dotad.value(z.idAuta);
+        const std::optional<bool> zgodna = core::zgodnaZBaza(baza, plan, &b);
+        if (!zgodna)
+            return false;
+        if (!*zgodna) {
+            wynik.zmienionaGdzieIndziej = true;
             return false;
         }
         // The vehicle's pick-up legs of the run before the save: all of them change.

@@ -57,7 +57,8 @@ enum Sciezka {
     PickerUsunietego,     // the picker on a booking deleted meanwhile
     AnulowaniePrzekazania, // the hand-over's cancel over a fresh assignment
     KierowcaDnia,          // the driver of the day over another desk's driver
-    ZapisTrasyBezPojazdu   // the route save of a vehicle another desk deleted after "Start"
+    ZapisTrasyBezPojazdu,  // the route save of a vehicle another desk deleted after "Start"
+    DzienPokazanegoPojazdu // the write itself refused: the shown vehicle's day rows follow
 };
 
 class DwaStanowiska : public PlanFixture
@@ -526,7 +527,8 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem_data()
         {PickerUsunietego, "picker on a booking deleted"},
         {AnulowaniePrzekazania, "hand-over cancel over an assignment"},
         {KierowcaDnia, "driver of the day over another desk's"},
-        {ZapisTrasyBezPojazdu, "route save of a vehicle deleted"}};
+        {ZapisTrasyBezPojazdu, "route save of a vehicle deleted"},
+        {DzienPokazanegoPojazdu, "refused write, shown vehicle's day rows"}};
     for (const auto &[s, nazwa] : sciezki)
         for (bool serwer : {false, true})
             QTest::newRow(qPrintable(QStringLiteral("%1 / %2")
@@ -848,6 +850,23 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem()
         QVERIFY(!w.ok);
         QVERIFY(w.pojazdUsuniety);
         QCOMPARE(DwaStanowiska::pojazd(f.b3), 0);
+        break;
+    }
+    case DzienPokazanegoPojazdu: {
+        // B moves Bochnia from KR 1 to WX 3 and renumbers Kraków on KR 1; A's write over
+        // Bochnia as shown on KR 1 is refused, and the day rows of KR 1 (Kraków's among them)
+        // are then those of the main database, whatever the window does next.
+        DwaStanowiska::stanowiskoB(przenies, {f.wx3, f.b2});
+        DwaStanowiska::stanowiskoB(QStringLiteral("UPDATE TS_Zgloszenia SET Lp1=5 WHERE ID=?"),
+                                   {f.b1});
+        const planning::WynikPrzydzialu w = planning::przydzielRazem(
+            planning::etap(1), f.b2, QStringLiteral("(B) KR 2"), D,
+            planning::PokazanyWiersz{f.kr1, 0});
+        QVERIFY(!w.zapisano);
+        QVERIFY(w.zmienionaGdzieIndziej);
+        QCOMPARE(DwaStanowiska::pojazd(f.b2), f.wx3);
+        QCOMPARE(PlanFixture::dzienna("Lp1", f.b1).toInt(), 5);
+        QCOMPARE(PlanFixture::dzienna("A1", f.b2).toInt(), f.wx3);
         break;
     }
     case KierowcaDnia: {

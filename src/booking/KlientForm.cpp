@@ -268,6 +268,9 @@ bool KlientForm::wypelnij(int idKlienta)
     XPText9->setText(tekst(v("Poczta")));
     XPCombo4->setEditText(tekst(v("Kategoria")));
     m_lokalizacja = v("Lokalizacja");
+    // The places found for the town typed before belong to no stored row: read again, the card
+    // offers only what its activation finds for the stored town.
+    XPList1->clear();
     core::CoreState &s = core::state();
     s.WyboryList[3] = v("Staly").toInt();
     s.IDKraj = v("IDK").toInt();

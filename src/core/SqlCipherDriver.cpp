@@ -1,5 +1,6 @@
 #include "core/SqlCipherDriver.h"
 
+#include "core/BladBazy.h"
 #include "core/KrokiSilnika.h"
 #include "core/Warunek.h"
 
@@ -36,6 +37,16 @@ QString engineError(sqlite3 *db)
 QString kodBledu(sqlite3 *db)
 {
     return db ? QString::number(sqlite3_errcode(db) & 0xff) : QString();
+}
+
+// The engine's failure as the program reports it: a file another connection held past the
+// busy wait is told in the one wording every write shows, whatever the statement was.
+QSqlError bladSilnika(const QString &tekst, const QString &silnik, QSqlError::ErrorType typ,
+                      int kod, const QString &numer)
+{
+    if (zajetyPlik(kod))
+        return QSqlError(tekstZajetejBazy(), QString(), typ, numer);
+    return QSqlError(tekst, silnik, typ, numer);
 }
 
 QMetaType typeOfDeclared(const char *declType, int storageType)
@@ -326,8 +337,9 @@ bool SqlCipherDriver::beginTransaction()
     // transaction that reads first and then writes could only fail with "database is locked"
     // halfway through.
     if (!isOpen() || !execSimple(QStringLiteral("BEGIN IMMEDIATE"), &error)) {
-        setLastError(QSqlError(QStringLiteral("Nie można rozpocząć transakcji."), error,
-                               QSqlError::TransactionError, kodBledu(m_db)));
+        setLastError(bladSilnika(QStringLiteral("Nie można rozpocząć transakcji."), error,
+                                 QSqlError::TransactionError, m_db ? sqlite3_errcode(m_db) : 0,
+                                 kodBledu(m_db)));
         return false;
     }
     return true;
@@ -337,8 +349,9 @@ bool SqlCipherDriver::commitTransaction()
 {
     QString error;
     if (!isOpen() || !execSimple(QStringLiteral("COMMIT"), &error)) {
-        setLastError(QSqlError(QStringLiteral("Nie można zatwierdzić transakcji."), error,
-                               QSqlError::TransactionError, kodBledu(m_db)));
+        setLastError(bladSilnika(QStringLiteral("Nie można zatwierdzić transakcji."), error,
+                                 QSqlError::TransactionError, m_db ? sqlite3_errcode(m_db) : 0,
+                                 kodBledu(m_db)));
         return false;
     }
     return true;
@@ -472,9 +485,9 @@ void SqlCipherResult::finalize()
 
 void SqlCipherResult::setStatementError(const QString &text)
 {
-    setLastError(QSqlError(text, QString::fromUtf8(sqlite3_errmsg(db())),
-                           QSqlError::StatementError,
-                           QString::number(sqlite3_extended_errcode(db()))));
+    setLastError(bladSilnika(text, QString::fromUtf8(sqlite3_errmsg(db())),
+                             QSqlError::StatementError, sqlite3_extended_errcode(db()),
+                             QString::number(sqlite3_extended_errcode(db()))));
 }
 
 bool SqlCipherResult::reset(const QString &query)

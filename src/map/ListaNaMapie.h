@@ -73,12 +73,13 @@ public:
         Q_UNUSED(wiersz);
         return std::nullopt;
     }
-    // Gives booking `id`'s leg the vehicle of the entry `wpis` (an empty entry frees it), in
-    // both databases, as its row shows it, and shows it. False when nothing was written (a
-    // failure, or a booking the list no longer holds, is shown).
-    virtual bool przydziel(int id, const QString &wpis)
+    // Gives the leg of the booking of row `pokazany` the vehicle of the entry `wpis` (an empty
+    // entry frees it), in both databases, only while the booking is as `pokazany` holds it, and
+    // shows it. False when nothing was written (a failure, a refusal, or a booking the list no
+    // longer holds, is shown).
+    virtual bool przydziel(const WierszNaLiscie &pokazany, const QString &wpis)
     {
-        Q_UNUSED(id);
+        Q_UNUSED(pokazany);
         Q_UNUSED(wpis);
         return false;
     }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "map/ListaNaMapie.h"
 #include "map/MapObjects.h"
 #include "map/WyborNaMapie.h"
 
 #include <QFrame>
 #include <QMainWindow>
 #include <QPointer>
+
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -209,8 +212,10 @@ private:
     void zapamietajMiejsceOperatora();
 
     QWidget *m_obszar;
-    // The booking of the last pick on a list; 0 when the pick named none.
-    int m_idWybranego = 0;
+    // The row of the last pick on a stage list as it showed then (booking, date, run, the leg's
+    // vehicle, hand-over): the manual panel's choice is compared with it. None when the pick
+    // named no row of a stage list.
+    std::optional<WierszNaLiscie> m_wybrany;
     bool m_umieszczanie = false;
     bool m_umieszczenieZaplanowane = false;
     bool m_miejsceOperatora = false;

@@ -78,7 +78,7 @@ void MapaForm::umiescPanel(RodzajPanelu ktory)
 
 void MapaForm::MP_SelectionChange(const MapSelection &nowy)
 {
-    m_idWybranego = 0;
+    m_wybrany.reset();
     Picture1->hide();
     Picture2->hide();
     Picture3->hide();
@@ -158,8 +158,9 @@ std::optional<ZgloszenieNaMapie> MapaForm::przejdzDoWiersza(ListaNaMapie *lista,
     const int n = lista->wierszObiektu(numer);
     if (n <= 0 || n > lista->liczbaWierszy())
         return std::nullopt;
-    // The manual panel acts on this booking, whatever row the list shows it in by then.
-    m_idWybranego = lista->idWiersza(n);
+    // The manual panel acts on this booking, whatever row the list shows it in by then, and
+    // over the values its row shows now.
+    m_wybrany = lista->wierszListy(n);
     return wybierzZgloszenie(lista, n);
 }
 
@@ -269,8 +270,8 @@ void MapaForm::XPList1_Click()
     const QString t = wpis->text();
     const int tryb = mapState().TrybMapy;
     ListaNaMapie *lista = listaMapy();
-    if (lista && tryb >= 1 && tryb <= 4 && m_idWybranego > 0 &&
-        lista->przydziel(m_idWybranego, t) && !t.isEmpty()) {
+    if (lista && tryb >= 1 && tryb <= 4 && m_wybrany && lista->przydziel(*m_wybrany, t) &&
+        !t.isEmpty()) {
         // The booking has its vehicle: its object leaves the map.
         if (MapPushpin *p = WybranyObiekt.pushpin())
             p->Delete();

@@ -1,5 +1,6 @@
 #include "map/PanelPlanowania.h"
 
+#include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Komunikat.h"
@@ -257,6 +258,8 @@ void PanelPlanowania::Command1_Click()
         m_listaPlanu.insert(w.id, pokazany ? pokazany->pojazd : w.a1.toInt());
     }
     m_pojemnoscPlanu = *pojemnosc;
+    m_pojazdPlanu = pojazd;
+    m_idPojazduPlanu = d.idAuta;
     m_tabela = plan.tabela;
     m_start = plan.start;
     m_cel = plan.cel;
@@ -436,6 +439,22 @@ void PanelPlanowania::XPButton5_Click()
     }
     const int idAuta = *znaleziony;
     if (idAuta <= 0) {
+        // The vehicle planned with, still chosen, and gone from the database: another desk
+        // deleted it.
+        if (!pojazd.isEmpty() && pojazd == m_pojazdPlanu && m_idPojazduPlanu > 0) {
+            const std::optional<Pojemnosc> jest =
+                pojemnoscPojazdu(core::ConBaza(), m_idPojazduPlanu, &blad);
+            if (!jest) {
+                bladBazy(blad);
+                return;
+            }
+            if (!jest->jest) {
+                WynikZapisuTrasy usuniety;
+                usuniety.pojazdUsuniety = true;
+                odmowa(usuniety);
+                return;
+            }
+        }
         core::Komunikat(QStringLiteral("Nie wskazano POJAZDU - Popraw!"), 2, 16);
         m_okno.XPCombo1->setFocus();
         return;
@@ -459,32 +478,12 @@ void PanelPlanowania::XPButton5_Click()
     z.naLiscie = m_listaPlanu;
     z.pojemnosc = m_pojemnoscPlanu;
     const WynikZapisuTrasy wynik = zapiszTrase(z, s.zapisRazem);
-    if (wynik.zmienionaGdzieIndziej || wynik.spozaListy || wynik.brakMiejsca) {
-        // The plan was made on stops or room the vehicle no longer has: the day rows, the
-        // lists and the loads show what is stored again and the plan is dropped, to be made
-        // anew.
-        if (ListaNaMapie *lista = listaMapy())
-            lista->poOdmowie();
-        else
-            odswiezPojazdy();
-        CzyscKsztalty();
-        m_okno.Picture3->hide();
-        core::Komunikat(wynik.spozaListy
-                            ? QStringLiteral("Pojazd ma przystanki spoza listy, z której "
-                                             "zaplanowano trasę (dodane na innym stanowisku lub "
-                                             "ukryte filtrem) - trasy nie zapisano.")
-                        : wynik.brakMiejsca
-                            ? QStringLiteral("Pojazd nie ma już miejsca na tę trasę - zmieniono "
-                                             "go na innym stanowisku. Zaplanuj trasę ponownie.")
-                            : QStringLiteral("Przystanki pojazdu zmieniono na innym stanowisku. "
-                                             "Zaplanuj trasę ponownie."),
-                        2, 48);
+    if (wynik.odmowa()) {
+        odmowa(wynik);
         return;
     }
     if (!wynik.ok) {
-        core::Komunikat(QStringLiteral("Numer błędu: ") + wynik.numer + kCr +
-                            QStringLiteral("Opis błędu: ") + wynik.opis,
-                        2, 16);
+        core::Komunikat(core::tekstBledu({false, wynik.numer, wynik.opis}), 2, 16);
         return;
     }
 
@@ -510,6 +509,32 @@ void PanelPlanowania::XPButton5_Click()
     odswiezPojazdy();
 }
 
+void PanelPlanowania::odmowa(const WynikZapisuTrasy &wynik)
+{
+    // The plan was made on a vehicle, stops or room the vehicle no longer has: the day rows,
+    // the lists and the loads show what is stored again and the plan is dropped, to be made
+    // anew.
+    if (ListaNaMapie *lista = listaMapy())
+        lista->poOdmowie();
+    else
+        odswiezPojazdy();
+    CzyscKsztalty();
+    m_okno.Picture3->hide();
+    core::Komunikat(wynik.pojazdUsuniety
+                        ? QStringLiteral("Pojazd usunięto na innym stanowisku - trasy nie "
+                                         "zapisano.")
+                    : wynik.spozaListy
+                        ? QStringLiteral("Pojazd ma przystanki spoza listy, z której "
+                                         "zaplanowano trasę (dodane na innym stanowisku lub "
+                                         "ukryte filtrem) - trasy nie zapisano.")
+                    : wynik.brakMiejsca
+                        ? QStringLiteral("Pojazd nie ma już miejsca na tę trasę - zmieniono "
+                                         "go na innym stanowisku. Zaplanuj trasę ponownie.")
+                        : QStringLiteral("Przystanki pojazdu zmieniono na innym stanowisku. "
+                                         "Zaplanuj trasę ponownie."),
+                    2, 48);
+}
+
 void PanelPlanowania::odswiezPojazdy()
 {
     if (mainwindow::OknoGlowne *t = mainwindow::OknoGlowne::instancja()) {
@@ -522,10 +547,10 @@ void PanelPlanowania::odswiezPojazdy()
 
 void PanelPlanowania::bladBazy(const QSqlError &blad)
 {
-    core::Komunikat(QStringLiteral("Numer błędu: ") +
-                        (blad.nativeErrorCode().isEmpty() ? QStringLiteral("0")
-                                                          : blad.nativeErrorCode()) +
-                        kCr + QStringLiteral("Opis błędu: ") + blad.text().trimmed(),
+    core::Komunikat(core::tekstBledu({false,
+                                      blad.nativeErrorCode().isEmpty() ? QStringLiteral("0")
+                                                                       : blad.nativeErrorCode(),
+                                      blad.text().trimmed()}),
                     2, 16);
 }
 

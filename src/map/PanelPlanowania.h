@@ -53,6 +53,9 @@ private:
     void rozwin();
     // The vehicle list of the plan's page, read again after a save.
     void odswiezPojazdy();
+    // A save refused by another desk's change: the lists read again, the plan dropped, the
+    // cause told.
+    void odmowa(const WynikZapisuTrasy &wynik);
     void bladBazy(const QSqlError &blad);
 
     MapaForm &m_okno;
@@ -69,6 +72,9 @@ private:
     // (ZapisTrasy::naLiscie), and the vehicle's room the plan was made with.
     QHash<int, int> m_listaPlanu;
     Pojemnosc m_pojemnoscPlanu;
+    // The vehicle chosen at "Start": its entry and its ID.
+    QString m_pojazdPlanu;
+    int m_idPojazduPlanu = 0;
 };
 
 } // namespace map

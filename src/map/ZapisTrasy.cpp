@@ -53,9 +53,11 @@ std::optional<Pojemnosc> pojemnoscPojazdu(QSqlDatabase baza, int idAuta, QSqlErr
     QSqlQuery q(baza);
     q.setForwardOnly(true);
     Pojemnosc p;
+    p.jest = false;
     if (wykonaj(q, QStringLiteral("SELECT O, P FROM TS_Auta WHERE ID=?"), {idAuta}) && q.next()) {
         p.miejsca = q.value(0).isNull() ? 0 : q.value(0).toInt();
         p.paczki = q.value(1).isNull() ? 0 : q.value(1).toInt();
+        p.jest = true;
     }
     if (q.lastError().isValid()) {
         if (blad)
@@ -73,6 +75,25 @@ WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z, const ZapisRazem &razem)
         // out or rewrites them.
         if (!core::lockStops(baza, QStringLiteral("Lp1"), z.idAuta, z.data, z.tempKraj, &b))
             return false;
+        // The vehicle as stored now, held until the save ends: one another desk deleted, or
+        // whose capacity it lowered since the plan, counts as it is.
+        if (!core::lockRows(baza, QStringLiteral("TS_Auta"), QStringLiteral("ID"), {z.idAuta},
+                            &b))
+            return false;
+        const std::optional<Pojemnosc> teraz = pojemnoscPojazdu(baza, z.idAuta, &b);
+        if (!teraz)
+            return false;
+        if (!teraz->jest) {
+            wynik.pojazdUsuniety = true;
+            return false;
+        }
+        // A route the operator filled above the capacity the plan showed stays his choice.
+        if (z.pojemnosc &&
+            ((teraz->miejsca < z.pojemnosc->miejsca && z.osoby > teraz->miejsca) ||
+             (teraz->paczki < z.pojemnosc->paczki && z.paczki > teraz->paczki))) {
+            wynik.brakMiejsca = true;
+            return false;
+        }
         core::ListaNaEkranie plan;
         plan.kolumna = QStringLiteral("Lp1");
         plan.wybor = {wyborAuta(), {z.idAuta, z.data, z.tempKraj}};
@@ -83,22 +104,6 @@ WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z, const ZapisRazem &razem)
         if (!*zgodna) {
             wynik.zmienionaGdzieIndziej = true;
             return false;
-        }
-        if (z.pojemnosc) {
-            // The room as stored now, held until the save ends: a capacity another desk lowered
-            // since the plan counts as it is.
-            if (!core::lockRows(baza, QStringLiteral("TS_Auta"), QStringLiteral("ID"), {z.idAuta},
-                                &b))
-                return false;
-            const std::optional<Pojemnosc> teraz = pojemnoscPojazdu(baza, z.idAuta, &b);
-            if (!teraz)
-                return false;
-            // A route the operator filled above the capacity the plan showed stays his choice.
-            if ((teraz->miejsca < z.pojemnosc->miejsca && z.osoby > teraz->miejsca) ||
-                (teraz->paczki < z.pojemnosc->paczki && z.paczki > teraz->paczki)) {
-                wynik.brakMiejsca = true;
-                return false;
-            }
         }
         // The vehicle's pick-up legs of the run before the save: all of them change.
         QVector<int> dotychczasowe;
@@ -183,7 +188,7 @@ WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z, const ZapisRazem &razem)
     wynik.opis = r.opis;
     if (!r.ok)
         wynik.zwolnione.clear();
-    if (wynik.zmienionaGdzieIndziej || wynik.spozaListy || wynik.brakMiejsca) {
+    if (wynik.odmowa()) {
         wynik.numer.clear();
         wynik.opis.clear();
     }

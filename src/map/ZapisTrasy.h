@@ -27,9 +27,10 @@ namespace map
 struct Pojemnosc {
     int miejsca = 0;
     int paczki = 0;
+    bool jest = true; // false: the vehicle is not in the database
 };
 
-// The vehicle's capacity as `baza` holds it now; a vehicle not found has none. No value when it
+// The vehicle's capacity as `baza` holds it now; a vehicle not found has none (jest false). No value when it
 // cannot be read (the error in *blad).
 std::optional<Pojemnosc> pojemnoscPojazdu(QSqlDatabase baza, int idAuta, QSqlError *blad);
 
@@ -75,6 +76,15 @@ struct WynikZapisuTrasy {
     // The vehicle's capacity was lowered since the plan and the route does not fit it: nothing
     // was written.
     bool brakMiejsca = false;
+    // The vehicle is not in the main database any more (another desk deleted it): nothing was
+    // written.
+    bool pojazdUsuniety = false;
+
+    // Another desk's change stood in the way of the plan.
+    bool odmowa() const
+    {
+        return zmienionaGdzieIndziej || spozaListy || brakMiejsca || pojazdUsuniety;
+    }
 };
 
 // The main-database half of the save: its statements on `baza`, inside the transaction of the

@@ -2,6 +2,7 @@
 
 #include "core/CoreState.h"
 #include "core/Database.h"
+#include "core/BladBazy.h"
 #include "core/Kalendarz.h"
 #include "core/Komunikat.h"
 #include "core/Twips.h"
@@ -56,6 +57,12 @@ const QString kZmienionyGdzieIndziej =
 const QString kUsunietyGdzieIndziej =
     QStringLiteral("Zgłoszenie usunięto na innym stanowisku - zmiany nie zapisano. Listy etapu "
                    "odczytano ponownie.");
+const QString kPrzeniesionyGdzieIndziej =
+    QStringLiteral("Zgłoszenie przeniesiono na innym stanowisku na inną datę - zmiany nie "
+                   "zapisano. Listy etapu odczytano ponownie.");
+const QString kPojazdUsuniety =
+    QStringLiteral("Pojazd usunięto na innym stanowisku - zmiany nie zapisano. Listy etapu "
+                   "odczytano ponownie.");
 const QString kListyOdczytane =
     QStringLiteral("Baza dnia została utworzona ponownie - listy etapów odczytano ponownie. "
                    "Powtórz polecenie.");
@@ -101,9 +108,9 @@ public:
         return map::WierszNaLiscie{r.id, m_listy->dataListy(m_etap), etap(m_etap).tempKraj,
                                    r.auto_.toInt(), r.przekaz};
     }
-    bool przydziel(int id, const QString &wpis) override
+    bool przydziel(const map::WierszNaLiscie &pokazany, const QString &wpis) override
     {
-        return m_listy->przydzielZMapy(m_etap, id, wpis);
+        return m_listy->przydzielZMapy(m_etap, pokazany, wpis);
     }
     void poOdmowie() override { m_listy->odswiezPoOdmowie(m_etap, 0); }
     void odczytajWiersze(const QVector<int> &ids, bool zKomorkami) override
@@ -641,7 +648,8 @@ void ListyEtapow::XPCombo_Click(int nr, const QString &wpis)
         return;
     const WierszEtapu w = l.wiersze.at(r - 1);
     const WynikPrzydzialu wynik = przydzielWiersz(e, r, wpis);
-    if (wynik.zmienionaGdzieIndziej || wynik.bazaDniaOdnowiona)
+    // A refusal read the lists again and selected the booking's row anew.
+    if (wynik.odmowa() || wynik.bazaDniaOdnowiona)
         return;
     if (wynik.zapisano) {
         if (QTableWidgetItem *k = l.grid->item(r - 1, 6))
@@ -705,9 +713,15 @@ WynikPrzydzialu ListyEtapow::przydzielWiersz(const Etap &e, int r, const QString
 {
     const Lista &l = m_listy[e.nr];
     const WierszEtapu w = l.wiersze.at(r - 1);
+    return przydzielPokazany(e, {w.id, l.data, e.tempKraj, w.auto_.toInt(), w.przekaz}, wpis);
+}
+
+WynikPrzydzialu ListyEtapow::przydzielPokazany(const Etap &e, const map::WierszNaLiscie &p,
+                                               const QString &wpis)
+{
     const WynikPrzydzialu wynik =
-        przydzielRazem(e, w.id, wpis, l.data, PokazanyWiersz{w.auto_.toInt(), w.przekaz});
-    pokazWynik(e, wynik, w.id);
+        przydzielRazem(e, p.id, wpis, p.data, PokazanyWiersz{p.pojazd, p.przekaz});
+    pokazWynik(e, wynik, p.id);
     return wynik;
 }
 
@@ -758,21 +772,23 @@ void ListyEtapow::pokazWynik(const Etap &e, const WynikPrzydzialu &wynik, int id
     // The IDs the lists hold are from before the day file was built again.
     if (wynik.bazaDniaOdnowiona)
         odczytajWszystkie();
-    if (wynik.zmienionaGdzieIndziej) {
+    // What this desk showed was behind the main database: the day rows of the list's date,
+    // the lists and the loads show what is stored, whatever the cause.
+    if (wynik.odmowa())
         odswiezPoOdmowie(e.nr, id);
-        core::Komunikat(wynik.usunieta ? kUsunietyGdzieIndziej : kZmienionyGdzieIndziej, 2, 48);
-    }
+    if (wynik.zmienionaGdzieIndziej)
+        core::Komunikat(wynik.usunieta       ? kUsunietyGdzieIndziej
+                        : wynik.przeniesiona ? kPrzeniesionyGdzieIndziej
+                                             : kZmienionyGdzieIndziej,
+                        2, 48);
     if (!wynik.blad.isEmpty())
-        core::Komunikat(QStringLiteral("Numer błędu: ") + wynik.numer + kCr +
-                            QStringLiteral("Opis błędu: ") + wynik.blad,
-                        2, 16);
-    if (wynik.brakMiejsca) {
-        // The loads this desk showed were behind the main database's: they are shown as stored.
-        obciazenia(e.nr);
+        core::Komunikat(core::tekstBledu({false, wynik.numer, wynik.blad}), 2, 16);
+    if (wynik.pojazdUsuniety)
+        core::Komunikat(kPojazdUsuniety, 2, 48);
+    if (wynik.brakMiejsca)
         core::Komunikat(QStringLiteral("Pojazd nie ma już miejsca - zmieniono go na innym "
                                        "stanowisku. Obciążenia zostały odświeżone."),
                         2, 48);
-    }
 }
 
 void ListyEtapow::obciazenia(int nr)
@@ -836,19 +852,17 @@ const QComboBox *ListyEtapow::pojazdyZMiejscem(int nr, const QString &co, const 
     return m_okno.Combo1;
 }
 
-bool ListyEtapow::przydzielZMapy(int nr, int id, const QString &wpis)
+bool ListyEtapow::przydzielZMapy(int nr, const map::WierszNaLiscie &pokazany,
+                                 const QString &wpis)
 {
     const Etap e = etap(nr);
     if (!aktualne(e.nr))
         return false;
-    // The booking picked on the map, wherever its row is now: the list may have been read
-    // again while the panel was open.
-    const int r = wierszZgloszenia(e.nr, id);
-    if (r < 1) {
-        map::zgloszeniaNieMaNaLiscie();
-        return false;
-    }
-    if (!przydzielWiersz(e, r, wpis).zapisano)
+    const int id = pokazany.id;
+    // The booking picked on the map, compared with its row as the operator saw it at the
+    // pick, not as a list read again since shows it (or no longer shows it): another desk's
+    // change in between is refused and named, not written over.
+    if (!przydzielPokazany(e, pokazany, wpis).zapisano)
         return false;
     // The row shows what is stored; the partner is read again after an assignment.
     odczytajPonownie(e.nr, id, true);

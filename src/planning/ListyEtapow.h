@@ -16,7 +16,8 @@ class QToolButton;
 namespace map
 {
 class ListaNaMapie;
-}
+struct WierszNaLiscie;
+} // namespace map
 
 namespace mainwindow
 {
@@ -84,11 +85,11 @@ public:
     // The vehicles with room for the booking into Combo1 and the stage's picker, every picker
     // hidden; Combo1.
     const QComboBox *pojazdyZMiejscem(int etap, const QString &co, const QVariant &grupa);
-    // The manual assignment on the map of booking `id`, the one picked there, as its row shows
-    // it: both databases or neither, then the row's vehicle cell, the partner's rows and the
-    // stage's loads. False when nothing was written; a failure, or a booking the list no longer
-    // holds, is shown.
-    bool przydzielZMapy(int etap, int id, const QString &wpis);
+    // The manual assignment on the map of the booking picked there, as its row showed it at
+    // the pick (`pokazany`): both databases or neither, then the row's vehicle cell, the
+    // partner's rows and the stage's loads. False when nothing was written; a failure, a
+    // refusal, or a booking the list no longer holds, is shown.
+    bool przydzielZMapy(int etap, const map::WierszNaLiscie &pokazany, const QString &wpis);
     // The date the stage's list was read for.
     QString dataListy(int etap) const;
     // A write from the stage's list was refused, another desk having changed what the list
@@ -151,6 +152,9 @@ private:
     void pokazWynik(const Etap &e, const WynikPrzydzialu &wynik, int id);
     // The assignment of booking `id` on the stage as the list's row `r` (from 1) shows it.
     WynikPrzydzialu przydzielWiersz(const Etap &e, int r, const QString &wpis);
+    // The assignment over the row as `p` holds it, its outcome shown.
+    WynikPrzydzialu przydzielPokazany(const Etap &e, const map::WierszNaLiscie &p,
+                                      const QString &wpis);
     // The row (from 1) of booking `id` in the stage's list; 0 when not listed.
     int wierszZgloszenia(int etap, int id) const;
 

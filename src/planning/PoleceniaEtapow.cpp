@@ -1,5 +1,6 @@
 #include "planning/PoleceniaEtapow.h"
 
+#include "core/BladBazy.h"
 #include "core/Database.h"
 #include "core/Komunikat.h"
 #include "mainwindow/Kontrolki.h"
@@ -192,9 +193,7 @@ void PoleceniaEtapow::CzyscEtap(int nr)
     }
     if (!wynik.ok) {
         // Both databases are as they were, and so is the list.
-        core::Komunikat(QStringLiteral("Numer błędu: ") + wynik.numer + kCr +
-                            QStringLiteral("Opis błędu: ") + wynik.blad,
-                        2, 16);
+        core::Komunikat(core::tekstBledu({false, wynik.numer, wynik.blad}), 2, 16);
         return;
     }
     l->WypGrid(e.nr);

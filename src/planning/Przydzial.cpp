@@ -50,10 +50,10 @@ std::optional<bool> wierszPoId(QSqlQuery &q, const QString &sql, int id, WynikRa
 
 // Whether vehicle `idAuta` has room for booking `id` on the stage, by the capacity and the load
 // the main database `baza` holds now. A booking already on the vehicle takes no more room; a
-// vehicle no longer in the database has no capacity to test against. No value when a read
+// vehicle no longer in the database has no room and sets `usuniety`. No value when a read
 // failed.
 std::optional<bool> maMiejsceWBazie(QSqlDatabase baza, const Etap &e, int idAuta,
-                                    const QString &data, int id, WynikRazem &b)
+                                    const QString &data, int id, WynikRazem &b, bool &usuniety)
 {
     // The vehicle's capacity as the main database holds it now, held until the write ends: a
     // vehicle another desk added or changed since this desk read its vehicles counts as it is.
@@ -68,8 +68,10 @@ std::optional<bool> maMiejsceWBazie(QSqlDatabase baza, const Etap &e, int idAuta
         wierszPoId(q, QStringLiteral("SELECT * FROM TS_Auta WHERE ID=?"), idAuta, b);
     if (!pojazd)
         return std::nullopt;
-    if (!*pojazd)
-        return true;
+    if (!*pojazd) {
+        usuniety = true;
+        return false;
+    }
     const mainwindow::Pojazd p = mainwindow::pojazdZRekordu(q.record());
     q.finish();
     const std::optional<bool> zgloszenie = wierszPoId(
@@ -126,11 +128,31 @@ WynikPrzydzialu odswiezonyEtap(WynikPrzydzialu w, const Etap &e, int idAuta, con
     return w;
 }
 
-// Whether booking `id` is still in the main database; no value when that cannot be read.
-std::optional<bool> istnieje(QSqlDatabase baza, int id, WynikRazem &b)
+// Why booking `id` no longer matched the row the list showed: gone from the main database, or
+// of another date or run, else its leg or hand-over changed. A failed read leaves it a change.
+void przyczynaZmiany(QSqlDatabase baza, int id, const QString &data, int tempKraj,
+                     WynikPrzydzialu &w, WynikRazem &b)
 {
     QSqlQuery q(baza);
-    return wierszPoId(q, QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE ID=?"), id, b);
+    const std::optional<bool> jest =
+        wierszPoId(q, QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE ID=?"), id, b);
+    if (!jest)
+        return;
+    w.usunieta = !*jest;
+    if (w.usunieta)
+        return;
+    q.finish();
+    // Compared by the engine, as the list's query compares the date.
+    QSqlQuery t(baza);
+    t.setForwardOnly(true);
+    if (t.prepare(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE ID=? AND Data=? AND "
+                                 "TempKraj=?"))) {
+        t.addBindValue(id);
+        t.addBindValue(data);
+        t.addBindValue(tempKraj);
+        if (t.exec())
+            w.przeniesiona = !t.next() && !t.lastError().isValid();
+    }
 }
 
 } // namespace
@@ -169,8 +191,10 @@ WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const
             return w;
         }
         // The entry's vehicle is gone: nothing to write.
-        if (*znaleziony <= 0)
+        if (*znaleziony <= 0) {
+            w.pojazdUsuniety = true;
             return w;
+        }
         idAuta = *znaleziony;
         grupa = core::state().GrupaAuta;
     }
@@ -200,11 +224,12 @@ WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const
                     return false;
                 }
                 // Under the lock just taken: no other desk adds to the vehicle's stage meanwhile.
-                const std::optional<bool> miejsce = maMiejsceWBazie(baza, e, idAuta, data, id, b);
+                const std::optional<bool> miejsce =
+                    maMiejsceWBazie(baza, e, idAuta, data, id, b, w.pojazdUsuniety);
                 if (!miejsce)
                     return false;
                 if (!*miejsce) {
-                    w.brakMiejsca = true;
+                    w.brakMiejsca = !w.pojazdUsuniety;
                     return false;
                 }
                 sql = QStringLiteral("UPDATE TS_Zgloszenia SET %1=?, %2=?, A=? WHERE ID=?")
@@ -227,9 +252,7 @@ WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const
             }
             if (pokazany && q.numRowsAffected() != 1) {
                 w.zmienionaGdzieIndziej = true;
-                // Told apart for the operator; a failed look-up leaves it a change.
-                const std::optional<bool> jest = istnieje(baza, id, b);
-                w.usunieta = jest && !*jest;
+                przyczynaZmiany(baza, id, data, e.tempKraj, w, b);
                 return false;
             }
             wiersze << id;
@@ -237,7 +260,7 @@ WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const
         });
     w.zapisano = r.ok;
     w.bazaDniaOdnowiona = r.bazaDniaOdnowiona;
-    if (w.brakMiejsca)
+    if (w.brakMiejsca || w.pojazdUsuniety)
         return odswiezonyEtap(w, e, idAuta, data);
     if (w.zmienionaGdzieIndziej) {
         // The day rows of the booking and of both vehicles' stages follow the main database.

@@ -1,5 +1,6 @@
 #include "routes/ListyPrzystankow.h"
 
+#include "core/BladBazy.h"
 #include "core/Database.h"
 #include "core/Komunikat.h"
 #include "core/Twips.h"
@@ -307,9 +308,7 @@ bool ListyPrzystankow::zapisz(int etap, const QVector<Zmiana> &zmiany)
         // read again, so that the operator's repeat acts on what is stored.
         if (w.bazaDniaOdnowiona)
             GridKolej();
-        core::Komunikat(QStringLiteral("Numer błędu: ") + numer + kCr +
-                            QStringLiteral("Opis błędu: ") + w.blad,
-                        2, 16);
+        core::Komunikat(core::tekstBledu({false, numer, w.blad}), 2, 16);
     }
     return w.ok;
 }
@@ -407,9 +406,7 @@ void ListyPrzystankow::WypGrid(int etap)
             continue;
         if (!w.zmienionaGdzieIndziej) {
             g->hide();
-            core::Komunikat(QStringLiteral("Numer błędu: ") + numer + kCr +
-                                QStringLiteral("Opis błędu: ") + w.blad,
-                            2, 16);
+            core::Komunikat(core::tekstBledu({false, numer, w.blad}), 2, 16);
         }
         break;
     }

@@ -1,5 +1,6 @@
 #include "routes/PaczkiForm.h"
 
+#include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Komunikat.h"
@@ -67,9 +68,7 @@ QTableWidgetItem *komorka(const QString &tekst)
 
 void bladZapisu(const QString &numer, const QString &blad)
 {
-    core::Komunikat(QStringLiteral("Numer błędu: ") + numer + kCr +
-                        QStringLiteral("Opis błędu: ") + blad,
-                    2, 16);
+    core::Komunikat(core::tekstBledu({false, numer, blad}), 2, 16);
 }
 
 // The parcel order as the map reaches it.

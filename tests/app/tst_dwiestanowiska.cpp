@@ -1618,21 +1618,54 @@ QString noweZgloszenie(Stanowiska &f, QSqlDatabase db, const QString &klucz, con
     return b.ok ? QString() : b.opis;
 }
 
+// Desk A opens the booking, types the street "Nowa" and saves: no message.
+void ulicaZapisanaWOknie(Stanowiska &f)
+{
+    QPointer<booking::ZgloszenieForm> okno =
+        otworzZgloszenie(f.dane.value(QStringLiteral("id")).toInt());
+    QVERIFY(okno);
+    okno->XPText5->setText(QStringLiteral("Nowa"));
+    zapisz(f, okno);
+    QCOMPARE(inneNizOKoszt(f), QStringList());
+}
+
 QVector<Blokada> blokady()
 {
     const QString przedZmiana = QStringLiteral("BEFORE UPDATE ON %1 FOR EACH STATEMENT");
     return {
+        // Two desks save one booking: desk B's save, over the street it read before desk A's,
+        // waits for desk A's hold of the row and is then refused in the program's words; no
+        // engine's deadlock on either side.
+        {QStringLiteral("booking save / two saves of one booking"), QStringLiteral("TS_Zgloszenia"),
+         przedZmiana.arg(QStringLiteral("TS_Zgloszenia")), zgloszenieDoEdycji,
+         ulicaZapisanaWOknie,
+         [](Stanowiska &f, QSqlDatabase b) {
+             const int id = f.dane.value(QStringLiteral("id")).toInt();
+             booking::ZapisWierszy z;
+             z.idZgloszenia = id;
+             z.kolumny = {{QStringLiteral("Ulica1"), QStringLiteral("Inna")}};
+             z.odczytane = {QStringLiteral("Stara")};
+             z.literaBazy = QStringLiteral("A");
+             z.dzis = D;
+             bool zmienione = false;
+             const core::BladBazy w = booking::zapiszZgloszenia(b, z, nullptr, &zmienione);
+             const QString odmowa = QStringLiteral("Zgłoszenie nr %1 zostało zmienione na innym "
+                                                   "stanowisku - zmiany nie zostały zapisane.")
+                                        .arg(id);
+             return !w.ok && zmienione && w.opis == odmowa
+                        ? QString()
+                        : QStringLiteral("desk B: ") + w.opis;
+         },
+         [](Stanowiska &f) {
+             QCOMPARE(f.wartosc(QStringLiteral("SELECT Ulica1 FROM TS_Zgloszenia WHERE ID=?"),
+                                {f.dane.value(QStringLiteral("id"))})
+                          .toString(),
+                      QStringLiteral("Nowa"));
+         }},
         // The booking window: desk B's remark waits for desk A's street, then stands beside it.
         {QStringLiteral("booking save / row"), QStringLiteral("TS_Zgloszenia"),
          przedZmiana.arg(QStringLiteral("TS_Zgloszenia")), zgloszenieDoEdycji,
-         [](Stanowiska &f) {
-             QPointer<booking::ZgloszenieForm> okno =
-                 otworzZgloszenie(f.dane.value(QStringLiteral("id")).toInt());
-             QVERIFY(okno);
-             okno->XPText5->setText(QStringLiteral("Nowa"));
-             zapisz(f, okno);
-             QCOMPARE(inneNizOKoszt(f), QStringList());
-         },
+         ulicaZapisanaWOknie,
          [](Stanowiska &f, QSqlDatabase b) {
              return wykonajB(b, QStringLiteral("UPDATE TS_Zgloszenia SET Uwagi=? WHERE ID=?"),
                              {QStringLiteral("nowa"), f.dane.value(QStringLiteral("id"))});

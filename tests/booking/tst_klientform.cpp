@@ -134,6 +134,7 @@ private slots:
     void nieznalezioneMiejsceNieZostawiaPoprzedniego();
     void zapisaneMiejsceWybranePrzyPoprawie();
     void miejscowoscZWpisu();
+    void odczytanaPonownieBezMiejscaSprzed();
     void miejsceZMapy();
 };
 
@@ -505,6 +506,41 @@ void TestKlientForm::zapisaneMiejsceWybranePrzyPoprawie()
     QCOMPARE(wartosc(QStringLiteral("SELECT Lokalizacja FROM TS_Klienci WHERE ID=?"), {id})
                  .toString(),
              zMapy);
+}
+
+// A client stored without a town: the operator finds and picks "Kraków, Polska", another desk
+// saves the card meanwhile, the save is refused and the card read again. The card then holds
+// no place of the town typed before: a town typed next is never saved with it.
+void TestKlientForm::odczytanaPonownieBezMiejscaSprzed()
+{
+    Karty k(true);
+    const int id = listytest::dodajKlienta(core::ConBaza(), "Kowalski", "Jan", "+48600100200",
+                                           nul(), nul(), nul(), "1A");
+    QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Klienci SET IDK=1, IDR=1 WHERE ID=%1").arg(id)));
+    KlientForm *karta = k.otworz(QStringLiteral("PoprawKlient"), id);
+    QVERIFY(karta);
+    karta->XPText4->setText(QStringLiteral("Kraków"));
+    karta->Image1->click();
+    QVERIFY(karta->XPList1->count() >= 1);
+    karta->XPList1->setCurrentRow(0);
+    QCOMPARE(karta->wybranaLokalizacja(), QStringLiteral("Kraków, Polska"));
+    // Another desk's save of the card.
+    QVERIFY(wykonaj(
+        QStringLiteral("UPDATE TS_Klienci SET Telefon1='+48700700700' WHERE ID=%1").arg(id)));
+    k.host().messages.clear();
+    k.host().answerYes();
+    karta->Command1->click();
+    QVERIFY(!k.host().messages.isEmpty() && k.host().messages.first().question);
+    QCOMPARE(karta->XPText7->text(), QStringLiteral("+48700700700"));
+    QCOMPARE(karta->XPText4->text(), QString());
+    QCOMPARE(karta->wybranaLokalizacja(), QString());
+    QCOMPARE(karta->XPList1->count(), 0);
+    karta->XPText4->setText(QStringLiteral("Gdańsk"));
+    k.host().messages.clear();
+    karta->Command1->click();
+    QCOMPARE(k.host().messageTexts(), QStringList{kNieWskazano});
+    QVERIFY(wartosc(QStringLiteral("SELECT Lokalizacja FROM TS_Klienci WHERE ID=?"), {id})
+                .isNull());
 }
 
 void TestKlientForm::miejscowoscZWpisu()

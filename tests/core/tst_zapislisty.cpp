@@ -280,6 +280,7 @@ private Q_SLOTS:
         QTest::newRow("closed and opened again") << "ponownie" << 1 << 2;
         QTest::newRow("removed and opened anew") << "nowe" << 1 << 2;
         QTest::newRow("another file under the name") << "inny" << 1 << 1;
+        QTest::newRow("another connection open beside it") << "obok" << 1 << 1;
     }
     void czytaniePrzygotowane()
     {
@@ -312,10 +313,11 @@ private Q_SLOTS:
         QVERIFY2(openDatabaseFile(nazwa, dir.filePath(QStringLiteral("a.db")), QString(), false,
                                   false, &blad),
                  qPrintable(blad));
+        QString czytana = nazwa; // the connection the read runs on
         const auto czytaj = [&] {
             int n = 0;
             QSqlError e;
-            if (!czytajPrzygotowane(QSqlDatabase::database(nazwa, false),
+            if (!czytajPrzygotowane(QSqlDatabase::database(czytana, false),
                                     QStringLiteral("SELECT X FROM T WHERE X>=? ORDER BY X"), {1},
                                     [&n](const QSqlQuery &q) { n += q.value(0).toInt() > 0; }, &e))
                 return -1;
@@ -343,6 +345,11 @@ private Q_SLOTS:
             closeConnection(nazwa);
             const QString n = miedzy == "nowe" ? QStringLiteral("a.db") : QStringLiteral("b.db");
             QVERIFY(openDatabaseFile(nazwa, dir.filePath(n), QString(), false, false, &blad));
+        } else if (miedzy == "obok") {
+            // The first connection stays open: the statement kept on it is not the second's.
+            czytana = QStringLiteral("kolvera_przygotowane_obok");
+            QVERIFY(openDatabaseFile(czytana, dir.filePath(QStringLiteral("b.db")), QString(),
+                                     false, false, &blad));
         }
         const int przed = liczbaPrzygotowan();
         QCOMPARE(czytaj(), wiersze);
@@ -350,6 +357,8 @@ private Q_SLOTS:
         // And again on the same connection, without a prepare.
         QCOMPARE(czytaj(), wiersze);
         QCOMPARE(liczbaPrzygotowan() - przed, przygotowania);
+        if (czytana != nazwa)
+            closeConnection(czytana);
         closeConnection(nazwa);
     }
 };

@@ -48,10 +48,16 @@ public:
         wywolania << QStringLiteral("pojazdy %1 %2").arg(co, grupa.toString());
         return &pojazdy;
     }
-    bool przydziel(int id, const QString &wpis) override
+    std::optional<map::WierszNaLiscie> wierszListy(int w) const override
+    {
+        if (idWiersza(w) <= 0)
+            return std::nullopt;
+        return map::WierszNaLiscie{idWiersza(w), QStringLiteral("2025-03-10"), 0, 0, 0};
+    }
+    bool przydziel(const map::WierszNaLiscie &pokazany, const QString &wpis) override
     {
         wywolania << QStringLiteral("przydziel %1").arg(wpis);
-        przydzielone = id;
+        przydzielone = pokazany.id;
         return true;
     }
     int przydzielone = 0; // the booking the last assignment was for

@@ -18,6 +18,7 @@
 #include "map/NumeryNaMapie.h"
 #include "map/PanelPlanowania.h"
 #include "map/Route.h"
+#include "map/ZapisTrasy.h"
 #include "planning/PoleceniaEtapow.h"
 #include "routes/PojazdyDnia.h"
 
@@ -55,7 +56,9 @@ enum Sciezka {
     PickerPrzekazanego,   // the picker on a booking handed over meanwhile
     PickerUsunietego,     // the picker on a booking deleted meanwhile
     AnulowaniePrzekazania, // the hand-over's cancel over a fresh assignment
-    KierowcaDnia           // the driver of the day over another desk's driver
+    KierowcaDnia,          // the driver of the day over another desk's driver
+    ZapisTrasyBezPojazdu,  // the route save of a vehicle another desk deleted after "Start"
+    DzienPokazanegoPojazdu // the write itself refused: the shown vehicle's day rows follow
 };
 
 class DwaStanowiska : public PlanFixture
@@ -253,7 +256,56 @@ public:
                 return true;
         return false;
     }
+
+    // The stage-1 list, the day rows and the load grid show what the main database holds:
+    // every booking of the departure run is listed with the plate of its stored pick-up vehicle
+    // and the stored hand-over mark, the day file holds the main row's vehicle and no booking
+    // of another date, and each vehicle's load is the persons stored on it.
+    void pokazujeBaze()
+    {
+        QVector<QVariantList> zgloszenia;
+        {
+            QSqlQuery q(core::ConBaza());
+            QVERIFY(q.exec(QStringLiteral("SELECT ID, Data, TempKraj, COALESCE(A1, 0), "
+                                          "COALESCE(Przekaz, 0) FROM TS_Zgloszenia")));
+            while (q.next())
+                zgloszenia.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
+        }
+        for (const QVariantList &z : std::as_const(zgloszenia)) {
+            const int id = z.at(0).toInt();
+            const bool naLiscie = z.at(1).toString().startsWith(D) && z.at(2).toInt() == 0;
+            const int r = wiersz(id);
+            QVERIFY2((r > 0) == naLiscie, qPrintable(QStringLiteral("row of %1").arg(id)));
+            QCOMPARE(wDniu(id), naLiscie);
+            if (!naLiscie)
+                continue;
+            const int a1 = z.at(3).toInt();
+            const QString tablica =
+                wartosc(QStringLiteral("SELECT Rejestracja FROM TS_Auta WHERE ID=?"), {a1})
+                    .toString();
+            QCOMPARE(komorka(l().lista(1), r, 6), tablica);
+            QCOMPARE(l().wiersze(1).at(r - 1).przekaz, z.at(4).toInt());
+            QCOMPARE(dzienna(QStringLiteral("COALESCE(A1, 0)"), id).toInt(), a1);
+        }
+        for (const mainwindow::Pojazd &p : mainwindow::mainState().TabAuta) {
+            const int osoby = wartosc(QStringLiteral("SELECT COALESCE(SUM(Ilosc), 0) FROM "
+                                                     "TS_Zgloszenia WHERE A1=? AND Data=? AND "
+                                                     "TempKraj=0 AND Co='O'"),
+                                      {p.id, D})
+                                  .toInt();
+            QVERIFY2(obciazenie(p.id) == osoby,
+                     qPrintable(QStringLiteral("%1: %2 shown, %3 stored")
+                                    .arg(p.opis)
+                                    .arg(obciazenie(p.id))
+                                    .arg(osoby)));
+        }
+    }
 };
+
+// The windows that keep a choice open over a stage list, and what another desk changes
+// between the start of the choice and the write.
+enum Okno { Picker, PanelMapy };
+enum ZmianaB { Pojazd, Data, Przekazanie, Miejsca, Usuniecie, PojazdUsuniety };
 
 } // namespace
 
@@ -264,7 +316,192 @@ class TestDwaStanowiskaPlan : public QObject
 private slots:
     void zmianaMiedzyOdczytemAZapisem_data();
     void zmianaMiedzyOdczytemAZapisem();
+    void wyborOtwartyPrzyZmianie_data();
+    void wyborOtwartyPrzyZmianie();
+    void zajetyPlik_data();
+    void zajetyPlik();
 };
+
+void TestDwaStanowiskaPlan::zajetyPlik_data()
+{
+    QTest::addColumn<int>("sciezka");
+    QTest::newRow("picker") << int(PickerPrzydziela);
+    QTest::newRow("map panel") << int(PanelZwalnia);
+    QTest::newRow("stage clearing") << int(CzyszczenieEtapu);
+    QTest::newRow("route save") << int(ZapisTrasy);
+}
+
+// Desk B holds the database file's write lock past the engine's wait while desk A writes from
+// the planning tab: A is told the file is busy, in those words alone, and nothing changes.
+void TestDwaStanowiskaPlan::zajetyPlik()
+{
+    QFETCH(int, sciezka);
+    DwaStanowiska f;
+    QVERIFY(f.przygotuj(QString()));
+    QSqlQuery krotko(core::ConBaza());
+    QVERIFY(krotko.exec(QStringLiteral("PRAGMA busy_timeout = 200")));
+    const auto stan = [&f] {
+        QStringList s;
+        for (int id : {f.b1, f.b2, f.b3})
+            s << DwaStanowiska::glowna("A1", id).toString() + QLatin1Char('/') +
+                     DwaStanowiska::glowna("Lp1", id).toString();
+        return s;
+    };
+    const QStringList przed = stan();
+    if (sciezka == PanelZwalnia) {
+        f.naMape();
+        f.pinezkaBezWyboru(2);
+    } else if (sciezka == ZapisTrasy) {
+        f.planujKR1(1);
+    } else if (sciezka == PickerPrzydziela) {
+        f.kliknij(1, 3);
+    }
+    QSqlDatabase b = TestEnvironment::drugieStanowisko(QStringLiteral("stanowisko_b"));
+    QVERIFY(b.transaction());
+    f.env.host().messages.clear();
+    switch (Sciezka(sciezka)) {
+    case PickerPrzydziela:
+        f.wybierz(1, QStringLiteral("(A) KR 1"));
+        break;
+    case PanelZwalnia:
+        f.wPanelu(QString());
+        break;
+    case CzyszczenieEtapu:
+        f.env.host().answerYes();
+        f.env.host().answerYes();
+        planning::PoleceniaEtapow::z(*f.t)->CzyscEtap(1);
+        break;
+    default:
+        f.mapa()->XPButton5->click();
+        break;
+    }
+    b.rollback();
+    b = QSqlDatabase();
+    core::closeConnection(QStringLiteral("stanowisko_b"));
+    QStringList komunikaty; // the questions before the clearing aside
+    for (const core::MessageRequest &m : std::as_const(f.env.host().messages))
+        if (!m.question)
+            komunikaty << m.text;
+    QCOMPARE(komunikaty,
+             QStringList{QStringLiteral("Baza danych jest zajęta przez inne stanowisko. Spróbuj "
+                                        "ponownie później.")});
+    QCOMPARE(stan(), przed);
+    f.pokazujeBaze();
+}
+
+void TestDwaStanowiskaPlan::wyborOtwartyPrzyZmianie_data()
+{
+    QTest::addColumn<int>("okno");
+    QTest::addColumn<int>("zmiana");
+    QTest::addColumn<bool>("odczyt"); // the list is read again between the change and the write
+    QTest::addColumn<bool>("serwer");
+    const std::pair<Okno, const char *> okna[] = {{Picker, "picker"}, {PanelMapy, "map panel"}};
+    const std::pair<ZmianaB, const char *> zmiany[] = {
+        {Pojazd, "vehicle"},         {Data, "date"},
+        {Przekazanie, "hand-over"},  {Miejsca, "seats"},
+        {Usuniecie, "deletion"},     {PojazdUsuniety, "vehicle deleted"}};
+    for (const auto &[o, nazwaOkna] : okna)
+        for (const auto &[z, nazwaZmiany] : zmiany)
+            for (bool odczyt : {false, true})
+                for (bool serwer : {false, true})
+                    QTest::newRow(qPrintable(QStringLiteral("%1 / %2%3 / %4")
+                                                 .arg(QLatin1String(nazwaOkna),
+                                                      QLatin1String(nazwaZmiany),
+                                                      odczyt ? QStringLiteral(", list read again")
+                                                             : QString(),
+                                                      serwer ? QStringLiteral("server")
+                                                             : QStringLiteral("file"))))
+                        << int(o) << int(z) << odczyt << serwer;
+}
+
+// Desk A begins a choice for Tarnów (listed free, not handed over); desk B changes it, or the
+// vehicle A is about to choose; A's list may be read again meanwhile; A chooses KR 1. The
+// write is refused with the message naming B's change, B's values stay, and the list, the day
+// rows and the loads show the database.
+void TestDwaStanowiskaPlan::wyborOtwartyPrzyZmianie()
+{
+    QFETCH(int, okno);
+    QFETCH(int, zmiana);
+    QFETCH(bool, odczyt);
+    QFETCH(bool, serwer);
+    if (serwer && !TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server");
+    DwaStanowiska f;
+    QVERIFY(f.przygotuj(serwer ? QStringLiteral("kolvera_dwa_wybor_%1_%2_%3")
+                                     .arg(okno)
+                                     .arg(zmiana)
+                                     .arg(odczyt ? 1 : 0)
+                               : QString()));
+    if (okno == PanelMapy) {
+        f.naMape();
+        f.pinezkaBezWyboru(3);
+    } else {
+        f.kliknij(1, 3);
+    }
+    const QString nastepny = QStringLiteral("2025-03-11");
+    QString oczekiwany;
+    switch (ZmianaB(zmiana)) {
+    case Pojazd:
+        DwaStanowiska::stanowiskoB(QStringLiteral("UPDATE TS_Zgloszenia SET A1=?, Lp1=1 WHERE ID=?"),
+                                   {f.kr2, f.b3});
+        oczekiwany = QStringLiteral("Pojazd zgłoszenia zmieniono na innym stanowisku");
+        break;
+    case Data:
+        DwaStanowiska::stanowiskoB(QStringLiteral("UPDATE TS_Zgloszenia SET Data=? WHERE ID=?"),
+                                   {nastepny, f.b3});
+        oczekiwany = QStringLiteral("Zgłoszenie przeniesiono na innym stanowisku na inną datę");
+        break;
+    case Przekazanie:
+        DwaStanowiska::stanowiskoB(QStringLiteral("UPDATE TS_Zgloszenia SET Przekaz=1 WHERE ID=?"),
+                                   {f.b3});
+        oczekiwany = QStringLiteral("Pojazd zgłoszenia zmieniono na innym stanowisku");
+        break;
+    case Miejsca:
+        // KR 1 carries Kraków and Bochnia: two seats leave no room for Tarnów, which B gives
+        // KR 2.
+        DwaStanowiska::stanowiskoB(QStringLiteral("UPDATE TS_Auta SET O=? WHERE ID=?"),
+                                   {2, f.kr1});
+        DwaStanowiska::stanowiskoB(QStringLiteral("UPDATE TS_Zgloszenia SET A1=?, Lp1=1 WHERE ID=?"),
+                                   {f.kr2, f.b3});
+        oczekiwany = QStringLiteral("Pojazd nie ma już miejsca");
+        break;
+    case Usuniecie:
+        DwaStanowiska::stanowiskoB(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"), {f.b3});
+        oczekiwany = QStringLiteral("Zgłoszenie usunięto na innym stanowisku");
+        break;
+    case PojazdUsuniety:
+        DwaStanowiska::stanowiskoB(QStringLiteral("DELETE FROM TS_Auta WHERE ID=?"), {f.kr1});
+        oczekiwany = QStringLiteral("Pojazd usunięto na innym stanowisku");
+        break;
+    }
+    const QVariantList przed = {DwaStanowiska::glowna("Data", f.b3).toString(),
+                                DwaStanowiska::glowna("A1", f.b3),
+                                DwaStanowiska::glowna("Lp1", f.b3),
+                                DwaStanowiska::glowna("Przekaz", f.b3)};
+    if (odczyt) {
+        if (okno == PanelMapy) {
+            // A page switch and back: the panel stays open over the lists read anew.
+            f.odczytajListy();
+            QVERIFY(!f.mapa()->Picture2->isHidden());
+        } else {
+            // The row read again as another write reads its partner's: the picker stays.
+            f.l().odczytajWiersze(2, {f.b3});
+        }
+    }
+    f.env.host().messages.clear();
+    if (okno == PanelMapy)
+        f.wPanelu(QStringLiteral("(A) KR 1"));
+    else
+        f.wybierz(1, QStringLiteral("(A) KR 1"));
+    QVERIFY2(f.komunikat(oczekiwany), qPrintable(f.env.host().messageTexts().join('|')));
+    const QVariantList po = {DwaStanowiska::glowna("Data", f.b3).toString(),
+                             DwaStanowiska::glowna("A1", f.b3),
+                             DwaStanowiska::glowna("Lp1", f.b3),
+                             DwaStanowiska::glowna("Przekaz", f.b3)};
+    QCOMPARE(po, przed);
+    QCOMPARE(DwaStanowiska::naPojezdzie(f.kr1), 2);
+    f.pokazujeBaze();
+}
 
 void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem_data()
 {
@@ -289,7 +526,9 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem_data()
         {PickerPrzekazanego, "picker over a hand-over"},
         {PickerUsunietego, "picker on a booking deleted"},
         {AnulowaniePrzekazania, "hand-over cancel over an assignment"},
-        {KierowcaDnia, "driver of the day over another desk's"}};
+        {KierowcaDnia, "driver of the day over another desk's"},
+        {ZapisTrasyBezPojazdu, "route save of a vehicle deleted"},
+        {DzienPokazanegoPojazdu, "refused write, shown vehicle's day rows"}};
     for (const auto &[s, nazwa] : sciezki)
         for (bool serwer : {false, true})
             QTest::newRow(qPrintable(QStringLiteral("%1 / %2")
@@ -449,7 +688,7 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem()
         QCOMPARE(DwaStanowiska::pojazd(f.b1), f.kr1);
         QCOMPARE(DwaStanowiska::pojazd(f.b2), f.kr1);
         QCOMPARE(DwaStanowiska::naPojezdzie(f.kr2), 0);
-        QVERIFY2(f.komunikat(QStringLiteral("Tego zgłoszenia nie ma już na liście")),
+        QVERIFY2(f.komunikat(QStringLiteral("Zgłoszenie usunięto na innym stanowisku")),
                  qPrintable(f.env.host().messageTexts().join('|')));
         break;
     case ZapisTrasyWolnego:
@@ -537,7 +776,9 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem()
         f.wybierz(1, QStringLiteral("(B) KR 2"));
         QCOMPARE(DwaStanowiska::pojazd(f.b3), 0);
         QVERIFY(DwaStanowiska::przystanek(f.b3).isNull());
-        QVERIFY2(f.komunikat(zmienionyPojazd), qPrintable(f.env.host().messageTexts().join('|')));
+        QVERIFY2(f.komunikat(QStringLiteral("Zgłoszenie przeniesiono na innym stanowisku na inną "
+                                            "datę")),
+                 qPrintable(f.env.host().messageTexts().join('|')));
         QCOMPARE(f.wiersz(f.b3), 0);
         break;
     }
@@ -583,6 +824,49 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem()
         QVERIFY(zmieniony);
         QCOMPARE(DwaStanowiska::pojazd(f.b3), f.kr1);
         QCOMPARE(DwaStanowiska::przystanek(f.b3).toInt(), 3);
+        break;
+    }
+    case ZapisTrasyBezPojazdu: {
+        // A plans KR 1 from Kraków; B deletes KR 1 before A's save: the refusal names the
+        // deletion and nothing is written.
+        f.planujKR1(1);
+        DwaStanowiska::stanowiskoB(QStringLiteral("DELETE FROM TS_Auta WHERE ID=?"), {f.kr1});
+        f.env.host().messages.clear();
+        f.mapa()->XPButton5->click();
+        QCOMPARE(f.env.host().messageTexts(),
+                 QStringList{QStringLiteral("Pojazd usunięto na innym stanowisku - trasy nie "
+                                            "zapisano.")});
+        QCOMPARE(DwaStanowiska::pojazd(f.b1), f.kr1);
+        QCOMPARE(DwaStanowiska::przystanek(f.b2).toInt(), 2);
+        QCOMPARE(DwaStanowiska::pojazd(f.b3), 0);
+        QVERIFY(f.mapa()->Picture3->isHidden());
+        f.pokazujeBaze();
+        // Deleted between the look-up of the plate and the write: the write itself refuses.
+        map::ZapisTrasy z;
+        z.data = D;
+        z.idAuta = f.kr1;
+        z.przystanki = {f.b3};
+        const map::WynikZapisuTrasy w = map::zapiszTrase(z, map::mapState().zapisRazem);
+        QVERIFY(!w.ok);
+        QVERIFY(w.pojazdUsuniety);
+        QCOMPARE(DwaStanowiska::pojazd(f.b3), 0);
+        break;
+    }
+    case DzienPokazanegoPojazdu: {
+        // B moves Bochnia from KR 1 to WX 3 and renumbers Kraków on KR 1; A's write over
+        // Bochnia as shown on KR 1 is refused, and the day rows of KR 1 (Kraków's among them)
+        // are then those of the main database, whatever the window does next.
+        DwaStanowiska::stanowiskoB(przenies, {f.wx3, f.b2});
+        DwaStanowiska::stanowiskoB(QStringLiteral("UPDATE TS_Zgloszenia SET Lp1=5 WHERE ID=?"),
+                                   {f.b1});
+        const planning::WynikPrzydzialu w = planning::przydzielRazem(
+            planning::etap(1), f.b2, QStringLiteral("(B) KR 2"), D,
+            planning::PokazanyWiersz{f.kr1, 0});
+        QVERIFY(!w.zapisano);
+        QVERIFY(w.zmienionaGdzieIndziej);
+        QCOMPARE(DwaStanowiska::pojazd(f.b2), f.wx3);
+        QCOMPARE(PlanFixture::dzienna("Lp1", f.b1).toInt(), 5);
+        QCOMPARE(PlanFixture::dzienna("A1", f.b2).toInt(), f.wx3);
         break;
     }
     case KierowcaDnia: {

@@ -278,7 +278,10 @@ void TestPrzydzialNaMapie::pojazdUsuniety()
     QCOMPARE(PrzydzialFixture::stan(a, 1), QStringLiteral("0 - -"));
     QCOMPARE(PlanFixture::komorka(f.l().lista(1), 1, 6), QString());
     QVERIFY(f.pinezka(1));
-    QVERIFY(f.env.host().messages.isEmpty());
+    // Nothing written, and the operator told why.
+    QCOMPARE(f.env.host().messageTexts(),
+             QStringList{QStringLiteral("Pojazd usunięto na innym stanowisku - zmiany nie "
+                                        "zapisano. Listy etapu odczytano ponownie.")});
     QVERIFY(f.okno()->Picture2->isHidden());
 }
 

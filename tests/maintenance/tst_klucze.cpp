@@ -10,6 +10,9 @@
 #include "maintenance/PlikBazy.h"
 #include "maintenance/Reindeks.h"
 
+#include <QSqlRecord>
+
+#include <QRandomGenerator>
 #include <QSet>
 
 using namespace archivetest;
@@ -133,6 +136,39 @@ qint64 numer(const QString &klucz, const QString &l)
     return ok ? n : -1;
 }
 
+
+// A row of clients or bookings as the invariant compares it: its tag (the surname of a client,
+// the remarks of a booking: written once, when the row is made) and everything it holds but
+// its IDs, a booking with its client's tag.
+struct Stan {
+    QMap<QString, QString> tag;
+    QMap<QString, QString> tresc;
+};
+
+Stan stanTabeli(QSqlDatabase db, const QString &table)
+{
+    Stan s;
+    const bool zgloszenia = table == QLatin1String("TS_Zgloszenia");
+    QSqlQuery q(db);
+    // The table names are the test's own constants.
+    q.exec(zgloszenia ? QStringLiteral("SELECT z.*, k.Nazwisko AS klient FROM TS_Zgloszenia z "
+                                       "LEFT JOIN TS_Klienci k ON k.ID=z.IDP")
+                      : QStringLiteral("SELECT * FROM TS_Klienci"));
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        QStringList czesci;
+        for (int i = 0; i < r.count(); ++i) {
+            const QString n = r.fieldName(i).toLower();
+            if (n != QLatin1String("id") && n != QLatin1String("idp") && n != QLatin1String("idtemp"))
+                czesci << n + QLatin1Char('=') + text(q.value(i));
+        }
+        const QString klucz = q.value(QStringLiteral("IDUni")).toString();
+        s.tag.insert(klucz, q.value(zgloszenia ? QStringLiteral("Uwagi") : QStringLiteral("Nazwisko"))
+                                .toString());
+        s.tresc.insert(klucz, czesci.join(QLatin1Char('|')));
+    }
+    return s;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Przenumerowanie)
@@ -503,6 +539,241 @@ private Q_SLOTS:
                      > std::max<qint64>(numer(klucz, QStringLiteral("A")), zgloszenie ? 12 : 4),
                  qPrintable(value(kluczWiersza, {nowy}).toString()));
         QCOMPARE(powtorzone(tabela), QStringList());
+    }
+
+    // Two installations, A and B, live side by side and exchange packages, in many orders of
+    // the same operations: new clients and bookings, edits of their own rows and of the other
+    // office's, deletions, securing, re-index, archives made, an older archive taken as the
+    // main file, a newer one restored, packages of one date and full packages merged both ways.
+    // After every step: no key held twice in either file, no key given twice (the ledger of
+    // every key holds the one row it was given to, known by its tag), and no row of the other
+    // office changed but by a package that carried it as it stands.
+    void dwieInstalacje_data()
+    {
+        QTest::addColumn<quint32>("ziarno");
+        for (quint32 z = 1; z <= 5; ++z)
+            QTest::addRow("order %u", z) << z;
+    }
+    void dwieInstalacje()
+    {
+        QFETCH(quint32, ziarno);
+        QRandomGenerator los(ziarno);
+        struct Instalacja {
+            QString dir;
+            QString litera;
+            QStringList archiwa;
+        };
+        Instalacja inst[2] = {{env().path(QStringLiteral("iA")), QStringLiteral("A"), {}},
+                              {env().path(QStringLiteral("iB")), QStringLiteral("B"), {}}};
+        const QStringList tabele{QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")};
+        const QStringList daty{QStringLiteral("2031-07-01"), QStringLiteral("2031-07-02"),
+                               QStringLiteral("2031-07-03")};
+        // The ledger: every key ever given, and the tag of the row it was given to.
+        QHash<QString, QString> ksiega[2];
+        Stan poprzedni[2][2];
+        int tagi = 0;
+        int plikow = 0;
+        const auto otworz = [&](int i) {
+            return openInstallation(inst[i].dir, inst[i].litera) && fx->wczytaj();
+        };
+        const auto litera = [&](const QString &klucz) {
+            return klucz.endsWith(QLatin1Char('A')) ? 0 : klucz.endsWith(QLatin1Char('B')) ? 1 : -1;
+        };
+        // The checks of the open installation i after a step; `paczka` the package merged
+        // into it, `plikOdzyskany` whether the step took a file of its own past.
+        const auto sprawdz = [&](int i, const QString &krok, const QString &paczka,
+                                 bool plikOdzyskany) {
+            Stan zPaczki[2];
+            if (!paczka.isEmpty()) {
+                {
+                    QSqlDatabase p = openOwn(kObcy, paczka);
+                    for (int t = 0; t < 2; ++t)
+                        zPaczki[t] = stanTabeli(p, tabele.at(t));
+                }
+                core::closeConnection(kObcy);
+            }
+            for (int t = 0; t < 2; ++t) {
+                const QString &tabela = tabele.at(t);
+                const QStringList dwa = powtorzone(tabela);
+                if (!dwa.isEmpty())
+                    return krok + QStringLiteral(": %1 holds %2 twice").arg(tabela, dwa.join(' '));
+                const Stan teraz = stanTabeli(core::ConBaza(), tabela);
+                for (auto it = teraz.tag.cbegin(); it != teraz.tag.cend(); ++it) {
+                    const int l = litera(it.key());
+                    if (l < 0)
+                        return krok + QStringLiteral(": key %1 of no office").arg(it.key());
+                    QHash<QString, QString> &k = ksiega[t];
+                    if (!k.contains(it.key())) {
+                        if (l != i)
+                            return krok + QStringLiteral(": %1 came from nowhere").arg(it.key());
+                        k.insert(it.key(), it.value());
+                    } else if (k.value(it.key()) != it.value()) {
+                        return krok + QStringLiteral(": %1 given to %2 and to %3")
+                                          .arg(it.key(), k.value(it.key()), it.value());
+                    }
+                    if (l == i || plikOdzyskany)
+                        continue;
+                    const auto przed = poprzedni[i][t].tresc.constFind(it.key());
+                    const bool zmieniony =
+                        przed == poprzedni[i][t].tresc.constEnd() || *przed != teraz.tresc.value(it.key());
+                    if (zmieniony && zPaczki[t].tresc.value(it.key()) != teraz.tresc.value(it.key()))
+                        return krok + QStringLiteral(": %1 of the other office changed: %2")
+                                          .arg(it.key(), teraz.tresc.value(it.key()));
+                }
+                poprzedni[i][t] = teraz;
+            }
+            return QString();
+        };
+
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(otworz(i));
+            for (int n = 0; n < 2; ++n)
+                QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
+        }
+        for (int krok = 0; krok < 24; ++krok) {
+            const int i = int(los.bounded(2));
+            const int j = 1 - i;
+            const int co = int(los.bounded(12));
+            QVERIFY(otworz(i));
+            QString paczka;
+            bool plikOdzyskany = false;
+            QString opis = QStringLiteral("step %1 at %2, operation %3").arg(krok).arg(inst[i].litera).arg(co);
+            const auto losowy = [&](const QString &tabela, const QString &warunek) {
+                // The table and the condition are the test's own constants.
+                QSqlQuery q(core::ConBaza());
+                q.exec(QStringLiteral("SELECT ID FROM %1 WHERE %2 ORDER BY ID").arg(tabela, warunek));
+                QList<int> ids;
+                while (q.next())
+                    ids << q.value(0).toInt();
+                return ids.isEmpty() ? 0 : ids.at(int(los.bounded(quint32(ids.size()))));
+            };
+            const QString wlasny = QStringLiteral("IDUni LIKE '%") + inst[i].litera + QLatin1Char('\'');
+            const QString obcy = QStringLiteral("IDUni LIKE '%") + inst[j].litera + QLatin1Char('\'');
+            switch (co) {
+            case 0:
+                QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
+                break;
+            case 1: {
+                const int klient = losowy(QStringLiteral("TS_Klienci"), QStringLiteral("1=1"));
+                booking::ZapisWierszy z;
+                z.idKlienta = klient;
+                z.liczba = 1 + int(los.bounded(2));
+                z.kolumny = {{QStringLiteral("Data"), daty.at(int(los.bounded(3)))},
+                             {QStringLiteral("Ilosc"), 1},
+                             {QStringLiteral("Uwagi"), QStringLiteral("Z-%1").arg(++tagi)}};
+                z.literaBazy = inst[i].litera;
+                z.dzis = QStringLiteral("2031-06-30");
+                if (klient > 0) {
+                    const core::BladBazy b = booking::zapiszZgloszenia(core::ConBaza(), z);
+                    QVERIFY2(b.ok, qPrintable(b.opis));
+                    // Each booking of a split carries its own tag.
+                    QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET Uwagi=Uwagi||'-'||ID "
+                                               "WHERE Uwagi=?"),
+                                {QStringLiteral("Z-%1").arg(tagi)}));
+                }
+                break;
+            }
+            case 2:
+            case 3: {
+                const QString &warunek = co == 2 ? wlasny : obcy;
+                if (los.bounded(2)) {
+                    const int id = losowy(QStringLiteral("TS_Zgloszenia"), warunek);
+                    if (id > 0) {
+                        booking::ZapisWierszy e;
+                        e.idZgloszenia = id;
+                        e.literaBazy = inst[i].litera;
+                        e.kolumny = {{QStringLiteral("Ilosc"), 2 + int(los.bounded(5))}};
+                        const core::BladBazy b = booking::zapiszZgloszenia(core::ConBaza(), e);
+                        QVERIFY2(b.ok, qPrintable(b.opis));
+                    }
+                } else {
+                    const int id = losowy(QStringLiteral("TS_Klienci"), warunek);
+                    if (id > 0) {
+                        booking::PolaKlienta p = polaKlienta(
+                            value(QStringLiteral("SELECT Nazwisko FROM TS_Klienci WHERE ID=?"), {id})
+                                .toString());
+                        p.imie = QString::number(los.bounded(1000));
+                        int k = id;
+                        const core::BladBazy b = booking::zapiszKlienta(core::ConBaza(), p, false,
+                                                                        1, 1, inst[i].litera, k);
+                        QVERIFY2(b.ok, qPrintable(b.opis));
+                    }
+                }
+                break;
+            }
+            case 4: {
+                const bool klient = los.bounded(4) == 0;
+                const int id = losowy(klient ? QStringLiteral("TS_Klienci")
+                                             : QStringLiteral("TS_Zgloszenia"),
+                                      QStringLiteral("1=1"));
+                if (klient) {
+                    QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE IDP=?"), {id}));
+                    QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci WHERE ID=?"), {id}));
+                } else {
+                    QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"), {id}));
+                }
+                break;
+            }
+            case 5:
+                fx->host().answerNo();
+                QCOMPARE(ZabezpieczBaze(), WynikZabezpieczenia::Zabezpieczono);
+                break;
+            case 6:
+                fx->host().answerYes();
+                Reindeksuj(nullptr);
+                break;
+            case 7: {
+                const QString a = QDir(inst[i].dir).filePath(QStringLiteral("arch%1.db").arg(++plikow));
+                QVERIFY(build(a, BuildMode::Archive));
+                inst[i].archiwa << a;
+                break;
+            }
+            case 8:
+                if (inst[i].archiwa.size() >= 2) {
+                    // The file is lost: an archive older than the newest becomes the main file.
+                    const QString a = inst[i].archiwa.at(
+                        int(los.bounded(quint32(inst[i].archiwa.size() - 1))));
+                    const QString cel = QDir(inst[i].dir).filePath(QStringLiteral("inny/Kolvera.db"));
+                    QVERIFY(QDir().mkpath(QFileInfo(cel).path()));
+                    QFile::remove(cel);
+                    QVERIFY(QFile::copy(a, cel));
+                    fx->host().fileAnswers.enqueue(cel);
+                    QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
+                    plikOdzyskany = true;
+                }
+                break;
+            case 9:
+                if (!inst[i].archiwa.isEmpty()) {
+                    const WynikSprawdzenia s =
+                        otworzPlikZewnetrzny(kObcy, inst[i].archiwa.last(), wymaganiaArchiwum());
+                    QVERIFY2(s.ok, qPrintable(s.blad));
+                    const WynikOdzyskania w =
+                        odzyskajArchiwum(QSqlDatabase::database(kObcy, false), core::ConBaza());
+                    zamknijPlikZewnetrzny(kObcy);
+                    QVERIFY2(w.ok, qPrintable(w.blad));
+                    plikOdzyskany = true;
+                }
+                break;
+            case 10:
+            case 11: {
+                paczka = QDir(inst[i].dir).filePath(QStringLiteral("paczka%1.db").arg(++plikow));
+                const QString d = daty.at(int(los.bounded(3)));
+                QVERIFY(co == 10 ? build(paczka, BuildMode::Package, d, d)
+                                 : build(paczka, BuildMode::Package));
+                const QString bladA = sprawdz(i, opis, QString(), false);
+                QVERIFY2(bladA.isEmpty(), qPrintable(bladA));
+                QVERIFY(otworz(j));
+                const WynikScalenia w = scal(paczka);
+                QVERIFY2(w.ok, qPrintable(w.blad));
+                opis += QStringLiteral(", merged at ") + inst[j].litera;
+                const QString bladB = sprawdz(j, opis, paczka, false);
+                QVERIFY2(bladB.isEmpty(), qPrintable(bladB));
+                continue;
+            }
+            }
+            const QString blad = sprawdz(i, opis, paczka, plikOdzyskany);
+            QVERIFY2(blad.isEmpty(), qPrintable(blad));
+        }
     }
 
     // A file whose counter leaves one number: one row takes it, and the next save is refused

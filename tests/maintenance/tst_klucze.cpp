@@ -139,7 +139,7 @@ qint64 numer(const QString &klucz, const QString &l)
 
 // A row of clients or bookings as the invariant compares it: its tag (the surname of a client,
 // the remarks of a booking: written once, when the row is made) and everything it holds but
-// its IDs, a booking with its client's tag.
+// its IDs and the mark a new booking leaves on its client, a booking with its client's tag.
 struct Stan {
     QMap<QString, QString> tag;
     QMap<QString, QString> tresc;
@@ -159,7 +159,8 @@ Stan stanTabeli(QSqlDatabase db, const QString &table)
         QStringList czesci;
         for (int i = 0; i < r.count(); ++i) {
             const QString n = r.fieldName(i).toLower();
-            if (n != QLatin1String("id") && n != QLatin1String("idp") && n != QLatin1String("idtemp"))
+            // A new booking marks its client (any client) with the day and order of it.
+            if (!QStringList{"id", "idp", "idtemp", "datalp", "nrlp"}.contains(n))
                 czesci << n + QLatin1Char('=') + text(q.value(i));
         }
         const QString klucz = q.value(QStringLiteral("IDUni")).toString();
@@ -551,7 +552,7 @@ private Q_SLOTS:
     void dwieInstalacje_data()
     {
         QTest::addColumn<quint32>("ziarno");
-        for (quint32 z = 1; z <= 5; ++z)
+        for (quint32 z = 1; z <= 4; ++z)
             QTest::addRow("order %u", z) << z;
     }
     void dwieInstalacje()
@@ -630,10 +631,13 @@ private Q_SLOTS:
             for (int n = 0; n < 2; ++n)
                 QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
         }
-        for (int krok = 0; krok < 24; ++krok) {
+        // The operations, each as often as it comes in a day of an office and its mishaps:
+        // new rows most, then archives, files lost and packages.
+        const QList<int> operacje{0, 0, 1, 1, 1, 1, 2, 3, 4, 5, 6, 7, 7, 8, 8, 9, 10, 10, 11};
+        for (int krok = 0; krok < 30; ++krok) {
             const int i = int(los.bounded(2));
             const int j = 1 - i;
-            const int co = int(los.bounded(12));
+            const int co = operacje.at(int(los.bounded(quint32(operacje.size()))));
             QVERIFY(otworz(i));
             QString paczka;
             bool plikOdzyskany = false;
@@ -729,10 +733,11 @@ private Q_SLOTS:
                 break;
             }
             case 8:
-                if (inst[i].archiwa.size() >= 2) {
-                    // The file is lost: an archive older than the newest becomes the main file.
+                if (!inst[i].archiwa.isEmpty()) {
+                    // The file is lost: an archive becomes the main file, and the office goes
+                    // on with a new booking at once (checked after the step).
                     const QString a = inst[i].archiwa.at(
-                        int(los.bounded(quint32(inst[i].archiwa.size() - 1))));
+                        int(los.bounded(quint32(inst[i].archiwa.size()))));
                     const QString cel = QDir(inst[i].dir).filePath(QStringLiteral("inny/Kolvera.db"));
                     QVERIFY(QDir().mkpath(QFileInfo(cel).path()));
                     QFile::remove(cel);
@@ -740,6 +745,11 @@ private Q_SLOTS:
                     fx->host().fileAnswers.enqueue(cel);
                     QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
                     plikOdzyskany = true;
+                    const int klient = losowy(QStringLiteral("TS_Klienci"), QStringLiteral("1=1"));
+                    QCOMPARE(noweZgloszenia(1, daty.first(), klient).size(), klient > 0 ? 1 : 0);
+                    QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET Uwagi=? WHERE ID=(SELECT "
+                                               "MAX(ID) FROM TS_Zgloszenia)"),
+                                {QStringLiteral("Z-%1").arg(++tagi)}));
                 }
                 break;
             case 9:

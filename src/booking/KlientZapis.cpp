@@ -93,10 +93,13 @@ core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszL
         QString bladWstawienia;
         idWiersza = core::dodajWierszZKluczem(db, QStringLiteral("TS_Klienci"), kolumny,
                                               wartosci, literaBazy, &bladWstawienia);
-        if (idWiersza <= 0)
-            return {false, QString(),
-                    bladWstawienia.isEmpty() ? QStringLiteral("Nie dodano klienta.")
-                                             : bladWstawienia};
+        if (idWiersza <= 0) {
+            core::BladBazy b = blad(db.lastError());
+            if (!bladWstawienia.isEmpty())
+                b.opis = bladWstawienia;
+            b.ok = false;
+            return b;
+        }
         if (jest)
             *jest = true;
         if (!t.commit())

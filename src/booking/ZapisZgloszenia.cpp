@@ -352,8 +352,7 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
                 db, QStringLiteral("TS_Zgloszenia"), noweNazwy,
                 QVariantList{0, 0, z.idKlienta, *lpZ, 0} + wartosci, z.literaBazy, &opis);
             if (id <= 0)
-                return {false, QString(), opis.isEmpty() ? QStringLiteral("Nie dodano zgłoszenia.")
-                                                         : opis};
+                return blad(db.lastError(), opis);
             zapisane << id;
         }
         core::BladBazy b;

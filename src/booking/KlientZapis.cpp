@@ -1,6 +1,7 @@
 #include "booking/KlientZapis.h"
 
 #include "core/Database.h"
+#include "core/Liczniki.h"
 #include "core/Lookups.h"
 #include "core/Utils.h"
 
@@ -90,8 +91,8 @@ core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszL
     QSqlQuery q(db);
     if (idWiersza <= 0) {
         QString bladWstawienia;
-        idWiersza = core::insertRow(db, QStringLiteral("TS_Klienci"), kolumny, wartosci,
-                                    &bladWstawienia);
+        idWiersza = core::dodajWierszZKluczem(db, QStringLiteral("TS_Klienci"), kolumny,
+                                              wartosci, literaBazy, &bladWstawienia);
         if (idWiersza <= 0) {
             core::BladBazy b = blad(db.lastError());
             if (!bladWstawienia.isEmpty())
@@ -99,10 +100,12 @@ core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszL
             b.ok = false;
             return b;
         }
-        if (!q.prepare(QStringLiteral("UPDATE TS_Klienci SET IDUni=? WHERE ID=?")))
-            return blad(q.lastError());
-        q.addBindValue(QString::number(idWiersza) + literaBazy);
-        q.addBindValue(idWiersza);
+        if (jest)
+            *jest = true;
+        if (!t.commit())
+            return blad(db.lastError());
+        id = idWiersza;
+        return {};
     } else {
         if (odczytany) {
             // The row held from here to the commit: what is compared is what is overwritten.
@@ -139,6 +142,26 @@ core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszL
             }
             q.finish();
         }
+        // A key once given is never given again: a key of this installation stays with its
+        // client; another installation's key, or none, gives way to a fresh one of this
+        // installation, never the ID and the letter, which may be a key given before.
+        q.setForwardOnly(true);
+        if (!q.prepare(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?")))
+            return blad(q.lastError());
+        q.addBindValue(idWiersza);
+        if (!q.exec())
+            return blad(q.lastError());
+        // A row gone is told by the update below, which then writes nothing.
+        const bool wiersz = q.next();
+        QString klucz = wiersz ? q.value(0).toString() : QString();
+        q.finish();
+        if (wiersz && !core::kluczInstalacji(klucz, literaBazy)) {
+            QString opis;
+            klucz = core::kluczZamiastObcego(db, QStringLiteral("TS_Klienci"), literaBazy,
+                                             idWiersza, &opis);
+            if (klucz.isEmpty())
+                return {false, QString(), opis};
+        }
         QStringList przypisania;
         for (const QString &k : std::as_const(kolumny))
             przypisania << k + QStringLiteral("=?");
@@ -148,7 +171,7 @@ core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszL
             return blad(q.lastError());
         for (const QVariant &v : std::as_const(wartosci))
             q.addBindValue(v);
-        q.addBindValue(QString::number(idWiersza) + literaBazy);
+        q.addBindValue(klucz);
         q.addBindValue(idWiersza);
     }
     if (!q.exec())

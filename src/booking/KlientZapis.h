@@ -53,8 +53,10 @@ std::optional<BladKlienta> sprawdzKlienta(const PolaKlienta &p, bool mapaAktywna
 
 // Writes the client: a new row (id 0) or the row id, with the phones as given (normalised by
 // the caller), empty optional texts as Null, Lokalizacja only when zapiszLokalizacje, IDK and
-// IDR as given, and IDUni = the row's ID followed by the database letter. A new row and its key
-// go in one transaction: on failure no row is left. id receives the new row's ID. *jest tells
+// IDR as given. A new row gets its ID and key IDUni from core::dodajWierszZKluczem; an edited
+// row keeps a key of this installation, and another's key, or none, gives way to a fresh one
+// (core::kluczZamiastObcego). A new row and its key go in one transaction: on failure no row is
+// left; a file with no number left fails the save with words saying so. id receives the new row's ID. *jest tells
 // whether the row edited was there to be written (another desk may have deleted it). An edit
 // given the row its card read (`odczytany`) holds the row and writes only while every column it
 // writes still holds the value read; otherwise nothing is written, the save fails with a

@@ -306,28 +306,19 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
         }
         // A key once given is never given again: a key of this installation stays with its
         // booking (after a renumbering its ID is no longer the number the key was made from,
-        // and may be that of another booking's key); another installation's key, or none,
-        // gives way to one of this installation: the ID and the letter, or, where another
-        // booking holds that, a fresh one.
+        // and may be one another key was made from); another installation's key, or none,
+        // gives way to a fresh one of this installation.
         if (!wykonaj(q, QStringLiteral("SELECT IDUni FROM TS_Zgloszenia WHERE ID=?"),
                      {z.idZgloszenia}))
             return blad(q.lastError());
         QString klucz = q.next() ? q.value(0).toString() : QString();
         q.finish();
         if (!core::kluczInstalacji(klucz, z.literaBazy)) {
-            klucz = QString::number(z.idZgloszenia) + z.literaBazy;
-            QSqlQuery zajety(db);
-            zajety.setForwardOnly(true);
-            if (!wykonaj(zajety,
-                         QStringLiteral("SELECT 1 FROM TS_Zgloszenia WHERE IDUni=? AND ID<>?"),
-                         {klucz, z.idZgloszenia}))
-                return blad(zajety.lastError());
-            if (zajety.next()) {
-                const qint64 numer = core::numerNowegoKlucza(db, z.idZgloszenia);
-                if (numer < 0)
-                    return blad(db.lastError(), QStringLiteral("Nie można nadać klucza IDUni."));
-                klucz = QString::number(numer) + z.literaBazy;
-            }
+            QString opis;
+            klucz = core::kluczZamiastObcego(db, QStringLiteral("TS_Zgloszenia"), z.literaBazy,
+                                             z.idZgloszenia, &opis);
+            if (klucz.isEmpty())
+                return {false, QString(), opis};
         }
         przypisania << QStringLiteral("IDUni=?");
         w << klucz << z.idZgloszenia;
@@ -357,14 +348,11 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
             if (!lpZ)
                 return b;
             QString opis;
-            const int id = core::insertRow(db, QStringLiteral("TS_Zgloszenia"), noweNazwy,
-                                           QVariantList{0, 0, z.idKlienta, *lpZ, 0} + wartosci,
-                                           &opis);
+            const int id = core::dodajWierszZKluczem(
+                db, QStringLiteral("TS_Zgloszenia"), noweNazwy,
+                QVariantList{0, 0, z.idKlienta, *lpZ, 0} + wartosci, z.literaBazy, &opis);
             if (id <= 0)
                 return blad(db.lastError(), opis);
-            if (!wykonaj(q, QStringLiteral("UPDATE TS_Zgloszenia SET IDUni=? WHERE ID=?"),
-                         {QString::number(id) + z.literaBazy, id}))
-                return blad(q.lastError());
             zapisane << id;
         }
         core::BladBazy b;

@@ -1,8 +1,13 @@
 #include "core/Liczniki.h"
 
+#include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Schema.h"
 
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -83,7 +88,71 @@ qint64 najwyzszyKlucz(QSqlDatabase db, const QString &table, const QString &lite
     return q.lastError().isValid() ? -1 : n;
 }
 
+// Sets the counter of the table (schema spelling) of an SQLite file to `numer` where it is lower
+// or missing.
+bool ustawLicznik(QSqlDatabase db, const QString &name, qint64 numer, QString *blad)
+{
+    bool ok = true;
+    const std::optional<qint64> jest = licznikTabeli(db, name, &ok);
+    if (!ok) {
+        *blad = QStringLiteral("Nie można odczytać licznika tabeli %1.").arg(name);
+        return false;
+    }
+    if (jest && *jest >= numer)
+        return true;
+    QSqlQuery q(db);
+    if (jest) {
+        q.prepare(QStringLiteral("UPDATE sqlite_sequence SET seq=? WHERE lower(name)=lower(?)"));
+        q.addBindValue(numer);
+        q.addBindValue(name);
+    } else {
+        // A table of the program is made with AUTOINCREMENT, so the engine keeps its counters.
+        q.prepare(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"));
+        q.addBindValue(name);
+        q.addBindValue(numer);
+    }
+    if (!q.exec()) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    return true;
+}
+
+QString brakNumeru(const QString &name, qint64 numer)
+{
+    return QStringLiteral("Tabela %1: numery sięgają %2, a program numeruje wiersze najwyżej do "
+                          "%3 - nie zostaje numer dla nowego wiersza.")
+        .arg(name)
+        .arg(numer)
+        .arg(kNajwyzszeId);
+}
+
+// The marks of plikZnakowKluczy: a line "<letter> <table> <number>" each.
+QHash<QPair<QString, QString>, qint64> czytajZnaki()
+{
+    QHash<QPair<QString, QString>, qint64> znaki;
+    QFile f(plikZnakowKluczy());
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return znaki;
+    while (!f.atEnd()) {
+        const QStringList czesci =
+            QString::fromUtf8(f.readLine()).simplified().split(QLatin1Char(' '));
+        bool ok = false;
+        const qint64 n = czesci.size() == 3 ? czesci.at(2).toLongLong(&ok) : 0;
+        if (ok && n > 0) {
+            qint64 &z = znaki[{czesci.at(0), czesci.at(1)}];
+            z = std::max(z, n);
+        }
+    }
+    return znaki;
+}
+
 } // namespace
+
+QString plikZnakowKluczy()
+{
+    return QDir(state().KatalogProgramu).filePath(QStringLiteral("Kolvera.klucze"));
+}
 
 std::optional<qint64> licznikTabeli(QSqlDatabase db, const QString &table, bool *ok)
 {
@@ -123,6 +192,39 @@ QString literaInstalacji(QSqlDatabase db)
     return QStringLiteral("A");
 }
 
+qint64 najwyzszyNumerKlucza(QSqlDatabase db, const QString &table, const QString &litera)
+{
+    const QString name = nazwaTabeli(table);
+    if (!maKlucze(name))
+        return -1;
+    return TableExists(db, name) ? najwyzszyKlucz(db, name, litera) : 0;
+}
+
+qint64 znakKluczy(const QString &table, const QString &litera)
+{
+    return czytajZnaki().value({litera, nazwaTabeli(table)}, 0);
+}
+
+void podniesZnakKluczy(const QString &table, const QString &litera, qint64 numer)
+{
+    const QString name = nazwaTabeli(table);
+    if (name.isEmpty() || litera.contains(QLatin1Char(' ')) || litera.isEmpty())
+        return;
+    QHash<QPair<QString, QString>, qint64> znaki = czytajZnaki();
+    qint64 &z = znaki[{litera, name}];
+    if (z >= numer)
+        return;
+    z = numer;
+    // Written whole under another name and put in place by one rename: a desk that reads it
+    // meanwhile reads the old mark or the new one, never a part.
+    QSaveFile f(plikZnakowKluczy());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    for (auto it = znaki.cbegin(); it != znaki.cend(); ++it)
+        f.write(QStringLiteral("%1 %2 %3\n").arg(it.key().first, it.key().second).arg(*it).toUtf8());
+    f.commit();
+}
+
 qint64 najwyzszyUzytyNumer(QSqlDatabase db, const QString &table, const QString &litera)
 {
     const QString name = nazwaTabeli(table);
@@ -141,7 +243,7 @@ qint64 najwyzszyUzytyNumer(QSqlDatabase db, const QString &table, const QString 
         const qint64 k = najwyzszyKlucz(db, name, litera);
         if (k < 0)
             return -1;
-        n = std::max(n, k);
+        n = std::max({n, k, znakKluczy(name, litera)});
     }
     return n;
 }
@@ -154,37 +256,10 @@ bool podniesLicznik(QSqlDatabase db, const QString &table, qint64 numer, QString
         return false;
     }
     if (numer >= kNajwyzszeId) {
-        *blad = QStringLiteral("Tabela %1: numery sięgają %2, a program numeruje wiersze najwyżej "
-                               "do %3 - nie zostaje numer dla nowego wiersza.")
-                    .arg(name)
-                    .arg(numer)
-                    .arg(kNajwyzszeId);
+        *blad = brakNumeru(name, numer);
         return false;
     }
-    bool ok = true;
-    const std::optional<qint64> jest = licznikTabeli(db, name, &ok);
-    if (!ok) {
-        *blad = QStringLiteral("Nie można odczytać licznika tabeli %1.").arg(name);
-        return false;
-    }
-    if (jest && *jest >= numer)
-        return true;
-    QSqlQuery q(db);
-    if (jest) {
-        q.prepare(QStringLiteral("UPDATE sqlite_sequence SET seq=? WHERE lower(name)=lower(?)"));
-        q.addBindValue(numer);
-        q.addBindValue(name);
-    } else {
-        // A table of the program is made with AUTOINCREMENT, so the engine keeps its counters.
-        q.prepare(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"));
-        q.addBindValue(name);
-        q.addBindValue(numer);
-    }
-    if (!q.exec()) {
-        *blad = bladZapytania(q);
-        return false;
-    }
-    return true;
+    return ustawLicznik(db, name, numer, blad);
 }
 
 bool przeniesLiczniki(QSqlDatabase source, QSqlDatabase target, QString *blad)
@@ -209,28 +284,95 @@ bool kluczInstalacji(const QString &klucz, const QString &litera)
     return numerKlucza(klucz, litera) >= 0;
 }
 
-qint64 numerNowegoKlucza(QSqlDatabase db, qint64 id)
+qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &litera, int ile,
+                         QString *blad)
 {
-    if (!jestSqlite(db))
-        return id;
-    const QString tabela = QStringLiteral("TS_Zgloszenia");
-    bool ok = true;
-    const qint64 licznik = licznikTabeli(db, tabela, &ok).value_or(0);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!ok || !q.exec(QStringLiteral("SELECT MAX(ID) FROM TS_Zgloszenia")) || !q.next())
+    const QString name = nazwaTabeli(table);
+    if (!maKlucze(name) || !jestSqlite(db) || ile < 1) {
+        *blad = QStringLiteral("Tabela %1 nie dostaje kluczy z licznika pliku.").arg(table);
         return -1;
-    const qint64 numer = std::max(licznik, q.value(0).toLongLong()) + 1;
-    q.finish();
-    QString blad;
-    return podniesLicznik(db, tabela, numer, &blad) ? numer : -1;
+    }
+    const qint64 uzyty = najwyzszyUzytyNumer(db, name, litera);
+    if (uzyty < 0) {
+        *blad = QStringLiteral("Nie można odczytać numerów tabeli %1.").arg(name);
+        return -1;
+    }
+    const qint64 ostatni = uzyty + ile;
+    if (ostatni > kNajwyzszeId) {
+        *blad = brakNumeru(name, uzyty);
+        return -1;
+    }
+    if (!ustawLicznik(db, name, ostatni, blad))
+        return -1;
+    podniesZnakKluczy(name, litera, ostatni);
+    return uzyty + 1;
 }
 
-bool nadajNoweKlucze(QSqlDatabase db, QStringList *zmiany, QString *blad)
+QString kluczZamiastObcego(QSqlDatabase db, const QString &table, const QString &litera,
+                           qint64 id, QString *blad)
+{
+    if (!jestSqlite(db))
+        return QString::number(id) + litera;
+    const qint64 n = nadajNumeryKluczy(db, table, litera, 1, blad);
+    return n < 0 ? QString() : QString::number(n) + litera;
+}
+
+int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList columns,
+                        QVariantList values, const QString &litera, QString *blad)
+{
+    if (!jestSqlite(db)) {
+        const int id = insertRow(db, table, columns, values, blad);
+        if (id <= 0)
+            return 0;
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("UPDATE %1 SET IDUni=? WHERE ID=?").arg(nazwaTabeli(table)));
+        q.addBindValue(QString::number(id) + litera);
+        q.addBindValue(id);
+        if (!q.exec()) {
+            *blad = bladZapytania(q);
+            return 0;
+        }
+        return id;
+    }
+    const qint64 n = nadajNumeryKluczy(db, table, litera, 1, blad);
+    if (n < 0)
+        return 0;
+    columns << QStringLiteral("ID") << QStringLiteral("IDUni");
+    values << n << QString::number(n) + litera;
+    const int id = insertRow(db, nazwaTabeli(table), columns, values, blad);
+    if (id > 0 && id != n) {
+        *blad = QStringLiteral("Tabela %1: nowy wiersz nie dostał numeru %2.").arg(table).arg(n);
+        return 0;
+    }
+    return id;
+}
+
+bool podniesLicznikiKluczy(QSqlDatabase db, QString *blad)
+{
+    if (!jestSqlite(db))
+        return true;
+    const QString litera = literaInstalacji(db);
+    for (const QString &t : {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")}) {
+        if (!TableExists(db, t))
+            continue;
+        const qint64 n = najwyzszyUzytyNumer(db, t, litera);
+        if (n < 0) {
+            *blad = QStringLiteral("Nie można odczytać numerów tabeli %1.").arg(t);
+            return false;
+        }
+        if (n > 0 && !podniesLicznik(db, t, n, blad))
+            return false;
+        podniesZnakKluczy(t, litera, n);
+    }
+    return true;
+}
+
+bool nadajNoweKlucze(QSqlDatabase db, const QString &table, QStringList *zmiany, QString *blad)
 {
     zmiany->clear();
-    const QString tabela = QStringLiteral("TS_Zgloszenia");
-    if (!jestSqlite(db) || !TableExists(db, tabela) || !FieldExists(db, tabela, QStringLiteral("IDUni")))
+    const QString tabela = nazwaTabeli(table);
+    if (!maKlucze(tabela) || !jestSqlite(db) || !TableExists(db, tabela)
+        || !FieldExists(db, tabela, QStringLiteral("IDUni")))
         return true;
     Transaction tx(db);
     if (!tx.isActive()) {
@@ -240,10 +382,12 @@ bool nadajNoweKlucze(QSqlDatabase db, QStringList *zmiany, QString *blad)
     const QString litera = literaInstalacji(db);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT ID, IDUni FROM TS_Zgloszenia WHERE ID IS NOT NULL AND "
-                               "IDUni IN (SELECT IDUni FROM TS_Zgloszenia WHERE ID IS NOT NULL "
+    // The table name comes from the schema.
+    if (!q.exec(QStringLiteral("SELECT ID, IDUni FROM %1 WHERE ID IS NOT NULL AND "
+                               "IDUni IN (SELECT IDUni FROM %1 WHERE ID IS NOT NULL "
                                "AND IDUni<>'' GROUP BY IDUni HAVING COUNT(*)>1) "
-                               "ORDER BY IDUni, ID"))) {
+                               "ORDER BY IDUni, ID")
+                    .arg(tabela))) {
         *blad = bladZapytania(q);
         return false;
     }
@@ -261,16 +405,14 @@ bool nadajNoweKlucze(QSqlDatabase db, QStringList *zmiany, QString *blad)
     q.finish();
     if (nowsze.isEmpty())
         return true;
-    qint64 numer = najwyzszyUzytyNumer(db, tabela, litera);
-    if (numer < 0) {
-        *blad = QStringLiteral("Nie można odczytać numerów tabeli %1.").arg(tabela);
+    qint64 numer = nadajNumeryKluczy(db, tabela, litera, int(nowsze.size()), blad);
+    if (numer < 0)
         return false;
-    }
     QSqlQuery u(db);
-    u.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET IDUni=? WHERE ID=?"));
+    u.prepare(QStringLiteral("UPDATE %1 SET IDUni=? WHERE ID=?").arg(tabela));
     QStringList opis;
     for (const auto &[id, stary] : std::as_const(nowsze)) {
-        const QString nowy = QString::number(++numer) + litera;
+        const QString nowy = QString::number(numer++) + litera;
         u.addBindValue(nowy);
         u.addBindValue(id);
         if (!u.exec()) {
@@ -279,8 +421,6 @@ bool nadajNoweKlucze(QSqlDatabase db, QStringList *zmiany, QString *blad)
         }
         opis << QStringLiteral("ID %1: %2 → %3").arg(id).arg(stary, nowy);
     }
-    if (!podniesLicznik(db, tabela, numer, blad))
-        return false;
     if (!tx.commit()) {
         *blad = tx.error();
         return false;

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <optional>
 
@@ -11,6 +12,11 @@
 // renumbers the bookings of a file (the securing, the re-index, a copy taken as the main file)
 // leaves the file's counters above every number a key was made from.
 namespace core {
+
+// The file beside the program (in its folder, where every desk of the installation reads it)
+// that keeps, per letter and table, the highest number a key was given from: a mark no older
+// database file taken as the main one can lower.
+QString plikZnakowKluczy();
 
 // The highest ID the program's keys hold (a 32-bit int). A counter at it leaves no number for a
 // new row.
@@ -25,9 +31,19 @@ std::optional<qint64> licznikTabeli(QSqlDatabase db, const QString &table, bool 
 // letter the first-run defaults give).
 QString literaInstalacji(QSqlDatabase db);
 
+// The highest number a key of `table` (clients, bookings) carrying `litera` was made from in
+// the file open on `db`; 0 when none, -1 when it cannot be read.
+qint64 najwyzszyNumerKlucza(QSqlDatabase db, const QString &table, const QString &litera);
+
+// The mark of plikZnakowKluczy for the letter and table: 0 when none.
+qint64 znakKluczy(const QString &table, const QString &litera);
+// Raises the mark to `numer` where it is lower; a mark that cannot be written stays as it was
+// (the file's counter still holds the number).
+void podniesZnakKluczy(const QString &table, const QString &litera, qint64 numer);
+
 // The highest number a new row of `table` must stay above: the table's counter, its highest ID
-// and, for the tables keyed by IDUni, the number of every key that carries `litera`. -1 when it
-// cannot be read.
+// and, for the tables keyed by IDUni, the number of every key that carries `litera` and the mark
+// of that letter beside the program. -1 when it cannot be read.
 qint64 najwyzszyUzytyNumer(QSqlDatabase db, const QString &table, const QString &litera);
 
 // Sets the counter of `table` of the SQLite file open on `db` to `numer` where it is lower or
@@ -42,16 +58,37 @@ bool przeniesLiczniki(QSqlDatabase source, QSqlDatabase target, QString *blad);
 // Whether `klucz` is one this installation gave: digits followed by `litera`.
 bool kluczInstalacji(const QString &klucz, const QString &litera);
 
-// The number of a fresh key for a booking that gets one on an edit (its key is another
-// installation's, or none): on an SQLite file the next number of the bookings' counter, which
-// is taken, since the booking's own ID may be one a key was made from before a renumbering; on
-// a server, whose bookings are never renumbered, `id` itself. -1 on a failure.
-qint64 numerNowegoKlucza(QSqlDatabase db, qint64 id);
+// The one giver of new keys of an SQLite file: `ile` numbers for keys of `table` (clients,
+// bookings) carrying `litera`, the first returned, each above najwyzszyUzytyNumer; the table's
+// counter and the mark are raised to the last, so a row added with the number as its ID, or a
+// key made of it, takes a number no key of the letter ever had. To be called in the caller's
+// transaction. -1 with *blad in Polish when no number is left or the counter cannot be written.
+qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &litera, int ile,
+                         QString *blad);
 
-// The way out of keys given twice: of the bookings that share a key, the oldest (lowest ID)
-// keeps it and each newer one gets a fresh key from the bookings' counter, which is raised past
-// it. One transaction on an SQLite file; `zmiany` gets a line per booking changed ("ID 7: 5A →
-// 14A"). Nothing is done on a server database, whose bookings are never renumbered.
-bool nadajNoweKlucze(QSqlDatabase db, QStringList *zmiany, QString *blad);
+// The key of row `id` of `table` whose key is no key of this installation (another's, or none):
+// on an SQLite file a fresh one from nadajNumeryKluczy, since the row's ID may be a number a key
+// was made from before a renumbering; on a server, whose rows are never renumbered and whose
+// keys are made of IDs its identity gave once, the ID followed by the letter. Empty with *blad.
+QString kluczZamiastObcego(QSqlDatabase db, const QString &table, const QString &litera,
+                           qint64 id, QString *blad);
+
+// Adds a row of `table` (clients, bookings) with `columns` and `values` and its key IDUni: on an
+// SQLite file under the number nadajNumeryKluczy gives, as its ID and in its key; on a server
+// under the ID its identity gives, followed by the letter. The new ID, or 0 with *blad.
+int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList columns,
+                        QVariantList values, const QString &litera, QString *blad);
+
+// After rows that keep their keys were added to the SQLite file on `db` (a restore, a merge):
+// the counters of clients and bookings raised to the highest number used of the file's letter,
+// and the mark with them. In the caller's transaction; false with the reason when the numbers
+// leave none for a new row. Nothing to do on a server.
+bool podniesLicznikiKluczy(QSqlDatabase db, QString *blad);
+
+// The way out of keys given twice: of the rows of `table` (clients, bookings) that share a key,
+// the oldest (lowest ID) keeps it and each newer one gets a fresh key from nadajNumeryKluczy.
+// One transaction on an SQLite file; `zmiany` gets a line per row changed ("ID 7: 5A → 14A").
+// Nothing is done on a server database, whose rows are never renumbered.
+bool nadajNoweKlucze(QSqlDatabase db, const QString &table, QStringList *zmiany, QString *blad);
 
 } // namespace core

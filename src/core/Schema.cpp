@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <limits>
+
 #include <sql.h>
 #include <sqlext.h>
 
@@ -339,8 +341,21 @@ int insertRow(QSqlDatabase db, const QString &table, const QStringList &columns,
         return 0;
     }
     switch (dialect) {
-    case Dialect::SQLite:
-        return q.lastInsertId().toInt();
+    case Dialect::SQLite: {
+        // A row numbered past what the program's IDs hold would be taken for none, with no
+        // word of why.
+        const qint64 id = q.lastInsertId().toLongLong();
+        if (id > std::numeric_limits<int>::max()) {
+            if (error)
+                *error = QStringLiteral("Tabela %1: nowy wiersz dostał numer %2, a program "
+                                        "numeruje wiersze najwyżej do %3.")
+                             .arg(table)
+                             .arg(id)
+                             .arg(std::numeric_limits<int>::max());
+            return 0;
+        }
+        return int(id);
+    }
     case Dialect::PostgreSQL:
         return q.next() ? q.value(0).toInt() : 0;
     case Dialect::SqlServer: {

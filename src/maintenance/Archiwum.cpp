@@ -586,27 +586,35 @@ bool copyIntoFolder(const QString &file, const QString &folder, QString *error)
 
 bool nadajNoweKluczePowtorzonym()
 {
-    QStringList zmiany;
-    QString blad;
-    if (!core::nadajNoweKlucze(core::ConBaza(), &zmiany, &blad)) {
-        core::Komunikat(QStringLiteral("Nie udało się nadać nowych kluczy zgłoszeniom o "
-                                       "powtórzonym kluczu IDUni.")
-                            + kCr + QStringLiteral("Opis błędu: ") + blad,
-                        2, 16);
-        return false;
+    struct Tabela {
+        QString nazwa;
+        QString naglowek;
+    };
+    const Tabela tabele[] = {
+        {kBookings, QStringLiteral("Zgłoszenia, które miały klucz IDUni wcześniejszego "
+                                   "zgłoszenia, otrzymały nowe klucze (%1):")},
+        {kClients, QStringLiteral("Klienci, którzy mieli klucz IDUni wcześniejszego klienta, "
+                                  "otrzymali nowe klucze (%1):")}};
+    for (const Tabela &t : tabele) {
+        QStringList zmiany;
+        QString blad;
+        if (!core::nadajNoweKlucze(core::ConBaza(), t.nazwa, &zmiany, &blad)) {
+            core::Komunikat(QStringLiteral("Nie udało się nadać nowych kluczy wierszom tabeli %1 "
+                                           "o powtórzonym kluczu IDUni.")
+                                    .arg(t.nazwa)
+                                + kCr + QStringLiteral("Opis błędu: ") + blad,
+                            2, 16);
+            return false;
+        }
+        if (zmiany.isEmpty())
+            continue;
+        // A long list is cut: the operator learns how many, and the first of them.
+        constexpr int kNajwyzejWierszy = 20;
+        QStringList wiersze = zmiany.mid(0, kNajwyzejWierszy);
+        if (zmiany.size() > kNajwyzejWierszy)
+            wiersze << QStringLiteral("... i %1 innych.").arg(zmiany.size() - kNajwyzejWierszy);
+        core::Komunikat(t.naglowek.arg(zmiany.size()) + kCr + wiersze.join(kCr), 2, 48);
     }
-    if (zmiany.isEmpty())
-        return true;
-    // A long list is cut: the operator learns how many, and the first of them.
-    constexpr int kNajwyzejWierszy = 20;
-    QStringList wiersze = zmiany.mid(0, kNajwyzejWierszy);
-    if (zmiany.size() > kNajwyzejWierszy)
-        wiersze << QStringLiteral("... i %1 innych.").arg(zmiany.size() - kNajwyzejWierszy);
-    core::Komunikat(QStringLiteral("Zgłoszenia, które miały klucz IDUni wcześniejszego "
-                                   "zgłoszenia, otrzymały nowe klucze (%1):")
-                            .arg(zmiany.size())
-                        + kCr + wiersze.join(kCr),
-                    2, 48);
     return true;
 }
 
@@ -754,11 +762,11 @@ void UsunStareKopie()
                         alone);
     }
     // The import's copy is opened for its check only: a file in write-ahead mode gets the
-    // engine's two files beside it then.
+    // engine's two files beside it then; a copy stopped while written leaves its journal.
     static const QRegularExpression dataName = core::wzorNazwPlikow(
         QStringLiteral("^(KolveraP\\.db(-journal)?|KolveraP\\.db(\\.part|\\.zrodlo)")
         + kDzienniki
-        + QStringLiteral("|Kolvera\\.db\\.import(\\.part|-wal|-shm)?|_Kolvera\\.db\\.part"
+        + QStringLiteral("|Kolvera\\.db\\.import(\\.part|-wal|-shm|-journal)?|_Kolvera\\.db\\.part"
                          "|Kolvera\\(\\d{1,9}\\)\\.db\\.part)$"));
     removeLeftovers(s.KatalogDanych, matches(dataName), alone);
     // A day file being built holds every booking of its dates unencrypted.

@@ -74,9 +74,10 @@ bool copyFileWhole(const QString &from, const QString &to, QString *error = null
 // that holds the file already leaves it as it is.
 bool copyIntoFolder(const QString &file, const QString &folder, QString *error = nullptr);
 
-// The way out of booking keys given twice (by a renumbering before the counters were kept):
-// on the main SQLite file, the newer booking of each shared key gets a fresh key
-// (core::nadajNoweKlucze) and the operator is told which bookings changed; a failure is shown.
+// The way out of keys given twice (by a renumbering or a returned row before the counters were
+// kept): on the main SQLite file, the newer booking, and the newer client, of each shared key
+// gets a fresh key (core::nadajNoweKlucze) and the operator is told which rows changed; a
+// failure is shown.
 // Run before every whole copy and package, which refuse shared keys. False on a failure.
 bool nadajNoweKluczePowtorzonym();
 

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/DialogHost.h"
 #include "core/HasloForm.h"
+#include "core/Liczniki.h"
 #include "core/Lookups.h"
 #include "core/Schema.h"
 #include "core/Komunikat.h"
@@ -323,7 +324,8 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
                     && przepnijKlientow(k, dodaniKlienci, kraje, regiony)
                     && odzyskajTabele(k, tKierowcy) && odzyskajTabele(k, tZgloszenia)
                     && odzyskajUstawienia(k, kraje) && odzyskajTabele(k, tUlubione);
-    if (!ok) {
+    // Rows came back with keys of this installation: no new row may take their numbers.
+    if (!ok || !core::podniesLicznikiKluczy(baza, &k.blad)) {
         wynik.blad = k.blad;
         return wynik;
     }

@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/DialogHost.h"
 #include "core/Kalendarz.h"
+#include "core/Liczniki.h"
 #include "core/Lookups.h"
 #include "core/Komunikat.h"
 #include "mainwindow/MainState.h"
@@ -205,7 +206,9 @@ WynikScalenia ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
         ScalTabele(paczka, baza, QStringLiteral("TS_Klienci"), nullptr, &klienci, &k,
                    &wynik.blad)
         && ScalTabele(paczka, baza, QStringLiteral("TS_Zgloszenia"), &klienci, nullptr, &z,
-                      &wynik.blad);
+                      &wynik.blad)
+        // Rows may come back with keys of this installation: no new row may take their numbers.
+        && core::podniesLicznikiKluczy(baza, &wynik.blad);
     if (ArchiveProgress *p = core::state().postep)
         p->setStatus(QString());
     if (!ok)

@@ -829,6 +829,23 @@ WynikKroku sprawdzLicznik(QSqlDatabase db, int index, const WymaganiaPliku &w)
                                .arg(name)
                                .arg(*licznik)
                                .arg(core::kNajwyzszeId)));
+    // A key of the letter of the installation that takes the file at the top leaves its next
+    // new row no key: the one giver gives numbers above every key of the letter.
+    const QString litera = w.idJakoKlucz ? core::literaInstalacji(db) : w.literaKluczy;
+    if (!litera.isEmpty() && (name == QLatin1String("TS_Klienci")
+                              || name == QLatin1String("TS_Zgloszenia"))) {
+        const qint64 klucz = core::najwyzszyNumerKlucza(db, name, litera);
+        if (klucz < 0)
+            return krok(bladTabeli(name, q));
+        if (klucz >= core::kNajwyzszeId)
+            return krok(odmowa(QStringLiteral("Tabela %1: klucz IDUni %2%3 sięga najwyższego "
+                                              "numeru, jaki program nadaje (%4) - nowy wiersz "
+                                              "nie dostałby klucza.")
+                                   .arg(name)
+                                   .arg(klucz)
+                                   .arg(litera)
+                                   .arg(core::kNajwyzszeId)));
+    }
     if (w.licznikiPodnoszone || q.value(0).isNull())
         return krok(przyjety());
     const qint64 najwyzsze = q.value(0).toLongLong();
@@ -1062,7 +1079,9 @@ bool kopiujPlikZewnetrzny(const QString &path, const QString &cel, QString *blad
         key.clear();
         ok = otworz(zrodlo, path, key, blad);
     }
+    // A journal left by a copy stopped while written would be played back into the new one.
     QFile::remove(cel);
+    QFile::remove(cel + QStringLiteral("-journal"));
     ok = ok && core::openDatabaseFile(kopia, cel, key, true, false, blad);
     if (ok) {
         QSqlDatabase z = QSqlDatabase::database(zrodlo, false);
@@ -1078,8 +1097,10 @@ bool kopiujPlikZewnetrzny(const QString &path, const QString &cel, QString *blad
     }
     core::closeConnection(kopia);
     zamknijPlikZewnetrzny(zrodlo);
-    if (!ok)
+    if (!ok) {
         QFile::remove(cel);
+        QFile::remove(cel + QStringLiteral("-journal"));
+    }
     return ok;
 }
 
@@ -1129,6 +1150,19 @@ void zamknijPlikZewnetrzny(const QString &connectionName)
     }
 }
 
+namespace
+{
+
+// The letter of the main database, which takes the rows of a restored or merged file; none
+// while it is not open.
+QString literaGlownej()
+{
+    QSqlDatabase db = core::ConBaza();
+    return db.isOpen() ? core::literaInstalacji(db) : QString();
+}
+
+} // namespace
+
 WymaganiaPliku wymaganiaArchiwum()
 {
     WymaganiaPliku w;
@@ -1147,6 +1181,7 @@ WymaganiaPliku wymaganiaArchiwum()
     w.takzeBezHasla = true;
     // The restore knows a booking by its key: one without a key of its own would be left out.
     w.kluczeUni = {QStringLiteral("TS_Zgloszenia")};
+    w.literaKluczy = literaGlownej();
     return w;
 }
 
@@ -1158,6 +1193,7 @@ WymaganiaPliku wymaganiaPaczki()
     w.kolumny.insert(QStringLiteral("TS_Zgloszenia"),
                      {QStringLiteral("IDUni"), QStringLiteral("IDP")});
     w.kluczeUni = {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")};
+    w.literaKluczy = literaGlownej();
     return w;
 }
 

@@ -34,6 +34,10 @@ struct WymaganiaPliku {
     // A file to become the main database: a table's counter missing or below its highest ID is
     // raised when the file is taken (przygotujPlikBazy), so it does not refuse the file.
     bool licznikiPodnoszone = false;
+    // The letter of the installation that takes the file's rows (restore, merge: that of the
+    // main database): a key of its letter in the file must leave a number for a new row. A file
+    // to become the main database (idJakoKlucz) is held to its own letter.
+    QString literaKluczy;
 };
 
 struct WynikSprawdzenia {

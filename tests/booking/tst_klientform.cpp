@@ -276,8 +276,10 @@ void TestKlientForm::poprawaNadajeKluczLokalny()
     karta->Command1->click();
     QVERIFY(k.host().messages.isEmpty());
     QCOMPARE(liczbaKlientow(), 1);
+    // Another installation's key gives way to a fresh key of the local letter, above every
+    // number given: never the ID and the letter, which may be a key given before.
     QCOMPARE(wartosc(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"), {id}).toString(),
-             QString::number(id) + QLatin1Char('A'));
+             QString::number(id + 1) + QLatin1Char('A'));
     QCOMPARE(wartosc(QStringLiteral("SELECT Imie FROM TS_Klienci WHERE ID=?"), {id}).toString(),
              QStringLiteral("Janusz"));
     QCOMPARE(wartosc(QStringLiteral("SELECT IDR FROM TS_Klienci WHERE ID=?"), {id}).toInt(),
@@ -289,9 +291,9 @@ void TestKlientForm::poprawaNadajeKluczLokalny()
 void TestKlientForm::odmowaBazyZostawiaKarte()
 {
     Karty k;
-    // The key cannot be written: the new row goes with it.
+    // The row and its key cannot be written (the key is written with the new row).
     QVERIFY(wykonaj(QStringLiteral(
-        "CREATE TRIGGER odmowa BEFORE UPDATE OF IDUni ON TS_Klienci "
+        "CREATE TRIGGER odmowa BEFORE INSERT ON TS_Klienci WHEN NEW.IDUni IS NOT NULL "
         "BEGIN SELECT RAISE(ABORT, 'odmowa zapisu'); END")));
     KlientForm *karta = k.otworz(QStringLiteral("NowyKlient"));
     k.wypelnijWymagane();

@@ -747,7 +747,9 @@ void TestZgloszenieForm::poprawaZachowujePlanowanie()
     QCOMPARE(o.kolumna(QStringLiteral("Koszt"), id).toDouble(), 12.5);
     QCOMPARE(o.kolumna(QStringLiteral("IloscDB"), id).toInt(), 1);
     QCOMPARE(o.kolumna(QStringLiteral("Zaplata"), id).toInt(), 3);
-    QCOMPARE(o.kolumna(QStringLiteral("IDUni"), id).toString(), QString::number(id) + 'A');
+    // A booking without a key of this installation gets a fresh one, above every number given,
+    // never its ID and the letter.
+    QCOMPARE(o.kolumna(QStringLiteral("IDUni"), id).toString(), QString::number(id + 1) + 'A');
     // An edit marks no client.
     QVERIFY(wartosc(QStringLiteral("SELECT DataLP FROM TS_Klienci WHERE ID=?"), {o.klient}).isNull());
     QVERIFY(wartosc(QStringLiteral("SELECT DataLP FROM TS_Klienci WHERE ID=?"), {innyKlient})

@@ -367,6 +367,8 @@ private Q_SLOTS:
                                      // the import's copy read in write-ahead mode
                                      "Kolvera.db.import-wal",
                                      "Kolvera.db.import-shm",
+                                     // the journal of the import's copy, stopped while written
+                                     "Kolvera.db.import-journal",
                                      // a day file being built, in the working folder
                                      "Kolvera/2020-03-20.db.part",
                                      "Kolvera/2020-03-20.db.part-journal"};
@@ -594,6 +596,30 @@ private Q_SLOTS:
             QCOMPARE(w.blad, refusal);
         }
         core::closeConnection(name);
+    }
+
+    // The package build itself checks the file it wrote: a booking whose client did not reach
+    // the file (lost on the way, here deleted from it while the build runs) fails the build
+    // with the check's reason, and no package is left.
+    void packageBuildRefusesABookingWithoutItsClient()
+    {
+        QVERIFY(openSeeded());
+        const QString path = env->path("PaczkaDanych.db");
+        RecordingProgress progress;
+        progress.onStatus = [](const QString &table) {
+            // The clients are in the file by now.
+            if (table == QLatin1String("Ulubione"))
+                QSqlQuery(QSqlDatabase::database(QStringLiteral("ConKopia"), false))
+                    .exec(QStringLiteral("DELETE FROM TS_Klienci WHERE ID=2"));
+        };
+        core::state().postep = &progress;
+        const BuildResult r = buildCopyFile(path, BuildMode::Package);
+        core::state().postep = nullptr;
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, QStringLiteral("Utworzony plik nie przeszedł kontroli: Tabela "
+                                         "TS_Zgloszenia, kolumna IDP: klienta zgłoszenia nie ma w "
+                                         "pliku (ID 2)."));
+        QVERIFY(!QFile::exists(path));
     }
 
     // The main file copied as it lies, or through the engine's backup where the file alone is not

@@ -242,6 +242,15 @@ private Q_SLOTS:
         const QString below = QStringLiteral(
             "Tabela TS_Zgloszenia: licznik identyfikatorów (2) niższy niż najwyższe ID (5) - nowe "
             "wiersze powtórzyłyby numery już użyte.");
+        const QString oneBelow = QStringLiteral(
+            "Tabela TS_Zgloszenia: licznik identyfikatorów (4) niższy niż najwyższe ID (5) - nowe "
+            "wiersze powtórzyłyby numery już użyte.");
+        const auto keyAtTheTop = [](const char *table) {
+            return QStringLiteral("Tabela %1: klucz IDUni 2147483647A sięga najwyższego numeru, "
+                                  "jaki program nadaje (2147483647) - nowy wiersz nie dostałby "
+                                  "klucza.")
+                .arg(QLatin1String(table));
+        };
         const QString missing = QStringLiteral(
             "Tabela TS_Zgloszenia: brak licznika identyfikatorów, a najwyższe ID to 5 - nowe "
             "wiersze powtórzyłyby numery już użyte.");
@@ -265,6 +274,16 @@ private Q_SLOTS:
             {"the bookings' counter below the highest ID",
              {"UPDATE sqlite_sequence SET seq=2 WHERE name='TS_Zgloszenia'"}, QString(), below,
              below},
+            {"the bookings' counter one below the highest ID",
+             {"UPDATE sqlite_sequence SET seq=4 WHERE name='TS_Zgloszenia'"}, QString(), oneBelow,
+             oneBelow},
+            {"a booking keyed at the top of the program's keys",
+             {"UPDATE TS_Zgloszenia SET IDUni='2147483647A' WHERE ID=1"},
+             keyAtTheTop("TS_Zgloszenia"), keyAtTheTop("TS_Zgloszenia"),
+             keyAtTheTop("TS_Zgloszenia")},
+            {"a client keyed at the top of the program's keys",
+             {"UPDATE TS_Klienci SET IDUni='2147483647A' WHERE ID=1"}, keyAtTheTop("TS_Klienci"),
+             keyAtTheTop("TS_Klienci"), keyAtTheTop("TS_Klienci")},
             {"the bookings' counter at the top of the program's keys",
              {"UPDATE sqlite_sequence SET seq=2147483647 WHERE name='TS_Zgloszenia'"},
              top("2147483647"), top("2147483647"), top("2147483647")},
@@ -534,32 +553,44 @@ private Q_SLOTS:
     }
 
 private:
-    // The main database after a command took a file: 100 bookings saved on one date take 100
-    // places of the day, a deleted booking's ID is never given again, and an archive, a
+    // The main database after a command took a file: the first booking saved after the file's
+    // newest booking was deleted takes a number above it, 100 bookings saved on one date take
+    // 100 places of the day, a deleted booking's ID is never given again, and an archive, a
     // package and its merge succeed.
     void livesANormalLife()
     {
         booking::ZapisWierszy z;
         z.idKlienta = 1;
-        z.liczba = 100;
+        z.liczba = 1;
         z.kolumny = {{QStringLiteral("Data"), QStringLiteral("2031-05-05")},
                      {QStringLiteral("Ilosc"), 2},
                      {QStringLiteral("Miejscowosc2"), QStringLiteral("Kraków")}};
         // A letter of its own: the seed's keys do not follow the copy's new booking IDs.
         z.literaBazy = QStringLiteral("N");
         z.dzis = QStringLiteral("2031-05-04");
+        // Before anything is added: the file's counter, raised or checked as it was taken,
+        // alone keeps the deleted number from being given again.
+        const int first = value(QStringLiteral("SELECT MAX(ID) FROM TS_Zgloszenia")).toInt();
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"), {first}));
         QVector<int> ids;
         core::BladBazy b = booking::zapiszZgloszenia(core::ConBaza(), z, &ids);
+        QVERIFY2(b.ok, qPrintable(b.opis));
+        QCOMPARE(ids.size(), 1);
+        QVERIFY2(ids.first() > first, qPrintable(QStringLiteral("%1 after %2").arg(ids.first()).arg(first)));
+
+        z.liczba = 100;
+        ids.clear();
+        b = booking::zapiszZgloszenia(core::ConBaza(), z, &ids);
         QVERIFY2(b.ok, qPrintable(b.opis));
         QCOMPARE(ids.size(), 100);
         QCOMPARE(value(QStringLiteral("SELECT COUNT(DISTINCT LpZ) FROM TS_Zgloszenia WHERE "
                                       "Data='2031-05-05' AND typeof(LpZ)='integer'"))
                      .toInt(),
-                 100);
+                 101);
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia WHERE "
                                       "typeof(Ilosc)='integer' AND Data='2031-05-05'"))
                      .toInt(),
-                 100);
+                 101);
         const int newest = *std::max_element(ids.cbegin(), ids.cend());
         QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"), {newest}));
         z.liczba = 1;

@@ -1,12 +1,18 @@
 #include "PlikiTestSupport.h"
 #include "UstawieniaTestSupport.h"
 
+#include "booking/KlientZapis.h"
 #include "booking/ZapisZgloszenia.h"
+#include "core/Liczniki.h"
 #include "maintenance/MaintenanceState.h"
+#include "maintenance/Odzyskaj.h"
 #include "maintenance/Paczki.h"
 #include "maintenance/PlikBazy.h"
 #include "maintenance/Reindeks.h"
 
+#include <QSqlRecord>
+
+#include <QRandomGenerator>
 #include <QSet>
 
 using namespace archivetest;
@@ -35,15 +41,20 @@ QSet<QString> kluczePliku(const QString &path)
     return out;
 }
 
-QSet<QString> kluczeBazy(const QString &warunek = QStringLiteral("1=1"))
+// The keys of a table of the main database under a condition (the test's own constants).
+QSet<QString> kluczeTabeli(const QString &table, const QString &warunek = QStringLiteral("1=1"))
 {
     QSet<QString> out;
     QSqlQuery q(core::ConBaza());
-    // The condition is the test's own constant.
-    if (q.exec(QStringLiteral("SELECT IDUni FROM TS_Zgloszenia WHERE %1").arg(warunek)))
+    if (q.exec(QStringLiteral("SELECT IDUni FROM %1 WHERE %2").arg(table, warunek)))
         while (q.next())
             out.insert(q.value(0).toString());
     return out;
+}
+
+QSet<QString> kluczeBazy(const QString &warunek = QStringLiteral("1=1"))
+{
+    return kluczeTabeli(QStringLiteral("TS_Zgloszenia"), warunek);
 }
 
 WynikScalenia scal(const QString &path)
@@ -51,24 +62,114 @@ WynikScalenia scal(const QString &path)
     return mergePackage(path, kObcy);
 }
 
-// New bookings of the installation with the letter "A", saved as the booking window saves them.
-QVector<int> noweZgloszenia(int liczba, const QString &data)
+QString litera()
+{
+    return core::literaInstalacji(core::ConBaza());
+}
+
+// New bookings of the open installation, saved as the booking window saves them; *blad gets the
+// save's failure.
+QVector<int> noweZgloszenia(int liczba, const QString &data, int klient = 1,
+                            core::BladBazy *blad = nullptr)
 {
     booking::ZapisWierszy z;
-    z.idKlienta = 1;
+    z.idKlienta = klient;
     z.liczba = liczba;
     z.kolumny = {{QStringLiteral("Data"), data},
                  {QStringLiteral("Ilosc"), 1},
                  {QStringLiteral("Miejscowosc2"), QStringLiteral("Kraków")}};
-    z.literaBazy = QStringLiteral("A");
+    z.literaBazy = litera();
     z.dzis = QStringLiteral("2031-05-04");
     QVector<int> ids;
     const core::BladBazy b = booking::zapiszZgloszenia(core::ConBaza(), z, &ids);
-    if (!b.ok)
+    if (blad)
+        *blad = b;
+    else if (!b.ok)
         qWarning("save: %s", qPrintable(b.opis));
     return ids;
 }
 
+booking::PolaKlienta polaKlienta(const QString &nazwisko)
+{
+    booking::PolaKlienta p;
+    p.nazwisko = nazwisko;
+    p.miejscowosc = QStringLiteral("Kraków");
+    p.region = QStringLiteral("Małopolska");
+    p.telefon1 = QStringLiteral("+48600700800");
+    p.status = QStringLiteral("Neutralny");
+    return p;
+}
+
+// A client saved by the client card of the open installation: a new one (id 0) or the client
+// `id`; his ID, or 0 with *blad.
+int zapiszKlienta(const QString &nazwisko, int id = 0, core::BladBazy *blad = nullptr)
+{
+    const core::BladBazy b = booking::zapiszKlienta(core::ConBaza(), polaKlienta(nazwisko), false,
+                                                    1, 1, litera(), id);
+    if (blad)
+        *blad = b;
+    else if (!b.ok)
+        qWarning("client: %s", qPrintable(b.opis));
+    return b.ok ? id : 0;
+}
+
+// The keys of a table of the main database that more than one row holds.
+QStringList powtorzone(const QString &table)
+{
+    QStringList out;
+    QSqlQuery q(core::ConBaza());
+    // The table name is the test's own constant.
+    if (q.exec(QStringLiteral("SELECT IDUni FROM %1 WHERE IDUni IS NOT NULL AND IDUni<>'' GROUP "
+                              "BY IDUni HAVING COUNT(*)>1")
+                   .arg(table)))
+        while (q.next())
+            out << q.value(0).toString();
+    return out;
+}
+
+
+// The number a key of the letter was made from; -1 for another key.
+qint64 numer(const QString &klucz, const QString &l)
+{
+    bool ok = false;
+    const qint64 n = klucz.endsWith(l) ? klucz.chopped(l.size()).toLongLong(&ok) : -1;
+    return ok ? n : -1;
+}
+
+
+// A row of clients or bookings as the invariant compares it: its tag (the surname of a client,
+// the remarks of a booking: written once, when the row is made) and everything it holds but
+// its IDs and the mark a new booking leaves on its client, a booking with its client's tag.
+struct Stan {
+    QMap<QString, QString> tag;
+    QMap<QString, QString> tresc;
+};
+
+Stan stanTabeli(QSqlDatabase db, const QString &table)
+{
+    Stan s;
+    const bool zgloszenia = table == QLatin1String("TS_Zgloszenia");
+    QSqlQuery q(db);
+    // The table names are the test's own constants.
+    q.exec(zgloszenia ? QStringLiteral("SELECT z.*, k.Nazwisko AS klient FROM TS_Zgloszenia z "
+                                       "LEFT JOIN TS_Klienci k ON k.ID=z.IDP")
+                      : QStringLiteral("SELECT * FROM TS_Klienci"));
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        QStringList czesci;
+        for (int i = 0; i < r.count(); ++i) {
+            const QString n = r.fieldName(i).toLower();
+            // A new booking marks its client (any client) with the day and order of it.
+            if (!QStringList{"id", "idp", "idtemp", "datalp", "nrlp"}.contains(n))
+                czesci << n + QLatin1Char('=') + text(q.value(i));
+        }
+        const QString klucz = q.value(QStringLiteral("IDUni")).toString();
+        s.tag.insert(klucz, q.value(zgloszenia ? QStringLiteral("Uwagi") : QStringLiteral("Nazwisko"))
+                                .toString());
+        s.tresc.insert(klucz, czesci.join(QLatin1Char('|')));
+    }
+    return s;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Przenumerowanie)
@@ -258,6 +359,479 @@ private Q_SLOTS:
         QCOMPARE(value(QStringLiteral("SELECT IDUni FROM TS_Zgloszenia WHERE ID=?"), {nowe.first()})
                      .toString(),
                  QStringLiteral("15A"));
+    }
+
+    // Office A lost its file and takes an older archive as its main file; its later bookings
+    // and clients come back, by the restore of a newer archive or by the other office's
+    // package: no booking or client saved then takes a key that came back or was ever given,
+    // with the mark beside the program or without it.
+    void kluczeWracajaPoStarszymArchiwum_data()
+    {
+        QTest::addColumn<int>("droga");
+        QTest::addColumn<bool>("bezZnaku");
+        for (const bool bez : {false, true}) {
+            const char *znak = bez ? "mark lost" : "mark kept";
+            QTest::addRow("newer archive restored, %s", znak) << 0 << bez;
+            QTest::addRow("package of the date merged, %s", znak) << 1 << bez;
+            QTest::addRow("full package merged, %s", znak) << 2 << bez;
+        }
+    }
+    void kluczeWracajaPoStarszymArchiwum()
+    {
+        QFETCH(int, droga);
+        QFETCH(bool, bezZnaku);
+        const QString dzien = QStringLiteral("2031-05-05");
+        const QString przed = env().path(QStringLiteral("Kopia_przed.db"));
+        QVERIFY(build(przed, BuildMode::Archive));
+        // After the archive: three clients, two of them deleted again, and ten bookings of the
+        // third, seven of them deleted again.
+        QList<int> nowi;
+        for (const char *n : {"Piąty", "Szósty", "Siódmy"})
+            nowi << zapiszKlienta(QString::fromUtf8(n));
+        QVERIFY(!nowi.contains(0));
+        const QSet<QString> klienci = kluczeTabeli(QStringLiteral("TS_Klienci"));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci WHERE ID IN (?, ?)"),
+                    {nowi.at(0), nowi.at(1)}));
+        const QVector<int> dziesiec = noweZgloszenia(10, dzien, nowi.at(2));
+        QCOMPARE(dziesiec.size(), 10);
+        const QSet<QString> zgloszenia = kluczeBazy() + kluczePliku(przed);
+        for (int i = 0; i < 7; ++i)
+            QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"), {dziesiec.at(i)}));
+        const QSet<QString> wrocone = kluczeBazy(QStringLiteral("Data='2031-05-05'"));
+
+        // The package of the date reaches the other office, which sends it on.
+        const QString paczkaA = env().path(QStringLiteral("PaczkaA.db"));
+        const QString paczkaB = env().path(QStringLiteral("PaczkaB.db"));
+        QVERIFY(build(paczkaA, BuildMode::Package, dzien, dzien));
+        QVERIFY(otworzB());
+        QVERIFY(scal(paczkaA).ok);
+        if (droga == 1)
+            QVERIFY(build(paczkaB, BuildMode::Package, dzien, dzien));
+        else if (droga == 2)
+            QVERIFY(build(paczkaB, BuildMode::Package));
+        QVERIFY(otworzA());
+        const QString po = env().path(QStringLiteral("Kopia_po.db"));
+        QVERIFY(build(po, BuildMode::Archive));
+
+        // A's file is lost: the older archive becomes the main file.
+        const QString archiwum = env().path(QStringLiteral("inny/Kolvera.db"));
+        QVERIFY(QDir().mkpath(QFileInfo(archiwum).path()));
+        QVERIFY(QFile::copy(przed, archiwum));
+        fx->host().fileAnswers.enqueue(archiwum);
+        QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
+        QVERIFY(fx->wczytaj());
+        if (bezZnaku)
+            QFile::remove(core::plikZnakowKluczy());
+        if (droga == 0) {
+            const WynikSprawdzenia s = otworzPlikZewnetrzny(kObcy, po, wymaganiaArchiwum());
+            QVERIFY2(s.ok, qPrintable(s.blad));
+            const WynikOdzyskania w =
+                odzyskajArchiwum(QSqlDatabase::database(kObcy, false), core::ConBaza());
+            zamknijPlikZewnetrzny(kObcy);
+            QVERIFY2(w.ok, qPrintable(w.blad));
+        } else {
+            const WynikScalenia w = scal(paczkaB);
+            QVERIFY2(w.ok, qPrintable(w.blad));
+        }
+        QVERIFY(kluczeBazy().contains(wrocone));
+
+        // Bookings and clients saved now take keys never given before.
+        QCOMPARE(noweZgloszenia(3, QStringLiteral("2031-06-01")).size(), 3);
+        const QSet<QString> przedNowymi = kluczeTabeli(QStringLiteral("TS_Klienci"));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(zapiszKlienta(QStringLiteral("Nowy")) > 0);
+        const QSet<QString> noweZ = kluczeBazy(QStringLiteral("Data='2031-06-01'"));
+        QVERIFY2(!noweZ.intersects(zgloszenia),
+                 qPrintable(QStringList((noweZ & zgloszenia).values()).join(' ')));
+        QCOMPARE(powtorzone(QStringLiteral("TS_Zgloszenia")), QStringList());
+        QCOMPARE(powtorzone(QStringLiteral("TS_Klienci")), QStringList());
+        const QSet<QString> noweK = kluczeTabeli(QStringLiteral("TS_Klienci")) - przedNowymi;
+        QCOMPARE(noweK.size(), 3);
+        QVERIFY2(!noweK.intersects(klienci),
+                 qPrintable(QStringList((noweK & klienci).values()).join(' ')));
+    }
+
+    // An edit keeps a key of this installation as it is; a key of another installation, or
+    // none, gives way to a fresh one: above the counter, every ID and every number a key of
+    // the letter was made from, whether or not a row still holds it. The next new row goes
+    // on above it.
+    void kluczPrzyEdycji_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QStringList>("zmiany");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("klucz");
+        const QString z = QStringLiteral("TS_Zgloszenia");
+        const QString k = QStringLiteral("TS_Klienci");
+        const QString obcy = QStringLiteral("UPDATE TS_Zgloszenia SET IDUni='4B' WHERE ID=9");
+        // Seeded: bookings 1, 2, 5, 9, 12 keyed 1A ... 12A, counter 12; clients 1 to 4 keyed
+        // 1A, 2A, 3B, 4A, counter 4.
+        QTest::newRow("booking, own key kept after a renumbering")
+            << z << QStringList{QStringLiteral("UPDATE TS_Zgloszenia SET IDUni='3A' WHERE ID=9")}
+            << 9 << "3A";
+        QTest::newRow("booking, foreign key, ID and letter held by another")
+            << z
+            << QStringList{obcy, QStringLiteral("UPDATE TS_Zgloszenia SET IDUni='9A' WHERE ID=5")}
+            << 9 << "13A";
+        QTest::newRow("booking, foreign key, ID and letter given before") << z << QStringList{obcy}
+                                                                         << 9 << "13A";
+        QTest::newRow("booking, foreign key, counter above every ID")
+            << z
+            << QStringList{QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=12"),
+                           QStringLiteral("UPDATE sqlite_sequence SET seq=20 WHERE "
+                                          "name='TS_Zgloszenia'"),
+                           obcy}
+            << 9 << "21A";
+        QTest::newRow("booking, foreign key, an own key above the counter")
+            << z
+            << QStringList{QStringLiteral("UPDATE TS_Zgloszenia SET IDUni='30A' WHERE ID=5"), obcy}
+            << 9 << "31A";
+        QTest::newRow("booking, no key")
+            << z << QStringList{QStringLiteral("UPDATE TS_Zgloszenia SET IDUni=NULL WHERE ID=9")}
+            << 9 << "13A";
+        QTest::newRow("client, own key kept")
+            << k << QStringList{QStringLiteral("UPDATE TS_Klienci SET IDUni='7A' WHERE ID=2")}
+            << 2 << "7A";
+        QTest::newRow("client, foreign key") << k << QStringList() << 3 << "5A";
+        QTest::newRow("client, foreign key, ID and letter held by another")
+            << k << QStringList{QStringLiteral("UPDATE TS_Klienci SET IDUni='3A' WHERE ID=4")}
+            << 3 << "5A";
+        QTest::newRow("client, foreign key, counter above every ID")
+            << k
+            << QStringList{QStringLiteral("UPDATE sqlite_sequence SET seq=20 WHERE "
+                                          "name='TS_Klienci'")}
+            << 3 << "21A";
+        QTest::newRow("client, foreign key, an own key above the counter")
+            << k << QStringList{QStringLiteral("UPDATE TS_Klienci SET IDUni='30A' WHERE ID=1")}
+            << 3 << "31A";
+        QTest::newRow("client, no key")
+            << k << QStringList{QStringLiteral("UPDATE TS_Klienci SET IDUni='' WHERE ID=3")} << 3
+            << "5A";
+    }
+    void kluczPrzyEdycji()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(QStringList, zmiany);
+        QFETCH(int, id);
+        QFETCH(QString, klucz);
+        for (const QString &z : std::as_const(zmiany))
+            QVERIFY(sql(z));
+        const bool zgloszenie = tabela == QLatin1String("TS_Zgloszenia");
+        core::BladBazy b;
+        if (zgloszenie) {
+            booking::ZapisWierszy e;
+            e.idZgloszenia = id;
+            e.literaBazy = litera();
+            e.kolumny = {{QStringLiteral("Uwagi"), QStringLiteral("poprawione")}};
+            b = booking::zapiszZgloszenia(core::ConBaza(), e);
+        } else {
+            zapiszKlienta(QStringLiteral("Poprawiony"), id, &b);
+        }
+        QVERIFY2(b.ok, qPrintable(b.opis));
+        // The table name is the test's own constant.
+        const QString kluczWiersza = QStringLiteral("SELECT IDUni FROM %1 WHERE ID=?").arg(tabela);
+        QCOMPARE(value(kluczWiersza, {id}).toString(), klucz);
+        QCOMPARE(powtorzone(tabela), QStringList());
+
+        const int nowy = zgloszenie ? noweZgloszenia(1, QStringLiteral("2031-05-05")).value(0)
+                                    : zapiszKlienta(QStringLiteral("Nowy"));
+        QVERIFY(nowy > 0);
+        QVERIFY2(numer(value(kluczWiersza, {nowy}).toString(), QStringLiteral("A"))
+                     > std::max<qint64>(numer(klucz, QStringLiteral("A")), zgloszenie ? 12 : 4),
+                 qPrintable(value(kluczWiersza, {nowy}).toString()));
+        QCOMPARE(powtorzone(tabela), QStringList());
+    }
+
+    // Two installations, A and B, live side by side and exchange packages, in many orders of
+    // the same operations: new clients and bookings, edits of their own rows and of the other
+    // office's, deletions, securing, re-index, archives made, an older archive taken as the
+    // main file, a newer one restored, packages of one date and full packages merged both ways.
+    // After every step: no key held twice in either file, no key given twice (the ledger of
+    // every key holds the one row it was given to, known by its tag), and no row of the other
+    // office changed but by a package that carried it as it stands.
+    void dwieInstalacje_data()
+    {
+        QTest::addColumn<quint32>("ziarno");
+        for (quint32 z = 1; z <= 4; ++z)
+            QTest::addRow("order %u", z) << z;
+    }
+    void dwieInstalacje()
+    {
+        QFETCH(quint32, ziarno);
+        QRandomGenerator los(ziarno);
+        struct Instalacja {
+            QString dir;
+            QString litera;
+            QStringList archiwa;
+        };
+        Instalacja inst[2] = {{env().path(QStringLiteral("iA")), QStringLiteral("A"), {}},
+                              {env().path(QStringLiteral("iB")), QStringLiteral("B"), {}}};
+        const QStringList tabele{QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")};
+        const QStringList daty{QStringLiteral("2031-07-01"), QStringLiteral("2031-07-02"),
+                               QStringLiteral("2031-07-03")};
+        // The ledger: every key ever given, and the tag of the row it was given to.
+        QHash<QString, QString> ksiega[2];
+        Stan poprzedni[2][2];
+        int tagi = 0;
+        int plikow = 0;
+        const auto otworz = [&](int i) {
+            return openInstallation(inst[i].dir, inst[i].litera) && fx->wczytaj();
+        };
+        const auto litera = [&](const QString &klucz) {
+            return klucz.endsWith(QLatin1Char('A')) ? 0 : klucz.endsWith(QLatin1Char('B')) ? 1 : -1;
+        };
+        // The checks of the open installation i after a step; `paczka` the package merged
+        // into it, `plikOdzyskany` whether the step took a file of its own past.
+        const auto sprawdz = [&](int i, const QString &krok, const QString &paczka,
+                                 bool plikOdzyskany) {
+            Stan zPaczki[2];
+            if (!paczka.isEmpty()) {
+                {
+                    QSqlDatabase p = openOwn(kObcy, paczka);
+                    for (int t = 0; t < 2; ++t)
+                        zPaczki[t] = stanTabeli(p, tabele.at(t));
+                }
+                core::closeConnection(kObcy);
+            }
+            for (int t = 0; t < 2; ++t) {
+                const QString &tabela = tabele.at(t);
+                const QStringList dwa = powtorzone(tabela);
+                if (!dwa.isEmpty())
+                    return krok + QStringLiteral(": %1 holds %2 twice").arg(tabela, dwa.join(' '));
+                const Stan teraz = stanTabeli(core::ConBaza(), tabela);
+                for (auto it = teraz.tag.cbegin(); it != teraz.tag.cend(); ++it) {
+                    const int l = litera(it.key());
+                    if (l < 0)
+                        return krok + QStringLiteral(": key %1 of no office").arg(it.key());
+                    QHash<QString, QString> &k = ksiega[t];
+                    if (!k.contains(it.key())) {
+                        if (l != i)
+                            return krok + QStringLiteral(": %1 came from nowhere").arg(it.key());
+                        k.insert(it.key(), it.value());
+                    } else if (k.value(it.key()) != it.value()) {
+                        return krok + QStringLiteral(": %1 given to %2 and to %3")
+                                          .arg(it.key(), k.value(it.key()), it.value());
+                    }
+                    if (l == i || plikOdzyskany)
+                        continue;
+                    const auto przed = poprzedni[i][t].tresc.constFind(it.key());
+                    const bool zmieniony =
+                        przed == poprzedni[i][t].tresc.constEnd() || *przed != teraz.tresc.value(it.key());
+                    if (zmieniony && zPaczki[t].tresc.value(it.key()) != teraz.tresc.value(it.key()))
+                        return krok + QStringLiteral(": %1 of the other office changed: %2")
+                                          .arg(it.key(), teraz.tresc.value(it.key()));
+                }
+                poprzedni[i][t] = teraz;
+            }
+            return QString();
+        };
+
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(otworz(i));
+            for (int n = 0; n < 2; ++n)
+                QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
+        }
+        // The operations, each as often as it comes in a day of an office and its mishaps:
+        // new rows most, then archives, files lost and packages.
+        const QList<int> operacje{0, 0, 1, 1, 1, 1, 2, 3, 4, 5, 6, 7, 7, 8, 8, 9, 10, 10, 11};
+        for (int krok = 0; krok < 30; ++krok) {
+            const int i = int(los.bounded(2));
+            const int j = 1 - i;
+            const int co = operacje.at(int(los.bounded(quint32(operacje.size()))));
+            QVERIFY(otworz(i));
+            QString paczka;
+            bool plikOdzyskany = false;
+            QString opis = QStringLiteral("step %1 at %2, operation %3").arg(krok).arg(inst[i].litera).arg(co);
+            const auto losowy = [&](const QString &tabela, const QString &warunek) {
+                // The table and the condition are the test's own constants.
+                QSqlQuery q(core::ConBaza());
+                q.exec(QStringLiteral("SELECT ID FROM %1 WHERE %2 ORDER BY ID").arg(tabela, warunek));
+                QList<int> ids;
+                while (q.next())
+                    ids << q.value(0).toInt();
+                return ids.isEmpty() ? 0 : ids.at(int(los.bounded(quint32(ids.size()))));
+            };
+            const QString wlasny = QStringLiteral("IDUni LIKE '%") + inst[i].litera + QLatin1Char('\'');
+            const QString obcy = QStringLiteral("IDUni LIKE '%") + inst[j].litera + QLatin1Char('\'');
+            switch (co) {
+            case 0:
+                QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
+                break;
+            case 1: {
+                const int klient = losowy(QStringLiteral("TS_Klienci"), QStringLiteral("1=1"));
+                booking::ZapisWierszy z;
+                z.idKlienta = klient;
+                z.liczba = 1 + int(los.bounded(2));
+                z.kolumny = {{QStringLiteral("Data"), daty.at(int(los.bounded(3)))},
+                             {QStringLiteral("Ilosc"), 1},
+                             {QStringLiteral("Uwagi"), QStringLiteral("Z-%1").arg(++tagi)}};
+                z.literaBazy = inst[i].litera;
+                z.dzis = QStringLiteral("2031-06-30");
+                if (klient > 0) {
+                    const core::BladBazy b = booking::zapiszZgloszenia(core::ConBaza(), z);
+                    QVERIFY2(b.ok, qPrintable(b.opis));
+                    // Each booking of a split carries its own tag.
+                    QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET Uwagi=Uwagi||'-'||ID "
+                                               "WHERE Uwagi=?"),
+                                {QStringLiteral("Z-%1").arg(tagi)}));
+                }
+                break;
+            }
+            case 2:
+            case 3: {
+                const QString &warunek = co == 2 ? wlasny : obcy;
+                if (los.bounded(2)) {
+                    const int id = losowy(QStringLiteral("TS_Zgloszenia"), warunek);
+                    if (id > 0) {
+                        booking::ZapisWierszy e;
+                        e.idZgloszenia = id;
+                        e.literaBazy = inst[i].litera;
+                        e.kolumny = {{QStringLiteral("Ilosc"), 2 + int(los.bounded(5))}};
+                        const core::BladBazy b = booking::zapiszZgloszenia(core::ConBaza(), e);
+                        QVERIFY2(b.ok, qPrintable(b.opis));
+                    }
+                } else {
+                    const int id = losowy(QStringLiteral("TS_Klienci"), warunek);
+                    if (id > 0) {
+                        booking::PolaKlienta p = polaKlienta(
+                            value(QStringLiteral("SELECT Nazwisko FROM TS_Klienci WHERE ID=?"), {id})
+                                .toString());
+                        p.imie = QString::number(los.bounded(1000));
+                        int k = id;
+                        const core::BladBazy b = booking::zapiszKlienta(core::ConBaza(), p, false,
+                                                                        1, 1, inst[i].litera, k);
+                        QVERIFY2(b.ok, qPrintable(b.opis));
+                    }
+                }
+                break;
+            }
+            case 4: {
+                const bool klient = los.bounded(4) == 0;
+                const int id = losowy(klient ? QStringLiteral("TS_Klienci")
+                                             : QStringLiteral("TS_Zgloszenia"),
+                                      QStringLiteral("1=1"));
+                if (klient) {
+                    QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE IDP=?"), {id}));
+                    QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci WHERE ID=?"), {id}));
+                } else {
+                    QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"), {id}));
+                }
+                break;
+            }
+            case 5:
+                fx->host().answerNo();
+                QCOMPARE(ZabezpieczBaze(), WynikZabezpieczenia::Zabezpieczono);
+                break;
+            case 6:
+                fx->host().answerYes();
+                Reindeksuj(nullptr);
+                break;
+            case 7: {
+                const QString a = QDir(inst[i].dir).filePath(QStringLiteral("arch%1.db").arg(++plikow));
+                QVERIFY(build(a, BuildMode::Archive));
+                inst[i].archiwa << a;
+                break;
+            }
+            case 8:
+                if (!inst[i].archiwa.isEmpty()) {
+                    // The file is lost: an archive becomes the main file, and the office goes
+                    // on with a new booking at once (checked after the step).
+                    const QString a = inst[i].archiwa.at(
+                        int(los.bounded(quint32(inst[i].archiwa.size()))));
+                    const QString cel = QDir(inst[i].dir).filePath(QStringLiteral("inny/Kolvera.db"));
+                    QVERIFY(QDir().mkpath(QFileInfo(cel).path()));
+                    QFile::remove(cel);
+                    QVERIFY(QFile::copy(a, cel));
+                    fx->host().fileAnswers.enqueue(cel);
+                    QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
+                    plikOdzyskany = true;
+                    const int klient = losowy(QStringLiteral("TS_Klienci"), QStringLiteral("1=1"));
+                    QCOMPARE(noweZgloszenia(1, daty.first(), klient).size(), klient > 0 ? 1 : 0);
+                    QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET Uwagi=? WHERE ID=(SELECT "
+                                               "MAX(ID) FROM TS_Zgloszenia)"),
+                                {QStringLiteral("Z-%1").arg(++tagi)}));
+                }
+                break;
+            case 9:
+                if (!inst[i].archiwa.isEmpty()) {
+                    const WynikSprawdzenia s =
+                        otworzPlikZewnetrzny(kObcy, inst[i].archiwa.last(), wymaganiaArchiwum());
+                    QVERIFY2(s.ok, qPrintable(s.blad));
+                    const WynikOdzyskania w =
+                        odzyskajArchiwum(QSqlDatabase::database(kObcy, false), core::ConBaza());
+                    zamknijPlikZewnetrzny(kObcy);
+                    QVERIFY2(w.ok, qPrintable(w.blad));
+                    plikOdzyskany = true;
+                }
+                break;
+            case 10:
+            case 11: {
+                paczka = QDir(inst[i].dir).filePath(QStringLiteral("paczka%1.db").arg(++plikow));
+                const QString d = daty.at(int(los.bounded(3)));
+                QVERIFY(co == 10 ? build(paczka, BuildMode::Package, d, d)
+                                 : build(paczka, BuildMode::Package));
+                const QString bladA = sprawdz(i, opis, QString(), false);
+                QVERIFY2(bladA.isEmpty(), qPrintable(bladA));
+                QVERIFY(otworz(j));
+                const WynikScalenia w = scal(paczka);
+                QVERIFY2(w.ok, qPrintable(w.blad));
+                opis += QStringLiteral(", merged at ") + inst[j].litera;
+                const QString bladB = sprawdz(j, opis, paczka, false);
+                QVERIFY2(bladB.isEmpty(), qPrintable(bladB));
+                continue;
+            }
+            }
+            const QString blad = sprawdz(i, opis, paczka, plikOdzyskany);
+            QVERIFY2(blad.isEmpty(), qPrintable(blad));
+        }
+    }
+
+    // A file whose counter leaves one number: one row takes it, and the next save is refused
+    // with its reason in words, nothing written.
+    void licznikNaGranicy_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::newRow("bookings") << QStringLiteral("TS_Zgloszenia");
+        QTest::newRow("clients") << QStringLiteral("TS_Klienci");
+    }
+    void licznikNaGranicy()
+    {
+        QFETCH(QString, tabela);
+        const QString plik = env().path(QStringLiteral("inny/Kolvera.db"));
+        QVERIFY(QDir().mkpath(QFileInfo(plik).path()));
+        QVERIFY(build(plik, BuildMode::WholeCopy));
+        QVERIFY(changeFile(plik,
+                           {QStringLiteral("UPDATE sqlite_sequence SET seq=2147483646 WHERE "
+                                           "name='%1'")
+                                .arg(tabela)},
+                           kObcy));
+        fx->host().fileAnswers.enqueue(plik);
+        QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
+        QVERIFY(fx->wczytaj());
+
+        const auto zapisz = [&tabela](core::BladBazy *b) {
+            if (tabela == QLatin1String("TS_Zgloszenia"))
+                noweZgloszenia(1, QStringLiteral("2031-05-05"), 1, b);
+            else
+                zapiszKlienta(QStringLiteral("Ostatni"), 0, b);
+        };
+        core::BladBazy b;
+        zapisz(&b);
+        QVERIFY2(b.ok, qPrintable(b.opis));
+        const QString najwyzszy = QStringLiteral("SELECT MAX(ID) FROM %1").arg(tabela);
+        QCOMPARE(value(najwyzszy).toLongLong(), 2147483647);
+        QCOMPARE(value(QStringLiteral("SELECT IDUni FROM %1 WHERE ID=2147483647").arg(tabela))
+                     .toString(),
+                 QStringLiteral("2147483647A"));
+        const qint64 wierszy =
+            value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)).toLongLong();
+        zapisz(&b);
+        QVERIFY(!b.ok);
+        QCOMPARE(b.opis,
+                 QStringLiteral("Tabela %1: numery sięgają 2147483647, a program numeruje wiersze "
+                                "najwyżej do 2147483647 - nie zostaje numer dla nowego wiersza.")
+                     .arg(tabela));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)).toLongLong(), wierszy);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "UstawieniaTestSupport.h"
 
 #include "core/HasloForm.h"
+#include "core/Liczniki.h"
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/Odzyskaj.h"
 
@@ -288,7 +289,10 @@ private Q_SLOTS:
         QCOMPARE(f.Label4->text(), QStringLiteral("5"));
         QCOMPARE(idOf("TS_Klienci", "2A"), 5);
         QCOMPARE(checksum(archive), sum);
-        QCOMPARE(QDir(env().dir()).entryList(QDir::Files), filesBefore);
+        // The folder as it was, but for the mark of the keys given, kept beside the program.
+        QStringList files = QDir(env().dir()).entryList(QDir::Files);
+        files.removeAll(QFileInfo(core::plikZnakowKluczy()).fileName());
+        QCOMPARE(files, filesBefore);
     }
 
     void answerNoChangesNothing()

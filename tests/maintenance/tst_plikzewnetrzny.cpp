@@ -1,6 +1,7 @@
 #include "PlikiTestSupport.h"
 #include "UstawieniaTestSupport.h"
 
+#include "core/Liczniki.h"
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/Odzyskaj.h"
 #include "maintenance/Paczki.h"
@@ -350,7 +351,10 @@ private Q_SLOTS:
                      : QStringLiteral("Wczytano paczkę danych.") + kCr
                            + QStringLiteral("Liczba przeniesionych wyjazdów ")
                            + fx->host().messageTexts().last().section(QChar(' '), -1));
-        QCOMPARE(QDir(env().dir()).entryList(QDir::Files), files);
+        // The folder as it was, but for the mark of the keys given, kept beside the program.
+        QStringList after = QDir(env().dir()).entryList(QDir::Files);
+        after.removeAll(QFileInfo(core::plikZnakowKluczy()).fileName());
+        QCOMPARE(after, files);
     }
 
     // Each value at the limits of what its column holds, as the archive's check weighs it: the

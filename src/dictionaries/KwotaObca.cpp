@@ -75,7 +75,7 @@ bool kwotaWZakresie(double kwota)
 
 QString kwotaPozaZakresem(const QString &co)
 {
-    return co + QStringLiteral(" przekracza 131071,99 - tak dużej kwoty baza danych nie przechowa "
+    return co + QStringLiteral(" przekracza 131072,00 - tak dużej kwoty baza danych nie przechowa "
                                "dokładnie");
 }
 

@@ -62,8 +62,10 @@ QString brakKwotyObcej(const QString &waluta, const KursyWalut &kursy);
 QVariant kwotaPoKursie(const QVariant &zlote, double kurs);
 
 // The largest amount the program stores: a server's 4-byte real column holds every amount to
-// the grosz up to it, and not all beyond (999 999,99 comes back as 1 000 000,00).
-inline constexpr double kNajwiekszaKwota = 131071.99;
+// the grosz up to it, and not all beyond (999 999,99 comes back as 1 000 000,00). A whole
+// number, so that an amount rounded to whole units at a rate of 1 or more (the home currency's
+// foreign amount is its złoty amount rounded) never passes it.
+inline constexpr double kNajwiekszaKwota = 131072.00;
 // Whether an amount is one the amount columns give back to the grosz on every engine.
 bool kwotaWZakresie(double kwota);
 // What is said of an amount past it: `co` names the amount ("KOSZT TRANSPORTU [PLN]").

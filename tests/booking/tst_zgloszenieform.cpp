@@ -480,7 +480,7 @@ void TestZgloszenieForm::kontrole_data()
                                   << "XPText12";
     QTest::newRow("kind") << 10 << "Nie wskazano CZEGO DOTYCZY TRANSPORT - Popraw!" << "XPCombo2";
     // Amounts a server's real column would give back as others (999 999,99 as 1 000 000).
-    const QString zaDuza = QStringLiteral(" przekracza 131071,99 - tak dużej kwoty baza danych "
+    const QString zaDuza = QStringLiteral(" przekracza 131072,00 - tak dużej kwoty baza danych "
                                           "nie przechowa dokładnie - Popraw!");
     QTest::newRow("cost past the column") << 11 << "KOSZT TRANSPORTU [PLN]" + zaDuza << "XPText11";
     QTest::newRow("negative cost past the column")
@@ -519,7 +519,7 @@ void TestZgloszenieForm::kontrole()
     case 9: z->XPText12->clear(); break;
     case 11: z->XPText11->setText(QStringLiteral("999999,99")); break;
     case 12: z->XPText11->setText(QStringLiteral("-131072,01")); break;
-    case 13: z->XPText12->setText(QStringLiteral("131072")); break;
+    case 13: z->XPText12->setText(QStringLiteral("131072,01")); break;
     case 10: {
         // A new window in which no kind was ever chosen.
         delete o.okno.data();

@@ -267,7 +267,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("zly");
         QTest::addColumn<QString>("tekst");
         QTest::addColumn<QString>("komunikat");
-        const QString zaDuza = QStringLiteral(" przekracza 131071,99 - tak dużej kwoty baza "
+        const QString zaDuza = QStringLiteral(" przekracza 131072,00 - tak dużej kwoty baza "
                                               "danych nie przechowa dokładnie - Popraw!");
         const QStringList ladunki{"OSOBY", "PACZKI", "NADBAGAŻU", "ZWIERZĘCIA"};
         for (int i = 0; i < 8; ++i)
@@ -293,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(regionow(6), 1);
         // The largest amount the columns hold is taken.
         host().messages.clear();
-        ceny[zly] = QStringLiteral("131071,99");
+        ceny[zly] = QStringLiteral("131072,00");
         wpisz(QStringLiteral("Londyn"), ceny);
         zapisz();
         QCOMPARE(host().messageTexts(), QStringList());

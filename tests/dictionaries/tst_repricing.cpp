@@ -767,7 +767,7 @@ private Q_SLOTS:
     }
 
     // Every amount the program stores is one the columns give back to the grosz, on either
-    // engine; past 131 071,99 a server's 4-byte real column would give back another amount
+    // engine; past 131 072,00 a server's 4-byte real column would give back another amount
     // (999 999,99 as 1 000 000), so such amounts are refused.
     void amountsTheColumnsHold_data()
     {
@@ -779,8 +779,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, serwer);
         NA_SILNIKU(serwer, "kolvera_dictionaries_zakres");
-        const QList<double> przyjete{131071.99, -131071.99, 131071.01, 99999.99, 65536.01, 0.01,
-                                     12345.67};
+        const QList<double> przyjete{131072.00, -131072.00, 131071.99, -131071.99, 131071.01,
+                                     99999.99,  65536.01,   0.01,      12345.67};
         for (const double a : przyjete) {
             QVERIFY2(kwotaWZakresie(a), qPrintable(QString::number(a, 'f', 2)));
             const int z = core::insertRow(core::ConBaza(), "TS_Zgloszenia",
@@ -802,6 +802,70 @@ private Q_SLOTS:
                                           {"2024-05-10", 999999.99});
             QCOMPARE(kolumna("TS_Zgloszenia", "Koszt", z).toDouble(), 1000000.0);
         }
+    }
+
+    // Whatever amount entry takes, the re-pricing prices at every currency's rate: the amounts
+    // at the bound, booked and as fares, in the home currency at rate 1 (where the quotient is
+    // the amount rounded to whole złoty) and in each foreign one, on either engine; each
+    // foreign amount is one entry would take again.
+    void amountsAtTheBoundRepriced_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<QString>("waluta");
+        QTest::addColumn<double>("kurs");
+        QTest::addColumn<double>("zlote");
+        QTest::addColumn<double>("obca");
+        struct Wiersz {
+            const char *waluta;
+            double kurs;
+            double zlote;
+            double obca;
+        };
+        const Wiersz wiersze[] = {
+            {"PLN", 1, 131072.00, 131072},     {"PLN", 1, 131071.99, 131072},
+            {"PLN", 1, 131071.98, 131072},     {"PLN", 1, 131071.50, 131072},
+            {"PLN", 1, 131070.50, 131070},     {"PLN", 1, -131072.00, -131072},
+            {"PLN", 1, -131071.50, -131072},   {"EU", 4.3, 131072.00, 30482},
+            {"EU", 4.3, -131071.99, -30482},   {"EU", 1, 131071.98, 131072},
+            {"GBP", 5.125, 131072.00, 25575},  {"GBP", 5.125, 131071.99, 25575},
+            {"GBP", 1, -131072.00, -131072},   {"CHF", 4.625, 131072.00, 28340},
+            {"CHF", 1.000001, 131072.00, 131072}, {"CHF", 1, 131071.99, 131072},
+        };
+        for (const bool serwer : {false, true})
+            for (const Wiersz &w : wiersze)
+                QTest::addRow("%s, %s at %s, %s", serwer ? "server" : "file", w.waluta,
+                              qPrintable(QString::number(w.kurs, 'f', 6)),
+                              qPrintable(QString::number(w.zlote, 'f', 2)))
+                    << serwer << QString::fromLatin1(w.waluta) << w.kurs << w.zlote << w.obca;
+    }
+    void amountsAtTheBoundRepriced()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(QString, waluta);
+        QFETCH(double, kurs);
+        QFETCH(double, zlote);
+        QFETCH(double, obca);
+        NA_SILNIKU(serwer, "kolvera_dictionaries_granica");
+        QVERIFY(kwotaWZakresie(zlote));
+        const int kraj = waluta == QLatin1String("PLN")
+                             ? kPolska
+                             : core::insertRow(core::ConBaza(), "TS_Kraj", {"Kraj", "Waluta"},
+                                               {"Abroad", waluta});
+        const KursyWalut kursy{waluta == QLatin1String("EU") ? kurs : 4,
+                               waluta == QLatin1String("GBP") ? kurs : 5,
+                               waluta == QLatin1String("CHF") ? kurs : 4.6};
+        const int r = region(kraj, zlote);
+        const int z = zgloszenie("2024-05-10", kPolska, kraj, zlote);
+        const WynikPrzeliczenia w = Przelicz(core::ConBaza(), kursy, kDzis);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(w.zgloszenia, 1);
+        for (const QVariant &k :
+             {kolumna("TS_Zgloszenia", "KosztEU", z), kolumna("TS_Region", "CenaEU", r)}) {
+            QCOMPARE(k.toDouble(), obca);
+            QVERIFY(kwotaWZakresie(k.toDouble()));
+        }
+        // The stored złoty amount is the one entered, to the grosz.
+        QCOMPARE(std::round(kolumna("TS_Zgloszenia", "Koszt", z).toDouble() * 100) / 100, zlote);
     }
 
     // A foreign amount the re-pricing works out past what the columns hold (a rate below 1) is
@@ -829,7 +893,7 @@ private Q_SLOTS:
         QCOMPARE(w.blad,
                  (regionu ? QStringLiteral("Cena regionu %1 w walucie obcej").arg(r)
                           : QStringLiteral("Koszt zgłoszenia %1 w walucie obcej").arg(z)) +
-                     QStringLiteral(" przekracza 131071,99 - tak dużej kwoty baza danych nie "
+                     QStringLiteral(" przekracza 131072,00 - tak dużej kwoty baza danych nie "
                                     "przechowa dokładnie - Przerywam!"));
         QCOMPARE(kolumna("TS_Region", "CenaEU", r).toDouble(), 777.0);
         QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", z).toDouble(), 555.0);

@@ -79,6 +79,25 @@ QString kwotaPozaZakresem(const QString &co)
                                "dokładnie");
 }
 
+bool kwotaWGroszach(double kwota)
+{
+    if (!std::isfinite(kwota))
+        return false;
+    const double grosze = std::round(kwota * 100);
+    if (std::abs(kwota * 100 - grosze) <= 1e-6)
+        return true;
+    return double(float(kwota)) == kwota && float(grosze / 100) == float(kwota);
+}
+
+QString bladKwoty(double kwota, const QString &co)
+{
+    if (!kwotaWZakresie(kwota))
+        return kwotaPozaZakresem(co);
+    if (!kwotaWGroszach(kwota))
+        return co + QStringLiteral(" może mieć najwyżej 2 miejsca po przecinku");
+    return QString();
+}
+
 QString walutaRegionow(int idKraju, const QVariant &waluta)
 {
     return idKraju == kKrajDomowy ? QStringLiteral("EU") : kodWaluty(waluta);

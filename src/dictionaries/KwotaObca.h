@@ -70,6 +70,13 @@ inline constexpr double kNajwiekszaKwota = 131072.00;
 bool kwotaWZakresie(double kwota);
 // What is said of an amount past it: `co` names the amount ("KOSZT TRANSPORTU [PLN]").
 QString kwotaPozaZakresem(const QString &co);
+// Whether an amount is whole grosze: at most two decimals, as a rate is whole millionths. A
+// server's real column gives back an amount as its single-precision neighbour (19,35 as
+// 19,3500004): that is the amount of whole grosze it holds.
+bool kwotaWGroszach(double kwota);
+// The rule every amount is taken by, at entry and from outside files: what is said of the first
+// check it fails (within the bound, then whole grosze), `co` naming it; empty when it passes.
+QString bladKwoty(double kwota, const QString &co);
 
 // A booking's foreign amount in a currency: kwotaPoKursie at kursKwotyObcej. Null when the
 // złoty amount is Null or the currency has no rate.

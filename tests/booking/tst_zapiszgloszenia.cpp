@@ -504,6 +504,16 @@ void TestZapisZgloszenia::kontrole_data()
                                    << "Niepoprawnie wprowadzona DATA DOSTARCZENIA - Popraw!";
     QTest::newRow("persons: no recipient asked") << 22 << -1 << "";
     QTest::newRow("without the map no place asked") << 23 << -1 << "";
+    // An amount is whole grosze, as a rate is whole millionths: a third decimal is refused,
+    // never cut.
+    const QString grosze = QStringLiteral(" może mieć najwyżej 2 miejsca po przecinku - Popraw!");
+    QTest::newRow("cost with a third decimal")
+        << 24 << int(P::Koszt) << "KOSZT TRANSPORTU [PLN]" + grosze;
+    QTest::newRow("negative cost with a third decimal")
+        << 25 << int(P::Koszt) << "KOSZT TRANSPORTU [PLN]" + grosze;
+    QTest::newRow("foreign cost with a third decimal")
+        << 26 << int(P::KosztEU) << "KOSZT TRANSPORTU [EU]" + grosze;
+    QTest::newRow("two decimals and trailing zeros") << 27 << -1 << "";
 }
 
 void TestZapisZgloszenia::kontrole()
@@ -546,6 +556,13 @@ void TestZapisZgloszenia::kontrole()
         p.nazwiskoAdresata.clear();
         break;
     case 23: p.miejsce1 = p.miejsce2 = false; mapa = false; break;
+    case 24: p.koszt = QStringLiteral("1000,005"); break;
+    case 25: p.koszt = QStringLiteral("-0,001"); break;
+    case 26: p.kosztEU = QStringLiteral("250,125"); break;
+    case 27:
+        p.koszt = QStringLiteral("131072,0000");
+        p.kosztEU = QStringLiteral("19,35");
+        break;
     }
     const auto blad = sprawdzZgloszenie(p, mapa);
     QCOMPARE(blad.has_value(), pole >= 0);

@@ -487,6 +487,12 @@ void TestZgloszenieForm::kontrole_data()
         << 12 << "KOSZT TRANSPORTU [PLN]" + zaDuza << "XPText11";
     QTest::newRow("foreign cost past the column")
         << 13 << "KOSZT TRANSPORTU [EU]" + zaDuza << "XPText12";
+    // A third decimal would be cut by the column: refused instead.
+    const QString grosze = QStringLiteral(" może mieć najwyżej 2 miejsca po przecinku - Popraw!");
+    QTest::newRow("cost with a third decimal")
+        << 14 << "KOSZT TRANSPORTU [PLN]" + grosze << "XPText11";
+    QTest::newRow("foreign cost with a third decimal")
+        << 15 << "KOSZT TRANSPORTU [EU]" + grosze << "XPText12";
 }
 
 void TestZgloszenieForm::kontrole()
@@ -520,6 +526,8 @@ void TestZgloszenieForm::kontrole()
     case 11: z->XPText11->setText(QStringLiteral("999999,99")); break;
     case 12: z->XPText11->setText(QStringLiteral("-131072,01")); break;
     case 13: z->XPText12->setText(QStringLiteral("131072,01")); break;
+    case 14: z->XPText11->setText(QStringLiteral("1000,005")); break;
+    case 15: z->XPText12->setText(QStringLiteral("75,125")); break;
     case 10: {
         // A new window in which no kind was ever chosen.
         delete o.okno.data();

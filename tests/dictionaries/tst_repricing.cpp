@@ -790,11 +790,19 @@ private Q_SLOTS:
             for (const auto &[tabela, kolumny, id] :
                  {std::tuple{"TS_Zgloszenia", QStringList{"Koszt", "KosztEU"}, z},
                   std::tuple{"TS_Region", QStringList{"Cena", "CenaEU"}, r}})
-                for (const QString &c : kolumny)
-                    QCOMPARE(std::round(kolumna(tabela, c, id).toDouble() * 100) / 100, a);
+                for (const QString &c : kolumny) {
+                    const double zapisana = kolumna(tabela, c, id).toDouble();
+                    QCOMPARE(std::round(zapisana * 100) / 100, a);
+                    // What the column gives back is whole grosze still, and taken again.
+                    QVERIFY2(bladKwoty(zapisana, c).isEmpty(),
+                             qPrintable(QString::number(zapisana, 'f', 10)));
+                }
         }
         for (const double a : {131072.01, 999999.99, -131072.01, 1e300})
             QVERIFY2(!kwotaWZakresie(a), qPrintable(QString::number(a, 'f', 2)));
+        // A third decimal, also one that is a single-precision number itself.
+        for (const double a : {1000.005, -0.001, 0.015, double(float(1000.005)), 131071.995})
+            QVERIFY2(!kwotaWGroszach(a), qPrintable(QString::number(a, 'f', 10)));
         QVERIFY(!kwotaWZakresie(std::numeric_limits<double>::quiet_NaN()));
         if (serwer) {
             // Why: the server's column gives back another amount.

@@ -877,7 +877,7 @@ private Q_SLOTS:
     }
 
     // A foreign amount the re-pricing works out past what the columns hold (a rate below 1) is
-    // not stored: the re-pricing says which and changes nothing.
+    // not stored: the re-pricing says which row and changes nothing.
     void repricingRefusesAmountsPastTheColumn_data()
     {
         QTest::addColumn<bool>("serwer");
@@ -896,11 +896,20 @@ private Q_SLOTS:
                                                {"Switzerland", "CHF"});
         const int r = region(szwajcaria, regionu ? 100000 : 100);
         const int z = zgloszenie("2024-05-10", kPolska, szwajcaria, regionu ? 100 : 100000);
+        // The refusal names the row as the windows show it: the region by its name and its
+        // country's, the booking by its date, its client and its places.
+        const int klient = core::insertRow(core::ConBaza(), "TS_Klienci", {"Nazwisko", "Imie"},
+                                           {"Kowalski", "Jan"});
+        QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Region SET Region='Zurych' WHERE ID=?"), {r}));
+        QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET IDP=?, Miejscowosc1='Łódź', "
+                                       "Miejscowosc2='Berno' WHERE ID=?"),
+                        {klient, z}));
         const WynikPrzeliczenia w = Przelicz(core::ConBaza(), {4, 5, 0.5}, kDzis);
         QVERIFY(!w.ok);
         QCOMPARE(w.blad,
-                 (regionu ? QStringLiteral("Cena regionu %1 w walucie obcej").arg(r)
-                          : QStringLiteral("Koszt zgłoszenia %1 w walucie obcej").arg(z)) +
+                 (regionu ? QStringLiteral("Cena regionu \"Zurych\" (Switzerland) w walucie obcej")
+                          : QStringLiteral("Koszt zgłoszenia z dnia 2024-05-10 (Kowalski Jan, "
+                                           "Łódź - Berno) w walucie obcej")) +
                      QStringLiteral(" przekracza 131072,00 - tak dużej kwoty baza danych nie "
                                     "przechowa dokładnie - Przerywam!"));
         QCOMPARE(kolumna("TS_Region", "CenaEU", r).toDouble(), 777.0);

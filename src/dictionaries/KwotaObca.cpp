@@ -98,6 +98,38 @@ QString bladKwoty(double kwota, const QString &co)
     return QString();
 }
 
+RegulaWartosci regulaKolumny(const QString &tabela, const QString &kolumna)
+{
+    const auto jedna = [&kolumna](std::initializer_list<const char *> nazwy) {
+        return std::any_of(nazwy.begin(), nazwy.end(), [&kolumna](const char *n) {
+            return kolumna.compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
+        });
+    };
+    if (tabela.compare(QLatin1String("TS_Zgloszenia"), Qt::CaseInsensitive) == 0)
+        return jedna({"Koszt", "KosztEU"}) ? RegulaWartosci::Kwota : RegulaWartosci::Brak;
+    if (tabela.compare(QLatin1String("TS_Region"), Qt::CaseInsensitive) == 0)
+        return jedna({"Cena", "CenaP", "CenaN", "CenaZ", "CenaEU", "CenaEUP", "CenaEUN",
+                      "CenaEUZ"})
+                   ? RegulaWartosci::Kwota
+                   : RegulaWartosci::Brak;
+    if (tabela.compare(QLatin1String("TS_Ustawienia"), Qt::CaseInsensitive) == 0)
+        return jedna({"EU", "GBP", "CHF"}) ? RegulaWartosci::Kurs : RegulaWartosci::Brak;
+    return RegulaWartosci::Brak;
+}
+
+QString bladWartosci(RegulaWartosci regula, double wartosc)
+{
+    switch (regula) {
+    case RegulaWartosci::Kwota:
+        return bladKwoty(wartosc, QStringLiteral("kwota"));
+    case RegulaWartosci::Kurs:
+        return poprawnyKurs(wartosc) ? QString() : komunikatKursu(wartosc);
+    case RegulaWartosci::Brak:
+        break;
+    }
+    return QString();
+}
+
 QString walutaRegionow(int idKraju, const QVariant &waluta)
 {
     return idKraju == kKrajDomowy ? QStringLiteral("EU") : kodWaluty(waluta);

@@ -78,6 +78,16 @@ bool kwotaWGroszach(double kwota);
 // check it fails (within the bound, then whole grosze), `co` naming it; empty when it passes.
 QString bladKwoty(double kwota, const QString &co);
 
+// The rule of entry by which a column of the schema takes its values: the amounts (a booking's
+// costs, a region's fares) and the exchange rates (the settings' EU, GBP and CHF); none for the
+// other columns.
+enum class RegulaWartosci { Brak, Kwota, Kurs };
+RegulaWartosci regulaKolumny(const QString &tabela, const QString &kolumna);
+// What entry says of a value of such a column that it refuses (bladKwoty of "kwota",
+// komunikatKursu); empty when entry takes it, and for a column without a rule. Values from
+// outside files are taken by it, so that they meet the rules of entry.
+QString bladWartosci(RegulaWartosci regula, double wartosc);
+
 // A booking's foreign amount in a currency: kwotaPoKursie at kursKwotyObcej. Null when the
 // złoty amount is Null or the currency has no rate.
 QVariant kwotaObca(const QVariant &zlote, const QString &waluta, const KursyWalut &kursy);

@@ -116,30 +116,6 @@ qint64 znakow(const unsigned char *z)
     return n;
 }
 
-// How a value fits its column: it does, its type does not, or entry's rule refuses it.
-enum class Miesci { Tak, NieTyp, NieRegula };
-
-dictionaries::RegulaWartosci regulaRodzaju(char litera)
-{
-    return litera == 'k'   ? dictionaries::RegulaWartosci::Kwota
-           : litera == 'w' ? dictionaries::RegulaWartosci::Kurs
-                           : dictionaries::RegulaWartosci::Brak;
-}
-
-bool miesciTyp(const RodzajeKolumn::Rodzaj &k, sqlite3_value *v);
-
-Miesci miesci(const RodzajeKolumn::Rodzaj &k, sqlite3_value *v)
-{
-    if (!miesciTyp(k, v))
-        return Miesci::NieTyp;
-    const dictionaries::RegulaWartosci regula = regulaRodzaju(k.litera);
-    if (regula == dictionaries::RegulaWartosci::Brak || sqlite3_value_type(v) == SQLITE_NULL)
-        return Miesci::Tak;
-    return dictionaries::bladWartosci(regula, sqlite3_value_double(v)).isEmpty()
-               ? Miesci::Tak
-               : Miesci::NieRegula;
-}
-
 bool miesciTyp(const RodzajeKolumn::Rodzaj &k, sqlite3_value *v)
 {
     const int typ = sqlite3_value_type(v);
@@ -168,6 +144,28 @@ bool miesciTyp(const RodzajeKolumn::Rodzaj &k, sqlite3_value *v)
     default:
         return typ == SQLITE_TEXT;
     }
+}
+
+// How a value fits its column: it does, its type does not, or entry's rule refuses it.
+enum class Miesci { Tak, NieTyp, NieRegula };
+
+dictionaries::RegulaWartosci regulaRodzaju(char litera)
+{
+    return litera == 'k'   ? dictionaries::RegulaWartosci::Kwota
+           : litera == 'w' ? dictionaries::RegulaWartosci::Kurs
+                           : dictionaries::RegulaWartosci::Brak;
+}
+
+Miesci miesci(const RodzajeKolumn::Rodzaj &k, sqlite3_value *v)
+{
+    if (!miesciTyp(k, v))
+        return Miesci::NieTyp;
+    const dictionaries::RegulaWartosci regula = regulaRodzaju(k.litera);
+    if (regula == dictionaries::RegulaWartosci::Brak || sqlite3_value_type(v) == SQLITE_NULL)
+        return Miesci::Tak;
+    return dictionaries::bladWartosci(regula, sqlite3_value_double(v)).isEmpty()
+               ? Miesci::Tak
+               : Miesci::NieRegula;
 }
 
 // kolvera_zly_typ(kinds, value1, ..., valueN): the position (from 1) of the first value that its

@@ -181,14 +181,15 @@ std::optional<BladZgloszenia> sprawdzZgloszenie(const PolaZgloszenia &p, bool ma
     const QString koszt = QStringLiteral("KOSZT TRANSPORTU [PLN]");
     if (!core::czyLiczba(p.koszt))
         return BladZgloszenia{P::Koszt, koszt + QStringLiteral(" nie jest liczbą") + popraw};
-    // An amount a server's column would give back as another is not stored.
-    if (!dictionaries::kwotaWZakresie(kwotaZPola(p.koszt)))
-        return BladZgloszenia{P::Koszt, dictionaries::kwotaPozaZakresem(koszt) + popraw};
+    // An amount a server's column would give back as another, or cut, is not stored.
+    if (const QString b = dictionaries::bladKwoty(kwotaZPola(p.koszt), koszt); !b.isEmpty())
+        return BladZgloszenia{P::Koszt, b + popraw};
     const QString kosztEU = QStringLiteral("KOSZT TRANSPORTU [") + p.walutaObca + QLatin1Char(']');
     if (!p.bezKwotyObcej && !core::czyLiczba(p.kosztEU))
         return BladZgloszenia{P::KosztEU, kosztEU + QStringLiteral(" nie jest liczbą") + popraw};
-    if (!p.bezKwotyObcej && !dictionaries::kwotaWZakresie(kwotaZPola(p.kosztEU)))
-        return BladZgloszenia{P::KosztEU, dictionaries::kwotaPozaZakresem(kosztEU) + popraw};
+    if (const QString b = dictionaries::bladKwoty(kwotaZPola(p.kosztEU), kosztEU);
+        !p.bezKwotyObcej && !b.isEmpty())
+        return BladZgloszenia{P::KosztEU, b + popraw};
     if (!p.adresat)
         return std::nullopt;
     if (p.nazwiskoAdresata.isEmpty())

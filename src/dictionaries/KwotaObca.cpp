@@ -75,8 +75,59 @@ bool kwotaWZakresie(double kwota)
 
 QString kwotaPozaZakresem(const QString &co)
 {
-    return co + QStringLiteral(" przekracza 131071,99 - tak dużej kwoty baza danych nie przechowa "
+    return co + QStringLiteral(" przekracza 131072,00 - tak dużej kwoty baza danych nie przechowa "
                                "dokładnie");
+}
+
+bool kwotaWGroszach(double kwota)
+{
+    if (!std::isfinite(kwota))
+        return false;
+    const double grosze = std::round(kwota * 100);
+    if (std::abs(kwota * 100 - grosze) <= 1e-6)
+        return true;
+    return double(float(kwota)) == kwota && float(grosze / 100) == float(kwota);
+}
+
+QString bladKwoty(double kwota, const QString &co)
+{
+    if (!kwotaWZakresie(kwota))
+        return kwotaPozaZakresem(co);
+    if (!kwotaWGroszach(kwota))
+        return co + QStringLiteral(" może mieć najwyżej 2 miejsca po przecinku");
+    return QString();
+}
+
+RegulaWartosci regulaKolumny(const QString &tabela, const QString &kolumna)
+{
+    const auto jedna = [&kolumna](std::initializer_list<const char *> nazwy) {
+        return std::any_of(nazwy.begin(), nazwy.end(), [&kolumna](const char *n) {
+            return kolumna.compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
+        });
+    };
+    if (tabela.compare(QLatin1String("TS_Zgloszenia"), Qt::CaseInsensitive) == 0)
+        return jedna({"Koszt", "KosztEU"}) ? RegulaWartosci::Kwota : RegulaWartosci::Brak;
+    if (tabela.compare(QLatin1String("TS_Region"), Qt::CaseInsensitive) == 0)
+        return jedna({"Cena", "CenaP", "CenaN", "CenaZ", "CenaEU", "CenaEUP", "CenaEUN",
+                      "CenaEUZ"})
+                   ? RegulaWartosci::Kwota
+                   : RegulaWartosci::Brak;
+    if (tabela.compare(QLatin1String("TS_Ustawienia"), Qt::CaseInsensitive) == 0)
+        return jedna({"EU", "GBP", "CHF"}) ? RegulaWartosci::Kurs : RegulaWartosci::Brak;
+    return RegulaWartosci::Brak;
+}
+
+QString bladWartosci(RegulaWartosci regula, double wartosc)
+{
+    switch (regula) {
+    case RegulaWartosci::Kwota:
+        return bladKwoty(wartosc, QStringLiteral("kwota"));
+    case RegulaWartosci::Kurs:
+        return poprawnyKurs(wartosc) ? QString() : komunikatKursu(wartosc);
+    case RegulaWartosci::Brak:
+        break;
+    }
+    return QString();
 }
 
 QString walutaRegionow(int idKraju, const QVariant &waluta)

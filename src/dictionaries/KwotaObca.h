@@ -62,12 +62,31 @@ QString brakKwotyObcej(const QString &waluta, const KursyWalut &kursy);
 QVariant kwotaPoKursie(const QVariant &zlote, double kurs);
 
 // The largest amount the program stores: a server's 4-byte real column holds every amount to
-// the grosz up to it, and not all beyond (999 999,99 comes back as 1 000 000,00).
-inline constexpr double kNajwiekszaKwota = 131071.99;
+// the grosz up to it, and not all beyond (999 999,99 comes back as 1 000 000,00). A whole
+// number, so that an amount rounded to whole units at a rate of 1 or more (the home currency's
+// foreign amount is its złoty amount rounded) never passes it.
+inline constexpr double kNajwiekszaKwota = 131072.00;
 // Whether an amount is one the amount columns give back to the grosz on every engine.
 bool kwotaWZakresie(double kwota);
 // What is said of an amount past it: `co` names the amount ("KOSZT TRANSPORTU [PLN]").
 QString kwotaPozaZakresem(const QString &co);
+// Whether an amount is whole grosze: at most two decimals, as a rate is whole millionths. A
+// server's real column gives back an amount as its single-precision neighbour (19,35 as
+// 19,3500004): that is the amount of whole grosze it holds.
+bool kwotaWGroszach(double kwota);
+// The rule every amount is taken by, at entry and from outside files: what is said of the first
+// check it fails (within the bound, then whole grosze), `co` naming it; empty when it passes.
+QString bladKwoty(double kwota, const QString &co);
+
+// The rule of entry by which a column of the schema takes its values: the amounts (a booking's
+// costs, a region's fares) and the exchange rates (the settings' EU, GBP and CHF); none for the
+// other columns.
+enum class RegulaWartosci { Brak, Kwota, Kurs };
+RegulaWartosci regulaKolumny(const QString &tabela, const QString &kolumna);
+// What entry says of a value of such a column that it refuses (bladKwoty of "kwota",
+// komunikatKursu); empty when entry takes it, and for a column without a rule. Values from
+// outside files are taken by it, so that they meet the rules of entry.
+QString bladWartosci(RegulaWartosci regula, double wartosc);
 
 // A booking's foreign amount in a currency: kwotaPoKursie at kursKwotyObcej. Null when the
 // złoty amount is Null or the currency has no rate.

@@ -207,12 +207,14 @@ void RegionForm::Zapisz()
     for (int i = 0; i < 8; ++i)
         if (!core::CheckNumber(ceny[size_t(i)], cena(i) + QStringLiteral(" nie jest liczbą - Popraw!")))
             return;
-    // A fare a server's column would give back as another is not stored.
+    // A fare a server's column would give back as another, or cut, is not stored.
     for (int i = 0; i < 8; ++i) {
-        if (kwotaWZakresie(liczbaZTekstu(ceny[size_t(i)]->text()).value_or(0.0)))
+        const QString b =
+            bladKwoty(liczbaZTekstu(ceny[size_t(i)]->text()).value_or(0.0), cena(i));
+        if (b.isEmpty())
             continue;
         core::dialogHost().beep();
-        core::Komunikat(kwotaPozaZakresem(cena(i)) + QStringLiteral(" - Popraw!"), 2, 0);
+        core::Komunikat(b + QStringLiteral(" - Popraw!"), 2, 0);
         ceny[size_t(i)]->setFocus();
         return;
     }

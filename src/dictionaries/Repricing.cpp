@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 
 #include <cmath>
+#include <optional>
 
 namespace dictionaries
 {
@@ -197,12 +198,68 @@ void takaSamaKwota(const QString &kolumna, const QVariant &zlote, QString &sql,
     wartosci << (grosze - 0.5) / 100 << (grosze + 0.5) / 100;
 }
 
-// Whether the foreign amounts worked out can be stored; *blad names the row when not.
-bool doZapisu(std::initializer_list<QVariant> kwoty, const QString &co, QString *blad)
+// The first row of a one-row query, read only to word a refusal; none when it cannot be read.
+std::optional<QSqlRecord> wierszOpisu(QSqlDatabase db, const QString &sql, int id)
+{
+    std::optional<QSqlRecord> wiersz;
+    QString blad;
+    czytaj(
+        db, sql, {id},
+        [&wiersz](const QSqlQuery &q) {
+            if (!wiersz)
+                wiersz = q.record();
+        },
+        &blad);
+    return wiersz;
+}
+
+// A region as the region window shows it: its name, with its country's.
+QString nazwaRegionu(QSqlDatabase db, int id)
+{
+    const std::optional<QSqlRecord> r = wierszOpisu(
+        db,
+        QStringLiteral("SELECT r.Region, k.Kraj FROM TS_Region r LEFT JOIN TS_Kraj k ON "
+                       "k.ID=r.IDP WHERE r.ID=?"),
+        id);
+    if (!r)
+        return QStringLiteral("nr %1").arg(id);
+    const QString kraj = r->value(1).toString().trimmed();
+    return QLatin1Char('"') + r->value(0).toString().trimmed() + QLatin1Char('"') +
+           (kraj.isEmpty() ? QString() : QStringLiteral(" (") + kraj + QLatin1Char(')'));
+}
+
+// A booking as the lists show it: its date, its client, where from and where to (the town, or
+// the place found on the map where no town was typed).
+QString nazwaZgloszenia(QSqlDatabase db, int id)
+{
+    const std::optional<QSqlRecord> r = wierszOpisu(
+        db,
+        QStringLiteral("SELECT z.Data, k.Nazwisko, k.Imie, z.Miejscowosc1, z.Lokalizacja1, "
+                       "z.Miejscowosc2, z.Lokalizacja2 FROM TS_Zgloszenia z LEFT JOIN TS_Klienci "
+                       "k ON k.ID=z.IDP WHERE z.ID=?"),
+        id);
+    if (!r)
+        return QStringLiteral("nr %1").arg(id);
+    const auto tekst = [&r](int i) { return r->value(i).toString().trimmed(); };
+    const auto miejsce = [&tekst](int i) {
+        return tekst(i).isEmpty() ? tekst(i + 1) : tekst(i);
+    };
+    QStringList czesci;
+    const QString klient = (tekst(1) + QLatin1Char(' ') + tekst(2)).trimmed();
+    if (!klient.isEmpty())
+        czesci << klient;
+    czesci << miejsce(3) + QStringLiteral(" - ") + miejsce(5);
+    return QStringLiteral("z dnia ") + tekst(0) + QStringLiteral(" (") +
+           czesci.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// Whether the foreign amounts worked out can be stored; *blad names the row (co()) when not.
+bool doZapisu(std::initializer_list<QVariant> kwoty, const std::function<QString()> &co,
+              QString *blad)
 {
     for (const QVariant &k : kwoty)
         if (!k.isNull() && !kwotaWZakresie(k.toDouble())) {
-            *blad = kwotaPozaZakresem(co) + QStringLiteral(" - Przerywam!");
+            *blad = kwotaPozaZakresem(co()) + QStringLiteral(" - Przerywam!");
             return false;
         }
     return true;
@@ -233,7 +290,13 @@ bool wykonajZmiane(QSqlDatabase db, const QString &sql, const QVariantList &wart
 bool zapiszKwote(QSqlDatabase db, const OdczytPrzeliczenia::Zgloszenie &g, const QString &data,
                  const QVariant &kwota, bool *zapisane, QString *blad)
 {
-    if (!doZapisu({kwota}, QStringLiteral("Koszt zgłoszenia %1 w walucie obcej").arg(g.id), blad))
+    if (!doZapisu(
+            {kwota},
+            [&] {
+                return QStringLiteral("Koszt zgłoszenia ") + nazwaZgloszenia(db, g.id) +
+                       QStringLiteral(" w walucie obcej");
+            },
+            blad))
         return false;
     QString sql = QStringLiteral("UPDATE TS_Zgloszenia SET KosztEU=? WHERE ID=? AND Data>=? AND "
                                  "COALESCE(Kraj1, 0)=? AND COALESCE(Kraj2, 0)=?");
@@ -252,8 +315,13 @@ bool zapiszCenyRegionu(QSqlDatabase db, const OdczytPrzeliczenia::Region &r, dou
     QVariantList wartosci;
     for (const QVariant &zl : r.zlote)
         wartosci << przeliczKwote(zl, kurs);
-    if (!doZapisu({wartosci[0], wartosci[1], wartosci[2], wartosci[3]},
-                  QStringLiteral("Cena regionu %1 w walucie obcej").arg(r.id), blad))
+    if (!doZapisu(
+            {wartosci[0], wartosci[1], wartosci[2], wartosci[3]},
+            [&] {
+                return QStringLiteral("Cena regionu ") + nazwaRegionu(db, r.id) +
+                       QStringLiteral(" w walucie obcej");
+            },
+            blad))
         return false;
     wartosci << r.id << r.idKraju;
     QString sql = QStringLiteral("UPDATE TS_Region SET CenaEU=?, CenaEUP=?, CenaEUN=?, CenaEUZ=? "
@@ -266,11 +334,12 @@ bool zapiszCenyRegionu(QSqlDatabase db, const OdczytPrzeliczenia::Region &r, dou
 // Writes one row worked out from what was read. zapisz() writes it where it still holds that
 // (*zapisane) or passes it by (*pominiety); where another desk changed it, czytajPonownie()
 // reads it again (*jest: still there) and the row is worked out anew, up to kPowtorzenia times
-// before `ciagleZmieniany` ends the re-pricing. *zapisanych counts the rows written; false on
-// a failed statement or a row changed too often, the reason in *blad.
+// before the re-pricing ends with what ciagleZmieniany() says. *zapisanych counts the rows
+// written; false on a failed statement or a row changed too often, the reason in *blad.
 bool zapiszPoOdczycie(const std::function<bool(bool *pominiety, bool *zapisane)> &zapisz,
                       const std::function<bool(bool *jest)> &czytajPonownie,
-                      const QString &ciagleZmieniany, int *zapisanych, QString *blad)
+                      const std::function<QString()> &ciagleZmieniany, int *zapisanych,
+                      QString *blad)
 {
     for (int proba = 0;; ++proba) {
         bool pominiety = false;
@@ -284,7 +353,7 @@ bool zapiszPoOdczycie(const std::function<bool(bool *pominiety, bool *zapisane)>
             return true;
         }
         if (proba == kPowtorzenia) {
-            *blad = ciagleZmieniany;
+            *blad = ciagleZmieniany();
             return false;
         }
         bool jest = false;
@@ -390,7 +459,10 @@ WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
                     },
                     &w.blad);
             },
-            QStringLiteral("Region %1 jest zmieniany na innym stanowisku - Przerywam!").arg(r.id),
+            [&] {
+                return QStringLiteral("Region ") + nazwaRegionu(db, r.id) +
+                       QStringLiteral(" jest zmieniany na innym stanowisku - Przerywam!");
+            },
             &w.regiony, &w.blad);
         if (!ok)
             return w;
@@ -422,8 +494,10 @@ WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
                     },
                     &w.blad);
             },
-            QStringLiteral("Zgłoszenie %1 jest zmieniane na innym stanowisku - Przerywam!")
-                .arg(g.id),
+            [&] {
+                return QStringLiteral("Zgłoszenie ") + nazwaZgloszenia(db, g.id) +
+                       QStringLiteral(" jest zmieniane na innym stanowisku - Przerywam!");
+            },
             &w.zgloszenia, &w.blad);
         if (!ok)
             return w;

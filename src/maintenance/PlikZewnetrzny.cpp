@@ -6,10 +6,12 @@
 #include "core/Schema.h"
 #include "core/SqlCipherDriver.h"
 #include "core/Warunek.h"
+#include "dictionaries/KwotaObca.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -49,9 +51,15 @@ QSet<QString> kolumnyTabeli(QSqlDatabase db, const QString &table)
 }
 
 // The letter by which the type check below knows a column's kind; a text of limited length
-// carries its limit after the letter.
-QString rodzajTypu(core::ColumnType type, int size)
+// carries its limit after the letter. A number column that entry takes by a rule (an amount, a
+// rate) has a letter of its own: its values must meet the rule as well.
+QString rodzajTypu(core::ColumnType type, int size,
+                   dictionaries::RegulaWartosci regula = dictionaries::RegulaWartosci::Brak)
 {
+    if (type == core::ColumnType::Real && regula == dictionaries::RegulaWartosci::Kwota)
+        return QStringLiteral("k");
+    if (type == core::ColumnType::Real && regula == dictionaries::RegulaWartosci::Kurs)
+        return QStringLiteral("w");
     switch (type) {
     case core::ColumnType::SmallInt:
     case core::ColumnType::Bit:
@@ -108,7 +116,7 @@ qint64 znakow(const unsigned char *z)
     return n;
 }
 
-bool miesci(const RodzajeKolumn::Rodzaj &k, sqlite3_value *v)
+bool miesciTyp(const RodzajeKolumn::Rodzaj &k, sqlite3_value *v)
 {
     const int typ = sqlite3_value_type(v);
     if (typ == SQLITE_NULL)
@@ -123,6 +131,8 @@ bool miesci(const RodzajeKolumn::Rodzaj &k, sqlite3_value *v)
         return x >= -granica - 1 && x <= granica;
     }
     case 'r':
+    case 'k':
+    case 'w':
         return typ == SQLITE_INTEGER || typ == SQLITE_FLOAT;
     case 'v': {
         if (typ != SQLITE_TEXT)
@@ -136,11 +146,35 @@ bool miesci(const RodzajeKolumn::Rodzaj &k, sqlite3_value *v)
     }
 }
 
+// How a value fits its column: it does, its type does not, or entry's rule refuses it.
+enum class Miesci { Tak, NieTyp, NieRegula };
+
+dictionaries::RegulaWartosci regulaRodzaju(char litera)
+{
+    return litera == 'k'   ? dictionaries::RegulaWartosci::Kwota
+           : litera == 'w' ? dictionaries::RegulaWartosci::Kurs
+                           : dictionaries::RegulaWartosci::Brak;
+}
+
+Miesci miesci(const RodzajeKolumn::Rodzaj &k, sqlite3_value *v)
+{
+    if (!miesciTyp(k, v))
+        return Miesci::NieTyp;
+    const dictionaries::RegulaWartosci regula = regulaRodzaju(k.litera);
+    if (regula == dictionaries::RegulaWartosci::Brak || sqlite3_value_type(v) == SQLITE_NULL)
+        return Miesci::Tak;
+    return dictionaries::bladWartosci(regula, sqlite3_value_double(v)).isEmpty()
+               ? Miesci::Tak
+               : Miesci::NieRegula;
+}
+
 // kolvera_zly_typ(kinds, value1, ..., valueN): the position (from 1) of the first value that its
-// column cannot hold, 0 when each fits. `kinds` names each column's kind, comma-separated: "s" a
-// small integer (and a bit), "i" an integer, "r" a number, "v<n>" a text of at most n characters,
-// "t" a text; an empty value (NULL) fits any. One call per row instead of a condition per
-// column: on a million bookings the check of their values takes a third of the time.
+// column cannot hold, 0 when each fits; the position negative when the value is of the column's
+// type but entry's rule refuses it. `kinds` names each column's kind, comma-separated: "s" a
+// small integer (and a bit), "i" an integer, "r" a number, "k" an amount, "w" an exchange rate,
+// "v<n>" a text of at most n characters, "t" a text; an empty value (NULL) fits any. One call per
+// row instead of a condition per column: on a million bookings the check of their values takes
+// a third of the time.
 void zlyTyp(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (argc < 1) {
@@ -161,8 +195,9 @@ void zlyTyp(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     int zly = 0;
     for (int i = 1; i < argc && !zly; ++i) {
-        if (!miesci(rodzaje->kolumny[size_t(i - 1)], argv[i]))
-            zly = i;
+        const Miesci m = miesci(rodzaje->kolumny[size_t(i - 1)], argv[i]);
+        if (m != Miesci::Tak)
+            zly = m == Miesci::NieTyp ? i : -i;
     }
     sqlite3_result_int(ctx, zly);
     if (wlasne)
@@ -691,6 +726,9 @@ struct WynikKroku {
         QString kolumna;
         QString opis;
         QVariant id;
+        // A value of the column's type that entry refuses: the value and what entry says of it.
+        QVariant wartosc;
+        QString regula;
     };
     std::optional<ZlaWartosc> zlaWartosc;
 };
@@ -708,6 +746,16 @@ WynikSprawdzenia odmowaWartosci(const WynikKroku::ZlaWartosc &z, const Wymagania
         z.id.isNull() || !w.nazwaWiersza ? z.id : w.nazwaWiersza(z.tabela, z.id);
     const QString wiersz = id.isNull() ? QStringLiteral("wiersz bez ID")
                                        : QStringLiteral("ID ") + id.toString();
+    if (!z.regula.isEmpty()) {
+        QLocale polski(QLocale::Polish, QLocale::Poland);
+        polski.setNumberOptions(QLocale::OmitGroupSeparator);
+        return odmowa(QStringLiteral("Tabela %1, kolumna %2 (%3), wartość %4: %5")
+                          .arg(z.tabela, z.kolumna, wiersz,
+                               polski.toString(z.wartosc.toDouble(), 'f',
+                                               QLocale::FloatingPointShortest),
+                               z.regula) +
+                      (z.regula.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")));
+    }
     return odmowa(QStringLiteral("Tabela %1, kolumna %2 (%3): wartość niezgodna z typem "
                                  "kolumny (%4).")
                       .arg(z.tabela, z.kolumna, z.opis, wiersz));
@@ -751,7 +799,7 @@ WynikKroku sprawdzTabele(QSqlDatabase db, int index, const WymaganiaPliku &w)
     for (const core::ColumnDef &c : core::schemaColumns(index)) {
         if (ma.contains(c.name.toLower())) {
             kolumny.append({c.name, opisTypu(c.type, c.size)});
-            rodzaje << rodzajTypu(c.type, c.size);
+            rodzaje << rodzajTypu(c.type, c.size, dictionaries::regulaKolumny(name, c.name));
             wartosci << core::ident(c.name);
         }
     }
@@ -759,16 +807,31 @@ WynikKroku sprawdzTabele(QSqlDatabase db, int index, const WymaganiaPliku &w)
     q.setForwardOnly(true);
     // The table and column names come from the schema.
     q.prepare(QStringLiteral("SELECT ID, zly FROM (SELECT ID, %1(?, %2) AS zly FROM %3) "
-                             "WHERE zly>0 LIMIT 1")
+                             "WHERE zly<>0 LIMIT 1")
                   .arg(QLatin1String(kFunkcjaTypow), wartosci.join(QStringLiteral(", ")), name));
     q.addBindValue(rodzaje.join(QLatin1Char(',')));
     if (!q.exec())
         return krok(bladTabeli(name, q));
     if (!q.next())
         return krok(przyjety());
-    const Kolumna &k = kolumny.value(q.value(1).toInt() - 1);
+    const int pozycja = q.value(1).toInt();
+    const Kolumna &k = kolumny.value(std::abs(pozycja) - 1);
     WynikKroku zly = krok(odmowa(QString()));
-    zly.zlaWartosc = WynikKroku::ZlaWartosc{name, k.name, k.opis, q.value(0)};
+    zly.zlaWartosc = WynikKroku::ZlaWartosc{name, k.name, k.opis, q.value(0), {}, {}};
+    if (pozycja < 0) {
+        // The value entry refuses, read again to say what entry says of it.
+        QSqlQuery w(db);
+        w.setForwardOnly(true);
+        // The table and column names come from the schema.
+        w.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE ID=?")
+                      .arg(core::ident(k.name), name));
+        w.addBindValue(q.value(0));
+        if (!w.exec() || !w.next())
+            return krok(bladTabeli(name, w));
+        zly.zlaWartosc->wartosc = w.value(0);
+        zly.zlaWartosc->regula = dictionaries::bladWartosci(
+            dictionaries::regulaKolumny(name, k.name), w.value(0).toDouble());
+    }
     return zly;
 }
 

@@ -11,7 +11,7 @@
 // A database file chosen by the user (an archive copy, a data package) comes from outside the
 // program: it is opened read-only and checked whole before a single row of it is used, so that
 // a file that is damaged, of another program or hand-edited cannot change the main database
-// half-way, nor put into it values its columns cannot hold.
+// half-way, nor put into it values its columns cannot hold or entry would refuse.
 namespace maintenance
 {
 
@@ -72,7 +72,9 @@ inline constexpr int kPlikNieukonczony = -1;
 // table of the schema that the file holds (those required or not) ID the table's row key and,
 // in every column of the schema (ID included), only values of the column's type: whole numbers
 // within the column's range in integer and bit columns, numbers in real columns, texts within
-// their width in text columns; then the keys of kluczeUni. The connection stays open only when
+// their width in text columns, and in the columns entry takes by a rule (amounts, exchange
+// rates) only values that rule takes (dictionaries::bladWartosci), the refusal naming the row,
+// the value and what entry says of it; then the keys of kluczeUni. The connection stays open only when
 // the file passed; the caller closes it with zamknijPlikZewnetrzny.
 WynikSprawdzenia otworzPlikZewnetrzny(const QString &connectionName, const QString &path,
                                       const WymaganiaPliku &wymagania);

@@ -73,6 +73,9 @@ private slots:
     void historiaBezPowtorzen();
     void zapisIHistoriaNaSerwerze();
     void numeryDwochStanowiskNaSerwerze();
+    void kursyZmienionePoOdczycie_data();
+    void kursyZmienionePoOdczycie();
+    void zapisCzekaNaPrzeliczenie();
 
 private:
     // A fresh server database of that name, opened and upgraded as ConBaza.
@@ -504,6 +507,16 @@ void TestZapisZgloszenia::kontrole_data()
                                    << "Niepoprawnie wprowadzona DATA DOSTARCZENIA - Popraw!";
     QTest::newRow("persons: no recipient asked") << 22 << -1 << "";
     QTest::newRow("without the map no place asked") << 23 << -1 << "";
+    // An amount is whole grosze, as a rate is whole millionths: a third decimal is refused,
+    // never cut.
+    const QString grosze = QStringLiteral(" może mieć najwyżej 2 miejsca po przecinku - Popraw!");
+    QTest::newRow("cost with a third decimal")
+        << 24 << int(P::Koszt) << "KOSZT TRANSPORTU [PLN]" + grosze;
+    QTest::newRow("negative cost with a third decimal")
+        << 25 << int(P::Koszt) << "KOSZT TRANSPORTU [PLN]" + grosze;
+    QTest::newRow("foreign cost with a third decimal")
+        << 26 << int(P::KosztEU) << "KOSZT TRANSPORTU [EU]" + grosze;
+    QTest::newRow("two decimals and trailing zeros") << 27 << -1 << "";
 }
 
 void TestZapisZgloszenia::kontrole()
@@ -546,6 +559,13 @@ void TestZapisZgloszenia::kontrole()
         p.nazwiskoAdresata.clear();
         break;
     case 23: p.miejsce1 = p.miejsce2 = false; mapa = false; break;
+    case 24: p.koszt = QStringLiteral("1000,005"); break;
+    case 25: p.koszt = QStringLiteral("-0,001"); break;
+    case 26: p.kosztEU = QStringLiteral("250,125"); break;
+    case 27:
+        p.koszt = QStringLiteral("131072,0000");
+        p.kosztEU = QStringLiteral("19,35");
+        break;
     }
     const auto blad = sprawdzZgloszenie(p, mapa);
     QCOMPARE(blad.has_value(), pole >= 0);
@@ -1030,6 +1050,146 @@ void TestZapisZgloszenia::numeryDwochStanowiskNaSerwerze()
     QCOMPARE(q.value(0).toInt(), razem);
     QCOMPARE(q.value(1).toInt(), razem);
     QCOMPARE(q.value(2).toInt(), razem);
+}
+
+// --- Rates changed since the window read them -----------------------------------------------
+
+namespace
+{
+
+constexpr int kNiemcy = 2; // first-run countries: 1 Poland (PLN), 2 Germany (EU)
+const QString kDzisZapisu = QStringLiteral("2027-01-15");
+
+// A booking from Poland to Germany at 400 zł as the window saves it: 100 EUR, worked out at the
+// euro rate of 4 the window read.
+ZapisWierszy zapisDoNiemiec(int klient, const QString &data)
+{
+    ZapisWierszy z;
+    z.idKlienta = klient;
+    z.literaBazy = QStringLiteral("A");
+    z.dzis = kDzisZapisu;
+    z.kolumny = {{QStringLiteral("Co"), QStringLiteral("O")},
+                 {QStringLiteral("Ilosc"), 1},
+                 {QStringLiteral("Data"), data},
+                 {QStringLiteral("Kraj1"), 1},
+                 {QStringLiteral("Kraj2"), kNiemcy},
+                 {QStringLiteral("Koszt"), 400.0},
+                 {QStringLiteral("KosztEU"), 100.0}};
+    z.kursy = dictionaries::KursyWalut{4, 6, 4};
+    z.waluta = QStringLiteral("EU");
+    return z;
+}
+
+// Every booking dated today or later holds the foreign amount of its złoty amount at the rates
+// the database holds: as a re-pricing leaves them.
+void kwotyWedlugKursow(QSqlDatabase db)
+{
+    const std::optional<dictionaries::KursyWalut> kursy = dictionaries::kursyWBazie(db);
+    QVERIFY(kursy);
+    QSqlQuery q(db);
+    QVERIFY(q.prepare(QStringLiteral("SELECT ID, Koszt, KosztEU FROM TS_Zgloszenia WHERE "
+                                     "Data>=?")));
+    q.addBindValue(kDzisZapisu);
+    QVERIFY(q.exec());
+    int n = 0;
+    while (q.next()) {
+        ++n;
+        QCOMPARE(q.value(2).toDouble(),
+                 dictionaries::kwotaObca(q.value(1), QStringLiteral("EU"), *kursy).toDouble());
+    }
+    QVERIFY(n > 0);
+}
+
+} // namespace
+
+// The euro re-priced from 4 to 5 zł after the window worked out its amount: a booking dated
+// today or later is saved at the rate the database holds by then, as a re-pricing would have
+// re-costed it; one dated before today keeps the amount the window shows, as a re-pricing leaves
+// it.
+void TestZapisZgloszenia::kursyZmienionePoOdczycie_data()
+{
+    QTest::addColumn<bool>("serwer");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<double>("obca");
+    for (const bool serwer : {false, true}) {
+        const char *silnik = serwer ? "server" : "file";
+        QTest::addRow("%s, yesterday", silnik) << serwer << "2027-01-14" << 100.0;
+        QTest::addRow("%s, today", silnik) << serwer << "2027-01-15" << 80.0;
+        QTest::addRow("%s, tomorrow", silnik) << serwer << "2027-01-16" << 80.0;
+    }
+}
+
+void TestZapisZgloszenia::kursyZmienionePoOdczycie()
+{
+    QFETCH(bool, serwer);
+    QFETCH(QString, data);
+    QFETCH(double, obca);
+    if (serwer && !TestEnvironment::serverAvailable())
+        QSKIP("no test server");
+    QVERIFY(serwer ? m_env->openServerDatabase(QStringLiteral("kolvera_booking_kursy"))
+                   : m_env->openMainDatabase(true));
+    QSqlDatabase db = core::ConBaza();
+    const int klient = core::insertRow(db, QStringLiteral("TS_Klienci"),
+                                       {QStringLiteral("Nazwisko")}, {QStringLiteral("Nowak")});
+    QVERIFY(klient > 0);
+    const ZapisWierszy z = zapisDoNiemiec(klient, data);
+    const dictionaries::WynikPrzeliczenia w = dictionaries::Przelicz(
+        db, {5, 6, 4}, QDate::fromString(kDzisZapisu, Qt::ISODate));
+    QVERIFY2(w.ok, qPrintable(w.blad));
+    QVector<int> ids;
+    const core::BladBazy b = zapiszZgloszenia(db, z, &ids);
+    QVERIFY2(b.ok, qPrintable(b.opis));
+    QCOMPARE(ids.size(), 1);
+    QSqlQuery q(db);
+    QVERIFY(q.prepare(QStringLiteral("SELECT KosztEU FROM TS_Zgloszenia WHERE ID=?")));
+    q.addBindValue(ids.first());
+    QVERIFY(q.exec() && q.next());
+    QCOMPARE(q.value(0).toDouble(), obca);
+}
+
+// A re-pricing holds the rates on the server until it commits: another desk's save of a booking
+// dated today, begun while the re-pricing re-costs, waits for it (here it gives up at its lock
+// timeout) rather than store an amount at the old rates that the re-pricing, which has read
+// the bookings already, would leave behind. Saved again afterwards it takes the new rates.
+void TestZapisZgloszenia::zapisCzekaNaPrzeliczenie()
+{
+    if (!TestEnvironment::serverAvailable())
+        QSKIP("no test server");
+    QVERIFY(m_env->openServerDatabase(QStringLiteral("kolvera_booking_wstrzymany")));
+    QSqlDatabase db = core::ConBaza();
+    const int klient = core::insertRow(db, QStringLiteral("TS_Klienci"),
+                                       {QStringLiteral("Nazwisko")}, {QStringLiteral("Nowak")});
+    QVERIFY(klient > 0);
+    // A booking the re-pricing re-costs, so that it reports its progress.
+    QVERIFY(zapiszZgloszenia(db, zapisDoNiemiec(klient, kDzisZapisu)).ok);
+    const QString nazwa = QStringLiteral("kolvera_drugie_stanowisko");
+    core::BladBazy wTrakcie;
+    bool zapisano = false;
+    {
+        QSqlDatabase inne = TestEnvironment::drugieStanowisko(nazwa);
+        QVERIFY(inne.isOpen());
+        QSqlQuery limit(inne);
+        QVERIFY2(limit.exec(QStringLiteral("SET lock_timeout = '500ms'")),
+                 qPrintable(limit.lastError().text()));
+        const dictionaries::WynikPrzeliczenia w = dictionaries::Przelicz(
+            db, {5, 6, 4}, QDate::fromString(kDzisZapisu, Qt::ISODate), [&](int) {
+                if (!zapisano) {
+                    zapisano = true;
+                    wTrakcie = zapiszZgloszenia(inne, zapisDoNiemiec(klient, kDzisZapisu));
+                }
+            });
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QVERIFY(zapisano);
+        QVERIFY2(!wTrakcie.ok, "the save went through while the re-pricing held the rates");
+        QVERIFY2(wTrakcie.opis.contains(QStringLiteral("lock timeout")), qPrintable(wTrakcie.opis));
+        const core::BladBazy potem = zapiszZgloszenia(inne, zapisDoNiemiec(klient, kDzisZapisu));
+        QVERIFY2(potem.ok, qPrintable(potem.opis));
+    }
+    core::closeConnection(nazwa);
+    kwotyWedlugKursow(db);
+    QSqlQuery q(db);
+    QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 2);
 }
 
 QTEST_MAIN(TestZapisZgloszenia)

@@ -480,13 +480,19 @@ void TestZgloszenieForm::kontrole_data()
                                   << "XPText12";
     QTest::newRow("kind") << 10 << "Nie wskazano CZEGO DOTYCZY TRANSPORT - Popraw!" << "XPCombo2";
     // Amounts a server's real column would give back as others (999 999,99 as 1 000 000).
-    const QString zaDuza = QStringLiteral(" przekracza 131071,99 - tak dużej kwoty baza danych "
+    const QString zaDuza = QStringLiteral(" przekracza 131072,00 - tak dużej kwoty baza danych "
                                           "nie przechowa dokładnie - Popraw!");
     QTest::newRow("cost past the column") << 11 << "KOSZT TRANSPORTU [PLN]" + zaDuza << "XPText11";
     QTest::newRow("negative cost past the column")
         << 12 << "KOSZT TRANSPORTU [PLN]" + zaDuza << "XPText11";
     QTest::newRow("foreign cost past the column")
         << 13 << "KOSZT TRANSPORTU [EU]" + zaDuza << "XPText12";
+    // A third decimal would be cut by the column: refused instead.
+    const QString grosze = QStringLiteral(" może mieć najwyżej 2 miejsca po przecinku - Popraw!");
+    QTest::newRow("cost with a third decimal")
+        << 14 << "KOSZT TRANSPORTU [PLN]" + grosze << "XPText11";
+    QTest::newRow("foreign cost with a third decimal")
+        << 15 << "KOSZT TRANSPORTU [EU]" + grosze << "XPText12";
 }
 
 void TestZgloszenieForm::kontrole()
@@ -519,7 +525,9 @@ void TestZgloszenieForm::kontrole()
     case 9: z->XPText12->clear(); break;
     case 11: z->XPText11->setText(QStringLiteral("999999,99")); break;
     case 12: z->XPText11->setText(QStringLiteral("-131072,01")); break;
-    case 13: z->XPText12->setText(QStringLiteral("131072")); break;
+    case 13: z->XPText12->setText(QStringLiteral("131072,01")); break;
+    case 14: z->XPText11->setText(QStringLiteral("1000,005")); break;
+    case 15: z->XPText12->setText(QStringLiteral("75,125")); break;
     case 10: {
         // A new window in which no kind was ever chosen.
         delete o.okno.data();

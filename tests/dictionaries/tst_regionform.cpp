@@ -260,23 +260,31 @@ private Q_SLOTS:
         QCOMPARE(regionow(6), 1);
     }
 
-    // A fare a server's real column would give back as another (999 999,99 as 1 000 000) is
-    // refused in every box, after the number checks of all eight, with the box's own name.
+    // A fare a server's real column would give back as another (999 999,99 as 1 000 000), or
+    // one with a third decimal, is refused in every box, after the number checks of all eight,
+    // with the box's own name.
     void farePastTheColumnRefused_data()
     {
         QTest::addColumn<int>("zly");
         QTest::addColumn<QString>("tekst");
         QTest::addColumn<QString>("komunikat");
-        const QString zaDuza = QStringLiteral(" przekracza 131071,99 - tak dużej kwoty baza "
+        const QString zaDuza = QStringLiteral(" przekracza 131072,00 - tak dużej kwoty baza "
                                               "danych nie przechowa dokładnie - Popraw!");
         const QStringList ladunki{"OSOBY", "PACZKI", "NADBAGAŻU", "ZWIERZĘCIA"};
-        for (int i = 0; i < 8; ++i)
+        const QString grosze =
+            QStringLiteral(" może mieć najwyżej 2 miejsca po przecinku - Popraw!");
+        for (int i = 0; i < 8; ++i) {
+            const QString cena = QStringLiteral("CENA [%1] przewozu %2")
+                                     .arg(i % 2 == 0 ? QStringLiteral("PLN") : QStringLiteral("GBP"),
+                                          ladunki.at(i / 2));
             QTest::addRow("XPText%d", i + 2)
                 << i << (i % 3 == 0 ? QStringLiteral("999999,99") : QStringLiteral("-131072,01"))
-                << QStringLiteral("CENA [%1] przewozu %2")
-                           .arg(i % 2 == 0 ? QStringLiteral("PLN") : QStringLiteral("GBP"),
-                                ladunki.at(i / 2)) +
-                       zaDuza;
+                << cena + zaDuza;
+            // A third decimal the column would cut.
+            QTest::addRow("XPText%d, third decimal", i + 2)
+                << i << (i % 2 == 0 ? QStringLiteral("100,005") : QStringLiteral("-0,001"))
+                << cena + grosze;
+        }
     }
     void farePastTheColumnRefused()
     {
@@ -293,7 +301,7 @@ private Q_SLOTS:
         QCOMPARE(regionow(6), 1);
         // The largest amount the columns hold is taken.
         host().messages.clear();
-        ceny[zly] = QStringLiteral("131071,99");
+        ceny[zly] = QStringLiteral("131072,00");
         wpisz(QStringLiteral("Londyn"), ceny);
         zapisz();
         QCOMPARE(host().messageTexts(), QStringList());

@@ -767,7 +767,7 @@ private Q_SLOTS:
     }
 
     // Every amount the program stores is one the columns give back to the grosz, on either
-    // engine; past 131 071,99 a server's 4-byte real column would give back another amount
+    // engine; past 131 072,00 a server's 4-byte real column would give back another amount
     // (999 999,99 as 1 000 000), so such amounts are refused.
     void amountsTheColumnsHold_data()
     {
@@ -779,8 +779,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, serwer);
         NA_SILNIKU(serwer, "kolvera_dictionaries_zakres");
-        const QList<double> przyjete{131071.99, -131071.99, 131071.01, 99999.99, 65536.01, 0.01,
-                                     12345.67};
+        const QList<double> przyjete{131072.00, -131072.00, 131071.99, -131071.99, 131071.01,
+                                     99999.99,  65536.01,   0.01,      12345.67};
         for (const double a : przyjete) {
             QVERIFY2(kwotaWZakresie(a), qPrintable(QString::number(a, 'f', 2)));
             const int z = core::insertRow(core::ConBaza(), "TS_Zgloszenia",
@@ -790,11 +790,19 @@ private Q_SLOTS:
             for (const auto &[tabela, kolumny, id] :
                  {std::tuple{"TS_Zgloszenia", QStringList{"Koszt", "KosztEU"}, z},
                   std::tuple{"TS_Region", QStringList{"Cena", "CenaEU"}, r}})
-                for (const QString &c : kolumny)
-                    QCOMPARE(std::round(kolumna(tabela, c, id).toDouble() * 100) / 100, a);
+                for (const QString &c : kolumny) {
+                    const double zapisana = kolumna(tabela, c, id).toDouble();
+                    QCOMPARE(std::round(zapisana * 100) / 100, a);
+                    // What the column gives back is whole grosze still, and taken again.
+                    QVERIFY2(bladKwoty(zapisana, c).isEmpty(),
+                             qPrintable(QString::number(zapisana, 'f', 10)));
+                }
         }
         for (const double a : {131072.01, 999999.99, -131072.01, 1e300})
             QVERIFY2(!kwotaWZakresie(a), qPrintable(QString::number(a, 'f', 2)));
+        // A third decimal, also one that is a single-precision number itself.
+        for (const double a : {1000.005, -0.001, 0.015, double(float(1000.005)), 131071.995})
+            QVERIFY2(!kwotaWGroszach(a), qPrintable(QString::number(a, 'f', 10)));
         QVERIFY(!kwotaWZakresie(std::numeric_limits<double>::quiet_NaN()));
         if (serwer) {
             // Why: the server's column gives back another amount.
@@ -804,8 +812,72 @@ private Q_SLOTS:
         }
     }
 
+    // Whatever amount entry takes, the re-pricing prices at every currency's rate: the amounts
+    // at the bound, booked and as fares, in the home currency at rate 1 (where the quotient is
+    // the amount rounded to whole złoty) and in each foreign one, on either engine; each
+    // foreign amount is one entry would take again.
+    void amountsAtTheBoundRepriced_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<QString>("waluta");
+        QTest::addColumn<double>("kurs");
+        QTest::addColumn<double>("zlote");
+        QTest::addColumn<double>("obca");
+        struct Wiersz {
+            const char *waluta;
+            double kurs;
+            double zlote;
+            double obca;
+        };
+        const Wiersz wiersze[] = {
+            {"PLN", 1, 131072.00, 131072},     {"PLN", 1, 131071.99, 131072},
+            {"PLN", 1, 131071.98, 131072},     {"PLN", 1, 131071.50, 131072},
+            {"PLN", 1, 131070.50, 131070},     {"PLN", 1, -131072.00, -131072},
+            {"PLN", 1, -131071.50, -131072},   {"EU", 4.3, 131072.00, 30482},
+            {"EU", 4.3, -131071.99, -30482},   {"EU", 1, 131071.98, 131072},
+            {"GBP", 5.125, 131072.00, 25575},  {"GBP", 5.125, 131071.99, 25575},
+            {"GBP", 1, -131072.00, -131072},   {"CHF", 4.625, 131072.00, 28340},
+            {"CHF", 1.000001, 131072.00, 131072}, {"CHF", 1, 131071.99, 131072},
+        };
+        for (const bool serwer : {false, true})
+            for (const Wiersz &w : wiersze)
+                QTest::addRow("%s, %s at %s, %s", serwer ? "server" : "file", w.waluta,
+                              qPrintable(QString::number(w.kurs, 'f', 6)),
+                              qPrintable(QString::number(w.zlote, 'f', 2)))
+                    << serwer << QString::fromLatin1(w.waluta) << w.kurs << w.zlote << w.obca;
+    }
+    void amountsAtTheBoundRepriced()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(QString, waluta);
+        QFETCH(double, kurs);
+        QFETCH(double, zlote);
+        QFETCH(double, obca);
+        NA_SILNIKU(serwer, "kolvera_dictionaries_granica");
+        QVERIFY(kwotaWZakresie(zlote));
+        const int kraj = waluta == QLatin1String("PLN")
+                             ? kPolska
+                             : core::insertRow(core::ConBaza(), "TS_Kraj", {"Kraj", "Waluta"},
+                                               {"Abroad", waluta});
+        const KursyWalut kursy{waluta == QLatin1String("EU") ? kurs : 4,
+                               waluta == QLatin1String("GBP") ? kurs : 5,
+                               waluta == QLatin1String("CHF") ? kurs : 4.6};
+        const int r = region(kraj, zlote);
+        const int z = zgloszenie("2024-05-10", kPolska, kraj, zlote);
+        const WynikPrzeliczenia w = Przelicz(core::ConBaza(), kursy, kDzis);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(w.zgloszenia, 1);
+        for (const QVariant &k :
+             {kolumna("TS_Zgloszenia", "KosztEU", z), kolumna("TS_Region", "CenaEU", r)}) {
+            QCOMPARE(k.toDouble(), obca);
+            QVERIFY(kwotaWZakresie(k.toDouble()));
+        }
+        // The stored złoty amount is the one entered, to the grosz.
+        QCOMPARE(std::round(kolumna("TS_Zgloszenia", "Koszt", z).toDouble() * 100) / 100, zlote);
+    }
+
     // A foreign amount the re-pricing works out past what the columns hold (a rate below 1) is
-    // not stored: the re-pricing says which and changes nothing.
+    // not stored: the re-pricing says which row and changes nothing.
     void repricingRefusesAmountsPastTheColumn_data()
     {
         QTest::addColumn<bool>("serwer");
@@ -824,12 +896,21 @@ private Q_SLOTS:
                                                {"Switzerland", "CHF"});
         const int r = region(szwajcaria, regionu ? 100000 : 100);
         const int z = zgloszenie("2024-05-10", kPolska, szwajcaria, regionu ? 100 : 100000);
+        // The refusal names the row as the windows show it: the region by its name and its
+        // country's, the booking by its date, its client and its places.
+        const int klient = core::insertRow(core::ConBaza(), "TS_Klienci", {"Nazwisko", "Imie"},
+                                           {"Kowalski", "Jan"});
+        QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Region SET Region='Zurych' WHERE ID=?"), {r}));
+        QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET IDP=?, Miejscowosc1='Łódź', "
+                                       "Miejscowosc2='Berno' WHERE ID=?"),
+                        {klient, z}));
         const WynikPrzeliczenia w = Przelicz(core::ConBaza(), {4, 5, 0.5}, kDzis);
         QVERIFY(!w.ok);
         QCOMPARE(w.blad,
-                 (regionu ? QStringLiteral("Cena regionu %1 w walucie obcej").arg(r)
-                          : QStringLiteral("Koszt zgłoszenia %1 w walucie obcej").arg(z)) +
-                     QStringLiteral(" przekracza 131071,99 - tak dużej kwoty baza danych nie "
+                 (regionu ? QStringLiteral("Cena regionu \"Zurych\" (Switzerland) w walucie obcej")
+                          : QStringLiteral("Koszt zgłoszenia z dnia 2024-05-10 (Kowalski Jan, "
+                                           "Łódź - Berno) w walucie obcej")) +
+                     QStringLiteral(" przekracza 131072,00 - tak dużej kwoty baza danych nie "
                                     "przechowa dokładnie - Przerywam!"));
         QCOMPARE(kolumna("TS_Region", "CenaEU", r).toDouble(), 777.0);
         QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", z).toDouble(), 555.0);

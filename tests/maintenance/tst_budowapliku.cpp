@@ -301,6 +301,53 @@ private Q_SLOTS:
               "CREATE INDEX IX_Klienci_Nazwisko ON TS_Klienci (Nazwisko)"},
              QString(), QString(), QString()},
         };
+        // Amounts and rates entry would refuse: every command refuses the file, naming the row
+        // and the reason in the words of entry; those at the limits of entry are taken.
+        const auto value = [](const char *table, const char *column, const char *v,
+                              const QString &why) {
+            return QStringLiteral("Tabela %1, kolumna %2 (ID 1), wartość %3: %4.")
+                .arg(QLatin1String(table), QLatin1String(column), QLatin1String(v), why);
+        };
+        const QString pastTheBound = QStringLiteral(
+            "kwota przekracza 131072,00 - tak dużej kwoty baza danych nie przechowa dokładnie");
+        const QString grosze = QStringLiteral("kwota może mieć najwyżej 2 miejsca po przecinku");
+        const struct {
+            const char *name;
+            QStringList statements;
+            QString reason;
+        } values[] = {
+            {"a booking's amount above the bound",
+             {"UPDATE TS_Zgloszenia SET Koszt=999999.99 WHERE ID=1"},
+             value("TS_Zgloszenia", "Koszt", "999999,99", pastTheBound)},
+            {"a booking's foreign amount with a third decimal",
+             {"UPDATE TS_Zgloszenia SET KosztEU=25.125 WHERE ID=1"},
+             value("TS_Zgloszenia", "KosztEU", "25,125", grosze)},
+            {"a region's fare above the bound",
+             {"UPDATE TS_Region SET CenaEUZ=-131072.01 WHERE ID=1"},
+             value("TS_Region", "CenaEUZ", "-131072,01", pastTheBound)},
+            {"a rate with seven decimals", {"UPDATE TS_Ustawienia SET EU=4.1234567 WHERE ID=1"},
+             value("TS_Ustawienia", "EU", "4,1234567",
+                   QStringLiteral("Kurs waluty może mieć najwyżej 6 miejsc po przecinku"))},
+            {"a negative rate", {"UPDATE TS_Ustawienia SET GBP=-6 WHERE ID=1"},
+             value("TS_Ustawienia", "GBP", "-6",
+                   QStringLiteral("Kurs waluty musi być większy od zera"))},
+            {"a rate of zero", {"UPDATE TS_Ustawienia SET CHF=0 WHERE ID=1"},
+             value("TS_Ustawienia", "CHF", "0",
+                   QStringLiteral("Kurs waluty musi być większy od zera"))},
+            // A server's real column holds 19,35 as 19,350000381...: whole grosze still.
+            {"amounts and rates at the limits of entry",
+             {"UPDATE TS_Zgloszenia SET Koszt=-131072, KosztEU=19.350000381469727 WHERE ID=1",
+              "UPDATE TS_Region SET Cena=131072, CenaEU=0.01 WHERE ID=1",
+              "UPDATE TS_Ustawienia SET EU=4.123456, GBP=NULL, CHF=4.300000190734863 WHERE ID=1"},
+             QString()},
+        };
+        for (const auto &v : values) {
+            QTest::addRow("import, %s", v.name)
+                << v.statements << Requirements::Database << v.reason;
+            QTest::addRow("restore, %s", v.name)
+                << v.statements << Requirements::Archive << v.reason;
+            QTest::addRow("merge, %s", v.name) << v.statements << Requirements::Package << v.reason;
+        }
         for (const Case &c : cases) {
             QTest::addRow("import, %s", c.name)
                 << c.statements << Requirements::Database << c.importReason;

@@ -15,12 +15,19 @@ bool zajetyPlik(int kod)
     return glowny == 5 || glowny == 6;
 }
 
-QString tekstBledu(const BladBazy &b)
+BladBazy bladZapytania(const QSqlError &e)
+{
+    const QString numer = e.nativeErrorCode();
+    return {false, numer.isEmpty() ? QStringLiteral("0") : numer, e.text()};
+}
+
+QString tekstBledu(const BladBazy &b, const QString &naglowek)
 {
     if (b.opis.startsWith(tekstZajetejBazy()))
         return tekstZajetejBazy();
-    return QStringLiteral("Numer błędu: ") + b.numer + QChar(13) + QStringLiteral("Opis błędu: ") +
-           b.opis;
+    const QString tekst = QStringLiteral("Numer błędu: ") + b.numer + QChar(13) +
+                          QStringLiteral("Opis błędu: ") + b.opis;
+    return naglowek.isEmpty() ? tekst : naglowek + QChar(13) + tekst;
 }
 
 } // namespace core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlError>
 #include <QString>
 
 namespace core
@@ -20,9 +21,13 @@ QString tekstZajetejBazy();
 // held the file past the wait: busy (5) or locked (6).
 bool zajetyPlik(int kod);
 
-// The message of a failed statement: "Numer błędu: " and "Opis błędu: " on two lines; for a
-// file another desk held, its words alone, since the engine's number tells the operator
-// nothing.
-QString tekstBledu(const BladBazy &b);
+// The engine's error `e` as a result: its number ("0" when it gave none) and its text.
+BladBazy bladZapytania(const QSqlError &e);
+
+// The message of a failed statement: "Numer błędu: " and "Opis błędu: " on two lines, after the
+// heading `naglowek` on a line of its own when one is given; for a file another desk held, its
+// words alone, since neither the engine's number nor the statement's heading tells the operator
+// more than that the write may be repeated.
+QString tekstBledu(const BladBazy &b, const QString &naglowek = QString());
 
 } // namespace core

@@ -1,6 +1,7 @@
 #include "core/Database.h"
 
 #include "core/AktualizacjaBazy.h"
+#include "core/BladBazy.h"
 #include "core/BlokadaPliku.h"
 #include "core/CoreState.h"
 #include "core/Komunikat.h"
@@ -38,12 +39,6 @@ bool exec(QSqlDatabase db, const QString &sql, QString *error = nullptr)
     if (error)
         *error = q.lastError().text();
     return false;
-}
-
-QString errorNumber(const QSqlError &e)
-{
-    const QString code = e.nativeErrorCode();
-    return code.isEmpty() ? QStringLiteral("0") : code;
 }
 
 bool indexExists(QSqlDatabase db, const QString &name)
@@ -415,10 +410,7 @@ bool AddField(QSqlDatabase db, const QString &table, const QString &column, Colu
     const QSqlError e = q.lastError();
     if (FieldExists(db, table, column))
         return true;
-    Komunikat(QStringLiteral("Błąd podczas generowania pola") + QChar(13)
-                  + QStringLiteral("Numer błędu: ") + errorNumber(e) + QChar(13)
-                  + QStringLiteral("Opis błędu: ") + e.text(),
-              2);
+    Komunikat(tekstBledu(bladZapytania(e), QStringLiteral("Błąd podczas generowania pola")), 2);
     state().WynikOK = 0;
     return false;
 }

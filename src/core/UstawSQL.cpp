@@ -1,5 +1,6 @@
 #include "core/UstawSQL.h"
 
+#include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Komunikat.h"
@@ -31,8 +32,7 @@ QString numerBledu(const QSqlError &e)
 
 QString tekstBledu(const QString &naglowek, const LacznikSQL::Wynik &w)
 {
-    return naglowek + QChar(13) + QStringLiteral("Numer błędu: ") + w.numer + QChar(13) +
-           QStringLiteral("Opis błędu: ") + w.opis;
+    return core::tekstBledu(BladBazy{false, w.numer, w.opis}, naglowek);
 }
 
 // The database name as an identifier of the server's SQL: quoted, so PostgreSQL keeps its case.

@@ -46,8 +46,7 @@ QString kolumnyZgloszenia(const QString &alias = QString())
 
 BladBazy blad(const QSqlError &e)
 {
-    const QString n = e.nativeErrorCode();
-    return {false, n.isEmpty() ? QStringLiteral("0") : n, e.text()};
+    return core::bladZapytania(e);
 }
 
 QString tekst(const QVariant &v)

@@ -1,5 +1,6 @@
 #include "lists/DaneWyjazdu.h"
 
+#include "core/Database.h"
 #include "core/Lookups.h"
 #include "core/Schema.h"
 #include "core/Warunek.h"
@@ -149,10 +150,16 @@ BladBazy rejestracjeAut(QSqlDatabase db, QStringList &wynik)
 }
 
 BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja, bool *jest,
-                           const StanWyjazdu *pokazany, bool *zmieniony)
+                           const StanWyjazdu *pokazany, bool *zmieniony, bool *bezPojazdu)
 {
     if (zmieniony)
         *zmieniony = false;
+    if (bezPojazdu)
+        *bezPojazdu = false;
+    // The vehicle is held from its look-up to the write, so that no desk deletes it between.
+    core::Transaction t(db);
+    if (!t.isActive())
+        return bladZapytania(db.lastError());
     // Only over the booking as the dialog showed it: handed over or not, with its vehicles.
     Zapytanie warunek{QStringLiteral(" WHERE ID = ?"), {id}};
     if (pokazany) {
@@ -176,6 +183,18 @@ BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja, 
             idAuta = q.value(0).toInt();
         else if (q.lastError().isValid())
             return bladZapytania(q.lastError());
+        q.finish();
+        QSqlError e;
+        if (idAuta > 0 && !core::lockRows(db, QStringLiteral("TS_Auta"), QStringLiteral("ID"),
+                                          {idAuta}, &e))
+            return bladZapytania(e);
+        if (idAuta <= 0) {
+            if (bezPojazdu)
+                *bezPojazdu = true;
+            if (jest)
+                *jest = true;
+            return {};
+        }
         zapis = {QStringLiteral("UPDATE TS_Zgloszenia SET Przekaz = 1, A1 = ?, A2 = ?, "
                                 "Lp1 = NULL, Lp2 = NULL"),
                  {idAuta, idAuta}};
@@ -198,6 +217,8 @@ BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja, 
     }
     if (jest)
         *jest = istnieje;
+    if (!t.commit())
+        return {false, QStringLiteral("0"), t.error()};
     return {};
 }
 

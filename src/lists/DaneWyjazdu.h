@@ -38,10 +38,11 @@ BladBazy rejestracjeAut(QSqlDatabase db, QStringList &wynik);
 // is the booking as the dialog was opened on it: the legs are written only while the booking
 // is still handed over or not, with the vehicles, as it was then, so that another desk's
 // assignment or hand-over made meanwhile is never replaced or freed (*zmieniony, nothing
-// written).
+// written). A designation no vehicle has any longer (another desk deleted it after the dialog
+// listed it) writes nothing either (*bezPojazdu): the booking would be handed over to nobody.
 BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja,
                            bool *jest = nullptr, const StanWyjazdu *pokazany = nullptr,
-                           bool *zmieniony = nullptr);
+                           bool *zmieniony = nullptr, bool *bezPojazdu = nullptr);
 
 // The booking as its clipboard text reads it.
 struct WyjazdDoSchowka {

@@ -161,9 +161,18 @@ void PoleceniaWyjazdu::XPButton50_Click()
         return;
     bool jest = false;
     bool zmieniony = false;
-    b = zapiszPrzekazanie(core::ConBaza(), id, rejestracja, &jest, &stan, &zmieniony);
+    bool bezPojazdu = false;
+    b = zapiszPrzekazanie(core::ConBaza(), id, rejestracja, &jest, &stan, &zmieniony,
+                          &bezPojazdu);
     if (!b.ok) {
         pokazBlad(b);
+        return;
+    }
+    if (bezPojazdu) {
+        core::Komunikat(QStringLiteral("Pojazd usunięto na innym stanowisku - przekazanie nie "
+                                       "zostało zapisane."),
+                        2, 48);
+        m_listy.odswiezZgloszenia();
         return;
     }
     if (zmieniony) {

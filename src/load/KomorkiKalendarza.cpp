@@ -1,5 +1,6 @@
 #include "load/KomorkiKalendarza.h"
 
+#include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/Schema.h"
 #include "core/SqlCipherDriver.h"
@@ -392,10 +393,7 @@ QString naglowekDnia(const QDate &dzien)
 
 QString tekstBleduBazy(const QString &naglowek, const QSqlError &blad)
 {
-    const QString numer = blad.nativeErrorCode().isEmpty() ? QStringLiteral("0")
-                                                           : blad.nativeErrorCode();
-    return naglowek + QChar(13) + QStringLiteral("Numer błędu: ") + numer + QChar(13) +
-           QStringLiteral("Opis błędu: ") + blad.text();
+    return core::tekstBledu(core::bladZapytania(blad), naglowek);
 }
 
 } // namespace load

@@ -1,5 +1,6 @@
 #include "maintenance/UstawieniaReguly.h"
 
+#include "core/BladBazy.h"
 #include "core/Database.h"
 #include "core/HasloForm.h"
 #include "core/Lookups.h"
@@ -56,9 +57,7 @@ QVariant liczbaLubNull(const std::optional<float> &v)
 
 QString opisBledu(const QSqlError &e)
 {
-    const QString numer = e.nativeErrorCode().isEmpty() ? QStringLiteral("0") : e.nativeErrorCode();
-    return QStringLiteral("Numer błędu: ") + numer + QChar(13) + QStringLiteral("Opis błędu: ") +
-           e.text();
+    return core::tekstBledu(core::bladZapytania(e));
 }
 
 } // namespace

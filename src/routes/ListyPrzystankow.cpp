@@ -264,17 +264,14 @@ void ListyPrzystankow::wczytajZgory()
         return;
     // The four checked against the main database at once; where this fails each list checks
     // itself as it is filled, and tells of the failure, as ever.
-    QVector<ListaDoSprawdzenia> sprawdzane;
-    QVector<int> etapy;
+    QMap<int, ListaDoSprawdzenia> sprawdzane;
     for (int e = 1; e <= 4; ++e) {
-        if (zgory[e].jest) {
-            sprawdzane.append({zgory[e].wybor, &zgory[e].przystanki});
-            etapy << e;
-        }
+        if (zgory[e].jest)
+            sprawdzane.insert(e, {zgory[e].wybor, &zgory[e].przystanki});
     }
-    if (const std::optional<QVector<bool>> zgodne = zgodneZBaza(sprawdzane, &blad)) {
-        for (qsizetype i = 0; i < etapy.size(); ++i)
-            zgory[etapy.at(i)].zgodna = zgodne->at(i);
+    if (const std::optional<QMap<int, bool>> zgodne = zgodneZBaza(sprawdzane, &blad)) {
+        for (auto e = zgodne->cbegin(); e != zgodne->cend(); ++e)
+            zgory[e.key()].zgodna = e.value();
     }
     m_zgory = std::move(zgory);
 }

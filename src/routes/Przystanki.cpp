@@ -154,16 +154,24 @@ bool zgodnaZBaza(const mainwindow::WyborPrzystankow &w, const QVector<Przystanek
     return z.value_or(false);
 }
 
-std::optional<QVector<bool>> zgodneZBaza(const QVector<ListaDoSprawdzenia> &listy, QString *blad)
+std::optional<QMap<int, bool>> zgodneZBaza(const QMap<int, ListaDoSprawdzenia> &etapy,
+                                           QString *blad)
 {
     QVector<core::ListaNaEkranie> naEkranieListy;
-    for (const auto &[w, lista] : listy)
+    for (const auto &[w, lista] : etapy)
         naEkranieListy << naEkranie(w, *lista);
     QSqlError e;
     const std::optional<QVector<bool>> z = core::zgodneZBaza(core::ConBaza(), naEkranieListy, &e);
-    if (!z)
+    if (!z) {
         *blad = tekstBledu(e, QStringLiteral("TS_Zgloszenia"));
-    return z;
+        return std::nullopt;
+    }
+    // The verdicts come in the order of the lists given, which skips the stages not given.
+    QMap<int, bool> wynik;
+    qsizetype i = 0;
+    for (auto etap = etapy.cbegin(); etap != etapy.cend(); ++etap, ++i)
+        wynik.insert(etap.key(), z->at(i));
+    return wynik;
 }
 
 bool odswiezWybor(const mainwindow::WyborPrzystankow &w, QString *blad)

@@ -4,6 +4,7 @@
 #include "mainwindow/MainState.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -107,10 +108,12 @@ WynikZapisu zapiszNumeryListy(const mainwindow::WyborPrzystankow &w,
 // selection; false also when that cannot be read (the error in *blad).
 bool zgodnaZBaza(const mainwindow::WyborPrzystankow &w, const QVector<Przystanek> &lista,
                  QString *blad);
-// The same for several lists at once, in one statement: whether each list (selection and its
-// stops) still matches, in their order; no value when that cannot be read (the error in *blad).
+// The same for the lists of several stages at once, in one statement: for each stage given (its
+// selection and its stops), whether its list still matches, under that stage's number; no value
+// when that cannot be read (the error in *blad).
 using ListaDoSprawdzenia = std::pair<mainwindow::WyborPrzystankow, const QVector<Przystanek> *>;
-std::optional<QVector<bool>> zgodneZBaza(const QVector<ListaDoSprawdzenia> &listy, QString *blad);
+std::optional<QMap<int, bool>> zgodneZBaza(const QMap<int, ListaDoSprawdzenia> &etapy,
+                                           QString *blad);
 // Makes the day rows of the selection what the main database holds (planning::odswiezWybor). So
 // a desk's list takes in what another desk sharing the server database changed.
 bool odswiezWybor(const mainwindow::WyborPrzystankow &w, QString *blad);

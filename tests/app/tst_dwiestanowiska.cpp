@@ -31,6 +31,10 @@
 #include "dictionaries/SamochodyForm.h"
 #include "dictionaries/Slowniki.h"
 #include "lists/DaneList.h"
+#include "lists/Listy.h"
+#include "lists/Modele.h"
+#include "lists/PoleceniaWyjazdu.h"
+#include "lists/PrzekazForm.h"
 #include "lists/PoleceniaDane.h"
 #include "maintenance/Archiwum.h"
 #include "maintenance/Odzyskaj.h"
@@ -1895,6 +1899,84 @@ Przypadek przeliczenieIZapis()
             kosztEU80};
 }
 
+// --- Windows that keep a choice open ----------------------------------------------------------
+
+// The windows of the first tab that keep what they read while the lists under them can be read
+// again, and what desk B changes between the start of the choice and desk A's write.
+enum OknoWyboru { OknoPrzekazania, OknoZgloszenia, OknoKlienta };
+enum ZmianaB { ZmianaPojazdu, ZmianaPrzekazania, ZmianaDaty, ZmianaIlosci, ZmianaTelefonu,
+               UsuniecieWiersza, UsunieciePojazdu };
+
+// The first tab's client list read again at "K" (Kowalski), and with it his bookings.
+void odczytajListyKlienta(Stanowiska &f)
+{
+    lists::Listy::z(*f.t)->XPButton36_Click(10);
+}
+
+// Desk A's write from the window, after desk B's change and, with `odczyt`, the lists read
+// again; returns the messages shown.
+QStringList wyborWOknie(Stanowiska &f, OknoWyboru okno, bool odczyt,
+                        const std::function<void()> &zmiana)
+{
+    ScriptedDialogHost &h = f.env.host();
+    const int id = f.dane.value(QStringLiteral("id")).toInt();
+    const auto miedzy = [&] {
+        zmiana();
+        if (odczyt)
+            odczytajListyKlienta(f);
+        h.messages.clear();
+    };
+    switch (okno) {
+    case OknoPrzekazania:
+        h.dialogScripts.enqueue([&](QDialog &d) {
+            auto &dialog = dynamic_cast<lists::PrzekazForm &>(d);
+            miedzy();
+            dialog.wybierz(QStringLiteral("WX 3"));
+            dialog.Command1->click();
+        });
+        lists::PoleceniaWyjazdu::z(*f.t)->XPButton50->click();
+        break;
+    case OknoZgloszenia: {
+        QPointer<booking::ZgloszenieForm> z = otworzZgloszenie(id);
+        if (!z)
+            return {QStringLiteral("<no booking window>")};
+        miedzy();
+        z->XPText5->setText(QStringLiteral("Nowa"));
+        h.messageAnswers.clear();
+        for (int i = 0; i < 5; ++i)
+            h.answerYes();
+        z->Command1_Click();
+        QStringList t = inneNizOKoszt(f);
+        // Read again after the refusal, the window shows the stored street; on a booking no
+        // longer stored it keeps what was typed.
+        if (t.value(0).endsWith(QStringLiteral("Czy wczytać zgłoszenie ponownie ?")) && z &&
+            !z->zamkniete() &&
+            z->XPText5->text() != QStringLiteral("Stara"))
+            t << QStringLiteral("<window shows ") + z->XPText5->text() + QLatin1Char('>');
+        return t;
+    }
+    case OknoKlienta: {
+        core::state().TrybOkna = QStringLiteral("PoprawKlient");
+        QPointer<booking::KlientForm> karta =
+            booking::zaladujKlientForm(f.dane.value(QStringLiteral("klient")).toInt());
+        if (!karta)
+            return {QStringLiteral("<no client card>")};
+        karta->show();
+        QCoreApplication::processEvents();
+        miedzy();
+        karta->XPText5->setText(QStringLiteral("Nowa"));
+        h.messageAnswers.clear();
+        h.answerYes();
+        karta->Command1_Click();
+        QStringList t = h.messageTexts();
+        if (karta && !karta->zamkniete() && karta->XPText5->text() != QStringLiteral("Stara"))
+            t << QStringLiteral("<card shows ") + karta->XPText5->text() + QLatin1Char('>');
+        return t;
+    }
+    }
+    return h.messageTexts();
+}
+
 // --- The table ---------------------------------------------------------------------------------
 
 QVector<Przypadek> przypadki()
@@ -1943,6 +2025,166 @@ class DwieStanowiska : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void wyborOtwartyPrzyZmianie_data()
+    {
+        QTest::addColumn<int>("okno");
+        QTest::addColumn<int>("zmiana");
+        QTest::addColumn<bool>("odczyt"); // the lists read again between the change and the write
+        QTest::addColumn<bool>("serwer");
+        const std::tuple<OknoWyboru, ZmianaB, const char *> wiersze[] = {
+            {OknoPrzekazania, ZmianaPojazdu, "hand-over / vehicle"},
+            {OknoPrzekazania, ZmianaPrzekazania, "hand-over / hand-over"},
+            {OknoPrzekazania, UsuniecieWiersza, "hand-over / deletion"},
+            {OknoPrzekazania, UsunieciePojazdu, "hand-over / vehicle deleted"},
+            {OknoZgloszenia, ZmianaDaty, "booking window / date"},
+            {OknoZgloszenia, ZmianaIlosci, "booking window / seats"},
+            {OknoZgloszenia, UsuniecieWiersza, "booking window / deletion"},
+            {OknoKlienta, ZmianaTelefonu, "client card / phone"},
+            {OknoKlienta, UsuniecieWiersza, "client card / deletion"}};
+        for (const auto &[okno, zmiana, nazwa] : wiersze)
+            for (bool odczyt : {false, true})
+                for (bool serwer : {false, true})
+                    QTest::addRow("%s%s / %s", nazwa, odczyt ? ", lists read again" : "",
+                                  serwer ? "server" : "file")
+                        << int(okno) << int(zmiana) << odczyt << serwer;
+    }
+    // Desk A begins a choice on Kowalski's booking (no vehicle, not handed over) or his card;
+    // desk B changes the booking, the client or the vehicle A is about to choose; the first
+    // tab's lists may be read again meanwhile; A writes. The write is refused with the message
+    // naming B's change, B's values stay, and the lists show what the database holds.
+    void wyborOtwartyPrzyZmianie()
+    {
+        QFETCH(int, okno);
+        QFETCH(int, zmiana);
+        QFETCH(bool, odczyt);
+        QFETCH(bool, serwer);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no PostgreSQL test server (scripts/test starts one)");
+        Stanowiska f;
+        f.serwer = serwer;
+        QVERIFY(serwer ? f.otworzSerwer(QStringLiteral("kolvera_dwa_wybor_okna")) : f.otworz());
+        zgloszenieDoEdycji(f);
+        const int id = f.dane.value(QStringLiteral("id")).toInt();
+        const int klient =
+            f.wartosc(QStringLiteral("SELECT IDP FROM TS_Zgloszenia WHERE ID=?"), {id}).toInt();
+        f.dane[QStringLiteral("klient")] = klient;
+        const int region =
+            f.wartosc(QStringLiteral("SELECT ID FROM TS_Region WHERE IDP=1")).toInt();
+        QVERIFY(MainWindowFixture::wykonaj(
+            QStringLiteral("UPDATE TS_Klienci SET Ulica='Stara', Miejscowosc='Kraków', IDK=1, "
+                           "IDR=%1, Telefon1='+48600100200' WHERE ID=%2")
+                .arg(region)
+                .arg(klient)));
+        lists::Listy &l = *lists::Listy::z(*f.t);
+        odczytajListyKlienta(f);
+        QCOMPARE(l.biezaceZgloszenie(), id);
+
+        const auto zgloszenie = [&] {
+            return f.wartosc(QStringLiteral("SELECT Data || '/' || Ilosc || '/' || "
+                                            "COALESCE(A1, 0) || '/' || COALESCE(A2, 0) || '/' || "
+                                            "COALESCE(Lp1, 0) || '/' || COALESCE(Przekaz, 0) || "
+                                            "'/' || Ulica1 FROM TS_Zgloszenia WHERE ID=?"),
+                             {id})
+                .toString();
+        };
+        const auto klientWBazie = [&] {
+            return f.wartosc(QStringLiteral("SELECT COALESCE(Telefon1, '') || '/' || Ulica "
+                                            "FROM TS_Klienci WHERE ID=?"),
+                             {klient})
+                .toString();
+        };
+        QString sql;
+        QVariantList wartosci;
+        QString oczekiwany;
+        const QString zmienionePojazdy = QStringLiteral(
+            "Pojazdy zgłoszenia zmieniono na innym stanowisku - przekazanie nie zostało zapisane.");
+        switch (ZmianaB(zmiana)) {
+        case ZmianaPojazdu:
+            sql = QStringLiteral("UPDATE TS_Zgloszenia SET A1=?, Lp1=1 WHERE ID=?");
+            wartosci = {f.kr2, id};
+            oczekiwany = zmienionePojazdy;
+            break;
+        case ZmianaPrzekazania:
+            sql = QStringLiteral("UPDATE TS_Zgloszenia SET Przekaz=1, A1=?, A2=? WHERE ID=?");
+            wartosci = {f.kr1, f.kr1, id};
+            oczekiwany = zmienionePojazdy;
+            break;
+        case ZmianaDaty:
+        case ZmianaIlosci:
+            sql = zmiana == ZmianaDaty ? QStringLiteral("UPDATE TS_Zgloszenia SET Data=? WHERE ID=?")
+                                       : QStringLiteral("UPDATE TS_Zgloszenia SET Ilosc=? WHERE ID=?");
+            wartosci = {zmiana == ZmianaDaty ? QVariant(QStringLiteral("2025-03-11")) : QVariant(2),
+                        id};
+            oczekiwany = QStringLiteral("Zgłoszenie nr %1 zostało zmienione na innym stanowisku - "
+                                        "zmiany nie zostały zapisane.")
+                             .arg(id) +
+                         QChar(13) + QChar(13) + QStringLiteral("Czy wczytać zgłoszenie ponownie ?");
+            break;
+        case ZmianaTelefonu:
+            sql = QStringLiteral("UPDATE TS_Klienci SET Telefon1='+48700700700' WHERE ID=?");
+            wartosci = {klient};
+            oczekiwany = QStringLiteral("Klient Kowalski Jan został zmieniony na innym stanowisku "
+                                        "- zmiany nie zostały zapisane.") +
+                         QChar(13) + QChar(13) +
+                         QStringLiteral("Czy wczytać kartę klienta ponownie ?");
+            break;
+        case UsuniecieWiersza:
+            if (okno == OknoKlienta) {
+                sql = QStringLiteral("DELETE FROM TS_Klienci WHERE ID=?");
+                wartosci = {klient};
+                oczekiwany = QStringLiteral("Klient nie istnieje - mógł zostać usunięty na innym "
+                                            "stanowisku. Zmiany nie zostały zapisane.");
+            } else {
+                sql = QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?");
+                wartosci = {id};
+                oczekiwany = QStringLiteral("Zgłoszenie nie istnieje - mogło zostać usunięte na "
+                                            "innym stanowisku. %1 nie zostało zapisane.")
+                                 .arg(okno == OknoPrzekazania ? QStringLiteral("Przekazanie")
+                                                              : QStringLiteral("Zmiany"));
+                if (okno == OknoZgloszenia)
+                    oczekiwany.replace(QStringLiteral("nie zostało"),
+                                       QStringLiteral("nie zostały"));
+            }
+            break;
+        case UsunieciePojazdu:
+            sql = QStringLiteral("DELETE FROM TS_Auta WHERE ID=?");
+            wartosci = {f.wx3};
+            oczekiwany = QStringLiteral(
+                "Pojazd usunięto na innym stanowisku - przekazanie nie zostało zapisane.");
+            break;
+        }
+        QString poZmianieB, klientPoZmianieB;
+        const QStringList komunikaty =
+            wyborWOknie(f, OknoWyboru(okno), odczyt, [&] {
+                f.zmianaB([&](QSqlDatabase b) { return wykonajB(b, sql, wartosci); });
+                const QString bladB = f.dokoncz();
+                QVERIFY2(bladB.isEmpty(), qPrintable(bladB));
+                poZmianieB = zgloszenie();
+                klientPoZmianieB = klientWBazie();
+            });
+        QCOMPARE(komunikaty.join(QStringLiteral(" | ")), oczekiwany);
+        // Nothing of desk B's is overwritten, and nothing of desk A's is written.
+        QCOMPARE(zgloszenie(), poZmianieB);
+        QCOMPARE(klientWBazie(), klientPoZmianieB);
+        QCOMPARE(f.wartosc(QStringLiteral("SELECT COUNT(*) FROM TS_Auta WHERE ID=?"), {f.wx3})
+                     .toInt(),
+                 zmiana == UsunieciePojazdu ? 0 : 1);
+        // The hand-over's list, read again by the refusal, shows the database: the booking
+        // listed while stored, with its hand-over mark.
+        if (okno != OknoPrzekazania)
+            return;
+        const bool klientJest = !klientPoZmianieB.isEmpty();
+        const QVector<lists::Klient> &klienci = l.modelKlientow()->wiersze();
+        QCOMPARE(std::any_of(klienci.cbegin(), klienci.cend(),
+                             [&](const lists::Klient &k) { return k.id == klient; }),
+                 klientJest);
+        const int wiersz = l.modelZgloszen()->wierszZgloszenia(id);
+        QCOMPARE(wiersz >= 0, klientJest && !poZmianieB.isEmpty());
+        if (wiersz >= 0)
+            QCOMPARE(l.modelZgloszen()->wiersze().at(wiersz).przekazane,
+                     zmiana == ZmianaPrzekazania);
+    }
+
     void zapisPoZmianieInnegoStanowiska_data()
     {
         QTest::addColumn<int>("przypadek");

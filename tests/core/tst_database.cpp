@@ -6,6 +6,8 @@
 #include "core/Schema.h"
 #include "core/Settings.h"
 #include "core/SqlCipherDriver.h"
+#include "load/KomorkiKalendarza.h"
+#include "maintenance/UstawieniaReguly.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -794,6 +796,83 @@ private Q_SLOTS:
         s.HasloSQL = " x";
         QVERIFY(serverConnectionText().endsWith("PWD={ x};"));
         QVERIFY(!serverConnectionTextMasked().contains("a;b"));
+    }
+
+    // Writes whose failure the operator reads as a message: with the file held by another
+    // connection's write transaction past this connection's wait, each says the file is busy in
+    // those words alone and changes nothing; any other failure keeps its heading, the engine's
+    // number and its text.
+    void zajetyPlik_data()
+    {
+        QTest::addColumn<QString>("zapis");
+        QTest::addColumn<bool>("zajety"); // else the statement fails for another reason
+        const std::pair<const char *, const char *> zapisy[] = {
+            {"pole", "a field added"},
+            {"ustawienia", "the settings saved"},
+            {"obciazenie", "a statement under the load calendar's heading"}};
+        for (const auto &[zapis, nazwa] : zapisy)
+            for (bool zajety : {true, false})
+                QTest::addRow("%s, %s", nazwa, zajety ? "file busy" : "other failure")
+                    << QString::fromLatin1(zapis) << zajety;
+    }
+    void zajetyPlik()
+    {
+        QFETCH(QString, zapis);
+        QFETCH(bool, zajety);
+        QVERIFY(env->openMainDatabase());
+        QSqlDatabase a = ConBaza();
+        QVERIFY(QSqlQuery(a).exec(QStringLiteral("PRAGMA busy_timeout = 200")));
+        const auto dniPo = [&a] {
+            QSqlQuery q(a);
+            return q.exec(QStringLiteral("SELECT DniPo FROM TS_Ustawienia")) && q.next()
+                       ? q.value(0)
+                       : QVariant();
+        };
+        const QVariant dniPrzed = dniPo();
+        const QString tabela = zajety ? QStringLiteral("TS_Ustawienia") : QStringLiteral("TS_Brak");
+        const QString drugie = QStringLiteral("stanowisko_b");
+        QSqlDatabase b;
+        if (zajety) {
+            b = TestEnvironment::drugieStanowisko(drugie);
+            QVERIFY(b.transaction());
+        } else if (zapis == "ustawienia") {
+            QVERIFY(QSqlQuery(a).exec(QStringLiteral("ALTER TABLE TS_Ustawienia RENAME TO T_U")));
+        }
+        QString tekst;    // what the operator is shown
+        QString naglowek; // the message's first line for another failure
+        if (zapis == "pole") {
+            env->host().messages.clear();
+            QVERIFY(!AddField(a, tabela, QStringLiteral("NowePole"), ColumnType::Int, 0));
+            tekst = env->host().messageTexts().join(QLatin1Char('|'));
+            naglowek = QStringLiteral("Błąd podczas generowania pola");
+        } else if (zapis == "ustawienia") {
+            maintenance::UstawieniaDoZapisu u;
+            u.DniPo = 99;
+            const maintenance::WynikZapisuUstawien w = maintenance::zapiszUstawienia(u);
+            QVERIFY(!w.ok);
+            tekst = w.blad;
+        } else {
+            QSqlQuery q(a);
+            QVERIFY(!q.exec(QStringLiteral("UPDATE %1 SET DniPo=99").arg(tabela)));
+            naglowek = QStringLiteral("Błąd podczas wyznaczania obciążenia");
+            tekst = load::tekstBleduBazy(naglowek, q.lastError());
+        }
+        if (zajety) {
+            b.rollback();
+            b = QSqlDatabase();
+            closeConnection(drugie);
+            QCOMPARE(tekst, QStringLiteral("Baza danych jest zajęta przez inne stanowisko. "
+                                           "Spróbuj ponownie później."));
+            QVERIFY(!columnsOf(a, QStringLiteral("TS_Ustawienia")).contains("NowePole"));
+            QCOMPARE(dniPo(), dniPrzed);
+        } else {
+            const QString poczatek = QStringLiteral("Numer błędu: 1") + QChar(13) +
+                                     QStringLiteral("Opis błędu: ");
+            QVERIFY2(tekst.startsWith(naglowek.isEmpty() ? poczatek
+                                                         : naglowek + QChar(13) + poczatek),
+                     qPrintable(tekst));
+            QVERIFY2(tekst.size() > naglowek.size() + poczatek.size() + 1, qPrintable(tekst));
+        }
     }
 };
 

@@ -83,6 +83,8 @@ private slots:
     void zmianaNaInnymStanowisku();
     void pokazanieBierzeZmianyInnegoStanowiska_data();
     void pokazanieBierzeZmianyInnegoStanowiska();
+    void sprawdzenieEtapowRazem_data();
+    void sprawdzenieEtapowRazem();
 };
 
 namespace
@@ -961,6 +963,58 @@ void TestPrzystanki::pokazanieBierzeZmianyInnegoStanowiska()
     for (auto i = id[etap].cbegin(); i != id[etap].cend(); ++i)
         QCOMPARE(PlanFixture::dzienna(lp, i.value()).toInt(),
                  PlanFixture::glowna(lp, i.value()).toInt());
+}
+
+void TestPrzystanki::sprawdzenieEtapowRazem_data()
+{
+    // The stages whose lists are checked together, and the stage whose numbers the main
+    // database changed after the lists were read.
+    QTest::addColumn<QList<int>>("etapy");
+    QTest::addColumn<int>("zmieniony");
+    const QList<int> zestawy[] = {{2, 4}, {1, 3}, {2, 3}, {3, 4}, {4}, {1, 3, 4}, {1, 2, 3, 4}};
+    for (const QList<int> &etapy : zestawy) {
+        QStringList nazwa;
+        for (int e : etapy)
+            nazwa << QString::number(e);
+        for (int z : etapy)
+            QTest::addRow("stages %s, stage %d changed", qPrintable(nazwa.join(' ')), z)
+                << etapy << z;
+    }
+}
+
+// The lists of some stages checked against the main database in one statement: each verdict
+// is the one of its own stage, whichever stages are left out, and no other stage gets one.
+void TestPrzystanki::sprawdzenieEtapowRazem()
+{
+    QFETCH(QList<int>, etapy);
+    QFETCH(int, zmieniony);
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const int k = PlanFixture::klient("Nowak", "Jan");
+    std::array<QVector<int>, 5> id;
+    for (int e = 1; e <= 4; ++e) {
+        for (int n = 1; n <= 3; ++n)
+            id[e] << f.stop(k, e <= 2 ? f.D : f.R, e <= 2 ? 0 : 1, e % 2 == 1 ? 1 : 2, f.kr1, n);
+    }
+    f.data(f.dD);
+    std::array<QVector<Przystanek>, 5> listy;
+    QMap<int, routes::ListaDoSprawdzenia> sprawdzane;
+    for (int e : etapy) {
+        const mainwindow::WyborPrzystankow w = routes::wyborListy(e, f.kr1, e <= 2 ? f.D : f.R);
+        QString blad;
+        QVERIFY2(routes::wczytajPrzystanki(w, &listy[e], &blad), qPrintable(blad));
+        QCOMPARE(listy[e].size(), 3);
+        sprawdzane.insert(e, {w, &listy[e]});
+    }
+    QVERIFY(zamienNumery(core::ConBaza(), zmieniony % 2 == 1 ? "Lp1" : "Lp2",
+                         {{id[zmieniony].at(1), 3}, {id[zmieniony].at(2), 2}}));
+
+    QString blad;
+    const std::optional<QMap<int, bool>> zgodne = routes::zgodneZBaza(sprawdzane, &blad);
+    QVERIFY2(zgodne.has_value(), qPrintable(blad));
+    QCOMPARE(zgodne->keys(), etapy);
+    for (int e : etapy)
+        QVERIFY2(zgodne->value(e) == (e != zmieniony), qPrintable(QString::number(e)));
 }
 
 QTEST_MAIN(TestPrzystanki)

@@ -1137,15 +1137,19 @@ void zamknijPlikZewnetrzny(const QString &connectionName)
     core::closeConnection(connectionName);
     // A reader leaves the log and the index behind; the file is the operator's, or the copy the
     // import renames away from them. A log that holds something is not ours to drop, nor the
-    // index of a log still there.
+    // index of a log that holds something: another program may be writing it. The index of an
+    // empty log, or of none, serves nobody.
+    const auto pusty = [](const QString &log) {
+        const QFileInfo f(log);
+        return !f.exists() || (!f.isSymLink() && f.size() == 0);
+    };
     const QStringList obok = utworzoneObok().take(connectionName);
     for (const QString &plik : obok) {
         const QFileInfo f(plik);
         const bool log = plik.endsWith(kPlikiObok.first());
         if (!f.exists() || f.isSymLink())
             continue;
-        if (log ? f.size() == 0
-                : !QFileInfo::exists(plik.chopped(kPlikiObok.last().size()) + kPlikiObok.first()))
+        if (pusty(log ? plik : plik.chopped(kPlikiObok.last().size()) + kPlikiObok.first()))
             QFile::remove(plik);
     }
 }

@@ -316,6 +316,43 @@ private Q_SLOTS:
         core::closeConnection(writer);
     }
 
+    // An empty log beside the file, as a program that closed it may leave: the check reads the
+    // file and leaves the folder as it found it, the log as it was and no index beside it.
+    void emptyLogBesideTheFile_data()
+    {
+        QTest::addColumn<bool>("writeAhead");
+        QTest::addColumn<Requirements>("requirements");
+        for (const auto &[name, r] : {std::pair{"archive", Requirements::Archive},
+                                      std::pair{"package", Requirements::Package},
+                                      std::pair{"main database", Requirements::Database}}) {
+            QTest::addRow("file in write-ahead mode, %s", name) << true << r;
+            QTest::addRow("file with its journal, %s", name) << false << r;
+        }
+    }
+    void emptyLogBesideTheFile()
+    {
+        QFETCH(bool, writeAhead);
+        QFETCH(Requirements, requirements);
+        const QString path = soundFile(Command::Restore);
+        QVERIFY(!path.isEmpty());
+        if (writeAhead) {
+            QVERIFY(change(path, QStringLiteral("PRAGMA journal_mode=WAL")));
+            QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
+        }
+        {
+            QFile log(path + QStringLiteral("-wal"));
+            QVERIFY(log.open(QIODevice::WriteOnly));
+        }
+        const QStringList files = QDir(env().dir()).entryList(QDir::Files);
+
+        const WynikSprawdzenia s = otworzPlikZewnetrzny(kWlasny, path, requirementsOf(requirements));
+        zamknijPlikZewnetrzny(kWlasny);
+
+        QVERIFY2(s.ok, qPrintable(s.blad));
+        QCOMPARE(QDir(env().dir()).entryList(QDir::Files), files);
+        QCOMPARE(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+    }
+
     // A sound file in write-ahead mode is taken, and its folder is left as it was: the
     // engine's log and index, made while the file is read, go with the reading.
     void writeAheadFileLeavesItsFolderAsItWas_data()

@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/Komunikat.h"
 #include "core/KrokiSilnika.h"
+#include "core/Liczniki.h"
 #include "core/PostepPracy.h"
 #include "core/Schema.h"
 
@@ -126,27 +127,38 @@ ArchiveProgress *postepKroku(ArchiveProgress *postep, qint64 wiersze, const QStr
     return postep;
 }
 
+// A row without a key gets one from the one giver of keys, never its ID and the letter: on a
+// file taken from an older copy, or renumbered, that key may have been given before, and
+// another office may hold it.
 void fillUniversalKeys(QSqlDatabase db, const QString &table, const QString &letter,
                        ArchiveProgress *postep)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT ID FROM %1 WHERE IDUni IS NULL").arg(table)))
+    if (!q.exec(QStringLiteral("SELECT ID FROM %1 WHERE IDUni IS NULL ORDER BY ID").arg(table)))
         return;
-    QList<int> ids;
+    QList<qint64> ids;
     while (q.next())
-        ids << q.value(0).toInt();
+        ids << q.value(0).toLongLong();
     q.finish();
+    if (ids.isEmpty())
+        return;
     postep = postepKroku(postep, ids.size(),
                          QStringLiteral("Nadawanie kluczy uniwersalnych w tabeli %1 - proszę "
                                         "czekać...")
                              .arg(table));
     Transaction tx(db);
+    QString blad;
+    const QStringList keys = kluczeZamiastObcych(db, table, letter, ids, &blad);
+    if (keys.isEmpty()) {
+        reportWriteFailure(blad);
+        return;
+    }
     QSqlQuery u(db);
     if (!u.prepare(QStringLiteral("UPDATE %1 SET IDUni=? WHERE ID=?").arg(table)))
         return;
     for (qsizetype i = 0; i < ids.size(); ++i) {
-        u.addBindValue(QString::number(ids.at(i)) + letter);
+        u.addBindValue(keys.at(i));
         u.addBindValue(ids.at(i));
         u.exec();
         if (postep)

@@ -311,10 +311,25 @@ qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &l
 QString kluczZamiastObcego(QSqlDatabase db, const QString &table, const QString &litera,
                            qint64 id, QString *blad)
 {
-    if (!jestSqlite(db))
-        return QString::number(id) + litera;
-    const qint64 n = nadajNumeryKluczy(db, table, litera, 1, blad);
-    return n < 0 ? QString() : QString::number(n) + litera;
+    return kluczeZamiastObcych(db, table, litera, {id}, blad).value(0);
+}
+
+QStringList kluczeZamiastObcych(QSqlDatabase db, const QString &table, const QString &litera,
+                                const QList<qint64> &ids, QString *blad)
+{
+    QStringList klucze;
+    if (ids.isEmpty())
+        return klucze;
+    qint64 n = 0;
+    if (jestSqlite(db)) {
+        n = nadajNumeryKluczy(db, table, litera, int(ids.size()), blad);
+        if (n < 0)
+            return klucze;
+    }
+    klucze.reserve(ids.size());
+    for (const qint64 id : ids)
+        klucze << QString::number(jestSqlite(db) ? n++ : id) + litera;
+    return klucze;
 }
 
 int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList columns,

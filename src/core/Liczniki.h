@@ -72,6 +72,10 @@ qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &l
 // keys are made of IDs its identity gave once, the ID followed by the letter. Empty with *blad.
 QString kluczZamiastObcego(QSqlDatabase db, const QString &table, const QString &litera,
                            qint64 id, QString *blad);
+// kluczZamiastObcego for the rows `ids` at once, their keys in the same order (the numbers of
+// one call of nadajNumeryKluczy on an SQLite file). Empty with *blad; empty without rows.
+QStringList kluczeZamiastObcych(QSqlDatabase db, const QString &table, const QString &litera,
+                                const QList<qint64> &ids, QString *blad);
 
 // Adds a row of `table` (clients, bookings) with `columns` and `values` and its key IDUni: on an
 // SQLite file under the number nadajNumeryKluczy gives, as its ID and in its key; on a server

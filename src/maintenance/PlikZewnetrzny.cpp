@@ -18,6 +18,7 @@
 #include <QSqlRecord>
 #include <QThread>
 
+#define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
@@ -289,28 +290,55 @@ QString opisTypu(core::ColumnType type, int size)
     return QString();
 }
 
-// Why a file that the engine would not open is refused. The engine's own words are English and
-// name no reason the operator could act on; the password is named only where it may be the
-// cause: a plain file is none of the password's business, and an encrypted one whose first page
-// the program's password opened is unreadable for another reason.
-QString nieczytelny(const QString &path, const QString &bladZHaslem, bool takzeBezHasla)
+// The page size of the program's encrypted files.
+constexpr int kStronaPliku = 4096;
+
+// The engine's extended code of reading the schema of the file at `path` read-only, with `key`
+// (none: a plain file) and, for an encrypted one, the program's other cipher settings (those
+// SQLCipher 3 writes) in pages of `strona` bytes; SQLITE_OK when it reads.
+int kodOdczytu(const QString &path, const QString &key, int strona)
 {
+    sqlite3 *db = nullptr;
+    int kod = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY,
+                              nullptr);
+    if (kod == SQLITE_OK && !key.isEmpty()) {
+        const QByteArray k = key.toUtf8();
+        kod = sqlite3_key(db, k.constData(), int(k.size()));
+        const QByteArray ustawienia =
+            QStringLiteral("PRAGMA cipher_compatibility = 3; PRAGMA cipher_page_size = %1;")
+                .arg(strona)
+                .toUtf8();
+        if (kod == SQLITE_OK)
+            kod = sqlite3_exec(db, ustawienia.constData(), nullptr, nullptr, nullptr);
+    }
+    if (kod == SQLITE_OK)
+        kod = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (kod != SQLITE_OK && db)
+        kod = sqlite3_extended_errcode(db);
+    sqlite3_close(db);
+    return kod;
+}
+
+// What the file at `path` shows of itself, read as the program reads it; the other page sizes
+// are tried only where the program's own read it as no database, which a wrong password does
+// as well.
+OdczytPliku czytajOdczyt(const QString &path)
+{
+    OdczytPliku o;
     QFile f(path);
-    const QByteArray naglowek = f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
-    const bool jawny = naglowek == QByteArray("SQLite format 3", 16);
-    const QString nieDaSie =
-        QStringLiteral("Plik nie daje się odczytać jako baza danych programu (program nie zna "
-                       "jego budowy albo plik jest uszkodzony).");
-    if (jawny)
-        return takzeBezHasla ? nieDaSie
-                             : QStringLiteral("Plik nie jest zabezpieczony hasłem programu, a "
-                                              "program zabezpiecza nim każdy taki plik.");
-    if (!bladZHaslem.contains(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB))))
-        return nieDaSie;
-    return takzeBezHasla ? QStringLiteral("Plik nie jest bazą danych programu albo jest "
-                                          "zabezpieczony innym hasłem.")
-                         : QStringLiteral("Plik nie jest bazą danych programu zabezpieczoną "
-                                          "jego hasłem.");
+    o.jawny = f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+    o.dziennik = QFileInfo::exists(path + kPlikiObok.first());
+    const QString key = o.jawny ? QString() : core::hasloBazy();
+    o.kodSilnika = kodOdczytu(path, key, kStronaPliku);
+    if (o.jawny || o.kodSilnika != SQLITE_NOTADB)
+        return o;
+    for (const int strona : {1024, 2048, 8192, 16384, 32768, 65536, 512}) {
+        if (kodOdczytu(path, key, strona) == SQLITE_OK) {
+            o.stronyHasla = strona;
+            break;
+        }
+    }
+    return o;
 }
 
 WynikSprawdzenia odmowa(const QString &blad, bool kluczeUni = false)
@@ -1111,20 +1139,53 @@ WynikSprawdzenia otworzPlikZewnetrzny(const QString &connectionName, const QStri
     QString blad;
     QString key = core::hasloBazy();
     bool otwarty = otworz(connectionName, path, key, &blad);
-    const QString bladZHaslem = blad;
     if (!otwarty && wymagania.takzeBezHasla) {
         key.clear();
         otwarty = otworz(connectionName, path, key, &blad);
     }
     if (!otwarty) {
+        // Read before the connection's leftovers are cleared: what the reading makes beside
+        // the file goes with them.
+        const QString powod = powodNieczytelnosci(czytajOdczyt(path), wymagania.takzeBezHasla);
         zamknijPlikZewnetrzny(connectionName);
-        return odmowa(nieczytelny(path, bladZHaslem, wymagania.takzeBezHasla));
+        return odmowa(powod);
     }
     const WynikSprawdzenia wynik =
         sprawdz(QSqlDatabase::database(connectionName, false), path, key, wymagania);
     if (!wynik.ok)
         zamknijPlikZewnetrzny(connectionName);
     return wynik;
+}
+
+QString powodNieczytelnosci(const OdczytPliku &o, bool takzeBezHasla)
+{
+    const QString nieDaSie =
+        QStringLiteral("Plik nie daje się odczytać jako baza danych programu (program nie zna "
+                       "jego budowy albo plik jest uszkodzony).");
+    if (o.jawny && !takzeBezHasla)
+        return QStringLiteral("Plik nie jest zabezpieczony hasłem programu, a program zabezpiecza "
+                              "nim każdy taki plik.");
+    // A reader of a file in write-ahead mode needs the log's index beside it, which it makes
+    // where it is missing: in a folder it may not write that fails, the file being sound.
+    const int glowny = o.kodSilnika & 0xff;
+    if (o.dziennik && (glowny == SQLITE_CANTOPEN || glowny == SQLITE_READONLY))
+        return QStringLiteral("Dziennik zapisu pliku (plik obok niego z końcówką -wal) nie daje "
+                              "się odczytać w tym folderze: program nie może w nim zapisać "
+                              "pliku, którego odczyt dziennika wymaga. Plik może być poprawny - "
+                              "skopiuj go razem z plikami obok niego do folderu z prawem zapisu "
+                              "i wskaż kopię.");
+    if (o.jawny || glowny != SQLITE_NOTADB)
+        return nieDaSie;
+    if (o.stronyHasla > 0)
+        return QStringLiteral("Plik jest zabezpieczony hasłem programu, ale zapisany stronami po "
+                              "%1 bajtów, a program czyta tylko pliki o stronach po %2 bajtów - "
+                              "nie daje się go odczytać jako bazy danych programu.")
+            .arg(o.stronyHasla)
+            .arg(kStronaPliku);
+    return takzeBezHasla ? QStringLiteral("Plik nie jest bazą danych programu albo jest "
+                                          "zabezpieczony innym hasłem.")
+                         : QStringLiteral("Plik nie jest bazą danych programu zabezpieczoną "
+                                          "jego hasłem.");
 }
 
 QString tekstOdmowy(const QString &naglowek, const WynikSprawdzenia &w)
@@ -1200,15 +1261,19 @@ void zamknijPlikZewnetrzny(const QString &connectionName)
     core::closeConnection(connectionName);
     // A reader leaves the log and the index behind; the file is the operator's, or the copy the
     // import renames away from them. A log that holds something is not ours to drop, nor the
-    // index of a log still there.
+    // index of a log that holds something: another program may be writing it. The index of an
+    // empty log, or of none, serves nobody.
+    const auto pusty = [](const QString &log) {
+        const QFileInfo f(log);
+        return !f.exists() || (!f.isSymLink() && f.size() == 0);
+    };
     const QStringList obok = utworzoneObok().take(connectionName);
     for (const QString &plik : obok) {
         const QFileInfo f(plik);
         const bool log = plik.endsWith(kPlikiObok.first());
         if (!f.exists() || f.isSymLink())
             continue;
-        if (log ? f.size() == 0
-                : !QFileInfo::exists(plik.chopped(kPlikiObok.last().size()) + kPlikiObok.first()))
+        if (pusty(log ? plik : plik.chopped(kPlikiObok.last().size()) + kPlikiObok.first()))
             QFile::remove(plik);
     }
 }

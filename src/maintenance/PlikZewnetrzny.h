@@ -79,6 +79,26 @@ inline constexpr int kPlikNieukonczony = -1;
 WynikSprawdzenia otworzPlikZewnetrzny(const QString &connectionName, const QString &path,
                                       const WymaganiaPliku &wymagania);
 
+// What the engine and the folder show of a file that the engine would not open.
+struct OdczytPliku {
+    // A plain file: its first bytes are the engine's own header.
+    bool jawny = false;
+    // The engine's extended code of reading the file's schema as the program reads it, with the
+    // program's password where the file is not plain.
+    int kodSilnika = 0;
+    // The engine's write-ahead log lies beside the file.
+    bool dziennik = false;
+    // The size of the pages in which the program's password reads the file, where those are
+    // not the program's; 0 when it reads it in none.
+    int stronyHasla = 0;
+};
+
+// Why such a file is refused, in Polish, without the file's path: the password is named only
+// where it may be the cause (an encrypted file that it reads in no page size; a plain file where
+// the command takes only protected ones), a log that cannot be read where the file lies with the
+// way out, else that the file cannot be read as the program's database.
+QString powodNieczytelnosci(const OdczytPliku &o, bool takzeBezHasla);
+
 // The message of a refused file, one for every command that takes a file from outside: the
 // command's own lines (`naglowek`), then the reason the check found.
 QString tekstOdmowy(const QString &naglowek, const WynikSprawdzenia &w);

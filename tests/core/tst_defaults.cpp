@@ -4,6 +4,7 @@
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Defaults.h"
+#include "core/Liczniki.h"
 #include "core/Schema.h"
 
 #include <QSqlQuery>
@@ -361,6 +362,67 @@ private Q_SLOTS:
         QVERIFY(AddMissingIndexes(ConBaza()));
     }
 
+    // Rows without a key in a file whose numbers of the letter reach above their IDs: by the
+    // mark beside the program, by the table's counter, by keys of other rows (one of them the
+    // ID of a keyless row followed by the letter). Each row gets a key no row holds and above
+    // every number given before, and the counter and the mark go up to it, so that no later key
+    // repeats it.
+    void keysFilledAtStartAreFresh_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("above");
+        for (const char *table : {"TS_Klienci", "TS_Zgloszenia"})
+            for (const char *above : {"mark", "counter", "keys"})
+                QTest::addRow("%s, %s", table, above)
+                    << QString::fromLatin1(table) << QString::fromLatin1(above);
+    }
+    void keysFilledAtStartAreFresh()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, above);
+        QVERIFY(env->openMainDatabase(true));
+        UstawDomyslne();
+        exec("UPDATE TS_Ustawienia SET IDUni='B'");
+        const QString column =
+            table == QLatin1String("TS_Klienci") ? QStringLiteral("Nazwisko") : QStringLiteral("Co");
+        for (int i = 1; i <= 4; ++i)
+            QVERIFY(insertRow(ConBaza(), table, {column}, {QStringLiteral("O")}) > 0);
+        if (above == QLatin1String("mark"))
+            podniesZnakKluczy(table, QStringLiteral("B"), 60);
+        else if (above == QLatin1String("counter"))
+            exec(QStringLiteral("UPDATE sqlite_sequence SET seq=50 WHERE name='%1'").arg(table));
+        else
+            for (const char *key : {"2B", "70B"})
+                QVERIFY(insertRow(ConBaza(), table, {column, "IDUni"}, {"O", key}) > 0);
+        const qint64 given = najwyzszyUzytyNumer(ConBaza(), table, QStringLiteral("B"));
+        QVERIFY(given >= 50);
+
+        UstawDomyslne();
+
+        QSqlQuery q(ConBaza());
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT IDUni) FROM %1 WHERE "
+                                      "IDUni IS NOT NULL").arg(table))
+                && q.next());
+        QCOMPARE(q.value(1).toInt(), q.value(0).toInt());
+        QVERIFY(q.exec(QStringLiteral("SELECT ID, IDUni FROM %1 WHERE ID<=4").arg(table)));
+        int filled = 0;
+        while (q.next()) {
+            const QString key = q.value(1).toString();
+            QVERIFY2(key.endsWith(QLatin1Char('B')), qPrintable(key));
+            const qint64 number = key.chopped(1).toLongLong();
+            QVERIFY2(number > given, qPrintable(QStringLiteral("ID %1: %2 after %3")
+                                                    .arg(q.value(0).toInt())
+                                                    .arg(key)
+                                                    .arg(given)));
+            QVERIFY(licznikTabeli(ConBaza(), table).value_or(0) >= number);
+            QVERIFY(znakKluczy(table, QStringLiteral("B")) >= number);
+            ++filled;
+        }
+        QCOMPARE(filled, 4);
+    }
+
+    // The keys filled take the database letter and the numbers after the highest one used, in
+    // the order of the rows' IDs; a key of another letter, and an empty one, stay as they are.
     void universalKeysUseTheDatabaseLetter()
     {
         QVERIFY(env->openMainDatabase(true));
@@ -373,12 +435,12 @@ private Q_SLOTS:
         UstawDomyslne();
         QSqlQuery q(ConBaza());
         QVERIFY(q.exec("SELECT IDUni FROM TS_Klienci WHERE ID=15") && q.next());
-        QCOMPARE(q.value(0).toString(), QStringLiteral("15B"));
+        QCOMPARE(q.value(0).toString(), QStringLiteral("30B"));
         QVERIFY(q.exec("SELECT IDUni FROM TS_Zgloszenia ORDER BY ID"));
         QStringList keys;
         while (q.next())
             keys << (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString());
-        QCOMPARE(keys, (QStringList{"7A", "", "3B"}));
+        QCOMPARE(keys, (QStringList{"7A", "", "4B"}));
     }
 };
 

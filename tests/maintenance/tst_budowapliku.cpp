@@ -8,6 +8,9 @@
 
 #include <QPushButton>
 
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
 #include <algorithm>
 
 using namespace archivetest;
@@ -542,6 +545,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("damagedSchema");
         QTest::addColumn<Requirements>("requirements");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("pageSize"); // 0: the program's
         const QString unreadable = QStringLiteral(
             "Plik nie daje się odczytać jako baza danych programu (program nie zna jego budowy "
             "albo plik jest uszkodzony).");
@@ -554,21 +558,34 @@ private Q_SLOTS:
             "plik.");
         const QString password = core::hasloBazy();
         QTest::newRow("plain, a table the engine cannot read, import")
-            << QString() << true << Requirements::Database << plainForAPackage;
+            << QString() << true << Requirements::Database << plainForAPackage << 0;
         QTest::newRow("plain, a table the engine cannot read, restore")
-            << QString() << true << Requirements::Archive << unreadable;
+            << QString() << true << Requirements::Archive << unreadable << 0;
         QTest::newRow("plain, a table the engine cannot read, merge")
-            << QString() << true << Requirements::Package << plainForAPackage;
+            << QString() << true << Requirements::Package << plainForAPackage << 0;
         QTest::newRow("protected, a table the engine cannot read, import")
-            << password << true << Requirements::Database << unreadable;
+            << password << true << Requirements::Database << unreadable << 0;
         QTest::newRow("protected, a table the engine cannot read, restore")
-            << password << true << Requirements::Archive << unreadable;
+            << password << true << Requirements::Archive << unreadable << 0;
         QTest::newRow("protected, a table the engine cannot read, merge")
-            << password << true << Requirements::Package << unreadable;
+            << password << true << Requirements::Package << unreadable << 0;
         QTest::newRow("another password, restore")
-            << QStringLiteral("inne-haslo") << false << Requirements::Archive << otherPassword;
+            << QStringLiteral("inne-haslo") << false << Requirements::Archive << otherPassword << 0;
         QTest::newRow("another password, merge")
-            << QStringLiteral("inne-haslo") << false << Requirements::Package << protectedOnly;
+            << QStringLiteral("inne-haslo") << false << Requirements::Package << protectedOnly << 0;
+        // The program's password reads it, in pages the program does not write.
+        for (const auto &[name, r] : {std::pair{"import", Requirements::Database},
+                                      std::pair{"restore", Requirements::Archive},
+                                      std::pair{"merge", Requirements::Package}})
+            for (const int pages : {1024, 8192})
+                QTest::addRow("protected, %d-byte pages, %s", pages, name)
+                    << password << false << r
+                    << QStringLiteral("Plik jest zabezpieczony hasłem programu, ale zapisany "
+                                      "stronami po %1 bajtów, a program czyta tylko pliki o "
+                                      "stronach po 4096 bajtów - nie daje się go odczytać jako "
+                                      "bazy danych programu.")
+                           .arg(pages)
+                    << pages;
     }
     void unreadableFile()
     {
@@ -576,9 +593,27 @@ private Q_SLOTS:
         QFETCH(bool, damagedSchema);
         QFETCH(Requirements, requirements);
         QFETCH(QString, reason);
+        QFETCH(int, pageSize);
         const QString path = env().path(QStringLiteral("nieczytelny.db"));
         QFile::remove(path);
-        {
+        if (pageSize) {
+            // Written by the engine itself: the program's connections write 4096-byte pages.
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                     SQLITE_OK);
+            const QByteArray k = key.toUtf8();
+            QCOMPARE(sqlite3_key(db, k.constData(), int(k.size())), SQLITE_OK);
+            const QByteArray statements =
+                QStringLiteral("PRAGMA cipher_compatibility = 3; PRAGMA cipher_page_size = %1; "
+                               "CREATE TABLE TS_Kraj (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                               "Kraj varchar (50) NULL);")
+                    .arg(pageSize)
+                    .toUtf8();
+            const int rc = sqlite3_exec(db, statements.constData(), nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            QCOMPARE(rc, SQLITE_OK);
+        } else {
             QSqlDatabase own = openOwn(kWlasny, path, key, true);
             QVERIFY(own.isOpen());
             QVERIFY(sql(QStringLiteral("CREATE TABLE TS_Kraj (ID INTEGER PRIMARY KEY "

@@ -8,6 +8,8 @@
 
 #include <QPushButton>
 
+#include <sqlcipher/sqlite3.h>
+
 using namespace archivetest;
 using namespace plikitest;
 using namespace maintenance;
@@ -314,6 +316,108 @@ private Q_SLOTS:
         QCOMPARE(s.ok, reason.isEmpty());
         QCOMPARE(QDir(env().dir()).entryList(QDir::Files), files);
         core::closeConnection(writer);
+    }
+
+    // An empty log beside the file, as a program that closed it may leave: the check reads the
+    // file and leaves the folder as it found it, the log as it was and no index beside it.
+    void emptyLogBesideTheFile_data()
+    {
+        QTest::addColumn<bool>("writeAhead");
+        QTest::addColumn<Requirements>("requirements");
+        for (const auto &[name, r] : {std::pair{"archive", Requirements::Archive},
+                                      std::pair{"package", Requirements::Package},
+                                      std::pair{"main database", Requirements::Database}}) {
+            QTest::addRow("file in write-ahead mode, %s", name) << true << r;
+            QTest::addRow("file with its journal, %s", name) << false << r;
+        }
+    }
+    void emptyLogBesideTheFile()
+    {
+        QFETCH(bool, writeAhead);
+        QFETCH(Requirements, requirements);
+        const QString path = soundFile(Command::Restore);
+        QVERIFY(!path.isEmpty());
+        if (writeAhead) {
+            QVERIFY(change(path, QStringLiteral("PRAGMA journal_mode=WAL")));
+            QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
+        }
+        {
+            QFile log(path + QStringLiteral("-wal"));
+            QVERIFY(log.open(QIODevice::WriteOnly));
+        }
+        const QStringList files = QDir(env().dir()).entryList(QDir::Files);
+
+        const WynikSprawdzenia s = otworzPlikZewnetrzny(kWlasny, path, requirementsOf(requirements));
+        zamknijPlikZewnetrzny(kWlasny);
+
+        QVERIFY2(s.ok, qPrintable(s.blad));
+        QCOMPARE(QDir(env().dir()).entryList(QDir::Files), files);
+        QCOMPARE(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+    }
+
+    // A file the engine would not open, refused for what the engine and the folder show of it:
+    // a log beside it that cannot be read in its folder (one the program may not write, which
+    // every user of the machine but its administrator meets) is said as such, with the way out;
+    // a log is no reason where the engine failed for another.
+    void reasonOfAnUnreadableFile_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("log");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<bool>("plainToo");
+        QTest::addColumn<QString>("reason");
+        const QString logHere = QStringLiteral(
+            "Dziennik zapisu pliku (plik obok niego z końcówką -wal) nie daje się odczytać w tym "
+            "folderze: program nie może w nim zapisać pliku, którego odczyt dziennika wymaga. "
+            "Plik może być poprawny - skopiuj go razem z plikami obok niego do folderu z prawem "
+            "zapisu i wskaż kopię.");
+        const QString unreadable = QStringLiteral(
+            "Plik nie daje się odczytać jako baza danych programu (program nie zna jego budowy "
+            "albo plik jest uszkodzony).");
+        const QString otherPassword = QStringLiteral(
+            "Plik nie jest bazą danych programu albo jest zabezpieczony innym hasłem.");
+        const QString protectedOnly =
+            QStringLiteral("Plik nie jest bazą danych programu zabezpieczoną jego hasłem.");
+        const QString plainForAPackage = QStringLiteral(
+            "Plik nie jest zabezpieczony hasłem programu, a program zabezpiecza nim każdy taki "
+            "plik.");
+        QTest::newRow("protected, log, cannot open")
+            << false << SQLITE_CANTOPEN << true << 0 << false << logHere;
+        QTest::newRow("plain, log, cannot open")
+            << true << SQLITE_CANTOPEN << true << 0 << true << logHere;
+        QTest::newRow("protected, log, cannot be recovered read-only")
+            << false << SQLITE_READONLY_RECOVERY << true << 0 << true << logHere;
+        QTest::newRow("protected, no log, cannot open")
+            << false << SQLITE_CANTOPEN << false << 0 << true << unreadable;
+        QTest::newRow("protected, log, damaged")
+            << false << SQLITE_CORRUPT << true << 0 << true << unreadable;
+        QTest::newRow("protected, log, another password")
+            << false << SQLITE_NOTADB << true << 0 << true << otherPassword;
+        QTest::newRow("protected, another password, protected only")
+            << false << SQLITE_NOTADB << false << 0 << false << protectedOnly;
+        QTest::newRow("plain, log, protected only")
+            << true << SQLITE_CANTOPEN << true << 0 << false << plainForAPackage;
+        QTest::newRow("protected, 2048-byte pages")
+            << false << SQLITE_NOTADB << false << 2048 << true
+            << QStringLiteral("Plik jest zabezpieczony hasłem programu, ale zapisany stronami po "
+                              "2048 bajtów, a program czyta tylko pliki o stronach po 4096 "
+                              "bajtów - nie daje się go odczytać jako bazy danych programu.");
+    }
+    void reasonOfAnUnreadableFile()
+    {
+        QFETCH(bool, plain);
+        QFETCH(int, code);
+        QFETCH(bool, log);
+        QFETCH(int, pages);
+        QFETCH(bool, plainToo);
+        QFETCH(QString, reason);
+        OdczytPliku o;
+        o.jawny = plain;
+        o.kodSilnika = code;
+        o.dziennik = log;
+        o.stronyHasla = pages;
+        QCOMPARE(powodNieczytelnosci(o, plainToo), reason);
     }
 
     // A sound file in write-ahead mode is taken, and its folder is left as it was: the

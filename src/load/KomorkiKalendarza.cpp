@@ -18,8 +18,12 @@ namespace
 
 const QChar kNowaLinia = QLatin1Char('\n');
 
+// A whole number as the engine gives it is taken straight; only another type goes through the
+// general conversion, which cost more than reading the value.
 int liczba(const QVariant &v)
 {
+    if (v.typeId() == QMetaType::LongLong)
+        return int(*static_cast<const qlonglong *>(v.constData()));
     return v.isNull() ? 0 : v.toInt();
 }
 
@@ -40,6 +44,8 @@ std::optional<qint64> calkowita(const QVariant &v)
 {
     if (v.isNull())
         return std::nullopt;
+    if (v.typeId() == QMetaType::LongLong)
+        return *static_cast<const qlonglong *>(v.constData());
     if (v.typeId() == QMetaType::Double) {
         const double d = v.toDouble();
         if (d != std::floor(d))
@@ -188,8 +194,8 @@ std::optional<QSqlError> DniKalendarza::wczytaj(QSqlDatabase db, const QStringLi
             return;
         Wiersz &w = dzien->emplace_back();
         w.id = wartosc(1).toLongLong();
-        w.tempKraj = wartosc(2).toInt();
-        w.zKraju = wartosc(3).toInt() == 1;
+        w.tempKraj = liczba(wartosc(2));
+        w.zKraju = liczba(wartosc(3)) == 1;
         w.a1 = calkowita(wartosc(4));
         w.a2 = calkowita(wartosc(5));
         w.osoby = wartosc(6).toString() == QLatin1String("O");

@@ -76,12 +76,20 @@ public:
               bool bialo = false)
     {
         m_czesc = czesc;
+        m_wydrukowany.clear();
         core::DrukujTekst(int(std::lround(x)), int(std::lround(y)), tekst, align, *this, bialo);
+        // What is printed of a text is its beginning: cut inside its first word, it says
+        // nothing a reader could go by.
+        const QString pierwsze = tekst.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+        if (!m_wydrukowany.startsWith(pierwsze) && !m_bezSlowa.contains(czesc))
+            m_bezSlowa << czesc;
     }
     // The label as it came out: its place, whether anything of it is missing, and what.
     bool caly() const { return m_bez.isEmpty() && m_skrocone.isEmpty(); }
     bool bez(const QString &czesc) const { return m_bez.contains(czesc); }
     bool skrocony(const QString &czesc) const { return m_skrocone.contains(czesc); }
+    // Some text of the part is left out or keeps less than its first word.
+    bool bezSlowa(const QString &czesc) const { return m_bezSlowa.contains(czesc); }
     NiepelnaNaklejka niepelna(int miejsce) const
     {
         NiepelnaNaklejka n{miejsce, false, m_bez, {}};
@@ -107,6 +115,7 @@ public:
     }
     void Print(const QString &text) override
     {
+        m_wydrukowany = text;
         if (m_rysuj)
             m_cel.Print(text);
     }
@@ -131,6 +140,8 @@ private:
     QPointF m_pozycja;
     QStringList m_bez;
     QStringList m_skrocone;
+    QString m_wydrukowany;
+    QStringList m_bezSlowa;
 };
 
 // The parts of the labels, as the warning names them.
@@ -276,12 +287,13 @@ void stronaBagazu(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bo
             break;
         const QStringList &e = t.tab.at(n - 1);
         const UkladBagazu u = ukladBagazu(komorkaBagazu(i - 1), obszar, wysokosc);
-        // Laid out first without drawing: a label that would lose its destination or its
-        // direction word is no use on a bag, and is left out whole.
+        // Laid out first without drawing: a label that would lose its destination, a line of
+        // it but for its first word, or its direction word is no use on a bag, and is left out
+        // whole.
         ZapisNaklejki proba(cel, false);
         if (!u.zasieg.isEmpty())
             naklejkaBagazu(cel, proba, u, e, t.firma);
-        if (u.zasieg.isEmpty() || proba.bez(kAdresDocelowy) || proba.bez(kKierunek) ||
+        if (u.zasieg.isEmpty() || proba.bezSlowa(kAdresDocelowy) || proba.bez(kKierunek) ||
             proba.skrocony(kKierunek)) {
             if (niepelne)
                 niepelne->append({i, true, {}, {}});

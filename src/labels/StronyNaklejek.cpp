@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -407,34 +406,16 @@ QList<QList<NiepelnaNaklejka>> niepelneNaklejki(const TrescNaklejek &t, const QS
     QList<QList<NiepelnaNaklejka>> out;
     const OpisRodzaju o = opisRodzaju(t.rodzaj);
     doStrony = std::min(doStrony, iloscStron(int(t.tab.size()), o.naStronie));
-    const std::unique_ptr<QPrinter> wzor =
-        printing::DokumentDrukarki::drukarka(drukarka, o.tytul, o.orientacja, o.poczatek);
-    QTemporaryDir katalog;
-    if (!wzor || od > doStrony || !katalog.isValid())
+    if (od > doStrony)
         return out;
-    // A file of the job's paper, margins and orientation: its texts are measured and bounded as
-    // on the printer.
-    QPrinter proba(QPrinter::HighResolution);
-    proba.setOutputFormat(QPrinter::PdfFormat);
-    proba.setOutputFileName(katalog.filePath(QStringLiteral("proba.pdf")));
-    proba.setPageLayout(wzor->pageLayout());
-    proba.setFullPage(wzor->fullPage());
-    QPainter p;
-    if (!p.begin(&proba))
-        return out;
-    double &z = core::state().SkalaWydruku;
-    const double zPodgladu = z;
-    z = 1.0;
-    for (int s = od; s <= doStrony; ++s) {
-        if (s > od)
-            proba.newPage();
-        core::CelPaintera cel(&p);
-        QList<NiepelnaNaklejka> niepelne;
-        rysujStrone(cel, t, s, false, &niepelne);
-        out.append(niepelne);
-    }
-    z = zPodgladu;
-    p.end();
+    int s = od;
+    printing::probaWydruku(drukarka, o.tytul, o.orientacja, o.poczatek,
+                           [&](core::CelPaintera &cel) {
+                               QList<NiepelnaNaklejka> niepelne;
+                               rysujStrone(cel, t, s, false, &niepelne);
+                               out.append(niepelne);
+                               return ++s <= doStrony;
+                           });
     return out;
 }
 

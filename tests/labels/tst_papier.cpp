@@ -10,8 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPdfWriter>
 #include <QSqlQuery>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -373,6 +375,17 @@ QString roznica(const QList<cupstest::Slowo> &a, const QList<cupstest::Slowo> &b
     return QString();
 }
 
+// The fixture's bookings by ID, as the day list takes them.
+QVector<int> idZgloszen()
+{
+    QVector<int> id;
+    QSqlQuery q(core::ConBaza());
+    if (q.exec(QStringLiteral("SELECT ID FROM TS_Zgloszenia ORDER BY ID")))
+        while (q.next())
+            id << q.value(0).toInt();
+    return id;
+}
+
 QList<cupstest::Slowo> slowaStrony(const QString &pdf, int strona)
 {
     QList<cupstest::Slowo> out;
@@ -440,11 +453,8 @@ private Q_SLOTS:
                      << QStringLiteral("(A) WA 1111");
         } else if (dokument == QLatin1String("day list")) {
             najdluzsze ? najdluzszyDzien(f) : f.pelnyDzien();
-            QVector<int> id;
-            QSqlQuery q(core::ConBaza());
-            QVERIFY(q.exec(QStringLiteral("SELECT ID FROM TS_Zgloszenia ORDER BY ID")));
-            while (q.next())
-                id << q.value(0).toInt();
+            const QVector<int> id = idZgloszen();
+            QVERIFY(!id.isEmpty());
             // As the preview lays it out when it opens and prints every page.
             printing::ListaDnia lista(id, QStringLiteral("Wyjzdy w dniu: 2026-03-02"));
             lista.podziel(kolejka);
@@ -628,11 +638,8 @@ private Q_SLOTS:
             d = std::move(lista);
         } else if (dokument == QLatin1String("day list")) {
             najdluzsze ? najdluzszyDzien(f) : f.pelnyDzien();
-            QVector<int> id;
-            QSqlQuery q(core::ConBaza());
-            QVERIFY(q.exec(QStringLiteral("SELECT ID FROM TS_Zgloszenia ORDER BY ID")));
-            while (q.next())
-                id << q.value(0).toInt();
+            const QVector<int> id = idZgloszen();
+            QVERIFY(!id.isEmpty());
             auto lista = std::make_unique<printing::ListaDnia>(
                 id, QStringLiteral("Wyjzdy w dniu: 2026-03-02"));
             strony = lista->IloscStron();
@@ -694,6 +701,60 @@ private Q_SLOTS:
                 roznica(wPodgladzie, naPapierze, QStringLiteral("on paper") + arkusz, kLuz);
             QVERIFY2(nadmiar.isEmpty(), qPrintable(nadmiar));
         }
+    }
+
+    // The preview lays a list out on the paper of its printer: the one it opens with and each
+    // one chosen in the window. Its sheets are those the list takes on that paper, the job
+    // prints them, and the operator is told before the job when that paper is too small.
+    void drukarkaPodgladu_data()
+    {
+        QTest::addColumn<QString>("pierwsza");
+        QTest::addColumn<QString>("wybrana");
+        QTest::newRow("A4 to A5") << kMarginesy << QStringLiteral("A5");
+        QTest::newRow("A5 to A4") << QStringLiteral("A5") << kMarginesy;
+        QTest::newRow("A4 to the label printer") << kMarginesy << QStringLiteral("Etykieta");
+    }
+    void drukarkaPodgladu()
+    {
+        QFETCH(QString, pierwsza);
+        QFETCH(QString, wybrana);
+        if (!cupstest::dostepny())
+            QSKIP("no test print scheduler (scripts/test starts one)");
+        Fixture f;
+        najdluzszyDzien(f, 9);
+        const QVector<int> id = idZgloszen();
+        const QString naglowek = QStringLiteral("Wyjzdy w dniu: 2026-03-02");
+        const auto arkusze = [&](const QString &kolejka) {
+            printing::ListaDnia l(id, naglowek);
+            l.podziel(kolejka);
+            return l.IloscStron();
+        };
+        const int naWybranej = arkusze(wybrana);
+        QVERIFY2(naWybranej != arkusze(pierwsza), qPrintable(QString::number(naWybranej)));
+
+        mainwindow::mainState().DrukarkaDomyslna1 = pierwsza;
+        printing::ListaDnia lista(id, naglowek);
+        printing::PodgladWydruku o(lista);
+        QCOMPARE(o.IloscStron(), arkusze(pierwsza));
+        o.SSCommand2_Click();
+        f.env.host().printerAnswers.enqueue({true, wybrana});
+        o.SSCommand12_Click();
+        QCOMPARE(o.drukarka(), wybrana);
+        QCOMPARE(o.IloscStron(), naWybranej);
+        QCOMPARE(o.NrStrony(), 2);
+        QCOMPARE(o.Label1->text(), QStringLiteral("2/%1").arg(naWybranej));
+        QVERIFY(o.SSCommand1->isEnabled());
+        QVERIFY(o.SSCommand2->isEnabled());
+
+        const int przed = cupstest::ostatnieZadanie();
+        o.SSCommand4_Click();
+        const auto zadania = cupstest::zadaniaPo(przed);
+        QCOMPARE(zadania.size(), 1);
+        QCOMPARE(zadania.first().kolejka, wybrana);
+        QCOMPARE(cupstest::liczbaStron(zadania.first().plik), naWybranej);
+        const QString mowa = printingtest::opisMalegoPapieru(
+            zadania.first().plik, f.env.host().messages, wybrana, QStringLiteral("listę zgłoszeń"));
+        QVERIFY2(mowa.isEmpty(), qPrintable(mowa));
     }
 
     // A long name on a label never runs under the vehicle's plate or out of its cell, on a

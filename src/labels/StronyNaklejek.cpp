@@ -80,7 +80,7 @@ public:
         // What is printed of a text is its beginning: cut inside its first word, it says
         // nothing a reader could go by.
         const QString pierwsze = tekst.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
-        if (!m_wydrukowany.startsWith(pierwsze) && !m_bezSlowa.contains(czesc))
+        if (!m_wydrukowany.trimmed().startsWith(pierwsze) && !m_bezSlowa.contains(czesc))
             m_bezSlowa << czesc;
     }
     // The label as it came out: its place, whether anything of it is missing, and what.

@@ -757,6 +757,24 @@ private Q_SLOTS:
         QVERIFY2(mowa.isEmpty(), qPrintable(mowa));
     }
 
+    // Blanks before a luggage label's destination lines take nothing of them: the label is
+    // printed whole.
+    void odstepyPrzedAdresem()
+    {
+        TrescNaklejek t = pelnyArkusz(Rodzaj::Bagaz);
+        for (QStringList &e : t.tab) {
+            e[6] = QStringLiteral("  ") + e[6];
+            e[7] = QStringLiteral(" ") + e[7];
+        }
+        QTemporaryDir dir;
+        QList<NiepelnaNaklejka> niepelne;
+        const QString pdf = printingtest::wPdf(
+            [&](int s, core::CelPaintera &cel) { rysujStrone(cel, t, s, false, &niepelne); },
+            {1}, dir.filePath(QStringLiteral("o.pdf")));
+        QCOMPARE(niepelne.size(), 0);
+        QCOMPARE(tekstStrony(pdf, 1).count(QStringLiteral("Germany")), 21);
+    }
+
     // A long name on a label never runs under the vehicle's plate or out of its cell, on a
     // sheet drawn without any printer's margins: it is shrunk or cut at the plate.
     void dlugieNazwisko_data()

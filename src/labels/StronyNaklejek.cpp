@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -76,12 +75,20 @@ public:
               bool bialo = false)
     {
         m_czesc = czesc;
+        m_wydrukowany.clear();
         core::DrukujTekst(int(std::lround(x)), int(std::lround(y)), tekst, align, *this, bialo);
+        // What is printed of a text is its beginning: cut inside its first word, it says
+        // nothing a reader could go by.
+        const QString pierwsze = tekst.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+        if (!m_wydrukowany.trimmed().startsWith(pierwsze) && !m_bezSlowa.contains(czesc))
+            m_bezSlowa << czesc;
     }
     // The label as it came out: its place, whether anything of it is missing, and what.
     bool caly() const { return m_bez.isEmpty() && m_skrocone.isEmpty(); }
     bool bez(const QString &czesc) const { return m_bez.contains(czesc); }
     bool skrocony(const QString &czesc) const { return m_skrocone.contains(czesc); }
+    // Some text of the part is left out or keeps less than its first word.
+    bool bezSlowa(const QString &czesc) const { return m_bezSlowa.contains(czesc); }
     NiepelnaNaklejka niepelna(int miejsce) const
     {
         NiepelnaNaklejka n{miejsce, false, m_bez, {}};
@@ -107,6 +114,7 @@ public:
     }
     void Print(const QString &text) override
     {
+        m_wydrukowany = text;
         if (m_rysuj)
             m_cel.Print(text);
     }
@@ -131,6 +139,8 @@ private:
     QPointF m_pozycja;
     QStringList m_bez;
     QStringList m_skrocone;
+    QString m_wydrukowany;
+    QStringList m_bezSlowa;
 };
 
 // The parts of the labels, as the warning names them.
@@ -276,12 +286,13 @@ void stronaBagazu(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bo
             break;
         const QStringList &e = t.tab.at(n - 1);
         const UkladBagazu u = ukladBagazu(komorkaBagazu(i - 1), obszar, wysokosc);
-        // Laid out first without drawing: a label that would lose its destination or its
-        // direction word is no use on a bag, and is left out whole.
+        // Laid out first without drawing: a label that would lose its destination, a line of
+        // it but for its first word, or its direction word is no use on a bag, and is left out
+        // whole.
         ZapisNaklejki proba(cel, false);
         if (!u.zasieg.isEmpty())
             naklejkaBagazu(cel, proba, u, e, t.firma);
-        if (u.zasieg.isEmpty() || proba.bez(kAdresDocelowy) || proba.bez(kKierunek) ||
+        if (u.zasieg.isEmpty() || proba.bezSlowa(kAdresDocelowy) || proba.bez(kKierunek) ||
             proba.skrocony(kKierunek)) {
             if (niepelne)
                 niepelne->append({i, true, {}, {}});
@@ -395,34 +406,16 @@ QList<QList<NiepelnaNaklejka>> niepelneNaklejki(const TrescNaklejek &t, const QS
     QList<QList<NiepelnaNaklejka>> out;
     const OpisRodzaju o = opisRodzaju(t.rodzaj);
     doStrony = std::min(doStrony, iloscStron(int(t.tab.size()), o.naStronie));
-    const std::unique_ptr<QPrinter> wzor =
-        printing::DokumentDrukarki::drukarka(drukarka, o.tytul, o.orientacja, o.poczatek);
-    QTemporaryDir katalog;
-    if (!wzor || od > doStrony || !katalog.isValid())
+    if (od > doStrony)
         return out;
-    // A file of the job's paper, margins and orientation: its texts are measured and bounded as
-    // on the printer.
-    QPrinter proba(QPrinter::HighResolution);
-    proba.setOutputFormat(QPrinter::PdfFormat);
-    proba.setOutputFileName(katalog.filePath(QStringLiteral("proba.pdf")));
-    proba.setPageLayout(wzor->pageLayout());
-    proba.setFullPage(wzor->fullPage());
-    QPainter p;
-    if (!p.begin(&proba))
-        return out;
-    double &z = core::state().SkalaWydruku;
-    const double zPodgladu = z;
-    z = 1.0;
-    for (int s = od; s <= doStrony; ++s) {
-        if (s > od)
-            proba.newPage();
-        core::CelPaintera cel(&p);
-        QList<NiepelnaNaklejka> niepelne;
-        rysujStrone(cel, t, s, false, &niepelne);
-        out.append(niepelne);
-    }
-    z = zPodgladu;
-    p.end();
+    int s = od;
+    printing::probaWydruku(drukarka, o.tytul, o.orientacja, o.poczatek,
+                           [&](core::CelPaintera &cel) {
+                               QList<NiepelnaNaklejka> niepelne;
+                               rysujStrone(cel, t, s, false, &niepelne);
+                               out.append(niepelne);
+                               return ++s <= doStrony;
+                           });
     return out;
 }
 

@@ -101,8 +101,9 @@ struct NiepelnaNaklejka {
 
 // Draws page `strona` (from 1) of the labels on the target at the zoom, with the preview's
 // dotted grey cutting grid when `siatka` is set. Labels beyond the table leave their cells
-// empty. A luggage label that would lose its destination or its direction word is left out
-// altogether, its cell empty. `niepelne` takes the labels that are not whole.
+// empty. A luggage label that would lose its destination (or keep of a line of it less than
+// its first word) or its direction word is left out altogether, its cell empty. `niepelne`
+// takes the labels that are not whole.
 void rysujStrone(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool siatka,
                  QList<NiepelnaNaklejka> *niepelne = nullptr);
 

@@ -1,10 +1,13 @@
 #include "printing/DokumentDrukarki.h"
 
+#include "core/CoreState.h"
+#include "core/DrukujTekst.h"
 #include "core/PapierDrukarki.h"
 
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 
 namespace printing
 {
@@ -70,6 +73,39 @@ bool DokumentDrukarki::zakoncz(QString *error)
     else if (error)
         *error = QStringLiteral("Drukarka %1 nie przyjęła wydruku.").arg(m_nazwa);
     return ok;
+}
+
+bool probaWydruku(const QString &nazwa, const QString &tytul,
+                  QPageLayout::Orientation orientacja, DokumentDrukarki::Poczatek poczatek,
+                  const std::function<bool(core::CelPaintera &)> &strona)
+{
+    const std::unique_ptr<QPrinter> wzor =
+        nazwa.isEmpty() ? nullptr
+                        : DokumentDrukarki::drukarka(nazwa, tytul, orientacja, poczatek);
+    QTemporaryDir katalog;
+    if (!wzor || !katalog.isValid())
+        return false;
+    QPrinter proba(QPrinter::HighResolution);
+    proba.setOutputFormat(QPrinter::PdfFormat);
+    proba.setOutputFileName(katalog.filePath(QStringLiteral("proba.pdf")));
+    proba.setPageLayout(wzor->pageLayout());
+    proba.setFullPage(wzor->fullPage());
+    QPainter p;
+    if (!p.begin(&proba))
+        return false;
+    double &z = core::state().SkalaWydruku;
+    const double zPodgladu = z;
+    z = 1.0;
+    for (bool pierwsza = true;; pierwsza = false) {
+        if (!pierwsza)
+            proba.newPage();
+        core::CelPaintera cel(&p);
+        if (!strona(cel))
+            break;
+    }
+    z = zPodgladu;
+    p.end();
+    return true;
 }
 
 } // namespace printing

@@ -4,9 +4,15 @@
 #include <QPainter>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
+
+namespace core
+{
+class CelPaintera;
+}
 
 namespace printing
 {
@@ -59,5 +65,14 @@ private:
     QPainter m_painter;
     int m_zadania = 0;
 };
+
+// Pages drawn beforehand as a job of such a document draws them on the printer `nazwa`, but on a
+// file of the job's paper, margins and orientation, at zoom 1 (the preview's zoom comes back
+// afterwards): its texts are measured and bounded as on that printer. `strona` draws one page
+// on a fresh one each time, for as long as it returns true. False, with nothing drawn, when
+// there is no such printer or no file to draw on.
+bool probaWydruku(const QString &nazwa, const QString &tytul,
+                  QPageLayout::Orientation orientacja, DokumentDrukarki::Poczatek poczatek,
+                  const std::function<bool(core::CelPaintera &)> &strona);
 
 } // namespace printing

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryDir>
 #include <QVector>
 
 #include <algorithm>
@@ -172,44 +171,22 @@ PodzialStron podzialNaDrukarce(
     const QString &drukarka, int strony,
     const std::function<UlozenieArkusza(core::CelPaintera &, const Arkusz &)> &uloz)
 {
-    const std::unique_ptr<QPrinter> wzor =
-        drukarka.isEmpty() ? nullptr
-                           : DokumentDrukarki::drukarka(drukarka, QString(), QPageLayout::Portrait,
-                                                        DokumentDrukarki::Poczatek::ObszarWydruku);
-    QTemporaryDir katalog;
-    if (!wzor || strony <= 0 || !katalog.isValid())
+    if (strony <= 0)
         return PodzialStron(strony);
-    QPrinter proba(QPrinter::HighResolution);
-    proba.setOutputFormat(QPrinter::PdfFormat);
-    proba.setOutputFileName(katalog.filePath(QStringLiteral("proba.pdf")));
-    proba.setPageLayout(wzor->pageLayout());
-    proba.setFullPage(wzor->fullPage());
-    QPainter p;
-    if (!p.begin(&proba))
-        return PodzialStron(strony);
-    // Laid out as the job draws it: at zoom 1.
-    double &z = core::state().SkalaWydruku;
-    const double zPodgladu = z;
-    z = 1.0;
     PodzialStron podzial;
-    bool pierwszy = true;
-    for (int s = 1; s <= strony; ++s) {
-        for (int od = 0;;) {
-            if (!pierwszy)
-                proba.newPage();
-            pierwszy = false;
-            core::CelPaintera cel(&p);
-            const UlozenieArkusza u = uloz(cel, Arkusz{s, od, -1});
+    Arkusz nastepny{1, 0, -1};
+    const bool wydrukowano = probaWydruku(
+        drukarka, QString(), QPageLayout::Portrait, DokumentDrukarki::Poczatek::ObszarWydruku,
+        [&](core::CelPaintera &cel) {
+            const Arkusz a = nastepny;
+            const UlozenieArkusza u = uloz(cel, a);
             podzial.nieczytelne = podzial.nieczytelne || !u.czytelne;
-            podzial.dodaj(Arkusz{s, od, u.koniec ? -1 : u.ile});
-            if (u.koniec || u.ile <= 0)
-                break;
-            od += u.ile;
-        }
-    }
-    z = zPodgladu;
-    p.end();
-    return podzial;
+            podzial.dodaj(Arkusz{a.strona, a.od, u.koniec ? -1 : u.ile});
+            nastepny = u.koniec || u.ile <= 0 ? Arkusz{a.strona + 1, 0, -1}
+                                              : Arkusz{a.strona, a.od + u.ile, -1};
+            return nastepny.strona <= strony;
+        });
+    return wydrukowano ? podzial : PodzialStron(strony);
 }
 
 QString komunikatMalegoPapieru(const QString &dokument, const QString &drukarka)

@@ -331,7 +331,6 @@ void DrukListaWyjazd(mainwindow::OknoGlowne &okno)
         id << z.id;
     ListaDnia lista(std::move(id), naglowekListyDnia(mainwindow::mainState().TrybDopisani,
                                                      l->XPText10->text(), l->XPText14->text()));
-    lista.podziel(drukarkaTypu(lista.typDrukarki()));
     PodgladWydruku podglad(lista, &okno);
     podglad.setObjectName(QStringLiteral("DrukListaWyjazd"));
     core::dialogHost().showDialog(podglad);

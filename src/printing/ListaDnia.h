@@ -34,6 +34,7 @@ public:
     void PDT(int Rec, core::CelPaintera &podglad) override;
     bool PDT(int Rec, DokumentDrukarki &drukarka, bool samaStrona, QString *blad) override;
 
+    void naDrukarce(const QString &drukarka) override { podziel(drukarka); }
     void przedDrukiem(const QString &drukarka, int od, int doStrony) override;
     // Lays the pages out on the paper of printer `drukarka`; until then, and without the
     // printer, each page is one sheet.

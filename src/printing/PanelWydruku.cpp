@@ -44,9 +44,9 @@ public:
     DokumentListy(const ParametryListy &p, const PlanStron &plan)
         : m_lista(p, plan, ListaPrzewozowa::Styl::Podglad)
     {
-        m_lista.podziel(drukarkaTypu(typDrukarki()));
     }
     int IloscStron() const override { return m_lista.iloscStron(); }
+    void naDrukarce(const QString &drukarka) override { m_lista.podziel(drukarka); }
     void przedDrukiem(const QString &drukarka, int, int) override
     {
         if (m_lista.podzial().nieczytelne)

@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace printing
@@ -139,11 +140,8 @@ PodgladWydruku::PodgladWydruku(DokumentPodgladu &dokument, QWidget *parent)
     m_drukarka = drukarkaTypu(m_dokument.typDrukarki());
     ustawStrone();
     core::state().SkalaWydruku = 1.0;
-    m_iloscStron = qMax(0, m_dokument.IloscStron());
     m_nrStrony = 1;
-    etykieta();
-    SSCommand1->setEnabled(false);
-    SSCommand2->setEnabled(m_iloscStron > 1);
+    ustawStrony();
     resize(1000, 750);
     zmienRozmiar();
     rysuj();
@@ -177,6 +175,16 @@ void PodgladWydruku::ustawStrone()
 {
     m_stronaZadania = stronaPodgladu(m_drukarka, m_dokument);
     m_strona = m_stronaZadania.papier;
+}
+
+void PodgladWydruku::ustawStrony()
+{
+    m_dokument.naDrukarce(m_drukarka);
+    m_iloscStron = qMax(0, m_dokument.IloscStron());
+    m_nrStrony = std::clamp(m_nrStrony, 1, qMax(1, m_iloscStron));
+    SSCommand1->setEnabled(m_nrStrony > 1);
+    SSCommand2->setEnabled(m_nrStrony < m_iloscStron);
+    etykieta();
 }
 
 void PodgladWydruku::etykieta()
@@ -356,9 +364,10 @@ void PodgladWydruku::SSCommand12_Click()
     const QString nowa = drukarkaWUzyciu(
         WybranaDrukarka == core::kDomyslnaDrukarkaWpis ? QString() : WybranaDrukarka);
     m_drukarka = nowa;
-    // Another printer may have other paper and reach: the page as it prints there.
+    // Another printer may have other paper and reach: the pages as they print there.
     const QSizeF strona = m_strona;
     ustawStrone();
+    ustawStrony();
     if (strona != m_strona)
         zmienRozmiar();
     rysuj();

@@ -41,6 +41,9 @@ public:
     {
         return QStringLiteral("%1/%2").arg(nrStrony).arg(iloscStron);
     }
+    // Lays the pages out on the paper of the printer `drukarka`, which the window prints on
+    // from now (the one it opens with, then each one chosen in it): the page count may change.
+    virtual void naDrukarce(const QString &drukarka) { Q_UNUSED(drukarka); }
     // Before pages od to doStrony go to the printer: what the operator must hear first.
     virtual void przedDrukiem(const QString &drukarka, int od, int doStrony)
     {
@@ -74,7 +77,8 @@ class PodgladWydruku : public QDialog
 {
     Q_OBJECT
 public:
-    // Sets the zoom to 1.0, takes the document's printer, sizes the surface and draws page 1.
+    // Sets the zoom to 1.0, takes the document's printer and lays the document out on its
+    // paper, sizes the surface and draws page 1.
     explicit PodgladWydruku(DokumentPodgladu &dokument, QWidget *parent = nullptr);
     ~PodgladWydruku() override;
 
@@ -116,6 +120,9 @@ private:
     void zmienRozmiar();
     void przesun();
     void etykieta();
+    // The page count of the document laid out for the window's printer, the page shown within
+    // it, and the page buttons for both.
+    void ustawStrony();
     void drukuj(int od, int doStrony, bool samaStrona);
     // Where the job lays its pages on the printer's paper, the paper in the document's
     // orientation (stronaPodgladu).

@@ -10,8 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPdfWriter>
 #include <QSqlQuery>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -103,6 +105,9 @@ const QList<Kolejka> &kolejki()
         {QStringLiteral("A5"), QSizeF(420, 595), QMarginsF(12, 12, 12, 12)},
         // Its jobs are landscape unless they ask for portrait.
         {QStringLiteral("Poziome"), a4, QMarginsF(10, 16, 12, 14)},
+        // A 4 x 6 in label printer that prints to the paper's edges.
+        {QStringLiteral("Etykieta"), QSizeF(288, 432), QMarginsF(0, 0, 0, 0)},
+        {QStringLiteral("Waskie"), a4, QMarginsF(1, 1, 1, 1)},
     };
     return k;
 }
@@ -189,8 +194,8 @@ TrescNaklejek najdluzszyArkusz(Rodzaj r)
 }
 
 // A day of the first vehicle like pelnyDzien's, with every text of its bookings and client as
-// long as the windows let it be.
-void najdluzszyDzien(Fixture &f)
+// long as the windows let it be, `osob` passenger bookings on each stage.
+void najdluzszyDzien(Fixture &f, int osob = 1)
 {
     const int kl = f.klient(kImie, kNazwisko, kTelefon, kTelefon);
     const QString telefonAdresu = QStringLiteral("+48 22 123 45 67 w.89");
@@ -220,9 +225,12 @@ void najdluzszyDzien(Fixture &f)
             w.insert(n + QStringLiteral("Telefon1"), telefonAdresu);
             w.insert(n + QStringLiteral("Telefon2"), telefonAdresu);
         }
-        f.zgloszenie(w);
+        for (int n = 1; n <= osob; ++n) {
+            w.insert(zbiorka ? "Lp1" : "Lp2", n);
+            f.zgloszenie(w);
+        }
         w.insert({{"Co", "P"},
-                  {zbiorka ? "Lp1" : "Lp2", 2},
+                  {zbiorka ? "Lp1" : "Lp2", osob + 1},
                   {"Ilosc", 3},
                   {"IloscDB", 1},
                   {"NrZP", "K-17/2026/X"},
@@ -296,16 +304,19 @@ QStringList niepelneNaStronie(const QString &pdf, const TrescNaklejek &t, int ko
     }
     return out;
 }
-// The passenger list of the fixture's first vehicle as its preview shows and prints it.
+// The passenger list of the fixture's first vehicle as its preview shows and prints it, laid
+// out on the sheets of the queue's paper.
 class PodgladListy : public printing::DokumentPodgladu
 {
 public:
-    PodgladListy()
+    explicit PodgladListy(const QString &kolejka)
         : m_lista(printingtest::Fixture::parametry(),
                   printing::ObliczPlanStron(printingtest::Fixture::parametry(), false))
     {
+        m_lista.podziel(kolejka);
     }
-    int IloscStron() const override { return m_lista.plan().StronyRazem; }
+    int IloscStron() const override { return m_lista.iloscStron(); }
+    int stronyPlanu() const { return m_lista.plan().StronyRazem; }
     int dodatekPionowy() const override { return 1250; }
     QString tytul() const override { return QStringLiteral("Lista przewozowa"); }
     void PDT(int Rec, core::CelPaintera &podglad) override { m_lista.PDT(Rec, podglad); }
@@ -321,7 +332,7 @@ private:
     printing::ListaPrzewozowa m_lista;
 };
 
-// Page 1 of a document as its preview shows it for the queue, drawn on a PDF file of the
+// Every page of a document as its preview shows it for the queue, drawn on a PDF file of the
 // queue's paper (in the document's orientation) at the printer's resolution.
 QString podgladWPdf(printing::DokumentPodgladu &d, const QString &kolejka, const QString &plik)
 {
@@ -333,7 +344,11 @@ QString podgladWPdf(printing::DokumentPodgladu &d, const QString &kolejka, const
                                 d.orientacja(), QMarginsF()));
     w.setResolution(1200);
     QPainter p(&w);
-    printing::rysujPodglad(d, 1, s, p);
+    for (int strona = 1; strona <= d.IloscStron(); ++strona) {
+        if (strona > 1)
+            w.newPage();
+        printing::rysujPodglad(d, strona, s, p);
+    }
     p.end();
     return plik;
 }
@@ -360,6 +375,17 @@ QString roznica(const QList<cupstest::Slowo> &a, const QList<cupstest::Slowo> &b
     return QString();
 }
 
+// The fixture's bookings by ID, as the day list takes them.
+QVector<int> idZgloszen()
+{
+    QVector<int> id;
+    QSqlQuery q(core::ConBaza());
+    if (q.exec(QStringLiteral("SELECT ID FROM TS_Zgloszenia ORDER BY ID")))
+        while (q.next())
+            id << q.value(0).toInt();
+    return id;
+}
+
 QList<cupstest::Slowo> slowaStrony(const QString &pdf, int strona)
 {
     QList<cupstest::Slowo> out;
@@ -370,8 +396,9 @@ QList<cupstest::Slowo> slowaStrony(const QString &pdf, int strona)
 }
 } // namespace
 
-// Every document on paper of every kind of printer: a raw queue, A4 ones with small and with
-// large, uneven margins, Letter and A5 ones, and one whose jobs are landscape unless they ask;
+// Every document on paper of every kind of printer: a raw queue, A4 ones with small, with
+// large, uneven and with 1 point margins, Letter and A5 ones, a 4 x 6 in label printer, and one
+// whose jobs are landscape unless they ask;
 // with everyday texts and with the longest ones the windows accept. Every page is laid out on
 // the queue's own paper, every word lies inside the part its printer reaches as the page lies,
 // each job asks for the orientation of its document, every label is whole or named in the
@@ -382,9 +409,9 @@ class PapierTest : public QObject
     Q_OBJECT
 
 private:
-    // Every document on every queue, with everyday texts and with the longest ones (only the
-    // luggage labels' longest when `bagazeNajdluzsze`).
-    static void dokumentyNaKolejkach(bool bagazeNajdluzsze)
+    // Every document on every queue, with everyday texts and with the longest ones (none of
+    // the parcel labels' longest unless `paczkiNajdluzsze`).
+    static void dokumentyNaKolejkach(bool paczkiNajdluzsze)
     {
         QTest::addColumn<QString>("kolejka");
         QTest::addColumn<QString>("dokument");
@@ -392,7 +419,7 @@ private:
         for (const Kolejka &k : kolejki())
             for (const char *d : {"passenger list", "day list", "parcel labels", "luggage labels"})
                 for (const bool n : {false, true})
-                    if (!n || !bagazeNajdluzsze || QLatin1String(d) == QLatin1String("luggage labels"))
+                    if (!n || paczkiNajdluzsze || QLatin1String(d) != QLatin1String("parcel labels"))
                         QTest::newRow(qPrintable(k.nazwa + QStringLiteral(": ") +
                                                  QLatin1String(d) +
                                                  (n ? QStringLiteral(", longest texts")
@@ -403,7 +430,7 @@ private:
 private Q_SLOTS:
     void init() { core::state().SkalaWydruku = 1.0; }
 
-    void wZasiegu_data() { dokumentyNaKolejkach(false); }
+    void wZasiegu_data() { dokumentyNaKolejkach(true); }
     void wZasiegu()
     {
         QFETCH(QString, kolejka);
@@ -426,18 +453,18 @@ private Q_SLOTS:
                      << QStringLiteral("(A) WA 1111");
         } else if (dokument == QLatin1String("day list")) {
             najdluzsze ? najdluzszyDzien(f) : f.pelnyDzien();
-            QVector<int> id;
-            QSqlQuery q(core::ConBaza());
-            QVERIFY(q.exec(QStringLiteral("SELECT ID FROM TS_Zgloszenia ORDER BY ID")));
-            while (q.next())
-                id << q.value(0).toInt();
+            const QVector<int> id = idZgloszen();
+            QVERIFY(!id.isEmpty());
+            // As the preview lays it out when it opens and prints every page.
             printing::ListaDnia lista(id, QStringLiteral("Wyjzdy w dniu: 2026-03-02"));
+            lista.podziel(kolejka);
+            lista.przedDrukiem(kolejka, 1, lista.IloscStron());
             printing::DokumentDrukarki d(kolejka, lista.tytul());
             QString blad;
             for (int s = 1; s <= lista.IloscStron(); ++s)
                 QVERIFY2(lista.PDT(s, d, false, &blad), qPrintable(blad));
-            wymagane << QStringLiteral("Przewozy Nowak Sp. z o.o.")
-                     << QStringLiteral("Wyjazd: 2026-03-02")
+            // A sheet may hold only the return's rows, with their own day.
+            wymagane << QStringLiteral("Przewozy Nowak Sp. z o.o.") << QStringLiteral("Wyjazd: ")
                      << QStringLiteral("Wyjzdy w dniu: 2026-03-02");
         } else {
             const Rodzaj r = paczki ? Rodzaj::Paczki : Rodzaj::Bagaz;
@@ -562,7 +589,12 @@ private Q_SLOTS:
             if (!najdluzsze && (kolejka == kMarginesy || kolejka == QLatin1String("Omega")))
                 QVERIFY(komunikaty.isEmpty());
         } else {
-            QVERIFY(komunikaty.isEmpty());
+            // A list is told of only where its paper makes some word smaller than readable.
+            const QString mowa = printingtest::opisMalegoPapieru(
+                pdf, komunikaty, kolejka,
+                dokument == QLatin1String("day list") ? QStringLiteral("listę zgłoszeń")
+                                                      : QStringLiteral("listę przewozową"));
+            QVERIFY2(mowa.isEmpty(), qPrintable(mowa));
         }
         // No text over another, whatever the texts' length.
         const QStringList nakladanie = cupstest::nakladajaceSie(cupstest::slowa(pdf));
@@ -583,10 +615,11 @@ private Q_SLOTS:
         }
     }
 
-    // The preview shows the paper: on every queue, every word of a document's page lies on the
-    // preview's page where the job puts it on paper, and the preview shows no word the job
-    // does not print.
-    void podgladJakWydruk_data() { dokumentyNaKolejkach(true); }
+    // The preview shows the paper: on every queue, every word of each sheet of a document lies
+    // on the preview's page of that sheet where the job puts it on paper, and the preview shows
+    // no word the job does not print; a list whose rows go on over further sheets of a small
+    // paper is shown sheet by sheet as it prints.
+    void podgladJakWydruk_data() { dokumentyNaKolejkach(false); }
     void podgladJakWydruk()
     {
         QFETCH(QString, kolejka);
@@ -596,18 +629,22 @@ private Q_SLOTS:
             QSKIP("no test print scheduler (scripts/test starts one)");
         Fixture f;
         std::unique_ptr<printing::DokumentPodgladu> d;
+        int strony = 0; // the pages of the list's plan, before it is laid out on sheets
         if (dokument == QLatin1String("passenger list")) {
-            f.pelnyDzien();
-            d = std::make_unique<PodgladListy>();
+            // Pages of ten bookings: on small paper they take more than a sheet each.
+            najdluzsze ? najdluzszyDzien(f, 9) : f.pelnyDzien();
+            auto lista = std::make_unique<PodgladListy>(kolejka);
+            strony = lista->stronyPlanu();
+            d = std::move(lista);
         } else if (dokument == QLatin1String("day list")) {
-            f.pelnyDzien();
-            QVector<int> id;
-            QSqlQuery q(core::ConBaza());
-            QVERIFY(q.exec(QStringLiteral("SELECT ID FROM TS_Zgloszenia ORDER BY ID")));
-            while (q.next())
-                id << q.value(0).toInt();
-            d = std::make_unique<printing::ListaDnia>(
+            najdluzsze ? najdluzszyDzien(f) : f.pelnyDzien();
+            const QVector<int> id = idZgloszen();
+            QVERIFY(!id.isEmpty());
+            auto lista = std::make_unique<printing::ListaDnia>(
                 id, QStringLiteral("Wyjzdy w dniu: 2026-03-02"));
+            strony = lista->IloscStron();
+            lista->podziel(kolejka);
+            d = std::move(lista);
         } else {
             const Rodzaj r =
                 dokument == QLatin1String("parcel labels") ? Rodzaj::Paczki : Rodzaj::Bagaz;
@@ -619,17 +656,27 @@ private Q_SLOTS:
         {
             printing::DokumentDrukarki job(kolejka, d->tytul(), d->orientacja(), d->poczatek());
             QString blad;
-            QVERIFY2(d->PDT(1, job, true, &blad), qPrintable(blad));
+            for (int s = 1; s <= d->IloscStron(); ++s)
+                QVERIFY2(d->PDT(s, job, s == d->IloscStron(), &blad), qPrintable(blad));
         }
         const auto zadania = cupstest::zadaniaPo(przed);
         QCOMPARE(zadania.size(), 1);
+        const QString wydruk = zadania.first().plik;
         const QString podglad = podgladWPdf(*d, kolejka, f.env.path(QStringLiteral("p.pdf")));
         printingtest::zachowajStrone(podglad, QStringLiteral("podglad-%1-%2%3.pdf")
                                                   .arg(kolejka, dokument,
                                                        najdluzsze ? QStringLiteral("-longest")
                                                                   : QString()));
+        // The longest passenger list goes on over further sheets of the small papers, so
+        // their sheets are compared too.
+        if (najdluzsze && dokument == QLatin1String("passenger list") &&
+            (kolejka == QLatin1String("A5") || kolejka == QLatin1String("Etykieta")))
+            QVERIFY2(d->IloscStron() > strony,
+                     qPrintable(QStringLiteral("%1 sheets").arg(d->IloscStron())));
+        QCOMPARE(cupstest::liczbaStron(wydruk), d->IloscStron());
+        QCOMPARE(cupstest::liczbaStron(podglad), d->IloscStron());
         // The same paper.
-        const QSizeF papier = rozmiarStrony(zadania.first().plik);
+        const QSizeF papier = rozmiarStrony(wydruk);
         const QSizeF naPodgladzie = rozmiarStrony(podglad);
         QVERIFY2(std::abs(papier.width() - naPodgladzie.width()) < 1 &&
                      std::abs(papier.height() - naPodgladzie.height()) < 1,
@@ -638,16 +685,94 @@ private Q_SLOTS:
                                 .arg(papier.height())
                                 .arg(naPodgladzie.width())
                                 .arg(naPodgladzie.height())));
-        const auto naPapierze = slowaStrony(zadania.first().plik, 1);
-        const auto wPodgladzie = slowaStrony(podglad, 1);
-        QVERIFY(naPapierze.size() > 10);
-        // pdftotext gives positions to a hundredth of a point; the two files differ only by
-        // what rounds differently.
-        constexpr double kLuz = 0.1;
-        const QString brak = roznica(naPapierze, wPodgladzie, QStringLiteral("on the preview"), kLuz);
-        QVERIFY2(brak.isEmpty(), qPrintable(brak));
-        const QString nadmiar = roznica(wPodgladzie, naPapierze, QStringLiteral("on paper"), kLuz);
-        QVERIFY2(nadmiar.isEmpty(), qPrintable(nadmiar));
+        for (int s = 1; s <= d->IloscStron(); ++s) {
+            const auto naPapierze = slowaStrony(wydruk, s);
+            const auto wPodgladzie = slowaStrony(podglad, s);
+            QVERIFY(s > 1 || naPapierze.size() > 10);
+            QVERIFY2(!naPapierze.isEmpty(), qPrintable(QStringLiteral("sheet %1 empty").arg(s)));
+            // pdftotext gives positions to a hundredth of a point; the two files differ only
+            // by what rounds differently.
+            constexpr double kLuz = 0.1;
+            const QString arkusz = QStringLiteral(" (sheet %1)").arg(s);
+            const QString brak = roznica(naPapierze, wPodgladzie,
+                                         QStringLiteral("on the preview") + arkusz, kLuz);
+            QVERIFY2(brak.isEmpty(), qPrintable(brak));
+            const QString nadmiar =
+                roznica(wPodgladzie, naPapierze, QStringLiteral("on paper") + arkusz, kLuz);
+            QVERIFY2(nadmiar.isEmpty(), qPrintable(nadmiar));
+        }
+    }
+
+    // The preview lays a list out on the paper of its printer: the one it opens with and each
+    // one chosen in the window. Its sheets are those the list takes on that paper, the job
+    // prints them, and the operator is told before the job when that paper is too small.
+    void drukarkaPodgladu_data()
+    {
+        QTest::addColumn<QString>("pierwsza");
+        QTest::addColumn<QString>("wybrana");
+        QTest::newRow("A4 to A5") << kMarginesy << QStringLiteral("A5");
+        QTest::newRow("A5 to A4") << QStringLiteral("A5") << kMarginesy;
+        QTest::newRow("A4 to the label printer") << kMarginesy << QStringLiteral("Etykieta");
+    }
+    void drukarkaPodgladu()
+    {
+        QFETCH(QString, pierwsza);
+        QFETCH(QString, wybrana);
+        if (!cupstest::dostepny())
+            QSKIP("no test print scheduler (scripts/test starts one)");
+        Fixture f;
+        najdluzszyDzien(f, 9);
+        const QVector<int> id = idZgloszen();
+        const QString naglowek = QStringLiteral("Wyjzdy w dniu: 2026-03-02");
+        const auto arkusze = [&](const QString &kolejka) {
+            printing::ListaDnia l(id, naglowek);
+            l.podziel(kolejka);
+            return l.IloscStron();
+        };
+        const int naWybranej = arkusze(wybrana);
+        QVERIFY2(naWybranej != arkusze(pierwsza), qPrintable(QString::number(naWybranej)));
+
+        mainwindow::mainState().DrukarkaDomyslna1 = pierwsza;
+        printing::ListaDnia lista(id, naglowek);
+        printing::PodgladWydruku o(lista);
+        QCOMPARE(o.IloscStron(), arkusze(pierwsza));
+        o.SSCommand2_Click();
+        f.env.host().printerAnswers.enqueue({true, wybrana});
+        o.SSCommand12_Click();
+        QCOMPARE(o.drukarka(), wybrana);
+        QCOMPARE(o.IloscStron(), naWybranej);
+        QCOMPARE(o.NrStrony(), 2);
+        QCOMPARE(o.Label1->text(), QStringLiteral("2/%1").arg(naWybranej));
+        QVERIFY(o.SSCommand1->isEnabled());
+        QVERIFY(o.SSCommand2->isEnabled());
+
+        const int przed = cupstest::ostatnieZadanie();
+        o.SSCommand4_Click();
+        const auto zadania = cupstest::zadaniaPo(przed);
+        QCOMPARE(zadania.size(), 1);
+        QCOMPARE(zadania.first().kolejka, wybrana);
+        QCOMPARE(cupstest::liczbaStron(zadania.first().plik), naWybranej);
+        const QString mowa = printingtest::opisMalegoPapieru(
+            zadania.first().plik, f.env.host().messages, wybrana, QStringLiteral("listę zgłoszeń"));
+        QVERIFY2(mowa.isEmpty(), qPrintable(mowa));
+    }
+
+    // Blanks before a luggage label's destination lines take nothing of them: the label is
+    // printed whole.
+    void odstepyPrzedAdresem()
+    {
+        TrescNaklejek t = pelnyArkusz(Rodzaj::Bagaz);
+        for (QStringList &e : t.tab) {
+            e[6] = QStringLiteral("  ") + e[6];
+            e[7] = QStringLiteral(" ") + e[7];
+        }
+        QTemporaryDir dir;
+        QList<NiepelnaNaklejka> niepelne;
+        const QString pdf = printingtest::wPdf(
+            [&](int s, core::CelPaintera &cel) { rysujStrone(cel, t, s, false, &niepelne); },
+            {1}, dir.filePath(QStringLiteral("o.pdf")));
+        QCOMPARE(niepelne.size(), 0);
+        QCOMPARE(tekstStrony(pdf, 1).count(QStringLiteral("Germany")), 21);
     }
 
     // A long name on a label never runs under the vehicle's plate or out of its cell, on a

@@ -287,6 +287,7 @@ public:
 } // namespace printingtest
 
 #include "CupsTest.h"
+#include "core/DialogHost.h"
 #include "core/DrukujTekst.h"
 #include "printing/ListaPrzewozowa.h"
 
@@ -344,6 +345,40 @@ inline QStringList nakladanieNaStronach(const QString &plik, const QString &nazw
 inline QString wPdf(printing::ListaPrzewozowa &lista, const QList<int> &strony, const QString &plik)
 {
     return wPdf([&](int s, core::CelPaintera &cel) { lista.rysuj(s, cel); }, strony, plik);
+}
+
+// Whether a list printed on the queue `kolejka` was told of as its words on the paper call for:
+// no word smaller than the readable size and nothing said before the job, or some word smaller
+// and one message naming the list (`dokument`, as the message calls it), the queue and its
+// paper. Empty when so, else what was found. A word's box runs from the font's ascent to its
+// descent: 1.117 times its size.
+inline QString opisMalegoPapieru(const QString &pdf, const QList<core::MessageRequest> &komunikaty,
+                                 const QString &kolejka, const QString &dokument)
+{
+    const auto slowa = cupstest::slowa(pdf);
+    const cupstest::Slowo *najmniejsze = nullptr;
+    for (const cupstest::Slowo &w : slowa)
+        if (!najmniejsze || w.yMax - w.yMin < najmniejsze->yMax - najmniejsze->yMin)
+            najmniejsze = &w;
+    if (!najmniejsze)
+        return QStringLiteral("no word printed");
+    const double rozmiar = (najmniejsze->yMax - najmniejsze->yMin) / 1.117;
+    const bool czytelne = rozmiar >= printing::kCzytelnyRozmiar - 0.1;
+    QStringList powiedziano;
+    for (const core::MessageRequest &m : komunikaty)
+        powiedziano << m.text;
+    const bool dobrze =
+        czytelne ? powiedziano.isEmpty()
+                 : powiedziano.size() == 1 && powiedziano.first().contains(kolejka) &&
+                       powiedziano.first().contains(dokument) &&
+                       powiedziano.first().contains(QStringLiteral(" mm)"));
+    if (dobrze)
+        return QString();
+    return QStringLiteral("smallest \"%1\" on page %2: %3 pt; told: %4")
+        .arg(najmniejsze->tekst)
+        .arg(najmniejsze->strona)
+        .arg(rozmiar)
+        .arg(powiedziano.join('|'));
 }
 
 // A line of a PDF page at a page position (twips from the point (0, 0), margin offset in

@@ -236,35 +236,12 @@ private Q_SLOTS:
                  qPrintable(poza));
 
         // No word is smaller on the paper than the readable size, or the operator was told
-        // before the job, naming the list and the paper; and only then. A word's box runs from
-        // the font's ascent to its descent: 1.117 times its size.
-        const cupstest::Slowo *najmniejsze = nullptr;
-        for (const cupstest::Slowo &w : cupstest::slowa(pdf))
-            if (!najmniejsze || w.yMax - w.yMin < najmniejsze->yMax - najmniejsze->yMin)
-                najmniejsze = &w;
-        QVERIFY(najmniejsze);
-        const double rozmiar = (najmniejsze->yMax - najmniejsze->yMin) / 1.117;
-        const bool czytelne = rozmiar >= printing::kCzytelnyRozmiar - 0.1;
-        QStringList powiedziano;
-        for (const core::MessageRequest &m : f.env.host().messages)
-            powiedziano << m.text;
-        const QString opis = QStringLiteral("smallest \"%1\" on page %2: %3 pt; told: %4")
-                                 .arg(najmniejsze->tekst)
-                                 .arg(najmniejsze->strona)
-                                 .arg(rozmiar)
-                                 .arg(powiedziano.join('|'));
-        if (czytelne) {
-            QVERIFY2(powiedziano.isEmpty(), qPrintable(opis));
-        } else {
-            QVERIFY2(powiedziano.size() == 1, qPrintable(opis));
-            const QString &t = powiedziano.first();
-            QVERIFY2(t.contains(kolejka) &&
-                         t.contains(dokument == QLatin1String("day list")
-                                        ? QStringLiteral("listę zgłoszeń")
-                                        : QStringLiteral("listę przewozową")) &&
-                         t.contains(QStringLiteral(" mm)")),
-                     qPrintable(opis));
-        }
+        // before the job, naming the list and the paper; and only then.
+        const QString mowa = printingtest::opisMalegoPapieru(
+            pdf, f.env.host().messages, kolejka,
+            dokument == QLatin1String("day list") ? QStringLiteral("listę zgłoszeń")
+                                                  : QStringLiteral("listę przewozową"));
+        QVERIFY2(mowa.isEmpty(), qPrintable(mowa));
     }
 };
 

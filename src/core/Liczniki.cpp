@@ -64,19 +64,52 @@ qint64 najwyzszyKlucz(QSqlDatabase db, const QString &table, const QString &lite
     q.setForwardOnly(true);
     if (jestSqlite(db)) {
         // In the engine: a million keys are not carried through the program one by one. The
-        // digits before the letter, and nothing else, make a key's number. The table name comes
-        // from the schema.
-        q.prepare(QStringLiteral(
-                      "SELECT MAX(CAST(substr(IDUni, 1, length(IDUni)-?) AS INTEGER)) FROM %1 "
-                      "WHERE length(IDUni)>? AND substr(IDUni, length(IDUni)-?+1)=? "
-                      "AND substr(IDUni, 1, length(IDUni)-?) NOT GLOB '*[^0-9]*'")
-                      .arg(table));
+        // digits before the letter, and nothing else, make a key's number. Telling a key's
+        // digits from other characters costs the engine most of a pass over every key, and
+        // every new booking asks: the longest keys that begin with a digit are found first, by
+        // a cheap pass, and only those are looked at. Their highest number is the answer when
+        // it has as many digits as the keys have places (no key shorter can be higher);
+        // otherwise, or when none of them is a number, every key is looked at. The table name
+        // comes from the schema.
         const qsizetype n = litera.size();
-        for (const QVariant &v : QVariantList{n, n, n, litera, n})
-            q.addBindValue(v);
-        if (!q.exec() || !q.next())
+        const auto jeden = [&](const QString &sql, const QVariantList &wartosci,
+                               bool *ok) -> QVariant {
+            q.prepare(sql.arg(table));
+            for (const QVariant &v : wartosci)
+                q.addBindValue(v);
+            *ok = q.exec() && q.next();
+            const QVariant v = *ok ? q.value(0) : QVariant();
+            q.finish();
+            return v;
+        };
+        const QString liczba = QStringLiteral(
+            "SELECT MAX(CAST(substr(IDUni, 1, length(IDUni)-?) AS INTEGER)) FROM %1 "
+            "WHERE length(IDUni)>? AND substr(IDUni, length(IDUni)-?+1)=? "
+            "AND substr(IDUni, 1, length(IDUni)-?) NOT GLOB '*[^0-9]*'");
+        bool ok = false;
+        const QVariant dlugosc = jeden(
+            QStringLiteral("SELECT MAX(length(IDUni)) FROM %1 WHERE substr(IDUni, 1, 1) "
+                           "BETWEEN '0' AND '9' AND substr(IDUni, length(IDUni)-?+1)=?"),
+            {n, litera}, &ok);
+        if (!ok)
             return -1;
-        return q.value(0).toLongLong();
+        if (dlugosc.isNull())
+            return 0;
+        const qint64 l = dlugosc.toLongLong();
+        const QVariant najdluzsze = jeden(liczba + QStringLiteral(" AND length(IDUni)=?"),
+                                          {n, n, n, litera, n, l}, &ok);
+        if (!ok)
+            return -1;
+        const qint64 cyfry = l - n;
+        if (!najdluzsze.isNull() && cyfry > 0 && cyfry <= 18) {
+            qint64 najmniejsza = 1;
+            for (qint64 i = 1; i < cyfry; ++i)
+                najmniejsza *= 10;
+            if (najdluzsze.toLongLong() >= najmniejsza)
+                return najdluzsze.toLongLong();
+        }
+        const QVariant wszystkie = jeden(liczba, {n, n, n, litera, n}, &ok);
+        return ok ? wszystkie.toLongLong() : -1;
     }
     q.prepare(QStringLiteral("SELECT IDUni FROM %1 WHERE IDUni LIKE ?").arg(table));
     q.addBindValue(QStringLiteral("%") + litera);
@@ -362,15 +395,18 @@ int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList colum
     return id;
 }
 
-bool podniesLicznikiKluczy(QSqlDatabase db, QString *blad)
+bool podniesLicznikiKluczy(QSqlDatabase zrodlo, QSqlDatabase db, QString *blad)
 {
     if (!jestSqlite(db))
         return true;
     const QString litera = literaInstalacji(db);
     for (const QString &t : {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")}) {
-        if (!TableExists(db, t))
+        if (!TableExists(db, t) || !TableExists(zrodlo, t))
             continue;
-        const qint64 n = najwyzszyUzytyNumer(db, t, litera);
+        // The keys that came in are the source's; the file's own were counted when they were
+        // given, and the giver counts every key again, so the file's million keys are not gone
+        // through once more here.
+        const qint64 n = najwyzszyKlucz(zrodlo, t, litera);
         if (n < 0) {
             *blad = QStringLiteral("Nie można odczytać numerów tabeli %1.").arg(t);
             return false;

@@ -83,11 +83,12 @@ QStringList kluczeZamiastObcych(QSqlDatabase db, const QString &table, const QSt
 int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList columns,
                         QVariantList values, const QString &litera, QString *blad);
 
-// After rows that keep their keys were added to the SQLite file on `db` (a restore, a merge):
-// the counters of clients and bookings raised to the highest number used of the file's letter,
-// and the mark with them. In the caller's transaction; false with the reason when the numbers
-// leave none for a new row. Nothing to do on a server.
-bool podniesLicznikiKluczy(QSqlDatabase db, QString *blad);
+// After rows that keep their keys were added from `zrodlo` (an archive restored, a package
+// merged) to the SQLite file on `db`: the counters of clients and bookings raised to the highest
+// number any key of the file's letter in `zrodlo` was made from, and the mark with them. In the
+// caller's transaction; false with the reason when the numbers leave none for a new row. Nothing
+// to do on a server.
+bool podniesLicznikiKluczy(QSqlDatabase zrodlo, QSqlDatabase db, QString *blad);
 
 // The way out of keys given twice: of the rows of `table` (clients, bookings) that share a key,
 // the oldest (lowest ID) keeps it and each newer one gets a fresh key from nadajNumeryKluczy.

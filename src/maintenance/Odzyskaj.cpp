@@ -325,7 +325,7 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
                     && odzyskajTabele(k, tKierowcy) && odzyskajTabele(k, tZgloszenia)
                     && odzyskajUstawienia(k, kraje) && odzyskajTabele(k, tUlubione);
     // Rows came back with keys of this installation: no new row may take their numbers.
-    if (!ok || !core::podniesLicznikiKluczy(baza, &k.blad)) {
+    if (!ok || !core::podniesLicznikiKluczy(archiwum, baza, &k.blad)) {
         wynik.blad = k.blad;
         return wynik;
     }

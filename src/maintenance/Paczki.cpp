@@ -208,7 +208,7 @@ WynikScalenia ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
         && ScalTabele(paczka, baza, QStringLiteral("TS_Zgloszenia"), &klienci, nullptr, &z,
                       &wynik.blad)
         // Rows may come back with keys of this installation: no new row may take their numbers.
-        && core::podniesLicznikiKluczy(baza, &wynik.blad);
+        && core::podniesLicznikiKluczy(paczka, baza, &wynik.blad);
     if (ArchiveProgress *p = core::state().postep)
         p->setStatus(QString());
     if (!ok)

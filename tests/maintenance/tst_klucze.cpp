@@ -542,6 +542,41 @@ private Q_SLOTS:
         QCOMPARE(powtorzone(tabela), QStringList());
     }
 
+    // The highest number any key of the letter was made from, whatever else the keys hold:
+    // the engine looks first at the longest keys that begin with a digit, so the table holds
+    // the cases where those are not the answer.
+    void najwyzszyNumer_data()
+    {
+        QTest::addColumn<QStringList>("klucze"); // of bookings 1, 2, 5, 9 and 12
+        QTest::addColumn<qint64>("numer");
+        QTest::newRow("numbers of several lengths")
+            << QStringList{"1A", "2A", "5A", "9A", "12A"} << qint64(12);
+        QTest::newRow("the longest with a leading zero")
+            << QStringList{"0099A", "12A", "5A", "9A", "7A"} << qint64(99);
+        QTest::newRow("the longest all zeros") << QStringList{"000A", "5A", "1A", "2A", "3A"}
+                                                << qint64(5);
+        QTest::newRow("the longest not a number")
+            << QStringList{"12X4A", "7A", "5A", "9A", "1A"} << qint64(9);
+        QTest::newRow("longer keys of another letter")
+            << QStringList{"1A", "2A", "300B", "9A", "12A"} << qint64(12);
+        QTest::newRow("a longer key with the letter inside")
+            << QStringList{"1A", "2A", "30A0B", "9A", "1234A"} << qint64(1234);
+        QTest::newRow("no key of the letter")
+            << QStringList{"1B", "2B", "", "A", "x"} << qint64(0);
+    }
+    void najwyzszyNumer()
+    {
+        QFETCH(QStringList, klucze);
+        QFETCH(qint64, numer);
+        const int ids[] = {1, 2, 5, 9, 12};
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET IDUni=? WHERE ID=?"),
+                        {klucze.at(i), ids[i]}));
+        QCOMPARE(core::najwyzszyNumerKlucza(core::ConBaza(), QStringLiteral("TS_Zgloszenia"),
+                                            QStringLiteral("A")),
+                 numer);
+    }
+
     // Two installations, A and B, live side by side and exchange packages, in many orders of
     // the same operations: new clients and bookings, edits of their own rows and of the other
     // office's, deletions, securing, re-index, archives made, an older archive taken as the

@@ -86,18 +86,26 @@ qint64 najwyzszyKlucz(QSqlDatabase db, const QString &table, const QString &lite
             "SELECT MAX(CAST(substr(IDUni, 1, length(IDUni)-?) AS INTEGER)) FROM %1 "
             "WHERE length(IDUni)>? AND substr(IDUni, length(IDUni)-?+1)=? "
             "AND substr(IDUni, 1, length(IDUni)-?) NOT GLOB '*[^0-9]*'");
+        // A digit first and the letter last, as a pattern the engine matches without taking
+        // the key apart; a character of the letter that the pattern would read as a wildcard
+        // stands in brackets.
+        QString wzor = QStringLiteral("[0-9]*");
+        for (const QChar c : litera)
+            wzor += QStringLiteral("*?[").contains(c) ? QStringLiteral("[%1]").arg(c) : QString(c);
         bool ok = false;
         const QVariant dlugosc = jeden(
-            QStringLiteral("SELECT MAX(length(IDUni)) FROM %1 WHERE substr(IDUni, 1, 1) "
-                           "BETWEEN '0' AND '9' AND substr(IDUni, length(IDUni)-?+1)=?"),
-            {n, litera}, &ok);
+            QStringLiteral("SELECT MAX(length(IDUni)) FROM %1 WHERE IDUni GLOB ?"), {wzor}, &ok);
         if (!ok)
             return -1;
         if (dlugosc.isNull())
             return 0;
         const qint64 l = dlugosc.toLongLong();
-        const QVariant najdluzsze = jeden(liczba + QStringLiteral(" AND length(IDUni)=?"),
-                                          {n, n, n, litera, n, l}, &ok);
+        // The length first: the engine weighs the conditions in the order they are written.
+        const QVariant najdluzsze = jeden(
+            QStringLiteral("SELECT MAX(CAST(substr(IDUni, 1, length(IDUni)-?) AS INTEGER)) FROM "
+                           "%1 WHERE length(IDUni)=? AND IDUni GLOB ? "
+                           "AND substr(IDUni, 1, length(IDUni)-?) NOT GLOB '*[^0-9]*'"),
+            {n, l, wzor, n}, &ok);
         if (!ok)
             return -1;
         const qint64 cyfry = l - n;

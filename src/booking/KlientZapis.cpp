@@ -145,23 +145,11 @@ core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszL
         // A key once given is never given again: a key of this installation stays with its
         // client; another installation's key, or none, gives way to a fresh one of this
         // installation, never the ID and the letter, which may be a key given before.
-        q.setForwardOnly(true);
-        if (!q.prepare(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?")))
-            return blad(q.lastError());
-        q.addBindValue(idWiersza);
-        if (!q.exec())
-            return blad(q.lastError());
-        // A row gone is told by the update below, which then writes nothing.
-        const bool wiersz = q.next();
-        QString klucz = wiersz ? q.value(0).toString() : QString();
-        q.finish();
-        if (wiersz && !core::kluczInstalacji(klucz, literaBazy)) {
-            QString opis;
-            klucz = core::kluczZamiastObcego(db, QStringLiteral("TS_Klienci"), literaBazy,
-                                             idWiersza, &opis);
-            if (klucz.isEmpty())
-                return {false, QString(), opis};
-        }
+        QString opis;
+        const QString klucz = core::kluczPoprawianego(db, QStringLiteral("TS_Klienci"),
+                                                      literaBazy, idWiersza, &opis);
+        if (klucz.isEmpty())
+            return {false, QString(), opis};
         QStringList przypisania;
         for (const QString &k : std::as_const(kolumny))
             przypisania << k + QStringLiteral("=?");

@@ -55,7 +55,7 @@ std::optional<BladKlienta> sprawdzKlienta(const PolaKlienta &p, bool mapaAktywna
 // the caller), empty optional texts as Null, Lokalizacja only when zapiszLokalizacje, IDK and
 // IDR as given. A new row gets its ID and key IDUni from core::dodajWierszZKluczem; an edited
 // row keeps a key of this installation, and another's key, or none, gives way to a fresh one
-// (core::kluczZamiastObcego). A new row and its key go in one transaction: on failure no row is
+// (core::kluczPoprawianego). A new row and its key go in one transaction: on failure no row is
 // left; a file with no number left fails the save with words saying so. id receives the new row's ID. *jest tells
 // whether the row edited was there to be written (another desk may have deleted it). An edit
 // given the row its card read (`odczytany`) holds the row and writes only while every column it

@@ -309,18 +309,11 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
         // booking (after a renumbering its ID is no longer the number the key was made from,
         // and may be one another key was made from); another installation's key, or none,
         // gives way to a fresh one of this installation.
-        if (!wykonaj(q, QStringLiteral("SELECT IDUni FROM TS_Zgloszenia WHERE ID=?"),
-                     {z.idZgloszenia}))
-            return blad(q.lastError());
-        QString klucz = q.next() ? q.value(0).toString() : QString();
-        q.finish();
-        if (!core::kluczInstalacji(klucz, z.literaBazy)) {
-            QString opis;
-            klucz = core::kluczZamiastObcego(db, QStringLiteral("TS_Zgloszenia"), z.literaBazy,
-                                             z.idZgloszenia, &opis);
-            if (klucz.isEmpty())
-                return {false, QString(), opis};
-        }
+        QString opis;
+        const QString klucz = core::kluczPoprawianego(db, QStringLiteral("TS_Zgloszenia"),
+                                                      z.literaBazy, z.idZgloszenia, &opis);
+        if (klucz.isEmpty())
+            return {false, QString(), opis};
         przypisania << QStringLiteral("IDUni=?");
         w << klucz << z.idZgloszenia;
         if (!wykonaj(q,

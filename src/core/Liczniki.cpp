@@ -349,10 +349,28 @@ qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &l
     return uzyty + 1;
 }
 
-QString kluczZamiastObcego(QSqlDatabase db, const QString &table, const QString &litera,
-                           qint64 id, QString *blad)
+QString kluczPoprawianego(QSqlDatabase db, const QString &table, const QString &litera,
+                          qint64 id, QString *blad)
 {
-    return kluczeZamiastObcych(db, table, litera, {id}, blad).value(0);
+    const QString name = nazwaTabeli(table);
+    if (!maKlucze(name)) {
+        *blad = QStringLiteral("Tabela %1 nie ma kluczy IDUni.").arg(table);
+        return QString();
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // The table name comes from the schema.
+    q.prepare(QStringLiteral("SELECT IDUni FROM %1 WHERE ID=?").arg(name));
+    q.addBindValue(id);
+    if (!q.exec()) {
+        *blad = bladZapytania(q);
+        return QString();
+    }
+    const QString klucz = q.next() ? q.value(0).toString() : QString();
+    q.finish();
+    if (kluczInstalacji(klucz, litera))
+        return klucz;
+    return kluczeZamiastObcych(db, name, litera, {id}, blad).value(0);
 }
 
 QStringList kluczeZamiastObcych(QSqlDatabase db, const QString &table, const QString &litera,

@@ -66,14 +66,16 @@ bool kluczInstalacji(const QString &klucz, const QString &litera);
 qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &litera, int ile,
                          QString *blad);
 
-// The key of row `id` of `table` whose key is no key of this installation (another's, or none):
-// on an SQLite file a fresh one from nadajNumeryKluczy, since the row's ID may be a number a key
-// was made from before a renumbering; on a server, whose rows are never renumbered and whose
-// keys are made of IDs its identity gave once, the ID followed by the letter. Empty with *blad.
-QString kluczZamiastObcego(QSqlDatabase db, const QString &table, const QString &litera,
-                           qint64 id, QString *blad);
-// kluczZamiastObcego for the rows `ids` at once, their keys in the same order (the numbers of
-// one call of nadajNumeryKluczy on an SQLite file). Empty with *blad; empty without rows.
+// The key row `id` of `table` keeps when it is edited: its own where it is a key of this
+// installation; where it is another's, or none, a fresh one: on an SQLite file from
+// nadajNumeryKluczy, since the row's ID may be a number a key was made from before a
+// renumbering; on a server, whose rows are never renumbered and whose keys are made of IDs its
+// identity gave once, the ID followed by the letter. Empty with *blad.
+QString kluczPoprawianego(QSqlDatabase db, const QString &table, const QString &litera,
+                          qint64 id, QString *blad);
+// Fresh keys, as kluczPoprawianego gives one, for the rows `ids` at once, in the same order
+// (the numbers of one call of nadajNumeryKluczy on an SQLite file). Empty with *blad; empty
+// without rows.
 QStringList kluczeZamiastObcych(QSqlDatabase db, const QString &table, const QString &litera,
                                 const QList<qint64> &ids, QString *blad);
 

@@ -13,6 +13,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -223,14 +224,17 @@ bool writeStamp(const QString &databaseFolder, const QString &signature)
 // cell of a 0.01 degree grid the pieces that pass through it. Read through a memory map, so a
 // country's roads cost no time at load. A one-way piece is stored in its direction of travel,
 // so that a place beside it joins it only that way. The turns the router forbids a car (its
-// turn restrictions) follow, each as the three nodes of the turn, by the node turned at.
+// turn restrictions, but for those that exempt cars) follow, each as the three nodes of the
+// turn, by the node turned at.
 //
-//   "KVDROGI3", cell count, entry count, piece count, turn count (32 bits each)
+//   "KVDROGI4", cell count, entry count, piece count, turn count (32 bits each)
 //   cells: (key, first entry) sorted by key; entries: piece numbers;
 //   pieces: lat1 lon1 lat2 lon2 one-way (0 or 1);
 //   turns: via lat, via lon, from lat, from lon, to lat, to lon, sorted
 
-constexpr char kGridMagic[8] = {'K', 'V', 'D', 'R', 'O', 'G', 'I', '3'};
+// The last figure goes up whenever what the file holds changes (4: turns that exempt cars are
+// no longer in it), so that a road map prepared before is prepared again.
+constexpr char kGridMagic[8] = {'K', 'V', 'D', 'R', 'O', 'G', 'I', '4'};
 constexpr int kPieceInts = 5;
 constexpr int kTurnInts = 6;
 constexpr int kGridCounts = 4;
@@ -275,14 +279,39 @@ bool readListLine(const QByteArray &line, const char *kind, QByteArray *name,
     return ok;
 }
 
+// The turn restrictions that do not bind a car, by the name the turn list gives them
+// ("turn-relationN"), from filedumper's dump of them: a "Relation N" line, and an
+// "except=240 (motorcar, psv)" line where the restriction names vehicles it does not bind (the
+// turn list leaves the exceptions out, while the router lets the vehicles they name turn).
+QSet<QByteArray> turnsCarsMayMake(QFile &dump)
+{
+    QSet<QByteArray> exempt;
+    QByteArray relation;
+    while (!dump.atEnd()) {
+        const QByteArray line = dump.readLine().trimmed();
+        if (line.startsWith("Relation ")) {
+            relation = "turn-relation" + line.mid(9).trimmed();
+        } else if (line.startsWith("except=") && !relation.isEmpty()) {
+            const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+            if (open < 0 || close < open)
+                continue;
+            for (const QByteArray &vehicle : line.mid(open + 1, close - open - 1).split(','))
+                if (vehicle.trimmed() == "motorcar")
+                    exempt.insert(relation);
+        }
+    }
+    return exempt;
+}
+
 } // namespace
 
 bool RoadNetwork::writeRoadGrid(const QString &roadList, const QString &onewayList,
-                                const QString &turnList, const QString &gridFile, QString *error)
+                                const QString &turnList, const QString &turnDump,
+                                const QString &gridFile, QString *error)
 {
-    QFile in(roadList), oneway(onewayList), turnsIn(turnList);
+    QFile in(roadList), oneway(onewayList), turnsIn(turnList), turnDetails(turnDump);
     if (!in.open(QIODevice::ReadOnly) || !oneway.open(QIODevice::ReadOnly) ||
-        !turnsIn.open(QIODevice::ReadOnly)) {
+        !turnsIn.open(QIODevice::ReadOnly) || !turnDetails.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("nie można odczytać listy dróg");
         return false;
     }
@@ -330,11 +359,14 @@ bool RoadNetwork::writeRoadGrid(const QString &roadList, const QString &onewayLi
             table.push_back({key, quint32(entries.size())});
         entries.push_back(piece);
     }
+    // A turn a car may make is no turn restriction for the cut.
+    const QSet<QByteArray> carsMayTurn = turnsCarsMayMake(turnDetails);
     std::vector<std::array<qint32, kTurnInts>> turns;
     while (!turnsIn.atEnd()) {
         QByteArray name;
         std::array<qint32, kTurnInts> t{};
-        if (readListLine(turnsIn.readLine(), "turn-relation", &name, &t))
+        if (readListLine(turnsIn.readLine(), "turn-relation", &name, &t) &&
+            !carsMayTurn.contains(name))
             turns.push_back({t[2], t[3], t[0], t[1], t[4], t[5]});
     }
     std::sort(turns.begin(), turns.end());
@@ -1202,11 +1234,20 @@ void RoadNetworkPreparation::processEnded()
 
 namespace
 {
-// filedumper's lists: the roads a car may take, those of them that are one-way, and the turns
-// the router forbids.
-constexpr const char *kRoadLists[] = {"drogi.txt", "jednokierunkowe.txt", "skrety.txt"};
-constexpr const char *kRoadListData[] = {"--data=transport-motorcar", "--data=waytype-oneway",
-                                         "--data=turns"};
+// filedumper's lists: the roads a car may take, those of them that are one-way, the turns the
+// router forbids, and those turns' details (the vehicles each does not bind).
+constexpr const char *kRoadLists[] = {"drogi.txt", "jednokierunkowe.txt", "skrety.txt",
+                                      "skrety-wyjatki.txt"};
+QStringList roadListArguments(int list)
+{
+    if (list == 3)
+        return {QStringLiteral("--dump"), QStringLiteral("--turn-relation=all")};
+    static const char *const data[] = {"--data=transport-motorcar", "--data=waytype-oneway",
+                                       "--data=turns"};
+    return {QStringLiteral("--visualiser"), QStringLiteral("--latmin=-90"),
+            QStringLiteral("--latmax=90"),  QStringLiteral("--lonmin=-180"),
+            QStringLiteral("--lonmax=180"), QLatin1String(data[list])};
+}
 } // namespace
 
 // The car roads of the prepared database, which of them are one-way and the turns forbidden
@@ -1226,13 +1267,11 @@ void RoadNetworkPreparation::listRoads()
         if (e == QProcess::FailedToStart)
             fail(QStringLiteral("Nie można uruchomić programu filedumper."));
     });
-    m_process->start(dumpProgram(),
-                     {QStringLiteral("--dir=") + m_temporary,
-                      QStringLiteral("--prefix=") + QLatin1String(RoadNetwork::kPrefix),
-                      QStringLiteral("--visualiser"), QStringLiteral("--latmin=-90"),
-                      QStringLiteral("--latmax=90"), QStringLiteral("--lonmin=-180"),
-                      QStringLiteral("--lonmax=180"), QLatin1String(kRoadListData[m_listing - 1])});
-    setPercent(std::max(m_percent, 96 + m_listing));
+    const QStringList database = {QStringLiteral("--dir=") + m_temporary,
+                                  QStringLiteral("--prefix=") +
+                                      QLatin1String(RoadNetwork::kPrefix)};
+    m_process->start(dumpProgram(), database + roadListArguments(m_listing - 1));
+    setPercent(std::max(m_percent, 95 + m_listing));
 }
 
 void RoadNetworkPreparation::roadsListed()
@@ -1252,7 +1291,7 @@ void RoadNetworkPreparation::roadsListed()
     QString why;
     const bool written = RoadNetwork::writeRoadGrid(
         dir.filePath(QLatin1String(kRoadLists[0])), dir.filePath(QLatin1String(kRoadLists[1])),
-        dir.filePath(QLatin1String(kRoadLists[2])),
+        dir.filePath(QLatin1String(kRoadLists[2])), dir.filePath(QLatin1String(kRoadLists[3])),
         dir.filePath(QStringLiteral("%1-drogi.mem").arg(QLatin1String(RoadNetwork::kPrefix))),
         &why);
     for (const char *list : kRoadLists)

@@ -91,9 +91,12 @@ public:
     // roads and of the one-way ones ("segmentN lat1 lon1 lat2 lon2" lines; a one-way piece
     // from where its traffic comes to where it goes) and of the forbidden turns
     // ("turn-relationN" and the latitude and longitude of the node the turn comes from, the
-    // node it is made at and the node it goes to).
+    // node it is made at and the node it goes to), and of those turns' details ("Relation N",
+    // and "except=… (motorcar, …)" for one that does not bind the vehicles named): a turn that
+    // does not bind a car is left out.
     static bool writeRoadGrid(const QString &roadList, const QString &onewayList,
-                              const QString &turnList, const QString &gridFile, QString *error);
+                              const QString &turnList, const QString &turnDump,
+                              const QString &gridFile, QString *error);
 
 private:
     RoadNetwork() = default;

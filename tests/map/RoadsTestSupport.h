@@ -49,7 +49,9 @@ struct Roads {
         int via;
         int toWay;
         const char *kind;
-        const char *except = nullptr;
+        // The OSM "except" tag: the kinds of vehicle the ban does not bind, ";" between them.
+        QByteArray except = {};
+        bool bindsCars() const { return !except.split(';').contains("motorcar"); }
     };
     std::vector<Restriction> restrictions;
 
@@ -97,8 +99,8 @@ struct Roads {
                      .arg(t.toWay + 1)
                      .arg(QLatin1String(t.kind))
                      .toUtf8();
-            if (t.except)
-                x += QStringLiteral("<tag k=\"except\" v=\"%1\"/>").arg(QLatin1String(t.except)).toUtf8();
+            if (!t.except.isEmpty())
+                x += "<tag k=\"except\" v=\"" + t.except + "\"/>";
             x += "</relation>\n";
         }
         return x + "</osm>\n";
@@ -176,8 +178,7 @@ struct Roads {
             if (toNode == fromNode && around.size() > 1)
                 return false;
             for (const Restriction &r : restrictions) {
-                if (r.via != via || r.fromWay != fromWay ||
-                    (r.except && QByteArray(r.except).contains("motorcar")))
+                if (r.via != via || r.fromWay != fromWay || !r.bindsCars())
                     continue;
                 const bool only = QByteArray(r.kind).startsWith("only_");
                 if (only != (r.toWay == toWay))

@@ -254,11 +254,13 @@ bool passesNear(const std::vector<GeoPoint> &path, const GeoPoint &p)
 // blocks there are long, those round the others by K short. The places: on every arm 0.12 of
 // its first piece out on the road (6 m out: Routino takes a point so near for the junction),
 // 0.4 of it 10 m to one side, 0.6 km out 15 m to the other, and two on streets away from K.
+// Each restriction may carry an "except" tag (in the order above); one that names cars does not
+// bind them.
 struct RestrictedTown {
     roadtest::Roads roads;
     std::vector<GeoPoint> places;
 };
-RestrictedTown restrictedTown(double bendKm)
+RestrictedTown restrictedTown(double bendKm, const QByteArrayList &exceptions = {})
 {
     const GeoPoint centre{54.0, 18.0};
     const auto at = [&centre](double eastKm, double northKm) {
@@ -298,9 +300,9 @@ RestrictedTown restrictedTown(double bendKm)
                 t.roads.way({junction[c][r], junction[c][r + 1]}, false, "residential");
         }
     enum { West, East, South, North };
-    t.roads.restrictions = {{arm[West], k, arm[North], "no_left_turn"},
-                            {arm[South], k, arm[North], "only_straight_on"},
-                            {arm[East], k, arm[South], "no_right_turn"}};
+    t.roads.restrictions = {{arm[West], k, arm[North], "no_left_turn", exceptions.value(0)},
+                            {arm[South], k, arm[North], "only_straight_on", exceptions.value(1)},
+                            {arm[East], k, arm[South], "no_right_turn", exceptions.value(2)}};
     t.places.push_back(at(0.5, 1.01));
     t.places.push_back(at(-1.35, -1.015));
     return t;
@@ -558,17 +560,33 @@ private slots:
     // from 0.4 km west of K to 0.4 km north of it is 4.0 km, straight on at K and round the
     // block east of the north arm, not 0.8 km by the left turn. Every leg between the town's
     // places, both ways, is the test's own shortest drive that obeys the restrictions, whether
-    // the pieces at K are 50 m or 1 km long.
+    // the pieces at K are 50 m or 1 km long. A restriction whose exceptions name cars does not
+    // bind them, and the leg takes the turn (0.8 km where the left turn is theirs); one that
+    // exempts other vehicles only binds cars as one without exceptions.
     void legsTurnAtARestrictedJunctionOnlyAsACarMay_data()
     {
         QTest::addColumn<double>("bendKm");
-        QTest::newRow("pieces of 50 m at the junction") << 0.05;
-        QTest::newRow("pieces of 1 km at the junction") << 1.0;
+        QTest::addColumn<QByteArrayList>("exceptions");
+        QTest::newRow("pieces of 50 m at the junction") << 0.05 << QByteArrayList();
+        QTest::newRow("pieces of 1 km at the junction") << 1.0 << QByteArrayList();
+        QTest::newRow("pieces of 1 km, every restriction except=motorcar")
+            << 1.0 << QByteArrayList{"motorcar", "motorcar", "motorcar"};
+        QTest::newRow("pieces of 1 km, the left turn ban except=psv;motorcar")
+            << 1.0 << QByteArrayList{"psv;motorcar", "", ""};
+        QTest::newRow("pieces of 1 km, only straight on except=psv;motorcar")
+            << 1.0 << QByteArrayList{"", "psv;motorcar", ""};
+        QTest::newRow("pieces of 1 km, the right turn ban except=bicycle;motorcar")
+            << 1.0 << QByteArrayList{"", "", "bicycle;motorcar"};
+        for (const double bend : {0.05, 1.0})
+            QTest::addRow("pieces of %s, exceptions for other vehicles only",
+                          bend < 1 ? "50 m" : "1 km")
+                << bend << QByteArrayList{"psv", "bicycle", "psv;bicycle"};
     }
     void legsTurnAtARestrictedJunctionOnlyAsACarMay()
     {
         QFETCH(double, bendKm);
-        const RestrictedTown town = restrictedTown(bendKm);
+        QFETCH(QByteArrayList, exceptions);
+        const RestrictedTown town = restrictedTown(bendKm, exceptions);
         const auto net = preparedNetwork(town.roads.osm());
         QVERIFY(net);
         QStringList wrong;

@@ -142,6 +142,10 @@ struct Roads {
         return nearest;
     }
 
+    // A place whose nearest road point lies this near a node along its piece stands at that
+    // junction: its car leaves by any road there and arrives from any, whatever the turns.
+    static constexpr double kAtJunctionKm = 0.005;
+
     // The shortest drive from one place to another: to the nearest road, along the ways as
     // their directions allow, turning at a node only where the restrictions let a car and
     // never back the way it came but at a dead end, and from the destination's nearest road to
@@ -187,6 +191,16 @@ struct Roads {
             return true;
         };
 
+        // The junctions a place stands at, each with the way along its piece to it.
+        const auto standsAt = [](const Foot &f) {
+            std::vector<std::pair<int, double>> at;
+            if (f.t * f.pieceKm <= kAtJunctionKm)
+                at.emplace_back(f.from, f.t * f.pieceKm);
+            if ((1 - f.t) * f.pieceKm <= kAtJunctionKm)
+                at.emplace_back(f.to, (1 - f.t) * f.pieceKm);
+            return at;
+        };
+
         double best = std::numeric_limits<double>::max();
         const auto starts = feet(from), ends = feet(to);
         std::vector<double> dist(pieces.size(), std::numeric_limits<double>::max());
@@ -211,6 +225,26 @@ struct Roads {
             for (const Foot &e : ends)
                 if (e.from == s.from && e.to == s.to && (!s.oneway || e.t >= s.t))
                     best = std::min(best, s.offKm + std::abs(e.t - s.t) * s.pieceKm + e.offKm);
+            // From a junction the place stands at, by any road there.
+            for (const auto &[node, along] : standsAt(s)) {
+                for (const size_t p : leaving[size_t(node)]) {
+                    const double km = s.offKm + along + pieces[p].km;
+                    if (km < dist[p]) {
+                        dist[p] = km;
+                        queue.push({km, p});
+                    }
+                }
+                for (const Foot &e : ends) {
+                    // Straight onto the destination's piece, or to the junction it stands at.
+                    if (e.from == node)
+                        best = std::min(best, s.offKm + along + e.t * e.pieceKm + e.offKm);
+                    if (e.to == node && !e.oneway)
+                        best = std::min(best, s.offKm + along + (1 - e.t) * e.pieceKm + e.offKm);
+                    for (const auto &[endNode, endAlong] : standsAt(e))
+                        if (endNode == node)
+                            best = std::min(best, s.offKm + along + endAlong + e.offKm);
+                }
+            }
         }
         while (!queue.empty()) {
             const auto [d, p] = queue.top();
@@ -227,6 +261,10 @@ struct Roads {
                 into(e.from, e.to, e.t * e.pieceKm);
                 if (!e.oneway)
                     into(e.to, e.from, (1 - e.t) * e.pieceKm);
+                // Into a junction the destination stands at, by any road.
+                for (const auto &[node, along] : standsAt(e))
+                    if (in.to == node)
+                        best = std::min(best, d + along + e.offKm);
             }
             for (const size_t n : leaving[size_t(in.to)]) {
                 const Piece &out = pieces[n];

@@ -253,7 +253,8 @@ bool passesNear(const std::vector<GeoPoint> &path, const GeoPoint &p)
 // has no street either side of K's row, nor the one 1 km east south of it: the ways round the
 // blocks there are long, those round the others by K short. The places: on every arm 0.12 of
 // its first piece out on the road (6 m out: Routino takes a point so near for the junction),
-// 0.4 of it 10 m to one side, 0.6 km out 15 m to the other, and two on streets away from K.
+// 0.4 of it 10 m to one side, 0.6 km out 15 m to the other, two on streets away from K, and
+// two standing at K (within 5 m of it), whose car leaves K by any arm and arrives by any.
 // Each restriction may carry an "except" tag (in the order above); one that names cars does not
 // bind them.
 struct RestrictedTown {
@@ -305,6 +306,9 @@ RestrictedTown restrictedTown(double bendKm, const QByteArrayList &exceptions = 
                             {arm[East], k, arm[South], "no_right_turn", exceptions.value(2)}};
     t.places.push_back(at(0.5, 1.01));
     t.places.push_back(at(-1.35, -1.015));
+    // At K: 3.6 m north-east of it, and 4 m down the south arm 1 m beside it.
+    t.places.push_back(roadtest::atBearing(centre, 45, 0.0036));
+    t.places.push_back(at(0.001, -0.004));
     return t;
 }
 
@@ -560,7 +564,9 @@ private slots:
     // from 0.4 km west of K to 0.4 km north of it is 4.0 km, straight on at K and round the
     // block east of the north arm, not 0.8 km by the left turn. Every leg between the town's
     // places, both ways, is the test's own shortest drive that obeys the restrictions, whether
-    // the pieces at K are 50 m or 1 km long. A restriction whose exceptions name cars does not
+    // the pieces at K are 50 m or 1 km long. A place standing at K leaves it by any arm: from
+    // 4 m down the south arm to 6 m out on the west arm is 0.01 km, though a car coming up the
+    // south arm may only go straight on. A restriction whose exceptions name cars does not
     // bind them, and the leg takes the turn (0.8 km where the left turn is theirs); one that
     // exempts other vehicles only binds cars as one without exceptions.
     void legsTurnAtARestrictedJunctionOnlyAsACarMay_data()

@@ -2,7 +2,6 @@
 
 #include "core/CoreState.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -45,11 +44,6 @@ FolderyProgramu folderyProgramu(const QString &folderPlikuProgramu)
     else
         f.program = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     return f;
-}
-
-QString katalogProgramu()
-{
-    return folderyProgramu(QCoreApplication::applicationDirPath()).program;
 }
 
 QStringList folderyDanychProgramu(const QString &podfolder)

@@ -21,8 +21,6 @@ struct FolderyProgramu {
 // <prefix>/share/kolvera) and one whose folder it may not write keep them in the user's data
 // folder of the program instead: a system folder never gets a database, not even from root.
 FolderyProgramu folderyProgramu(const QString &folderPlikuProgramu);
-// The program folder of this run: folderyProgramu() of the program file's folder.
-QString katalogProgramu();
 
 // Where the program's shipped read-only data (the map data, P3.bmp) are looked for, each with
 // the subfolder appended: the program folder first, so that an operator's own copy there

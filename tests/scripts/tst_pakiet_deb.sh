@@ -62,7 +62,9 @@ display=":$(head -n1 "$tmp/ekran")"
 okna() { DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -o '^ *0x[0-9a-f]* "[^"]*"' | sed 's/^ *0x[0-9a-f]* //' || true; }
 # Starts the installed program and waits until the window named is up (at most 3 minutes).
 uruchom() {
+  # The browser's flags of the test run (no sandbox where the machine gives none) go through.
   env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$display" LANG=C.UTF-8 \
+    QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-}" \
     "$root/usr/bin/kolvera" >>"$tmp/program.log" 2>&1 &
   program=$!
   for _ in $(seq 360); do

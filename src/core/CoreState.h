@@ -29,9 +29,11 @@ struct Firma {
 
 struct CoreState {
     // Start-up values, set once.
-    QString KatalogProgramu; // folder of the program file (or KOLVERA_KATALOG)
-    // Folder of the program file itself, where the shipped read-only data stand when the
-    // program folder is another one and holds none (empty: only the program folder is used).
+    // The installation's own files: the folder of the program file, KOLVERA_KATALOG, or the
+    // user's data folder of an installed program (core::folderyProgramu).
+    QString KatalogProgramu;
+    // Where the shipped read-only data stand when the program folder holds none: the folder of
+    // the program file, or the installed data folder (empty: only the program folder is used).
     QString KatalogPlikuProgramu;
     QString KatalogDanych;   // database folder: the program folder
     QString KatalogRoboczy;  // documents folder + "/Kolvera": the day databases

@@ -2,18 +2,48 @@
 
 #include "core/CoreState.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace core {
 
-QString katalogProgramu()
+namespace
 {
+
+// Written by the build: the installed data folder as seen from the installed program file.
+#ifndef KOLVERA_DANE_INSTALACJI
+#define KOLVERA_DANE_INSTALACJI "../share/kolvera"
+#endif
+
+// Tried, not judged from the permission bits: root passes those everywhere, a read-only mount
+// does not show in them. The probe is removed at once.
+bool moznaPisac(const QString &folder)
+{
+    QTemporaryFile proba(QDir(folder).filePath(QStringLiteral(".kolvera-proba-XXXXXX")));
+    return proba.open();
+}
+
+} // namespace
+
+FolderyProgramu folderyProgramu(const QString &folderPlikuProgramu)
+{
+    FolderyProgramu f;
+    const QString plikProgramu = QDir(folderPlikuProgramu).absolutePath();
+    const QString zainstalowane =
+        QDir::cleanPath(plikProgramu + QStringLiteral("/" KOLVERA_DANE_INSTALACJI));
+    const bool zainstalowany = QFileInfo(zainstalowane).isDir();
+    f.dane = zainstalowany ? zainstalowane : plikProgramu;
+
     const QString fromEnv = qEnvironmentVariable("KOLVERA_KATALOG");
     if (!fromEnv.isEmpty())
-        return QDir(fromEnv).absolutePath();
-    return QCoreApplication::applicationDirPath();
+        f.program = QDir(fromEnv).absolutePath();
+    else if (!zainstalowany && moznaPisac(plikProgramu))
+        f.program = plikProgramu;
+    else
+        f.program = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return f;
 }
 
 QStringList folderyDanychProgramu(const QString &podfolder)

@@ -96,9 +96,19 @@ WynikStartu Main(const QString &commandLine, const UslugiStartu &uslugi)
     pilnujOkien();
 
     // 1-3: the folders and the date format.
-    s.KatalogProgramu = katalogProgramu();
-    s.KatalogPlikuProgramu = QCoreApplication::applicationDirPath();
+    const FolderyProgramu foldery = folderyProgramu(QCoreApplication::applicationDirPath());
+    s.KatalogProgramu = foldery.program;
+    s.KatalogPlikuProgramu = foldery.dane;
     s.KatalogDanych = s.KatalogProgramu;
+    // The user's data folder of an installed program, or the one KOLVERA_KATALOG names, may not
+    // be there yet. It holds the database and the archives: its owner's only. Without it there
+    // is nowhere to keep anything.
+    if (!QFileInfo(s.KatalogProgramu).isDir() && !createOwnerOnlyFolder(s.KatalogProgramu)) {
+        Komunikat(QStringLiteral("Nie można utworzyć folderu programu:") + QChar(13)
+                      + QDir::toNativeSeparators(s.KatalogProgramu),
+                  2);
+        return WynikStartu::Koniec;
+    }
     const QString dokumenty = uslugi.specialFolder ? uslugi.specialFolder(5) : GetSpecialFolder(5);
     s.KatalogRoboczy = dokumenty + QStringLiteral("/Kolvera");
     // The whole path: a desktop without a documents folder is common, and without the working

@@ -468,6 +468,41 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(folder).isDir());
     }
 
+    // The folder KOLVERA_KATALOG names, or the user's data folder of an installed program, is
+    // there before the database file is made in it: made whole, its owner's only.
+    void missingProgramFolderIsMade()
+    {
+        writeSetting("Baza", "TypBazy", "1");
+        const QString folder = env->path("dom/dane/Kolvera");
+        qputenv("KOLVERA_KATALOG", folder.toLocal8Bit());
+        QCOMPARE(Main(QString(), uslugi()), WynikStartu::BezOknaGlownego);
+        QCOMPARE(state().KatalogProgramu, folder);
+        QVERIFY(QFileInfo(QDir(folder).filePath("Kolvera.db")).isFile());
+        QCOMPARE(QFileInfo(folder).permissions() &
+                     (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                      QFile::WriteOther | QFile::ExeOther),
+                 QFile::Permissions());
+        QVERIFY2(!env->host().messageTexts().join('|').contains("folderu programu"),
+                 qPrintable(env->host().messageTexts().join('|')));
+    }
+
+    // A program folder that cannot be made is named, and nothing is opened or made elsewhere.
+    void programFolderThatCannotBeMadeIsReported()
+    {
+        writeSetting("Baza", "TypBazy", "1");
+        QFile f(env->path("plik"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const QString folder = env->path("plik/Kolvera");
+        qputenv("KOLVERA_KATALOG", folder.toLocal8Bit());
+        QCOMPARE(Main(QString(), uslugi()), WynikStartu::Koniec);
+        const QStringList texts = env->host().messageTexts();
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(texts.first(), QStringLiteral("Nie można utworzyć folderu programu:") + QChar(13) +
+                                    QDir::toNativeSeparators(folder));
+        QVERIFY(!ConBaza().isOpen());
+    }
+
     void workingFolderIsMadeWithTheWholePath()
     {
         writeSetting("Baza", "TypBazy", "1");

@@ -1,0 +1,129 @@
+#include "TestEnvironment.h"
+
+#include "core/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+using namespace core;
+
+// Where the program keeps its own files and where it finds its shipped data, from the folder of
+// the program file: a build or a copied folder as always, an installation (program in bin/, data
+// in share/kolvera/) or a folder it may not write in the user's data folder, KOLVERA_KATALOG
+// above all.
+class FolderyProgramuTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Uklad { WlasnyFolder, TylkoDoOdczytu, NikomuDoZapisu, Zainstalowany };
+    Q_ENUM(Uklad)
+
+private:
+    std::unique_ptr<TestEnvironment> env;
+
+    // The program file's folder of the layout, made in the test's folder.
+    QString folderPliku(Uklad uklad, QString *dane)
+    {
+        switch (uklad) {
+        case Uklad::WlasnyFolder: {
+            const QString f = env->path("kopia");
+            QDir().mkpath(f + "/Mapa");
+            *dane = f;
+            return f;
+        }
+        case Uklad::TylkoDoOdczytu: {
+            const QString f = env->path("tylko-odczyt");
+            QDir().mkpath(f);
+            QFile::setPermissions(f, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+            *dane = f;
+            return f;
+        }
+        case Uklad::NikomuDoZapisu:
+            // Not even root makes a file here.
+            *dane = QStringLiteral("/proc");
+            return QStringLiteral("/proc");
+        case Uklad::Zainstalowany: {
+            // Writable, as a prefix in the user's home is: still an installation.
+            const QString prefix = env->path("prefix");
+            QDir().mkpath(prefix + "/bin");
+            QDir().mkpath(prefix + "/share/kolvera/Mapa");
+            *dane = prefix + "/share/kolvera";
+            return prefix + "/bin";
+        }
+        }
+        return {};
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        qunsetenv("KOLVERA_KATALOG");
+    }
+    void cleanup()
+    {
+        QFile::setPermissions(env->path("tylko-odczyt"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.reset();
+    }
+
+    void theFoldersOfEachLayout_data()
+    {
+        QTest::addColumn<Uklad>("uklad");
+        QTest::addColumn<bool>("zmienna");
+        QTest::addColumn<bool>("wFolderzeUzytkownika");
+
+        QTest::newRow("own writable folder") << Uklad::WlasnyFolder << false << false;
+#ifdef Q_OS_UNIX
+        // Root writes into any folder whatever its bits: there the folder is its own.
+        if (::geteuid() != 0)
+            QTest::newRow("read-only folder") << Uklad::TylkoDoOdczytu << false << true;
+        QTest::newRow("folder no one may write") << Uklad::NikomuDoZapisu << false << true;
+#endif
+        QTest::newRow("installed") << Uklad::Zainstalowany << false << true;
+        QTest::newRow("own folder, KOLVERA_KATALOG") << Uklad::WlasnyFolder << true << false;
+#ifdef Q_OS_UNIX
+        QTest::newRow("folder no one may write, KOLVERA_KATALOG")
+            << Uklad::NikomuDoZapisu << true << false;
+#endif
+        QTest::newRow("installed, KOLVERA_KATALOG") << Uklad::Zainstalowany << true << false;
+    }
+    void theFoldersOfEachLayout()
+    {
+        QFETCH(Uklad, uklad);
+        QFETCH(bool, zmienna);
+        QFETCH(bool, wFolderzeUzytkownika);
+
+        QString dane;
+        const QString plik = folderPliku(uklad, &dane);
+        const QString wskazany = env->path("wskazany/Kolvera");
+        if (zmienna)
+            qputenv("KOLVERA_KATALOG", wskazany.toLocal8Bit());
+        const QStringList przed = QDir(plik).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        const FolderyProgramu f = folderyProgramu(plik);
+        // The shipped data: where the layout puts them, whoever keeps the files.
+        QCOMPARE(f.dane, QDir::cleanPath(dane));
+        if (zmienna)
+            QCOMPARE(f.program, wskazany);
+        else if (wFolderzeUzytkownika)
+            QCOMPARE(f.program, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        else
+            QCOMPARE(f.program, QDir::cleanPath(plik));
+        QVERIFY(!f.program.isEmpty());
+        // The decision leaves nothing behind in the program file's folder.
+        QCOMPARE(QDir(plik).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), przed);
+    }
+};
+
+QTEST_MAIN(FolderyProgramuTest)
+#include "tst_folderyprogramu.moc"

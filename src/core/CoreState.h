@@ -96,8 +96,10 @@ struct CoreState {
     // The main window while it exists: every window opens on its screen.
     QPointer<QWidget> oknoGlowne;
     // Tests: the area of a screen of another size, in place of the one the window system gives
-    // (none: the window system's).
+    // (none: the window system's), and the part of it a window may take, its task bar or panel
+    // left out (none: the whole stand-in screen).
     QRect ekranZastepczy;
+    QRect dostepnyZastepczy;
     // Where long copies (archive, day database, packages) show their progress. Not owned; null
     // while no window shows progress.
     ArchiveProgress *postep = nullptr;

@@ -81,7 +81,8 @@ ObszarEkranu ekranOknaGlownego()
 {
     const CoreState &s = state();
     if (s.ekranZastepczy.isValid())
-        return {s.ekranZastepczy, s.ekranZastepczy};
+        return {s.ekranZastepczy,
+                s.dostepnyZastepczy.isValid() ? s.dostepnyZastepczy : s.ekranZastepczy};
     QScreen *ekran = s.oknoGlowne ? s.oknoGlowne->screen() : nullptr;
     if (!ekran)
         ekran = QGuiApplication::primaryScreen();

@@ -128,6 +128,10 @@ struct Rozszerzenia {
     std::function<void(const QRect &geometry, bool maximised)> MapaForm_Show;
     // Unloads the map window; with Zamykanie set it saves its search mode and closes.
     std::function<void()> MapaForm_Unload;
+    // Brings the map window forward to be worked with: back from the task bar as it was
+    // (maximised or not), in front of the main window, and the active window. The top bar's
+    // "Mapa" and its key are there only while this is installed and the map is usable.
+    std::function<void()> MapaNaWierzch;
     // Puts a place on the map (a pushpin name, "[latitude longitude]" or a search text): with
     // reset the pushpins and the route are cleared first, with goTo the map is centred on it;
     // the note and the kind ("O": a person pushpin and a route waypoint) as the map takes them.

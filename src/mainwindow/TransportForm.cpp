@@ -27,6 +27,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -205,6 +206,13 @@ void TransportForm::budujPasekGorny()
                                7680, 1605);
     XPButton51 = przyciskPaska(Picture6, QStringLiteral("XPButton51"), QStringLiteral("Kurs walut"),
                                9300, 1605);
+    XPButtonMapa =
+        przyciskPaska(Picture6, QStringLiteral("XPButtonMapa"), QStringLiteral("Mapa"), 10920, 900);
+    // On one screen the map stays below the main window wherever it would cover the lists: the
+    // operator brings it forward from here, also with the key while typing in a box.
+    XPButtonMapa->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    XPButtonMapa->setToolTip(QStringLiteral("Pokaż okno mapy na wierzchu (Ctrl+M)"));
+    XPButtonMapa->hide();
 
     Label1 = new QLabel(Picture6);
     Label1->setFont(czcionkaOkna(15.75));
@@ -252,6 +260,7 @@ void TransportForm::polaczZdarzenia()
     connect(XPButton48, &QPushButton::clicked, this, &TransportForm::XPButton48_Click);
     connect(XPButton34, &QPushButton::clicked, this, &TransportForm::XPButton34_Click);
     connect(XPButton51, &QPushButton::clicked, this, &TransportForm::XPButton51_Click);
+    connect(XPButtonMapa, &QPushButton::clicked, this, &TransportForm::XPButtonMapa_Click);
     connect(SSTab1, &ZakladkiSS::Click, this, &TransportForm::SSTab1_Click);
     connect(kontrolka<ZakladkiSS>(T2, QStringLiteral("SSTab2")), &ZakladkiSS::Click, this, &TransportForm::SSTab2_Click);
     connect(kontrolka<QPushButton>(T1, QStringLiteral("XPButton43")), &QPushButton::clicked, this, &TransportForm::XPButton43_Click);
@@ -370,6 +379,7 @@ void TransportForm::Form_Load()
     // Without a map every dialog opens centred, as with a map on its own monitor.
     if (!ms.MapaAktywna)
         s.JestDrugiMonitor = true;
+    XPButtonMapa->setVisible(ms.MapaAktywna && r.MapaNaWierzch);
 
     komunikatStartowy();
 

@@ -52,6 +52,7 @@ public:
     QPushButton *XPButton48; // "Kierowcy"
     QPushButton *XPButton34; // "Ustawienia"
     QPushButton *XPButton51; // "Kurs walut"
+    QPushButton *XPButtonMapa; // "Mapa": the map window brought forward (Ctrl+M)
     QLabel *Label1;          // the operator's name
     QStatusBar *StatusBar1;
     QMenu *MenDrukZestawienia;
@@ -104,6 +105,7 @@ public:
     void XPButton48_Click(); // "Kierowcy"
     void XPButton34_Click(); // "Ustawienia"
     void XPButton51_Click(); // "Kurs walut"
+    void XPButtonMapa_Click(); // "Mapa"
     void SSTab1_Click(int previousTab);
     void SSTab2_Click(int previousTab);
     void XPButton43_Click(); // the reports menu

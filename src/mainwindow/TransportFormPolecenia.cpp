@@ -188,6 +188,12 @@ void TransportForm::XPButton51_Click()
         rozszerzenia().WalutyForm(*this);
 }
 
+void TransportForm::XPButtonMapa_Click()
+{
+    if (mainState().MapaAktywna && rozszerzenia().MapaNaWierzch)
+        rozszerzenia().MapaNaWierzch();
+}
+
 // --- Tabs ---------------------------------------------------------------------------------------
 
 void TransportForm::SSTab1_Click(int previousTab)

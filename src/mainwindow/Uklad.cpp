@@ -85,7 +85,7 @@ Geometrie budujProjekt()
     };
     // Window level. The pages' design size follows from the tab control's.
     p("Picture6", 0, 0, SzerokoscProjektu, 465);
-    p("Label1", 11700, 60, 1500, 390);
+    p("Label1", 11880, 60, 1320, 390);
     p("SSTab1", 30, 510, 13275, 11535);
     p("ProgBarXP3", 1800, 10740, 4005, 255);
     p("T1", 30, 540, 13185, 10935);

@@ -402,6 +402,13 @@ void MapaForm::umiescPrzy(QWidget *obslugiwane, const QRect &ekran)
     m_umieszczona = geometry();
 }
 
+void MapaForm::naWierzch()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}
+
 void MapaForm::ustawNaWierzchu(bool tak)
 {
     Qt::WindowFlags f = windowFlags();

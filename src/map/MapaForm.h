@@ -69,6 +69,9 @@ public:
     // where there is no such room it keeps its place and stays below that window. A place the
     // operator gave the window is kept for the rest of the run, on top.
     void umiescPrzy(QWidget *obslugiwane, const QRect &ekran);
+    // The operator's call from the main window: back from the task bar as it was (maximised or
+    // not), in front of the other windows and active, on top or not as its place decided.
+    void naWierzch();
 
     MapControl *MP;
     PanelMapy *Picture3; // automatic planning

@@ -41,6 +41,10 @@ void podlaczMape()
             okno->pokaz(geometry, maximised);
     };
     r.MapaForm_Unload = [] { zamknijOknoMapy(); };
+    r.MapaNaWierzch = [] {
+        if (MapaForm *okno = mapState().okno)
+            okno->naWierzch();
+    };
     r.DodajPinezke = [](const QString &miejsce, bool reset, bool idzDo, const QString &notatka,
                         const QString &rodzaj) { DodajPinezke(miejsce, reset, idzDo, notatka, rodzaj); };
 

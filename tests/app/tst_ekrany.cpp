@@ -796,7 +796,8 @@ private slots:
     }
 
     // Every window and message on the screens an operator meets: each opens whole on the
-    // screen that holds the main window (maximised there), its caption bar included.
+    // screen that holds the main window (maximised there), its caption bar included, above the
+    // task bar.
     void oknaCaleNaEkranie_data()
     {
         QTest::addColumn<QSize>("ekran");
@@ -814,13 +815,16 @@ private slots:
         int k = 0;
         QVERIFY(klientZWyjazdem(f, k));
 
-        const QRect obszar(QPoint(0, 0), ekran);
-        core::state().ekranZastepczy = obszar;
+        // A 40-pixel task bar along the bottom, as a desktop keeps it.
+        const QRect obszar(QPoint(0, 0), ekran - QSize(0, 40));
+        core::state().ekranZastepczy = QRect(QPoint(0, 0), ekran);
+        core::state().dostepnyZastepczy = obszar;
         f.t->setGeometry(obszar.marginsRemoved(core::ramkaOkna(f.t.get())));
         core::pilnujOkien(true);
         const auto koniec = qScopeGuard([] {
             core::pilnujOkien(false);
             core::state().ekranZastepczy = QRect();
+            core::state().dostepnyZastepczy = QRect();
             mainwindow::mainState().Zamykanie = true;
         });
 

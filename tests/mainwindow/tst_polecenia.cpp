@@ -11,9 +11,11 @@
 #include "mainwindow/Kontrolki.h"
 #include "planning/PlanowanieTab.h"
 #include "mainwindow/TransportForm.h"
+#include "mainwindow/WebTab.h"
 #include "mainwindow/ZakladkiSS.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +46,8 @@ private slots:
     void panelBoczny();
     void pozycjaOkna();
     void pozycjaOknaWalut();
+    void mapaNaWierzch_data();
+    void mapaNaWierzch();
 };
 
 void TestPolecenia::zakladkiBezPojazdow_data()
@@ -376,6 +380,56 @@ void TestPolecenia::pozycjaOknaWalut()
     const QRect ekran = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(okno.pos(), QPoint(ekran.x() + (ekran.width() - okno.width()) / 2,
                                 ekran.y() + (ekran.height() - okno.height()) / 2));
+}
+
+// The top bar's "Mapa" and its key Ctrl+M bring the map window forward, from any control of the
+// main window, also where the operator is typing; without a usable map neither is there.
+void TestPolecenia::mapaNaWierzch_data()
+{
+    QTest::addColumn<bool>("mapa");
+    QTest::addColumn<bool>("mapaLaduje");
+    QTest::newRow("map") << true << true;
+    QTest::newRow("no map data") << false << false;
+    QTest::newRow("map fails to load") << true << false;
+}
+
+void TestPolecenia::mapaNaWierzch()
+{
+    QFETCH(bool, mapa);
+    QFETCH(bool, mapaLaduje);
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    core::state().JestDrugiMonitor = false;
+    Rozszerzenia &r = rozszerzenia();
+    int wezwania = 0;
+    r.ChecForMapPoin = [mapa] { return mapa; };
+    r.MapaForm_Load = [mapaLaduje](OknoGlowne &) { return mapaLaduje; };
+    r.MapaNaWierzch = [&wezwania] { ++wezwania; };
+    TransportForm w;
+    w.Form_Load();
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    f.env.host().messages.clear();
+
+    const bool jest = mapa && mapaLaduje;
+    QCOMPARE(w.XPButtonMapa->isVisible(), jest);
+    QCOMPARE(w.XPButtonMapa->text(), QStringLiteral("Mapa"));
+    QVERIFY(w.XPButtonMapa->toolTip().contains(QStringLiteral("Ctrl+M")));
+    if (jest)
+        QTest::mouseClick(w.XPButtonMapa, Qt::LeftButton);
+    QCOMPARE(wezwania, jest ? 1 : 0);
+    // The key where the operator types (the client search box) and on another tab.
+    lists::T1(w)->XPText1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::ControlModifier);
+    // A button's key presses it as a click of the mouse would, after its press shows.
+    QTRY_COMPARE(wezwania, jest ? 2 : 0);
+    QCOMPARE(lists::T1(w)->XPText1->text(), QString());
+    w.SSTab1->setCurrentIndex(4);
+    w.T9->setFocus();
+    QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
+    QTRY_COMPARE(wezwania, jest ? 3 : 0);
+    QCOMPARE(f.env.host().messageTexts(), QStringList());
 }
 
 QTEST_MAIN(TestPolecenia)

@@ -180,7 +180,7 @@ void TestUklad::rozmiarProjektu()
     QCOMPARE(g.value(QStringLiteral("SSTab1")).size(), QSizeF(13170, 11250));
     QCOMPARE(g.value(QStringLiteral("T1")).size(), QSizeF(13080, 10650));
     QCOMPARE(g.value(QStringLiteral("T9")).size(), QSizeF(13080, 10650));
-    QCOMPARE(W(g, "Label1"), 1500.0);
+    QCOMPARE(W(g, "Label1"), 1320.0);
     QCOMPARE(W(g, "S1"), 5745.0);
     QCOMPARE(W(g, "S2"), 5745.0);
     QCOMPARE(H(g, "S1"), 7830.0);

@@ -1,6 +1,7 @@
 // The map window on the one screen it shares with the window it serves: it covers none of that
 // window's controls where there is room and stays on top; where there is none it stays below
-// that window; a place the operator gave it is kept, also around a message box.
+// that window, and the main window's command brings it forward; a place the operator gave it is
+// kept, also around a message box.
 
 #include "../booking/ZgloszenieTestSupport.h"
 #include "../mainwindow/MainWindowTestSupport.h"
@@ -153,19 +154,32 @@ private slots:
     }
 
     // The main window fills the screen with its lists, also on the first start while they are
-    // empty and not shown: the map window stays below it.
+    // empty and not shown: the map window stays below it. The main window's "Mapa" or Ctrl+M
+    // brings it forward to work with, also from the task bar, where it was.
     void przyOknieGlownym_data()
     {
         QTest::addColumn<QRect>("ekran");
         QTest::addColumn<bool>("klienci");
-        QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080) << true;
-        QTest::newRow("1280 x 800") << QRect(0, 0, 1280, 800) << true;
-        QTest::newRow("1920 x 1080, first start") << QRect(0, 0, 1920, 1080) << false;
+        QTest::addColumn<bool>("zminimalizowana");
+        QTest::addColumn<bool>("klawisz");
+        QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080) << true << false << true;
+        QTest::newRow("1280 x 800") << QRect(0, 0, 1280, 800) << true << false << false;
+        QTest::newRow("1920 x 1080, first start")
+            << QRect(0, 0, 1920, 1080) << false << false << true;
+        for (const QRect ekran : {QRect(0, 0, 1024, 768), QRect(0, 0, 1366, 768)})
+            for (const bool zminimalizowana : {false, true})
+                for (const bool klawisz : {true, false})
+                    QTest::addRow("%d x %d%s, %s", ekran.width(), ekran.height(),
+                                  zminimalizowana ? ", minimised" : "",
+                                  klawisz ? "Ctrl+M" : "Mapa")
+                        << ekran << true << zminimalizowana << klawisz;
     }
     void przyOknieGlownym()
     {
         QFETCH(QRect, ekran);
         QFETCH(bool, klienci);
+        QFETCH(bool, zminimalizowana);
+        QFETCH(bool, klawisz);
         MainWindowFixture f;
         QVERIFY(f.env.openMainDatabase());
         if (klienci)
@@ -188,9 +202,29 @@ private slots:
         // Shown, the main window has the map window placed for it without being asked.
         QVERIFY(!naWierzchu(m));
         m->pokaz(cwiartka(ekran), false);
+        // No smaller than its least size, which is more than a quarter of 1024 x 768.
+        const QRect miejsce = m->geometry();
+        QCOMPARE(miejsce.topLeft(), cwiartka(ekran).topLeft());
         m->umiescPrzy(&w, ekran);
         QVERIFY(!naWierzchu(m));
-        QCOMPARE(m->geometry(), cwiartka(ekran));
+        QCOMPARE(m->geometry(), miejsce);
+
+        if (zminimalizowana)
+            m->showMinimized();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        lists::T1(w)->XPText1->setFocus();
+        if (klawisz)
+            QTest::keyClick(lists::T1(w)->XPText1, Qt::Key_M, Qt::ControlModifier);
+        else
+            QTest::mouseClick(w.XPButtonMapa, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(m));
+        QVERIFY(m->isVisible());
+        QVERIFY(!m->isMinimized());
+        QCOMPARE(m->geometry(), miejsce);
+        // In front until the operator goes back to the main window, not kept over its lists.
+        QVERIFY(!naWierzchu(m));
+        QCOMPARE(lists::T1(w)->XPText1->text(), QString());
         maptest::zamknijMape();
     }
 

@@ -268,10 +268,10 @@ void podniesZnakKluczy(const QString &table, const QString &litera, qint64 numer
 
 namespace {
 
-// What najwyzszyUzytyNumer weighs but the keys: the counter of the table (schema spelling), its
-// highest ID (the end of the primary key) and, for clients and bookings, the mark of the letter.
-// Each a look-up, whatever the number of rows; -1 when it cannot be read.
-qint64 numerLicznikow(QSqlDatabase db, const QString &name, const QString &litera)
+// What najwyzszyUzytyNumer weighs but the keys and the mark: the counter of the table (schema
+// spelling) and its highest ID (the end of the primary key). Each a look-up, whatever the number
+// of rows; -1 when it cannot be read.
+qint64 numerLicznikow(QSqlDatabase db, const QString &name)
 {
     bool ok = true;
     qint64 n = licznikTabeli(db, name, &ok).value_or(0);
@@ -281,8 +281,7 @@ qint64 numerLicznikow(QSqlDatabase db, const QString &name, const QString &liter
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT MAX(ID) FROM %1").arg(name)) || !q.next())
         return -1;
-    n = std::max(n, q.value(0).toLongLong());
-    return maKlucze(name) ? std::max(n, znakKluczy(name, litera)) : n;
+    return std::max(n, q.value(0).toLongLong());
 }
 
 // Whether every key of the numbers od..od+ile-1 carrying `litera` is free in `name`: each asked
@@ -316,11 +315,11 @@ qint64 najwyzszyUzytyNumer(QSqlDatabase db, const QString &table, const QString 
     const QString name = nazwaTabeli(table);
     if (name.isEmpty() || !TableExists(db, name))
         return name.isEmpty() ? -1 : 0;
-    const qint64 n = numerLicznikow(db, name, litera);
+    const qint64 n = numerLicznikow(db, name);
     if (n < 0 || !maKlucze(name))
         return n;
     const qint64 k = najwyzszyKlucz(db, name, litera);
-    return k < 0 ? -1 : std::max(n, k);
+    return k < 0 ? -1 : std::max({n, k, znakKluczy(name, litera)});
 }
 
 bool podniesLicznik(QSqlDatabase db, const QString &table, qint64 numer, QString *blad)
@@ -369,19 +368,27 @@ qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &l
     }
     // Every path that brings rows keeping their keys raises the counter and the mark above
     // them, so the numbers above those are free: a save asks the index for its keys alone and
-    // never reads every key, whatever the size of the office. A key found taken was put in by
-    // other means: then every key is read once, the numbers go on above the highest, and the
-    // counter raised below spares the next save the reading.
-    qint64 uzyty = numerLicznikow(db, name, litera);
-    if (uzyty >= 0 && uzyty <= kNajwyzszeId - ile) {
-        const std::optional<bool> wolne = kluczeWolne(db, name, litera, uzyty + 1, ile);
-        if (!wolne) {
+    // never reads every key, whatever the size of the office. Every key is read once where that
+    // may not hold: without a mark (its first save here, a file kept by an older version of the
+    // program, the mark lost), and where a key is found taken (put in by other means); the
+    // numbers then go on above the highest, and the counter and the mark raised below spare the
+    // next save the reading.
+    const qint64 znak = znakKluczy(name, litera);
+    qint64 uzyty = numerLicznikow(db, name);
+    bool wszystkie = znak == 0;
+    if (uzyty >= 0 && !wszystkie && std::max(uzyty, znak) <= kNajwyzszeId - ile) {
+        const std::optional<bool> wolne =
+            kluczeWolne(db, name, litera, std::max(uzyty, znak) + 1, ile);
+        wszystkie = wolne && !*wolne;
+        if (!wolne)
             uzyty = -1;
-        } else if (!*wolne) {
-            const qint64 k = najwyzszyKlucz(db, name, litera);
-            uzyty = k < 0 ? -1 : std::max(uzyty, k);
-        }
     }
+    if (uzyty >= 0 && wszystkie) {
+        const qint64 k = najwyzszyKlucz(db, name, litera);
+        uzyty = k < 0 ? -1 : std::max(uzyty, k);
+    }
+    if (uzyty >= 0)
+        uzyty = std::max(uzyty, znak);
     if (uzyty < 0) {
         *blad = QStringLiteral("Nie można odczytać numerów tabeli %1.").arg(name);
         return -1;

@@ -454,9 +454,8 @@ private Q_SLOTS:
 
     // An edit keeps a key of this installation as it is; a key of another installation, or
     // none, gives way to a fresh one: above the counter, every ID and every number a key of
-    // the letter was given from (the mark), whether or not a row still holds it, and held by no
-    // row (an own key put above the counter by hand stays its row's alone). The next new row
-    // goes on above it.
+    // the letter was made from, whether or not a row still holds it. The next new row goes
+    // on above it.
     void kluczPrzyEdycji_data()
     {
         QTest::addColumn<QString>("tabela");
@@ -487,7 +486,7 @@ private Q_SLOTS:
         QTest::newRow("booking, foreign key, an own key above the counter")
             << z
             << QStringList{QStringLiteral("UPDATE TS_Zgloszenia SET IDUni='30A' WHERE ID=5"), obcy}
-            << 9 << "13A";
+            << 9 << "31A";
         QTest::newRow("booking, no key")
             << z << QStringList{QStringLiteral("UPDATE TS_Zgloszenia SET IDUni=NULL WHERE ID=9")}
             << 9 << "13A";
@@ -505,7 +504,7 @@ private Q_SLOTS:
             << 3 << "21A";
         QTest::newRow("client, foreign key, an own key above the counter")
             << k << QStringList{QStringLiteral("UPDATE TS_Klienci SET IDUni='30A' WHERE ID=1")}
-            << 3 << "5A";
+            << 3 << "31A";
         QTest::newRow("client, no key")
             << k << QStringList{QStringLiteral("UPDATE TS_Klienci SET IDUni='' WHERE ID=3")} << 3
             << "5A";
@@ -519,10 +518,6 @@ private Q_SLOTS:
         for (const QString &z : std::as_const(zmiany))
             QVERIFY(sql(z));
         const bool zgloszenie = tabela == QLatin1String("TS_Zgloszenia");
-        // The table name is the test's own constant.
-        const QString kluczWiersza = QStringLiteral("SELECT IDUni FROM %1 WHERE ID=?").arg(tabela);
-        const QSet<QString> przed = kluczeTabeli(tabela);
-        const bool zachowany = value(kluczWiersza, {id}).toString() == klucz;
         core::BladBazy b;
         if (zgloszenie) {
             booking::ZapisWierszy e;
@@ -534,18 +529,17 @@ private Q_SLOTS:
             zapiszKlienta(QStringLiteral("Poprawiony"), id, &b);
         }
         QVERIFY2(b.ok, qPrintable(b.opis));
+        // The table name is the test's own constant.
+        const QString kluczWiersza = QStringLiteral("SELECT IDUni FROM %1 WHERE ID=?").arg(tabela);
         QCOMPARE(value(kluczWiersza, {id}).toString(), klucz);
         QCOMPARE(powtorzone(tabela), QStringList());
 
         const int nowy = zgloszenie ? noweZgloszenia(1, QStringLiteral("2031-05-05")).value(0)
                                     : zapiszKlienta(QStringLiteral("Nowy"));
         QVERIFY(nowy > 0);
-        const QString nowyKlucz = value(kluczWiersza, {nowy}).toString();
-        QVERIFY2(!przed.contains(nowyKlucz), qPrintable(nowyKlucz));
-        QVERIFY2(numer(nowyKlucz, QStringLiteral("A"))
-                     > std::max<qint64>(zachowany ? 0 : numer(klucz, QStringLiteral("A")),
-                                        zgloszenie ? 12 : 4),
-                 qPrintable(nowyKlucz));
+        QVERIFY2(numer(value(kluczWiersza, {nowy}).toString(), QStringLiteral("A"))
+                     > std::max<qint64>(numer(klucz, QStringLiteral("A")), zgloszenie ? 12 : 4),
+                 qPrintable(value(kluczWiersza, {nowy}).toString()));
         QCOMPARE(powtorzone(tabela), QStringList());
     }
 
@@ -907,20 +901,6 @@ private Q_SLOTS:
         QFETCH(int, ile);
         QFETCH(QList<int>, zajete);
         const bool zgloszenia = tabela == QLatin1String("TS_Zgloszenia");
-        const qint64 n = core::najwyzszyUzytyNumer(core::ConBaza(), tabela, litera());
-        QVERIFY(n > 0);
-        // Rows already there (the clients other than the bookings' own, the bookings) take the
-        // keys; the counter stays.
-        const QList<int> wiersze = zgloszenia ? QList<int>{1, 2, 5, 9} : QList<int>{2, 3, 4};
-        QVERIFY(zajete.size() <= wiersze.size());
-        QStringList wziete;
-        for (qsizetype i = 0; i < zajete.size(); ++i) {
-            wziete << QString::number(n + zajete.at(i)) + litera();
-            QVERIFY(sql(QStringLiteral("UPDATE %1 SET IDUni=? WHERE ID=?").arg(tabela),
-                        {wziete.last(), wiersze.at(i)}));
-        }
-        QCOMPARE(*core::licznikTabeli(core::ConBaza(), tabela), n);
-
         const auto zapisz = [&](int liczba) {
             if (zgloszenia)
                 return noweZgloszenia(liczba, QStringLiteral("2031-05-05"));
@@ -935,6 +915,23 @@ private Q_SLOTS:
             }
             return ids;
         };
+        // An office that has saved before: the mark beside the program is there.
+        const QVector<int> pierwszy = zapisz(1);
+        QCOMPARE(pierwszy.size(), 1);
+        const qint64 n = pierwszy.first();
+        QCOMPARE(core::znakKluczy(tabela, litera()), n);
+        // Rows already there (the clients other than the bookings' own, the bookings) take the
+        // keys; the counter stays.
+        const QList<int> wiersze = zgloszenia ? QList<int>{1, 2, 5, 9} : QList<int>{2, 3, 4};
+        QVERIFY(zajete.size() <= wiersze.size());
+        QStringList wziete;
+        for (qsizetype i = 0; i < zajete.size(); ++i) {
+            wziete << QString::number(n + zajete.at(i)) + litera();
+            QVERIFY(sql(QStringLiteral("UPDATE %1 SET IDUni=? WHERE ID=?").arg(tabela),
+                        {wziete.last(), wiersze.at(i)}));
+        }
+        QCOMPARE(*core::licznikTabeli(core::ConBaza(), tabela), n);
+
         const QString kluczWiersza = QStringLiteral("SELECT IDUni FROM %1 WHERE ID=?").arg(tabela);
         QSet<QString> dane;
         for (const int liczba : {ile, 1}) {

@@ -43,9 +43,8 @@ void podniesZnakKluczy(const QString &table, const QString &litera, qint64 numer
 
 // The highest number a new row of `table` must stay above: the table's counter, its highest ID
 // and, for the tables keyed by IDUni, the number of every key that carries `litera` and the mark
-// of that letter beside the program. -1 when it cannot be read. It reads every
-// key: for the copies that carry the numbers to another file (an archive, a re-index), once each,
-// not for a save.
+// of that letter beside the program. -1 when it cannot be read. It reads every key: for what
+// carries the numbers to another file or renumbers one (an archive, a re-index), not for a save.
 qint64 najwyzszyUzytyNumer(QSqlDatabase db, const QString &table, const QString &litera);
 
 // Sets the counter of `table` of the SQLite file open on `db` to `numer` where it is lower or
@@ -64,11 +63,12 @@ bool kluczInstalacji(const QString &klucz, const QString &litera);
 // bookings) carrying `litera`, the first returned, each above the table's counter, its highest ID
 // and the mark, and each one's key free in the table (asked of its index of keys, one look-up a
 // number: every path that brings keys in raises the counter and the mark, so the keys of the
-// table are not read). Where one is taken (put in by other means), every key is read once and
-// the numbers go on above the highest, as najwyzszyUzytyNumer. The table's counter and the mark
-// are raised to the last, so a row added with the number as its ID, or a key made of it, takes a
-// number no key of the letter ever had. To be called in the caller's transaction. -1 with *blad
-// in Polish when no number is left or the counter cannot be written.
+// table are not read). Where one is taken (put in by other means), or the letter has no mark,
+// every key is read once and the numbers go on above the highest, as najwyzszyUzytyNumer. The
+// table's counter and the mark are raised to the last, so a row added with the number as its ID,
+// or a key made of it, takes a number no key of the letter ever had. To be called in the
+// caller's transaction. -1 with *blad in Polish when no number is left or the counter cannot be
+// written.
 qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &litera, int ile,
                          QString *blad);
 

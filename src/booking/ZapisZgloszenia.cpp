@@ -335,16 +335,25 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
         if (!core::lockCounter(db, QStringLiteral("LpZ"), data.toString(), &e) ||
             !core::lockCounter(db, QStringLiteral("NrLP"), z.dzis, &e))
             return blad(e);
+        QString opis;
+        qint64 numer = 0;
         for (int k = 0; k < z.liczba; ++k) {
             // The next day-list position of the date, counting the rows of this save.
             core::BladBazy b;
             const std::optional<int> lpZ = nastepnaPozycja(&b);
             if (!lpZ)
                 return b;
-            QString opis;
+            // The numbers of every row of the save, taken at once.
+            if (k == 0) {
+                numer = core::numeryNowychWierszy(db, QStringLiteral("TS_Zgloszenia"),
+                                                  z.literaBazy, z.liczba, &opis);
+                if (numer < 0)
+                    return blad(db.lastError(), opis);
+            }
             const int id = core::dodajWierszZKluczem(
                 db, QStringLiteral("TS_Zgloszenia"), noweNazwy,
-                QVariantList{0, 0, z.idKlienta, *lpZ, 0} + wartosci, z.literaBazy, &opis);
+                QVariantList{0, 0, z.idKlienta, *lpZ, 0} + wartosci, z.literaBazy, &opis,
+                numer > 0 ? numer + k : 0);
             if (id <= 0)
                 return blad(db.lastError(), opis);
             zapisane << id;

@@ -266,11 +266,13 @@ void podniesZnakKluczy(const QString &table, const QString &litera, qint64 numer
     f.commit();
 }
 
-qint64 najwyzszyUzytyNumer(QSqlDatabase db, const QString &table, const QString &litera)
+namespace {
+
+// What najwyzszyUzytyNumer weighs but the keys and the mark: the counter of the table (schema
+// spelling) and its highest ID (the end of the primary key). Each a look-up, whatever the number
+// of rows; -1 when it cannot be read.
+qint64 numerLicznikow(QSqlDatabase db, const QString &name)
 {
-    const QString name = nazwaTabeli(table);
-    if (name.isEmpty() || !TableExists(db, name))
-        return name.isEmpty() ? -1 : 0;
     bool ok = true;
     qint64 n = licznikTabeli(db, name, &ok).value_or(0);
     if (!ok)
@@ -279,14 +281,45 @@ qint64 najwyzszyUzytyNumer(QSqlDatabase db, const QString &table, const QString 
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT MAX(ID) FROM %1").arg(name)) || !q.next())
         return -1;
-    n = std::max(n, q.value(0).toLongLong());
-    if (maKlucze(name)) {
-        const qint64 k = najwyzszyKlucz(db, name, litera);
-        if (k < 0)
-            return -1;
-        n = std::max({n, k, znakKluczy(name, litera)});
+    return std::max(n, q.value(0).toLongLong());
+}
+
+// Whether every key of the numbers od..od+ile-1 carrying `litera` is free in `name`: each asked
+// of the table's index of its keys, one look-up a number. Empty when it cannot be read.
+std::optional<bool> kluczeWolne(QSqlDatabase db, const QString &name, const QString &litera,
+                                qint64 od, int ile)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // The table name comes from the schema.
+    if (!q.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE IDUni=?").arg(name)))
+        return std::nullopt;
+    for (qint64 n = od; n < od + ile; ++n) {
+        q.addBindValue(QString::number(n) + litera);
+        if (!q.exec())
+            return std::nullopt;
+        const bool jest = q.next();
+        if (q.lastError().isValid())
+            return std::nullopt;
+        q.finish();
+        if (jest)
+            return false;
     }
-    return n;
+    return true;
+}
+
+} // namespace
+
+qint64 najwyzszyUzytyNumer(QSqlDatabase db, const QString &table, const QString &litera)
+{
+    const QString name = nazwaTabeli(table);
+    if (name.isEmpty() || !TableExists(db, name))
+        return name.isEmpty() ? -1 : 0;
+    const qint64 n = numerLicznikow(db, name);
+    if (n < 0 || !maKlucze(name))
+        return n;
+    const qint64 k = najwyzszyKlucz(db, name, litera);
+    return k < 0 ? -1 : std::max({n, k, znakKluczy(name, litera)});
 }
 
 bool podniesLicznik(QSqlDatabase db, const QString &table, qint64 numer, QString *blad)
@@ -333,16 +366,38 @@ qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &l
         *blad = QStringLiteral("Tabela %1 nie dostaje kluczy z licznika pliku.").arg(table);
         return -1;
     }
-    const qint64 uzyty = najwyzszyUzytyNumer(db, name, litera);
+    // Every path that brings rows keeping their keys raises the counter and the mark above
+    // them, so the numbers above those are free: a save asks the index for its keys alone and
+    // never reads every key, whatever the size of the office. Every key is read once where that
+    // may not hold: without a mark (its first save here, a file kept by an older version of the
+    // program, the mark lost), and where a key is found taken (put in by other means); the
+    // numbers then go on above the highest, and the counter and the mark raised below spare the
+    // next save the reading.
+    const qint64 znak = znakKluczy(name, litera);
+    qint64 uzyty = numerLicznikow(db, name);
+    bool wszystkie = znak == 0;
+    if (uzyty >= 0 && !wszystkie && std::max(uzyty, znak) <= kNajwyzszeId - ile) {
+        const std::optional<bool> wolne =
+            kluczeWolne(db, name, litera, std::max(uzyty, znak) + 1, ile);
+        wszystkie = wolne && !*wolne;
+        if (!wolne)
+            uzyty = -1;
+    }
+    if (uzyty >= 0 && wszystkie) {
+        const qint64 k = najwyzszyKlucz(db, name, litera);
+        uzyty = k < 0 ? -1 : std::max(uzyty, k);
+    }
+    if (uzyty >= 0)
+        uzyty = std::max(uzyty, znak);
     if (uzyty < 0) {
         *blad = QStringLiteral("Nie można odczytać numerów tabeli %1.").arg(name);
         return -1;
     }
-    const qint64 ostatni = uzyty + ile;
-    if (ostatni > kNajwyzszeId) {
+    if (uzyty > kNajwyzszeId - ile) {
         *blad = brakNumeru(name, uzyty);
         return -1;
     }
+    const qint64 ostatni = uzyty + ile;
     if (!ustawLicznik(db, name, ostatni, blad))
         return -1;
     podniesZnakKluczy(name, litera, ostatni);
@@ -391,8 +446,14 @@ QStringList kluczeZamiastObcych(QSqlDatabase db, const QString &table, const QSt
     return klucze;
 }
 
+qint64 numeryNowychWierszy(QSqlDatabase db, const QString &table, const QString &litera, int ile,
+                           QString *blad)
+{
+    return jestSqlite(db) ? nadajNumeryKluczy(db, table, litera, ile, blad) : 0;
+}
+
 int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList columns,
-                        QVariantList values, const QString &litera, QString *blad)
+                        QVariantList values, const QString &litera, QString *blad, qint64 numer)
 {
     if (!jestSqlite(db)) {
         const int id = insertRow(db, table, columns, values, blad);
@@ -408,7 +469,7 @@ int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList colum
         }
         return id;
     }
-    const qint64 n = nadajNumeryKluczy(db, table, litera, 1, blad);
+    const qint64 n = numer > 0 ? numer : nadajNumeryKluczy(db, table, litera, 1, blad);
     if (n < 0)
         return 0;
     columns << QStringLiteral("ID") << QStringLiteral("IDUni");

@@ -43,7 +43,8 @@ void podniesZnakKluczy(const QString &table, const QString &litera, qint64 numer
 
 // The highest number a new row of `table` must stay above: the table's counter, its highest ID
 // and, for the tables keyed by IDUni, the number of every key that carries `litera` and the mark
-// of that letter beside the program. -1 when it cannot be read.
+// of that letter beside the program. -1 when it cannot be read. It reads every key: for what
+// carries the numbers to another file or renumbers one (an archive, a re-index), not for a save.
 qint64 najwyzszyUzytyNumer(QSqlDatabase db, const QString &table, const QString &litera);
 
 // Sets the counter of `table` of the SQLite file open on `db` to `numer` where it is lower or
@@ -59,10 +60,15 @@ bool przeniesLiczniki(QSqlDatabase source, QSqlDatabase target, QString *blad);
 bool kluczInstalacji(const QString &klucz, const QString &litera);
 
 // The one giver of new keys of an SQLite file: `ile` numbers for keys of `table` (clients,
-// bookings) carrying `litera`, the first returned, each above najwyzszyUzytyNumer; the table's
-// counter and the mark are raised to the last, so a row added with the number as its ID, or a
-// key made of it, takes a number no key of the letter ever had. To be called in the caller's
-// transaction. -1 with *blad in Polish when no number is left or the counter cannot be written.
+// bookings) carrying `litera`, the first returned, each above the table's counter, its highest ID
+// and the mark, and each one's key free in the table (asked of its index of keys, one look-up a
+// number: every path that brings keys in raises the counter and the mark, so the keys of the
+// table are not read). Where one is taken (put in by other means), or the letter has no mark,
+// every key is read once and the numbers go on above the highest, as najwyzszyUzytyNumer. The
+// table's counter and the mark are raised to the last, so a row added with the number as its ID,
+// or a key made of it, takes a number no key of the letter ever had. To be called in the
+// caller's transaction. -1 with *blad in Polish when no number is left or the counter cannot be
+// written.
 qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &litera, int ile,
                          QString *blad);
 
@@ -79,11 +85,20 @@ QString kluczPoprawianego(QSqlDatabase db, const QString &table, const QString &
 QStringList kluczeZamiastObcych(QSqlDatabase db, const QString &table, const QString &litera,
                                 const QList<qint64> &ids, QString *blad);
 
+// The numbers of `ile` new rows of `table` (clients, bookings) saved together (a booking for
+// several persons), taken in one call before the first is added: on an SQLite file the first of
+// nadajNumeryKluczy's, row k to be added under the first + k; on a server 0 (its identity
+// numbers each row). -1 with *blad.
+qint64 numeryNowychWierszy(QSqlDatabase db, const QString &table, const QString &litera, int ile,
+                           QString *blad);
+
 // Adds a row of `table` (clients, bookings) with `columns` and `values` and its key IDUni: on an
-// SQLite file under the number nadajNumeryKluczy gives, as its ID and in its key; on a server
-// under the ID its identity gives, followed by the letter. The new ID, or 0 with *blad.
+// SQLite file under `numer` (one of numeryNowychWierszy's) or, without one, the number
+// nadajNumeryKluczy gives, as its ID and in its key; on a server under the ID its identity gives,
+// followed by the letter. The new ID, or 0 with *blad.
 int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList columns,
-                        QVariantList values, const QString &litera, QString *blad);
+                        QVariantList values, const QString &litera, QString *blad,
+                        qint64 numer = 0);
 
 // After rows that keep their keys were added from `zrodlo` (an archive restored, a package
 // merged) to the SQLite file on `db`: the counters of clients and bookings raised to the highest

@@ -3,6 +3,7 @@
 
 #include "booking/KlientZapis.h"
 #include "booking/ZapisZgloszenia.h"
+#include "core/KrokiSilnika.h"
 #include "core/Liczniki.h"
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/Odzyskaj.h"
@@ -553,6 +554,8 @@ private Q_SLOTS:
             << QStringList{"1A", "2A", "5A", "9A", "12A"} << qint64(12);
         QTest::newRow("the longest with a leading zero")
             << QStringList{"0099A", "12A", "5A", "9A", "7A"} << qint64(99);
+        QTest::newRow("a shorter key higher than the longest with a leading zero")
+            << QStringList{"0150A", "999A", "5A", "9A", "7A"} << qint64(999);
         QTest::newRow("the longest all zeros") << QStringList{"000A", "5A", "1A", "2A", "3A"}
                                                 << qint64(5);
         QTest::newRow("the longest not a number")
@@ -867,6 +870,154 @@ private Q_SLOTS:
                                 "najwyżej do 2147483647 - nie zostaje numer dla nowego wiersza.")
                      .arg(tabela));
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)).toLongLong(), wierszy);
+    }
+
+    // Keys of the letter put by hand above the counter (rows of the file changed outside the
+    // program): a save never gives one of them again, a booking saved for several persons
+    // included, whose rows take consecutive numbers, each its ID and its key; the next save
+    // after it too.
+    void kluczZajetyPominiety_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<int>("ile");
+        QTest::addColumn<QList<int>>("zajete"); // above the highest number used so far
+        const QString z = QStringLiteral("TS_Zgloszenia");
+        const QString k = QStringLiteral("TS_Klienci");
+        QTest::newRow("booking, the next key taken") << z << 1 << QList<int>{1};
+        QTest::newRow("booking, the next two taken") << z << 1 << QList<int>{1, 2};
+        QTest::newRow("booking, the second taken") << z << 1 << QList<int>{2};
+        QTest::newRow("booking for 5, the first taken") << z << 5 << QList<int>{1};
+        QTest::newRow("booking for 5, the third taken") << z << 5 << QList<int>{3};
+        QTest::newRow("booking for 5, the last taken") << z << 5 << QList<int>{5};
+        QTest::newRow("booking for 5, the one after taken") << z << 5 << QList<int>{6};
+        QTest::newRow("booking for 5, two apart taken") << z << 5 << QList<int>{2, 7};
+        QTest::newRow("client, the next key taken") << k << 1 << QList<int>{1};
+        QTest::newRow("client, the next two taken") << k << 1 << QList<int>{1, 2};
+        QTest::newRow("client, the second taken") << k << 1 << QList<int>{2};
+    }
+    void kluczZajetyPominiety()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(int, ile);
+        QFETCH(QList<int>, zajete);
+        const bool zgloszenia = tabela == QLatin1String("TS_Zgloszenia");
+        const auto zapisz = [&](int liczba) {
+            if (zgloszenia)
+                return noweZgloszenia(liczba, QStringLiteral("2031-05-05"));
+            QVector<int> ids;
+            for (int i = 0; i < liczba; ++i) {
+                int id = 0;
+                const core::BladBazy b = booking::zapiszKlienta(
+                    core::ConBaza(), polaKlienta(QStringLiteral("Nowy")), false, 1, 1, litera(), id);
+                if (!b.ok)
+                    qWarning("client: %s", qPrintable(b.opis));
+                ids << id;
+            }
+            return ids;
+        };
+        // An office that has saved before: the mark beside the program is there.
+        const QVector<int> pierwszy = zapisz(1);
+        QCOMPARE(pierwszy.size(), 1);
+        const qint64 n = pierwszy.first();
+        QCOMPARE(core::znakKluczy(tabela, litera()), n);
+        // Rows already there (the clients other than the bookings' own, the bookings) take the
+        // keys; the counter stays.
+        const QList<int> wiersze = zgloszenia ? QList<int>{1, 2, 5, 9} : QList<int>{2, 3, 4};
+        QVERIFY(zajete.size() <= wiersze.size());
+        QStringList wziete;
+        for (qsizetype i = 0; i < zajete.size(); ++i) {
+            wziete << QString::number(n + zajete.at(i)) + litera();
+            QVERIFY(sql(QStringLiteral("UPDATE %1 SET IDUni=? WHERE ID=?").arg(tabela),
+                        {wziete.last(), wiersze.at(i)}));
+        }
+        QCOMPARE(*core::licznikTabeli(core::ConBaza(), tabela), n);
+
+        const QString kluczWiersza = QStringLiteral("SELECT IDUni FROM %1 WHERE ID=?").arg(tabela);
+        QSet<QString> dane;
+        for (const int liczba : {ile, 1}) {
+            const QSet<QString> przed = kluczeTabeli(tabela);
+            const QVector<int> ids = zapisz(liczba);
+            QCOMPARE(ids.size(), liczba);
+            for (qsizetype i = 0; i < ids.size(); ++i) {
+                const QString klucz = value(kluczWiersza, {ids.at(i)}).toString();
+                QVERIFY2(!przed.contains(klucz) && !dane.contains(klucz), qPrintable(klucz));
+                dane.insert(klucz);
+                // The row's ID is the number of its key; the rows of one save take consecutive
+                // numbers.
+                QCOMPARE(klucz, QString::number(ids.at(i)) + litera());
+                if (i > 0)
+                    QCOMPARE(ids.at(i), ids.at(i - 1) + 1);
+            }
+        }
+        QCOMPARE(powtorzone(tabela), QStringList());
+        for (const QString &w : std::as_const(wziete))
+            QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDUni=?").arg(tabela), {w})
+                         .toInt(),
+                     1);
+    }
+
+    // A new booking (one row and one for 5 persons) and a new client cost the engine as many
+    // steps in an office of 20,000 keys of one length as in one of 200: the save finds its
+    // keys through the index, it does not read every key.
+    void zapisNieCzytaKazdegoKlucza_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<int>("ile");
+        QTest::newRow("booking") << QStringLiteral("TS_Zgloszenia") << 1;
+        QTest::newRow("booking for 5") << QStringLiteral("TS_Zgloszenia") << 5;
+        QTest::newRow("client") << QStringLiteral("TS_Klienci") << 1;
+    }
+    void zapisNieCzytaKazdegoKlucza()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(int, ile);
+        const bool zgloszenia = tabela == QLatin1String("TS_Zgloszenia");
+        // Rows numbered od..do with keys of the letter, all of one length; the table name is
+        // the test's own constant.
+        const auto dodaj = [&](int od, int doN) {
+            return sql(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT ? UNION ALL SELECT x+1 "
+                                      "FROM n WHERE x<?) INSERT INTO %1 (ID, %2, IDUni) "
+                                      "SELECT x, %3, x || ? FROM n")
+                           .arg(tabela, zgloszenia ? QStringLiteral("IDP, Data")
+                                                   : QStringLiteral("Nazwisko"),
+                                zgloszenia ? QStringLiteral("1, '2030-01-01'")
+                                           : QStringLiteral("'Klient'")),
+                       {od, doN, litera()});
+        };
+        const auto zapisz = [&] {
+            if (zgloszenia) {
+                QCOMPARE(noweZgloszenia(ile, QStringLiteral("2031-05-05")).size(), ile);
+            } else {
+                int id = 0;
+                QVERIFY(booking::zapiszKlienta(core::ConBaza(), polaKlienta(QStringLiteral("Nowy")),
+                                               false, 1, 1, litera(), id)
+                            .ok);
+            }
+        };
+        // The steps of a save; its rows are deleted after it, so that each save finds the
+        // office as the one before found it.
+        const auto kroki = [&] {
+            qint64 wszystkie = 0;
+            {
+                core::KrokiSilnika licz(core::ConBaza(), 1,
+                                        [&wszystkie](qint64 k) { wszystkie = k; });
+                zapisz();
+            }
+            sql(zgloszenia ? QStringLiteral("DELETE FROM TS_Zgloszenia WHERE Data='2031-05-05'")
+                           : QStringLiteral("DELETE FROM TS_Klienci WHERE Nazwisko='Nowy'"));
+            return wszystkie;
+        };
+        QVERIFY(dodaj(100, 299));
+        // The first save prepares what every later one finds ready.
+        kroki();
+        const qint64 male = kroki();
+        QVERIFY(dodaj(10000, 29999));
+        kroki();
+        const qint64 duze = kroki();
+        QVERIFY2(male > 0 && duze < male * 3 / 2,
+                 qPrintable(QStringLiteral("%1 steps among 200 keys, %2 among 20,000")
+                                .arg(male)
+                                .arg(duze)));
     }
 };
 

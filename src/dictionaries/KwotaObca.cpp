@@ -83,17 +83,24 @@ bool kwotaWGroszach(double kwota)
 {
     if (!std::isfinite(kwota))
         return false;
-    const double grosze = std::round(kwota * 100);
-    if (std::abs(kwota * 100 - grosze) <= 1e-6)
-        return true;
-    return double(float(kwota)) == kwota && float(grosze / 100) == float(kwota);
+    // The text's decimal number as the nearest double: its hundredfold within a millionth of a
+    // whole number exactly when the text has at most two decimals (below the bound).
+    return std::abs(kwota * 100 - std::round(kwota * 100)) <= 1e-6;
 }
 
-QString bladKwoty(double kwota, const QString &co)
+bool kwotaZKolumnyWGroszach(double kwota)
+{
+    if (kwotaWGroszach(kwota))
+        return true;
+    return std::isfinite(kwota) && double(float(kwota)) == kwota &&
+           float(std::round(kwota * 100) / 100) == float(kwota);
+}
+
+QString bladKwoty(double kwota, const QString &co, ZrodloKwoty zrodlo)
 {
     if (!kwotaWZakresie(kwota))
         return kwotaPozaZakresem(co);
-    if (!kwotaWGroszach(kwota))
+    if (!(zrodlo == ZrodloKwoty::Wpis ? kwotaWGroszach(kwota) : kwotaZKolumnyWGroszach(kwota)))
         return co + QStringLiteral(" może mieć najwyżej 2 miejsca po przecinku");
     return QString();
 }
@@ -121,7 +128,7 @@ QString bladWartosci(RegulaWartosci regula, double wartosc)
 {
     switch (regula) {
     case RegulaWartosci::Kwota:
-        return bladKwoty(wartosc, QStringLiteral("kwota"));
+        return bladKwoty(wartosc, QStringLiteral("kwota"), ZrodloKwoty::Kolumna);
     case RegulaWartosci::Kurs:
         return poprawnyKurs(wartosc) ? QString() : komunikatKursu(wartosc);
     case RegulaWartosci::Brak:

@@ -70,22 +70,30 @@ inline constexpr double kNajwiekszaKwota = 131072.00;
 bool kwotaWZakresie(double kwota);
 // What is said of an amount past it: `co` names the amount ("KOSZT TRANSPORTU [PLN]").
 QString kwotaPozaZakresem(const QString &co);
-// Whether an amount is whole grosze: at most two decimals, as a rate is whole millionths. A
-// server's real column gives back an amount as its single-precision neighbour (19,35 as
-// 19,3500004): that is the amount of whole grosze it holds.
+// Whether an amount is whole grosze: at most two decimals, as a rate is whole millionths. The
+// rule of entry: an amount typed with a third decimal is refused, whatever a 4-byte float makes
+// of it (65 536,0625 is a float, and a server's column would store 65 536,06).
 bool kwotaWGroszach(double kwota);
+// The same for an amount read back from a column: a server's 4-byte real column gives back an
+// amount as its single-precision neighbour (19,35 as 19,3500004, 65 536,06 as 65 536,0625), and
+// that neighbour is the amount of whole grosze the column holds. Only for values read from a
+// column (outside files), never for what is typed.
+bool kwotaZKolumnyWGroszach(double kwota);
+// Where an amount comes from: typed (entry), or read back from a column.
+enum class ZrodloKwoty { Wpis, Kolumna };
 // The rule every amount is taken by, at entry and from outside files: what is said of the first
-// check it fails (within the bound, then whole grosze), `co` naming it; empty when it passes.
-QString bladKwoty(double kwota, const QString &co);
+// check it fails (within the bound, then whole grosze, as `zrodlo` reads them), `co` naming it;
+// empty when it passes.
+QString bladKwoty(double kwota, const QString &co, ZrodloKwoty zrodlo = ZrodloKwoty::Wpis);
 
 // The rule of entry by which a column of the schema takes its values: the amounts (a booking's
 // costs, a region's fares) and the exchange rates (the settings' EU, GBP and CHF); none for the
 // other columns.
 enum class RegulaWartosci { Brak, Kwota, Kurs };
 RegulaWartosci regulaKolumny(const QString &tabela, const QString &kolumna);
-// What entry says of a value of such a column that it refuses (bladKwoty of "kwota",
-// komunikatKursu); empty when entry takes it, and for a column without a rule. Values from
-// outside files are taken by it, so that they meet the rules of entry.
+// What entry says of a value of such a column that it refuses (bladKwoty of "kwota" read back
+// from a column, komunikatKursu); empty when entry takes it, and for a column without a rule.
+// Values from outside files are taken by it, so that they meet the rules of entry.
 QString bladWartosci(RegulaWartosci regula, double wartosc);
 
 // A booking's foreign amount in a currency: kwotaPoKursie at kursKwotyObcej. Null when the

@@ -6,6 +6,7 @@
 #include "core/Twips.h"
 #include "core/Utils.h"
 #include "dictionaries/KwotaObca.h"
+#include "dictionaries/OpisWiersza.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -33,9 +34,6 @@ int lewaCeny(int i)
 {
     return kLewaNazwy + kSzerokoscNazwy + i * kSzerokoscCeny;
 }
-
-// Load of each fare pair, as the messages name it.
-const char *const kLadunek[4] = {"OSOBY", "PACZKI", "NADBAGAŻU", "ZWIERZĘCIA"};
 
 QLabel *naglowek(QWidget *rodzic, const QString &tekst, int l, int t, int w, int h)
 {
@@ -200,10 +198,7 @@ void RegionForm::Zapisz()
 {
     if (!core::CheckText(XPText1, QStringLiteral("Nie wprowadzono nazwy REGIONU - Popraw!")))
         return;
-    const auto cena = [this](int i) {
-        return QStringLiteral("CENA [") + (i % 2 == 0 ? QStringLiteral("PLN") : m_waluta) +
-               QStringLiteral("] przewozu ") + QString::fromUtf8(kLadunek[i / 2]);
-    };
+    const auto cena = [this](int i) { return nazwaCeny(i, m_waluta); };
     for (int i = 0; i < 8; ++i)
         if (!core::CheckNumber(ceny[size_t(i)], cena(i) + QStringLiteral(" nie jest liczbą - Popraw!")))
             return;

@@ -3,8 +3,10 @@
 #include "core/Database.h"
 #include "core/Schema.h"
 #include "dictionaries/KwotaObca.h"
+#include "dictionaries/OpisWiersza.h"
 #include "dictionaries/Slowniki.h"
 
+#include <QLocale>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -198,61 +200,6 @@ void takaSamaKwota(const QString &kolumna, const QVariant &zlote, QString &sql,
     wartosci << (grosze - 0.5) / 100 << (grosze + 0.5) / 100;
 }
 
-// The first row of a one-row query, read only to word a refusal; none when it cannot be read.
-std::optional<QSqlRecord> wierszOpisu(QSqlDatabase db, const QString &sql, int id)
-{
-    std::optional<QSqlRecord> wiersz;
-    QString blad;
-    czytaj(
-        db, sql, {id},
-        [&wiersz](const QSqlQuery &q) {
-            if (!wiersz)
-                wiersz = q.record();
-        },
-        &blad);
-    return wiersz;
-}
-
-// A region as the region window shows it: its name, with its country's.
-QString nazwaRegionu(QSqlDatabase db, int id)
-{
-    const std::optional<QSqlRecord> r = wierszOpisu(
-        db,
-        QStringLiteral("SELECT r.Region, k.Kraj FROM TS_Region r LEFT JOIN TS_Kraj k ON "
-                       "k.ID=r.IDP WHERE r.ID=?"),
-        id);
-    if (!r)
-        return QStringLiteral("nr %1").arg(id);
-    const QString kraj = r->value(1).toString().trimmed();
-    return QLatin1Char('"') + r->value(0).toString().trimmed() + QLatin1Char('"') +
-           (kraj.isEmpty() ? QString() : QStringLiteral(" (") + kraj + QLatin1Char(')'));
-}
-
-// A booking as the lists show it: its date, its client, where from and where to (the town, or
-// the place found on the map where no town was typed).
-QString nazwaZgloszenia(QSqlDatabase db, int id)
-{
-    const std::optional<QSqlRecord> r = wierszOpisu(
-        db,
-        QStringLiteral("SELECT z.Data, k.Nazwisko, k.Imie, z.Miejscowosc1, z.Lokalizacja1, "
-                       "z.Miejscowosc2, z.Lokalizacja2 FROM TS_Zgloszenia z LEFT JOIN TS_Klienci "
-                       "k ON k.ID=z.IDP WHERE z.ID=?"),
-        id);
-    if (!r)
-        return QStringLiteral("nr %1").arg(id);
-    const auto tekst = [&r](int i) { return r->value(i).toString().trimmed(); };
-    const auto miejsce = [&tekst](int i) {
-        return tekst(i).isEmpty() ? tekst(i + 1) : tekst(i);
-    };
-    QStringList czesci;
-    const QString klient = (tekst(1) + QLatin1Char(' ') + tekst(2)).trimmed();
-    if (!klient.isEmpty())
-        czesci << klient;
-    czesci << miejsce(3) + QStringLiteral(" - ") + miejsce(5);
-    return QStringLiteral("z dnia ") + tekst(0) + QStringLiteral(" (") +
-           czesci.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
-
 // Whether the foreign amounts worked out can be stored; *blad names the row (co()) when not.
 bool doZapisu(std::initializer_list<QVariant> kwoty, const std::function<QString()> &co,
               QString *blad)
@@ -329,6 +276,50 @@ bool zapiszCenyRegionu(QSqlDatabase db, const OdczytPrzeliczenia::Region &r, dou
     for (int i = 0; i < 4; ++i)
         takaSamaKwota(QLatin1String(kZloteRegionu[i]), r.zlote[i], sql, wartosci);
     return wykonajZmiane(db, sql, wartosci, zapisane, blad);
+}
+
+// Whether the rates can be taken: the first region whose foreign fare, or booking whose foreign
+// cost, they put past what the columns hold, worded as the rate window says it, with the code of
+// its rate in *waluta; empty when every one can be stored.
+QString kursPonadZakres(QSqlDatabase db, const KursyWalut &kursy, const QVector<KursKraju> &tabela,
+                        const OdczytPrzeliczenia &odczyt,
+                        const QVector<OdczytPrzeliczenia::Zgloszenie> &zgloszenia, QString *waluta)
+{
+    const auto ponad = [](const QVariant &k) { return !k.isNull() && !kwotaWZakresie(k.toDouble()); };
+    const auto odmowa = [&](const QString &kod, const QString &co, const QString &gdzie) {
+        *waluta = kod;
+        QLocale polski(QLocale::Polish, QLocale::Poland);
+        return QStringLiteral("Kurs waluty ") + kod + QLatin1Char(' ') +
+               polski.toString(kursWaluty(kod, kursy), 'f', QLocale::FloatingPointShortest) +
+               QStringLiteral(" nie może zostać przyjęty: ") + kwotaPozaZakresem(co) +
+               QStringLiteral(". Wpisz wyższy kurs albo ") + gdzie + QLatin1Char('.');
+    };
+    for (const OdczytPrzeliczenia::Region &r : odczyt.regiony) {
+        const KursKraju *k = wpis(tabela, r.idKraju);
+        if (!k)
+            continue;
+        for (const QVariant &zl : r.zlote) {
+            if (!ponad(przeliczKwote(zl, k->kurs)))
+                continue;
+            QString kod;
+            for (const QSqlRecord &kraj : odczyt.kraje)
+                if (kraj.value(0).toInt() == r.idKraju)
+                    kod = kodWaluty(kraj.value(1));
+            return odmowa(kod,
+                          QStringLiteral("cena regionu ") + nazwaRegionu(db, r.id) +
+                              QStringLiteral(" w walucie obcej"),
+                          QStringLiteral("popraw cenę w oknie regionów"));
+        }
+    }
+    for (const OdczytPrzeliczenia::Zgloszenie &g : zgloszenia) {
+        const KwotaZgloszenia k = kwotaZgloszenia(g.kraj1, g.kraj2, g.koszt, odczyt.kraje, kursy);
+        if (k.waluta && ponad(k.kwota))
+            return odmowa(*k.waluta,
+                          QStringLiteral("koszt zgłoszenia ") + nazwaZgloszenia(db, g.id) +
+                              QStringLiteral(" w walucie obcej"),
+                          QStringLiteral("popraw koszt w oknie zgłoszenia"));
+    }
+    return QString();
 }
 
 // Writes one row worked out from what was read. zapisz() writes it where it still holds that
@@ -437,6 +428,12 @@ WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
                 &w.blad))
             return w;
     }
+
+    // Every row at the new rates first: a rate past what a row can take is refused before
+    // anything is written.
+    w.blad = kursPonadZakres(db, kursy, tabela, odczyt, zgloszenia, &w.kursOdrzucony);
+    if (!w.blad.isEmpty())
+        return w;
 
     for (OdczytPrzeliczenia::Region r : odczyt.regiony) {
         const bool ok = zapiszPoOdczycie(

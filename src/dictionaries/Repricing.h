@@ -48,6 +48,10 @@ struct WynikPrzeliczenia {
     QString blad;
     int regiony = 0;    // regions rewritten
     int zgloszenia = 0; // bookings re-costed
+    // The code ("EU", "GBP", "CHF") of a rate refused before anything was written, since at it
+    // a region's fare or a booking's cost would pass what the columns hold (blad names the row);
+    // empty otherwise.
+    QString kursOdrzucony;
 };
 
 // Whether a rate may be used: above zero, in whole millionths (kursWMilionowych).
@@ -88,7 +92,11 @@ bool czytajDoPrzeliczenia(QSqlDatabase db, const QDate &dzis, OdczytPrzeliczenia
 // they cannot be read, the reason in *blad.
 std::optional<KursyWalut> kursyNaCzasZapisu(QSqlDatabase db, bool naWylacznosc, QString *blad);
 
-// The writes of the re-pricing, in one transaction, from what was read. A region is written only
+// The writes of the re-pricing, in one transaction, from what was read. The rates are taken only
+// where every region's fare and every booking's cost dated from `dzis` on can be stored at them
+// (within kNajwiekszaKwota): a rate below 1 that would put one past it is refused before a row is
+// written (kursOdrzucony), the first such row named as the windows show it, so that the run never
+// stops half-way for what entry took. A region is written only
 // while it still holds the country and the złoty fares (to the grosz) it was read with, and a
 // region another desk changed is read again and worked out from what it holds now. A booking is written
 // only while it still holds the countries and the złoty amount (to the grosz) its foreign amount

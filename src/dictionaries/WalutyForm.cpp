@@ -106,6 +106,14 @@ bool przeliczZPol(QLineEdit *eu, QLineEdit *gbp, QLineEdit *chf, const Komunikat
     if (pasek)
         pasek->hide();
 
+    if (!wynik.kursOdrzucony.isEmpty()) {
+        // Refused as a rate typed wrong: nothing was written, the box of the rate takes the focus.
+        core::dialogHost().beep();
+        core::Komunikat(wynik.blad, 2, 0);
+        const QString kod = wynik.kursOdrzucony;
+        (kod == QLatin1String("GBP") ? gbp : kod == QLatin1String("CHF") ? chf : eu)->setFocus();
+        return false;
+    }
     if (!wynik.ok) {
         core::Komunikat(QStringLiteral("Przeliczanie kosztów nie powiodło się - nic nie zostało "
                                        "zmienione.") +

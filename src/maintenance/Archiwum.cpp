@@ -450,6 +450,9 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
                     mode == BuildMode::Package
                         ? packageCondition(od, doDaty)
                         : core::Condition{QStringLiteral("ID IS NOT NULL"), {}};
+                // An archive and the secured copy are the office's own data: never refused for
+                // the values they hold. A package leaves for another office: checked whole.
+                w.kopiaWlasna = mode != BuildMode::Package;
                 w.nazwaWiersza = [read, taken](const QString &table, const QVariant &id) {
                     return table == kBookings ? sourceBookingId(read, taken, id) : id;
                 };

@@ -48,7 +48,9 @@ struct BuildResult {
 // steps, and the file is built from that picture: the other programs go on writing meanwhile.
 // The file is built beside its place under another name, in one transaction on a connection of
 // its own, checked as the command that reads it checks it (the restore, the package import,
-// the import of a database file), and takes its place only when it passed; on failure nothing
+// the import of a database file; an archive and the secured copy, the office's own data, are not
+// refused for the values they hold, which entry would refuse: they are copied as they are), and
+// takes its place only when it passed; on failure nothing
 // of it is left and an earlier file of that name stays as it was. No dialogs; progress goes to
 // the installed ArchiveProgress.
 BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &from = QString(),

@@ -7,6 +7,7 @@
 #include "core/SqlCipherDriver.h"
 #include "core/Warunek.h"
 #include "dictionaries/KwotaObca.h"
+#include "dictionaries/OpisWiersza.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -768,22 +769,31 @@ WynikKroku krok(const WynikSprawdzenia &wynik)
     return k;
 }
 
-WynikSprawdzenia odmowaWartosci(const WynikKroku::ZlaWartosc &z, const WymaganiaPliku &w)
+// The refusal of a value: one entry refuses, named as the windows show its row (read from the
+// file, `db`) with the window in which it is mended where the file was made; one its column
+// cannot hold, by the table, the column and the row's ID.
+WynikSprawdzenia odmowaWartosci(QSqlDatabase db, const WynikKroku::ZlaWartosc &z,
+                                const WymaganiaPliku &w)
 {
+    if (!z.regula.isEmpty()) {
+        QLocale polski(QLocale::Polish, QLocale::Poland);
+        polski.setNumberOptions(QLocale::OmitGroupSeparator);
+        const dictionaries::OpisWartosci opis =
+            dictionaries::opisWartosci(db, z.tabela, z.kolumna, z.id);
+        return odmowa(QStringLiteral("%1, wartość %2: %3%4 %5 w programie, w którym plik "
+                                     "utworzono, i utwórz plik ponownie.")
+                          .arg(opis.co,
+                               polski.toString(z.wartosc.toDouble(), 'f',
+                                               QLocale::FloatingPointShortest),
+                               z.regula,
+                               z.regula.endsWith(QLatin1Char('.')) ? QString()
+                                                                    : QStringLiteral("."),
+                               opis.gdzie));
+    }
     const QVariant id =
         z.id.isNull() || !w.nazwaWiersza ? z.id : w.nazwaWiersza(z.tabela, z.id);
     const QString wiersz = id.isNull() ? QStringLiteral("wiersz bez ID")
                                        : QStringLiteral("ID ") + id.toString();
-    if (!z.regula.isEmpty()) {
-        QLocale polski(QLocale::Polish, QLocale::Poland);
-        polski.setNumberOptions(QLocale::OmitGroupSeparator);
-        return odmowa(QStringLiteral("Tabela %1, kolumna %2 (%3), wartość %4: %5")
-                          .arg(z.tabela, z.kolumna, wiersz,
-                               polski.toString(z.wartosc.toDouble(), 'f',
-                                               QLocale::FloatingPointShortest),
-                               z.regula) +
-                      (z.regula.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")));
-    }
     return odmowa(QStringLiteral("Tabela %1, kolumna %2 (%3): wartość niezgodna z typem "
                                  "kolumny (%4).")
                       .arg(z.tabela, z.kolumna, z.opis, wiersz));
@@ -827,7 +837,10 @@ WynikKroku sprawdzTabele(QSqlDatabase db, int index, const WymaganiaPliku &w)
     for (const core::ColumnDef &c : core::schemaColumns(index)) {
         if (ma.contains(c.name.toLower())) {
             kolumny.append({c.name, opisTypu(c.type, c.size)});
-            rodzaje << rodzajTypu(c.type, c.size, dictionaries::regulaKolumny(name, c.name));
+            // A backup copies the office's own values as they are: only their types count.
+            rodzaje << rodzajTypu(c.type, c.size,
+                                  w.kopiaWlasna ? dictionaries::RegulaWartosci::Brak
+                                                : dictionaries::regulaKolumny(name, c.name));
             wartosci << core::ident(c.name);
         }
     }
@@ -1123,7 +1136,7 @@ WynikSprawdzenia sprawdz(QSqlDatabase db, const QString &path, const QString &ke
     for (std::thread &t : watki)
         t.join();
     const WynikKroku wynik = kroki.wynik();
-    return wynik.zlaWartosc ? odmowaWartosci(*wynik.zlaWartosc, w) : wynik.wynik;
+    return wynik.zlaWartosc ? odmowaWartosci(db, *wynik.zlaWartosc, w) : wynik.wynik;
 }
 
 } // namespace

@@ -25,8 +25,9 @@ struct WymaganiaPliku {
     // Tables merged by IDUni: each of their rows with an ID must have a key of its own, neither
     // empty nor shared with another row (a merge would drop or duplicate rows silently).
     QStringList kluczeUni;
-    // The ID by which the operator knows a row of the table that a refusal names; empty: the
-    // file's own. A built copy renumbers its bookings: its refusal names the main file's.
+    // The ID by which the operator knows a row that holds a value its column cannot hold; empty:
+    // the file's own. A built copy renumbers its bookings: its refusal names the main file's. (A
+    // value entry refuses is named as the windows show its row, read from the file itself.)
     std::function<QVariant(const QString &table, const QVariant &id)> nazwaWiersza;
     // A file to become the main database: a missing key IDUni counts as the one the start-up
     // fills in (ID and the installation's letter).
@@ -34,6 +35,11 @@ struct WymaganiaPliku {
     // A file to become the main database: a table's counter missing or below its highest ID is
     // raised when the file is taken (przygotujPlikBazy), so it does not refuse the file.
     bool licznikiPodnoszone = false;
+    // A backup of the office's own data (an archive, the secured copy, checked by their builder):
+    // never refused for the values it holds, so a value entry would refuse (an older version's,
+    // one typed at the server) is copied as it is. The types of the columns still count. The
+    // rules of entry are met where such a file comes back in (restore, import).
+    bool kopiaWlasna = false;
     // The letter of the installation that takes the file's rows (restore, merge: that of the
     // main database): a key of its letter in the file must leave a number for a new row. A file
     // to become the main database (idJakoKlucz) is held to its own letter.
@@ -73,8 +79,9 @@ inline constexpr int kPlikNieukonczony = -1;
 // in every column of the schema (ID included), only values of the column's type: whole numbers
 // within the column's range in integer and bit columns, numbers in real columns, texts within
 // their width in text columns, and in the columns entry takes by a rule (amounts, exchange
-// rates) only values that rule takes (dictionaries::bladWartosci), the refusal naming the row,
-// the value and what entry says of it; then the keys of kluczeUni. The connection stays open only when
+// rates) only values that rule takes (dictionaries::bladWartosci; not for kopiaWlasna), the
+// refusal naming the row as the windows show it (opisWartosci), the value, what entry says of it
+// and in which window it is mended; then the keys of kluczeUni. The connection stays open only when
 // the file passed; the caller closes it with zamknijPlikZewnetrzny.
 WynikSprawdzenia otworzPlikZewnetrzny(const QString &connectionName, const QString &path,
                                       const WymaganiaPliku &wymagania);

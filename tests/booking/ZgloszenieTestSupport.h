@@ -78,11 +78,12 @@ inline const QString kDzis = QStringLiteral("2027-01-15");
 class Okno
 {
 public:
-    explicit Okno(bool zMapa = false)
+    // On the database file, or (serwer: the database's name) on the PostgreSQL test server.
+    explicit Okno(bool zMapa = false, const QString &serwer = QString())
     {
         booking::resetBookingState();
         core::setClock([] { return QDateTime(QDate::fromString(kDzis, Qt::ISODate), QTime(9, 0)); });
-        QVERIFY(f.env.openMainDatabase());
+        QVERIFY(serwer.isEmpty() ? f.env.openMainDatabase() : f.env.openServerDatabase(serwer));
         niemcy = core::insertRow(core::ConBaza(), QStringLiteral("TS_Kraj"),
                                  {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
                                  {QStringLiteral("Niemcy"), QStringLiteral("eu")});

@@ -63,6 +63,8 @@ private slots:
     void kontrole();
     void pytania_data();
     void pytania();
+    void kwotyWpisane_data();
+    void kwotyWpisane();
     void podzialTrzechOsob();
     void bezPodzialu();
     void tempKraj_data();
@@ -606,6 +608,93 @@ void TestZgloszenieForm::pytania()
         QVERIFY(o.zamkniecia.isEmpty());
         QCOMPARE(z->XPText11->text(), koszt);
     }
+}
+
+// Entry takes whole grosze only, whatever a 4-byte float makes of an amount: a third, fourth or
+// fifth decimal is refused, also where a float holds the amount exactly (65 536,0625) and at
+// 65 536 and above. What is taken is stored as the window shows it and a second save, untouched,
+// stores the same, on a database file and on a server alike, in both amount boxes.
+void TestZgloszenieForm::kwotyWpisane_data()
+{
+    QTest::addColumn<bool>("serwer");
+    QTest::addColumn<int>("pole"); // 0: KOSZT TRANSPORTU [PLN], 1: [EU]
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<QString>("pokazana"); // empty: refused
+    struct Wiersz {
+        const char *tekst;
+        const char *pokazana;
+    };
+    const Wiersz wiersze[] = {
+        {"19,35", "19,35"},           // two decimals, no float holds it exactly
+        {"65536,5", "65536,50"},      // exact in a float
+        {"131071,99", "131071,99"},   {"131072,00", "131072,00"}, {"-131072", "-131072,00"},
+        {"131072,0000", "131072,00"}, {"-0,01", "-0,01"},
+        {"1000,005", ""},             // a third decimal
+        {"65536,005", ""},            {"131071,995", ""},
+        {"65536,0625", ""},           // four decimals a float holds exactly
+        {"131071,9375", ""},          {"-65536,0625", ""},
+        {"40000,03125", ""},          // five decimals a float holds exactly
+        {"1,00001", ""},
+    };
+    for (const bool serwer : {false, true})
+        for (const int pole : {0, 1})
+            for (const Wiersz &w : wiersze)
+                QTest::addRow("%s, %s, %s", serwer ? "server" : "file", pole ? "EU" : "PLN",
+                              w.tekst)
+                    << serwer << pole << QString::fromUtf8(w.tekst)
+                    << QString::fromUtf8(w.pokazana);
+}
+
+void TestZgloszenieForm::kwotyWpisane()
+{
+    QFETCH(bool, serwer);
+    QFETCH(int, pole);
+    QFETCH(QString, tekst);
+    QFETCH(QString, pokazana);
+    if (serwer && !TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server (scripts/test starts one)");
+    Okno o(false, serwer ? QStringLiteral("kolvera_booking_kwoty") : QString());
+    const QString kolumna = pole ? QStringLiteral("KosztEU") : QStringLiteral("Koszt");
+    const auto wpisana = [&](ZgloszenieForm *z) { return pole ? z->XPText12 : z->XPText11; };
+    const auto zapisz = [&](ZgloszenieForm *z) {
+        // The questions of a cost the window did not work out: "TAK".
+        for (int i = 0; i < 4; ++i)
+            o.host().answerYes();
+        o.host().messages.clear();
+        z->Command1->click();
+        o.host().messageAnswers.clear();
+    };
+    ZgloszenieForm *z = o.otworz();
+    o.wypelnijOsoby();
+    z->XPText11->setText(QStringLiteral("100,00"));
+    z->XPText12->setText(QStringLiteral("25,00"));
+    wpisana(z)->setText(tekst);
+    zapisz(z);
+    if (pokazana.isEmpty()) {
+        QCOMPARE(o.host().messageTexts(),
+                 QStringList{QStringLiteral("KOSZT TRANSPORTU [") +
+                             (pole ? QStringLiteral("EU") : QStringLiteral("PLN")) +
+                             QStringLiteral("] może mieć najwyżej 2 miejsca po przecinku - Popraw!")});
+        QCOMPARE(z->focusWidget(), static_cast<QWidget *>(wpisana(z)));
+        QCOMPARE(liczbaZgloszen(), 0);
+        return;
+    }
+    QCOMPARE(liczbaZgloszen(), 1);
+    const int id = o.ostatnie();
+    const double zapisana = o.kolumna(kolumna, id).toDouble();
+    // Stored: the amount shown, to the grosz, as the engine's column holds it.
+    const double oczekiwana = QLocale().toDouble(pokazana);
+    QCOMPARE(float(zapisana), float(oczekiwana));
+    if (!serwer)
+        QCOMPARE(zapisana, oczekiwana);
+    // Shown: the booking opened again shows it.
+    z = o.otworz(id);
+    QVERIFY(z);
+    QCOMPARE(wpisana(z)->text(), pokazana);
+    // Saved again untouched: the same amount stored.
+    zapisz(z);
+    QCOMPARE(liczbaZgloszen(), 1);
+    QCOMPARE(o.kolumna(kolumna, id).toDouble(), zapisana);
 }
 
 // --- Rows ------------------------------------------------------------------------------------

@@ -308,6 +308,84 @@ private Q_SLOTS:
         QCOMPARE(regionow(6), 2);
     }
 
+    // Entry takes whole grosze only, whatever a 4-byte float makes of a fare: a third, fourth
+    // or fifth decimal is refused, also where a float holds it exactly (65 536,0625) and at
+    // 65 536 and above. What is taken, in all eight boxes, is stored as the list and the boxes
+    // show it, and a second save, untouched, stores the same, on a database file and on a server.
+    void typedFaresStoredAsShown_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<QString>("pokazana"); // empty: refused
+        const char *const wiersze[][2] = {
+            {"19,35", "19,35"},         {"65536,5", "65536,50"},     {"131071,99", "131071,99"},
+            {"131072,00", "131072,00"}, {"-131072", "-131072,00"},   {"131072,0000", "131072,00"},
+            {"-0,01", "-0,01"},         {"1000,005", ""},            {"65536,005", ""},
+            {"131071,995", ""},         {"65536,0625", ""},          {"131071,9375", ""},
+            {"-65536,0625", ""},        {"40000,03125", ""},         {"1,00001", ""},
+        };
+        for (const bool serwer : {false, true})
+            for (const auto &w : wiersze)
+                QTest::addRow("%s, %s", serwer ? "server" : "file", w[0])
+                    << serwer << QString::fromUtf8(w[0]) << QString::fromUtf8(w[1]);
+    }
+    void typedFaresStoredAsShown()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(QString, tekst);
+        QFETCH(QString, pokazana);
+        if (serwer) {
+            if (!TestEnvironment::serverAvailable())
+                QSKIP("no PostgreSQL test server (scripts/test starts one)");
+            env.reset();
+            env = std::make_unique<TestEnvironment>();
+            QVERIFY(env->openServerDatabase(QStringLiteral("kolvera_dictionaries_ceny")));
+        }
+        otworz(QStringLiteral("Germany"));
+        wpisz(QStringLiteral("Bawaria"), QStringList(8, tekst));
+        zapisz();
+        if (pokazana.isEmpty()) {
+            QCOMPARE(host().messageTexts(),
+                     QStringList{QStringLiteral("CENA [PLN] przewozu OSOBY może mieć najwyżej 2 "
+                                                "miejsca po przecinku - Popraw!")});
+            QVERIFY(form->ceny[0]->hasFocus());
+            QCOMPARE(regionow(2), 1);
+            return;
+        }
+        QCOMPARE(host().messageTexts(), QStringList());
+        QCOMPARE(regionow(2), 2);
+        const auto zapisane = [] {
+            QList<double> out;
+            for (const QString &c : kolumnyCen())
+                out << wartosc(QStringLiteral("SELECT %1 FROM TS_Region WHERE Region='Bawaria'")
+                                   .arg(c))
+                           .toDouble();
+            return out;
+        };
+        const QList<double> pierwszy = zapisane();
+        const double oczekiwana = QLocale().toDouble(pokazana);
+        for (const double z : pierwszy) {
+            QCOMPARE(float(z), float(oczekiwana));
+            if (!serwer)
+                QCOMPARE(z, oczekiwana);
+        }
+        // Shown in the list and in the boxes of the region opened again.
+        const int wiersz = form->Grid1->item(0, 1)->text() == QLatin1String("Bawaria") ? 0 : 1;
+        QCOMPARE(form->Grid1->item(wiersz, 1)->text(), QStringLiteral("Bawaria"));
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(form->Grid1->item(wiersz, i + 2)->text(), pokazana);
+        dwuklikKomorki(form->Grid1, wiersz);
+        QVERIFY(form->trybEdycji());
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(form->ceny[size_t(i)]->text(), pokazana);
+        // Saved again untouched: the same fares stored.
+        zapisz();
+        QCOMPARE(host().messageTexts(), QStringList());
+        QVERIFY(!form->trybEdycji());
+        QCOMPARE(regionow(2), 2);
+        QCOMPARE(zapisane(), pierwszy);
+    }
+
     void nameCheckedBeforeFaresAndDuplicateAfter()
     {
         otworz(QStringLiteral("Germany"));

@@ -794,7 +794,7 @@ private Q_SLOTS:
                     const double zapisana = kolumna(tabela, c, id).toDouble();
                     QCOMPARE(std::round(zapisana * 100) / 100, a);
                     // What the column gives back is whole grosze still, and taken again.
-                    QVERIFY2(bladKwoty(zapisana, c).isEmpty(),
+                    QVERIFY2(bladKwoty(zapisana, c, ZrodloKwoty::Kolumna).isEmpty(),
                              qPrintable(QString::number(zapisana, 'f', 10)));
                 }
         }
@@ -876,26 +876,44 @@ private Q_SLOTS:
         QCOMPARE(std::round(kolumna("TS_Zgloszenia", "Koszt", z).toDouble() * 100) / 100, zlote);
     }
 
-    // A foreign amount the re-pricing works out past what the columns hold (a rate below 1) is
-    // not stored: the re-pricing says which row and changes nothing.
+    // A rate below 1 that would put a foreign amount past what the columns hold is refused as
+    // the rate is taken, before a row is written: the refusal names the row as the windows show
+    // it and says how to mend it; nothing changes. Every amount entry takes (up to the bound)
+    // is one the re-pricing then never stops at half-way.
     void repricingRefusesAmountsPastTheColumn_data()
     {
         QTest::addColumn<bool>("serwer");
         QTest::addColumn<bool>("regionu"); // the region's fare, else the booking's cost
+        QTest::addColumn<QString>("waluta");
+        QTest::addColumn<double>("kurs");
+        QTest::addColumn<double>("zlote");
+        QTest::addColumn<QString>("pokazany"); // the rate as the refusal shows it
         for (const bool serwer : {false, true})
-            for (const bool regionu : {true, false})
-                QTest::addRow("%s, %s", serwer ? "server" : "file", regionu ? "region" : "booking")
-                    << serwer << regionu;
+            for (const bool regionu : {true, false}) {
+                const char *gdzie = serwer ? "server" : "file";
+                const char *co = regionu ? "region" : "booking";
+                QTest::addRow("%s, %s, CHF 0,5", gdzie, co)
+                    << serwer << regionu << "CHF" << 0.5 << 100000.0 << "0,5";
+                // At the bound itself, a rate just below 1.
+                QTest::addRow("%s, %s, EU 0,99 at 131 072", gdzie, co)
+                    << serwer << regionu << "EU" << 0.99 << 131072.0 << "0,99";
+                QTest::addRow("%s, %s, GBP 0,99999 at -131 071,99", gdzie, co)
+                    << serwer << regionu << "GBP" << 0.99999 << -131071.99 << "0,99999";
+            }
     }
     void repricingRefusesAmountsPastTheColumn()
     {
         QFETCH(bool, serwer);
         QFETCH(bool, regionu);
+        QFETCH(QString, waluta);
+        QFETCH(double, kurs);
+        QFETCH(double, zlote);
+        QFETCH(QString, pokazany);
         NA_SILNIKU(serwer, "kolvera_dictionaries_duze");
-        const int szwajcaria = core::insertRow(core::ConBaza(), "TS_Kraj", {"Kraj", "Waluta"},
-                                               {"Switzerland", "CHF"});
-        const int r = region(szwajcaria, regionu ? 100000 : 100);
-        const int z = zgloszenie("2024-05-10", kPolska, szwajcaria, regionu ? 100 : 100000);
+        const int kraj = core::insertRow(core::ConBaza(), "TS_Kraj", {"Kraj", "Waluta"},
+                                         {"Switzerland", waluta});
+        const int r = region(kraj, regionu ? zlote : 100);
+        const int z = zgloszenie("2024-05-10", kPolska, kraj, regionu ? 100 : zlote);
         // The refusal names the row as the windows show it: the region by its name and its
         // country's, the booking by its date, its client and its places.
         const int klient = core::insertRow(core::ConBaza(), "TS_Klienci", {"Nazwisko", "Imie"},
@@ -904,17 +922,56 @@ private Q_SLOTS:
         QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET IDP=?, Miejscowosc1='Łódź', "
                                        "Miejscowosc2='Berno' WHERE ID=?"),
                         {klient, z}));
-        const WynikPrzeliczenia w = Przelicz(core::ConBaza(), {4, 5, 0.5}, kDzis);
+        KursyWalut kursy{4, 5, 4.6};
+        (waluta == QLatin1String("EU") ? kursy.EU
+                                       : waluta == QLatin1String("GBP") ? kursy.GBP : kursy.CHF) =
+            kurs;
+        const WynikPrzeliczenia w = Przelicz(core::ConBaza(), kursy, kDzis);
         QVERIFY(!w.ok);
+        QCOMPARE(w.kursOdrzucony, waluta);
         QCOMPARE(w.blad,
-                 (regionu ? QStringLiteral("Cena regionu \"Zurych\" (Switzerland) w walucie obcej")
-                          : QStringLiteral("Koszt zgłoszenia z dnia 2024-05-10 (Kowalski Jan, "
-                                           "Łódź - Berno) w walucie obcej")) +
+                 QStringLiteral("Kurs waluty ") + waluta + QLatin1Char(' ') + pokazany +
+                     QStringLiteral(" nie może zostać przyjęty: ") +
+                     (regionu ? QStringLiteral("cena regionu \"Zurych\" (Switzerland) w walucie "
+                                               "obcej")
+                              : QStringLiteral("koszt zgłoszenia z dnia 2024-05-10 (Kowalski Jan, "
+                                               "Łódź - Berno) w walucie obcej")) +
                      QStringLiteral(" przekracza 131072,00 - tak dużej kwoty baza danych nie "
-                                    "przechowa dokładnie - Przerywam!"));
+                                    "przechowa dokładnie. Wpisz wyższy kurs albo ") +
+                     (regionu ? QStringLiteral("popraw cenę w oknie regionów.")
+                              : QStringLiteral("popraw koszt w oknie zgłoszenia.")));
+        QCOMPARE(w.regiony, 0);
+        QCOMPARE(w.zgloszenia, 0);
         QCOMPARE(kolumna("TS_Region", "CenaEU", r).toDouble(), 777.0);
         QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", z).toDouble(), 555.0);
+        QCOMPARE(wartosc(QStringLiteral("SELECT EU FROM TS_Ustawienia")).toDouble(), 4.0);
         QCOMPARE(wartosc(QStringLiteral("SELECT CHF FROM TS_Ustawienia")).toDouble(), 4.0);
+    }
+
+    // The rate window refuses such a rate as a rate typed wrong: the row named, the rate's box
+    // in focus, the window open, nothing written.
+    void windowRefusesARateTooLowForABooking()
+    {
+        const int z = zgloszenie("2024-05-10", kPolska, kNiemcy, 131072);
+        WalutyForm okno;
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        okno.XPText6->clear();
+        QTest::keyClicks(okno.XPText6, QStringLiteral("0,99"));
+        QTest::mouseClick(okno.cmdOK, Qt::LeftButton);
+        QCOMPARE(host().messageTexts(),
+                 QStringList{QStringLiteral("Kurs waluty EU 0,99 nie może zostać przyjęty: koszt "
+                                            "zgłoszenia z dnia 2024-05-10 w walucie obcej "
+                                            "przekracza 131072,00 - tak dużej kwoty baza danych "
+                                            "nie przechowa dokładnie. Wpisz wyższy kurs albo "
+                                            "popraw koszt w oknie zgłoszenia.")});
+        QCOMPARE(host().messages.first().icon, 16);
+        QVERIFY(host().beeps > 0);
+        QVERIFY(okno.XPText6->hasFocus());
+        QVERIFY(okno.isVisible());
+        QVERIFY(!okno.przeliczono());
+        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", z).toDouble(), 555.0);
+        QCOMPARE(wartosc(QStringLiteral("SELECT EU FROM TS_Ustawienia")).toDouble(), 4.0);
     }
 
     // The window.

@@ -155,6 +155,22 @@ private:
         return true;
     }
 
+    // The seeded main database on the test server, opened as the start-up opens it.
+    bool openSeededServer(const char *name)
+    {
+        if (!env->useServerDatabase(name))
+            return false;
+        core::OpenBaza(0);
+        if (core::state().WynikOK != -1)
+            return false;
+        core::UpgradeBaza();
+        core::UstawDomyslne();
+        if (!seed(core::ConBaza()))
+            return false;
+        env->host().messages.clear();
+        return true;
+    }
+
     QString setting(const QString &column)
     {
         QSqlQuery q(core::ConBaza());
@@ -1247,17 +1263,126 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(env->path("Kopia_Kolvera_2020_03_05.db")));
     }
 
+    // A main database holding a value entry would refuse (an older version's, one typed at the
+    // server): the archive, also the one offered at closing, is the office's own data and goes
+    // through holding the value as it is; so does the secured copy. The package leaves for
+    // another office and is refused, naming the row as the windows show it and the window that
+    // mends it; the restore of the archive is refused in the same words.
+    void backupsHoldTheOfficesOwnValues_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("key"); // the row's IDUni or ID
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("refusal");
+        const QString mended =
+            QStringLiteral(" w programie, w którym plik utworzono, i utwórz plik ponownie.");
+        for (const bool server : {false, true}) {
+            const char *engine = server ? "server" : "file";
+            QTest::addRow("%s, a booking's cost past the bound", engine)
+                << server << "TS_Zgloszenia" << "Koszt" << "1A" << 200000.0
+                << "Zgłoszenie z dnia 2020-03-01 (Kowalski Jan), KOSZT TRANSPORTU [PLN], wartość "
+                   "200000: kwota przekracza 131072,00 - tak dużej kwoty baza danych nie przechowa "
+                   "dokładnie. Popraw kwotę w oknie zgłoszenia"
+                       + mended;
+            QTest::addRow("%s, a booking's foreign cost with a third decimal", engine)
+                << server << "TS_Zgloszenia" << "KosztEU" << "5A" << 25.125
+                << "Zgłoszenie z dnia 2020-03-15 (Kowalski Jan), KOSZT TRANSPORTU [waluta obca], "
+                   "wartość 25,125: kwota może mieć najwyżej 2 miejsca po przecinku. Popraw kwotę "
+                   "w oknie zgłoszenia"
+                       + mended;
+            QTest::addRow("%s, a region's fare with a third decimal above 65 536", engine)
+                << server << "TS_Region" << "CenaEU" << "30" << 100000.125
+                << "Region \"Wiedeń\" (Austria), CENA [waluta obca] przewozu OSOBY, wartość "
+                   "100000,125: kwota może mieć najwyżej 2 miejsca po przecinku. Popraw cenę w "
+                   "oknie regionów"
+                       + mended;
+            QTest::addRow("%s, a negative rate", engine)
+                << server << "TS_Ustawienia" << "GBP" << "" << -6.0
+                << "Kurs waluty GBP, wartość -6: Kurs waluty musi być większy od zera. Wpisz kurs "
+                   "ponownie w oknie „Kurs walut”"
+                       + mended;
+        }
+        QTest::addRow("file, a rate with seven decimals")
+            << false << "TS_Ustawienia" << "EU" << "" << 4.1234567
+            << "Kurs waluty EU, wartość 4,1234567: Kurs waluty może mieć najwyżej 6 miejsc po "
+               "przecinku. Wpisz kurs ponownie w oknie „Kurs walut”"
+                   + mended;
+    }
+    void backupsHoldTheOfficesOwnValues()
+    {
+        QFETCH(bool, server);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, key);
+        QFETCH(double, value);
+        QFETCH(QString, refusal);
+        if (server) {
+            if (!TestEnvironment::serverAvailable())
+                QSKIP("no test server (scripts/test starts one)");
+            QVERIFY(openSeededServer("kolvera_archiwum_wartosci"));
+        } else {
+            QVERIFY(openSeeded());
+        }
+        fixDate(QDate(2020, 3, 5));
+        setSetting("DataArch", "2020-01-01");
+        // The row: a booking by its key (an archive numbers its bookings anew), another by ID.
+        const QString where = table == QLatin1String("TS_Zgloszenia") ? QStringLiteral("IDUni=?")
+                              : key.isEmpty() ? QStringLiteral("ID IS NOT NULL AND ?=?")
+                                              : QStringLiteral("ID=?");
+        const QVariantList at = key.isEmpty() ? QVariantList{1, 1} : QVariantList{key};
+        const auto stored = [&](QSqlDatabase db) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(column, table, where));
+            for (const QVariant &v : at)
+                q.addBindValue(v);
+            return q.exec() && q.next() ? q.value(0) : QVariant();
+        };
+        {
+            QSqlQuery u(core::ConBaza());
+            u.prepare(QStringLiteral("UPDATE %1 SET %2=? WHERE %3").arg(table, column, where));
+            u.addBindValue(value);
+            for (const QVariant &v : at)
+                u.addBindValue(v);
+            QVERIFY2(u.exec(), qPrintable(u.lastError().text()));
+        }
+        const double held = stored(core::ConBaza()).toDouble();
+
+        // The archive goes through (the closing offer takes the same way) and holds the value.
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+        QCOMPARE(env->host().messageTexts(), QStringList{"Archiwizacja zakończona."});
+        const QString archive = env->path("Kopia_Kolvera_2020_03_05.db");
+        QCOMPARE(stored(openFile(archive)).toDouble(), held);
+        core::closeConnection(kCheck);
+
+        // The package is refused, the row named as the windows show it; none is left.
+        const BuildResult package = buildCopyFile(env->path("PaczkaDanych.db"), BuildMode::Package);
+        QVERIFY(!package.ok);
+        QCOMPARE(package.error, QStringLiteral("Utworzony plik nie przeszedł kontroli: ") + refusal);
+        QVERIFY(!QFile::exists(env->path("PaczkaDanych.db")));
+
+        // The restore of the archive: the one check of the command, in the same words.
+        const WynikSprawdzenia restore = otworzPlikZewnetrzny(kCheck, archive, wymaganiaArchiwum());
+        zamknijPlikZewnetrzny(kCheck);
+        QVERIFY(!restore.ok);
+        QCOMPARE(restore.blad, refusal);
+
+        // The secured copy (a database file's) goes through and holds the value.
+        if (!server) {
+            const QString copy = env->path("KolveraP.db");
+            const BuildResult secured = buildCopyFile(copy, BuildMode::WholeCopy);
+            QVERIFY2(secured.ok, qPrintable(secured.error));
+            QCOMPARE(stored(openFile(copy)).toDouble(), held);
+            core::closeConnection(kCheck);
+        }
+    }
+
     void archiveOfTheServerDatabase()
     {
         if (!TestEnvironment::serverAvailable())
             QSKIP("no test server (scripts/test starts one)");
-        QVERIFY(env->useServerDatabase("kolvera_archiwum"));
-        core::OpenBaza(0);
-        QCOMPARE(core::state().WynikOK, -1);
-        core::UpgradeBaza();
-        core::UstawDomyslne();
-        QVERIFY(seed(core::ConBaza()));
-        env->host().messages.clear();
+        QVERIFY(openSeededServer("kolvera_archiwum"));
         fixDate(QDate(2020, 3, 5));
         setSetting("DataArch", "2020-01-01");
         const auto before = dumpAll(core::ConBaza());

@@ -305,51 +305,117 @@ private Q_SLOTS:
              QString(), QString(), QString()},
         };
         // Amounts and rates entry would refuse: every command refuses the file, naming the row
-        // and the reason in the words of entry; those at the limits of entry are taken.
-        const auto value = [](const char *table, const char *column, const char *v,
-                              const QString &why) {
-            return QStringLiteral("Tabela %1, kolumna %2 (ID 1), wartość %3: %4.")
-                .arg(QLatin1String(table), QLatin1String(column), QLatin1String(v), why);
+        // as the windows show it, the value and the reason in the words of entry, and the window
+        // in which it is mended; those at the limits of entry are taken. Every column of every
+        // table that entry takes by a rule, each with a value refused; whole numbers past the
+        // bound as real ones; a third decimal at 65 536 and above, up to the bound.
+        const QString mended =
+            QStringLiteral(" w programie, w którym plik utworzono, i utwórz plik ponownie.");
+        const auto value = [&mended](const QString &co, const char *v, const QString &why,
+                                     const QString &where) {
+            return QStringLiteral("%1, wartość %2: %3. %4").arg(co, QLatin1String(v), why, where) +
+                   mended;
         };
         const QString pastTheBound = QStringLiteral(
             "kwota przekracza 131072,00 - tak dużej kwoty baza danych nie przechowa dokładnie");
         const QString grosze = QStringLiteral("kwota może mieć najwyżej 2 miejsca po przecinku");
-        const struct {
-            const char *name;
+        const QString booking =
+            QStringLiteral("Zgłoszenie z dnia 2020-03-01 (Kowalski Jan, Łódź - Wiedeń), KOSZT "
+                           "TRANSPORTU [%1]");
+        const QString region = QStringLiteral("Region \"Wiedeń\" (Austria), CENA [%1] przewozu %2");
+        // The booking travels from Łódź to Vienna, whose country's currency is EU.
+        const QString named =
+            QStringLiteral("UPDATE TS_Zgloszenia SET Miejscowosc1='Łódź', Miejscowosc2='Wiedeń', "
+                           "Kraj1=1, Kraj2=20 WHERE ID=1;UPDATE TS_Kraj SET Waluta='EU' WHERE ID=20");
+        const QString fixBooking = QStringLiteral("Popraw kwotę w oknie zgłoszenia");
+        const QString fixRegion = QStringLiteral("Popraw cenę w oknie regionów");
+        struct Bad {
+            const char *sql;   // the value as the statement writes it
+            const char *shown; // as the message shows it
+            bool pastTheBound;
+        };
+        const Bad bad[] = {
+            {"999999.99", "999999,99", true},    {"200000", "200000", true},
+            {"25.125", "25,125", false},         {"-131072.01", "-131072,01", true},
+            {"65536.005", "65536,005", false},   {"100000.125", "100000,125", false},
+            {"131071.995", "131071,995", false}, {"-262144", "-262144", true},
+            {"131072.001", "131072,001", false},  {"-65536.015", "-65536,015", false},
+        };
+        struct Row {
+            QString name;
             QStringList statements;
             QString reason;
-        } values[] = {
-            {"a booking's amount above the bound",
-             {"UPDATE TS_Zgloszenia SET Koszt=999999.99 WHERE ID=1"},
-             value("TS_Zgloszenia", "Koszt", "999999,99", pastTheBound)},
-            {"a booking's foreign amount with a third decimal",
-             {"UPDATE TS_Zgloszenia SET KosztEU=25.125 WHERE ID=1"},
-             value("TS_Zgloszenia", "KosztEU", "25,125", grosze)},
-            {"a region's fare above the bound",
-             {"UPDATE TS_Region SET CenaEUZ=-131072.01 WHERE ID=1"},
-             value("TS_Region", "CenaEUZ", "-131072,01", pastTheBound)},
-            {"a rate with seven decimals", {"UPDATE TS_Ustawienia SET EU=4.1234567 WHERE ID=1"},
-             value("TS_Ustawienia", "EU", "4,1234567",
-                   QStringLiteral("Kurs waluty może mieć najwyżej 6 miejsc po przecinku"))},
-            {"a negative rate", {"UPDATE TS_Ustawienia SET GBP=-6 WHERE ID=1"},
-             value("TS_Ustawienia", "GBP", "-6",
-                   QStringLiteral("Kurs waluty musi być większy od zera"))},
-            {"a rate of zero", {"UPDATE TS_Ustawienia SET CHF=0 WHERE ID=1"},
-             value("TS_Ustawienia", "CHF", "0",
-                   QStringLiteral("Kurs waluty musi być większy od zera"))},
-            // A server's real column holds 19,35 as 19,350000381...: whole grosze still.
-            {"amounts and rates at the limits of entry",
-             {"UPDATE TS_Zgloszenia SET Koszt=-131072, KosztEU=19.350000381469727 WHERE ID=1",
-              "UPDATE TS_Region SET Cena=131072, CenaEU=0.01 WHERE ID=1",
-              "UPDATE TS_Ustawienia SET EU=4.123456, GBP=NULL, CHF=4.300000190734863 WHERE ID=1"},
-             QString()},
         };
-        for (const auto &v : values) {
-            QTest::addRow("import, %s", v.name)
+        QList<Row> values;
+        const struct {
+            const char *table;
+            const char *column;
+            int id;
+            QString co;
+        } money[] = {
+            {"TS_Zgloszenia", "Koszt", 1, booking.arg("PLN")},
+            {"TS_Zgloszenia", "KosztEU", 1, booking.arg("EU")},
+            {"TS_Region", "Cena", 30, region.arg("PLN", "OSOBY")},
+            {"TS_Region", "CenaEU", 30, region.arg("EU", "OSOBY")},
+            {"TS_Region", "CenaP", 30, region.arg("PLN", "PACZKI")},
+            {"TS_Region", "CenaEUP", 30, region.arg("EU", "PACZKI")},
+            {"TS_Region", "CenaN", 30, region.arg("PLN", "NADBAGAŻU")},
+            {"TS_Region", "CenaEUN", 30, region.arg("EU", "NADBAGAŻU")},
+            {"TS_Region", "CenaZ", 30, region.arg("PLN", "ZWIERZĘCIA")},
+            {"TS_Region", "CenaEUZ", 30, region.arg("EU", "ZWIERZĘCIA")},
+        };
+        int n = 0;
+        for (const auto &m : money)
+            for (int j = 0; j < 2; ++j, ++n) {
+                const Bad &b = bad[size_t(n) % std::size(bad)];
+                values.append(
+                    {QStringLiteral("%1.%2 = %3").arg(QLatin1String(m.table),
+                                                      QLatin1String(m.column),
+                                                      QLatin1String(b.sql)),
+                     named.split(QLatin1Char(';')) +
+                         QStringList{QStringLiteral("UPDATE %1 SET %2=%3 WHERE ID=%4")
+                                         .arg(QLatin1String(m.table), QLatin1String(m.column),
+                                              QLatin1String(b.sql))
+                                         .arg(m.id)},
+                     value(m.co, b.shown, b.pastTheBound ? pastTheBound : grosze,
+                           QLatin1String(m.table) == QLatin1String("TS_Region") ? fixRegion
+                                                                                : fixBooking)});
+            }
+        const QString kurs = QStringLiteral("Wpisz kurs ponownie w oknie „Kurs walut”");
+        values.append({QStringLiteral("a rate with seven decimals"),
+                       {QStringLiteral("UPDATE TS_Ustawienia SET EU=4.1234567 WHERE ID=1")},
+                       value(QStringLiteral("Kurs waluty EU"), "4,1234567",
+                             QStringLiteral("Kurs waluty może mieć najwyżej 6 miejsc po przecinku"),
+                             kurs)});
+        values.append({QStringLiteral("a negative rate"),
+                       {QStringLiteral("UPDATE TS_Ustawienia SET GBP=-6 WHERE ID=1")},
+                       value(QStringLiteral("Kurs waluty GBP"), "-6",
+                             QStringLiteral("Kurs waluty musi być większy od zera"),
+                             kurs)});
+        values.append({QStringLiteral("a rate of zero"),
+                       {QStringLiteral("UPDATE TS_Ustawienia SET CHF=0 WHERE ID=1")},
+                       value(QStringLiteral("Kurs waluty CHF"), "0",
+                             QStringLiteral("Kurs waluty musi być większy od zera"),
+                             kurs)});
+        // A server's real column holds 19,35 as 19,350000381... and 65 536,06 as 65 536,0625:
+        // whole grosze still.
+        values.append(
+            {QStringLiteral("amounts and rates at the limits of entry"),
+             {QStringLiteral("UPDATE TS_Zgloszenia SET Koszt=-131072, KosztEU=19.350000381469727 "
+                             "WHERE ID=1"),
+              QStringLiteral("UPDATE TS_Region SET Cena=131072, CenaEU=0.01, CenaP=65536.0625, "
+                             "CenaEUP=131071.9921875, CenaN=-65536.01, CenaEUN=131071.99, "
+                             "CenaZ=100000.1328125, CenaEUZ=-131072 WHERE ID=30"),
+              QStringLiteral("UPDATE TS_Ustawienia SET EU=4.123456, GBP=NULL, "
+                             "CHF=4.300000190734863 WHERE ID=1")},
+             QString()});
+        for (const Row &v : std::as_const(values)) {
+            QTest::addRow("import, %s", qPrintable(v.name))
                 << v.statements << Requirements::Database << v.reason;
-            QTest::addRow("restore, %s", v.name)
+            QTest::addRow("restore, %s", qPrintable(v.name))
                 << v.statements << Requirements::Archive << v.reason;
-            QTest::addRow("merge, %s", v.name) << v.statements << Requirements::Package << v.reason;
+            QTest::addRow("merge, %s", qPrintable(v.name))
+                << v.statements << Requirements::Package << v.reason;
         }
         for (const Case &c : cases) {
             QTest::addRow("import, %s", c.name)

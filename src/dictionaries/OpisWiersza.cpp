@@ -1,0 +1,144 @@
+#include "dictionaries/OpisWiersza.h"
+
+#include "dictionaries/KwotaObca.h"
+#include "dictionaries/Slowniki.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+namespace dictionaries
+{
+
+namespace
+{
+
+const char *const kLadunek[4] = {"OSOBY", "PACZKI", "NADBAGAŻU", "ZWIERZĘCIA"};
+
+// The row of `tabela` with that ID, every column the database has; none when it cannot be read.
+// The table name comes from the schema.
+std::optional<QSqlRecord> wiersz(QSqlDatabase db, const QString &tabela, const QVariant &id)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (id.isNull() || !q.prepare(QStringLiteral("SELECT * FROM %1 WHERE ID=?").arg(tabela)))
+        return std::nullopt;
+    q.addBindValue(id);
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    return q.record();
+}
+
+// A column's text without blanks around it; empty where the row has no such column.
+QString tekst(const std::optional<QSqlRecord> &r, const char *kolumna)
+{
+    if (!r)
+        return QString();
+    const int i = r->indexOf(QLatin1String(kolumna));
+    return i < 0 || r->value(i).isNull() ? QString() : r->value(i).toString().trimmed();
+}
+
+QVariant wartosc(const std::optional<QSqlRecord> &r, const char *kolumna)
+{
+    return r && r->indexOf(QLatin1String(kolumna)) >= 0 ? r->value(QLatin1String(kolumna))
+                                                        : QVariant();
+}
+
+QString nr(const QVariant &id)
+{
+    return QStringLiteral("nr ") + id.toString();
+}
+
+// The currency code of a country (its Waluta), as the program compares it.
+QString walutaKraju(QSqlDatabase db, const QVariant &idKraju)
+{
+    return kodWaluty(wartosc(wiersz(db, QStringLiteral("TS_Kraj"), idKraju), "Waluta"));
+}
+
+} // namespace
+
+QString nazwaRegionu(QSqlDatabase db, const QVariant &id)
+{
+    const std::optional<QSqlRecord> r = wiersz(db, QStringLiteral("TS_Region"), id);
+    if (!r)
+        return nr(id);
+    const QString kraj = tekst(wiersz(db, QStringLiteral("TS_Kraj"), wartosc(r, "IDP")), "Kraj");
+    return QLatin1Char('"') + tekst(r, "Region") + QLatin1Char('"') +
+           (kraj.isEmpty() ? QString() : QStringLiteral(" (") + kraj + QLatin1Char(')'));
+}
+
+QString nazwaZgloszenia(QSqlDatabase db, const QVariant &id)
+{
+    const std::optional<QSqlRecord> r = wiersz(db, QStringLiteral("TS_Zgloszenia"), id);
+    if (!r)
+        return nr(id);
+    const std::optional<QSqlRecord> k = wiersz(db, QStringLiteral("TS_Klienci"), wartosc(r, "IDP"));
+    const auto miejsce = [&r](const char *miejscowosc, const char *lokalizacja) {
+        const QString m = tekst(r, miejscowosc);
+        return m.isEmpty() ? tekst(r, lokalizacja) : m;
+    };
+    QStringList czesci;
+    const QString klient = (tekst(k, "Nazwisko") + QLatin1Char(' ') + tekst(k, "Imie")).trimmed();
+    if (!klient.isEmpty())
+        czesci << klient;
+    const QString skad = miejsce("Miejscowosc1", "Lokalizacja1");
+    const QString dokad = miejsce("Miejscowosc2", "Lokalizacja2");
+    if (!skad.isEmpty() || !dokad.isEmpty())
+        czesci << skad + QStringLiteral(" - ") + dokad;
+    return QStringLiteral("z dnia ") + tekst(r, "Data") +
+           (czesci.isEmpty() ? QString()
+                             : QStringLiteral(" (") + czesci.join(QStringLiteral(", ")) +
+                                   QLatin1Char(')'));
+}
+
+QString nazwaCeny(int i, const QString &waluta)
+{
+    return QStringLiteral("CENA [") + (i % 2 == 0 ? QStringLiteral("PLN") : waluta) +
+           QStringLiteral("] przewozu ") + QString::fromUtf8(kLadunek[(i / 2) % 4]);
+}
+
+OpisWartosci opisWartosci(QSqlDatabase db, const QString &tabela, const QString &kolumna,
+                          const QVariant &id)
+{
+    const auto jest = [](const QString &a, const char *b) {
+        return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+    };
+    switch (regulaKolumny(tabela, kolumna)) {
+    case RegulaWartosci::Brak:
+        return {};
+    case RegulaWartosci::Kurs:
+        return {QStringLiteral("Kurs waluty ") + kolumna.toUpper(),
+                QStringLiteral("Wpisz kurs ponownie w oknie \u201eKurs walut\u201d")};
+    case RegulaWartosci::Kwota:
+        break;
+    }
+    if (jest(tabela, "TS_Region")) {
+        const std::optional<QSqlRecord> r = wiersz(db, QStringLiteral("TS_Region"), id);
+        const QVariant kraj = wartosc(r, "IDP");
+        const QString waluta = walutaRegionow(kraj.toInt(), walutaKraju(db, kraj));
+        const qsizetype i = kolumnyCen().indexOf(kolumna, Qt::CaseInsensitive);
+        return {QStringLiteral("Region ") + nazwaRegionu(db, id) + QStringLiteral(", ") +
+                    nazwaCeny(int(i), waluta.isEmpty() ? QStringLiteral("waluta obca") : waluta),
+                QStringLiteral("Popraw cenę w oknie regionów")};
+    }
+    QString waluta = QStringLiteral("PLN");
+    if (jest(kolumna, "KosztEU")) {
+        const std::optional<QSqlRecord> r = wiersz(db, QStringLiteral("TS_Zgloszenia"), id);
+        QVector<QSqlRecord> kraje;
+        for (const char *strona : {"Kraj1", "Kraj2"})
+            if (std::optional<QSqlRecord> k = wiersz(db, QStringLiteral("TS_Kraj"), wartosc(r, strona)))
+                kraje << *k;
+        waluta = walutaZgloszenia(wartosc(r, "Kraj1"), wartosc(r, "Kraj2"), kraje)
+                     .value_or(QString());
+        if (waluta.isEmpty())
+            waluta = QStringLiteral("waluta obca");
+    }
+    return {QStringLiteral("Zgłoszenie ") + nazwaZgloszenia(db, id) +
+                QStringLiteral(", KOSZT TRANSPORTU [") + waluta + QLatin1Char(']'),
+            QStringLiteral("Popraw kwotę w oknie zgłoszenia")};
+}
+
+} // namespace dictionaries

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+// Rows named as the windows show them, for the messages that refuse a value: the operator finds
+// a booking by its date, client and places, a region by its name and country, a rate by its
+// currency, never by an ID no window shows. Read from whatever database holds the row (the main
+// one, an outside file); a part that cannot be read is left out.
+namespace dictionaries
+{
+
+// A region as the region window shows it: its name in quotes, with its country's in brackets
+// ("Wiedeń" (Austria)); "nr <ID>" when the row cannot be read.
+QString nazwaRegionu(QSqlDatabase db, const QVariant &id);
+
+// A booking as the lists show it: its date, its client, where from and where to (the town, or
+// the place found on the map where no town was typed): "z dnia 2024-05-10 (Kowalski Jan, Łódź -
+// Berno)"; "nr <ID>" when the row cannot be read.
+QString nazwaZgloszenia(QSqlDatabase db, const QVariant &id);
+
+// The caption of a region's fare as the region window names it: "CENA [PLN] przewozu OSOBY",
+// "CENA [EU] przewozu PACZKI" (`waluta` the region's foreign currency); i the fare's place in
+// kolumnyCen().
+QString nazwaCeny(int i, const QString &waluta);
+
+// A value of a column that entry takes by a rule (regulaKolumny), as the windows show it, and
+// the window in which it is mended.
+struct OpisWartosci {
+    QString co;     // "Zgłoszenie z dnia ... (...), KOSZT TRANSPORTU [PLN]", "Kurs waluty EU"
+    QString gdzie;  // "Popraw kwotę w oknie zgłoszenia"
+};
+// The value of `kolumna` in the row `id` of `tabela` in `db`; empty for a column without a rule.
+OpisWartosci opisWartosci(QSqlDatabase db, const QString &tabela, const QString &kolumna,
+                          const QVariant &id);
+
+} // namespace dictionaries

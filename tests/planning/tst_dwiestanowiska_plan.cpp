@@ -58,7 +58,9 @@ enum Sciezka {
     AnulowaniePrzekazania, // the hand-over's cancel over a fresh assignment
     KierowcaDnia,          // the driver of the day over another desk's driver
     ZapisTrasyBezPojazdu,  // the route save of a vehicle another desk deleted after "Start"
-    DzienPokazanegoPojazdu // the write itself refused: the shown vehicle's day rows follow
+    DzienPokazanegoPojazdu, // the write itself refused: the shown vehicle's day rows follow
+    PanelPrzekazanego,      // the map panel on a booking the list shows handed over
+    PanelCofnietegoPrzekazania // the same, the hand-over withdrawn while the panel is open
 };
 
 class DwaStanowiska : public PlanFixture
@@ -528,7 +530,9 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem_data()
         {AnulowaniePrzekazania, "hand-over cancel over an assignment"},
         {KierowcaDnia, "driver of the day over another desk's"},
         {ZapisTrasyBezPojazdu, "route save of a vehicle deleted"},
-        {DzienPokazanegoPojazdu, "refused write, shown vehicle's day rows"}};
+        {DzienPokazanegoPojazdu, "refused write, shown vehicle's day rows"},
+        {PanelPrzekazanego, "map panel on a booking handed over"},
+        {PanelCofnietegoPrzekazania, "map panel on a hand-over withdrawn"}};
     for (const auto &[s, nazwa] : sciezki)
         for (bool serwer : {false, true})
             QTest::newRow(qPrintable(QStringLiteral("%1 / %2")
@@ -677,6 +681,37 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem()
         QVERIFY2(f.env.host().messages.isEmpty(),
                  qPrintable(f.env.host().messageTexts().join('|')));
         break;
+    case PanelPrzekazanego:
+    case PanelCofnietegoPrzekazania: {
+        // Tarnów is handed over to WX 3 when A reads the list; A picks its pushpin and gives it
+        // KR 2 in the panel: the write compares with the hand-over the pick showed, and goes
+        // through. Withdrawn by B while the panel is open, it is refused.
+        DwaStanowiska::stanowiskoB(
+            QStringLiteral("UPDATE TS_Zgloszenia SET Przekaz=1, A1=?, A2=? WHERE ID=?"),
+            {f.wx3, f.wx3, f.b3});
+        f.odczytajListy();
+        QCOMPARE(f.l().wiersze(1).at(f.wiersz(f.b3) - 1).przekaz, 1);
+        f.naMape();
+        f.pinezkaBezWyboru(3);
+        const bool cofniete = sciezka == PanelCofnietegoPrzekazania;
+        if (cofniete)
+            DwaStanowiska::stanowiskoB(
+                QStringLiteral("UPDATE TS_Zgloszenia SET Przekaz=0 WHERE ID=?"), {f.b3});
+        f.env.host().messages.clear();
+        f.wPanelu(QStringLiteral("(B) KR 2"));
+        if (cofniete) {
+            QCOMPARE(DwaStanowiska::pojazd(f.b3), f.wx3);
+            QVERIFY2(f.komunikat(zmienionyPojazd),
+                     qPrintable(f.env.host().messageTexts().join('|')));
+        } else {
+            QCOMPARE(DwaStanowiska::pojazd(f.b3), f.kr2);
+            QVERIFY2(f.env.host().messages.isEmpty(),
+                     qPrintable(f.env.host().messageTexts().join('|')));
+        }
+        QCOMPARE(DwaStanowiska::pojazd(f.b1), f.kr1);
+        QCOMPARE(DwaStanowiska::pojazd(f.b2), f.kr1);
+        break;
+    }
     case PanelPoUsunieciu:
         // B deletes Tarnów while A's panel is open for it: A's choice writes nothing.
         f.naMape();

@@ -692,6 +692,8 @@ void ListyEtapow::odswiezPoOdmowie(int nr, int id)
     if (!d.ok)
         core::state().BazaDniaNieaktualna = true;
     odczytajStrone(e.nr, id);
+    // A list that has rows reads its loads with them; one left empty does not, and the loads
+    // of its date would keep the bookings another desk moved away.
     obciazenia(e.nr);
 }
 

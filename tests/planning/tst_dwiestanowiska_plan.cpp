@@ -60,7 +60,8 @@ enum Sciezka {
     ZapisTrasyBezPojazdu,  // the route save of a vehicle another desk deleted after "Start"
     DzienPokazanegoPojazdu, // the write itself refused: the shown vehicle's day rows follow
     PanelPrzekazanego,      // the map panel on a booking the list shows handed over
-    PanelCofnietegoPrzekazania // the same, the hand-over withdrawn while the panel is open
+    PanelCofnietegoPrzekazania, // the same, the hand-over withdrawn while the panel is open
+    PickerPustejListy // the picker refused, the whole list moved to another date meanwhile
 };
 
 class DwaStanowiska : public PlanFixture
@@ -532,7 +533,8 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem_data()
         {ZapisTrasyBezPojazdu, "route save of a vehicle deleted"},
         {DzienPokazanegoPojazdu, "refused write, shown vehicle's day rows"},
         {PanelPrzekazanego, "map panel on a booking handed over"},
-        {PanelCofnietegoPrzekazania, "map panel on a hand-over withdrawn"}};
+        {PanelCofnietegoPrzekazania, "map panel on a hand-over withdrawn"},
+        {PickerPustejListy, "picker refused, list left empty"}};
     for (const auto &[s, nazwa] : sciezki)
         for (bool serwer : {false, true})
             QTest::newRow(qPrintable(QStringLiteral("%1 / %2")
@@ -789,6 +791,23 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem()
         QCOMPARE(f.wiersz(f.b1), 0);
         QVERIFY(!PlanFixture::wDniu(f.b1));
         QCOMPARE(DwaStanowiska::obciazenie(f.kr1), 1);
+        break;
+    case PickerPustejListy:
+        // A shows Tarnów free and KR 1 with Kraków and Bochnia; B moves all three to the next
+        // day; A gives Tarnów KR 2: nothing is written, the list is read again and is empty,
+        // and the loads of the date are those stored (no list reads them then).
+        f.kliknij(1, 3);
+        QCOMPARE(DwaStanowiska::obciazenie(f.kr1), 2);
+        DwaStanowiska::stanowiskoB(QStringLiteral("UPDATE TS_Zgloszenia SET Data=? WHERE Data=?"),
+                                   {QStringLiteral("2025-03-11"), D});
+        f.env.host().messages.clear();
+        f.wybierz(1, QStringLiteral("(B) KR 2"));
+        QCOMPARE(DwaStanowiska::pojazd(f.b3), 0);
+        QVERIFY2(f.komunikat(QStringLiteral("Zgłoszenie przeniesiono na innym stanowisku na inną "
+                                            "datę")),
+                 qPrintable(f.env.host().messageTexts().join('|')));
+        QCOMPARE(f.l().wiersze(1).size(), 0);
+        QCOMPARE(DwaStanowiska::obciazenie(f.kr1), 0);
         break;
     case PickerInnejDaty: {
         // A shows Tarnów free; B moves it to the next day, where Kielce has KR 2's stop 1; A

@@ -5,6 +5,7 @@
 #include "core/Schema.h"
 #include "core/Warunek.h"
 #include "dictionaries/KwotaObca.h"
+#include "mainwindow/Slowniki.h"
 
 #include <QLocale>
 
@@ -259,6 +260,9 @@ BladBazy wczytajWyjazd(QSqlDatabase db, int id, const QVector<QSqlRecord> &kraje
         return b;
     const int kraj1 = wyjazd.zgloszenie.value(QStringLiteral("Kraj1")).toInt();
     const int kraj2 = wyjazd.zgloszenie.value(QStringLiteral("Kraj2")).toInt();
+    // A country another desk added after this desk read its countries is read with them
+    // (`kraje` are the countries in memory).
+    mainwindow::slownikZawiera(mainwindow::Slownik::Kraje, {kraj1, kraj2});
     wyjazd.kraj1 = core::GetKraj(kraj1);
     wyjazd.kraj2 = core::GetKraj(kraj2);
     wyjazd.waluta = dictionaries::walutaKwotyZapisanej(

@@ -62,7 +62,8 @@ struct WyjazdDoSchowka {
 };
 
 // Reads the booking, its client, its country names (GetKraj) and the currency its foreign
-// amount is shown with, from the countries in memory. *jest is false when no booking has the ID.
+// amount is shown with, from the countries in memory (`kraje`), which are read again first when
+// they lack the booking's (slownikZawiera). *jest is false when no booking has the ID.
 BladBazy wczytajWyjazd(QSqlDatabase db, int id, const QVector<QSqlRecord> &kraje,
                        WyjazdDoSchowka &wyjazd, bool *jest);
 

@@ -61,7 +61,8 @@ enum Sciezka {
     DzienPokazanegoPojazdu, // the write itself refused: the shown vehicle's day rows follow
     PanelPrzekazanego,      // the map panel on a booking the list shows handed over
     PanelCofnietegoPrzekazania, // the same, the hand-over withdrawn while the panel is open
-    PickerPustejListy // the picker refused, the whole list moved to another date meanwhile
+    PickerPustejListy, // the picker refused, the whole list moved to another date meanwhile
+    PojazdInnegoStanowiska // a vehicle another desk added, met in the list read again
 };
 
 class DwaStanowiska : public PlanFixture
@@ -534,7 +535,8 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem_data()
         {DzienPokazanegoPojazdu, "refused write, shown vehicle's day rows"},
         {PanelPrzekazanego, "map panel on a booking handed over"},
         {PanelCofnietegoPrzekazania, "map panel on a hand-over withdrawn"},
-        {PickerPustejListy, "picker refused, list left empty"}};
+        {PickerPustejListy, "picker refused, list left empty"},
+        {PojazdInnegoStanowiska, "vehicle added at another desk"}};
     for (const auto &[s, nazwa] : sciezki)
         for (bool serwer : {false, true})
             QTest::newRow(qPrintable(QStringLiteral("%1 / %2")
@@ -809,6 +811,30 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem()
         QCOMPARE(f.l().wiersze(1).size(), 0);
         QCOMPARE(DwaStanowiska::obciazenie(f.kr1), 0);
         break;
+    case PojazdInnegoStanowiska: {
+        // B adds GD 7 (group A) and gives it Tarnów; A's list read again meets it: GD 7 takes
+        // its row in the loads, and A's picker offers it for Kraków.
+        int gd7 = 0;
+        {
+            QSqlDatabase b = TestEnvironment::drugieStanowisko(QStringLiteral("stanowisko_b"));
+            gd7 = core::insertRow(b, QStringLiteral("TS_Auta"),
+                                  {QStringLiteral("Rejestracja"), QStringLiteral("Grupa"),
+                                   QStringLiteral("O"), QStringLiteral("P"), QStringLiteral("A")},
+                                  {QStringLiteral("GD 7"), QStringLiteral("A"), 20, 20, 1});
+        }
+        core::closeConnection(QStringLiteral("stanowisko_b"));
+        QVERIFY(gd7 > 0);
+        DwaStanowiska::stanowiskoB(przenies, {gd7, f.b3});
+        QCOMPARE(DwaStanowiska::obciazenie(gd7), -1);
+        f.odczytajListy();
+        QVERIFY(DwaStanowiska::obciazenie(gd7) >= 0);
+        f.kliknij(1, 1);
+        f.wybierz(1, QStringLiteral("(A) GD 7"));
+        QCOMPARE(DwaStanowiska::pojazd(f.b1), gd7);
+        QVERIFY2(f.env.host().messages.isEmpty(),
+                 qPrintable(f.env.host().messageTexts().join('|')));
+        break;
+    }
     case PickerInnejDaty: {
         // A shows Tarnów free; B moves it to the next day, where Kielce has KR 2's stop 1; A
         // gives it KR 2: nothing is written.

@@ -190,6 +190,21 @@ const QVector<QSqlRecord> &wiersze(Slownik s)
     return ms.RsKierowcy;
 }
 
+QString kolumnaNazwy(Slownik s)
+{
+    switch (s) {
+    case Slownik::Kraje:
+        return QStringLiteral("Kraj");
+    case Slownik::Regiony:
+        return QStringLiteral("Region");
+    case Slownik::Pojazdy:
+        return QStringLiteral("Rejestracja");
+    case Slownik::Kierowcy:
+        break;
+    }
+    return QStringLiteral("Opis");
+}
+
 bool wczytajSlownik(Slownik s)
 {
     switch (s) {
@@ -235,6 +250,20 @@ bool slownikZawiera(Slownik slownik, const QVariantList &ids)
             return szukane.contains(r.value(QStringLiteral("ID")).toInt());
         },
         int(szukane.size()));
+}
+
+bool slownikZawieraNazwe(Slownik slownik, const QString &nazwa)
+{
+    if (nazwa.isEmpty())
+        return true;
+    const QString kolumna = kolumnaNazwy(slownik);
+    return zawiera(
+        slownik,
+        [&](const QSqlRecord &r) {
+            const QVariant v = r.value(kolumna);
+            return !v.isNull() && v.toString() == nazwa;
+        },
+        1);
 }
 
 bool jestHasloOpcji(const QSqlRecord &ustawienia)

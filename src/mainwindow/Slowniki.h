@@ -82,6 +82,9 @@ enum class Slownik { Kraje, Regiony, Pojazdy, Kierowcy };
 // them, and take the new ones after. True when every ID is held then; false when one is in
 // no row of the database either, or the read failed.
 bool slownikZawiera(Slownik slownik, const QVariantList &ids);
+// The same for a name as the dictionary's name column holds it (Kraj, Region, Rejestracja,
+// Opis), for a window that meets the row by the name a list shows.
+bool slownikZawieraNazwe(Slownik slownik, const QString &nazwa);
 
 // Whether the settings record holds an options password (the hash, or an old clear text that is
 // not empty).

@@ -158,13 +158,15 @@ bool wczytajPojazdy(QString *error)
     return true;
 }
 
-// The drivers by name; the driver table takes those it lacks.
-bool wczytajKierowcow(QString *error)
+// The drivers by name; the driver table, made anew or not, takes those it lacks.
+bool wczytajKierowcow(bool odNowa, QString *error)
 {
     MainState &ms = mainState();
     if (!wczytajRekordy(QStringLiteral("SELECT * FROM TS_Kierowcy ORDER BY Opis"), ms.RsKierowcy,
                         error))
         return false;
+    if (odNowa)
+        ms.TabKierowcy.clear();
     for (const QSqlRecord &r : std::as_const(ms.RsKierowcy)) {
         const int id = r.value(QStringLiteral("ID")).toInt();
         if (std::none_of(ms.TabKierowcy.cbegin(), ms.TabKierowcy.cend(),
@@ -217,7 +219,7 @@ bool wczytajSlownik(Slownik s)
     case Slownik::Kierowcy:
         break;
     }
-    return wczytajKierowcow(nullptr);
+    return wczytajKierowcow(false, nullptr);
 }
 
 // Whether every value the test asks for is in a row of the dictionary; read again once when
@@ -332,8 +334,7 @@ DaneSlownikow wczytajSlowniki(const core::Firma &firma)
         return d;
     d.ukonczonyKrok = KrokUlubione;
 
-    ms.TabKierowcy.clear();
-    if (!wczytajKierowcow(&d.blad))
+    if (!wczytajKierowcow(true, &d.blad))
         return d;
     d.ukonczonyKrok = KrokKierowcy;
 

@@ -10,6 +10,7 @@
 #include "core/Utils.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
+#include "mainwindow/Slowniki.h"
 #include "map/MapState.h"
 #include "map/MapaPomoc.h"
 
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSqlError>
+#include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStyle>
@@ -81,8 +83,7 @@ KlientForm::KlientForm(QWidget *parent) : core::OknoEdycyjne(QStringLiteral("Kli
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
     }
 
-    for (const QSqlRecord &r : std::as_const(mainwindow::mainState().RsKraje))
-        XPCombo1->addItem(r.value(QStringLiteral("Kraj")).toString());
+    wypelnijKraje();
     XPCombo1->setCurrentIndex(-1);
     XPCombo3->addItems({QStringLiteral("Neutralny"), QStringLiteral("Pozytywny"),
                         QStringLiteral("Negatywny"), QStringLiteral("Wykluczony")});
@@ -280,6 +281,14 @@ bool KlientForm::wypelnij(int idKlienta)
 
 // --- Activation ------------------------------------------------------------------------------
 
+void KlientForm::wypelnijKraje()
+{
+    const QSignalBlocker cicho(XPCombo1);
+    XPCombo1->clear();
+    for (const QSqlRecord &r : std::as_const(mainwindow::mainState().RsKraje))
+        XPCombo1->addItem(r.value(QStringLiteral("Kraj")).toString());
+}
+
 void KlientForm::Form_Activate()
 {
     if (m_pierwszaAktywacja)
@@ -296,6 +305,10 @@ void KlientForm::Form_Activate()
             s.IDRegion = 1;
         }
         const int region = s.IDRegion;
+        // A country another desk added after this desk read its countries is read with them.
+        if (!mainwindow::slownikZawiera(mainwindow::Slownik::Kraje, {s.IDKraj}) ||
+            XPCombo1->count() != mainwindow::mainState().RsKraje.size())
+            wypelnijKraje();
         const QString kraj = core::GetKraj(s.IDKraj);
         XPCombo1->setCurrentIndex(XPCombo1->findText(kraj, Qt::MatchExactly));
         XPCombo1_Click();

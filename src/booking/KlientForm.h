@@ -76,6 +76,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The country list from the countries in memory; nothing chosen.
+    void wypelnijKraje();
     void zbuduj();
     void polacz();
     void naWierzch();

@@ -110,6 +110,7 @@ void ZgloszenieForm::AdresZamieszkania(int nr)
     const QSqlRecord k = q.record();
     auto v = [&k](const char *kolumna) { return k.value(QLatin1String(kolumna)); };
 
+    wypelnijKraje({v("IDK")});
     st.kraj->setCurrentIndex(st.kraj->findText(core::GetKraj(v("IDK").toInt()), Qt::MatchExactly));
     Kraj_Click(nr);
     st.kod->setText(tekst(v("Kod")));

@@ -15,6 +15,7 @@
 #include "mainwindow/MainState.h"
 #include "mainwindow/Obrazki.h"
 #include "mainwindow/Rozszerzenia.h"
+#include "mainwindow/Slowniki.h"
 #include "map/MapState.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -158,11 +160,7 @@ ZgloszenieForm::ZgloszenieForm(int idKlienta, int idZgloszenia, QWidget *parent)
     wz[1].fill(0);
     wz[2].fill(0);
 
-    for (const QSqlRecord &r : std::as_const(mainwindow::mainState().RsKraje)) {
-        const QString kraj = r.value(QStringLiteral("Kraj")).toString();
-        XPCombo1->addItem(kraj);
-        XPCombo3->addItem(kraj);
-    }
+    wypelnijKraje();
     XPCombo1->setCurrentIndex(-1);
     XPCombo3->setCurrentIndex(-1);
     XPCombo2->addItems({QStringLiteral("Osoba"), QStringLiteral("Paczka")});
@@ -500,6 +498,23 @@ void ZgloszenieForm::keyPressEvent(QKeyEvent *event)
     core::OknoEdycyjne::keyPressEvent(event);
 }
 
+void ZgloszenieForm::wypelnijKraje(const QVariantList &ids)
+{
+    const auto &kraje = mainwindow::mainState().RsKraje;
+    if (!ids.isEmpty() && mainwindow::slownikZawiera(mainwindow::Slownik::Kraje, ids) &&
+        XPCombo1->count() == kraje.size())
+        return;
+    for (QComboBox *c : {XPCombo1, XPCombo3}) {
+        const QSignalBlocker cicho(c);
+        const QString tekst = c->currentText();
+        const int wybrany = c->currentIndex();
+        c->clear();
+        for (const QSqlRecord &r : kraje)
+            c->addItem(r.value(QStringLiteral("Kraj")).toString());
+        c->setCurrentIndex(wybrany < 0 ? -1 : c->findText(tekst, Qt::MatchExactly));
+    }
+}
+
 bool ZgloszenieForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
@@ -643,6 +658,7 @@ bool ZgloszenieForm::wypelnij()
         XPCheck2->setChecked(true);
         XPText14->setText(QString::number(m_iloscZ));
     }
+    wypelnijKraje({v("Kraj1"), v("Kraj2")});
     XPCombo1->setCurrentIndex(XPCombo1->findText(core::GetKraj(v("Kraj1").toInt()),
                                                  Qt::MatchExactly));
     for (auto [pole, kolumna] :

@@ -175,6 +175,9 @@ private:
     // when none is equal.
     bool wybierzRowne(int strona, const QString &miejsce, bool ostatni);
     void ustawRegion(int strona, const QString &nazwa);
+    // The country lists of both sides from the countries in memory, each keeping its choice;
+    // the countries read again first when they lack one of `ids` (another desk added it).
+    void wypelnijKraje(const QVariantList &ids = {});
     void zapiszWspolrzedne(int strona);
 
     int m_idKlienta = 0;

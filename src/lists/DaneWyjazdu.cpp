@@ -5,6 +5,7 @@
 #include "core/Schema.h"
 #include "core/Warunek.h"
 #include "dictionaries/KwotaObca.h"
+#include "mainwindow/Slowniki.h"
 
 #include <QLocale>
 
@@ -94,7 +95,18 @@ QString strona(const QString &naglowek, const QString &kraj, const WyjazdDoSchow
     return s + kCrLf;
 }
 
+std::function<void()> &chwilaPoOdczycieAuta()
+{
+    static std::function<void()> f;
+    return f;
+}
+
 } // namespace
+
+void ustawChwilePoOdczycieAuta(std::function<void()> chwila)
+{
+    chwilaPoOdczycieAuta() = std::move(chwila);
+}
 
 BladBazy czytajStanWyjazdu(QSqlDatabase db, int id, StanWyjazdu &stan)
 {
@@ -156,7 +168,8 @@ BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja, 
         *zmieniony = false;
     if (bezPojazdu)
         *bezPojazdu = false;
-    // The vehicle is held from its look-up to the write, so that no desk deletes it between.
+    // The vehicle is held from before its look-up to the write, so that no desk deletes it
+    // between.
     core::Transaction t(db);
     if (!t.isActive())
         return bladZapytania(db.lastError());
@@ -174,6 +187,13 @@ BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja, 
                                 "Lp1 = NULL, Lp2 = NULL"),
                  {}};
     } else {
+        // The vehicles of the designation are held first and read after: a vehicle another
+        // desk deleted before is not found, and one found cannot be deleted until the write
+        // ends (the hold alone does not say whether a row was there).
+        QSqlError e;
+        if (!core::lockRows(db, QStringLiteral("TS_Auta"), QStringLiteral("Rejestracja"),
+                            {rejestracja}, &e))
+            return bladZapytania(e);
         int idAuta = 0;
         if (!wykonajZapytanie(
                 q, {QStringLiteral("SELECT ID FROM TS_Auta WHERE Rejestracja = ? ORDER BY ID"),
@@ -184,10 +204,8 @@ BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja, 
         else if (q.lastError().isValid())
             return bladZapytania(q.lastError());
         q.finish();
-        QSqlError e;
-        if (idAuta > 0 && !core::lockRows(db, QStringLiteral("TS_Auta"), QStringLiteral("ID"),
-                                          {idAuta}, &e))
-            return bladZapytania(e);
+        if (chwilaPoOdczycieAuta())
+            chwilaPoOdczycieAuta()();
         if (idAuta <= 0) {
             if (bezPojazdu)
                 *bezPojazdu = true;
@@ -242,6 +260,9 @@ BladBazy wczytajWyjazd(QSqlDatabase db, int id, const QVector<QSqlRecord> &kraje
         return b;
     const int kraj1 = wyjazd.zgloszenie.value(QStringLiteral("Kraj1")).toInt();
     const int kraj2 = wyjazd.zgloszenie.value(QStringLiteral("Kraj2")).toInt();
+    // A country another desk added after this desk read its countries is read with them
+    // (`kraje` are the countries in memory).
+    mainwindow::slownikZawiera(mainwindow::Slownik::Kraje, {kraj1, kraj2});
     wyjazd.kraj1 = core::GetKraj(kraj1);
     wyjazd.kraj2 = core::GetKraj(kraj2);
     wyjazd.waluta = dictionaries::walutaKwotyZapisanej(

@@ -6,6 +6,8 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <functional>
+
 // The reads and writes of the commands on the chosen booking: its confirmation with the
 // departure time, its hand-over to another carrier, and what its clipboard text is made of.
 namespace lists
@@ -43,6 +45,10 @@ BladBazy rejestracjeAut(QSqlDatabase db, QStringList &wynik);
 BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja,
                            bool *jest = nullptr, const StanWyjazdu *pokazany = nullptr,
                            bool *zmieniony = nullptr, bool *bezPojazdu = nullptr);
+// Called by zapiszPrzekazanie after it read the vehicle of the designation and before it writes
+// the booking: the moment another desk may delete that vehicle. Tests make the other desk act
+// there; none by default.
+void ustawChwilePoOdczycieAuta(std::function<void()> chwila);
 
 // The booking as its clipboard text reads it.
 struct WyjazdDoSchowka {
@@ -56,7 +62,8 @@ struct WyjazdDoSchowka {
 };
 
 // Reads the booking, its client, its country names (GetKraj) and the currency its foreign
-// amount is shown with, from the countries in memory. *jest is false when no booking has the ID.
+// amount is shown with, from the countries in memory (`kraje`), which are read again first when
+// they lack the booking's (slownikZawiera). *jest is false when no booking has the ID.
 BladBazy wczytajWyjazd(QSqlDatabase db, int id, const QVector<QSqlRecord> &kraje,
                        WyjazdDoSchowka &wyjazd, bool *jest);
 

@@ -6,8 +6,12 @@
 #include "mainwindow/NazwyStron.h"
 #include "mainwindow/Ulubione.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <functional>
 
 namespace mainwindow
 {
@@ -133,6 +137,137 @@ bool wczytajRegiony(QString *error)
                           mainState().RsRegiony, error);
 }
 
+namespace
+{
+
+// The active vehicles in Polish order of their plates; the vehicle table takes those it lacks.
+bool wczytajPojazdy(QString *error)
+{
+    MainState &ms = mainState();
+    const QString sql =
+        QStringLiteral("SELECT * FROM TS_Auta WHERE A=1 ORDER BY ") +
+        core::porzadekPolski(core::dialectOf(core::ConBaza()), QStringLiteral("Rejestracja"));
+    if (!wczytajRekordy(sql, ms.RsAuta, error))
+        return false;
+    for (const QSqlRecord &r : std::as_const(ms.RsAuta)) {
+        const Pojazd p = pojazdZRekordu(r);
+        if (std::none_of(ms.TabAuta.cbegin(), ms.TabAuta.cend(),
+                         [&p](const Pojazd &t) { return t.id == p.id; }))
+            ms.TabAuta.append(p);
+    }
+    return true;
+}
+
+// The drivers by name; the driver table, made anew or not, takes those it lacks.
+bool wczytajKierowcow(bool odNowa, QString *error)
+{
+    MainState &ms = mainState();
+    if (!wczytajRekordy(QStringLiteral("SELECT * FROM TS_Kierowcy ORDER BY Opis"), ms.RsKierowcy,
+                        error))
+        return false;
+    if (odNowa)
+        ms.TabKierowcy.clear();
+    for (const QSqlRecord &r : std::as_const(ms.RsKierowcy)) {
+        const int id = r.value(QStringLiteral("ID")).toInt();
+        if (std::none_of(ms.TabKierowcy.cbegin(), ms.TabKierowcy.cend(),
+                         [id](const Kierowca &k) { return k.id == id; }))
+            ms.TabKierowcy.append({id, tekst(r, QStringLiteral("Opis"))});
+    }
+    return true;
+}
+
+const QVector<QSqlRecord> &wiersze(Slownik s)
+{
+    const MainState &ms = mainState();
+    switch (s) {
+    case Slownik::Kraje:
+        return ms.RsKraje;
+    case Slownik::Regiony:
+        return ms.RsRegiony;
+    case Slownik::Pojazdy:
+        return ms.RsAuta;
+    case Slownik::Kierowcy:
+        break;
+    }
+    return ms.RsKierowcy;
+}
+
+QString kolumnaNazwy(Slownik s)
+{
+    switch (s) {
+    case Slownik::Kraje:
+        return QStringLiteral("Kraj");
+    case Slownik::Regiony:
+        return QStringLiteral("Region");
+    case Slownik::Pojazdy:
+        return QStringLiteral("Rejestracja");
+    case Slownik::Kierowcy:
+        break;
+    }
+    return QStringLiteral("Opis");
+}
+
+bool wczytajSlownik(Slownik s)
+{
+    switch (s) {
+    case Slownik::Kraje:
+        return wczytajKraje();
+    case Slownik::Regiony:
+        return wczytajRegiony();
+    case Slownik::Pojazdy:
+        return wczytajPojazdy(nullptr);
+    case Slownik::Kierowcy:
+        break;
+    }
+    return wczytajKierowcow(false, nullptr);
+}
+
+// Whether every value the test asks for is in a row of the dictionary; read again once when
+// one is not.
+bool zawiera(Slownik s, const std::function<bool(const QSqlRecord &)> &pasuje, int ile)
+{
+    const auto wszystkie = [&] {
+        int znalezione = 0;
+        for (const QSqlRecord &r : wiersze(s))
+            if (pasuje(r))
+                ++znalezione;
+        return znalezione >= ile;
+    };
+    return wszystkie() || (wczytajSlownik(s) && wszystkie());
+}
+
+} // namespace
+
+bool slownikZawiera(Slownik slownik, const QVariantList &ids)
+{
+    QSet<int> szukane;
+    for (const QVariant &v : ids)
+        if (!v.isNull() && v.toInt() > 0)
+            szukane.insert(v.toInt());
+    if (szukane.isEmpty())
+        return true;
+    return zawiera(
+        slownik,
+        [&szukane](const QSqlRecord &r) {
+            return szukane.contains(r.value(QStringLiteral("ID")).toInt());
+        },
+        int(szukane.size()));
+}
+
+bool slownikZawieraNazwe(Slownik slownik, const QString &nazwa)
+{
+    if (nazwa.isEmpty())
+        return true;
+    const QString kolumna = kolumnaNazwy(slownik);
+    return zawiera(
+        slownik,
+        [&](const QSqlRecord &r) {
+            const QVariant v = r.value(kolumna);
+            return !v.isNull() && v.toString() == nazwa;
+        },
+        1);
+}
+
 bool jestHasloOpcji(const QSqlRecord &ustawienia)
 {
     const QVariant skrot = ustawienia.value(QStringLiteral("HasloHash"));
@@ -172,22 +307,17 @@ DaneSlownikow wczytajSlowniki(const core::Firma &firma)
     d.idRegionow = identyfikatory(ms.RsRegiony);
     d.ukonczonyKrok = KrokRegiony;
 
-    // The vehicle table is made anew: nothing of an earlier reload survives in it.
+    // The vehicle table is made anew: nothing of an earlier reload survives in it. Plates in
+    // Polish order: "Ł" after "L", not after "Z".
     ms.TabAuta.clear();
-    // Plates in Polish order: "Ł" after "L", not after "Z".
-    const QString auta =
-        QStringLiteral("SELECT * FROM TS_Auta WHERE A=1 ORDER BY ") +
-        core::porzadekPolski(core::dialectOf(core::ConBaza()), QStringLiteral("Rejestracja"));
-    if (!wczytajRekordy(auta, ms.RsAuta, &d.blad))
+    if (!wczytajPojazdy(&d.blad))
         return d;
     const QString poczatek = poczatekAdresuStron(firma.SerwerFTP, firma.KatalogWWW);
-    for (const QSqlRecord &r : std::as_const(ms.RsAuta)) {
-        const Pojazd p = pojazdZRekordu(r);
-        d.rejestracje << tekst(r, QStringLiteral("Rejestracja"));
+    for (const Pojazd &p : std::as_const(ms.TabAuta)) {
         d.idAut << p.id;
-        ms.TabAuta.append(p);
         d.adresyStron << adresStronyTrasy(poczatek, p.opis);
     }
+    d.rejestracje = kolumna(ms.RsAuta, QStringLiteral("Rejestracja"));
     d.ukonczonyKrok = KrokPojazdy;
 
     if (!wczytajListe(QStringLiteral("SELECT Grupa FROM TS_Auta GROUP BY Grupa ORDER BY Grupa"),
@@ -204,13 +334,8 @@ DaneSlownikow wczytajSlowniki(const core::Firma &firma)
         return d;
     d.ukonczonyKrok = KrokUlubione;
 
-    if (!wczytajRekordy(QStringLiteral("SELECT * FROM TS_Kierowcy ORDER BY Opis"), ms.RsKierowcy,
-                        &d.blad))
+    if (!wczytajKierowcow(true, &d.blad))
         return d;
-    ms.TabKierowcy.clear();
-    for (const QSqlRecord &r : std::as_const(ms.RsKierowcy))
-        ms.TabKierowcy.append(
-            {r.value(QStringLiteral("ID")).toInt(), tekst(r, QStringLiteral("Opis"))});
     d.ukonczonyKrok = KrokKierowcy;
 
     if (!wczytajUstawienia(&d.blad))

@@ -71,6 +71,21 @@ Pojazd pojazdZRekordu(const QSqlRecord &r);
 bool wczytajKraje(QString *error = nullptr);
 bool wczytajRegiony(QString *error = nullptr);
 
+// The dictionaries this desk holds in memory: the countries (RsKraje), the regions (RsRegiony),
+// the active vehicles (RsAuta with the vehicle table TabAuta) and the drivers (RsKierowcy with
+// TabKierowcy).
+enum class Slownik { Kraje, Regiony, Pojazdy, Kierowcy };
+// Whether the dictionary in memory holds a row of each of `ids` (0 and Null stand for none).
+// One it lacks was added at another desk after this desk read the dictionary: the dictionary
+// is read again first, so that a window decides on what the database holds, not on what it
+// held at the start. The vehicle and driver tables keep their rows, with what was computed in
+// them, and take the new ones after. True when every ID is held then; false when one is in
+// no row of the database either, or the read failed.
+bool slownikZawiera(Slownik slownik, const QVariantList &ids);
+// The same for a name as the dictionary's name column holds it (Kraj, Region, Rejestracja,
+// Opis), for a window that meets the row by the name a list shows.
+bool slownikZawieraNazwe(Slownik slownik, const QString &nazwa);
+
 // Whether the settings record holds an options password (the hash, or an old clear text that is
 // not empty).
 bool jestHasloOpcji(const QSqlRecord &ustawienia);

@@ -1,6 +1,7 @@
 #include "mainwindow/Ulubione.h"
 
 #include "core/Database.h"
+#include "core/Lookups.h"
 #include "core/Schema.h"
 
 #include <QSqlError>
@@ -9,33 +10,94 @@
 namespace mainwindow
 {
 
-DodanieUlubionego dodajUlubiony(const QString &adres)
+namespace
 {
+
+std::function<void()> &chwilaPrzedDodaniem()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+DodanieUlubionego blad(const QSqlError &e, core::BladBazy *wynik)
+{
+    if (wynik)
+        *wynik = core::bladZapytania(e);
+    return DodanieUlubionego::Blad;
+}
+
+} // namespace
+
+void ustawChwilePrzedDodaniemUlubionego(std::function<void()> chwila)
+{
+    chwilaPrzedDodaniem() = std::move(chwila);
+}
+
+DodanieUlubionego dodajUlubiony(QSqlDatabase db, const QString &adres, core::BladBazy *wynik)
+{
+    if (wynik)
+        *wynik = {};
     if (adres.isEmpty())
         return DodanieUlubionego::Pusty;
-    QSqlQuery q(core::ConBaza());
+    // The look-up and the insert in one turn of all desks that add favourites: two desks adding
+    // the same address at once store it once. A database file lets one writer in at a time
+    // from the transaction's start; a server is held by the turn.
+    core::Transaction t(db);
+    if (!t.isActive())
+        return blad(db.lastError(), wynik);
+    QSqlError e;
+    if (!core::lockCounter(db, QStringLiteral("TS_Ulubione"), QStringLiteral("Nazwa"), &e))
+        return blad(e, wynik);
+    QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT Nazwa FROM TS_Ulubione WHERE Nazwa=?")))
-        return DodanieUlubionego::Blad;
+        return blad(q.lastError(), wynik);
     q.addBindValue(adres);
     if (!q.exec())
-        return DodanieUlubionego::Blad;
+        return blad(q.lastError(), wynik);
     if (q.next())
         return DodanieUlubionego::Istnieje;
+    if (q.lastError().isValid())
+        return blad(q.lastError(), wynik);
     q.finish();
-    if (core::insertRow(core::ConBaza(), QStringLiteral("TS_Ulubione"), {QStringLiteral("Nazwa")},
-                        {adres}) <= 0)
+    if (chwilaPrzedDodaniem())
+        chwilaPrzedDodaniem()();
+    QString tekst;
+    if (core::insertRow(db, QStringLiteral("TS_Ulubione"), {QStringLiteral("Nazwa")}, {adres},
+                        &tekst) <= 0) {
+        if (wynik)
+            *wynik = {false, QStringLiteral("0"), tekst};
         return DodanieUlubionego::Blad;
+    }
+    if (!t.commit()) {
+        if (wynik)
+            *wynik = {false, QStringLiteral("0"), t.error()};
+        return DodanieUlubionego::Blad;
+    }
     return DodanieUlubionego::Dodany;
 }
 
-bool usunUlubiony(const QString &adres)
+DodanieUlubionego dodajUlubiony(const QString &adres, core::BladBazy *wynik)
 {
-    QSqlQuery q(core::ConBaza());
-    if (!q.prepare(QStringLiteral("DELETE FROM TS_Ulubione WHERE Nazwa=?")))
-        return false;
-    q.addBindValue(adres);
-    return q.exec();
+    return dodajUlubiony(core::ConBaza(), adres, wynik);
+}
+
+bool usunUlubiony(QSqlDatabase db, const QString &adres, core::BladBazy *wynik)
+{
+    QSqlQuery q(db);
+    bool ok = q.prepare(QStringLiteral("DELETE FROM TS_Ulubione WHERE Nazwa=?"));
+    if (ok) {
+        q.addBindValue(adres);
+        ok = q.exec();
+    }
+    if (!ok && wynik)
+        *wynik = core::bladZapytania(q.lastError());
+    return ok;
+}
+
+bool usunUlubiony(const QString &adres, core::BladBazy *wynik)
+{
+    return usunUlubiony(core::ConBaza(), adres, wynik);
 }
 
 bool wczytajUlubione(QStringList &out, QString *error)
@@ -43,7 +105,8 @@ bool wczytajUlubione(QStringList &out, QString *error)
     out.clear();
     QSqlQuery q(core::ConBaza());
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT Nazwa FROM TS_Ulubione ORDER BY Nazwa"))) {
+    // Once each: a file of an earlier version may hold an address twice.
+    if (!q.exec(QStringLiteral("SELECT DISTINCT Nazwa FROM TS_Ulubione ORDER BY Nazwa"))) {
         if (error)
             *error = q.lastError().text();
         return false;

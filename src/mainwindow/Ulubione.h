@@ -1,7 +1,12 @@
 #pragma once
 
+#include "core/BladBazy.h"
+
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // The favourite web addresses of the web tab (table TS_Ulubione, column Nazwa), each stored
 // exactly as typed. Values are bound, so an address with an apostrophe is stored like any other.
@@ -15,10 +20,21 @@ enum class DodanieUlubionego {
     Blad,     // the query or the insert failed; nothing was stored
 };
 
-DodanieUlubionego dodajUlubiony(const QString &adres);
-// Deletes the rows of the address; true when the statement ran (also when it matched no row).
-bool usunUlubiony(const QString &adres);
-// Every non-null Nazwa by name; false when the query failed.
+// Adds the address on the connection `db` (the main database for the forms without it). The
+// database's error in *blad when it failed (Blad).
+DodanieUlubionego dodajUlubiony(QSqlDatabase db, const QString &adres,
+                                core::BladBazy *blad = nullptr);
+DodanieUlubionego dodajUlubiony(const QString &adres, core::BladBazy *blad = nullptr);
+// Deletes the rows of the address; true when the statement ran (also when it matched no row),
+// else the database's error in *blad.
+bool usunUlubiony(QSqlDatabase db, const QString &adres, core::BladBazy *blad = nullptr);
+bool usunUlubiony(const QString &adres, core::BladBazy *blad = nullptr);
+// Every non-null Nazwa by name, each once; false when the query failed.
 bool wczytajUlubione(QStringList &out, QString *error = nullptr);
+
+// Called by dodajUlubiony after it found no row of the address and before it adds one: the
+// moment another desk may add the same address. Tests make the other desk act there; none by
+// default.
+void ustawChwilePrzedDodaniemUlubionego(std::function<void()> chwila);
 
 } // namespace mainwindow

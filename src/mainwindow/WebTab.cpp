@@ -170,7 +170,11 @@ void WebTab::XPCombo1_Click()
 void WebTab::Image42_Click()
 {
     const QString adres = XPText13->currentText();
-    if (dodajUlubiony(adres) == DodanieUlubionego::Dodany) {
+    core::BladBazy blad;
+    const DodanieUlubionego wynik = dodajUlubiony(adres, &blad);
+    if (wynik == DodanieUlubionego::Blad) {
+        core::Komunikat(core::tekstBledu(blad), 2, 16);
+    } else if (wynik == DodanieUlubionego::Dodany) {
         XPText13->addItem(adres);
         XPText13->setEditText(adres);
     }
@@ -184,8 +188,11 @@ void WebTab::Image9_Click()
         return;
     if (core::Pytanie(kPytanieUsunUlubiony, 2, 16) != -1)
         return;
-    if (!usunUlubiony(adres))
+    core::BladBazy blad;
+    if (!usunUlubiony(adres, &blad)) {
+        core::Komunikat(core::tekstBledu(blad), 2, 16);
         return;
+    }
     XPText13->removeItem(pozycja);
     XPText13->setEditText(adres);
 }

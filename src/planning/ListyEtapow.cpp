@@ -14,6 +14,7 @@
 #include "mainwindow/Obrazki.h"
 #include "planning/PlanowanieTab.h"
 #include "mainwindow/Rozszerzenia.h"
+#include "mainwindow/Slowniki.h"
 #include "mainwindow/OknoGlowne.h"
 #include "mainwindow/ZakladkiSS.h"
 #include "map/ListaNaMapie.h"
@@ -403,6 +404,12 @@ void ListyEtapow::WypGrid(int nr)
         core::Komunikat(QStringLiteral("Nie udało się wczytać listy etapu %1.").arg(e.nr) + kCr +
                             QStringLiteral("Opis błędu: ") + blad,
                         2, 16);
+    // A vehicle another desk added after this desk read its vehicles is read with them, so that
+    // its load and its place in the pickers show.
+    QVariantList pojazdy;
+    for (const WierszEtapu &w : std::as_const(l.wiersze))
+        pojazdy << w.auto_;
+    mainwindow::slownikZawiera(mainwindow::Slownik::Pojazdy, pojazdy);
     if (l.wiersze.isEmpty()) {
         l.obciazenie->hide();
         for (QTableWidget *lista : stronaKolejnosci(m_okno).listy)
@@ -692,6 +699,8 @@ void ListyEtapow::odswiezPoOdmowie(int nr, int id)
     if (!d.ok)
         core::state().BazaDniaNieaktualna = true;
     odczytajStrone(e.nr, id);
+    // A list that has rows reads its loads with them; one left empty does not, and the loads
+    // of its date would keep the bookings another desk moved away.
     obciazenia(e.nr);
 }
 

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "dictionaries/KwotaObca.h"
 #include "mainwindow/MainState.h"
+#include "mainwindow/Slowniki.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -101,6 +102,8 @@ QSqlRecord klient(const QVariant &idp)
 QString kwotaObca(const QSqlRecord &r, QString (*format)(const QVariant &))
 {
     const QVariant kosztEU = pole(r, "KosztEU");
+    // A country another desk added after this desk read its countries is read with them.
+    mainwindow::slownikZawiera(mainwindow::Slownik::Kraje, {pole(r, "Kraj1"), pole(r, "Kraj2")});
     const std::optional<QString> waluta = dictionaries::walutaKwotyZapisanej(
         pole(r, "Kraj1"), pole(r, "Kraj2"), kosztEU, mainwindow::mainState().RsKraje);
     if (!waluta)

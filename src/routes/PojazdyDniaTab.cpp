@@ -10,6 +10,7 @@
 #include "load/SiatkaZObrazkami.h"
 #include "mainwindow/Kontrolki.h"
 #include "mainwindow/MainState.h"
+#include "mainwindow/Slowniki.h"
 #include "mainwindow/Obrazki.h"
 #include "mainwindow/OknoGlowne.h"
 #include "mainwindow/Rozszerzenia.h"
@@ -592,6 +593,9 @@ void PojazdyDniaTab::XPButton41_Click()
     const int idAuta = ms.TabAuta[r].id;
     const QString data = routes::T3(m_okno)->XPText7->text();
     const Wypelnienie w = wypelnienieZKomorki(pokazana);
+    // A driver another desk added after this desk read its drivers is read with them, so that
+    // the dialog lists him.
+    mainwindow::slownikZawieraNazwe(mainwindow::Slownik::Kierowcy, w.kierowca);
     ZmienAK dialog(&m_okno);
     dialog.Text1->setCurrentText(w.kierowca);
     dialog.XPText1->setText(w.opis);

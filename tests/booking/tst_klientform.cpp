@@ -125,6 +125,7 @@ private slots:
     void anulujNicNieZapisuje();
     void kategoriaDo20Znakow();
     void krajSpozaListy();
+    void krajInnegoStanowiska();
 
     void telefonInnegoKlienta();
     void telefonWlasnyNieJestZglaszany();
@@ -286,6 +287,36 @@ void TestKlientForm::poprawaNadajeKluczLokalny()
              region);
     QCOMPARE(core::state().ZwrotnyTekst, QStringLiteral("Kowalski Janusz"));
     QCOMPARE(k.zamkniecia, QStringList{QStringLiteral("PoprawKlient")});
+}
+
+// Another desk added Islandia with its region Reykjavik after this desk read its countries, and
+// moved the client there: his card reads the countries again and shows both.
+void TestKlientForm::krajInnegoStanowiska()
+{
+    Karty k;
+    const int id = listytest::dodajKlienta(core::ConBaza(), "Kowalski", "Jan", "+48600100200");
+    const QString nazwa = QStringLiteral("stanowisko_b");
+    {
+        QSqlDatabase b = TestEnvironment::drugieStanowisko(nazwa);
+        const int islandia = core::insertRow(b, QStringLiteral("TS_Kraj"),
+                                             {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+                                             {QStringLiteral("Islandia"), QStringLiteral("EU")});
+        const int reykjavik = core::insertRow(b, QStringLiteral("TS_Region"),
+                                              {QStringLiteral("IDP"), QStringLiteral("Region")},
+                                              {islandia, QStringLiteral("Reykjavik")});
+        QVERIFY(islandia > 0 && reykjavik > 0);
+        QSqlQuery q(b);
+        QVERIFY(q.prepare(QStringLiteral("UPDATE TS_Klienci SET IDK=?, IDR=? WHERE ID=?")));
+        for (const QVariant &w : {QVariant(islandia), QVariant(reykjavik), QVariant(id)})
+            q.addBindValue(w);
+        QVERIFY(q.exec());
+    }
+    core::closeConnection(nazwa);
+    KlientForm *karta = k.otworz(QStringLiteral("PoprawKlient"), id);
+    QVERIFY(karta);
+    QCOMPARE(karta->XPCombo1->currentText(), QStringLiteral("Islandia"));
+    QCOMPARE(karta->XPCombo2->currentText(), QStringLiteral("Reykjavik"));
+    QVERIFY2(k.host().messages.isEmpty(), qPrintable(k.host().messageTexts().join('|')));
 }
 
 void TestKlientForm::odmowaBazyZostawiaKarte()

@@ -79,6 +79,8 @@ private slots:
     void anulujUsunietego_data();
     void anulujUsunietego();
     void seamOtwieraOkno();
+    void krajInnegoStanowiska_data();
+    void krajInnegoStanowiska();
 };
 
 // --- Opening ---------------------------------------------------------------------------------
@@ -137,6 +139,77 @@ void TestZgloszenieForm::poprawaWypelnia()
     QVERIFY(!z->Image16->isHidden());
     QVERIFY(z->XPCheck3->isHidden());
     QVERIFY(o.host().messages.isEmpty());
+}
+
+// Another desk added Islandia (paid in EU) with its region Reykjavik after this desk read its
+// countries, and a booking to it or a client living there: opening the booking, or the client's
+// home address in a new one, reads the countries again. The country and region show, and the
+// euro amount is in EU.
+void TestZgloszenieForm::krajInnegoStanowiska_data()
+{
+    QTest::addColumn<bool>("poprawa"); // else a new booking where the country is chosen
+    QTest::newRow("booking opened") << true;
+    QTest::newRow("client's home in a new booking") << false;
+}
+
+void TestZgloszenieForm::krajInnegoStanowiska()
+{
+    QFETCH(bool, poprawa);
+    Okno o;
+    const int krajeNaPoczatku = int(mainwindow::mainState().RsKraje.size());
+    const QString nazwa = QStringLiteral("kolvera_inne_stanowisko");
+    int id = 0;
+    {
+        QSqlDatabase inne = TestEnvironment::drugieStanowisko(nazwa);
+        QVERIFY(inne.isOpen());
+        const int islandia = core::insertRow(inne, QStringLiteral("TS_Kraj"),
+                                             {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+                                             {QStringLiteral("Islandia"), QStringLiteral("EU")});
+        const int reykjavik = core::insertRow(
+            inne, QStringLiteral("TS_Region"),
+            {QStringLiteral("IDP"), QStringLiteral("Region"), QStringLiteral("Cena"),
+             QStringLiteral("CenaP"), QStringLiteral("CenaN"), QStringLiteral("CenaZ"),
+             QStringLiteral("CenaEU"), QStringLiteral("CenaEUP"), QStringLiteral("CenaEUN"),
+             QStringLiteral("CenaEUZ")},
+            {islandia, QStringLiteral("Reykjavik"), 400, 100, 40, 60, 100, 25, 10, 15});
+        QVERIFY(islandia > 0 && reykjavik > 0);
+        if (!poprawa) {
+            QSqlQuery q(inne);
+            QVERIFY(q.prepare(QStringLiteral("UPDATE TS_Klienci SET IDK=?, IDR=? WHERE ID=?")));
+            for (const QVariant &w : {QVariant(islandia), QVariant(reykjavik), QVariant(o.klient)})
+                q.addBindValue(w);
+            QVERIFY(q.exec());
+        }
+        if (poprawa)
+            id = core::insertRow(
+                inne, QStringLiteral("TS_Zgloszenia"),
+                {QStringLiteral("IDP"), QStringLiteral("Co"), QStringLiteral("Ilosc"),
+                 QStringLiteral("Data"), QStringLiteral("LpZ"), QStringLiteral("TempKraj"),
+                 QStringLiteral("Kraj1"), QStringLiteral("Rejon1"), QStringLiteral("Miejscowosc1"),
+                 QStringLiteral("Kraj2"), QStringLiteral("Rejon2"), QStringLiteral("Miejscowosc2"),
+                 QStringLiteral("Koszt"), QStringLiteral("KosztEU"), QStringLiteral("Zaplata")},
+                {o.klient, QStringLiteral("O"), 1, QStringLiteral("2027-03-01"), 1, 0, 1,
+                 o.malopolska, QStringLiteral("Kraków"), islandia, reykjavik,
+                 QStringLiteral("Reykjavik"), 400.0, 100.0, 0});
+    }
+    core::closeConnection(nazwa);
+    QCOMPARE(int(mainwindow::mainState().RsKraje.size()), krajeNaPoczatku);
+    ZgloszenieForm *z = o.otworz(id);
+    QVERIFY(z);
+    if (poprawa) {
+        QCOMPARE(z->XPCombo3->currentText(), QStringLiteral("Islandia"));
+    } else {
+        o.rodzaj(0);
+        o.wybierz(1, QStringLiteral("Poland"), QStringLiteral("Małopolska"));
+        // The client's home is there: the home address fills the stop side.
+        z->AdresZamieszkania(2);
+        QCOMPARE(z->XPCombo3->currentText(), QStringLiteral("Islandia"));
+    }
+    QCOMPARE(z->XPCombo5->currentText(), QStringLiteral("Reykjavik"));
+    QCOMPARE(z->Label3[1]->text(), QStringLiteral("EU"));
+    if (poprawa)
+        QCOMPARE(z->XPText12->text(), QStringLiteral("100,00"));
+    QVERIFY2(o.host().messages.isEmpty(), qPrintable(o.host().messageTexts().join('|')));
 }
 
 // --- Cost ------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/KopiaBazy.h"
@@ -873,6 +874,91 @@ private Q_SLOTS:
                      qPrintable(tekst));
             QVERIFY2(tekst.size() > naglowek.size() + poczatek.size() + 1, qPrintable(tekst));
         }
+    }
+
+    // Every code with which the engine says another connection holds the file or a table: busy
+    // (5) and locked (6), and each of their extended codes, which carry the primary code in the
+    // low byte. The other failures, extended ones among them, are not a busy file.
+    void kodyZajetegoPliku_data()
+    {
+        QTest::addColumn<int>("kod");
+        QTest::addColumn<bool>("zajety");
+        const std::tuple<const char *, int, bool> kody[] = {
+            {"BUSY", SQLITE_BUSY, true},
+            {"LOCKED (a table locked)", SQLITE_LOCKED, true},
+            {"BUSY_RECOVERY", SQLITE_BUSY_RECOVERY, true},
+            {"BUSY_SNAPSHOT", SQLITE_BUSY_SNAPSHOT, true},
+            {"BUSY_TIMEOUT", SQLITE_BUSY | (3 << 8), true}, // newer engines
+            {"LOCKED_SHAREDCACHE", SQLITE_LOCKED_SHAREDCACHE, true},
+            {"LOCKED_VTAB", SQLITE_LOCKED | (2 << 8), true}, // newer engines
+            {"OK", SQLITE_OK, false},
+            {"ERROR", SQLITE_ERROR, false},
+            {"ABORT", SQLITE_ABORT, false},
+            {"READONLY", SQLITE_READONLY, false},
+            {"IOERR_LOCK", SQLITE_IOERR_LOCK, false},
+            {"IOERR_READ", SQLITE_IOERR_READ, false},
+            {"CORRUPT", SQLITE_CORRUPT, false},
+            {"FULL", SQLITE_FULL, false},
+            {"CONSTRAINT_UNIQUE", SQLITE_CONSTRAINT_UNIQUE, false},
+            {"NOTADB", SQLITE_NOTADB, false}};
+        for (const auto &[nazwa, kod, zajety] : kody)
+            QTest::addRow("%s (%d)", nazwa, kod) << kod << zajety;
+    }
+    void kodyZajetegoPliku()
+    {
+        QFETCH(int, kod);
+        QFETCH(bool, zajety);
+        QCOMPARE(core::zajetyPlik(kod), zajety);
+    }
+
+    // The engine's own failures as the driver reports them, with the extended codes on: a table
+    // the connection's own unfinished read holds (6) and a write over a snapshot another
+    // connection has moved past (517, in a file with a write-ahead log) are told in the busy
+    // words, with the engine's number kept.
+    void zajetyPlikWSilniku_data()
+    {
+        QTest::addColumn<int>("kod");
+        QTest::newRow("table locked") << int(SQLITE_LOCKED);
+        QTest::newRow("busy snapshot") << int(SQLITE_BUSY_SNAPSHOT);
+    }
+    void zajetyPlikWSilniku()
+    {
+        QFETCH(int, kod);
+        const QString plik = env->path(QStringLiteral("zajety.db"));
+        const QString a = QStringLiteral("silnik_a");
+        const QString b = QStringLiteral("silnik_b");
+        QVERIFY(openDatabaseFile(a, plik, QString(), true));
+        QVERIFY(openDatabaseFile(b, plik, QString(), false));
+        QSqlError blad;
+        {
+            QSqlDatabase da = QSqlDatabase::database(a, false);
+            QSqlDatabase db = QSqlDatabase::database(b, false);
+            QSqlQuery q(da);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+            q.finish();
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, W INTEGER)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO T (W) VALUES (1), (2)")));
+            if (kod == SQLITE_LOCKED) {
+                QSqlQuery odczyt(da);
+                QVERIFY(odczyt.exec(QStringLiteral("SELECT ID FROM T")) && odczyt.next());
+                QVERIFY(!q.exec(QStringLiteral("DROP TABLE T")));
+                blad = q.lastError();
+            } else {
+                QVERIFY(q.exec(QStringLiteral("BEGIN")));
+                QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM T")) && q.next());
+                q.finish();
+                QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE T SET W = 3")));
+                QVERIFY(!q.exec(QStringLiteral("UPDATE T SET W = 4")));
+                blad = q.lastError();
+                QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+            }
+        }
+        closeConnection(a);
+        closeConnection(b);
+        QCOMPARE(blad.nativeErrorCode(), QString::number(kod));
+        QCOMPARE(blad.text(), tekstZajetejBazy());
+        QCOMPARE(tekstBledu(bladZapytania(blad), QStringLiteral("Błąd zapisu")),
+                 tekstZajetejBazy());
     }
 };
 

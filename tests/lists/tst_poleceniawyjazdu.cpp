@@ -515,6 +515,35 @@ private slots:
                            "Pobrać kwotę: 200,00 [PLN] lub 200,00 [PLN]\r\n")));
         QCOMPARE(o.f.env.host().messages.size(), 2);
     }
+
+    // Another desk added Islandia, paid in GBP, after this desk read its countries, and moved
+    // the booking's stop there: the copy reads the countries again and names the currency.
+    void kopiaKrajuInnegoStanowiska()
+    {
+        Okno o;
+        const QString nazwa = QStringLiteral("stanowisko_b");
+        {
+            QSqlDatabase b = TestEnvironment::drugieStanowisko(nazwa);
+            QVERIFY(b.isOpen());
+            const int islandia =
+                core::insertRow(b, QStringLiteral("TS_Kraj"),
+                                {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+                                {QStringLiteral("Islandia"), QStringLiteral("GBP")});
+            QVERIFY(islandia > 0);
+            QSqlQuery q(b);
+            QVERIFY(q.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET Kraj2 = ? WHERE ID = ?")));
+            q.addBindValue(islandia);
+            q.addBindValue(o.drugie);
+            QVERIFY(q.exec());
+        }
+        core::closeConnection(nazwa);
+        QGuiApplication::clipboard()->clear();
+        o.p->Picture7_Click();
+        QVERIFY2(QGuiApplication::clipboard()->text().endsWith(
+                     QStringLiteral("Dojazd do: Islandia Berlin\r\n\r\n"
+                                    "Pobrać kwotę: 200,00 [PLN] lub 50,00 [GBP]\r\n")),
+                 qPrintable(QGuiApplication::clipboard()->text()));
+    }
 };
 
 QTEST_MAIN(TestPoleceniaWyjazdu)

@@ -337,6 +337,83 @@ private slots:
         QVERIFY(zapiszPotwierdzenie(db, id + 1, true, "08:00", &jest).ok);
         QVERIFY(!jest);
     }
+
+    void przekazanieNaUsuwanyPojazd_data()
+    {
+        QTest::addColumn<bool>("naSerwerze"); // else one database file that both desks open
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
+    }
+    // Desk B deletes the vehicle after desk A's hand-over found it by its designation and before
+    // desk A writes the booking. Whatever the order comes to, no booking is left handed over to
+    // a vehicle that is not there: either desk B's delete waits for desk A and gives up, or desk
+    // A is told the vehicle has gone and writes nothing.
+    void przekazanieNaUsuwanyPojazd()
+    {
+        QFETCH(bool, naSerwerze);
+        if (naSerwerze && !TestEnvironment::serverAvailable())
+            QSKIP("no PostgreSQL test server (scripts/test starts one)");
+        TestEnvironment env;
+        if (naSerwerze) {
+            QVERIFY(env.openServerDatabase(QStringLiteral("kolvera_lists_przekazanie")));
+        } else {
+            QVERIFY(env.openMainDatabase());
+        }
+        QSqlDatabase db = core::ConBaza();
+        const int auto1 = core::insertRow(db, "TS_Auta", {"Rejestracja", "A"}, {"WX 1234", 1});
+        const int klient = listytest::dodajKlienta(db, "Nowak", "Jan", "+48601");
+        const int id = core::insertRow(db, "TS_Zgloszenia",
+                                       {"IDP", "Data", "Co", "Ilosc", "A1", "A2", "Przekaz"},
+                                       {klient, "2024-05-10", "O", 1, 0, 0, 0});
+        QVERIFY(auto1 > 0 && id > 0);
+        StanWyjazdu pokazany;
+        QVERIFY(czytajStanWyjazdu(db, id, pokazany).ok);
+
+        const QString nazwaB = QStringLiteral("stanowisko_b");
+        QString bladB = QStringLiteral("desk B was not asked");
+        {
+            QSqlDatabase b = TestEnvironment::drugieStanowisko(nazwaB);
+            QVERIFY(b.isOpen());
+            // Desk B waits a moment only for a row or file desk A holds.
+            QVERIFY(QSqlQuery(b).exec(naSerwerze ? QStringLiteral("SET lock_timeout = '300ms'")
+                                                 : QStringLiteral("PRAGMA busy_timeout = 100")));
+            ustawChwilePoOdczycieAuta([&] {
+                QSqlQuery q(b);
+                bladB = q.prepare(QStringLiteral("DELETE FROM TS_Auta WHERE ID = ?")) &&
+                                (q.addBindValue(auto1), q.exec())
+                            ? QString()
+                            : q.lastError().text();
+            });
+            bool jest = false;
+            bool zmieniony = false;
+            bool bezPojazdu = false;
+            const BladBazy w = zapiszPrzekazanie(db, id, QStringLiteral("WX 1234"), &jest,
+                                                 &pokazany, &zmieniony, &bezPojazdu);
+            ustawChwilePoOdczycieAuta({});
+            QVERIFY2(w.ok, qPrintable(w.opis));
+            QVERIFY(jest);
+            QVERIFY(!zmieniony);
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM TS_Auta")) && q.next());
+            const bool pojazdJest = q.value(0).toInt() == 1;
+            QVERIFY(czytajStanWyjazdu(db, id, pokazany).ok);
+            qDebug("desk B: %s; vehicle %s; booking Przekaz %d, A1 %d, A2 %d",
+                   bladB.isEmpty() ? "deleted the vehicle" : qPrintable(bladB),
+                   pojazdJest ? "there" : "gone", int(pokazany.przekazane), pokazany.a1,
+                   pokazany.a2);
+            QCOMPARE(pojazdJest, !bladB.isEmpty());
+            if (pojazdJest) {
+                QVERIFY(pokazany.przekazane);
+                QCOMPARE(pokazany.a1, auto1);
+                QCOMPARE(pokazany.a2, auto1);
+            } else {
+                QVERIFY2(!pokazany.przekazane && pokazany.a1 == 0 && pokazany.a2 == 0,
+                         "the booking was handed over to a vehicle that is not there");
+            }
+            QCOMPARE(bezPojazdu, !pojazdJest);
+        }
+        core::closeConnection(nazwaB);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTekstWyjazdu)

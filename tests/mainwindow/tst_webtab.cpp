@@ -2,10 +2,16 @@
 
 #include "MainWindowTestSupport.h"
 
+#include "core/CoreState.h"
+#include "core/Database.h"
 #include "mainwindow/TransportForm.h"
+#include "mainwindow/Ulubione.h"
 #include "mainwindow/WebTab.h"
 
 #include <QComboBox>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -14,6 +20,35 @@ using namespace mainwindow;
 
 namespace
 {
+const QString kZajeta =
+    QStringLiteral("Baza danych jest zajęta przez inne stanowisko. Spróbuj ponownie później.");
+
+// Desk A's main database: a file, or a fresh database of that name on the PostgreSQL test server.
+bool otworz(TestEnvironment &env, bool serwer, const QString &nazwa)
+{
+    return serwer ? env.openServerDatabase(nazwa) : env.openMainDatabase();
+}
+
+// The rows of a test run on both engines.
+void obaSilniki()
+{
+    QTest::addColumn<bool>("serwer"); // else one database file that both desks open
+    QTest::newRow("file") << false;
+    QTest::newRow("server") << true;
+}
+
+// The rows of the address, or of every address when none is given.
+int wierszeUlubionych(const QString &adres = QString())
+{
+    QSqlQuery q(core::ConBaza());
+    const bool ok = adres.isEmpty()
+                        ? q.exec(QStringLiteral("SELECT COUNT(*) FROM TS_Ulubione"))
+                        : (q.prepare(QStringLiteral("SELECT COUNT(*) FROM TS_Ulubione WHERE "
+                                                    "Nazwa=?")),
+                           q.addBindValue(adres), q.exec());
+    return ok && q.next() ? q.value(0).toInt() : -1;
+}
+
 QStringList elementy(const QComboBox *c)
 {
     QStringList out;
@@ -35,6 +70,13 @@ private slots:
     void usunUlubione_data();
     void usunUlubione();
     void usunStroneDomowa();
+    void ulubionyDwaStanowiska_data();
+    void ulubionyDwaStanowiska();
+    void ulubioneNaRaz_data();
+    void ulubioneNaRaz();
+    void ulubionyNaZajetymPliku_data();
+    void ulubionyNaZajetymPliku();
+    void ulubioneStaregoPliku();
     void krokSponsora();
     void krokSponsoraBezAdresu();
 };
@@ -298,6 +340,185 @@ void TestWebTab::krokSponsoraBezAdresu()
     QCOMPARE(t.pozycjaSponsora(), 1);
     QVERIFY(f.nawigacje.isEmpty());
     QVERIFY(t.RT1->isHidden());
+}
+
+void TestWebTab::ulubionyDwaStanowiska_data()
+{
+    obaSilniki();
+}
+
+// Desk B adds the same address after desk A found no row of it and before desk A adds one.
+// Desk B waits a moment only: it gives up while desk A holds the address's turn. One row of
+// the address is stored, and the desk that did not store it says so.
+void TestWebTab::ulubionyDwaStanowiska()
+{
+    QFETCH(bool, serwer);
+    if (serwer && !TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server (scripts/test starts one)");
+    TestEnvironment env;
+    QVERIFY(otworz(env, serwer, QStringLiteral("kolvera_ulubione_dwa")));
+    const QString adres = QStringLiteral("www.wspolna.test");
+    const QString nazwaB = QStringLiteral("stanowisko_b");
+    DodanieUlubionego a = DodanieUlubionego::Pusty;
+    DodanieUlubionego b = DodanieUlubionego::Pusty;
+    core::BladBazy bladB;
+    {
+        QSqlDatabase db = TestEnvironment::drugieStanowisko(nazwaB);
+        QVERIFY(db.isOpen());
+        QVERIFY(QSqlQuery(db).exec(serwer ? QStringLiteral("SET lock_timeout = '300ms'")
+                                          : QStringLiteral("PRAGMA busy_timeout = 100")));
+        bool wB = false;
+        ustawChwilePrzedDodaniemUlubionego([&] {
+            if (wB)
+                return;
+            wB = true;
+            b = dodajUlubiony(db, adres, &bladB);
+        });
+        core::BladBazy bladA;
+        a = dodajUlubiony(core::ConBaza(), adres, &bladA);
+        ustawChwilePrzedDodaniemUlubionego({});
+        QVERIFY2(bladA.ok, qPrintable(bladA.opis));
+        QVERIFY(wB);
+    }
+    core::closeConnection(nazwaB);
+    qDebug("desk A: %d, desk B: %d (%s)", int(a), int(b), qPrintable(bladB.opis));
+    QCOMPARE(wierszeUlubionych(adres), 1);
+    QCOMPARE(a, DodanieUlubionego::Dodany);
+    QCOMPARE(b, DodanieUlubionego::Blad);
+    if (!serwer)
+        QCOMPARE(core::tekstBledu(bladB), kZajeta);
+}
+
+void TestWebTab::ulubioneNaRaz_data()
+{
+    obaSilniki();
+}
+
+// Two desks add the same 150 addresses, in the same order, at the same time, each on its own
+// connection: one row per address.
+void TestWebTab::ulubioneNaRaz()
+{
+    QFETCH(bool, serwer);
+    if (serwer && !TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server (scripts/test starts one)");
+    TestEnvironment env;
+    QVERIFY(otworz(env, serwer, QStringLiteral("kolvera_ulubione_na_raz")));
+    QStringList adresy;
+    for (int i = 0; i < 150; ++i)
+        adresy << QStringLiteral("www.strona%1.test").arg(i);
+    const QString plik = serwer ? QString() : core::ConBaza().databaseName();
+    const QString klucz = core::state().BazaZHaslem ? core::hasloBazy() : QString();
+    const QString tekstPolaczenia = serwer ? core::serverConnectionText() : QString();
+    QAtomicInt gotowe = 0;
+    QStringList bledy[2];
+    int dodane[2] = {0, 0};
+    auto stanowisko = [&](int nr) {
+        const QString nazwa = QStringLiteral("na_raz_%1").arg(nr);
+        {
+            QString e;
+            const bool ok = serwer ? core::openOdbc(nazwa, tekstPolaczenia, &e)
+                                   : core::openDatabaseFile(nazwa, plik, klucz, false, false, &e);
+            gotowe.fetchAndAddOrdered(1);
+            while (gotowe.loadAcquire() < 2)
+                QThread::yieldCurrentThread();
+            if (!ok) {
+                bledy[nr] << e;
+            } else {
+                QSqlDatabase db = QSqlDatabase::database(nazwa, false);
+                for (const QString &a : std::as_const(adresy)) {
+                    core::BladBazy b;
+                    const DodanieUlubionego w = dodajUlubiony(db, a, &b);
+                    if (w == DodanieUlubionego::Dodany)
+                        ++dodane[nr];
+                    else if (w == DodanieUlubionego::Blad)
+                        bledy[nr] << b.opis;
+                }
+            }
+        }
+        core::closeConnection(nazwa);
+    };
+    std::unique_ptr<QThread> b(QThread::create(stanowisko, 1));
+    b->start();
+    stanowisko(0);
+    b->wait();
+    QVERIFY2(bledy[0].isEmpty() && bledy[1].isEmpty(),
+             qPrintable((bledy[0] + bledy[1]).join(QLatin1Char('|'))));
+    qDebug("rows: %d; added by desk A %d, by desk B %d", wierszeUlubionych(), dodane[0],
+           dodane[1]);
+    QCOMPARE(wierszeUlubionych(), int(adresy.size()));
+    QCOMPARE(dodane[0] + dodane[1], int(adresy.size()));
+}
+
+void TestWebTab::ulubionyNaZajetymPliku_data()
+{
+    QTest::addColumn<bool>("dodanie"); // else the deletion
+    QTest::newRow("add") << true;
+    QTest::newRow("delete") << false;
+}
+
+// Another desk holds the database file's write lock past the engine's wait: adding or deleting
+// a favourite says the file is busy, in the words of every other write, and changes nothing.
+void TestWebTab::ulubionyNaZajetymPliku()
+{
+    QFETCH(bool, dodanie);
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    const QString stary = QStringLiteral("www.stara.test");
+    QVERIFY(f.wykonaj(QStringLiteral("INSERT INTO TS_Ulubione (Nazwa) VALUES (?)"), {stary}));
+    TransportForm w;
+    w.Form_Load();
+    WebTab *t = w.T9;
+    const QStringList przed = elementy(t->XPText13);
+    QVERIFY(QSqlQuery(core::ConBaza()).exec(QStringLiteral("PRAGMA busy_timeout = 100")));
+    const QString nazwaB = QStringLiteral("stanowisko_b");
+    {
+        QSqlDatabase b = TestEnvironment::drugieStanowisko(nazwaB);
+        QVERIFY(b.transaction());
+        QVERIFY(QSqlQuery(b).exec(QStringLiteral("UPDATE TS_Ustawienia SET DniPo = DniPo")));
+        f.env.host().messages.clear();
+        if (dodanie) {
+            t->XPText13->setEditText(QStringLiteral("www.nowa.test"));
+            t->Image42->click();
+        } else {
+            t->XPText13->setCurrentIndex(1);
+            QCOMPARE(t->XPText13->currentText(), stary);
+            f.env.host().answerYes();
+            t->Image9->click();
+        }
+        b.rollback();
+    }
+    core::closeConnection(nazwaB);
+    QStringList komunikaty;
+    for (const core::MessageRequest &m : std::as_const(f.env.host().messages))
+        if (!m.question)
+            komunikaty << m.text;
+    QCOMPARE(komunikaty, QStringList{kZajeta});
+    QCOMPARE(elementy(t->XPText13), przed);
+    QCOMPARE(wierszeUlubionych(), 1);
+    QCOMPARE(wierszeUlubionych(stary), 1);
+}
+
+// A file of an earlier version may hold an address twice (two desks added it at once): the
+// list shows it once, and its deletion takes every row of it.
+void TestWebTab::ulubioneStaregoPliku()
+{
+    MainWindowFixture f;
+    QVERIFY(f.env.openMainDatabase());
+    const QString adres = QStringLiteral("www.dwa-razy.test");
+    for (const QString &a : {adres, adres, QStringLiteral("www.raz.test")})
+        QVERIFY(f.wykonaj(QStringLiteral("INSERT INTO TS_Ulubione (Nazwa) VALUES (?)"), {a}));
+    TransportForm w;
+    w.Form_Load();
+    WebTab *t = w.T9;
+    QCOMPARE(elementy(t->XPText13),
+             (QStringList{QStringLiteral("https://home.invalid/"), adres,
+                          QStringLiteral("www.raz.test")}));
+    t->XPText13->setCurrentIndex(1);
+    f.env.host().answerYes();
+    t->Image9->click();
+    QCOMPARE(wierszeUlubionych(adres), 0);
+    QCOMPARE(elementy(t->XPText13),
+             (QStringList{QStringLiteral("https://home.invalid/"), QStringLiteral("www.raz.test")}));
 }
 
 QTEST_MAIN(TestWebTab)

@@ -58,7 +58,11 @@ enum Sciezka {
     AnulowaniePrzekazania, // the hand-over's cancel over a fresh assignment
     KierowcaDnia,          // the driver of the day over another desk's driver
     ZapisTrasyBezPojazdu,  // the route save of a vehicle another desk deleted after "Start"
-    DzienPokazanegoPojazdu // the write itself refused: the shown vehicle's day rows follow
+    DzienPokazanegoPojazdu, // the write itself refused: the shown vehicle's day rows follow
+    PanelPrzekazanego,      // the map panel on a booking the list shows handed over
+    PanelCofnietegoPrzekazania, // the same, the hand-over withdrawn while the panel is open
+    PickerPustejListy, // the picker refused, the whole list moved to another date meanwhile
+    PojazdInnegoStanowiska // a vehicle another desk added, met in the list read again
 };
 
 class DwaStanowiska : public PlanFixture
@@ -528,7 +532,11 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem_data()
         {AnulowaniePrzekazania, "hand-over cancel over an assignment"},
         {KierowcaDnia, "driver of the day over another desk's"},
         {ZapisTrasyBezPojazdu, "route save of a vehicle deleted"},
-        {DzienPokazanegoPojazdu, "refused write, shown vehicle's day rows"}};
+        {DzienPokazanegoPojazdu, "refused write, shown vehicle's day rows"},
+        {PanelPrzekazanego, "map panel on a booking handed over"},
+        {PanelCofnietegoPrzekazania, "map panel on a hand-over withdrawn"},
+        {PickerPustejListy, "picker refused, list left empty"},
+        {PojazdInnegoStanowiska, "vehicle added at another desk"}};
     for (const auto &[s, nazwa] : sciezki)
         for (bool serwer : {false, true})
             QTest::newRow(qPrintable(QStringLiteral("%1 / %2")
@@ -677,6 +685,37 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem()
         QVERIFY2(f.env.host().messages.isEmpty(),
                  qPrintable(f.env.host().messageTexts().join('|')));
         break;
+    case PanelPrzekazanego:
+    case PanelCofnietegoPrzekazania: {
+        // Tarnów is handed over to WX 3 when A reads the list; A picks its pushpin and gives it
+        // KR 2 in the panel: the write compares with the hand-over the pick showed, and goes
+        // through. Withdrawn by B while the panel is open, it is refused.
+        DwaStanowiska::stanowiskoB(
+            QStringLiteral("UPDATE TS_Zgloszenia SET Przekaz=1, A1=?, A2=? WHERE ID=?"),
+            {f.wx3, f.wx3, f.b3});
+        f.odczytajListy();
+        QCOMPARE(f.l().wiersze(1).at(f.wiersz(f.b3) - 1).przekaz, 1);
+        f.naMape();
+        f.pinezkaBezWyboru(3);
+        const bool cofniete = sciezka == PanelCofnietegoPrzekazania;
+        if (cofniete)
+            DwaStanowiska::stanowiskoB(
+                QStringLiteral("UPDATE TS_Zgloszenia SET Przekaz=0 WHERE ID=?"), {f.b3});
+        f.env.host().messages.clear();
+        f.wPanelu(QStringLiteral("(B) KR 2"));
+        if (cofniete) {
+            QCOMPARE(DwaStanowiska::pojazd(f.b3), f.wx3);
+            QVERIFY2(f.komunikat(zmienionyPojazd),
+                     qPrintable(f.env.host().messageTexts().join('|')));
+        } else {
+            QCOMPARE(DwaStanowiska::pojazd(f.b3), f.kr2);
+            QVERIFY2(f.env.host().messages.isEmpty(),
+                     qPrintable(f.env.host().messageTexts().join('|')));
+        }
+        QCOMPARE(DwaStanowiska::pojazd(f.b1), f.kr1);
+        QCOMPARE(DwaStanowiska::pojazd(f.b2), f.kr1);
+        break;
+    }
     case PanelPoUsunieciu:
         // B deletes Tarnów while A's panel is open for it: A's choice writes nothing.
         f.naMape();
@@ -755,6 +794,47 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem()
         QVERIFY(!PlanFixture::wDniu(f.b1));
         QCOMPARE(DwaStanowiska::obciazenie(f.kr1), 1);
         break;
+    case PickerPustejListy:
+        // A shows Tarnów free and KR 1 with Kraków and Bochnia; B moves all three to the next
+        // day; A gives Tarnów KR 2: nothing is written, the list is read again and is empty,
+        // and the loads of the date are those stored (no list reads them then).
+        f.kliknij(1, 3);
+        QCOMPARE(DwaStanowiska::obciazenie(f.kr1), 2);
+        DwaStanowiska::stanowiskoB(QStringLiteral("UPDATE TS_Zgloszenia SET Data=? WHERE Data=?"),
+                                   {QStringLiteral("2025-03-11"), D});
+        f.env.host().messages.clear();
+        f.wybierz(1, QStringLiteral("(B) KR 2"));
+        QCOMPARE(DwaStanowiska::pojazd(f.b3), 0);
+        QVERIFY2(f.komunikat(QStringLiteral("Zgłoszenie przeniesiono na innym stanowisku na inną "
+                                            "datę")),
+                 qPrintable(f.env.host().messageTexts().join('|')));
+        QCOMPARE(f.l().wiersze(1).size(), 0);
+        QCOMPARE(DwaStanowiska::obciazenie(f.kr1), 0);
+        break;
+    case PojazdInnegoStanowiska: {
+        // B adds GD 7 (group A) and gives it Tarnów; A's list read again meets it: GD 7 takes
+        // its row in the loads, and A's picker offers it for Kraków.
+        int gd7 = 0;
+        {
+            QSqlDatabase b = TestEnvironment::drugieStanowisko(QStringLiteral("stanowisko_b"));
+            gd7 = core::insertRow(b, QStringLiteral("TS_Auta"),
+                                  {QStringLiteral("Rejestracja"), QStringLiteral("Grupa"),
+                                   QStringLiteral("O"), QStringLiteral("P"), QStringLiteral("A")},
+                                  {QStringLiteral("GD 7"), QStringLiteral("A"), 20, 20, 1});
+        }
+        core::closeConnection(QStringLiteral("stanowisko_b"));
+        QVERIFY(gd7 > 0);
+        DwaStanowiska::stanowiskoB(przenies, {gd7, f.b3});
+        QCOMPARE(DwaStanowiska::obciazenie(gd7), -1);
+        f.odczytajListy();
+        QVERIFY(DwaStanowiska::obciazenie(gd7) >= 0);
+        f.kliknij(1, 1);
+        f.wybierz(1, QStringLiteral("(A) GD 7"));
+        QCOMPARE(DwaStanowiska::pojazd(f.b1), gd7);
+        QVERIFY2(f.env.host().messages.isEmpty(),
+                 qPrintable(f.env.host().messageTexts().join('|')));
+        break;
+    }
     case PickerInnejDaty: {
         // A shows Tarnów free; B moves it to the next day, where Kielce has KR 2's stop 1; A
         // gives it KR 2: nothing is written.

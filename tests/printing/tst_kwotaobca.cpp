@@ -2,7 +2,12 @@
 
 #include "PrintingTestSupport.h"
 
+#include "mainwindow/MainState.h"
+#include "mainwindow/Slowniki.h"
 #include "printing/ListaDnia.h"
+#include "printing/PolaDruku.h"
+
+#include <QSqlField>
 
 #include <QTemporaryDir>
 
@@ -47,6 +52,33 @@ private Q_SLOTS:
         const QString l = tekstW(cupstest::linie(plik, 1), 0, 500 + 1050);
         QVERIFY2(l.startsWith(QStringLiteral("250 [PLN] / ")), qPrintable(l));
         QCOMPARE(l.section(QStringLiteral(" / "), 1).section(QLatin1Char(' '), 0, 0), kwota);
+    }
+
+    // A country another desk added after this desk read its countries, paid in GBP: the
+    // printed amount reads the countries again and names the currency.
+    void krajInnegoStanowiska()
+    {
+        QVERIFY(mainwindow::wczytajKraje());
+        const QString nazwa = QStringLiteral("stanowisko_b");
+        int islandia = 0;
+        {
+            QSqlDatabase b = TestEnvironment::drugieStanowisko(nazwa);
+            islandia = core::insertRow(b, QStringLiteral("TS_Kraj"),
+                                       {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+                                       {QStringLiteral("Islandia"), QStringLiteral("GBP")});
+        }
+        core::closeConnection(nazwa);
+        QVERIFY(islandia > 0);
+        QSqlRecord r;
+        for (const auto &[kolumna, wartosc] :
+             {std::pair<const char *, QVariant>{"Kraj1", 1}, {"Kraj2", islandia},
+              {"KosztEU", 98.0}}) {
+            QSqlField pole(QLatin1String(kolumna), wartosc.metaType());
+            pole.setValue(wartosc);
+            r.append(pole);
+        }
+        QCOMPARE(druk::kwotaObca(r, [](const QVariant &v) { return QString::number(v.toDouble()); }),
+                 QStringLiteral(" / 98 [GBP]"));
     }
 };
 

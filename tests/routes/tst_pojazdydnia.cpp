@@ -73,6 +73,7 @@ class TestPojazdyDnia : public QObject
     Q_OBJECT
 
 private slots:
+    void kierowcaDodanyNaInnym();
     void kolory_data();
     void kolory();
     void koloryWSiatce();
@@ -501,6 +502,45 @@ void TestPojazdyDnia::kierowcaPustyOpis()
     QCOMPARE(kolumnaPrzydzialu("Opis", f.D, f.kr1).toString(), QStringLiteral("Bus1"));
     QCOMPARE(f.g7()->item(0, 1)->text(), QStringLiteral("Bus1 | Kowalski"));
     QCOMPARE(przydzialow(f.kr1), 1);
+}
+
+// Another desk added driver Zieliński after this desk read its drivers and gave him KR 1 on the
+// date: the list read again shows him, and the driver dialog reads the drivers again and lists
+// him, chosen.
+void TestPojazdyDnia::kierowcaDodanyNaInnym()
+{
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    kierowca(QStringLiteral("Kowalski"));
+    QVERIFY(f.t->OpenInne());
+    f.data(f.dD);
+    {
+        QSqlDatabase b = TestEnvironment::drugieStanowisko(QStringLiteral("stanowisko_b"));
+        const int zielinski = core::insertRow(b, QStringLiteral("TS_Kierowcy"),
+                                              {QStringLiteral("Opis")}, {QStringLiteral("Zieliński")});
+        QVERIFY(zielinski > 0);
+        QVERIFY(core::insertRow(b, QStringLiteral("TS_Auto_Kierowca"),
+                                {QStringLiteral("Data"), QStringLiteral("IDA"), QStringLiteral("IDK"),
+                                 QStringLiteral("Opis")},
+                                {f.D, f.kr1, zielinski, QStringLiteral("Bus B")}) > 0);
+    }
+    core::closeConnection(QStringLiteral("stanowisko_b"));
+    f.p().WypGrid7();
+    QCOMPARE(f.g7()->item(0, 1)->text(), QStringLiteral("Bus B | Zieliński"));
+    QStringList lista;
+    QStringList wypelnienie;
+    f.env.host().dialogScripts.enqueue([&](QDialog &d) {
+        auto &z = dynamic_cast<routes::ZmienAK &>(d);
+        for (int i = 0; i < z.Text1->count(); ++i)
+            lista << z.Text1->itemText(i);
+        odpowiedz(QStringLiteral("Zieliński"), QStringLiteral("Bus A"), true, &wypelnienie)(d);
+    });
+    f.p().XPButton41_Click();
+    QVERIFY2(lista.contains(QStringLiteral("Zieliński")), qPrintable(lista.join('|')));
+    QCOMPARE(wypelnienie, (QStringList{QStringLiteral("Zieliński"), QStringLiteral("Bus B")}));
+    QCOMPARE(kolumnaPrzydzialu("Opis", f.D, f.kr1).toString(), QStringLiteral("Bus A"));
+    QCOMPARE(f.g7()->item(0, 1)->text(), QStringLiteral("Bus A | Zieliński"));
+    QVERIFY2(f.env.host().messages.isEmpty(), qPrintable(f.env.host().messageTexts().join('|')));
 }
 
 // Another desk gives the vehicle a driver while the dialog is open: nothing is written, the

@@ -2,6 +2,7 @@
 
 #include "core/CoreState.h"
 #include "core/DrukujTekst.h"
+#include "core/PapierDrukarki.h"
 #include "printing/DokumentDrukarki.h"
 #include "printing/Obrazki.h"
 
@@ -191,7 +192,7 @@ PodzialStron podzialNaDrukarce(
 
 QString komunikatMalegoPapieru(const QString &dokument, const QString &drukarka)
 {
-    const QPageSize papier = QPrinterInfo::printerInfo(drukarka).defaultPageSize();
+    const QPageSize papier = core::papierKolejki(QPrinterInfo::printerInfo(drukarka)).papier;
     const QSizeF mm = papier.size(QPageSize::Millimeter);
     const QLocale l;
     return QStringLiteral("Papier drukarki %1 (%2, %3 x %4 mm) jest za mały na %5: część tekstu "

@@ -85,6 +85,8 @@ QString tekstStrony(const QString &pdf, int strona)
     return s.join(QLatin1Char(' '));
 }
 
+const QString kBezDomyslnego = QStringLiteral("LetterA5");
+
 // A queue of the test scheduler: its paper upright (points) and the margins its PPD gives it
 // (left, top, right, bottom); a raw queue has none, and prints where the printing support
 // assumes.
@@ -108,6 +110,9 @@ const QList<Kolejka> &kolejki()
         // A 4 x 6 in label printer that prints to the paper's edges.
         {QStringLiteral("Etykieta"), QSizeF(288, 432), QMarginsF(0, 0, 0, 0)},
         {QStringLiteral("Waskie"), a4, QMarginsF(1, 1, 1, 1)},
+        // Its PPD names A4 as its default, and offers Letter (first) and A5 only: the jobs are
+        // laid out on Letter, and the operator is told.
+        {kBezDomyslnego, QSizeF(612, 792), QMarginsF(18, 72, 90, 36)},
     };
     return k;
 }
@@ -397,8 +402,8 @@ QList<cupstest::Slowo> slowaStrony(const QString &pdf, int strona)
 } // namespace
 
 // Every document on paper of every kind of printer: a raw queue, A4 ones with small, with
-// large, uneven and with 1 point margins, Letter and A5 ones, a 4 x 6 in label printer, and one
-// whose jobs are landscape unless they ask;
+// large, uneven and with 1 point margins, Letter and A5 ones, a 4 x 6 in label printer, one
+// whose jobs are landscape unless they ask, and one whose default paper is not among its papers;
 // with everyday texts and with the longest ones the windows accept. Every page is laid out on
 // the queue's own paper, every word lies inside the part its printer reaches as the page lies,
 // each job asks for the orientation of its document, every label is whole or named in the
@@ -501,7 +506,18 @@ private Q_SLOTS:
                 QVERIFY2(t.contains(w),
                          qPrintable(QStringLiteral("page %1 lacks %2").arg(s).arg(w)));
         }
-        const auto &komunikaty = f.env.host().messages;
+        // Told of the paper before the job where the queue does not offer its default, and
+        // only there.
+        QStringList oPapierze;
+        for (const core::MessageRequest &m : f.env.host().messages)
+            if (printingtest::oPapierzeZastepczym(m))
+                oPapierze << m.text;
+        QCOMPARE(oPapierze.size(), kolejka == kBezDomyslnego ? 1 : 0);
+        if (!oPapierze.isEmpty())
+            QVERIFY2(oPapierze.first().contains(kolejka) &&
+                         oPapierze.first().contains(QStringLiteral(" Letter (")),
+                     qPrintable(oPapierze.first()));
+        const auto komunikaty = printingtest::bezPapieruZastepczego(f.env.host().messages);
         if (paczki || bagaz) {
             // Every label whole or named, by its place on the sheet, in the one warning before
             // the job.

@@ -347,10 +347,28 @@ inline QString wPdf(printing::ListaPrzewozowa &lista, const QList<int> &strony, 
     return wPdf([&](int s, core::CelPaintera &cel) { lista.rysuj(s, cel); }, strony, plik);
 }
 
+// Whether a message is the notice before a job that its queue's default paper is not among its
+// papers, and which of them the job is laid out on.
+inline bool oPapierzeZastepczym(const core::MessageRequest &m)
+{
+    return m.text.contains(QStringLiteral("nie ma wśród swoich papierów papieru, który podaje"));
+}
+
+// The messages but such notices.
+inline QList<core::MessageRequest> bezPapieruZastepczego(const QList<core::MessageRequest> &k)
+{
+    QList<core::MessageRequest> out;
+    for (const core::MessageRequest &m : k)
+        if (!oPapierzeZastepczym(m))
+            out << m;
+    return out;
+}
+
 // Whether a list printed on the queue `kolejka` was told of as its words on the paper call for:
 // no word smaller than the readable size and nothing said before the job, or some word smaller
 // and one message naming the list (`dokument`, as the message calls it), the queue and its
-// paper. Empty when so, else what was found. A word's box runs from the font's ascent to its
+// paper. Empty when so, else what was found; a notice of the paper taken in place of the queue's
+// default is not counted. A word's box runs from the font's ascent to its
 // descent: 1.117 times its size.
 inline QString opisMalegoPapieru(const QString &pdf, const QList<core::MessageRequest> &komunikaty,
                                  const QString &kolejka, const QString &dokument)
@@ -365,7 +383,7 @@ inline QString opisMalegoPapieru(const QString &pdf, const QList<core::MessageRe
     const double rozmiar = (najmniejsze->yMax - najmniejsze->yMin) / 1.117;
     const bool czytelne = rozmiar >= printing::kCzytelnyRozmiar - 0.1;
     QStringList powiedziano;
-    for (const core::MessageRequest &m : komunikaty)
+    for (const core::MessageRequest &m : bezPapieruZastepczego(komunikaty))
         powiedziano << m.text;
     const bool dobrze =
         czytelne ? powiedziano.isEmpty()

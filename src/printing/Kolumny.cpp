@@ -51,7 +51,8 @@ QStringList slowaWKolumnie(const QString &tekst, double szer,
 } // namespace
 
 TekstWKolumnie ulozWKolumnie(const QString &tekst, double szerokosc,
-                             const std::function<double(const QString &)> &miara)
+                             const std::function<double(const QString &)> &miara,
+                             double najmniejsza)
 {
     TekstWKolumnie t;
     const double w = miara(tekst);
@@ -59,14 +60,14 @@ TekstWKolumnie ulozWKolumnie(const QString &tekst, double szerokosc,
         t.linie << tekst;
         return t;
     }
-    if (w * kNajmniejszyTekst <= szerokosc) {
+    if (w * najmniejsza <= szerokosc) {
         t.linie << tekst;
         t.czesc = szerokosc / w;
         return t;
     }
-    t.czesc = kNajmniejszyTekst;
+    t.czesc = najmniejsza;
     // Measured at the full size against the column widened by as much as the text shrinks.
-    const double szer = szerokosc / kNajmniejszyTekst;
+    const double szer = szerokosc / najmniejsza;
     QString linia;
     for (const QString &slowo : slowaWKolumnie(tekst, szer, miara)) {
         const QString dalej = linia.isEmpty() ? slowo : linia + QLatin1Char(' ') + slowo;

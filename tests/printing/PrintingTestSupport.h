@@ -370,8 +370,11 @@ inline QList<core::MessageRequest> bezPapieruZastepczego(const QList<core::Messa
 // paper. Empty when so, else what was found; a notice of the paper taken in place of the queue's
 // default is not counted. A word's box runs from the font's ascent to its
 // descent: 1.117 times its size.
+// With `wszystkie` false, only the messages that say the paper is too small count: the warning
+// before a label job tells of incomplete labels too.
 inline QString opisMalegoPapieru(const QString &pdf, const QList<core::MessageRequest> &komunikaty,
-                                 const QString &kolejka, const QString &dokument)
+                                 const QString &kolejka, const QString &dokument,
+                                 bool wszystkie = true)
 {
     const auto slowa = cupstest::slowa(pdf);
     const cupstest::Slowo *najmniejsze = nullptr;
@@ -384,7 +387,8 @@ inline QString opisMalegoPapieru(const QString &pdf, const QList<core::MessageRe
     const bool czytelne = rozmiar >= printing::kCzytelnyRozmiar - 0.1;
     QStringList powiedziano;
     for (const core::MessageRequest &m : bezPapieruZastepczego(komunikaty))
-        powiedziano << m.text;
+        if (wszystkie || m.text.contains(QStringLiteral(" jest za mały na ")))
+            powiedziano << m.text;
     const bool dobrze =
         czytelne ? powiedziano.isEmpty()
                  : powiedziano.size() == 1 && powiedziano.first().contains(kolejka) &&

@@ -72,7 +72,7 @@ private Q_SLOTS:
         // Sorted as Polish text without regard to letter case: the default entry among them.
         QCOMPARE(wpisy(d), (QStringList{"A5", "Alfa", "biuro", "Domyślna drukarka systemowa",
                                         "Etykieta", "Letter", "LetterA5", "Marginesy", "Omega", "Poziome",
-                                        "Szerokie", "Waskie"}));
+                                        "Rolka62", "Szerokie", "Waskie"}));
         QCOMPARE(zaznaczony(d), zaznaczona);
     }
 

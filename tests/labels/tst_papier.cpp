@@ -422,8 +422,9 @@ QList<cupstest::Slowo> slowaStrony(const QString &pdf, int strona)
 } // namespace
 
 // Every document on paper of every kind of printer: a raw queue, A4 ones with small, with
-// large, uneven and with 1 point margins, Letter and A5 ones, a 4 x 6 in label printer, one
-// whose jobs are landscape unless they ask, and one whose default paper is not among its papers;
+// large, uneven and with 1 point margins, Letter and A5 ones, a 4 x 6 in label printer, a 62 mm
+// label roll, one whose jobs are landscape unless they ask, and one whose default paper is not
+// among its papers;
 // with everyday texts and with the longest ones the windows accept. Every page is laid out on
 // the queue's own paper, every word lies inside the part its printer reaches as the page lies,
 // each job asks for the orientation of its document, every label is whole or named in the
@@ -618,6 +619,22 @@ private Q_SLOTS:
                 paczki ? QStringLiteral("naklejki na paczki") : QStringLiteral("naklejki na bagaże"),
                 false);
             QVERIFY2(mowa.isEmpty(), qPrintable(mowa));
+            // A label's text is made smaller only so far as it stays readable: luggage labels,
+            // printed at their size, never stand smaller than that, nor do parcel labels on a
+            // paper that takes their sheet at a readable size (all but the label roll).
+            if (kolejka != kRolka) {
+                const QList<cupstest::Slowo> slowa = cupstest::slowa(pdf);
+                const auto m = std::min_element(
+                    slowa.cbegin(), slowa.cend(),
+                    [](const cupstest::Slowo &a, const cupstest::Slowo &b) {
+                        return a.yMax - a.yMin < b.yMax - b.yMin;
+                    });
+                QVERIFY(m != slowa.cend());
+                // A word's box runs from the font's ascent to its descent: 1.117 times its size.
+                const double rozmiar = (m->yMax - m->yMin) / 1.117;
+                QVERIFY2(rozmiar >= printing::kCzytelnyRozmiar - 0.1,
+                         qPrintable(opisSlowa(*m) + QStringLiteral(": %1 pt").arg(rozmiar)));
+            }
             // A bag's destination and a parcel's recipient keep their town and street whole,
             // the house number at its end, wrapped where they are long, on every label whose
             // cell the printer reaches whole; elsewhere whole, or the label is named in the

@@ -84,7 +84,6 @@ Dopasowanie dopasowanie(const QRectF &uklad, const QRectF &obszar, double najmni
 QString przytnij(const QString &text, double najwiecej,
                  const std::function<double(const QString &)> &szerokosc);
 
-
 // The font family that stands on this system for a font name of the printed pages: "Arial",
 // "Arial CE" and the sans-serif screen fonts become Liberation Sans, "Times New Roman" Liberation
 // Serif, "Courier New" Liberation Mono; other names stay.
@@ -199,8 +198,8 @@ QRectF obszarDrukarki(const QPrinter &drukarka);
 // less a strip of 15 twips (times the zoom) at its top. Where the target bounds its texts
 // (granica), a text whose line does not lie within the bound's height is left out, and one too
 // wide for the room from its alignment point to the bound's edges is shrunk, down to the
-// target's najmniejszeZmniejszenie of its size, and then cut with "…"; a centred text may move inward.
-// A text cut or left out there is told to the target (tekstNiecaly); an empty one is not.
+// target's najmniejszeZmniejszenie of its size, and then cut with "…"; a centred text may move
+// inward. A text cut or left out there is told to the target (tekstNiecaly); an empty one is not.
 void DrukujTekst(int x, int y, const QString &text, int align, CelWydruku &target, bool whiteBox);
 void DrukujTekst(int x, int y, const QString &text, int align, QPainter *target, bool whiteBox);
 

@@ -3,12 +3,12 @@
 #include "core/CoreState.h"
 #include "core/DrukujTekst.h"
 #include "core/Komunikat.h"
-#include "routes/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/OknoGlowne.h"
 #include "printing/DokumentDrukarki.h"
 #include "printing/Drukarki.h"
 #include "printing/Kolumny.h"
+#include "routes/KolejnoscTab.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -259,7 +259,8 @@ void stronaPaczek(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bo
         const double doKierunku = komorka.width() - kierunek - kOdstepNaklejki * z;
         const printing::TekstWKolumnie miasto = zapis.uloz(e.value(9), komorka.width());
         const printing::TekstWKolumnie ulica = zapis.uloz(e.value(10), doKierunku);
-        const int wiecej = std::min(kWyzejOdbiorcy, int(miasto.linie.size() + ulica.linie.size()) - 2);
+        const int wiecej =
+            std::min(kWyzejOdbiorcy, int(miasto.linie.size() + ulica.linie.size()) - 2);
         const int ulicy = std::min(int(ulica.linie.size()), 1 + wiecej);
         const int gora = 3400 - kKrokPaczki * wiecej;
         pisz(QStringLiteral("odbiorca"), 100, gora, e.value(6));
@@ -313,9 +314,9 @@ MiejscaBagazu miejscaBagazu(core::CelPaintera &cel, ZapisNaklejki &zapis, const 
     MiejscaBagazu m;
     // A label scaled to the least size may still be wider than that part: its texts keep to
     // the part all the same, never past the printer's edge.
-    m.komorka = QRectF(QPointF(u.lewa * z, u.zasieg.top() * z),
-                       QPointF(u.prawa * z, u.zasieg.bottom() * z))
-                    .intersected(QRectF(u.zasieg.topLeft() * z, u.zasieg.size() * z));
+    m.komorka =
+        QRectF(QPointF(u.lewa * z, u.zasieg.top() * z), QPointF(u.prawa * z, u.zasieg.bottom() * z))
+            .intersected(QRectF(u.zasieg.topLeft() * z, u.zasieg.size() * z));
     cel.ustawPogrubienie(true);
     m.tablica = std::min(cel.TextWidth(e.value(0)), m.komorka.width());
     m.kierunek = std::min(cel.TextWidth(e.value(9)), m.komorka.width());
@@ -337,8 +338,7 @@ void naklejkaBagazu(core::CelPaintera &cel, ZapisNaklejki &zapis, const UkladBag
     const QString gora[] = {QStringLiteral("pasażer"), QStringLiteral("telefony"),
                             QStringLiteral("adres startowy")};
     for (int k = 0; k < 5; ++k) {
-        cel.ustawGranice(k == 0 ? doKonca(m.komorka.right() - m.tablica - m.przerwa)
-                                : m.komorka);
+        cel.ustawGranice(k == 0 ? doKonca(m.komorka.right() - m.tablica - m.przerwa) : m.komorka);
         zapis.pisz(gora[std::min(k, 2)], u.lewa, u.gora + u.odstep * k, e.value(1 + k));
     }
     // The country, then the town and the street on the lines the layout gave them, the street
@@ -504,8 +504,8 @@ UkladBagazu ukladBagazu(QPointF komorka, const QRectF &obszar, double wysokosc, 
     u.prawa = int(std::floor(x(3919)));
     u.srodek = zaokraglij(x(1960));
     u.gora = int(std::ceil(y(gora + 50)));
-    u.nazwa = zaokraglij(y(std::min(std::max(y0 + 1350, gora + 850 + wysokosc),
-                                    dolCaly - wysokosc)));
+    u.nazwa =
+        zaokraglij(y(std::min(std::max(y0 + 1350, gora + 850 + wysokosc), dolCaly - wysokosc)));
     u.dol = zaokraglij(y(dolCaly));
     return u;
 }
@@ -593,12 +593,12 @@ QString ostrzezenieONiepelnych(const TrescNaklejek &t, const QString &drukarka, 
     }
     if (pominiete.isEmpty() && braki.isEmpty())
         return malyPapier;
-    QString tekst = (malyPapier.isEmpty() ? QString() : malyPapier + QLatin1Char('\r')) +
-                    QStringLiteral("Na drukarce ") + drukarka +
-                    QStringLiteral(" nie zmieszczą się w całości ") +
-                    opisRodzaju(t.rodzaj).tytul.toLower() + QStringLiteral(" (miejsca arkusza: ") +
-                    (strony ? QStringLiteral("strona/wiersz/kolumna).")
-                            : QStringLiteral("wiersz/kolumna)."));
+    QString tekst =
+        (malyPapier.isEmpty() ? QString() : malyPapier + QLatin1Char('\r')) +
+        QStringLiteral("Na drukarce ") + drukarka +
+        QStringLiteral(" nie zmieszczą się w całości ") + opisRodzaju(t.rodzaj).tytul.toLower() +
+        QStringLiteral(" (miejsca arkusza: ") +
+        (strony ? QStringLiteral("strona/wiersz/kolumna).") : QStringLiteral("wiersz/kolumna)."));
     if (!pominiete.isEmpty())
         tekst += QStringLiteral("\rPominięte w całości (nie zostaną wydrukowane) naklejki w "
                                 "miejscach: ") +

@@ -86,8 +86,7 @@ inline constexpr double kNajmniejszaSkalaBagazu = 0.6;
 // `dodatkowe`: the destination's town and street, wrapped, take that many lines more than one
 // each; its lines begin that many lines higher, the operator's name moving up with them, and
 // where the label has no room for them at its size it is scaled down as a whole as above.
-UkladBagazu ukladBagazu(QPointF komorka, const QRectF &obszar, double wysokosc,
-                        int dodatkowe = 0);
+UkladBagazu ukladBagazu(QPointF komorka, const QRectF &obszar, double wysokosc, int dodatkowe = 0);
 
 // The width in pixels of the preview's cutting grid: the zoom rounded to whole pixels, halves to
 // the even neighbour, at least 1.

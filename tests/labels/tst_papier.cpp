@@ -614,21 +614,22 @@ private Q_SLOTS:
             // No text of a label smaller on paper than the lists' readable size, or the one
             // warning before the job says the paper is too small, naming the labels, the queue
             // and its paper.
-            const QString mowa = printingtest::opisMalegoPapieru(
-                pdf, komunikaty, kolejka,
-                paczki ? QStringLiteral("naklejki na paczki") : QStringLiteral("naklejki na bagaże"),
-                false);
+            const QString mowa =
+                printingtest::opisMalegoPapieru(pdf, komunikaty, kolejka,
+                                                paczki ? QStringLiteral("naklejki na paczki")
+                                                       : QStringLiteral("naklejki na bagaże"),
+                                                false);
             QVERIFY2(mowa.isEmpty(), qPrintable(mowa));
             // A label's text is made smaller only so far as it stays readable: luggage labels,
             // printed at their size, never stand smaller than that, nor do parcel labels on a
             // paper that takes their sheet at a readable size (all but the label roll).
             if (kolejka != kRolka) {
                 const QList<cupstest::Slowo> slowa = cupstest::slowa(pdf);
-                const auto m = std::min_element(
-                    slowa.cbegin(), slowa.cend(),
-                    [](const cupstest::Slowo &a, const cupstest::Slowo &b) {
-                        return a.yMax - a.yMin < b.yMax - b.yMin;
-                    });
+                const auto m =
+                    std::min_element(slowa.cbegin(), slowa.cend(),
+                                     [](const cupstest::Slowo &a, const cupstest::Slowo &b) {
+                                         return a.yMax - a.yMin < b.yMax - b.yMin;
+                                     });
                 QVERIFY(m != slowa.cend());
                 // A word's box runs from the font's ascent to its descent: 1.117 times its size.
                 const double rozmiar = (m->yMax - m->yMin) / 1.117;

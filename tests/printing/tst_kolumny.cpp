@@ -14,8 +14,8 @@
 #include "printing/PlanStron.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QMap>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -54,34 +54,35 @@ void dlugaLista(printingtest::Fixture &f, int ile)
     const QString ulica = QStringLiteral("Aleja Marszałka Józefa Piłsudskiego Kurfürstendamm");
     const QString miasto = QStringLiteral("Frankfurt am Main-Niederrad Garmisch-Partenkirchen");
     for (int n = 1; n <= ile; ++n) {
-        const int kl = f.klient(QStringLiteral("Katarzyna-Małgorzata Aleksandra Józefina"),
-                                QStringLiteral("Wiersz%1").arg(n),
-                                QStringLiteral("+48 600 100 200"),
-                                QStringLiteral("+49 170 555 121"));
-        f.zgloszenie({{"IDP", kl},
-                      {"Lp1", n},
-                      {"Lp", n},
-                      {"Ilosc", 12},
-                      {"IloscDB", 11},
-                      {"IloscZ", 2},
-                      {"Potwierdz", 1},
-                      {"Godzina", "06:30"},
-                      {"Kod1", "00-950 WAW"},
-                      {"Miejscowosc1", miasto},
-                      {"NrM1", "Dzielnica7"},
-                      {"Ulica1", ulica},
-                      {"Dom1", "106/6 m. 1"},
-                      {"1Telefon1", "+49 170 555 1217 12"},
-                      {"1Telefon2", "+48 221 234 567 890"},
-                      {"Kod2", "10115 BER1"},
-                      {"Miejscowosc2", miasto},
-                      {"NrM2", "Bezirk 123"},
-                      {"Ulica2", ulica},
-                      {"Dom2", "18a/220 II"},
-                      {"2Telefon1", "+4930123456789012345"},
-                      {"2Telefon2", "+49 30 1234 5678 90"},
-                      {"Uwagi", QStringLiteral("Dwie duże walizki, klatka z kotem, wózek dziecięcy, "
-                                               "rower, narty, deska i dwa plecaki oraz torba")}});
+        const int kl =
+            f.klient(QStringLiteral("Katarzyna-Małgorzata Aleksandra Józefina"),
+                     QStringLiteral("Wiersz%1").arg(n), QStringLiteral("+48 600 100 200"),
+                     QStringLiteral("+49 170 555 121"));
+        f.zgloszenie(
+            {{"IDP", kl},
+             {"Lp1", n},
+             {"Lp", n},
+             {"Ilosc", 12},
+             {"IloscDB", 11},
+             {"IloscZ", 2},
+             {"Potwierdz", 1},
+             {"Godzina", "06:30"},
+             {"Kod1", "00-950 WAW"},
+             {"Miejscowosc1", miasto},
+             {"NrM1", "Dzielnica7"},
+             {"Ulica1", ulica},
+             {"Dom1", "106/6 m. 1"},
+             {"1Telefon1", "+49 170 555 1217 12"},
+             {"1Telefon2", "+48 221 234 567 890"},
+             {"Kod2", "10115 BER1"},
+             {"Miejscowosc2", miasto},
+             {"NrM2", "Bezirk 123"},
+             {"Ulica2", ulica},
+             {"Dom2", "18a/220 II"},
+             {"2Telefon1", "+4930123456789012345"},
+             {"2Telefon2", "+49 30 1234 5678 90"},
+             {"Uwagi", QStringLiteral("Dwie duże walizki, klatka z kotem, wózek dziecięcy, "
+                                      "rower, narty, deska i dwa plecaki oraz torba")}});
     }
 }
 
@@ -119,9 +120,10 @@ QStringList numeryIWiersze(const QString &pdf)
         for (const auto &x : cupstest::slowa(pdf))
             if (x.strona == s && re.match(x.tekst).hasMatch())
                 w << x;
-        std::stable_sort(w.begin(), w.end(), [](const cupstest::Slowo &a, const cupstest::Slowo &b) {
-            return std::abs(a.yMin - b.yMin) > 0.5 ? a.yMin < b.yMin : a.xMin < b.xMin;
-        });
+        std::stable_sort(
+            w.begin(), w.end(), [](const cupstest::Slowo &a, const cupstest::Slowo &b) {
+                return std::abs(a.yMin - b.yMin) > 0.5 ? a.yMin < b.yMin : a.xMin < b.xMin;
+            });
         for (const auto &x : w)
             out << x.tekst;
     }
@@ -257,8 +259,8 @@ private Q_SLOTS:
     // the next page starts from its first row.
     void podzialArkuszy_data()
     {
-        QTest::addColumn<QList<int>>("wiersze");  // the rows of each page of the plan
-        QTest::addColumn<int>("naArkuszu");       // rows a sheet holds
+        QTest::addColumn<QList<int>>("wiersze"); // the rows of each page of the plan
+        QTest::addColumn<int>("naArkuszu");      // rows a sheet holds
         QTest::newRow("a page over four sheets") << QList<int>{10} << 3;
         QTest::newRow("pages over three sheets each") << QList<int>{10, 10, 9} << 4;
         QTest::newRow("a page on one sheet, then one over five") << QList<int>{2, 10, 1} << 2;
@@ -271,26 +273,28 @@ private Q_SLOTS:
         if (!cupstest::dostepny())
             QSKIP("no test print scheduler (scripts/test starts one)");
         QList<QPoint> ulozone; // (page, first row) of every sheet laid out
-        const printing::PodzialStron podzial = printing::podzialNaDrukarce(
-            cupstest::kMarginesy, int(wiersze.size()),
-            [&](core::CelPaintera &, const printing::Arkusz &a) {
-                ulozone << QPoint(a.strona, a.od);
-                printing::UlozenieArkusza u;
-                // A division that never reaches a page's end is stopped, so that it fails.
-                if (ulozone.size() > 100)
-                    return u;
-                const int reszta = wiersze.at(a.strona - 1) - a.od;
-                u.ile = std::min(naArkuszu, reszta);
-                u.koniec = u.ile >= reszta;
-                return u;
-            });
+        const printing::PodzialStron podzial =
+            printing::podzialNaDrukarce(cupstest::kMarginesy, int(wiersze.size()),
+                                        [&](core::CelPaintera &, const printing::Arkusz &a) {
+                                            ulozone << QPoint(a.strona, a.od);
+                                            printing::UlozenieArkusza u;
+                                            // A division that never reaches a page's end is
+                                            // stopped, so that it fails.
+                                            if (ulozone.size() > 100)
+                                                return u;
+                                            const int reszta = wiersze.at(a.strona - 1) - a.od;
+                                            u.ile = std::min(naArkuszu, reszta);
+                                            u.koniec = u.ile >= reszta;
+                                            return u;
+                                        });
         QList<QPoint> oczekiwane;
         QStringList arkusze, wzor;
         for (int strona = 1; strona <= wiersze.size(); ++strona)
             for (int od = 0; od < wiersze.at(strona - 1); od += naArkuszu) {
                 oczekiwane << QPoint(strona, od);
                 const bool ostatni = od + naArkuszu >= wiersze.at(strona - 1);
-                wzor << QStringLiteral("%1:%2+%3").arg(strona).arg(od).arg(ostatni ? -1 : naArkuszu);
+                wzor
+                    << QStringLiteral("%1:%2+%3").arg(strona).arg(od).arg(ostatni ? -1 : naArkuszu);
             }
         QCOMPARE(ulozone, oczekiwane);
         for (int nr = 1; nr <= podzial.ilosc(); ++nr) {
@@ -312,8 +316,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dokument");
         for (const char *k : {"A5", "Etykieta"})
             for (const char *d : {"passenger list", "day list"})
-                QTest::newRow(qPrintable(QLatin1String(k) + QStringLiteral(": ") +
-                                         QLatin1String(d)))
+                QTest::newRow(
+                    qPrintable(QLatin1String(k) + QStringLiteral(": ") + QLatin1String(d)))
                     << QString::fromLatin1(k) << QString::fromLatin1(d);
     }
     void arkuszeDlugiejListy()
@@ -343,7 +347,8 @@ private Q_SLOTS:
         const auto zadania = cupstest::zadaniaPo(przed);
         QCOMPARE(zadania.size(), 1);
         const QString pdf = zadania.first().plik;
-        printingtest::zachowajStrone(pdf, QStringLiteral("arkusze-%1-%2.pdf").arg(kolejka, dokument));
+        printingtest::zachowajStrone(pdf,
+                                     QStringLiteral("arkusze-%1-%2.pdf").arg(kolejka, dokument));
         QCOMPARE(cupstest::liczbaStron(pdf), podzial.ilosc());
         QStringList oczekiwane;
         for (int n = 1; n <= kWierszy; ++n)

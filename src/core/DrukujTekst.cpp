@@ -89,6 +89,7 @@ void CelPaintera::zastosujCzcionke(QFont f, double points)
     // 13.33, and every line of a preview 2.5 % shorter than on paper. The font is set at a large
     // whole size and the text drawn scaled down to the exact one, on the printer as on screen.
     const double px = points * m_dpiY / 72.0;
+    m_punkty = points;
     if (!(px > 0) || !std::isfinite(px)) {
         m_painter->setFont(f);
         return;
@@ -332,7 +333,7 @@ bool wGranicy(const QRectF &g, double x, double gora, int align, QString &text, 
     if (miejsce <= luz)
         return false;
     if (w > miejsce + luz) {
-        target.ustawZmniejszenie(std::max(kNajmniejszeZmniejszenie, miejsce / w));
+        target.ustawZmniejszenie(std::max(target.najmniejszeZmniejszenie(), miejsce / w));
         zmniejszony = true;
         w = target.TextWidth(text);
         if (w > miejsce + luz) {

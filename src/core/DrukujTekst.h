@@ -16,6 +16,9 @@ class QPrinter;
 namespace core
 {
 
+// The least size a text is shrunk to before it is cut (a part of its font's size).
+inline constexpr double kNajmniejszeZmniejszenie = 0.8;
+
 // A page that DrukujTekst writes on, in twips: the text's size in the current font, a current
 // print position, a filled rectangle and printing at the current position.
 class CelWydruku
@@ -35,6 +38,8 @@ public:
     virtual std::optional<QRectF> granica() const { return std::nullopt; }
     // The size of the texts measured and printed next, as a part of the font's size (1 whole).
     virtual void ustawZmniejszenie(double) {}
+    // The least part of its size a text too wide for its bound is made before it is cut.
+    virtual double najmniejszeZmniejszenie() const { return kNajmniejszeZmniejszenie; }
     // DrukujTekst tells the page of every text it could not print whole within the bound: cut
     // with "…" or left out; and, besides, of every such text it left out altogether.
     virtual void tekstNiecaly() {}
@@ -78,9 +83,6 @@ Dopasowanie dopasowanie(const QRectF &uklad, const QRectF &obszar, double najmni
 // The text, or its beginning followed by "…", no wider than `najwiecej` by `szerokosc`.
 QString przytnij(const QString &text, double najwiecej,
                  const std::function<double(const QString &)> &szerokosc);
-
-// The least size a text is shrunk to before it is cut (a part of its font's size).
-inline constexpr double kNajmniejszeZmniejszenie = 0.8;
 
 // The font family that stands on this system for a font name of the printed pages: "Arial",
 // "Arial CE" and the sans-serif screen fonts become Liberation Sans, "Times New Roman" Liberation
@@ -149,6 +151,9 @@ public:
     void bezGranicy() { m_maGranice = false; }
     std::optional<QRectF> granica() const override;
     void ustawZmniejszenie(double czesc) override { m_zmniejszenie = czesc > 0 ? czesc : 1; }
+    double zmniejszenie() const { return m_zmniejszenie; }
+    // The size of the font set, in points (the zoom in it), before the part above.
+    double rozmiarCzcionki() const { return m_punkty; }
     void tekstNiecaly() override { ++m_niecale; }
     // How many texts so far were cut or left out at a bound.
     int niecaleTeksty() const { return m_niecale; }
@@ -174,6 +179,7 @@ private:
     bool m_maZasieg = false;
     bool m_maGranice = false;
     double m_zmniejszenie = 1;
+    double m_punkty = 0;
     int m_niecale = 0;
     double m_gruboscLinii = 15;
     // The font's pixels per pixel of text on the device (see zastosujCzcionke).
@@ -191,9 +197,9 @@ QRectF obszarDrukarki(const QPrinter &drukarka);
 // horizontal position. whiteBox: a white box is drawn under the text first, covering its area
 // less a strip of 15 twips (times the zoom) at its top. Where the target bounds its texts
 // (granica), a text whose line does not lie within the bound's height is left out, and one too
-// wide for the room from its alignment point to the bound's edges is shrunk, down to
-// kNajmniejszeZmniejszenie of its size, and then cut with "…"; a centred text may move inward.
-// A text cut or left out there is told to the target (tekstNiecaly); an empty one is not.
+// wide for the room from its alignment point to the bound's edges is shrunk, down to the
+// target's najmniejszeZmniejszenie of its size, and then cut with "…"; a centred text may move
+// inward. A text cut or left out there is told to the target (tekstNiecaly); an empty one is not.
 void DrukujTekst(int x, int y, const QString &text, int align, CelWydruku &target, bool whiteBox);
 void DrukujTekst(int x, int y, const QString &text, int align, QPainter *target, bool whiteBox);
 

@@ -1,5 +1,6 @@
 #include "core/PapierDrukarki.h"
 
+#include <QLocale>
 #include <QPageSize>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -43,14 +44,39 @@ QMarginsF marginesyStrony(const QMarginsF &pionowe, QPageLayout::Orientation o)
     return wiekszy(QMarginsF(boki, goraDol, boki, goraDol), pionowe);
 }
 
-void ustawPapier(QPrinter &drukarka, QPageLayout::Orientation o)
+PapierKolejki papierKolejki(const QPrinterInfo &kolejka)
+{
+    const QPageSize domyslny = kolejka.defaultPageSize();
+    const QList<QPageSize> papiery = kolejka.supportedPageSizes();
+    if (domyslny.isValid() || papiery.isEmpty())
+        return {domyslny, false};
+    return {papiery.first(), true};
+}
+
+QString komunikatPapieruZastepczego(const QString &kolejka, const QString &tytul,
+                                    const QPageSize &papier)
+{
+    const QSizeF mm = papier.size(QPageSize::Millimeter);
+    const QLocale l;
+    return QStringLiteral("Drukarka %1 nie ma wśród swoich papierów papieru, który podaje jako "
+                          "domyślny. Wydruk „%2” zostanie ułożony na jej papierze %3 "
+                          "(%4 x %5 mm) - sprawdź, czy taki papier jest w drukarce.")
+        .arg(kolejka, tytul, papier.name(), l.toString(mm.width(), 'f', 1),
+             l.toString(mm.height(), 'f', 1));
+}
+
+QString ustawPapier(QPrinter &drukarka, QPageLayout::Orientation o)
 {
     const bool kolejka = drukarka.outputFormat() == QPrinter::NativeFormat;
     drukarka.setPageOrientation(QPageLayout::Portrait);
+    QString uwaga;
     if (kolejka) {
-        const QPageSize wlasny = QPrinterInfo(drukarka).defaultPageSize();
-        if (wlasny.isValid())
-            drukarka.setPageSize(wlasny);
+        const PapierKolejki wlasny = papierKolejki(QPrinterInfo(drukarka));
+        if (wlasny.papier.isValid())
+            drukarka.setPageSize(wlasny.papier);
+        if (wlasny.zastepczy)
+            uwaga = komunikatPapieruZastepczego(drukarka.printerName(), drukarka.docName(),
+                                                wlasny.papier);
     }
     const QMarginsF pionowe = marginesyUkladu(drukarka);
     drukarka.setPageOrientation(o);
@@ -63,6 +89,7 @@ void ustawPapier(QPrinter &drukarka, QPageLayout::Orientation o)
             kOpcjeZadania,
             QStringList{QStringLiteral("orientation-requested"),
                         o == QPageLayout::Landscape ? QStringLiteral("4") : QStringLiteral("3")});
+    return uwaga;
 }
 
 } // namespace core

@@ -2,8 +2,11 @@
 
 #include <QMarginsF>
 #include <QPageLayout>
+#include <QPageSize>
+#include <QString>
 
 class QPrinter;
+class QPrinterInfo;
 
 namespace core
 {
@@ -16,11 +19,29 @@ namespace core
 // stays inside the part of the paper the printer reaches, whichever way it is turned.
 QMarginsF marginesyStrony(const QMarginsF &pionowe, QPageLayout::Orientation o);
 
+// The paper a queue prints on: its default paper, where that is one of the papers it offers;
+// where it is not (a PPD naming as its default a paper it does not offer), the first paper it
+// offers, and `zastepczy` says so: the printing support would otherwise lay the job out on its
+// own A4, which such a queue may not have. A queue that offers no paper at all (a raw queue)
+// gives none, and the printing support's own paper stands.
+struct PapierKolejki {
+    QPageSize papier;
+    bool zastepczy = false;
+};
+PapierKolejki papierKolejki(const QPrinterInfo &kolejka);
+
+// What the operator is told before a job `tytul` goes to the queue `kolejka` on the paper
+// `papier` taken in place of a default the queue does not offer.
+QString komunikatPapieruZastepczego(const QString &kolejka, const QString &tytul,
+                                    const QPageSize &papier);
+
 // Sets a printer up for a print job of pages in orientation `o`: the paper its queue prints on
-// (the queue's own paper size, not the printing support's A4), the orientation, and margins no
-// less than those the paper keeps in that orientation (marginesyStrony of the printer's own
-// margins for the paper). The job asks for its orientation itself, so that a queue whose default
-// is the other one does not turn it. A printer that writes a file keeps its paper.
-void ustawPapier(QPrinter &drukarka, QPageLayout::Orientation o);
+// (papierKolejki, not the printing support's A4), the orientation, and margins no less than
+// those the paper keeps in that orientation (marginesyStrony of the printer's own margins for
+// the paper). The job asks for its orientation itself, so that a queue whose default is the
+// other one does not turn it. A printer that writes a file keeps its paper. Returns what the
+// operator is to be told of the paper before the job (komunikatPapieruZastepczego, the job
+// named by the printer's document name), empty when the queue's own default paper is taken.
+QString ustawPapier(QPrinter &drukarka, QPageLayout::Orientation o);
 
 } // namespace core

@@ -3,11 +3,12 @@
 #include "core/CoreState.h"
 #include "core/DrukujTekst.h"
 #include "core/Komunikat.h"
-#include "routes/KolejnoscTab.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/OknoGlowne.h"
 #include "printing/DokumentDrukarki.h"
 #include "printing/Drukarki.h"
+#include "printing/Kolumny.h"
+#include "routes/KolejnoscTab.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace labels
@@ -37,6 +39,8 @@ constexpr int kMarginesPaczek = 1000;
 // Luggage sheet: cells of 3969 x 2405 twips, three by seven, from the surface's origin.
 constexpr int kSzerBagazu = 3969;
 constexpr int kWysBagazu = 2405;
+// From one line's top to the next one's on a luggage label at its size.
+constexpr int kOdstepBagazu = 200;
 
 // Halves to the even neighbour (the rounding of the page positions and of the grid's pen).
 int zaokraglij(double v) { return int(std::nearbyint(v)); }
@@ -62,6 +66,10 @@ void siatka(QPainter *p, double z, double przesuniecie, const QVector<QLineF> &l
 // The least room between the text that begins a parcel label's line and the vehicle or the
 // direction word that ends it (twips at zoom 1).
 constexpr int kOdstepNaklejki = 100;
+// From one line's top to the next one's on a parcel label, and how many lines the recipient's
+// may move up into the room under the company's name (whose line ends at about 2320 twips).
+constexpr int kKrokPaczki = 300;
+constexpr int kWyzejOdbiorcy = 3;
 
 // The texts of one label written on the page, or only measured and bounded as they would be
 // (rysuj false), each under the name of the part of the label it belongs to; what of each part
@@ -70,6 +78,35 @@ class ZapisNaklejki : public core::CelWydruku
 {
 public:
     ZapisNaklejki(core::CelPaintera &cel, bool rysuj) : m_cel(cel), m_rysuj(rysuj) {}
+
+    // The least part of its size a text too wide for its place is made before it is cut.
+    void ustawPodloge(double czesc) { m_podloga = czesc; }
+    double najmniejszeZmniejszenie() const override { return m_podloga; }
+    // The smallest text written, in points on the paper; infinity when none.
+    double najmniejszy() const { return m_najmniejszy; }
+
+    // A text set into lines as long as `szer` (twips at the zoom, in the font set on the page):
+    // whole; made smaller, not below the floor; else wrapped at that size.
+    printing::TekstWKolumnie uloz(const QString &tekst, double szer) const
+    {
+        return printing::ulozWKolumnie(
+            tekst, szer, [this](const QString &t) { return m_cel.TextWidth(t); }, m_podloga);
+    }
+    // The lines of such a text, the first at (x, y), each `odstep` under the one before, no more
+    // than `ile` of them: where it takes more, the last one holds the rest and is cut.
+    void piszLinie(const QString &czesc, double x, double y, double odstep,
+                   const printing::TekstWKolumnie &t, int ile)
+    {
+        QStringList linie = t.linie.mid(0, std::max(1, ile));
+        if (t.linie.size() > linie.size())
+            linie.last() = QStringList(t.linie.mid(linie.size() - 1)).join(QLatin1Char(' '));
+        for (const QString &l : std::as_const(linie)) {
+            ustawZmniejszenie(t.czesc);
+            pisz(czesc, x, y, l);
+            ustawZmniejszenie(1);
+            y += odstep;
+        }
+    }
 
     void pisz(const QString &czesc, double x, double y, const QString &tekst, int align = 0,
               bool bialo = false)
@@ -115,6 +152,10 @@ public:
     void Print(const QString &text) override
     {
         m_wydrukowany = text;
+        if (!text.trimmed().isEmpty())
+            m_najmniejszy =
+                std::min(m_najmniejszy, m_cel.rozmiarCzcionki() / core::state().SkalaWydruku *
+                                            m_cel.zmniejszenie() * printing::skalaPapieru(m_cel));
         if (m_rysuj)
             m_cel.Print(text);
     }
@@ -141,7 +182,19 @@ private:
     QStringList m_skrocone;
     QString m_wydrukowany;
     QStringList m_bezSlowa;
+    double m_podloga = core::kNajmniejszeZmniejszenie;
+    double m_najmniejszy = std::numeric_limits<double>::infinity();
 };
+
+// The floor of a label's texts that stand at `punkty` points on the paper: the usual least part
+// of their size, or less smaller (down to none) where that would take them below the readable
+// size.
+double podlogaNaklejki(double punkty)
+{
+    return punkty > 0 ? std::clamp(printing::kCzytelnyRozmiar / punkty,
+                                   core::kNajmniejszeZmniejszenie, 1.0)
+                      : 1.0;
+}
 
 // The parts of the labels, as the warning names them.
 const QString kKierunek = QStringLiteral("kierunek");
@@ -149,7 +202,7 @@ const QString kFirma = QStringLiteral("nazwa firmy");
 const QString kAdresDocelowy = QStringLiteral("adres docelowy");
 
 void stronaPaczek(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool zSiatka,
-                  QList<NiepelnaNaklejka> *niepelne)
+                  QList<NiepelnaNaklejka> *niepelne, double *najmniejszy)
 {
     const double z = core::state().SkalaWydruku;
     cel.ustawSkale(-kMarginesPaczek * z, -kMarginesPaczek * z);
@@ -182,6 +235,7 @@ void stronaPaczek(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bo
             return QRectF(komorka.topLeft(), QPointF(koniec, komorka.bottom()));
         };
         ZapisNaklejki zapis(cel, true);
+        zapis.ustawPodloge(podlogaNaklejki(14 * printing::skalaPapieru(cel)));
         const auto pisz = [&](const QString &czesc, int x, int y, const QString &tekst,
                               int align = 0, bool bialo = false) {
             zapis.pisz(czesc, x + cx, y + cy, tekst, align, bialo);
@@ -199,17 +253,31 @@ void stronaPaczek(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bo
         pisz(nadawca, 100, 1300, e.value(5));
         pisz(QStringLiteral("pojazd"), 7150, 100, t.pojazd, 2, true);
         pisz(kFirma, 3575, 2000, t.firma, 1);
-        pisz(QStringLiteral("odbiorca"), 100, 3400, e.value(6));
-        pisz(QStringLiteral("telefon odbiorcy"), 100, 3700, e.value(7));
-        pisz(odbiorca, 100, 4000, e.value(8));
-        pisz(odbiorca, 100, 4300, e.value(9));
+        // The recipient's town and street are wrapped within the cell rather than cut: the
+        // recipient's lines move up by as many lines as they take more, into the room under
+        // the company's name; the street keeps the lines it needs first, then the town.
+        const double doKierunku = komorka.width() - kierunek - kOdstepNaklejki * z;
+        const printing::TekstWKolumnie miasto = zapis.uloz(e.value(9), komorka.width());
+        const printing::TekstWKolumnie ulica = zapis.uloz(e.value(10), doKierunku);
+        const int wiecej =
+            std::min(kWyzejOdbiorcy, int(miasto.linie.size() + ulica.linie.size()) - 2);
+        const int ulicy = std::min(int(ulica.linie.size()), 1 + wiecej);
+        const int gora = 3400 - kKrokPaczki * wiecej;
+        pisz(QStringLiteral("odbiorca"), 100, gora, e.value(6));
+        pisz(QStringLiteral("telefon odbiorcy"), 100, gora + kKrokPaczki, e.value(7));
+        pisz(odbiorca, 100, gora + 2 * kKrokPaczki, e.value(8));
+        zapis.piszLinie(odbiorca, 100 + cx, gora + 3 * kKrokPaczki + cy, kKrokPaczki, miasto,
+                        2 + wiecej - ulicy);
         cel.ustawGranice(doKonca(komorka.right() - kierunek - kOdstepNaklejki * z));
-        pisz(odbiorca, 100, 4600, e.value(10));
+        zapis.piszLinie(odbiorca, 100 + cx, 4600 - kKrokPaczki * (ulicy - 1) + cy, kKrokPaczki,
+                        ulica, ulicy);
         cel.ustawGranice(komorka);
         pisz(kKierunek, 7150, 4600, e.value(0), 2, true);
         cel.bezGranicy();
         if (niepelne && !zapis.caly())
             niepelne->append(zapis.niepelna(i + 1));
+        if (najmniejszy)
+            *najmniejszy = std::min(*najmniejszy, zapis.najmniejszy());
     }
 }
 
@@ -218,48 +286,84 @@ QPointF komorkaBagazu(int j)
     return QPointF(kSzerBagazu * (j % 3), kWysBagazu * (j / 3));
 }
 
+// How many lines a luggage label's destination's town and street may take beyond one each.
+constexpr int kNajwiecejDodatkowych = 4;
+
+// Where the texts of a luggage label laid out by `u` may stand, and its destination's town and
+// street set into their lines; the font set to the label's size, `zapis` given the floor of its
+// texts.
+struct MiejscaBagazu {
+    // Every text inside the part of its cell the printer reaches, 50 twips (scaled) from its
+    // sides (twips at the zoom); the first and the last line end before the plate and the
+    // direction word.
+    QRectF komorka;
+    double tablica = 0;
+    double kierunek = 0;
+    double przerwa = 0;
+    printing::TekstWKolumnie miasto;
+    printing::TekstWKolumnie ulica;
+    int dodatkowe() const { return int(miasto.linie.size() + ulica.linie.size()) - 2; }
+};
+
+MiejscaBagazu miejscaBagazu(core::CelPaintera &cel, ZapisNaklejki &zapis, const UkladBagazu &u,
+                            const QStringList &e)
+{
+    const double z = core::state().SkalaWydruku;
+    cel.ustawRozmiarCzcionki(10 * z * u.skala);
+    zapis.ustawPodloge(podlogaNaklejki(10 * u.skala * printing::skalaPapieru(cel)));
+    MiejscaBagazu m;
+    // A label scaled to the least size may still be wider than that part: its texts keep to
+    // the part all the same, never past the printer's edge.
+    m.komorka =
+        QRectF(QPointF(u.lewa * z, u.zasieg.top() * z), QPointF(u.prawa * z, u.zasieg.bottom() * z))
+            .intersected(QRectF(u.zasieg.topLeft() * z, u.zasieg.size() * z));
+    cel.ustawPogrubienie(true);
+    m.tablica = std::min(cel.TextWidth(e.value(0)), m.komorka.width());
+    m.kierunek = std::min(cel.TextWidth(e.value(9)), m.komorka.width());
+    cel.ustawPogrubienie(false);
+    m.przerwa = 100 * u.skala * z;
+    m.miasto = zapis.uloz(e.value(7), m.komorka.width());
+    m.ulica = zapis.uloz(e.value(8), m.komorka.width() - m.kierunek - m.przerwa);
+    return m;
+}
+
 // The texts of one luggage label laid out by `u`, written through `zapis`.
 void naklejkaBagazu(core::CelPaintera &cel, ZapisNaklejki &zapis, const UkladBagazu &u,
                     const QStringList &e, const QString &firma)
 {
-    const double z = core::state().SkalaWydruku;
-    cel.ustawRozmiarCzcionki(10 * z * u.skala);
-    // Every text inside the part of its cell the printer reaches, 50 twips (scaled) from its
-    // sides; the first and the last line end before the plate and the direction word. A label
-    // scaled to the least size may still be wider than that part: its texts keep to the part
-    // all the same, never past the printer's edge.
-    const QRectF komorka = QRectF(QPointF(u.lewa * z, u.zasieg.top() * z),
-                                  QPointF(u.prawa * z, u.zasieg.bottom() * z))
-                               .intersected(QRectF(u.zasieg.topLeft() * z, u.zasieg.size() * z));
+    const MiejscaBagazu m = miejscaBagazu(cel, zapis, u, e);
     const auto doKonca = [&](double koniec) {
-        return QRectF(komorka.topLeft(), QPointF(koniec, komorka.bottom()));
+        return QRectF(m.komorka.topLeft(), QPointF(koniec, m.komorka.bottom()));
     };
-    cel.ustawPogrubienie(true);
-    const double tablica = std::min(cel.TextWidth(e.value(0)), komorka.width());
-    const double kierunek = std::min(cel.TextWidth(e.value(9)), komorka.width());
-    cel.ustawPogrubienie(false);
-    const double przerwa = 100 * u.skala * z;
     const QString gora[] = {QStringLiteral("pasażer"), QStringLiteral("telefony"),
                             QStringLiteral("adres startowy")};
     for (int k = 0; k < 5; ++k) {
-        cel.ustawGranice(k == 0 ? doKonca(komorka.right() - tablica - przerwa) : komorka);
+        cel.ustawGranice(k == 0 ? doKonca(m.komorka.right() - m.tablica - m.przerwa) : m.komorka);
         zapis.pisz(gora[std::min(k, 2)], u.lewa, u.gora + u.odstep * k, e.value(1 + k));
     }
-    for (int k = 0; k < 3; ++k) {
-        cel.ustawGranice(k == 2 ? doKonca(komorka.right() - kierunek - przerwa) : komorka);
-        zapis.pisz(kAdresDocelowy, u.lewa, u.dol + u.odstep * k, e.value(6 + k));
-    }
-    cel.ustawGranice(komorka);
+    // The country, then the town and the street on the lines the layout gave them, the street
+    // keeping the lines it needs first, the block ending on the direction word's line.
+    cel.ustawGranice(m.komorka);
+    const int linie = 2 + u.dodatkowe;
+    const int ulicy = std::min(int(m.ulica.linie.size()), linie - 1);
+    const int miasta = std::min(int(m.miasto.linie.size()), linie - ulicy);
+    const double kraj = u.dol + u.odstep * (linie - ulicy - miasta);
+    zapis.pisz(kAdresDocelowy, u.lewa, kraj, e.value(6));
+    zapis.piszLinie(kAdresDocelowy, u.lewa, kraj + u.odstep, u.odstep, m.miasto, linie - ulicy);
+    cel.ustawGranice(doKonca(m.komorka.right() - m.kierunek - m.przerwa));
+    zapis.piszLinie(kAdresDocelowy, u.lewa, u.dol + u.odstep * (linie - ulicy + 1), u.odstep,
+                    m.ulica, ulicy);
+    cel.ustawGranice(m.komorka);
     cel.ustawPogrubienie(true);
     zapis.pisz(kFirma, u.srodek, u.nazwa, firma, 1);
     zapis.pisz(QStringLiteral("numer rejestracyjny"), u.prawa, u.gora, e.value(0), 2, true);
-    zapis.pisz(kKierunek, u.prawa, u.dol + 2 * u.odstep, e.value(9), 2, true);
+    zapis.pisz(kKierunek, u.prawa, u.dol + u.odstep * linie, e.value(9), 2, true);
     cel.ustawPogrubienie(false);
     cel.bezGranicy();
 }
 
 void stronaBagazu(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool zSiatka,
-                  QList<NiepelnaNaklejka> *niepelne)
+                  QList<NiepelnaNaklejka> *niepelne, double *najmniejszy)
 {
     const double z = core::state().SkalaWydruku;
     cel.ustawSkale(0, 0);
@@ -285,7 +389,25 @@ void stronaBagazu(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bo
         if (n < 1 || n > t.tab.size())
             break;
         const QStringList &e = t.tab.at(n - 1);
-        const UkladBagazu u = ukladBagazu(komorkaBagazu(i - 1), obszar, wysokosc);
+        UkladBagazu u = ukladBagazu(komorkaBagazu(i - 1), obszar, wysokosc);
+        // The destination's town and street wrapped: the label laid out again with room for
+        // the lines they take, until it has room for them all (at a smaller size they may take
+        // more, being made less smaller).
+        for (int k = 0; k < 8 && !u.zasieg.isEmpty(); ++k) {
+            ZapisNaklejki miara(cel, false);
+            int potrzeba =
+                std::min(kNajwiecejDodatkowych, miejscaBagazu(cel, miara, u, e).dodatkowe());
+            UkladBagazu v = u;
+            // No more lines than the part the printer reaches has room for: the destination
+            // then keeps its first line and loses its end, rather than being lost.
+            while (potrzeba > u.dodatkowe &&
+                   (v = ukladBagazu(komorkaBagazu(i - 1), obszar, wysokosc, potrzeba)).dol <
+                       v.zasieg.top())
+                --potrzeba;
+            if (potrzeba <= u.dodatkowe)
+                break;
+            u = v;
+        }
         // Laid out first without drawing: a label that would lose its destination, a line of
         // it but for its first word, or its direction word is no use on a bag, and is left out
         // whole.
@@ -302,6 +424,8 @@ void stronaBagazu(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bo
         naklejkaBagazu(cel, zapis, u, e, t.firma);
         if (niepelne && !zapis.caly())
             niepelne->append(zapis.niepelna(i));
+        if (najmniejszy)
+            *najmniejszy = std::min(*najmniejszy, zapis.najmniejszy());
     }
 }
 
@@ -338,7 +462,7 @@ int iloscStron(int ileNaklejek, int naStronie)
 
 int gruboscSiatki(double skala) { return qMax(1, zaokraglij(skala)); }
 
-UkladBagazu ukladBagazu(QPointF komorka, const QRectF &obszar, double wysokosc)
+UkladBagazu ukladBagazu(QPointF komorka, const QRectF &obszar, double wysokosc, int dodatkowe)
 {
     const QRectF cala(komorka, QSizeF(kSzerBagazu, kWysBagazu));
     // The part of the cell the printer reaches.
@@ -346,45 +470,53 @@ UkladBagazu ukladBagazu(QPointF komorka, const QRectF &obszar, double wysokosc)
     if (!obszar.isEmpty())
         k = k.intersected(obszar);
     const double y0 = komorka.y();
+    // Where the destination's first line stands on a whole label at its size.
+    const double dolCaly = y0 + 1700 - kOdstepBagazu * dodatkowe;
     UkladBagazu u;
     u.zasieg = k;
+    u.dodatkowe = dodatkowe;
     u.lewa = int(std::ceil(k.left() + 50));
     u.prawa = int(std::floor(k.right() - 50));
     u.srodek = zaokraglij(k.left() + (k.width() - 50) / 2.0);
     u.gora = int(std::ceil(k.top() + 50));
     // The lower lines move up by what the margin takes of the cell's foot.
-    u.dol = int(std::floor(y0 + 1700 - (y0 + kWysBagazu - k.bottom())));
+    u.dol = int(std::floor(dolCaly - (y0 + kWysBagazu - k.bottom())));
     const int koniecGory = int(std::ceil(u.gora + 800 + wysokosc));
     const int poczatekDolu = int(std::floor(u.dol - wysokosc));
     u.nazwa = std::min(std::max(int(y0) + 1350, koniecGory), poczatekDolu);
     if (k.isValid() && koniecGory <= poczatekDolu)
         return u;
-    // Too little of the cell for the lines at their size: the label scaled into what the
+    // Too little of the cell for the lines at their size: the label, taller by what its lines
+    // lack at their size on a whole cell (its foot where the cell's is), scaled into what the
     // printer reaches.
-    core::Dopasowanie d = core::dopasowanie(cala, k, kNajmniejszaSkalaBagazu);
+    const double brak = std::max(0.0, (50 + 800 + wysokosc) - (dolCaly - y0 - wysokosc));
+    const double gora = y0 - brak;
+    core::Dopasowanie d = core::dopasowanie(
+        QRectF(komorka.x(), gora, kSzerBagazu, kWysBagazu + brak), k, kNajmniejszaSkalaBagazu);
     // Too low a part even for the least size: the label's foot at the part's foot.
-    if (d.skala * kWysBagazu > k.height())
+    if (d.skala * (kWysBagazu + brak) > k.height())
         d.przesuniecie.setY(k.bottom() - d.skala * (y0 + kWysBagazu));
     const auto x = [&](double v) { return d.naObszar(QPointF(komorka.x() + v, 0)).x(); };
-    const auto y = [&](double v) { return d.naObszar(QPointF(0, y0 + v)).y(); };
+    const auto y = [&](double v) { return d.naObszar(QPointF(0, v)).y(); };
     u.skala = d.skala;
-    u.odstep = 200 * d.skala;
+    u.odstep = kOdstepBagazu * d.skala;
     u.lewa = int(std::ceil(x(50)));
     u.prawa = int(std::floor(x(3919)));
     u.srodek = zaokraglij(x(1960));
-    u.gora = int(std::ceil(y(50)));
-    u.nazwa = zaokraglij(y(1350));
-    u.dol = zaokraglij(y(1700));
+    u.gora = int(std::ceil(y(gora + 50)));
+    u.nazwa =
+        zaokraglij(y(std::min(std::max(y0 + 1350, gora + 850 + wysokosc), dolCaly - wysokosc)));
+    u.dol = zaokraglij(y(dolCaly));
     return u;
 }
 
 void rysujStrone(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool siatka,
-                 QList<NiepelnaNaklejka> *niepelne)
+                 QList<NiepelnaNaklejka> *niepelne, double *najmniejszy)
 {
     if (t.rodzaj == Rodzaj::Bagaz)
-        stronaBagazu(cel, t, strona, siatka, niepelne);
+        stronaBagazu(cel, t, strona, siatka, niepelne, najmniejszy);
     else
-        stronaPaczek(cel, t, strona, siatka, niepelne);
+        stronaPaczek(cel, t, strona, siatka, niepelne, najmniejszy);
 }
 
 TrescNaklejek trescOkna(Rodzaj r, const mainwindow::OknoGlowne *okno)
@@ -401,7 +533,7 @@ TrescNaklejek trescOkna(Rodzaj r, const mainwindow::OknoGlowne *okno)
 }
 
 QList<QList<NiepelnaNaklejka>> niepelneNaklejki(const TrescNaklejek &t, const QString &drukarka,
-                                                int od, int doStrony)
+                                                int od, int doStrony, double *najmniejszy)
 {
     QList<QList<NiepelnaNaklejka>> out;
     const OpisRodzaju o = opisRodzaju(t.rodzaj);
@@ -412,7 +544,7 @@ QList<QList<NiepelnaNaklejka>> niepelneNaklejki(const TrescNaklejek &t, const QS
     printing::probaWydruku(drukarka, o.tytul, o.orientacja, o.poczatek,
                            [&](core::CelPaintera &cel) {
                                QList<NiepelnaNaklejka> niepelne;
-                               rysujStrone(cel, t, s, false, &niepelne);
+                               rysujStrone(cel, t, s, false, &niepelne, najmniejszy);
                                out.append(niepelne);
                                return ++s <= doStrony;
                            });
@@ -420,8 +552,13 @@ QList<QList<NiepelnaNaklejka>> niepelneNaklejki(const TrescNaklejek &t, const QS
 }
 
 QString ostrzezenieONiepelnych(const TrescNaklejek &t, const QString &drukarka, int od,
-                               const QList<QList<NiepelnaNaklejka>> &niepelne)
+                               const QList<QList<NiepelnaNaklejka>> &niepelne, double najmniejszy)
 {
+    // A hundredth of a point: what rounding leaves of a text made exactly the readable size.
+    const QString malyPapier =
+        najmniejszy < printing::kCzytelnyRozmiar - 0.01
+            ? printing::komunikatMalegoPapieru(opisRodzaju(t.rodzaj).tytul.toLower(), drukarka)
+            : QString();
     const int kolumn = t.rodzaj == Rodzaj::Bagaz ? 3 : 2;
     const bool strony = niepelne.size() > 1;
     QStringList pominiete;
@@ -455,12 +592,13 @@ QString ostrzezenieONiepelnych(const TrescNaklejek &t, const QString &drukarka, 
         }
     }
     if (pominiete.isEmpty() && braki.isEmpty())
-        return {};
-    QString tekst = QStringLiteral("Na drukarce ") + drukarka +
-                    QStringLiteral(" nie zmieszczą się w całości ") +
-                    opisRodzaju(t.rodzaj).tytul.toLower() + QStringLiteral(" (miejsca arkusza: ") +
-                    (strony ? QStringLiteral("strona/wiersz/kolumna).")
-                            : QStringLiteral("wiersz/kolumna)."));
+        return malyPapier;
+    QString tekst =
+        (malyPapier.isEmpty() ? QString() : malyPapier + QLatin1Char('\r')) +
+        QStringLiteral("Na drukarce ") + drukarka +
+        QStringLiteral(" nie zmieszczą się w całości ") + opisRodzaju(t.rodzaj).tytul.toLower() +
+        QStringLiteral(" (miejsca arkusza: ") +
+        (strony ? QStringLiteral("strona/wiersz/kolumna).") : QStringLiteral("wiersz/kolumna)."));
     if (!pominiete.isEmpty())
         tekst += QStringLiteral("\rPominięte w całości (nie zostaną wydrukowane) naklejki w "
                                 "miejscach: ") +
@@ -476,8 +614,9 @@ void ostrzezONiepelnych(const TrescNaklejek &t, const QString &drukarka, int od,
 {
     if (drukarka.isEmpty())
         return;
-    const QString tekst =
-        ostrzezenieONiepelnych(t, drukarka, od, niepelneNaklejki(t, drukarka, od, doStrony));
+    double najmniejszy = std::numeric_limits<double>::infinity();
+    const auto niepelne = niepelneNaklejki(t, drukarka, od, doStrony, &najmniejszy);
+    const QString tekst = ostrzezenieONiepelnych(t, drukarka, od, niepelne, najmniejszy);
     if (!tekst.isEmpty())
         core::Komunikat(tekst, 2, 48);
 }

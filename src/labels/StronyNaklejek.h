@@ -2,6 +2,7 @@
 
 #include "labels/Naklejki.h"
 #include "printing/DokumentDrukarki.h"
+#include "printing/Kolumny.h"
 
 #include <QImage>
 #include <QList>
@@ -79,9 +80,13 @@ struct UkladBagazu {
     double odstep = 200; // from one line's top to the next one's
     double skala = 1;    // the size of the texts, as a part of 10 points
     QRectF zasieg;       // the part of the cell the printer reaches
+    int dodatkowe = 0;   // lines the destination's town and street take beyond one each
 };
 inline constexpr double kNajmniejszaSkalaBagazu = 0.6;
-UkladBagazu ukladBagazu(QPointF komorka, const QRectF &obszar, double wysokosc);
+// `dodatkowe`: the destination's town and street, wrapped, take that many lines more than one
+// each; its lines begin that many lines higher, the operator's name moving up with them, and
+// where the label has no room for them at its size it is scaled down as a whole as above.
+UkladBagazu ukladBagazu(QPointF komorka, const QRectF &obszar, double wysokosc, int dodatkowe = 0);
 
 // The width in pixels of the preview's cutting grid: the zoom rounded to whole pixels, halves to
 // the even neighbour, at least 1.
@@ -103,9 +108,13 @@ struct NiepelnaNaklejka {
 // dotted grey cutting grid when `siatka` is set. Labels beyond the table leave their cells
 // empty. A luggage label that would lose its destination (or keep of a line of it less than
 // its first word) or its direction word is left out altogether, its cell empty. `niepelne`
-// takes the labels that are not whole.
+// takes the labels that are not whole. A text too wide for its place is made smaller only so
+// far as it stays kCzytelnyRozmiar on the paper (and no more than the usual least part of its
+// size), then cut; a bag's destination and a parcel's recipient (town, street and house) are
+// wrapped within the cell before they are cut.
+// *najmniejszy: lowered to the size, in points on the paper, of the smallest text drawn.
 void rysujStrone(core::CelPaintera &cel, const TrescNaklejek &t, int strona, bool siatka,
-                 QList<NiepelnaNaklejka> *niepelne = nullptr);
+                 QList<NiepelnaNaklejka> *niepelne = nullptr, double *najmniejszy = nullptr);
 
 // The texts, logo and company name of the current vehicle's labels on the main window.
 TrescNaklejek trescOkna(Rodzaj r, const mainwindow::OknoGlowne *okno);
@@ -113,19 +122,25 @@ TrescNaklejek trescOkna(Rodzaj r, const mainwindow::OknoGlowne *okno);
 // For each of the pages od to doStrony, the labels (as rysujStrone gives them) the printer
 // `drukarka` would not print whole: the pages drawn beforehand on a file of the job's paper,
 // margins and orientation. Empty when there is no such printer.
+// *najmniejszy: the size, in points on the paper, of the smallest text of those pages.
 QList<QList<NiepelnaNaklejka>> niepelneNaklejki(const TrescNaklejek &t, const QString &drukarka,
-                                                int od, int doStrony);
+                                                int od, int doStrony,
+                                                double *najmniejszy = nullptr);
 
 // The warning about such labels before pages od to doStrony go to the printer `drukarka`,
 // `niepelne` holding those of each page: which places of the sheet (row/column, and the page
 // when there are several) hold labels left out altogether, and which hold labels printed
 // without some of their parts or with parts shortened, and which parts. Empty when every label
-// is whole.
+// is whole. Where some text would stand on the paper smaller than kCzytelnyRozmiar
+// (`najmniejszy`, points), the warning says first that the printer's paper is too small for the
+// labels (printing::komunikatMalegoPapieru), naming it.
 QString ostrzezenieONiepelnych(const TrescNaklejek &t, const QString &drukarka, int od,
-                               const QList<QList<NiepelnaNaklejka>> &niepelne);
+                               const QList<QList<NiepelnaNaklejka>> &niepelne,
+                               double najmniejszy = printing::kCzytelnyRozmiar);
 
 // Before pages od to doStrony of the labels go to the printer `drukarka`: when some of their
-// labels would not be printed whole, the operator is told (ostrzezenieONiepelnych).
+// labels would not be printed whole, or some text would be smaller on its paper than readable,
+// the operator is told in one warning (ostrzezenieONiepelnych).
 void ostrzezONiepelnych(const TrescNaklejek &t, const QString &drukarka, int od, int doStrony);
 
 // Prints every page of the labels on the printer of their document type, as one print job, at

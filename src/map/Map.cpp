@@ -3,6 +3,7 @@
 #include "map/GeoMath.h"
 #include "map/MapRenderer.h"
 
+#include "core/Komunikat.h"
 #include "core/PapierDrukarki.h"
 
 #include <QLocale>
@@ -184,7 +185,10 @@ bool Map::PrintMap(const QString &outputFile, const QString &title, int copies, 
         o = QPageLayout::Portrait;
     else if (orientation == 2)
         o = QPageLayout::Landscape;
-    core::ustawPapier(printer, o);
+    printer.setDocName(title.isEmpty() ? QStringLiteral("Mapa") : title);
+    const QString oPapierze = core::ustawPapier(printer, o);
+    if (!oPapierze.isEmpty())
+        core::Komunikat(oPapierze, 2, 48);
     return PrintMap(printer, title);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/CoreState.h"
 #include "core/DrukujTekst.h"
+#include "core/Komunikat.h"
 #include "core/PapierDrukarki.h"
 
 #include <QPageLayout>
@@ -32,9 +33,12 @@ QPainter *DokumentDrukarki::nowaStrona(QString *error)
             *error = QStringLiteral("Drukarka %1 nie przyjęła kolejnej strony.").arg(m_nazwa);
         return nullptr;
     }
-    m_printer = drukarka(m_nazwa, m_tytul, m_orientacja, m_poczatek, error);
+    QString uwaga;
+    m_printer = drukarka(m_nazwa, m_tytul, m_orientacja, m_poczatek, error, &uwaga);
     if (!m_printer)
         return nullptr;
+    if (!uwaga.isEmpty())
+        core::Komunikat(uwaga, 2, 48);
     if (!m_painter.begin(m_printer.get())) {
         if (error)
             *error = QStringLiteral("Nie można rozpocząć wydruku na drukarce %1.").arg(m_nazwa);
@@ -46,7 +50,8 @@ QPainter *DokumentDrukarki::nowaStrona(QString *error)
 
 std::unique_ptr<QPrinter> DokumentDrukarki::drukarka(const QString &nazwa, const QString &tytul,
                                                      QPageLayout::Orientation orientacja,
-                                                     Poczatek poczatek, QString *error)
+                                                     Poczatek poczatek, QString *error,
+                                                     QString *uwaga)
 {
     const QPrinterInfo info = QPrinterInfo::printerInfo(nazwa);
     if (nazwa.isEmpty() || info.isNull()) {
@@ -57,7 +62,9 @@ std::unique_ptr<QPrinter> DokumentDrukarki::drukarka(const QString &nazwa, const
     auto p = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     p->setPrinterName(nazwa);
     p->setDocName(tytul);
-    core::ustawPapier(*p, orientacja);
+    const QString oPapierze = core::ustawPapier(*p, orientacja);
+    if (uwaga)
+        *uwaga = oPapierze;
     p->setFullPage(poczatek == Poczatek::RogKartki);
     return p;
 }

@@ -44,16 +44,20 @@ public:
     DokumentDrukarki(const DokumentDrukarki &) = delete;
     DokumentDrukarki &operator=(const DokumentDrukarki &) = delete;
 
-    // The painter of a fresh page in the document's orientation; nullptr (with *error) when the printer refused.
+    // The painter of a fresh page in the document's orientation; nullptr (with *error) when the
+    // printer refused. As a job begins on a queue whose default paper it does not offer, the
+    // operator is told which of its papers the job is laid out on.
     QPainter *nowaStrona(QString *error = nullptr);
     // Ends the open job, if any, and sends it. False when the printer refused it.
     bool zakoncz(QString *error = nullptr);
     bool otwarty() const { return m_painter.isActive(); }
     // The printer of one job of such a document, set up as a job begins; nullptr (with *error)
-    // when there is no printer of that name.
+    // when there is no printer of that name. *uwaga: what the operator is to hear of the paper
+    // taken (core::ustawPapier), empty when the queue's own default paper is taken.
     static std::unique_ptr<QPrinter> drukarka(const QString &nazwa, const QString &tytul,
                                               QPageLayout::Orientation orientacja,
-                                              Poczatek poczatek, QString *error = nullptr);
+                                              Poczatek poczatek, QString *error = nullptr,
+                                              QString *uwaga = nullptr);
     int wyslaneZadania() const { return m_zadania; }
 
 private:

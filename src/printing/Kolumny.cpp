@@ -2,6 +2,7 @@
 
 #include "core/CoreState.h"
 #include "core/DrukujTekst.h"
+#include "core/PapierDrukarki.h"
 #include "printing/DokumentDrukarki.h"
 #include "printing/Obrazki.h"
 
@@ -50,7 +51,8 @@ QStringList slowaWKolumnie(const QString &tekst, double szer,
 } // namespace
 
 TekstWKolumnie ulozWKolumnie(const QString &tekst, double szerokosc,
-                             const std::function<double(const QString &)> &miara)
+                             const std::function<double(const QString &)> &miara,
+                             double najmniejsza)
 {
     TekstWKolumnie t;
     const double w = miara(tekst);
@@ -58,14 +60,14 @@ TekstWKolumnie ulozWKolumnie(const QString &tekst, double szerokosc,
         t.linie << tekst;
         return t;
     }
-    if (w * kNajmniejszyTekst <= szerokosc) {
+    if (w * najmniejsza <= szerokosc) {
         t.linie << tekst;
         t.czesc = szerokosc / w;
         return t;
     }
-    t.czesc = kNajmniejszyTekst;
+    t.czesc = najmniejsza;
     // Measured at the full size against the column widened by as much as the text shrinks.
-    const double szer = szerokosc / kNajmniejszyTekst;
+    const double szer = szerokosc / najmniejsza;
     QString linia;
     for (const QString &slowo : slowaWKolumnie(tekst, szer, miara)) {
         const QString dalej = linia.isEmpty() ? slowo : linia + QLatin1Char(' ') + slowo;
@@ -191,7 +193,7 @@ PodzialStron podzialNaDrukarce(
 
 QString komunikatMalegoPapieru(const QString &dokument, const QString &drukarka)
 {
-    const QPageSize papier = QPrinterInfo::printerInfo(drukarka).defaultPageSize();
+    const QPageSize papier = core::papierKolejki(QPrinterInfo::printerInfo(drukarka)).papier;
     const QSizeF mm = papier.size(QPageSize::Millimeter);
     const QLocale l;
     return QStringLiteral("Papier drukarki %1 (%2, %3 x %4 mm) jest za mały na %5: część tekstu "

@@ -33,11 +33,12 @@ struct TekstWKolumnie {
 
 // Sets `tekst` into a column `szerokosc` wide, `miara` giving a text's width at the font's full
 // size (same units): as it is when it fits; else made smaller, only as far as it must be and not
-// below kNajmniejszyTekst; else wrapped at that size between words, a word wider than the column
-// between its letters. Every character of the text is on one of the lines (the blanks where a
-// line breaks excepted).
+// below `najmniejsza` (kNajmniejszyTekst unless a text may be made less smaller); else wrapped
+// at that size between words, a word wider than the column between its letters. Every character
+// of the text is on one of the lines (the blanks where a line breaks excepted).
 TekstWKolumnie ulozWKolumnie(const QString &tekst, double szerokosc,
-                             const std::function<double(const QString &)> &miara);
+                             const std::function<double(const QString &)> &miara,
+                             double najmniejsza = kNajmniejszyTekst);
 
 // The height from one line's top to the next of a text set into a column whose full line is
 // `linia` high: a text on one line keeps the full line, so a row whose texts fit stands as

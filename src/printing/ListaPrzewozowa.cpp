@@ -5,6 +5,7 @@
 #include "core/DrukujTekst.h"
 #include "core/Komunikat.h"
 #include "core/Lookups.h"
+#include "core/PapierDrukarki.h"
 #include "core/Utils.h"
 #include "printing/DokumentDrukarki.h"
 #include "printing/Drukarki.h"
@@ -525,7 +526,7 @@ QSizeF rozmiarStronyDrukarki(const QString &nazwa)
 {
     QPageSize rozmiar(QPageSize::A4);
     if (!nazwa.isEmpty()) {
-        const QPageSize domyslny = QPrinterInfo::printerInfo(nazwa).defaultPageSize();
+        const QPageSize domyslny = core::papierKolejki(QPrinterInfo::printerInfo(nazwa)).papier;
         if (domyslny.isValid())
             rozmiar = domyslny;
     }

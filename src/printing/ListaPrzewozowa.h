@@ -91,7 +91,8 @@ private:
 
 // The size of the pages of a document type's printer (twips, portrait); A4 without a printer.
 QSizeF rozmiarStrony(int typ);
-// The same for a printer by name; A4 when it has no page size or is not there.
+// The same for a printer by name (the paper core::papierKolejki takes); A4 when it offers no
+// paper or is not there.
 QSizeF rozmiarStronyDrukarki(const QString &nazwa);
 
 } // namespace printing

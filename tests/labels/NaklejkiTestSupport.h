@@ -104,12 +104,16 @@ inline QStringList jakoTeksty(const labels::Naklejki &n, int kolumn = -1)
 }
 
 // The words of one page of a PDF in runs: words on one row whose gap is below `przerwa` points
-// join with a blank.
-inline QList<cupstest::Slowo> ciagi(const QString &pdf, int strona, double przerwa)
+// join with a blank. With `komorka` (points), only the words whose middle lies in it, so that a
+// run never joins words of two cells.
+inline QList<cupstest::Slowo> ciagi(const QString &pdf, int strona, double przerwa,
+                                    const QRectF &komorka = QRectF())
 {
     QList<cupstest::Slowo> s;
     for (const auto &w : cupstest::slowa(pdf))
-        if (w.strona == strona)
+        if (w.strona == strona &&
+            (komorka.isNull() ||
+             komorka.contains(QPointF((w.xMin + w.xMax) / 2, (w.yMin + w.yMax) / 2))))
             s << w;
     std::sort(s.begin(), s.end(), [](const cupstest::Slowo &a, const cupstest::Slowo &b) {
         return std::abs(a.yMin - b.yMin) > 0.5 ? a.yMin < b.yMin : a.xMin < b.xMin;

@@ -85,6 +85,10 @@ QString tekstStrony(const QString &pdf, int strona)
     return s.join(QLatin1Char(' '));
 }
 
+const QString kBezDomyslnego = QStringLiteral("LetterA5");
+// A roll of labels 62 mm wide: the parcel labels' sheet lands on it too small to read.
+const QString kRolka = QStringLiteral("Rolka62");
+
 // A queue of the test scheduler: its paper upright (points) and the margins its PPD gives it
 // (left, top, right, bottom); a raw queue has none, and prints where the printing support
 // assumes.
@@ -108,6 +112,11 @@ const QList<Kolejka> &kolejki()
         // A 4 x 6 in label printer that prints to the paper's edges.
         {QStringLiteral("Etykieta"), QSizeF(288, 432), QMarginsF(0, 0, 0, 0)},
         {QStringLiteral("Waskie"), a4, QMarginsF(1, 1, 1, 1)},
+        // A roll of labels 62 mm wide, cut 100 mm long.
+        {kRolka, QSizeF(175.75, 283.46), QMarginsF(10, 10, 10, 10)},
+        // Its PPD names A4 as its default, and offers Letter (first) and A5 only: the jobs are
+        // laid out on Letter, and the operator is told.
+        {kBezDomyslnego, QSizeF(612, 792), QMarginsF(18, 72, 90, 36)},
     };
     return k;
 }
@@ -271,11 +280,29 @@ QStringList nazwaneMiejsca(const QList<core::MessageRequest> &komunikaty)
     return out;
 }
 
-// Whether a text stands in the runs of a cell (joined with "|"): whole, or cut short with "…"
-// after at least its first word.
-bool jest(const QString &razem, const QString &tekst)
+// Whether a text stands whole in the runs of a cell, on one line or wrapped over lines that
+// follow one another (between words, or inside a word too narrow for its line).
+bool caly(const QStringList &w, const QString &tekst)
 {
-    if (razem.contains(tekst))
+    const auto bezOdstepow = [](QString t) { return t.remove(QLatin1Char(' ')); };
+    const QString szukany = bezOdstepow(tekst);
+    for (qsizetype i = 0; i < w.size(); ++i) {
+        QString razem;
+        for (qsizetype j = i; j < w.size() && szukany.startsWith(razem); ++j) {
+            razem += bezOdstepow(w.at(j));
+            if (razem == szukany || (j == i && w.at(j).contains(tekst)))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether a text stands in the runs of a cell (joined with "|"): whole (see caly), or cut short
+// with "…" after at least its first word.
+bool jest(const QStringList &w, const QString &tekst)
+{
+    const QString razem = w.join(QLatin1Char('|'));
+    if (caly(w, tekst))
         return true;
     const QString slowo = tekst.section(QLatin1Char(' '), 0, 0);
     return QRegularExpression(QRegularExpression::escape(slowo) + QStringLiteral("[^|]*…"))
@@ -284,7 +311,7 @@ bool jest(const QString &razem, const QString &tekst)
 }
 
 // The places of a page of labels (see nazwaneMiejsca) whose texts are not all there whole: a
-// label is found whole when each of its texts stands whole in one run of its cell's words.
+// label is found whole when each of its texts stands whole in its cell (see caly).
 QStringList niepelneNaStronie(const QString &pdf, const TrescNaklejek &t, int kolumn,
                               const std::function<QRectF(int)> &komorka)
 {
@@ -292,14 +319,12 @@ QStringList niepelneNaStronie(const QString &pdf, const TrescNaklejek &t, int ko
     if (t.rodzaj == Rodzaj::Paczki)
         wspolne << t.pojazd;
     QStringList out;
-    const auto s1 = ciagi(pdf, 1, 4);
     for (qsizetype j = 0; j < t.tab.size(); ++j) {
-        const QStringList w = wKomorce(s1, komorka(int(j)));
-        const QString razem = w.join(QLatin1Char('|'));
-        bool caly = true;
+        const QStringList w = wKomorce(ciagi(pdf, 1, 4, komorka(int(j))), komorka(int(j)));
+        bool cala = true;
         for (const QString &tekst : t.tab.at(j) + wspolne)
-            caly = caly && (tekst.isEmpty() || razem.contains(tekst));
-        if (!caly)
+            cala = cala && (tekst.isEmpty() || caly(w, tekst));
+        if (!cala)
             out << QStringLiteral("%1/%2").arg(j / kolumn + 1).arg(j % kolumn + 1);
     }
     return out;
@@ -397,8 +422,9 @@ QList<cupstest::Slowo> slowaStrony(const QString &pdf, int strona)
 } // namespace
 
 // Every document on paper of every kind of printer: a raw queue, A4 ones with small, with
-// large, uneven and with 1 point margins, Letter and A5 ones, a 4 x 6 in label printer, and one
-// whose jobs are landscape unless they ask;
+// large, uneven and with 1 point margins, Letter and A5 ones, a 4 x 6 in label printer, a 62 mm
+// label roll, one whose jobs are landscape unless they ask, and one whose default paper is not
+// among its papers;
 // with everyday texts and with the longest ones the windows accept. Every page is laid out on
 // the queue's own paper, every word lies inside the part its printer reaches as the page lies,
 // each job asks for the orientation of its document, every label is whole or named in the
@@ -495,21 +521,37 @@ private Q_SLOTS:
 
         QString poza;
         QVERIFY2(wObszarze(pdf, obszar, &poza), qPrintable(poza));
+        // The label roll is too narrow for a list's foot: the company's name at the readable
+        // size does not fit under the rows, and is left out (the lists' own limit).
+        if (kolejka == kRolka)
+            wymagane.removeAll(QStringLiteral("Przewozy Nowak Sp. z o.o."));
         for (int s = 1; s <= cupstest::liczbaStron(pdf); ++s) {
             const QString t = tekstStrony(pdf, s);
             for (const QString &w : wymagane)
                 QVERIFY2(t.contains(w),
                          qPrintable(QStringLiteral("page %1 lacks %2").arg(s).arg(w)));
         }
-        const auto &komunikaty = f.env.host().messages;
+        // Told of the paper before the job where the queue does not offer its default, and
+        // only there.
+        QStringList oPapierze;
+        for (const core::MessageRequest &m : f.env.host().messages)
+            if (printingtest::oPapierzeZastepczym(m))
+                oPapierze << m.text;
+        QCOMPARE(oPapierze.size(), kolejka == kBezDomyslnego ? 1 : 0);
+        if (!oPapierze.isEmpty())
+            QVERIFY2(oPapierze.first().contains(kolejka) &&
+                         oPapierze.first().contains(QStringLiteral(" Letter (")),
+                     qPrintable(oPapierze.first()));
+        const auto komunikaty = printingtest::bezPapieruZastepczego(f.env.host().messages);
         if (paczki || bagaz) {
             // Every label whole or named, by its place on the sheet, in the one warning before
             // the job.
             std::function<QRectF(int)> komorka;
             if (paczki) {
                 // The sheet's cells, found from where the first two labels' texts begin (100
-                // twips inside their cells) and from the sheet's scale, which the upper and the
-                // lower labels' first lines show.
+                // twips inside their cells) and from the sheet's scale, which the first label's
+                // first and last lines show (the direction word stands 4500 twips under the
+                // sender's name).
                 const auto s1 = ciagi(pdf, 1, 4);
                 const auto gdzie = [&](const QString &tekst) {
                     for (const auto &w : s1)
@@ -518,10 +560,10 @@ private Q_SLOTS:
                     return QPointF(-1, -1);
                 };
                 const QPointF n1 = gdzie(naklejki.tab.at(0).at(1));
-                const QPointF n3 = gdzie(naklejki.tab.at(0).at(6));
+                const QPointF n3 = gdzie(naklejki.tab.at(0).at(0));
                 QVERIFY(n1.x() >= 0 && n3.y() > n1.y());
-                const double skala = (n3.y() - n1.y()) / pt(3300);
-                QVERIFY(skala > 0.5 && skala <= 1.0001);
+                const double skala = (n3.y() - n1.y()) / pt(4500);
+                QVERIFY(skala > 0.2 && skala <= 1.0001);
                 const QSizeF rozmiar(pt(7250) * skala, pt(5000) * skala);
                 const QPointF rog = n1 - QPointF(pt(100), pt(100)) * skala;
                 komorka = [=](int j) {
@@ -546,10 +588,9 @@ private Q_SLOTS:
                 // Each luggage label carries its destination and its direction word, or is
                 // named as left out whole and leaves its cell empty.
                 const QStringList pominiete = nazwaneMiejsca(komunikaty, true);
-                const auto s1 = ciagi(pdf, 1, 4);
                 for (int j = 0; j < naklejki.tab.size(); ++j) {
                     const QString miejsce = QStringLiteral("%1/%2").arg(j / 3 + 1).arg(j % 3 + 1);
-                    const QStringList w = wKomorce(s1, komorka(j));
+                    const QStringList w = wKomorce(ciagi(pdf, 1, 4, komorka(j)), komorka(j));
                     if (pominiete.contains(miejsce)) {
                         QVERIFY2(w.isEmpty(), qPrintable(miejsce + QLatin1Char(' ') + w.join('|')));
                         continue;
@@ -558,17 +599,62 @@ private Q_SLOTS:
                     const QStringList &e = naklejki.tab.at(j);
                     QVERIFY2(razem.contains(e.at(9)), qPrintable(miejsce + QLatin1Char(' ') + razem));
                     for (int c = 6; c <= 8; ++c)
-                        QVERIFY2(jest(razem, e.at(c)),
+                        QVERIFY2(jest(w, e.at(c)),
                                  qPrintable(miejsce + QStringLiteral(" lacks ") + e.at(c) +
                                             QStringLiteral(": ") + razem));
                 }
                 // Letter reaches every row's destination; A5 reaches none of the third column
-                // and none of the rows 6 and 7.
+                // and none of the rows 6 and 7. (The destination's lines are looked at below.)
                 if (kolejka == QLatin1String("Letter"))
                     QVERIFY2(pominiete.isEmpty(), qPrintable(pominiete.join(", ")));
                 if (kolejka == QLatin1String("A5"))
                     QCOMPARE(pominiete, QStringList({"1/3", "2/3", "3/3", "4/3", "5/3", "6/1",
                                                      "6/2", "6/3", "7/1", "7/2", "7/3"}));
+            }
+            // No text of a label smaller on paper than the lists' readable size, or the one
+            // warning before the job says the paper is too small, naming the labels, the queue
+            // and its paper.
+            const QString mowa =
+                printingtest::opisMalegoPapieru(pdf, komunikaty, kolejka,
+                                                paczki ? QStringLiteral("naklejki na paczki")
+                                                       : QStringLiteral("naklejki na bagaże"),
+                                                false);
+            QVERIFY2(mowa.isEmpty(), qPrintable(mowa));
+            // A label's text is made smaller only so far as it stays readable: luggage labels,
+            // printed at their size, never stand smaller than that, nor do parcel labels on a
+            // paper that takes their sheet at a readable size (all but the label roll).
+            if (kolejka != kRolka) {
+                const QList<cupstest::Slowo> slowa = cupstest::slowa(pdf);
+                const auto m =
+                    std::min_element(slowa.cbegin(), slowa.cend(),
+                                     [](const cupstest::Slowo &a, const cupstest::Slowo &b) {
+                                         return a.yMax - a.yMin < b.yMax - b.yMin;
+                                     });
+                QVERIFY(m != slowa.cend());
+                // A word's box runs from the font's ascent to its descent: 1.117 times its size.
+                const double rozmiar = (m->yMax - m->yMin) / 1.117;
+                QVERIFY2(rozmiar >= printing::kCzytelnyRozmiar - 0.1,
+                         qPrintable(opisSlowa(*m) + QStringLiteral(": %1 pt").arg(rozmiar)));
+            }
+            // A bag's destination and a parcel's recipient keep their town and street whole,
+            // the house number at its end, wrapped where they are long, on every label whose
+            // cell the printer reaches whole; elsewhere whole, or the label is named in the
+            // warning.
+            const QStringList pominiete = nazwaneMiejsca(komunikaty, true);
+            for (int j = 0; j < naklejki.tab.size(); ++j) {
+                const QString miejsce = QStringLiteral("%1/%2")
+                                            .arg(j / (paczki ? 2 : 3) + 1)
+                                            .arg(j % (paczki ? 2 : 3) + 1);
+                if (pominiete.contains(miejsce))
+                    continue;
+                const QStringList w = wKomorce(ciagi(pdf, 1, 4, komorka(j)), komorka(j));
+                for (const int c : paczki ? QList<int>{9, 10} : QList<int>{7, 8}) {
+                    const QString &tekst = naklejki.tab.at(j).at(c);
+                    QVERIFY2(caly(w, tekst) ||
+                                 (!obszar.contains(komorka(j)) && niepelne.contains(miejsce)),
+                             qPrintable(miejsce + QStringLiteral(" lacks ") + tekst +
+                                        QStringLiteral(": ") + w.join(QLatin1Char('|'))));
+                }
             }
             QVERIFY(komunikaty.size() <= 1);
             if (!niepelne.isEmpty())

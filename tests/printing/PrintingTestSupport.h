@@ -347,13 +347,34 @@ inline QString wPdf(printing::ListaPrzewozowa &lista, const QList<int> &strony, 
     return wPdf([&](int s, core::CelPaintera &cel) { lista.rysuj(s, cel); }, strony, plik);
 }
 
+// Whether a message is the notice before a job that its queue's default paper is not among its
+// papers, and which of them the job is laid out on.
+inline bool oPapierzeZastepczym(const core::MessageRequest &m)
+{
+    return m.text.contains(QStringLiteral("nie ma wśród swoich papierów papieru, który podaje"));
+}
+
+// The messages but such notices.
+inline QList<core::MessageRequest> bezPapieruZastepczego(const QList<core::MessageRequest> &k)
+{
+    QList<core::MessageRequest> out;
+    for (const core::MessageRequest &m : k)
+        if (!oPapierzeZastepczym(m))
+            out << m;
+    return out;
+}
+
 // Whether a list printed on the queue `kolejka` was told of as its words on the paper call for:
 // no word smaller than the readable size and nothing said before the job, or some word smaller
 // and one message naming the list (`dokument`, as the message calls it), the queue and its
-// paper. Empty when so, else what was found. A word's box runs from the font's ascent to its
+// paper. Empty when so, else what was found; a notice of the paper taken in place of the queue's
+// default is not counted. A word's box runs from the font's ascent to its
 // descent: 1.117 times its size.
+// With `wszystkie` false, only the messages that say the paper is too small count: the warning
+// before a label job tells of incomplete labels too.
 inline QString opisMalegoPapieru(const QString &pdf, const QList<core::MessageRequest> &komunikaty,
-                                 const QString &kolejka, const QString &dokument)
+                                 const QString &kolejka, const QString &dokument,
+                                 bool wszystkie = true)
 {
     const auto slowa = cupstest::slowa(pdf);
     const cupstest::Slowo *najmniejsze = nullptr;
@@ -365,8 +386,9 @@ inline QString opisMalegoPapieru(const QString &pdf, const QList<core::MessageRe
     const double rozmiar = (najmniejsze->yMax - najmniejsze->yMin) / 1.117;
     const bool czytelne = rozmiar >= printing::kCzytelnyRozmiar - 0.1;
     QStringList powiedziano;
-    for (const core::MessageRequest &m : komunikaty)
-        powiedziano << m.text;
+    for (const core::MessageRequest &m : bezPapieruZastepczego(komunikaty))
+        if (wszystkie || m.text.contains(QStringLiteral(" jest za mały na ")))
+            powiedziano << m.text;
     const bool dobrze =
         czytelne ? powiedziano.isEmpty()
                  : powiedziano.size() == 1 && powiedziano.first().contains(kolejka) &&

@@ -71,8 +71,8 @@ private Q_SLOTS:
         QCOMPARE(d.windowTitle(), QStringLiteral("Wybór drukarki"));
         // Sorted as Polish text without regard to letter case: the default entry among them.
         QCOMPARE(wpisy(d), (QStringList{"A5", "Alfa", "biuro", "Domyślna drukarka systemowa",
-                                        "Etykieta", "Letter", "Marginesy", "Omega", "Poziome",
-                                        "Szerokie", "Waskie"}));
+                                        "Etykieta", "Letter", "LetterA5", "Marginesy", "Omega",
+                                        "Poziome", "Rolka62", "Szerokie", "Waskie"}));
         QCOMPARE(zaznaczony(d), zaznaczona);
     }
 

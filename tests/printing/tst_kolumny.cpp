@@ -10,10 +10,14 @@
 #include "printing/DrukujLista.h"
 #include "printing/Kolumny.h"
 #include "printing/ListaDnia.h"
+#include "printing/ListaPrzewozowa.h"
+#include "printing/PlanStron.h"
 
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -39,6 +43,90 @@ QSet<QString> slowaPdf(const QString &pdf)
     QSet<QString> out;
     for (const auto &w : cupstest::slowa(pdf))
         out.insert(w.tekst);
+    return out;
+}
+
+// A day of the first vehicle of `ile` person bookings on stage 1, in that order, each of its
+// own client "Wiersz<n>" (n from 1) and with long texts (within what the windows take), so that
+// the rows grow and a page of ten takes more than one sheet of a small paper.
+void dlugaLista(printingtest::Fixture &f, int ile)
+{
+    const QString ulica = QStringLiteral("Aleja Marszałka Józefa Piłsudskiego Kurfürstendamm");
+    const QString miasto = QStringLiteral("Frankfurt am Main-Niederrad Garmisch-Partenkirchen");
+    for (int n = 1; n <= ile; ++n) {
+        const int kl =
+            f.klient(QStringLiteral("Katarzyna-Małgorzata Aleksandra Józefina"),
+                     QStringLiteral("Wiersz%1").arg(n), QStringLiteral("+48 600 100 200"),
+                     QStringLiteral("+49 170 555 121"));
+        f.zgloszenie(
+            {{"IDP", kl},
+             {"Lp1", n},
+             {"Lp", n},
+             {"Ilosc", 12},
+             {"IloscDB", 11},
+             {"IloscZ", 2},
+             {"Potwierdz", 1},
+             {"Godzina", "06:30"},
+             {"Kod1", "00-950 WAW"},
+             {"Miejscowosc1", miasto},
+             {"NrM1", "Dzielnica7"},
+             {"Ulica1", ulica},
+             {"Dom1", "106/6 m. 1"},
+             {"1Telefon1", "+49 170 555 1217 12"},
+             {"1Telefon2", "+48 221 234 567 890"},
+             {"Kod2", "10115 BER1"},
+             {"Miejscowosc2", miasto},
+             {"NrM2", "Bezirk 123"},
+             {"Ulica2", ulica},
+             {"Dom2", "18a/220 II"},
+             {"2Telefon1", "+4930123456789012345"},
+             {"2Telefon2", "+49 30 1234 5678 90"},
+             {"Uwagi", QStringLiteral("Dwie duże walizki, klatka z kotem, wózek dziecięcy, "
+                                      "rower, narty, deska i dwa plecaki oraz torba")}});
+    }
+}
+
+// Prints the day list of every booking of the database on the queue, as the preview lays it
+// out when it opens and prints every page; *podzial: its sheets. Empty, or what went wrong.
+QString drukujListeDnia(const QString &kolejka, printing::PodzialStron *podzial = nullptr)
+{
+    QVector<int> id;
+    QSqlQuery q(core::ConBaza());
+    if (!q.exec(QStringLiteral("SELECT ID FROM TS_Zgloszenia ORDER BY ID")))
+        return QStringLiteral("bookings not read");
+    while (q.next())
+        id << q.value(0).toInt();
+    printing::ListaDnia lista(id, QStringLiteral("Wyjzdy w dniu: 2026-03-02"));
+    lista.podziel(kolejka);
+    lista.przedDrukiem(kolejka, 1, lista.IloscStron());
+    if (podzial)
+        *podzial = lista.podzial();
+    printing::DokumentDrukarki d(kolejka, lista.tytul());
+    QString blad;
+    for (int s = 1; s <= lista.IloscStron(); ++s)
+        if (!lista.PDT(s, d, false, &blad))
+            return blad;
+    return QString();
+}
+
+// The row numbers ("7.") and the clients' names ("Wiersz7") of a printed list, sheet after
+// sheet, each sheet read top to bottom.
+QStringList numeryIWiersze(const QString &pdf)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d+\\.|Wiersz\\d+)$"));
+    QStringList out;
+    for (int s = 1; s <= cupstest::liczbaStron(pdf); ++s) {
+        QList<cupstest::Slowo> w;
+        for (const auto &x : cupstest::slowa(pdf))
+            if (x.strona == s && re.match(x.tekst).hasMatch())
+                w << x;
+        std::stable_sort(
+            w.begin(), w.end(), [](const cupstest::Slowo &a, const cupstest::Slowo &b) {
+                return std::abs(a.yMin - b.yMin) > 0.5 ? a.yMin < b.yMin : a.xMin < b.xMin;
+            });
+        for (const auto &x : w)
+            out << x.tekst;
+    }
     return out;
 }
 
@@ -166,6 +254,118 @@ private Q_SLOTS:
         QVERIFY(p.rysuje);
     }
 
+    // The sheets of a list laid out on a printer's paper: each sheet of a page starts from the
+    // row after the last one the sheet before it held, however many sheets the page takes, and
+    // the next page starts from its first row.
+    void podzialArkuszy_data()
+    {
+        QTest::addColumn<QList<int>>("wiersze"); // the rows of each page of the plan
+        QTest::addColumn<int>("naArkuszu");      // rows a sheet holds
+        QTest::newRow("a page over four sheets") << QList<int>{10} << 3;
+        QTest::newRow("pages over three sheets each") << QList<int>{10, 10, 9} << 4;
+        QTest::newRow("a page on one sheet, then one over five") << QList<int>{2, 10, 1} << 2;
+        QTest::newRow("one row a sheet") << QList<int>{4, 3} << 1;
+    }
+    void podzialArkuszy()
+    {
+        QFETCH(QList<int>, wiersze);
+        QFETCH(int, naArkuszu);
+        if (!cupstest::dostepny())
+            QSKIP("no test print scheduler (scripts/test starts one)");
+        QList<QPoint> ulozone; // (page, first row) of every sheet laid out
+        const printing::PodzialStron podzial =
+            printing::podzialNaDrukarce(cupstest::kMarginesy, int(wiersze.size()),
+                                        [&](core::CelPaintera &, const printing::Arkusz &a) {
+                                            ulozone << QPoint(a.strona, a.od);
+                                            printing::UlozenieArkusza u;
+                                            // A division that never reaches a page's end is
+                                            // stopped, so that it fails.
+                                            if (ulozone.size() > 100)
+                                                return u;
+                                            const int reszta = wiersze.at(a.strona - 1) - a.od;
+                                            u.ile = std::min(naArkuszu, reszta);
+                                            u.koniec = u.ile >= reszta;
+                                            return u;
+                                        });
+        QList<QPoint> oczekiwane;
+        QStringList arkusze, wzor;
+        for (int strona = 1; strona <= wiersze.size(); ++strona)
+            for (int od = 0; od < wiersze.at(strona - 1); od += naArkuszu) {
+                oczekiwane << QPoint(strona, od);
+                const bool ostatni = od + naArkuszu >= wiersze.at(strona - 1);
+                wzor
+                    << QStringLiteral("%1:%2+%3").arg(strona).arg(od).arg(ostatni ? -1 : naArkuszu);
+            }
+        QCOMPARE(ulozone, oczekiwane);
+        for (int nr = 1; nr <= podzial.ilosc(); ++nr) {
+            const printing::Arkusz a = podzial.arkusz(nr);
+            arkusze << QStringLiteral("%1:%2+%3").arg(a.strona).arg(a.od).arg(a.ile);
+        }
+        QCOMPARE(arkusze, wzor);
+        QVERIFY(!podzial.nieczytelne);
+    }
+
+    // A long list on a small paper, over three pages of rows that each take more than a sheet:
+    // every sheet goes on from the row after the last of the sheet before it, and each page from
+    // its first row, so that across every sheet each row is printed once, in order, with its own
+    // number. (A page over three sheets and more takes rows longer than the windows let a
+    // booking have; podzialArkuszy lays such pages out.)
+    void arkuszeDlugiejListy_data()
+    {
+        QTest::addColumn<QString>("kolejka");
+        QTest::addColumn<QString>("dokument");
+        for (const char *k : {"A5", "Etykieta"})
+            for (const char *d : {"passenger list", "day list"})
+                QTest::newRow(
+                    qPrintable(QLatin1String(k) + QStringLiteral(": ") + QLatin1String(d)))
+                    << QString::fromLatin1(k) << QString::fromLatin1(d);
+    }
+    void arkuszeDlugiejListy()
+    {
+        QFETCH(QString, kolejka);
+        QFETCH(QString, dokument);
+        if (!cupstest::dostepny())
+            QSKIP("no test print scheduler (scripts/test starts one)");
+        printingtest::Fixture f;
+        mainwindow::mainState().DrukarkaDomyslna1 = kolejka;
+        constexpr int kWierszy = 25;
+        dlugaLista(f, kWierszy);
+        const int przed = cupstest::ostatnieZadanie();
+        printing::PodzialStron podzial;
+        if (dokument == QLatin1String("passenger list")) {
+            mainwindow::mainState().TabAuta[0].drukuj = {1, 0, 0, 0};
+            printing::ListaPrzewozowa lista(
+                printingtest::Fixture::parametry(),
+                printing::ObliczPlanStron(printingtest::Fixture::parametry(), false));
+            lista.podziel(kolejka);
+            podzial = lista.podzial();
+            QVERIFY(printing::DrukujLista(printingtest::Fixture::parametry()));
+        } else {
+            const QString blad = drukujListeDnia(kolejka, &podzial);
+            QVERIFY2(blad.isEmpty(), qPrintable(blad));
+        }
+        const auto zadania = cupstest::zadaniaPo(przed);
+        QCOMPARE(zadania.size(), 1);
+        const QString pdf = zadania.first().plik;
+        printingtest::zachowajStrone(pdf,
+                                     QStringLiteral("arkusze-%1-%2.pdf").arg(kolejka, dokument));
+        QCOMPARE(cupstest::liczbaStron(pdf), podzial.ilosc());
+        QStringList oczekiwane;
+        for (int n = 1; n <= kWierszy; ++n)
+            oczekiwane << QStringLiteral("%1.").arg(n) << QStringLiteral("Wiersz%1").arg(n);
+        QCOMPARE(numeryIWiersze(pdf), oczekiwane);
+        // The list's pages each take more than one sheet: a sheet goes on inside a page, and
+        // pages begin after such sheets.
+        QMap<int, int> arkuszeStrony;
+        for (int nr = 1; nr <= podzial.ilosc(); ++nr)
+            ++arkuszeStrony[podzial.arkusz(nr).strona];
+        QCOMPARE(arkuszeStrony.size(), 3);
+        QVERIFY2(arkuszeStrony.value(1) >= 2 && arkuszeStrony.value(2) >= 2,
+                 qPrintable(QStringLiteral("%1 and %2 sheets")
+                                .arg(arkuszeStrony.value(1))
+                                .arg(arkuszeStrony.value(2))));
+    }
+
     void naKolejkach_data()
     {
         QTest::addColumn<QString>("kolejka");
@@ -198,19 +398,8 @@ private Q_SLOTS:
             p.stronyZ = true;
             QVERIFY(printing::DrukujLista(p));
         } else {
-            QVector<int> id;
-            QSqlQuery q(core::ConBaza());
-            QVERIFY(q.exec(QStringLiteral("SELECT ID FROM TS_Zgloszenia ORDER BY ID")));
-            while (q.next())
-                id << q.value(0).toInt();
-            // As the preview lays it out when it opens and prints every page.
-            printing::ListaDnia lista(id, QStringLiteral("Wyjzdy w dniu: 2026-03-02"));
-            lista.podziel(kolejka);
-            lista.przedDrukiem(kolejka, 1, lista.IloscStron());
-            printing::DokumentDrukarki d(kolejka, lista.tytul());
-            QString blad;
-            for (int s = 1; s <= lista.IloscStron(); ++s)
-                QVERIFY2(lista.PDT(s, d, false, &blad), qPrintable(blad));
+            const QString blad = drukujListeDnia(kolejka);
+            QVERIFY2(blad.isEmpty(), qPrintable(blad));
         }
         const auto zadania = cupstest::zadaniaPo(przed);
         QCOMPARE(zadania.size(), 1);

@@ -222,15 +222,20 @@ bool lockCounter(QSqlDatabase db, const QString &counter, const QString &key, QS
             "'sp_getapplock %d', 16, 1, @r)");
         break;
     }
+    // A null text would be bound as SQL NULL, and PostgreSQL's hashtext(NULL) is NULL: the lock
+    // function then returns without taking anything. No key locks as the empty key does.
+    const auto tekst = [](const QString &s) { return s.isNull() ? QStringLiteral("") : s; };
+    const QString licznik = tekst(counter);
+    const QString klucz = tekst(key);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     bool ok = q.prepare(sql);
     if (ok) {
         if (dialectOf(db) == Dialect::PostgreSQL) {
-            q.addBindValue(counter);
-            q.addBindValue(key);
+            q.addBindValue(licznik);
+            q.addBindValue(klucz);
         } else {
-            q.addBindValue(QStringLiteral("Kolvera.") + counter + QLatin1Char('.') + key);
+            q.addBindValue(QStringLiteral("Kolvera.") + licznik + QLatin1Char('.') + klucz);
         }
         ok = q.exec();
     }

@@ -44,9 +44,9 @@ std::optional<int> nextNumber(QSqlDatabase db, const QString &column, const QStr
                               QSqlError *error = nullptr);
 // Makes the desks that share a server database hand out one counter of one key (a date) in
 // turn: held until the caller's transaction ends, so that the MAX+1 read after it sees every
-// number another desk committed. The counter and key are the program's own text. SQLite
-// already lets one writer at a time in. False, with the engine's error in *error, when it
-// cannot be taken.
+// number another desk committed. The counter and key are the program's own text; a null one
+// locks as the empty one. SQLite already lets one writer at a time in. False, with the
+// engine's error in *error, when it cannot be taken.
 bool lockCounter(QSqlDatabase db, const QString &counter, const QString &key,
                  QSqlError *error = nullptr);
 // Holds the rows of `table` whose `column` is one of `values` for the caller's transaction: a

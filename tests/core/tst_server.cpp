@@ -227,6 +227,68 @@ private Q_SLOTS:
         QCOMPARE(state().WynikOK, -1);
     }
 
+    void counterLockKeepsDesksApart_data()
+    {
+        QTest::addColumn<QString>("licznikA");
+        QTest::addColumn<QString>("kluczA");
+        QTest::addColumn<QString>("licznikB");
+        QTest::addColumn<QString>("kluczB");
+        QTest::addColumn<bool>("wspolna");
+        const QString lpz = QStringLiteral("LpZ");
+        const QString dzien = QStringLiteral("2027-03-05");
+        QTest::newRow("same counter and date") << lpz << dzien << lpz << dzien << true;
+        QTest::newRow("another date")
+            << lpz << dzien << lpz << QStringLiteral("2027-03-06") << false;
+        QTest::newRow("another counter")
+            << lpz << dzien << QStringLiteral("NrLP") << dzien << false;
+        // A booking saved without a date locks with no key at all.
+        QTest::newRow("no key on both") << lpz << QString() << lpz << QString() << true;
+        QTest::newRow("no key and an empty key")
+            << lpz << QString() << lpz << QStringLiteral("") << true;
+        QTest::newRow("no counter on both") << QString() << dzien << QString() << dzien << true;
+    }
+
+    void counterLockKeepsDesksApart()
+    {
+        QFETCH(QString, licznikA);
+        QFETCH(QString, kluczA);
+        QFETCH(QString, licznikB);
+        QFETCH(QString, kluczB);
+        QFETCH(bool, wspolna);
+        const QString polaczenie = serverConnectionText();
+        const QString nazwaA = QStringLiteral("kolvera_stanowisko_a");
+        const QString nazwaB = QStringLiteral("kolvera_stanowisko_b");
+        const auto zamknij = qScopeGuard([&] {
+            closeConnection(nazwaA);
+            closeConnection(nazwaB);
+        });
+        QString blad;
+        QVERIFY2(openOdbc(nazwaA, polaczenie, &blad), qPrintable(blad));
+        QVERIFY2(openOdbc(nazwaB, polaczenie, &blad), qPrintable(blad));
+        QSqlDatabase a = QSqlDatabase::database(nazwaA, false);
+        QSqlDatabase b = QSqlDatabase::database(nazwaB, false);
+        QVERIFY(a.transaction());
+        QSqlError e;
+        QVERIFY2(lockCounter(a, licznikA, kluczA, &e), qPrintable(e.text()));
+        QVERIFY(b.transaction());
+        {
+            // The second desk gives up after a moment instead of waiting for the first to end.
+            QSqlQuery q(b);
+            QVERIFY2(q.exec(QStringLiteral("SET LOCAL lock_timeout = '300ms'")),
+                     qPrintable(q.lastError().text()));
+        }
+        e = QSqlError();
+        const bool wzieta = lockCounter(b, licznikB, kluczB, &e);
+        b.rollback();
+        a.rollback();
+        if (wspolna) {
+            QVERIFY2(!wzieta, "the second desk took the lock the first one holds");
+            QVERIFY2(e.text().contains(QLatin1String("lock timeout")), qPrintable(e.text()));
+        } else {
+            QVERIFY2(wzieta, qPrintable(e.text()));
+        }
+    }
+
     void wrongPasswordFailsToOpen()
     {
         state().HasloSQL = QStringLiteral("not;the}password");

@@ -48,9 +48,10 @@ private:
             return f;
         }
         case Uklad::NikomuDoZapisu:
-            // Not even root makes a file here.
-            *dane = QStringLiteral("/proc");
-            return QStringLiteral("/proc");
+            // Not even root makes a file here. The process's own folder, not /proc itself,
+            // whose entries come and go with the other processes of a parallel test run.
+            *dane = QStringLiteral("/proc/self");
+            return QStringLiteral("/proc/self");
         case Uklad::Zainstalowany: {
             // Writable, as a prefix in the user's home is: still an installation.
             const QString prefix = env->path("prefix");

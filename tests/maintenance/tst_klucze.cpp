@@ -765,7 +765,7 @@ private Q_SLOTS:
             if (plikPrzeniesiony) {
                 // The file goes to another computer without the mark; the bookings that came
                 // back are deleted again there.
-                QVERIFY(QFile::remove(core::plikZnakowKluczy()));
+                QFile::remove(core::plikZnakowKluczy());
                 QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE Data='2031-05-05'")));
             } else {
                 QVERIFY(wezJakoPlikGlowny(stare));

@@ -412,18 +412,20 @@ void podniesZnakPoZatwierdzeniu(QSqlDatabase db, const QString &table, const QSt
                                 qint64 numer)
 {
     const QString name = nazwaTabeli(table);
-    if (name.isEmpty() || !jestSqlite(db))
+    if (name.isEmpty())
         return;
     // The file's counter with it: a mark that was lost, or lags behind a file brought from
     // another computer, comes back at the first write to all the file knows, not only to the
-    // keys this write brought.
-    numer = std::max(numer, licznikTabeli(db, name).value_or(0));
+    // keys this write brought. A server's identity is never lowered: nothing to add.
+    const bool plik = jestSqlite(db);
+    if (plik)
+        numer = std::max(numer, licznikTabeli(db, name).value_or(0));
     if (numer <= 0)
         return;
     // Looked at now, before the rows of this write count: a file that held keys of the letter
     // while the mark knew none of them came from elsewhere, or the mark was lost.
-    const bool brakZnaku = !state().BrakZnakuKluczyZgloszony && znakKluczy(name, litera) == 0
-                           && maKluczeLitery(db, name, litera);
+    const bool brakZnaku = plik && !state().BrakZnakuKluczyZgloszony
+                           && znakKluczy(name, litera) == 0 && maKluczeLitery(db, name, litera);
     poZatwierdzeniu(db, [name, litera, numer, brakZnaku] {
         // A mark that cannot be written is said so; that it was missing, only where it is
         // there now.
@@ -554,9 +556,13 @@ QStringList kluczeZamiastObcych(QSqlDatabase db, const QString &table, const QSt
             *blad = QStringLiteral("Tabela %1 nie ma kluczy IDUni.").arg(table);
             return klucze;
         }
-        for (const qint64 n : numeryZTozsamosci(db, name, int(ids.size()), blad))
+        const QList<qint64> numery = numeryZTozsamosci(db, name, int(ids.size()), blad);
+        if (numery.size() != ids.size())
+            return klucze;
+        for (const qint64 n : numery)
             klucze << QString::number(n) + litera;
-        return klucze.size() == ids.size() ? klucze : QStringList();
+        podniesZnakPoZatwierdzeniu(db, name, litera, *std::max_element(numery.cbegin(), numery.cend()));
+        return klucze;
     }
     qint64 n = nadajNumeryKluczy(db, table, litera, int(ids.size()), blad);
     if (n < 0)
@@ -582,6 +588,9 @@ int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList colum
             *blad = bladZapytania(q);
             return 0;
         }
+        // A server database rebuilt from an older archive of this installation raises its
+        // identity above the mark.
+        podniesZnakPoZatwierdzeniu(db, table, litera, id);
         return id;
     }
     const qint64 n = nadajNumeryKluczy(db, table, litera, 1, blad);
@@ -613,14 +622,13 @@ bool podniesLicznikiKluczy(QSqlDatabase zrodlo, QSqlDatabase db, QString *blad)
         }
         if (!jestSqlite(db)) {
             // A server's new rows take their keys from their IDs: its identity goes above
-            // the keys that came in, and above the mark of a file this installation worked
-            // on before it moved to the server.
+            // the keys that came in, and above the mark (of the keys this installation gave
+            // on the server or on a file before it moved to the server).
             if (!podniesTozsamosc(db, t, std::max(n, znakKluczy(t, litera)), blad))
                 return false;
-            continue;
-        }
-        if (n > 0 && !podniesLicznik(db, t, n, blad))
+        } else if (n > 0 && !podniesLicznik(db, t, n, blad)) {
             return false;
+        }
         podniesZnakPoZatwierdzeniu(db, t, litera, n);
     }
     return true;

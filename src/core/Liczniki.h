@@ -40,10 +40,12 @@ qint64 znakKluczy(const QString &table, const QString &litera);
 // Raises the mark to `numer` where it is lower; a mark that cannot be written stays as it was
 // (the file's counter still holds the number), and the operator is told once a run; false then.
 bool podniesZnakKluczy(const QString &table, const QString &litera, qint64 numer);
-// The mark raised to `numer` once the write of the Transaction open on `db` has committed, never
-// for a write that rolls back: every raise of a write goes through here. Where the mark knows
-// no key of the letter while the SQLite file on `db` holds some (the mark lost, or the file
-// brought from another computer), the operator is told once a run, after the commit.
+// The mark raised to `numer` (on an SQLite file: and to the file's counter) once the write of
+// the Transaction open on `db` has committed, never for a write that rolls back: every raise of
+// a write goes through here. Where the mark knows no key of the letter while the SQLite file on
+// `db` holds some (the mark lost, or the file brought from another computer), the operator is
+// told once a run, after the commit. A server's keys raise it too, so that a server database
+// rebuilt from an older archive raises its identity above them.
 void podniesZnakPoZatwierdzeniu(QSqlDatabase db, const QString &table, const QString &litera,
                                 qint64 numer);
 
@@ -88,7 +90,8 @@ QStringList kluczeZamiastObcych(QSqlDatabase db, const QString &table, const QSt
 
 // Adds a row of `table` (clients, bookings) with `columns` and `values` and its key IDUni: on an
 // SQLite file under the number nadajNumeryKluczy gives, as its ID and in its key; on a server
-// under the ID its identity gives, followed by the letter. The new ID, or 0 with *blad.
+// under the ID its identity gives, followed by the letter (the mark raised to it after the
+// commit). The new ID, or 0 with *blad.
 int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList columns,
                         QVariantList values, const QString &litera, QString *blad);
 

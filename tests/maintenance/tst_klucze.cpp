@@ -700,6 +700,35 @@ private Q_SLOTS:
         QVERIFY2(!nowe.intersects(dane), qPrintable(QStringList((nowe & dane).values()).join(' ')));
     }
 
+    // A server database rebuilt from an older archive of its own, on the same computer: the
+    // keys given since (sent in packages, perhaps) are above its identity's numbers, and the
+    // mark beside the program, which they raised, raises the identity above them.
+    void serwerOdbudowanyZeStarszegoArchiwum()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString folder = env().path(QStringLiteral("S"));
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), folder));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
+        const int klient = zapiszKlienta(QStringLiteral("Kowal"));
+        QVERIFY(klient > 0);
+        QCOMPARE(noweZgloszenia(3, QStringLiteral("2031-05-05"), klient).size(), 3);
+        const QString archiwum = env().path(QStringLiteral("starsze.db"));
+        QVERIFY(build(archiwum, BuildMode::Archive));
+        QCOMPARE(noweZgloszenia(3, QStringLiteral("2031-05-06"), klient).size(), 3);
+        const QSet<QString> dane = kluczeBazy();
+
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), folder));
+        const WynikOdzyskania w = odzyskaj(archiwum);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(kluczeBazy().size(), 3);
+        const QVector<int> nowy = noweZgloszenia(1, QStringLiteral("2031-06-01"),
+                                                 value(QStringLiteral("SELECT MIN(ID) FROM TS_Klienci")).toInt());
+        QCOMPARE(nowy.size(), 1);
+        const QString klucz = kluczZgloszenia(nowy.first());
+        QVERIFY2(!dane.contains(klucz), qPrintable(klucz + QStringLiteral(" given before")));
+    }
+
     // Rows that keep their keys come in (a restore, a merge) with the mark beside the program
     // gone: the file's counter and the mark are raised to them. The counter is what a file
     // moved to another computer (the mark left behind) keeps; the mark is what an older file
@@ -937,13 +966,16 @@ private Q_SLOTS:
                  numer);
     }
 
-    // Two installations, A and B, live side by side and exchange packages, in many orders of
-    // the same operations: new clients and bookings, edits of their own rows and of the other
-    // office's, deletions, securing, re-index, archives made, an older archive taken as the
-    // main file, a newer one restored, packages of one date and full packages merged both ways.
-    // After every step: no key held twice in either file, no key given twice (the ledger of
-    // every key holds the one row it was given to, known by its tag), and no row of the other
-    // office changed but by a package that carried it as it stands.
+    // Installations A and B on their files and C on a server live side by side and exchange
+    // packages, in many orders of the same operations: new clients and bookings, edits of their
+    // own rows and of the other offices', deletions, securing, re-index, archives made, an older
+    // archive taken as the main file (a server database rebuilt from one), a newer one restored,
+    // the mark beside the program lost (a new computer), packages of one date and full packages
+    // merged every way. In every order A copies its file by hand early and puts the copy back
+    // late, the mark then the only record of the keys given since. After every step: no key
+    // held twice in any database, no key given twice (the ledger of every key holds the one row
+    // it was given to, known by its tag), and no row of another office in a file changed but by
+    // a package that carried it as it stands. Without a test server, A and B alone.
     void dwieInstalacje_data()
     {
         QTest::addColumn<quint32>("ziarno");
@@ -958,22 +990,54 @@ private Q_SLOTS:
             QString dir;
             QString litera;
             QStringList archiwa;
+            QString serwer; // the server database's name; empty for a file
         };
-        Instalacja inst[2] = {{env().path(QStringLiteral("iA")), QStringLiteral("A"), {}},
-                              {env().path(QStringLiteral("iB")), QStringLiteral("B"), {}}};
+        QList<Instalacja> inst{{env().path(QStringLiteral("iA")), QStringLiteral("A"), {}, {}},
+                               {env().path(QStringLiteral("iB")), QStringLiteral("B"), {}, {}}};
+        if (TestEnvironment::serverAvailable())
+            inst.append({env().path(QStringLiteral("iC")), QStringLiteral("C"), {},
+                         QStringLiteral("kolvera_klucze_c")});
+        const int instalacji = int(inst.size());
+        const QString kopiaReczna = env().path(QStringLiteral("iA/kopia_reczna.db"));
         const QStringList tabele{QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")};
         const QStringList daty{QStringLiteral("2031-07-01"), QStringLiteral("2031-07-02"),
                                QStringLiteral("2031-07-03")};
         // The ledger: every key ever given, and the tag of the row it was given to.
         QHash<QString, QString> ksiega[2];
-        Stan poprzedni[2][2];
+        Stan poprzedni[3][2];
         int tagi = 0;
         int plikow = 0;
+        // The installation i opened as its program starts; a server database made on the first
+        // start.
+        QSet<int> zalozone;
         const auto otworz = [&](int i) {
-            return openInstallation(inst[i].dir, inst[i].litera) && fx->wczytaj();
+            const Instalacja &in = inst.at(i);
+            if (in.serwer.isEmpty())
+                return openInstallation(in.dir, in.litera) && fx->wczytaj();
+            core::closeConnection(core::kConBaza);
+            QDir().mkpath(in.dir);
+            core::state().KatalogProgramu = in.dir;
+            core::state().KatalogDanych = in.dir;
+            if (!zalozone.contains(i)) {
+                zalozone.insert(i);
+                return env().openServerDatabase(in.serwer)
+                       && sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni=?"), {in.litera})
+                       && fx->wczytaj();
+            }
+            core::state().TypBazy = 2;
+            core::state().NazwaBazySQL = in.serwer;
+            core::OpenBaza(0);
+            if (core::state().WynikOK != -1)
+                return false;
+            core::UpgradeBaza();
+            core::UstawDomyslne();
+            return fx->wczytaj();
         };
         const auto litera = [&](const QString &klucz) {
-            return klucz.endsWith(QLatin1Char('A')) ? 0 : klucz.endsWith(QLatin1Char('B')) ? 1 : -1;
+            for (int i = 0; i < instalacji; ++i)
+                if (klucz.endsWith(inst.at(i).litera))
+                    return i;
+            return -1;
         };
         // The checks of the open installation i after a step; `paczka` the package merged
         // into it, `plikOdzyskany` whether the step took a file of its own past.
@@ -1007,7 +1071,9 @@ private Q_SLOTS:
                         return krok + QStringLiteral(": %1 given to %2 and to %3")
                                           .arg(it.key(), k.value(it.key()), it.value());
                     }
-                    if (l == i || plikOdzyskany)
+                    // A server's values read back in its own forms: its rows are held to their
+                    // keys only.
+                    if (l == i || plikOdzyskany || !inst.at(i).serwer.isEmpty())
                         continue;
                     const auto przed = poprzedni[i][t].tresc.constFind(it.key());
                     const bool zmieniony =
@@ -1021,18 +1087,26 @@ private Q_SLOTS:
             return QString();
         };
 
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < instalacji; ++i) {
             QVERIFY(otworz(i));
             for (int n = 0; n < 2; ++n)
                 QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
         }
         // The operations, each as often as it comes in a day of an office and its mishaps:
         // new rows most, then archives, files lost and packages.
-        const QList<int> operacje{0, 0, 1, 1, 1, 1, 2, 3, 4, 5, 6, 7, 7, 8, 8, 9, 10, 10, 11};
+        const QList<int> operacje{0, 0, 1, 1, 1, 1, 2, 3, 4, 5, 6, 7, 7, 8, 8, 9, 10, 10, 11, 12};
         for (int krok = 0; krok < 30; ++krok) {
-            const int i = int(los.bounded(2));
-            const int j = 1 - i;
-            const int co = operacje.at(int(los.bounded(quint32(operacje.size()))));
+            int i = int(los.bounded(quint32(instalacji)));
+            const int j = (i + 1 + int(los.bounded(quint32(instalacji - 1)))) % instalacji;
+            int co = operacje.at(int(los.bounded(quint32(operacje.size()))));
+            // What only a file has (securing, re-index) comes to a server as a new booking.
+            if (!inst.at(i).serwer.isEmpty() && (co == 5 || co == 6))
+                co = 1;
+            // A's copy by hand, and the copy put back.
+            if (krok == 4 || krok == 24) {
+                i = 0;
+                co = krok == 4 ? 13 : 14;
+            }
             QVERIFY(otworz(i));
             QString paczka;
             bool plikOdzyskany = false;
@@ -1047,7 +1121,7 @@ private Q_SLOTS:
                 return ids.isEmpty() ? 0 : ids.at(int(los.bounded(quint32(ids.size()))));
             };
             const QString wlasny = QStringLiteral("IDUni LIKE '%") + inst[i].litera + QLatin1Char('\'');
-            const QString obcy = QStringLiteral("IDUni LIKE '%") + inst[j].litera + QLatin1Char('\'');
+            const QString obcy = QStringLiteral("IDUni NOT LIKE '%") + inst[i].litera + QLatin1Char('\'');
             switch (co) {
             case 0:
                 QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
@@ -1133,12 +1207,21 @@ private Q_SLOTS:
                     // on with a new booking at once (checked after the step).
                     const QString a = inst[i].archiwa.at(
                         int(los.bounded(quint32(inst[i].archiwa.size()))));
-                    const QString cel = QDir(inst[i].dir).filePath(QStringLiteral("inny/Kolvera.db"));
-                    QVERIFY(QDir().mkpath(QFileInfo(cel).path()));
-                    QFile::remove(cel);
-                    QVERIFY(QFile::copy(a, cel));
-                    fx->host().fileAnswers.enqueue(cel);
-                    QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
+                    if (inst.at(i).serwer.isEmpty()) {
+                        const QString cel =
+                            QDir(inst[i].dir).filePath(QStringLiteral("inny/Kolvera.db"));
+                        QVERIFY(QDir().mkpath(QFileInfo(cel).path()));
+                        QFile::remove(cel);
+                        QVERIFY(QFile::copy(a, cel));
+                        fx->host().fileAnswers.enqueue(cel);
+                        QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
+                    } else {
+                        // The server database rebuilt from the archive.
+                        zalozone.remove(i);
+                        QVERIFY(otworz(i));
+                        const WynikOdzyskania w = odzyskaj(a);
+                        QVERIFY2(w.ok, qPrintable(w.blad));
+                    }
                     plikOdzyskany = true;
                     const int klient = losowy(QStringLiteral("TS_Klienci"), QStringLiteral("1=1"));
                     QCOMPARE(noweZgloszenia(1, daty.first(), klient).size(), klient > 0 ? 1 : 0);
@@ -1149,12 +1232,7 @@ private Q_SLOTS:
                 break;
             case 9:
                 if (!inst[i].archiwa.isEmpty()) {
-                    const WynikSprawdzenia s =
-                        otworzPlikZewnetrzny(kObcy, inst[i].archiwa.last(), wymaganiaArchiwum());
-                    QVERIFY2(s.ok, qPrintable(s.blad));
-                    const WynikOdzyskania w =
-                        odzyskajArchiwum(QSqlDatabase::database(kObcy, false), core::ConBaza());
-                    zamknijPlikZewnetrzny(kObcy);
+                    const WynikOdzyskania w = odzyskaj(inst[i].archiwa.last());
                     QVERIFY2(w.ok, qPrintable(w.blad));
                     plikOdzyskany = true;
                 }
@@ -1174,6 +1252,54 @@ private Q_SLOTS:
                 const QString bladB = sprawdz(j, opis, paczka, false);
                 QVERIFY2(bladB.isEmpty(), qPrintable(bladB));
                 continue;
+            }
+            case 12: {
+                // A new computer without the mark: the first save there says so, where a file
+                // holds keys already (every one does: the clients of the start).
+                QFile::remove(core::plikZnakowKluczy());
+                core::state().BrakZnakuKluczyZgloszony = false;
+                fx->host().messages.clear();
+                QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
+                if (inst.at(i).serwer.isEmpty())
+                    QVERIFY2(fx->host().messageTexts().join(' ').contains(
+                                 QStringLiteral("brak pliku Kolvera.klucze")),
+                             qPrintable(opis));
+                break;
+            }
+            case 13:
+            case 14: {
+                const QString plik = core::ConBaza().databaseName();
+                if (co == 14) {
+                    // A new client first, so that keys were given since the copy.
+                    QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
+                    QVERIFY(noweZgloszenia(1, daty.first(), losowy(QStringLiteral("TS_Klienci"),
+                                                                   QStringLiteral("1=1")))
+                                .size() == 1);
+                    QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET Uwagi=? WHERE ID=(SELECT "
+                                               "MAX(ID) FROM TS_Zgloszenia)"),
+                                {QStringLiteral("Z-%1").arg(++tagi)}));
+                    const QString blad = sprawdz(i, opis, QString(), false);
+                    QVERIFY2(blad.isEmpty(), qPrintable(blad));
+                }
+                core::closeConnection(core::kConBaza);
+                if (co == 13) {
+                    QFile::remove(kopiaReczna);
+                    QVERIFY(QFile::copy(plik, kopiaReczna));
+                } else {
+                    QVERIFY(QFile::remove(plik));
+                    QVERIFY(QFile::copy(kopiaReczna, plik));
+                    plikOdzyskany = true;
+                }
+                QVERIFY(otworz(i));
+                if (co == 14) {
+                    QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
+                    const int klient = losowy(QStringLiteral("TS_Klienci"), QStringLiteral("1=1"));
+                    QCOMPARE(noweZgloszenia(1, daty.first(), klient).size(), 1);
+                    QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET Uwagi=? WHERE ID=(SELECT "
+                                               "MAX(ID) FROM TS_Zgloszenia)"),
+                                {QStringLiteral("Z-%1").arg(++tagi)}));
+                }
+                break;
             }
             }
             const QString blad = sprawdz(i, opis, paczka, plikOdzyskany);

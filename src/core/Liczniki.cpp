@@ -228,9 +228,7 @@ void zglosNiezapisanyZnak()
 {
     if (state().ZnakKluczyNiezapisanyZgloszony)
         return;
-    // A mark that cannot be written is missing at the next write too: this says it all.
     state().ZnakKluczyNiezapisanyZgloszony = true;
-    state().BrakZnakuKluczyZgloszony = true;
     Komunikat(QStringLiteral("Nie można zapisać pliku Kolvera.klucze (%1). Ten plik pamięta "
                              "najwyższe numery nadanych kluczy zgłoszeń i klientów, żeby żaden "
                              "klucz nie został nadany drugi raz - także wtedy, gdy bazą danych "

@@ -99,8 +99,9 @@ int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList colum
 // merged) to the database on `db`: on an SQLite file the counters of clients and bookings raised
 // to the highest number any key of the file's letter in `zrodlo` was made from, and the mark
 // with them after the commit; on a server the identities of clients and bookings left above
-// that number and the mark, so that a new row's ID and letter are no key given before. In the
-// caller's transaction; false with the reason when the numbers leave none for a new row.
+// that number and the mark, so that a new row's ID and letter are no key given before, and the
+// mark raised to the number after the commit. In the caller's transaction; false with the
+// reason when the numbers leave none for a new row.
 bool podniesLicznikiKluczy(QSqlDatabase zrodlo, QSqlDatabase db, QString *blad);
 
 // The way out of keys given twice: of the rows of `table` (clients, bookings) that share a key,

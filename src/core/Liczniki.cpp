@@ -210,17 +210,18 @@ void zglosBrakZnaku(const QString &litera)
     if (state().BrakZnakuKluczyZgloszony)
         return;
     state().BrakZnakuKluczyZgloszony = true;
-    Komunikat(QStringLiteral("W folderze programu brak pliku Kolvera.klucze (%1), choć baza danych "
-                             "ma już klucze zgłoszeń i klientów tej instalacji (litera %2). Ten "
-                             "plik pamięta najwyższe numery nadanych kluczy, także kluczy "
-                             "zgłoszeń już usuniętych lub wysłanych w paczkach do innych biur.\r"
-                             "Jeśli program przeniesiono z innego komputera, zamknij program i "
-                             "skopiuj tu plik Kolvera.klucze z folderu programu tamtego komputera - "
-                             "inaczej nowe zgłoszenia mogą dostać klucze nadane tam wcześniej i "
-                             "przy scaleniu paczki zastąpić cudze zgłoszenia.\r"
-                             "Program zakłada teraz ten plik od numerów zapisanych w bazie.")
-                  .arg(QDir::toNativeSeparators(plikZnakowKluczy()), litera),
-              2, 48);
+    Komunikat(
+        QStringLiteral("W folderze programu brak pliku Kolvera.klucze (%1), choć baza danych "
+                       "ma już klucze zgłoszeń i klientów tej instalacji (litera %2). Ten "
+                       "plik pamięta najwyższe numery nadanych kluczy, także kluczy "
+                       "zgłoszeń już usuniętych lub wysłanych w paczkach do innych biur.\r"
+                       "Jeśli program przeniesiono z innego komputera, zamknij program i "
+                       "skopiuj tu plik Kolvera.klucze z folderu programu tamtego komputera - "
+                       "inaczej nowe zgłoszenia mogą dostać klucze nadane tam wcześniej i "
+                       "przy scaleniu paczki zastąpić cudze zgłoszenia.\r"
+                       "Program zakłada teraz ten plik od numerów zapisanych w bazie.")
+            .arg(QDir::toNativeSeparators(plikZnakowKluczy()), litera),
+        2, 48);
 }
 
 // The operator told, once a run, that the mark beside the program could not be written.
@@ -229,15 +230,16 @@ void zglosNiezapisanyZnak()
     if (state().ZnakKluczyNiezapisanyZgloszony)
         return;
     state().ZnakKluczyNiezapisanyZgloszony = true;
-    Komunikat(QStringLiteral("Nie można zapisać pliku Kolvera.klucze (%1). Ten plik pamięta "
-                             "najwyższe numery nadanych kluczy zgłoszeń i klientów, żeby żaden "
-                             "klucz nie został nadany drugi raz - także wtedy, gdy bazą danych "
-                             "stanie się jej starsza kopia.\r"
-                             "Do czasu, aż program będzie mógł zapisywać w folderze programu "
-                             "(sprawdź uprawnienia do folderu), numery pamięta tylko sama baza: nie "
-                             "zastępuj jej starszą kopią ani archiwum.")
-                  .arg(QDir::toNativeSeparators(plikZnakowKluczy())),
-              2, 48);
+    Komunikat(
+        QStringLiteral("Nie można zapisać pliku Kolvera.klucze (%1). Ten plik pamięta "
+                       "najwyższe numery nadanych kluczy zgłoszeń i klientów, żeby żaden "
+                       "klucz nie został nadany drugi raz - także wtedy, gdy bazą danych "
+                       "stanie się jej starsza kopia.\r"
+                       "Do czasu, aż program będzie mógł zapisywać w folderze programu "
+                       "(sprawdź uprawnienia do folderu), numery pamięta tylko sama baza: nie "
+                       "zastępuj jej starszą kopią ani archiwum.")
+            .arg(QDir::toNativeSeparators(plikZnakowKluczy())),
+        2, 48);
 }
 
 // A statement of the key numbers on a server; false with the reason.
@@ -269,16 +271,18 @@ bool podniesTozsamosc(QSqlDatabase db, const QString &name, qint64 numer, QStrin
         const QString sekwencja =
             QStringLiteral("pg_get_serial_sequence('%1', 'id')::regclass").arg(name.toLower());
         return wykonajNaSerwerze(
-                   q, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(name), blad)
-               && wykonajNaSerwerze(q,
-                                    QStringLiteral("SELECT setval(%1, GREATEST(nextval(%1), %2))")
-                                        .arg(sekwencja)
-                                        .arg(numer),
-                                    blad);
+                   q, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(name),
+                   blad) &&
+               wykonajNaSerwerze(q,
+                                 QStringLiteral("SELECT setval(%1, GREATEST(nextval(%1), %2))")
+                                     .arg(sekwencja)
+                                     .arg(numer),
+                                 blad);
     }
     if (!wykonajNaSerwerze(
-            q, QStringLiteral("SELECT COUNT(*) FROM %1 WITH (TABLOCKX, HOLDLOCK)").arg(name), blad)
-        || !wykonajNaSerwerze(q, QStringLiteral("SELECT IDENT_CURRENT('%1')").arg(name), blad))
+            q, QStringLiteral("SELECT COUNT(*) FROM %1 WITH (TABLOCKX, HOLDLOCK)").arg(name),
+            blad) ||
+        !wykonajNaSerwerze(q, QStringLiteral("SELECT IDENT_CURRENT('%1')").arg(name), blad))
         return false;
     if (q.next() && q.value(0).toLongLong() >= numer)
         return true;
@@ -309,9 +313,10 @@ QList<qint64> numeryZTozsamosci(QSqlDatabase db, const QString &name, int ile, Q
         return numery;
     }
     if (!wykonajNaSerwerze(
-            q, QStringLiteral("SELECT COUNT(*) FROM %1 WITH (TABLOCKX, HOLDLOCK)").arg(name), blad)
-        || !wykonajNaSerwerze(q, QStringLiteral("SELECT IDENT_CURRENT('%1')").arg(name), blad)
-        || !q.next())
+            q, QStringLiteral("SELECT COUNT(*) FROM %1 WITH (TABLOCKX, HOLDLOCK)").arg(name),
+            blad) ||
+        !wykonajNaSerwerze(q, QStringLiteral("SELECT IDENT_CURRENT('%1')").arg(name), blad) ||
+        !q.next())
         return {};
     const qint64 biezaca = q.value(0).toLongLong();
     q.finish();
@@ -398,8 +403,7 @@ bool podniesZnakKluczy(const QString &table, const QString &litera, qint64 numer
         zapisany = f.write(QStringLiteral("%1 %2 %3\n")
                                .arg(it.key().first, it.key().second)
                                .arg(*it)
-                               .toUtf8())
-                   >= 0;
+                               .toUtf8()) >= 0;
     if (zapisany && f.commit())
         return true;
     zglosNiezapisanyZnak();
@@ -422,8 +426,8 @@ void podniesZnakPoZatwierdzeniu(QSqlDatabase db, const QString &table, const QSt
         return;
     // Looked at now, before the rows of this write count: a file that held keys of the letter
     // while the mark knew none of them came from elsewhere, or the mark was lost.
-    const bool brakZnaku = plik && !state().BrakZnakuKluczyZgloszony
-                           && znakKluczy(name, litera) == 0 && maKluczeLitery(db, name, litera);
+    const bool brakZnaku = plik && !state().BrakZnakuKluczyZgloszony &&
+                           znakKluczy(name, litera) == 0 && maKluczeLitery(db, name, litera);
     poZatwierdzeniu(db, [name, litera, numer, brakZnaku] {
         // A mark that cannot be written is said so; that it was missing, only where it is
         // there now.
@@ -559,7 +563,8 @@ QStringList kluczeZamiastObcych(QSqlDatabase db, const QString &table, const QSt
             return klucze;
         for (const qint64 n : numery)
             klucze << QString::number(n) + litera;
-        podniesZnakPoZatwierdzeniu(db, name, litera, *std::max_element(numery.cbegin(), numery.cend()));
+        podniesZnakPoZatwierdzeniu(db, name, litera,
+                                   *std::max_element(numery.cbegin(), numery.cend()));
         return klucze;
     }
     qint64 n = nadajNumeryKluczy(db, table, litera, int(ids.size()), blad);

@@ -400,18 +400,18 @@ void UstawieniaForm::XPButton3_Click()
         // The archive's letter came with its settings row: right for the office's own archive
         // on a new computer, wrong for another office's, whose keys this one would give again.
         core::Komunikat(
-            QStringLiteral("Import danych zakończony.") + kCr
-                + QStringLiteral("Archiwum zmieniło identyfikator bazy z „%1” na „%2”: "
-                                 "nowe zgłoszenia i nowi klienci dostaną klucze zakończone "
-                                 "literą %2.")
-                      .arg(wynik.literaPrzed, wynik.literaPo)
-                + kCr
-                + QStringLiteral("Jeśli to archiwum innego biura, przed zapisaniem "
-                                 "pierwszego nowego zgłoszenia wpisz literę swojego biura w "
-                                 "polu „Identyfikator bazy” w tym oknie (Ustawienia "
-                                 "programu) i naciśnij „Zapisz” - inaczej nowe zgłoszenia "
-                                 "dostaną klucze, które nadaje tamto biuro, i scalenie paczki "
-                                 "zastąpi jego zgłoszenia."),
+            QStringLiteral("Import danych zakończony.") + kCr +
+                QStringLiteral("Archiwum zmieniło identyfikator bazy z „%1” na „%2”: "
+                               "nowe zgłoszenia i nowi klienci dostaną klucze zakończone "
+                               "literą %2.")
+                    .arg(wynik.literaPrzed, wynik.literaPo) +
+                kCr +
+                QStringLiteral("Jeśli to archiwum innego biura, przed zapisaniem "
+                               "pierwszego nowego zgłoszenia wpisz literę swojego biura w "
+                               "polu „Identyfikator bazy” w tym oknie (Ustawienia "
+                               "programu) i naciśnij „Zapisz” - inaczej nowe zgłoszenia "
+                               "dostaną klucze, które nadaje tamto biuro, i scalenie paczki "
+                               "zastąpi jego zgłoszenia."),
             2, 48);
         return;
     }

@@ -73,7 +73,8 @@ WynikOdzyskania odzyskaj(const QString &path)
         qWarning("archive refused: %s", qPrintable(s.blad));
         return {};
     }
-    const WynikOdzyskania w = odzyskajArchiwum(QSqlDatabase::database(kObcy, false), core::ConBaza());
+    const WynikOdzyskania w =
+        odzyskajArchiwum(QSqlDatabase::database(kObcy, false), core::ConBaza());
     zamknijPlikZewnetrzny(kObcy);
     return w;
 }
@@ -239,13 +240,13 @@ private:
     bool plikNaGranicy(const QString &tabela)
     {
         const QString plik = env().path(QStringLiteral("granica.db"));
-        return build(plik, BuildMode::WholeCopy)
-               && changeFile(plik,
-                             {QStringLiteral("UPDATE sqlite_sequence SET seq=2147483646 WHERE "
-                                             "name='%1'")
-                                  .arg(tabela)},
-                             kObcy)
-               && wezJakoPlikGlowny(plik);
+        return build(plik, BuildMode::WholeCopy) &&
+               changeFile(plik,
+                          {QStringLiteral("UPDATE sqlite_sequence SET seq=2147483646 WHERE "
+                                          "name='%1'")
+                               .arg(tabela)},
+                          kObcy) &&
+               wezJakoPlikGlowny(plik);
     }
 
     // A's file lost: the file at `path` (an archive of it) taken as the main file.
@@ -425,8 +426,7 @@ private Q_SLOTS:
         // The fresh keys' numbers are never given again.
         const QVector<int> nowe = noweZgloszenia(1, QStringLiteral("2031-05-05"));
         QCOMPARE(nowe.size(), 1);
-        QCOMPARE(kluczZgloszenia(nowe.first()),
-                 QStringLiteral("15A"));
+        QCOMPARE(kluczZgloszenia(nowe.first()), QStringLiteral("15A"));
     }
 
     // Office A lost its file and takes an older archive as its main file; its later bookings
@@ -631,8 +631,8 @@ private Q_SLOTS:
         if (!TestEnvironment::serverAvailable())
             QSKIP("no test server");
         if (zPliku)
-            QVERIFY(openInstallation(env().path(QStringLiteral("plik")), QStringLiteral("A"))
-                    && fx->wczytaj());
+            QVERIFY(openInstallation(env().path(QStringLiteral("plik")), QStringLiteral("A")) &&
+                    fx->wczytaj());
         else
             QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
         const QString k = QStringLiteral("TS_Klienci");
@@ -686,7 +686,8 @@ private Q_SLOTS:
             QVERIFY(zapiszKlienta(QStringLiteral("Nowy")) > 0);
         // The other office's booking, edited here, gets a key of this office.
         booking::ZapisWierszy e;
-        e.idZgloszenia = value(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE IDUni='5C'")).toInt();
+        e.idZgloszenia =
+            value(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE IDUni='5C'")).toInt();
         QVERIFY(e.idZgloszenia > 0);
         e.literaBazy = litera();
         e.kolumny = {{QStringLiteral("Ilosc"), 3}};
@@ -722,8 +723,9 @@ private Q_SLOTS:
         const WynikOdzyskania w = odzyskaj(archiwum);
         QVERIFY2(w.ok, qPrintable(w.blad));
         QCOMPARE(kluczeBazy().size(), 3);
-        const QVector<int> nowy = noweZgloszenia(1, QStringLiteral("2031-06-01"),
-                                                 value(QStringLiteral("SELECT MIN(ID) FROM TS_Klienci")).toInt());
+        const QVector<int> nowy =
+            noweZgloszenia(1, QStringLiteral("2031-06-01"),
+                           value(QStringLiteral("SELECT MIN(ID) FROM TS_Klienci")).toInt());
         QCOMPARE(nowy.size(), 1);
         const QString klucz = kluczZgloszenia(nowy.first());
         QVERIFY2(!dane.contains(klucz), qPrintable(klucz + QStringLiteral(" given before")));
@@ -824,8 +826,7 @@ private Q_SLOTS:
         const QVector<int> jeden = noweZgloszenia(1, QStringLiteral("2031-05-05"), 1, &b);
         QVERIFY2(b.ok, qPrintable(b.opis));
         QCOMPARE(jeden.size(), 1);
-        QCOMPARE(kluczZgloszenia(jeden.first()),
-                 QStringLiteral("2147483647A"));
+        QCOMPARE(kluczZgloszenia(jeden.first()), QStringLiteral("2147483647A"));
     }
 
     // The mark beside the program missing while the file holds keys of the letter, or a mark
@@ -927,8 +928,7 @@ private Q_SLOTS:
         QVERIFY(otworzA());
         const QVector<int> nowy = noweZgloszenia(1, QStringLiteral("2031-06-01"));
         QCOMPARE(nowy.size(), 1);
-        QCOMPARE(kluczZgloszenia(nowy.first()),
-                 QStringLiteral("16A"));
+        QCOMPARE(kluczZgloszenia(nowy.first()), QStringLiteral("16A"));
     }
 
     // The highest number any key of the letter was made from, whatever else the keys hold:
@@ -995,7 +995,9 @@ private Q_SLOTS:
         QList<Instalacja> inst{{env().path(QStringLiteral("iA")), QStringLiteral("A"), {}, {}},
                                {env().path(QStringLiteral("iB")), QStringLiteral("B"), {}, {}}};
         if (TestEnvironment::serverAvailable())
-            inst.append({env().path(QStringLiteral("iC")), QStringLiteral("C"), {},
+            inst.append({env().path(QStringLiteral("iC")),
+                         QStringLiteral("C"),
+                         {},
                          QStringLiteral("kolvera_klucze_c")});
         const int instalacji = int(inst.size());
         const QString kopiaReczna = env().path(QStringLiteral("iA/kopia_reczna.db"));
@@ -1020,9 +1022,9 @@ private Q_SLOTS:
             core::state().KatalogDanych = in.dir;
             if (!zalozone.contains(i)) {
                 zalozone.insert(i);
-                return env().openServerDatabase(in.serwer)
-                       && sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni=?"), {in.litera})
-                       && fx->wczytaj();
+                return env().openServerDatabase(in.serwer) &&
+                       sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni=?"), {in.litera}) &&
+                       fx->wczytaj();
             }
             core::state().TypBazy = 2;
             core::state().NazwaBazySQL = in.serwer;
@@ -1121,7 +1123,8 @@ private Q_SLOTS:
                 return ids.isEmpty() ? 0 : ids.at(int(los.bounded(quint32(ids.size()))));
             };
             const QString wlasny = QStringLiteral("IDUni LIKE '%") + inst[i].litera + QLatin1Char('\'');
-            const QString obcy = QStringLiteral("IDUni NOT LIKE '%") + inst[i].litera + QLatin1Char('\'');
+            const QString obcy =
+                QStringLiteral("IDUni NOT LIKE '%") + inst[i].litera + QLatin1Char('\'');
             switch (co) {
             case 0:
                 QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
@@ -1272,9 +1275,10 @@ private Q_SLOTS:
                 if (co == 14) {
                     // A new client first, so that keys were given since the copy.
                     QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
-                    QVERIFY(noweZgloszenia(1, daty.first(), losowy(QStringLiteral("TS_Klienci"),
-                                                                   QStringLiteral("1=1")))
-                                .size() == 1);
+                    QVERIFY(
+                        noweZgloszenia(1, daty.first(),
+                                       losowy(QStringLiteral("TS_Klienci"), QStringLiteral("1=1")))
+                            .size() == 1);
                     QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET Uwagi=? WHERE ID=(SELECT "
                                                "MAX(ID) FROM TS_Zgloszenia)"),
                                 {QStringLiteral("Z-%1").arg(++tagi)}));

@@ -131,11 +131,12 @@ qint64 najwyzszyKlucz(QSqlDatabase db, const QString &table, const QString &lite
 }
 
 // Sets the counter of the table (schema spelling) of an SQLite file to `numer` where it is lower
-// or missing.
-bool ustawLicznik(QSqlDatabase db, const QString &name, qint64 numer, QString *blad)
+// or missing; `odczytany`, where given, the counter as read in the same transaction.
+bool ustawLicznik(QSqlDatabase db, const QString &name, qint64 numer, QString *blad,
+                  const std::optional<std::optional<qint64>> &odczytany = std::nullopt)
 {
     bool ok = true;
-    const std::optional<qint64> jest = licznikTabeli(db, name, &ok);
+    const std::optional<qint64> jest = odczytany ? *odczytany : licznikTabeli(db, name, &ok);
     if (!ok) {
         *blad = QStringLiteral("Nie można odczytać licznika tabeli %1.").arg(name);
         return false;
@@ -411,23 +412,26 @@ bool podniesZnakKluczy(const QString &table, const QString &litera, qint64 numer
 }
 
 void podniesZnakPoZatwierdzeniu(QSqlDatabase db, const QString &table, const QString &litera,
-                                qint64 numer)
+                                qint64 numer, std::optional<qint64> znakPrzed)
 {
     const QString name = nazwaTabeli(table);
     if (name.isEmpty())
         return;
     // The file's counter with it: a mark that was lost, or lags behind a file brought from
     // another computer, comes back at the first write to all the file knows, not only to the
-    // keys this write brought. A server's identity is never lowered: nothing to add.
+    // keys this write brought. A server's identity is never lowered: nothing to add. A giver
+    // that passes the mark it read has just set the counter to `numer`: not read again.
     const bool plik = jestSqlite(db);
-    if (plik)
+    if (plik && !znakPrzed)
         numer = std::max(numer, licznikTabeli(db, name).value_or(0));
     if (numer <= 0)
         return;
-    // Looked at now, before the rows of this write count: a file that held keys of the letter
-    // while the mark knew none of them came from elsewhere, or the mark was lost.
+    // Looked at now, before the rows of this write count (or as the giver read it, before it
+    // gave the numbers): a file that held keys of the letter while the mark knew none of them
+    // came from elsewhere, or the mark was lost.
     const bool brakZnaku = plik && !state().BrakZnakuKluczyZgloszony &&
-                           znakKluczy(name, litera) == 0 && maKluczeLitery(db, name, litera);
+                           (znakPrzed ? *znakPrzed : znakKluczy(name, litera)) == 0 &&
+                           maKluczeLitery(db, name, litera);
     poZatwierdzeniu(db, [name, litera, numer, brakZnaku] {
         // A mark that cannot be written is said so; that it was missing, only where it is
         // there now.
@@ -440,13 +444,17 @@ namespace {
 
 // What najwyzszyUzytyNumer weighs but the keys and the mark: the counter of the table (schema
 // spelling) and its highest ID (the end of the primary key). Each a look-up, whatever the number
-// of rows; -1 when it cannot be read.
-qint64 numerLicznikow(QSqlDatabase db, const QString &name)
+// of rows; -1 when it cannot be read. `licznik` gets the counter as read.
+qint64 numerLicznikow(QSqlDatabase db, const QString &name,
+                      std::optional<qint64> *licznik = nullptr)
 {
     bool ok = true;
-    qint64 n = licznikTabeli(db, name, &ok).value_or(0);
+    const std::optional<qint64> c = licznikTabeli(db, name, &ok);
     if (!ok)
         return -1;
+    if (licznik)
+        *licznik = c;
+    const qint64 n = c.value_or(0);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT MAX(ID) FROM %1").arg(name)) || !q.next())
@@ -544,7 +552,8 @@ qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &l
     // numbers then go on above the highest, and the counter and the mark raised below spare the
     // next save the reading.
     const qint64 znak = znakKluczy(name, litera);
-    qint64 uzyty = numerLicznikow(db, name);
+    std::optional<qint64> licznik;
+    qint64 uzyty = numerLicznikow(db, name, &licznik);
     bool wszystkie = znak == 0;
     if (uzyty >= 0 && !wszystkie && std::max(uzyty, znak) <= kNajwyzszeId - ile) {
         const std::optional<bool> wolne =
@@ -568,9 +577,12 @@ qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &l
         return -1;
     }
     const qint64 ostatni = uzyty + ile;
-    if (!ustawLicznik(db, name, ostatni, blad))
+    if (!ustawLicznik(db, name, ostatni, blad,
+                      std::optional<std::optional<qint64>>(std::in_place, licznik)))
         return -1;
-    podniesZnakPoZatwierdzeniu(db, name, litera, ostatni);
+    // The counter now stands at the last number (it was at most `uzyty`), and the mark was read
+    // above: the raise reads neither again.
+    podniesZnakPoZatwierdzeniu(db, name, litera, ostatni, znak);
     return uzyty + 1;
 }
 

@@ -45,9 +45,11 @@ bool podniesZnakKluczy(const QString &table, const QString &litera, qint64 numer
 // a write goes through here. Where the mark knows no key of the letter while the SQLite file on
 // `db` holds some (the mark lost, or the file brought from another computer), the operator is
 // told once a run, after the commit. A server's keys raise it too, so that a server database
-// rebuilt from an older archive raises its identity above them.
+// rebuilt from an older archive raises its identity above them. `znakPrzed`: the mark as the
+// giver read it in this write, after which it set the file's counter to `numer` (so that a
+// save reads neither twice); without it both are read here.
 void podniesZnakPoZatwierdzeniu(QSqlDatabase db, const QString &table, const QString &litera,
-                                qint64 numer);
+                                qint64 numer, std::optional<qint64> znakPrzed = std::nullopt);
 
 // The highest number a new row of `table` must stay above: the table's counter, its highest ID
 // and, for the tables keyed by IDUni, the number of every key that carries `litera` and the mark

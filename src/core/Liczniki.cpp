@@ -397,7 +397,14 @@ bool podniesZnakKluczy(const QString &table, const QString &litera, qint64 numer
         return true;
     z = numer;
     // Written whole under another name and put in place by one rename: a desk that reads it
-    // meanwhile reads the old mark or the new one, never a part.
+    // meanwhile reads the old mark or the new one, never a part. The new file is synced to the
+    // disk before the rename (QSaveFile::commit), about half a millisecond of every save, and
+    // kept so: without it a power cut can keep the rename and lose the contents (an empty or
+    // partial file), and with it the marks of every letter and table at once; where an older
+    // copy or archive was taken as the main file the mark is the only record above the file's
+    // counters, so the next client or booking would take a key given before. What a power cut
+    // between the commit and this write loses is only this save's raise, which the file's
+    // counter (synced by the commit) holds and the next raise takes back.
     QSaveFile f(plikZnakowKluczy());
     bool zapisany = f.open(QIODevice::WriteOnly | QIODevice::Text);
     for (auto it = znaki.cbegin(); zapisany && it != znaki.cend(); ++it)

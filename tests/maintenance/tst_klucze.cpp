@@ -1436,6 +1436,42 @@ private Q_SLOTS:
                      1);
     }
 
+    // Numbers given where no new row takes them (fresh keys of rows there already) are held by
+    // the file's counter too, not by the mark alone: the counter stands at the last one, whether
+    // the file had a counter for the table or none.
+    void licznikPoNumerachBezWiersza_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<int>("ile");
+        QTest::addColumn<bool>("bezLicznika");
+        const QString z = QStringLiteral("TS_Zgloszenia");
+        const QString k = QStringLiteral("TS_Klienci");
+        QTest::newRow("bookings, one") << z << 1 << false;
+        QTest::newRow("bookings, three") << z << 3 << false;
+        QTest::newRow("bookings, three, no counter") << z << 3 << true;
+        QTest::newRow("clients, one, no counter") << k << 1 << true;
+    }
+    void licznikPoNumerachBezWiersza()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(int, ile);
+        QFETCH(bool, bezLicznika);
+        // An office that has saved before: the mark beside the program is there.
+        TestEnvironment::znakKluczyJakPoZapisach();
+        if (bezLicznika)
+            QVERIFY(sql(QStringLiteral("DELETE FROM sqlite_sequence WHERE name=?"), {tabela}));
+        QSqlDatabase db = core::ConBaza();
+        for (int runda = 0; runda < 2; ++runda) {
+            core::Transaction t(db);
+            QString blad;
+            const qint64 n = core::nadajNumeryKluczy(db, tabela, litera(), ile, &blad);
+            QVERIFY2(n > 0, qPrintable(blad));
+            QVERIFY(t.commit());
+            QCOMPARE(core::licznikTabeli(db, tabela).value_or(0), n + ile - 1);
+            QCOMPARE(core::znakKluczy(tabela, litera()), n + ile - 1);
+        }
+    }
+
     // A new booking (one row and one for 5 persons) and a new client cost the engine as many
     // steps in an office of 20,000 keys of one length as in one of 200: the save finds its
     // keys through the index, it does not read every key.

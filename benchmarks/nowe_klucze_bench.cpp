@@ -96,9 +96,13 @@ int main(int argc, char *argv[])
     bench::BenchDataOptions options;
     if (!bench::openMainCopy(argc, argv, dir.path(), options))
         return 1;
-    // The mark of the keys given goes beside the "program" in the run's own folder.
+    // The mark of the keys given goes beside the "program" in the run's own folder, where an
+    // office's saves leave it: at the highest number of each table's keys (a generated file
+    // without it would be a mark lost, which the first save tells the operator of).
     core::state().KatalogProgramu = dir.path();
     QSqlDatabase db = core::ConBaza();
+    for (const QString &t : {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")})
+        core::podniesZnakKluczy(t, kLitera, core::najwyzszyUzytyNumer(db, t, kLitera));
     const QString data = bench::middleDay(options).toString(Qt::ISODate);
     const int klient = 1;
     int bledy = 0;

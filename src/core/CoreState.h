@@ -59,6 +59,10 @@ struct CoreState {
     // deleted bookings, or put another database file in place. Whatever passes the day
     // database's gate next (ConDzien, BazaDniaGotowa) builds it again, which clears the flag.
     bool BazaDniaNieaktualna = false;
+    // The operator was told this run that the mark of the keys given (Kolvera.klucze) was
+    // missing while the database held keys, or that it could not be written: once is enough.
+    bool BrakZnakuKluczyZgloszony = false;
+    bool ZnakKluczyNiezapisanyZgloszony = false;
     // Builds the day database again for the dates of its last build; set by every build (the
     // stop order installs it), empty before the first one. The gate of ConDzien runs it.
     std::function<bool(QString *blad)> zbudujBazeDnia;

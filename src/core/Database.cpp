@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDriver>
@@ -649,17 +651,63 @@ PageCache::~PageCache()
             QStringLiteral("PRAGMA %1.cache_size = %2").arg(m_schema).arg(m_before));
 }
 
+namespace {
+
+// What waits for the commit of the Transaction open on a connection, by connection name; a
+// connection is in it while a Transaction is open on it.
+struct PoZatwierdzeniu {
+    QMutex mutex;
+    QHash<QString, QList<std::function<void()>>> czeka;
+};
+
+PoZatwierdzeniu &poZatwierdzeniuStan()
+{
+    static PoZatwierdzeniu s;
+    return s;
+}
+
+// Ends the wait of the connection: what waited is returned to be run after a commit.
+QList<std::function<void()>> zakonczCzekanie(const QString &polaczenie)
+{
+    PoZatwierdzeniu &s = poZatwierdzeniuStan();
+    QMutexLocker lock(&s.mutex);
+    return s.czeka.take(polaczenie);
+}
+
+} // namespace
+
+void poZatwierdzeniu(QSqlDatabase db, std::function<void()> f)
+{
+    {
+        PoZatwierdzeniu &s = poZatwierdzeniuStan();
+        QMutexLocker lock(&s.mutex);
+        const auto it = s.czeka.find(db.connectionName());
+        if (it != s.czeka.end()) {
+            it->append(std::move(f));
+            return;
+        }
+    }
+    f();
+}
+
 Transaction::Transaction(QSqlDatabase db) : m_db(db)
 {
     m_active = m_db.transaction();
-    if (!m_active)
+    if (!m_active) {
         m_error = m_db.lastError().text();
+        return;
+    }
+    PoZatwierdzeniu &s = poZatwierdzeniuStan();
+    QMutexLocker lock(&s.mutex);
+    s.czeka.insert(m_db.connectionName(), {});
 }
 
 Transaction::~Transaction()
 {
-    if (m_active)
+    if (m_active) {
         m_db.rollback();
+        zakonczCzekanie(m_db.connectionName());
+    }
 }
 
 bool Transaction::commit()
@@ -668,6 +716,8 @@ bool Transaction::commit()
         return false;
     if (m_db.commit()) {
         m_active = false;
+        for (const std::function<void()> &f : zakonczCzekanie(m_db.connectionName()))
+            f();
         return true;
     }
     // A failed COMMIT (a busy lock) leaves the transaction open on the engine: every later
@@ -676,13 +726,16 @@ bool Transaction::commit()
     m_error = m_db.lastError().text();
     m_db.rollback();
     m_active = false;
+    zakonczCzekanie(m_db.connectionName());
     return false;
 }
 
 void Transaction::rollback()
 {
-    if (m_active)
+    if (m_active) {
         m_db.rollback();
+        zakonczCzekanie(m_db.connectionName());
+    }
     m_active = false;
 }
 

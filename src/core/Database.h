@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 // The database connections of the program and the procedures that create and upgrade the schema.
 //
 // ConBaza is the main connection for the whole run, ConDzien the day database. The schema
@@ -166,5 +168,11 @@ private:
     bool m_active = false;
     QString m_error;
 };
+
+// Runs `f` once the Transaction open on `db`'s connection has committed, and never when it rolls
+// back (or its commit fails); at once when no Transaction is open on it, since each statement
+// is then written by itself. For what outside the database follows a write (a file beside the
+// program): a write that is undone leaves nothing outside.
+void poZatwierdzeniu(QSqlDatabase db, std::function<void()> f);
 
 } // namespace core

@@ -2,6 +2,7 @@
 
 #include "core/CoreState.h"
 #include "core/Database.h"
+#include "core/Komunikat.h"
 #include "core/Schema.h"
 
 #include <QDir>
@@ -130,11 +131,12 @@ qint64 najwyzszyKlucz(QSqlDatabase db, const QString &table, const QString &lite
 }
 
 // Sets the counter of the table (schema spelling) of an SQLite file to `numer` where it is lower
-// or missing.
-bool ustawLicznik(QSqlDatabase db, const QString &name, qint64 numer, QString *blad)
+// or missing; `odczytany`, where given, the counter as read in the same transaction.
+bool ustawLicznik(QSqlDatabase db, const QString &name, qint64 numer, QString *blad,
+                  const std::optional<std::optional<qint64>> &odczytany = std::nullopt)
 {
     bool ok = true;
-    const std::optional<qint64> jest = licznikTabeli(db, name, &ok);
+    const std::optional<qint64> jest = odczytany ? *odczytany : licznikTabeli(db, name, &ok);
     if (!ok) {
         *blad = QStringLiteral("Nie można odczytać licznika tabeli %1.").arg(name);
         return false;
@@ -186,6 +188,144 @@ QHash<QPair<QString, QString>, qint64> czytajZnaki()
         }
     }
     return znaki;
+}
+
+// Whether the SQLite file holds a key ending in the letter: one row is enough to tell.
+bool maKluczeLitery(QSqlDatabase db, const QString &name, const QString &litera)
+{
+    if (!FieldExists(db, name, QStringLiteral("IDUni")))
+        return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // The table name comes from the schema.
+    q.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE substr(IDUni, -?)=? LIMIT 1").arg(name));
+    q.addBindValue(litera.size());
+    q.addBindValue(litera);
+    return q.exec() && q.next();
+}
+
+// The operator told, once a run, that the mark beside the program was not there for the
+// letter while the database already held keys of it.
+void zglosBrakZnaku(const QString &litera)
+{
+    if (state().BrakZnakuKluczyZgloszony)
+        return;
+    state().BrakZnakuKluczyZgloszony = true;
+    Komunikat(
+        QStringLiteral("W folderze programu brak pliku Kolvera.klucze (%1), choć baza danych "
+                       "ma już klucze zgłoszeń i klientów tej instalacji (litera %2). Ten "
+                       "plik pamięta najwyższe numery nadanych kluczy, także kluczy "
+                       "zgłoszeń już usuniętych lub wysłanych w paczkach do innych biur.\r"
+                       "Jeśli program przeniesiono z innego komputera, zamknij program i "
+                       "skopiuj tu plik Kolvera.klucze z folderu programu tamtego komputera - "
+                       "inaczej nowe zgłoszenia mogą dostać klucze nadane tam wcześniej i "
+                       "przy scaleniu paczki zastąpić cudze zgłoszenia.\r"
+                       "Program zakłada teraz ten plik od numerów zapisanych w bazie.")
+            .arg(QDir::toNativeSeparators(plikZnakowKluczy()), litera),
+        2, 48);
+}
+
+// The operator told, once a run, that the mark beside the program could not be written.
+void zglosNiezapisanyZnak()
+{
+    if (state().ZnakKluczyNiezapisanyZgloszony)
+        return;
+    state().ZnakKluczyNiezapisanyZgloszony = true;
+    Komunikat(
+        QStringLiteral("Nie można zapisać pliku Kolvera.klucze (%1). Ten plik pamięta "
+                       "najwyższe numery nadanych kluczy zgłoszeń i klientów, żeby żaden "
+                       "klucz nie został nadany drugi raz - także wtedy, gdy bazą danych "
+                       "stanie się jej starsza kopia.\r"
+                       "Do czasu, aż program będzie mógł zapisywać w folderze programu "
+                       "(sprawdź uprawnienia do folderu), numery pamięta tylko sama baza: nie "
+                       "zastępuj jej starszą kopią ani archiwum.")
+            .arg(QDir::toNativeSeparators(plikZnakowKluczy())),
+        2, 48);
+}
+
+// A statement of the key numbers on a server; false with the reason.
+bool wykonajNaSerwerze(QSqlQuery &q, const QString &sql, QString *blad)
+{
+    if (q.exec(sql))
+        return true;
+    *blad = bladZapytania(q);
+    return false;
+}
+
+// Leaves the identity of the server table `name` (the schema's spelling) above `numer`: the
+// next row added takes a higher ID, so the key made of it (its ID and the letter) is none that
+// came in. The table is held meanwhile, so that no desk adds a row between the look and the
+// change. The raise stays when the transaction rolls back: the numbers passed over are never
+// given, which costs nothing.
+bool podniesTozsamosc(QSqlDatabase db, const QString &name, qint64 numer, QString *blad)
+{
+    if (numer <= 0)
+        return true;
+    if (numer >= kNajwyzszeId) {
+        *blad = brakNumeru(name, numer);
+        return false;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // The table name comes from the schema, the number is an integer.
+    if (dialectOf(db) == Dialect::PostgreSQL) {
+        const QString sekwencja =
+            QStringLiteral("pg_get_serial_sequence('%1', 'id')::regclass").arg(name.toLower());
+        return wykonajNaSerwerze(
+                   q, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(name),
+                   blad) &&
+               wykonajNaSerwerze(q,
+                                 QStringLiteral("SELECT setval(%1, GREATEST(nextval(%1), %2))")
+                                     .arg(sekwencja)
+                                     .arg(numer),
+                                 blad);
+    }
+    if (!wykonajNaSerwerze(
+            q, QStringLiteral("SELECT COUNT(*) FROM %1 WITH (TABLOCKX, HOLDLOCK)").arg(name),
+            blad) ||
+        !wykonajNaSerwerze(q, QStringLiteral("SELECT IDENT_CURRENT('%1')").arg(name), blad))
+        return false;
+    if (q.next() && q.value(0).toLongLong() >= numer)
+        return true;
+    q.finish();
+    return wykonajNaSerwerze(
+        q, QStringLiteral("DBCC CHECKIDENT ('%1', RESEED, %2)").arg(name).arg(numer), blad);
+}
+
+// `ile` numbers the identity of the server table `name` gives and no row will take: for keys
+// made for rows that exist already. Empty with *blad.
+QList<qint64> numeryZTozsamosci(QSqlDatabase db, const QString &name, int ile, QString *blad)
+{
+    QList<qint64> numery;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // The table name comes from the schema, the count is an integer.
+    if (dialectOf(db) == Dialect::PostgreSQL) {
+        if (!wykonajNaSerwerze(
+                q,
+                QStringLiteral("SELECT nextval(pg_get_serial_sequence('%1', 'id')::regclass) "
+                               "FROM generate_series(1, %2)")
+                    .arg(name.toLower())
+                    .arg(ile),
+                blad))
+            return {};
+        while (q.next())
+            numery << q.value(0).toLongLong();
+        return numery;
+    }
+    if (!wykonajNaSerwerze(
+            q, QStringLiteral("SELECT COUNT(*) FROM %1 WITH (TABLOCKX, HOLDLOCK)").arg(name),
+            blad) ||
+        !wykonajNaSerwerze(q, QStringLiteral("SELECT IDENT_CURRENT('%1')").arg(name), blad) ||
+        !q.next())
+        return {};
+    const qint64 biezaca = q.value(0).toLongLong();
+    q.finish();
+    if (!podniesTozsamosc(db, name, biezaca + ile, blad))
+        return {};
+    for (int i = 1; i <= ile; ++i)
+        numery << biezaca + i;
+    return numery;
 }
 
 } // namespace
@@ -246,37 +386,82 @@ qint64 znakKluczy(const QString &table, const QString &litera)
     return czytajZnaki().value({litera, nazwaTabeli(table)}, 0);
 }
 
-void podniesZnakKluczy(const QString &table, const QString &litera, qint64 numer)
+bool podniesZnakKluczy(const QString &table, const QString &litera, qint64 numer)
 {
     const QString name = nazwaTabeli(table);
     if (name.isEmpty() || litera.contains(QLatin1Char(' ')) || litera.isEmpty())
-        return;
+        return true;
     QHash<QPair<QString, QString>, qint64> znaki = czytajZnaki();
     qint64 &z = znaki[{litera, name}];
     if (z >= numer)
-        return;
+        return true;
     z = numer;
     // Written whole under another name and put in place by one rename: a desk that reads it
-    // meanwhile reads the old mark or the new one, never a part.
+    // meanwhile reads the old mark or the new one, never a part. The new file is synced to the
+    // disk before the rename (QSaveFile::commit), about half a millisecond of every save, and
+    // kept so: without it a power cut can keep the rename and lose the contents (an empty or
+    // partial file), and with it the marks of every letter and table at once; where an older
+    // copy or archive was taken as the main file the mark is the only record above the file's
+    // counters, so the next client or booking would take a key given before. What a power cut
+    // between the commit and this write loses is only this save's raise, which the file's
+    // counter (synced by the commit) holds and the next raise takes back.
     QSaveFile f(plikZnakowKluczy());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+    bool zapisany = f.open(QIODevice::WriteOnly | QIODevice::Text);
+    for (auto it = znaki.cbegin(); zapisany && it != znaki.cend(); ++it)
+        zapisany = f.write(QStringLiteral("%1 %2 %3\n")
+                               .arg(it.key().first, it.key().second)
+                               .arg(*it)
+                               .toUtf8()) >= 0;
+    if (zapisany && f.commit())
+        return true;
+    zglosNiezapisanyZnak();
+    return false;
+}
+
+void podniesZnakPoZatwierdzeniu(QSqlDatabase db, const QString &table, const QString &litera,
+                                qint64 numer, std::optional<qint64> znakPrzed)
+{
+    const QString name = nazwaTabeli(table);
+    if (name.isEmpty())
         return;
-    for (auto it = znaki.cbegin(); it != znaki.cend(); ++it)
-        f.write(QStringLiteral("%1 %2 %3\n").arg(it.key().first, it.key().second).arg(*it).toUtf8());
-    f.commit();
+    // The file's counter with it: a mark that was lost, or lags behind a file brought from
+    // another computer, comes back at the first write to all the file knows, not only to the
+    // keys this write brought. A server's identity is never lowered: nothing to add. A giver
+    // that passes the mark it read has just set the counter to `numer`: not read again.
+    const bool plik = jestSqlite(db);
+    if (plik && !znakPrzed)
+        numer = std::max(numer, licznikTabeli(db, name).value_or(0));
+    if (numer <= 0)
+        return;
+    // Looked at now, before the rows of this write count (or as the giver read it, before it
+    // gave the numbers): a file that held keys of the letter while the mark knew none of them
+    // came from elsewhere, or the mark was lost.
+    const bool brakZnaku = plik && !state().BrakZnakuKluczyZgloszony &&
+                           (znakPrzed ? *znakPrzed : znakKluczy(name, litera)) == 0 &&
+                           maKluczeLitery(db, name, litera);
+    poZatwierdzeniu(db, [name, litera, numer, brakZnaku] {
+        // A mark that cannot be written is said so; that it was missing, only where it is
+        // there now.
+        if (podniesZnakKluczy(name, litera, numer) && brakZnaku)
+            zglosBrakZnaku(litera);
+    });
 }
 
 namespace {
 
 // What najwyzszyUzytyNumer weighs but the keys and the mark: the counter of the table (schema
 // spelling) and its highest ID (the end of the primary key). Each a look-up, whatever the number
-// of rows; -1 when it cannot be read.
-qint64 numerLicznikow(QSqlDatabase db, const QString &name)
+// of rows; -1 when it cannot be read. `licznik` gets the counter as read.
+qint64 numerLicznikow(QSqlDatabase db, const QString &name,
+                      std::optional<qint64> *licznik = nullptr)
 {
     bool ok = true;
-    qint64 n = licznikTabeli(db, name, &ok).value_or(0);
+    const std::optional<qint64> c = licznikTabeli(db, name, &ok);
     if (!ok)
         return -1;
+    if (licznik)
+        *licznik = c;
+    const qint64 n = c.value_or(0);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT MAX(ID) FROM %1").arg(name)) || !q.next())
@@ -374,7 +559,8 @@ qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &l
     // numbers then go on above the highest, and the counter and the mark raised below spare the
     // next save the reading.
     const qint64 znak = znakKluczy(name, litera);
-    qint64 uzyty = numerLicznikow(db, name);
+    std::optional<qint64> licznik;
+    qint64 uzyty = numerLicznikow(db, name, &licznik);
     bool wszystkie = znak == 0;
     if (uzyty >= 0 && !wszystkie && std::max(uzyty, znak) <= kNajwyzszeId - ile) {
         const std::optional<bool> wolne =
@@ -398,9 +584,12 @@ qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &l
         return -1;
     }
     const qint64 ostatni = uzyty + ile;
-    if (!ustawLicznik(db, name, ostatni, blad))
+    if (!ustawLicznik(db, name, ostatni, blad,
+                      std::optional<std::optional<qint64>>(std::in_place, licznik)))
         return -1;
-    podniesZnakKluczy(name, litera, ostatni);
+    // The counter now stands at the last number (it was at most `uzyty`), and the mark was read
+    // above: the raise reads neither again.
+    podniesZnakPoZatwierdzeniu(db, name, litera, ostatni, znak);
     return uzyty + 1;
 }
 
@@ -434,15 +623,30 @@ QStringList kluczeZamiastObcych(QSqlDatabase db, const QString &table, const QSt
     QStringList klucze;
     if (ids.isEmpty())
         return klucze;
-    qint64 n = 0;
-    if (jestSqlite(db)) {
-        n = nadajNumeryKluczy(db, table, litera, int(ids.size()), blad);
-        if (n < 0)
+    if (!jestSqlite(db)) {
+        // Not the row's ID: a row added by a restore or a merge took its ID before the
+        // identity was raised above the keys that came in, so its ID and the letter may be a
+        // key given before. A number the identity gives now is above every one of them.
+        const QString name = nazwaTabeli(table);
+        if (!maKlucze(name)) {
+            *blad = QStringLiteral("Tabela %1 nie ma kluczy IDUni.").arg(table);
             return klucze;
+        }
+        const QList<qint64> numery = numeryZTozsamosci(db, name, int(ids.size()), blad);
+        if (numery.size() != ids.size())
+            return klucze;
+        for (const qint64 n : numery)
+            klucze << QString::number(n) + litera;
+        podniesZnakPoZatwierdzeniu(db, name, litera,
+                                   *std::max_element(numery.cbegin(), numery.cend()));
+        return klucze;
     }
+    qint64 n = nadajNumeryKluczy(db, table, litera, int(ids.size()), blad);
+    if (n < 0)
+        return klucze;
     klucze.reserve(ids.size());
-    for (const qint64 id : ids)
-        klucze << QString::number(jestSqlite(db) ? n++ : id) + litera;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        klucze << QString::number(n++) + litera;
     return klucze;
 }
 
@@ -467,6 +671,9 @@ int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList colum
             *blad = bladZapytania(q);
             return 0;
         }
+        // A server database rebuilt from an older archive of this installation raises its
+        // identity above the mark.
+        podniesZnakPoZatwierdzeniu(db, table, litera, id);
         return id;
     }
     const qint64 n = numer > 0 ? numer : nadajNumeryKluczy(db, table, litera, 1, blad);
@@ -484,8 +691,6 @@ int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList colum
 
 bool podniesLicznikiKluczy(QSqlDatabase zrodlo, QSqlDatabase db, QString *blad)
 {
-    if (!jestSqlite(db))
-        return true;
     const QString litera = literaInstalacji(db);
     for (const QString &t : {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")}) {
         if (!TableExists(db, t) || !TableExists(zrodlo, t))
@@ -498,9 +703,16 @@ bool podniesLicznikiKluczy(QSqlDatabase zrodlo, QSqlDatabase db, QString *blad)
             *blad = QStringLiteral("Nie można odczytać numerów tabeli %1.").arg(t);
             return false;
         }
-        if (n > 0 && !podniesLicznik(db, t, n, blad))
+        if (!jestSqlite(db)) {
+            // A server's new rows take their keys from their IDs: its identity goes above
+            // the keys that came in, and above the mark (of the keys this installation gave
+            // on the server or on a file before it moved to the server).
+            if (!podniesTozsamosc(db, t, std::max(n, znakKluczy(t, litera)), blad))
+                return false;
+        } else if (n > 0 && !podniesLicznik(db, t, n, blad)) {
             return false;
-        podniesZnakKluczy(t, litera, n);
+        }
+        podniesZnakPoZatwierdzeniu(db, t, litera, n);
     }
     return true;
 }

@@ -38,8 +38,18 @@ qint64 najwyzszyNumerKlucza(QSqlDatabase db, const QString &table, const QString
 // The mark of plikZnakowKluczy for the letter and table: 0 when none.
 qint64 znakKluczy(const QString &table, const QString &litera);
 // Raises the mark to `numer` where it is lower; a mark that cannot be written stays as it was
-// (the file's counter still holds the number).
-void podniesZnakKluczy(const QString &table, const QString &litera, qint64 numer);
+// (the file's counter still holds the number), and the operator is told once a run; false then.
+bool podniesZnakKluczy(const QString &table, const QString &litera, qint64 numer);
+// The mark raised to `numer` (on an SQLite file: and to the file's counter) once the write of
+// the Transaction open on `db` has committed, never for a write that rolls back: every raise of
+// a write goes through here. Where the mark knows no key of the letter while the SQLite file on
+// `db` holds some (the mark lost, or the file brought from another computer), the operator is
+// told once a run, after the commit. A server's keys raise it too, so that a server database
+// rebuilt from an older archive raises its identity above them. `znakPrzed`: the mark as the
+// giver read it in this write, after which it set the file's counter to `numer` (so that a
+// save reads neither twice); without it both are read here.
+void podniesZnakPoZatwierdzeniu(QSqlDatabase db, const QString &table, const QString &litera,
+                                qint64 numer, std::optional<qint64> znakPrzed = std::nullopt);
 
 // The highest number a new row of `table` must stay above: the table's counter, its highest ID
 // and, for the tables keyed by IDUni, the number of every key that carries `litera` and the mark
@@ -75,8 +85,9 @@ qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &l
 // The key row `id` of `table` keeps when it is edited: its own where it is a key of this
 // installation; where it is another's, or none, a fresh one: on an SQLite file from
 // nadajNumeryKluczy, since the row's ID may be a number a key was made from before a
-// renumbering; on a server, whose rows are never renumbered and whose keys are made of IDs its
-// identity gave once, the ID followed by the letter. Empty with *blad.
+// renumbering; on a server a number its identity gives now (and no row takes), since the row
+// may have been added by a restore or a merge before the identity was raised above the keys
+// that came with it. Empty with *blad.
 QString kluczPoprawianego(QSqlDatabase db, const QString &table, const QString &litera,
                           qint64 id, QString *blad);
 // Fresh keys, as kluczPoprawianego gives one, for the rows `ids` at once, in the same order
@@ -95,16 +106,18 @@ qint64 numeryNowychWierszy(QSqlDatabase db, const QString &table, const QString 
 // Adds a row of `table` (clients, bookings) with `columns` and `values` and its key IDUni: on an
 // SQLite file under `numer` (one of numeryNowychWierszy's) or, without one, the number
 // nadajNumeryKluczy gives, as its ID and in its key; on a server under the ID its identity gives,
-// followed by the letter. The new ID, or 0 with *blad.
+// followed by the letter (the mark raised to it after the commit). The new ID, or 0 with *blad.
 int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList columns,
                         QVariantList values, const QString &litera, QString *blad,
                         qint64 numer = 0);
 
 // After rows that keep their keys were added from `zrodlo` (an archive restored, a package
-// merged) to the SQLite file on `db`: the counters of clients and bookings raised to the highest
-// number any key of the file's letter in `zrodlo` was made from, and the mark with them. In the
-// caller's transaction; false with the reason when the numbers leave none for a new row. Nothing
-// to do on a server.
+// merged) to the database on `db`: on an SQLite file the counters of clients and bookings raised
+// to the highest number any key of the file's letter in `zrodlo` was made from, and the mark
+// with them after the commit; on a server the identities of clients and bookings left above
+// that number and the mark, so that a new row's ID and letter are no key given before, and the
+// mark raised to the number after the commit. In the caller's transaction; false with the
+// reason when the numbers leave none for a new row.
 bool podniesLicznikiKluczy(QSqlDatabase zrodlo, QSqlDatabase db, QString *blad);
 
 // The way out of keys given twice: of the rows of `table` (clients, bookings) that share a key,

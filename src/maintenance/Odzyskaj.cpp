@@ -294,6 +294,7 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
         wynik.blad = bladTransakcji(baza, tx.error());
         return wynik;
     }
+    wynik.literaPrzed = core::literaInstalacji(baza);
     Kontekst k{archiwum, baza, pokazId, {}, 0, {}};
     Mapa klienci, auta, kraje, regiony, kierowcy, ulubione;
     QList<DodanyKlient> dodaniKlienci;
@@ -334,6 +335,7 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
         return wynik;
     }
     wynik.ok = true;
+    wynik.literaPo = core::literaInstalacji(baza);
     // The day file copies bookings this restore may have added.
     core::state().BazaDniaNieaktualna = true;
     wynik.dodane = k.dodane;
@@ -391,7 +393,26 @@ void UstawieniaForm::XPButton3_Click()
         // shows what is stored now.
         mainwindow::wczytajKraje();
         Form_Load();
-        core::Komunikat(QStringLiteral("Import danych zakończony."), 2, 64);
+        if (wynik.literaPo == wynik.literaPrzed) {
+            core::Komunikat(QStringLiteral("Import danych zakończony."), 2, 64);
+            return;
+        }
+        // The archive's letter came with its settings row: right for the office's own archive
+        // on a new computer, wrong for another office's, whose keys this one would give again.
+        core::Komunikat(
+            QStringLiteral("Import danych zakończony.") + kCr +
+                QStringLiteral("Archiwum zmieniło identyfikator bazy z „%1” na „%2”: "
+                               "nowe zgłoszenia i nowi klienci dostaną klucze zakończone "
+                               "literą %2.")
+                    .arg(wynik.literaPrzed, wynik.literaPo) +
+                kCr +
+                QStringLiteral("Jeśli to archiwum innego biura, przed zapisaniem "
+                               "pierwszego nowego zgłoszenia wpisz literę swojego biura w "
+                               "polu „Identyfikator bazy” w tym oknie (Ustawienia "
+                               "programu) i naciśnij „Zapisz” - inaczej nowe zgłoszenia "
+                               "dostaną klucze, które nadaje tamto biuro, i scalenie paczki "
+                               "zastąpi jego zgłoszenia."),
+            2, 48);
         return;
     }
     zamknijPlikZewnetrzny(kConKopia);

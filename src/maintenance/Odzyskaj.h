@@ -18,6 +18,9 @@ struct WynikOdzyskania {
     bool ok = false;
     QString blad;    // the database's text when !ok
     int dodane = 0;  // rows added, all tables together
+    // The installation's letter before and after: the archive's settings row brings its own.
+    QString literaPrzed;
+    QString literaPo;
 };
 
 // Restores from the archive open on `archiwum` (checked by otworzPlikZewnetrzny with

@@ -959,7 +959,9 @@ void TestZapisZgloszenia::zapisIHistoriaNaSerwerze()
             q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("Wieliczka"));
     QCOMPARE(q.value(1).toInt(), 4);
-    QCOMPARE(q.value(2).toString(), QString::number(ids.at(1)) + QLatin1Char('A'));
+    // A fresh key of the letter from the identity, above every ID it gave: a row added by a
+    // restore or a merge may hold an ID whose key was given before.
+    QCOMPARE(q.value(2).toString(), QString::number(ids.last() + 1) + QLatin1Char('A'));
     QCOMPARE(q.value(3).toInt(), 2);
 
     // The history reads both sides.

@@ -784,6 +784,7 @@ void TestZgloszenieForm::podzialTrzechOsob()
     const int inny = listytest::dodajKlienta(core::ConBaza(), "Nowak", "Anna");
     QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Klienci SET DataLP=?, NrLP=4 WHERE ID=?"),
                     {kDzis, inny}));
+    TestEnvironment::znakKluczyJakPoZapisach();
     ZgloszenieForm *z = o.otworz();
     o.wypelnijOsoby(3);
     z->XPCheck1->setChecked(true);

@@ -10,7 +10,10 @@
 #include "maintenance/Paczki.h"
 #include "maintenance/PlikBazy.h"
 #include "maintenance/Reindeks.h"
+#include "maintenance/UstawieniaForm.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlRecord>
 
 #include <QRandomGenerator>
@@ -63,6 +66,32 @@ WynikScalenia scal(const QString &path)
     return mergePackage(path, kObcy);
 }
 
+// The archive at `path` restored into the main database as the settings window restores it.
+WynikOdzyskania odzyskaj(const QString &path)
+{
+    const WynikSprawdzenia s = otworzPlikZewnetrzny(kObcy, path, wymaganiaArchiwum());
+    if (!s.ok) {
+        qWarning("archive refused: %s", qPrintable(s.blad));
+        return {};
+    }
+    const WynikOdzyskania w =
+        odzyskajArchiwum(QSqlDatabase::database(kObcy, false), core::ConBaza());
+    zamknijPlikZewnetrzny(kObcy);
+    return w;
+}
+
+// Rows that keep their keys brought into the main database: an archive restored or a package
+// merged; the reason when it failed.
+QString przyjmij(const QString &path, bool paczka)
+{
+    if (paczka) {
+        const WynikScalenia w = scal(path);
+        return w.ok ? QString() : QStringLiteral("merge: ") + w.blad;
+    }
+    const WynikOdzyskania w = odzyskaj(path);
+    return w.ok ? QString() : QStringLiteral("restore: ") + w.blad;
+}
+
 QString litera()
 {
     return core::literaInstalacji(core::ConBaza());
@@ -112,6 +141,12 @@ int zapiszKlienta(const QString &nazwisko, int id = 0, core::BladBazy *blad = nu
     else if (!b.ok)
         qWarning("client: %s", qPrintable(b.opis));
     return b.ok ? id : 0;
+}
+
+// The key of the booking `id` of the main database.
+QString kluczZgloszenia(int id)
+{
+    return value(QStringLiteral("SELECT IDUni FROM TS_Zgloszenia WHERE ID=?"), {id}).toString();
 }
 
 // The keys of a table of the main database that more than one row holds.
@@ -191,6 +226,41 @@ private:
 
     bool otworzA() { return openInstallation(dirA, QStringLiteral("A")) && fx->wczytaj(); }
     bool otworzB() { return openInstallation(dirB, QStringLiteral("B")) && fx->wczytaj(); }
+
+    // The office's database moved to a fresh server database of that name, with the program in
+    // the folder `dir` (a computer of its own: its own mark of the keys given).
+    bool naSerwer(const QString &nazwa, const QString &dir)
+    {
+        QDir().mkpath(dir);
+        core::state().KatalogProgramu = dir;
+        core::state().KatalogDanych = dir;
+        return env().openServerDatabase(nazwa) && fx->wczytaj();
+    }
+
+    // A copy of A's file whose counter of `tabela` leaves one number taken as the main file.
+    bool plikNaGranicy(const QString &tabela)
+    {
+        const QString plik = env().path(QStringLiteral("granica.db"));
+        return build(plik, BuildMode::WholeCopy) &&
+               changeFile(plik,
+                          {QStringLiteral("UPDATE sqlite_sequence SET seq=2147483646 WHERE "
+                                          "name='%1'")
+                               .arg(tabela)},
+                          kObcy) &&
+               wezJakoPlikGlowny(plik);
+    }
+
+    // A's file lost: the file at `path` (an archive of it) taken as the main file.
+    bool wezJakoPlikGlowny(const QString &path)
+    {
+        const QString cel = env().path(QStringLiteral("inny/Kolvera.db"));
+        QDir().mkpath(QFileInfo(cel).path());
+        QFile::remove(cel);
+        if (!QFile::copy(path, cel))
+            return false;
+        fx->host().fileAnswers.enqueue(cel);
+        return ImportujBaze(nullptr) == WynikImportu::Zaimportowano && fx->wczytaj();
+    }
 
 private Q_SLOTS:
     void init()
@@ -357,9 +427,7 @@ private Q_SLOTS:
         // The fresh keys' numbers are never given again.
         const QVector<int> nowe = noweZgloszenia(1, QStringLiteral("2031-05-05"));
         QCOMPARE(nowe.size(), 1);
-        QCOMPARE(value(QStringLiteral("SELECT IDUni FROM TS_Zgloszenia WHERE ID=?"), {nowe.first()})
-                     .toString(),
-                 QStringLiteral("15A"));
+        QCOMPARE(kluczZgloszenia(nowe.first()), QStringLiteral("15A"));
     }
 
     // Office A lost its file and takes an older archive as its main file; its later bookings
@@ -543,6 +611,327 @@ private Q_SLOTS:
         QCOMPARE(powtorzone(tabela), QStringList());
     }
 
+    // An office on a server (or moving from its file to one) takes its archive, or its full
+    // package, into a fresh server database: 10 bookings and 5 clients were saved, bookings 1-6
+    // and clients 1-3 deleted, one booking carries another office's key. New bookings and
+    // clients afterwards, and an edit of the other office's booking, take keys never given:
+    // none of the deleted, none of those that came in.
+    void kluczeNaSerwerze_data()
+    {
+        QTest::addColumn<bool>("zPliku");
+        QTest::addColumn<bool>("paczka");
+        QTest::newRow("server's archive restored") << false << false;
+        QTest::newRow("server's package merged") << false << true;
+        QTest::newRow("file's archive restored") << true << false;
+        QTest::newRow("file's package merged") << true << true;
+    }
+    void kluczeNaSerwerze()
+    {
+        QFETCH(bool, zPliku);
+        QFETCH(bool, paczka);
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        if (zPliku)
+            QVERIFY(openInstallation(env().path(QStringLiteral("plik")), QStringLiteral("A")) &&
+                    fx->wczytaj());
+        else
+            QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
+        const QString k = QStringLiteral("TS_Klienci");
+        const QString z = QStringLiteral("TS_Zgloszenia");
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci")));
+        const QSet<QString> klienciPrzed = kluczeTabeli(k);
+        QList<int> klienci;
+        for (int i = 1; i <= 5; ++i)
+            klienci << zapiszKlienta(QStringLiteral("K%1").arg(i));
+        QVERIFY(!klienci.contains(0));
+        const QString dzien = QStringLiteral("2031-05-05");
+        QVector<int> zgl = noweZgloszenia(6, dzien, klienci.at(0));
+        zgl += noweZgloszenia(2, dzien, klienci.at(3));
+        zgl += noweZgloszenia(2, dzien, klienci.at(4));
+        QCOMPARE(zgl.size(), 10);
+        // Every key ever given (a client's and a booking's apart), and the other office's
+        // booking (5C) among those sent.
+        const auto wszystkie = [&] {
+            QSet<QString> out;
+            for (const QString &t : {z, k})
+                for (const QString &klucz : kluczeTabeli(t))
+                    out.insert(t + QLatin1Char(' ') + klucz);
+            return out;
+        };
+        QVERIFY(klienciPrzed.isEmpty());
+        const QSet<QString> dane = wszystkie();
+        QCOMPARE(dane.size(), 15);
+        QVERIFY(sql(QStringLiteral("INSERT INTO TS_Zgloszenia (IDP, Data, Ilosc, IDUni) VALUES "
+                                   "(?, ?, 1, '5C')"),
+                    {klienci.at(4), dzien}));
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"), {zgl.at(i)}));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci WHERE ID=?"), {klienci.at(i)}));
+        const QString plik = env().path(QStringLiteral("przeniesienie.db"));
+        QVERIFY(build(plik, paczka ? BuildMode::Package : BuildMode::Archive));
+
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_t"), env().path(QStringLiteral("T"))));
+        const QString blad = przyjmij(plik, paczka);
+        QVERIFY2(blad.isEmpty(), qPrintable(blad));
+        QCOMPARE(kluczeTabeli(z).size(), 5);
+
+        const int klient = value(QStringLiteral("SELECT MIN(ID) FROM TS_Klienci WHERE IDUni=?"),
+                                 {QStringLiteral("4A")})
+                               .toInt();
+        QVERIFY(klient > 0);
+        const QSet<QString> przed = wszystkie();
+        QCOMPARE(noweZgloszenia(3, QStringLiteral("2031-06-01"), klient).size(), 3);
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(zapiszKlienta(QStringLiteral("Nowy")) > 0);
+        // The other office's booking, edited here, gets a key of this office.
+        booking::ZapisWierszy e;
+        e.idZgloszenia =
+            value(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE IDUni='5C'")).toInt();
+        QVERIFY(e.idZgloszenia > 0);
+        e.literaBazy = litera();
+        e.kolumny = {{QStringLiteral("Ilosc"), 3}};
+        const core::BladBazy b = booking::zapiszZgloszenia(core::ConBaza(), e);
+        QVERIFY2(b.ok, qPrintable(b.opis));
+
+        QCOMPARE(powtorzone(z), QStringList());
+        QCOMPARE(powtorzone(k), QStringList());
+        const QSet<QString> nowe = wszystkie() - przed;
+        QCOMPARE(nowe.size(), 6);
+        QVERIFY2(!nowe.intersects(dane), qPrintable(QStringList((nowe & dane).values()).join(' ')));
+    }
+
+    // A server database rebuilt from an older archive of its own, on the same computer: the
+    // keys given since (sent in packages, perhaps) are above its identity's numbers, and the
+    // mark beside the program, which they raised, raises the identity above them.
+    void serwerOdbudowanyZeStarszegoArchiwum()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString folder = env().path(QStringLiteral("S"));
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), folder));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
+        const int klient = zapiszKlienta(QStringLiteral("Kowal"));
+        QVERIFY(klient > 0);
+        QCOMPARE(noweZgloszenia(3, QStringLiteral("2031-05-05"), klient).size(), 3);
+        const QString archiwum = env().path(QStringLiteral("starsze.db"));
+        QVERIFY(build(archiwum, BuildMode::Archive));
+        QCOMPARE(noweZgloszenia(3, QStringLiteral("2031-05-06"), klient).size(), 3);
+        const QSet<QString> dane = kluczeBazy();
+
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), folder));
+        const WynikOdzyskania w = odzyskaj(archiwum);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(kluczeBazy().size(), 3);
+        const QVector<int> nowy =
+            noweZgloszenia(1, QStringLiteral("2031-06-01"),
+                           value(QStringLiteral("SELECT MIN(ID) FROM TS_Klienci")).toInt());
+        QCOMPARE(nowy.size(), 1);
+        const QString klucz = kluczZgloszenia(nowy.first());
+        QVERIFY2(!dane.contains(klucz), qPrintable(klucz + QStringLiteral(" given before")));
+    }
+
+    // Rows that keep their keys come in (a restore, a merge) with the mark beside the program
+    // gone: the file's counter and the mark are raised to them. The counter is what a file
+    // moved to another computer (the mark left behind) keeps; the mark is what an older file
+    // taken as the main one cannot lower. An older archive or package brought in lowers
+    // neither.
+    void podniesieniaPoPrzyjeciu_data()
+    {
+        QTest::addColumn<bool>("paczka");
+        QTest::addColumn<bool>("starsze");
+        QTest::addColumn<bool>("plikPrzeniesiony"); // else an older file taken as the main one
+        for (const bool p : {false, true}) {
+            const char *co = p ? "package merged" : "archive restored";
+            QTest::addRow("%s, file moved", co) << p << false << true;
+            QTest::addRow("%s, older file taken", co) << p << false << false;
+            QTest::addRow("older %s, older file taken", co) << p << true << false;
+        }
+    }
+    void podniesieniaPoPrzyjeciu()
+    {
+        QFETCH(bool, paczka);
+        QFETCH(bool, starsze);
+        QFETCH(bool, plikPrzeniesiony);
+        const BuildMode tryb = paczka ? BuildMode::Package : BuildMode::Archive;
+        // As the file stands now (keys to 12A, counter 12): an archive, what comes in later,
+        // and a copy of the file itself.
+        const QString stare = env().path(QStringLiteral("stare.db"));
+        const QString starePrzyjete = env().path(QStringLiteral("stare_przyjete.db"));
+        const QString kopia = env().path(QStringLiteral("kopia_reczna.db"));
+        QVERIFY(build(stare, BuildMode::Archive));
+        QVERIFY(build(starePrzyjete, tryb));
+        const QString plik = core::ConBaza().databaseName();
+        core::closeConnection(core::kConBaza);
+        QVERIFY(QFile::copy(plik, kopia));
+        QVERIFY(otworzA());
+        // Bookings 13A-20A given, 13A-17A deleted again: the keys that come back (18A-20A)
+        // are above the IDs they get.
+        const QString dzien = QStringLiteral("2031-05-05");
+        const QVector<int> dane8 = noweZgloszenia(8, dzien);
+        QCOMPARE(dane8.size(), 8);
+        const QSet<QString> dane = kluczeBazy();
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"), {dane8.at(i)}));
+        const QString nowe = env().path(QStringLiteral("nowe.db"));
+        QVERIFY(build(nowe, tryb));
+
+        if (starsze) {
+            // The file put back by hand from its copy; the mark knows 20.
+            core::closeConnection(core::kConBaza);
+            QVERIFY(QFile::remove(plik));
+            QVERIFY(QFile::copy(kopia, plik));
+            QVERIFY(otworzA());
+            const QString blad = przyjmij(starePrzyjete, paczka);
+            QVERIFY2(blad.isEmpty(), qPrintable(blad));
+            QCOMPARE(core::znakKluczy(QStringLiteral("TS_Zgloszenia"), QStringLiteral("A")), 20);
+        } else {
+            // The mark is gone and the older file taken: the keys 18A-20A come back.
+            QVERIFY(QFile::remove(core::plikZnakowKluczy()));
+            QVERIFY(wezJakoPlikGlowny(stare));
+            const QString blad = przyjmij(nowe, paczka);
+            QVERIFY2(blad.isEmpty(), qPrintable(blad));
+            QCOMPARE(kluczeBazy(QStringLiteral("Data='2031-05-05'")),
+                     (QSet<QString>{"18A", "19A", "20A"}));
+            if (plikPrzeniesiony) {
+                // The file goes to another computer without the mark; the bookings that came
+                // back are deleted again there.
+                QFile::remove(core::plikZnakowKluczy());
+                QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE Data='2031-05-05'")));
+            } else {
+                QVERIFY(wezJakoPlikGlowny(stare));
+            }
+        }
+        const QVector<int> nowy = noweZgloszenia(1, QStringLiteral("2031-06-01"));
+        QCOMPARE(nowy.size(), 1);
+        const QString klucz = kluczZgloszenia(nowy.first());
+        QVERIFY2(!dane.contains(klucz), qPrintable(klucz + QStringLiteral(" given before")));
+        QCOMPARE(klucz, QStringLiteral("21A"));
+    }
+
+    // A save refused after part of its numbers were given (a split at the last numbers) rolls
+    // back and leaves the mark as it was: archives, packages and a save of one go through.
+    void odmowaNiePodnosiZnaku()
+    {
+        QVERIFY(plikNaGranicy(QStringLiteral("TS_Zgloszenia")));
+        const qint64 znak = core::znakKluczy(QStringLiteral("TS_Zgloszenia"), QStringLiteral("A"));
+        QVERIFY(znak < 2147483647);
+
+        core::BladBazy b;
+        noweZgloszenia(100, QStringLiteral("2031-05-05"), 1, &b);
+        QVERIFY(!b.ok);
+        QCOMPARE(core::znakKluczy(QStringLiteral("TS_Zgloszenia"), QStringLiteral("A")), znak);
+        QVERIFY(build(env().path(QStringLiteral("Kopia_po.db")), BuildMode::Archive));
+        QVERIFY(build(env().path(QStringLiteral("Paczka_po.db")), BuildMode::Package));
+        const QVector<int> jeden = noweZgloszenia(1, QStringLiteral("2031-05-05"), 1, &b);
+        QVERIFY2(b.ok, qPrintable(b.opis));
+        QCOMPARE(jeden.size(), 1);
+        QCOMPARE(kluczZgloszenia(jeden.first()), QStringLiteral("2147483647A"));
+    }
+
+    // The mark beside the program missing while the file holds keys of the letter, or a mark
+    // that cannot be written: the operator is told once a run, after the save, what it means;
+    // a file without keys of its own starts a mark with no word.
+    void znakKluczyZgloszony_data()
+    {
+        QTest::addColumn<int>("przypadek");
+        QTest::addColumn<QString>("poczatek"); // of the message; empty: none
+        const QString brak = QStringLiteral("W folderze programu brak pliku Kolvera.klucze");
+        const QString niezapisany = QStringLiteral("Nie można zapisać pliku Kolvera.klucze");
+        QTest::newRow("missing, the file holds keys") << 0 << brak;
+        QTest::newRow("missing, the file holds none of its own") << 1 << QString();
+        QTest::newRow("kept") << 2 << QString();
+        QTest::newRow("cannot be written") << 3 << niezapisany;
+    }
+    void znakKluczyZgloszony()
+    {
+        QFETCH(int, przypadek);
+        QFETCH(QString, poczatek);
+        // Seeded with keys, its mark missing.
+        QFile::remove(core::plikZnakowKluczy());
+        if (przypadek == 1 || przypadek == 3)
+            QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET IDUni=ID||'B'")));
+        if (przypadek == 2)
+            core::podniesZnakKluczy(QStringLiteral("TS_Zgloszenia"), QStringLiteral("A"), 12);
+        if (przypadek == 3)
+            QVERIFY(QDir().mkpath(core::plikZnakowKluczy()));
+        fx->host().messages.clear();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(noweZgloszenia(1, QStringLiteral("2031-05-05")).size(), 1);
+        const QStringList teksty = fx->host().messageTexts();
+        if (poczatek.isEmpty()) {
+            QCOMPARE(teksty, QStringList());
+            QCOMPARE(core::znakKluczy(QStringLiteral("TS_Zgloszenia"), QStringLiteral("A")), 15);
+            return;
+        }
+        QCOMPARE(teksty.size(), 1);
+        QVERIFY2(teksty.first().startsWith(poczatek), qPrintable(teksty.first()));
+        QVERIFY(teksty.first().contains(QDir::toNativeSeparators(core::plikZnakowKluczy())));
+        QCOMPARE(fx->host().messages.first().icon, 48);
+        // After the commit: the save's rows are there when the operator reads it.
+        QCOMPARE(kluczeBazy(QStringLiteral("Data='2031-05-05'")).size(), 3);
+    }
+
+    // A restore that brings another letter says so in its closing message, with both letters
+    // and what to do when the archive is another office's; the office's own archive, with
+    // its own letter, closes as before.
+    void literaPoOdzyskaniu_data()
+    {
+        QTest::addColumn<bool>("inneBiuro");
+        QTest::newRow("another office's archive") << true;
+        QTest::newRow("own archive") << false;
+    }
+    void literaPoOdzyskaniu()
+    {
+        QFETCH(bool, inneBiuro);
+        const QString archiwum = env().path(QStringLiteral("Kopia_Kolvera.db"));
+        if (inneBiuro)
+            QVERIFY(otworzB());
+        QVERIFY(build(archiwum, BuildMode::Archive));
+        QVERIFY(otworzA());
+        UstawieniaForm &f = fx->otworz();
+        fx->host().fileAnswers.enqueue(archiwum);
+        fx->host().answerYes();
+        QTest::mouseClick(f.XPButton3, Qt::LeftButton);
+        QCOMPARE(litera(), inneBiuro ? QStringLiteral("B") : QStringLiteral("A"));
+        QCOMPARE(f.XPText5->text(), litera());
+        const QString koniec = fx->host().messageTexts().last();
+        if (!inneBiuro) {
+            QCOMPARE(koniec, QStringLiteral("Import danych zakończony."));
+            return;
+        }
+        QCOMPARE(koniec,
+                 QStringLiteral("Import danych zakończony.\rArchiwum zmieniło identyfikator bazy "
+                                "z „A” na „B”: nowe zgłoszenia i nowi klienci dostaną klucze "
+                                "zakończone literą B.\rJeśli to archiwum innego biura, przed "
+                                "zapisaniem pierwszego nowego zgłoszenia wpisz literę swojego "
+                                "biura w polu „Identyfikator bazy” w tym oknie (Ustawienia "
+                                "programu) i naciśnij „Zapisz” - inaczej nowe zgłoszenia dostaną "
+                                "klucze, które nadaje tamto biuro, i scalenie paczki zastąpi jego "
+                                "zgłoszenia."));
+        QCOMPARE(fx->host().messages.last().icon, 48);
+    }
+
+    // The file put back by hand from an older copy of itself (no import, no counter raised on
+    // the way): the giver goes above the mark, which knows the keys given since.
+    void plikPodmienionyRecznie()
+    {
+        const QString plik = core::ConBaza().databaseName();
+        const QString kopia = env().path(QStringLiteral("kopia_reczna.db"));
+        core::closeConnection(core::kConBaza);
+        QVERIFY(QFile::copy(plik, kopia));
+        QVERIFY(otworzA());
+        QCOMPARE(noweZgloszenia(3, QStringLiteral("2031-05-05")).size(), 3);
+        core::closeConnection(core::kConBaza);
+        QVERIFY(QFile::remove(plik));
+        QVERIFY(QFile::copy(kopia, plik));
+        QVERIFY(otworzA());
+        const QVector<int> nowy = noweZgloszenia(1, QStringLiteral("2031-06-01"));
+        QCOMPARE(nowy.size(), 1);
+        QCOMPARE(kluczZgloszenia(nowy.first()), QStringLiteral("16A"));
+    }
+
     // The highest number any key of the letter was made from, whatever else the keys hold:
     // the engine looks first at the longest keys that begin with a digit, so the table holds
     // the cases where those are not the answer.
@@ -580,13 +969,16 @@ private Q_SLOTS:
                  numer);
     }
 
-    // Two installations, A and B, live side by side and exchange packages, in many orders of
-    // the same operations: new clients and bookings, edits of their own rows and of the other
-    // office's, deletions, securing, re-index, archives made, an older archive taken as the
-    // main file, a newer one restored, packages of one date and full packages merged both ways.
-    // After every step: no key held twice in either file, no key given twice (the ledger of
-    // every key holds the one row it was given to, known by its tag), and no row of the other
-    // office changed but by a package that carried it as it stands.
+    // Installations A and B on their files and C on a server live side by side and exchange
+    // packages, in many orders of the same operations: new clients and bookings, edits of their
+    // own rows and of the other offices', deletions, securing, re-index, archives made, an older
+    // archive taken as the main file (a server database rebuilt from one), a newer one restored,
+    // the mark beside the program lost (a new computer), packages of one date and full packages
+    // merged every way. In every order A copies its file by hand early and puts the copy back
+    // late, the mark then the only record of the keys given since. After every step: no key
+    // held twice in any database, no key given twice (the ledger of every key holds the one row
+    // it was given to, known by its tag), and no row of another office in a file changed but by
+    // a package that carried it as it stands. Without a test server, A and B alone.
     void dwieInstalacje_data()
     {
         QTest::addColumn<quint32>("ziarno");
@@ -601,22 +993,56 @@ private Q_SLOTS:
             QString dir;
             QString litera;
             QStringList archiwa;
+            QString serwer; // the server database's name; empty for a file
         };
-        Instalacja inst[2] = {{env().path(QStringLiteral("iA")), QStringLiteral("A"), {}},
-                              {env().path(QStringLiteral("iB")), QStringLiteral("B"), {}}};
+        QList<Instalacja> inst{{env().path(QStringLiteral("iA")), QStringLiteral("A"), {}, {}},
+                               {env().path(QStringLiteral("iB")), QStringLiteral("B"), {}, {}}};
+        if (TestEnvironment::serverAvailable())
+            inst.append({env().path(QStringLiteral("iC")),
+                         QStringLiteral("C"),
+                         {},
+                         QStringLiteral("kolvera_klucze_c")});
+        const int instalacji = int(inst.size());
+        const QString kopiaReczna = env().path(QStringLiteral("iA/kopia_reczna.db"));
         const QStringList tabele{QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")};
         const QStringList daty{QStringLiteral("2031-07-01"), QStringLiteral("2031-07-02"),
                                QStringLiteral("2031-07-03")};
         // The ledger: every key ever given, and the tag of the row it was given to.
         QHash<QString, QString> ksiega[2];
-        Stan poprzedni[2][2];
+        Stan poprzedni[3][2];
         int tagi = 0;
         int plikow = 0;
+        // The installation i opened as its program starts; a server database made on the first
+        // start.
+        QSet<int> zalozone;
         const auto otworz = [&](int i) {
-            return openInstallation(inst[i].dir, inst[i].litera) && fx->wczytaj();
+            const Instalacja &in = inst.at(i);
+            if (in.serwer.isEmpty())
+                return openInstallation(in.dir, in.litera) && fx->wczytaj();
+            core::closeConnection(core::kConBaza);
+            QDir().mkpath(in.dir);
+            core::state().KatalogProgramu = in.dir;
+            core::state().KatalogDanych = in.dir;
+            if (!zalozone.contains(i)) {
+                zalozone.insert(i);
+                return env().openServerDatabase(in.serwer) &&
+                       sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni=?"), {in.litera}) &&
+                       fx->wczytaj();
+            }
+            core::state().TypBazy = 2;
+            core::state().NazwaBazySQL = in.serwer;
+            core::OpenBaza(0);
+            if (core::state().WynikOK != -1)
+                return false;
+            core::UpgradeBaza();
+            core::UstawDomyslne();
+            return fx->wczytaj();
         };
         const auto litera = [&](const QString &klucz) {
-            return klucz.endsWith(QLatin1Char('A')) ? 0 : klucz.endsWith(QLatin1Char('B')) ? 1 : -1;
+            for (int i = 0; i < instalacji; ++i)
+                if (klucz.endsWith(inst.at(i).litera))
+                    return i;
+            return -1;
         };
         // The checks of the open installation i after a step; `paczka` the package merged
         // into it, `plikOdzyskany` whether the step took a file of its own past.
@@ -650,7 +1076,9 @@ private Q_SLOTS:
                         return krok + QStringLiteral(": %1 given to %2 and to %3")
                                           .arg(it.key(), k.value(it.key()), it.value());
                     }
-                    if (l == i || plikOdzyskany)
+                    // A server's values read back in its own forms: its rows are held to their
+                    // keys only.
+                    if (l == i || plikOdzyskany || !inst.at(i).serwer.isEmpty())
                         continue;
                     const auto przed = poprzedni[i][t].tresc.constFind(it.key());
                     const bool zmieniony =
@@ -664,18 +1092,26 @@ private Q_SLOTS:
             return QString();
         };
 
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < instalacji; ++i) {
             QVERIFY(otworz(i));
             for (int n = 0; n < 2; ++n)
                 QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
         }
         // The operations, each as often as it comes in a day of an office and its mishaps:
         // new rows most, then archives, files lost and packages.
-        const QList<int> operacje{0, 0, 1, 1, 1, 1, 2, 3, 4, 5, 6, 7, 7, 8, 8, 9, 10, 10, 11};
+        const QList<int> operacje{0, 0, 1, 1, 1, 1, 2, 3, 4, 5, 6, 7, 7, 8, 8, 9, 10, 10, 11, 12};
         for (int krok = 0; krok < 30; ++krok) {
-            const int i = int(los.bounded(2));
-            const int j = 1 - i;
-            const int co = operacje.at(int(los.bounded(quint32(operacje.size()))));
+            int i = int(los.bounded(quint32(instalacji)));
+            const int j = (i + 1 + int(los.bounded(quint32(instalacji - 1)))) % instalacji;
+            int co = operacje.at(int(los.bounded(quint32(operacje.size()))));
+            // What only a file has (securing, re-index) comes to a server as a new booking.
+            if (!inst.at(i).serwer.isEmpty() && (co == 5 || co == 6))
+                co = 1;
+            // A's copy by hand, and the copy put back.
+            if (krok == 4 || krok == 24) {
+                i = 0;
+                co = krok == 4 ? 13 : 14;
+            }
             QVERIFY(otworz(i));
             QString paczka;
             bool plikOdzyskany = false;
@@ -690,7 +1126,8 @@ private Q_SLOTS:
                 return ids.isEmpty() ? 0 : ids.at(int(los.bounded(quint32(ids.size()))));
             };
             const QString wlasny = QStringLiteral("IDUni LIKE '%") + inst[i].litera + QLatin1Char('\'');
-            const QString obcy = QStringLiteral("IDUni LIKE '%") + inst[j].litera + QLatin1Char('\'');
+            const QString obcy =
+                QStringLiteral("IDUni NOT LIKE '%") + inst[i].litera + QLatin1Char('\'');
             switch (co) {
             case 0:
                 QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
@@ -776,12 +1213,21 @@ private Q_SLOTS:
                     // on with a new booking at once (checked after the step).
                     const QString a = inst[i].archiwa.at(
                         int(los.bounded(quint32(inst[i].archiwa.size()))));
-                    const QString cel = QDir(inst[i].dir).filePath(QStringLiteral("inny/Kolvera.db"));
-                    QVERIFY(QDir().mkpath(QFileInfo(cel).path()));
-                    QFile::remove(cel);
-                    QVERIFY(QFile::copy(a, cel));
-                    fx->host().fileAnswers.enqueue(cel);
-                    QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
+                    if (inst.at(i).serwer.isEmpty()) {
+                        const QString cel =
+                            QDir(inst[i].dir).filePath(QStringLiteral("inny/Kolvera.db"));
+                        QVERIFY(QDir().mkpath(QFileInfo(cel).path()));
+                        QFile::remove(cel);
+                        QVERIFY(QFile::copy(a, cel));
+                        fx->host().fileAnswers.enqueue(cel);
+                        QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
+                    } else {
+                        // The server database rebuilt from the archive.
+                        zalozone.remove(i);
+                        QVERIFY(otworz(i));
+                        const WynikOdzyskania w = odzyskaj(a);
+                        QVERIFY2(w.ok, qPrintable(w.blad));
+                    }
                     plikOdzyskany = true;
                     const int klient = losowy(QStringLiteral("TS_Klienci"), QStringLiteral("1=1"));
                     QCOMPARE(noweZgloszenia(1, daty.first(), klient).size(), klient > 0 ? 1 : 0);
@@ -792,12 +1238,7 @@ private Q_SLOTS:
                 break;
             case 9:
                 if (!inst[i].archiwa.isEmpty()) {
-                    const WynikSprawdzenia s =
-                        otworzPlikZewnetrzny(kObcy, inst[i].archiwa.last(), wymaganiaArchiwum());
-                    QVERIFY2(s.ok, qPrintable(s.blad));
-                    const WynikOdzyskania w =
-                        odzyskajArchiwum(QSqlDatabase::database(kObcy, false), core::ConBaza());
-                    zamknijPlikZewnetrzny(kObcy);
+                    const WynikOdzyskania w = odzyskaj(inst[i].archiwa.last());
                     QVERIFY2(w.ok, qPrintable(w.blad));
                     plikOdzyskany = true;
                 }
@@ -818,6 +1259,55 @@ private Q_SLOTS:
                 QVERIFY2(bladB.isEmpty(), qPrintable(bladB));
                 continue;
             }
+            case 12: {
+                // A new computer without the mark: the first save there says so, where a file
+                // holds keys already (every one does: the clients of the start).
+                QFile::remove(core::plikZnakowKluczy());
+                core::state().BrakZnakuKluczyZgloszony = false;
+                fx->host().messages.clear();
+                QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
+                if (inst.at(i).serwer.isEmpty())
+                    QVERIFY2(fx->host().messageTexts().join(' ').contains(
+                                 QStringLiteral("brak pliku Kolvera.klucze")),
+                             qPrintable(opis));
+                break;
+            }
+            case 13:
+            case 14: {
+                const QString plik = core::ConBaza().databaseName();
+                if (co == 14) {
+                    // A new client first, so that keys were given since the copy.
+                    QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
+                    QVERIFY(
+                        noweZgloszenia(1, daty.first(),
+                                       losowy(QStringLiteral("TS_Klienci"), QStringLiteral("1=1")))
+                            .size() == 1);
+                    QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET Uwagi=? WHERE ID=(SELECT "
+                                               "MAX(ID) FROM TS_Zgloszenia)"),
+                                {QStringLiteral("Z-%1").arg(++tagi)}));
+                    const QString blad = sprawdz(i, opis, QString(), false);
+                    QVERIFY2(blad.isEmpty(), qPrintable(blad));
+                }
+                core::closeConnection(core::kConBaza);
+                if (co == 13) {
+                    QFile::remove(kopiaReczna);
+                    QVERIFY(QFile::copy(plik, kopiaReczna));
+                } else {
+                    QVERIFY(QFile::remove(plik));
+                    QVERIFY(QFile::copy(kopiaReczna, plik));
+                    plikOdzyskany = true;
+                }
+                QVERIFY(otworz(i));
+                if (co == 14) {
+                    QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
+                    const int klient = losowy(QStringLiteral("TS_Klienci"), QStringLiteral("1=1"));
+                    QCOMPARE(noweZgloszenia(1, daty.first(), klient).size(), 1);
+                    QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET Uwagi=? WHERE ID=(SELECT "
+                                               "MAX(ID) FROM TS_Zgloszenia)"),
+                                {QStringLiteral("Z-%1").arg(++tagi)}));
+                }
+                break;
+            }
             }
             const QString blad = sprawdz(i, opis, paczka, plikOdzyskany);
             QVERIFY2(blad.isEmpty(), qPrintable(blad));
@@ -835,17 +1325,7 @@ private Q_SLOTS:
     void licznikNaGranicy()
     {
         QFETCH(QString, tabela);
-        const QString plik = env().path(QStringLiteral("inny/Kolvera.db"));
-        QVERIFY(QDir().mkpath(QFileInfo(plik).path()));
-        QVERIFY(build(plik, BuildMode::WholeCopy));
-        QVERIFY(changeFile(plik,
-                           {QStringLiteral("UPDATE sqlite_sequence SET seq=2147483646 WHERE "
-                                           "name='%1'")
-                                .arg(tabela)},
-                           kObcy));
-        fx->host().fileAnswers.enqueue(plik);
-        QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
-        QVERIFY(fx->wczytaj());
+        QVERIFY(plikNaGranicy(tabela));
 
         const auto zapisz = [&tabela](core::BladBazy *b) {
             if (tabela == QLatin1String("TS_Zgloszenia"))
@@ -954,6 +1434,42 @@ private Q_SLOTS:
             QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDUni=?").arg(tabela), {w})
                          .toInt(),
                      1);
+    }
+
+    // Numbers given where no new row takes them (fresh keys of rows there already) are held by
+    // the file's counter too, not by the mark alone: the counter stands at the last one, whether
+    // the file had a counter for the table or none.
+    void licznikPoNumerachBezWiersza_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<int>("ile");
+        QTest::addColumn<bool>("bezLicznika");
+        const QString z = QStringLiteral("TS_Zgloszenia");
+        const QString k = QStringLiteral("TS_Klienci");
+        QTest::newRow("bookings, one") << z << 1 << false;
+        QTest::newRow("bookings, three") << z << 3 << false;
+        QTest::newRow("bookings, three, no counter") << z << 3 << true;
+        QTest::newRow("clients, one, no counter") << k << 1 << true;
+    }
+    void licznikPoNumerachBezWiersza()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(int, ile);
+        QFETCH(bool, bezLicznika);
+        // An office that has saved before: the mark beside the program is there.
+        TestEnvironment::znakKluczyJakPoZapisach();
+        if (bezLicznika)
+            QVERIFY(sql(QStringLiteral("DELETE FROM sqlite_sequence WHERE name=?"), {tabela}));
+        QSqlDatabase db = core::ConBaza();
+        for (int runda = 0; runda < 2; ++runda) {
+            core::Transaction t(db);
+            QString blad;
+            const qint64 n = core::nadajNumeryKluczy(db, tabela, litera(), ile, &blad);
+            QVERIFY2(n > 0, qPrintable(blad));
+            QVERIFY(t.commit());
+            QCOMPARE(core::licznikTabeli(db, tabela).value_or(0), n + ile - 1);
+            QCOMPARE(core::znakKluczy(tabela, litera()), n + ile - 1);
+        }
     }
 
     // A new booking (one row and one for 5 persons) and a new client cost the engine as many

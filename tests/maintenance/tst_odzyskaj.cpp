@@ -66,6 +66,7 @@ private:
     {
         QVERIFY(fx->otworzBaze());
         QVERIFY(seedMore(core::ConBaza()));
+        TestEnvironment::znakKluczyJakPoZapisach();
         archive = env().path(QStringLiteral("Kopia_Kolvera_2020_04_06.db"));
         QVERIFY(build(archive, BuildMode::Archive));
     }
@@ -261,7 +262,7 @@ private Q_SLOTS:
         QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE IDP=2")));
         QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci WHERE ID=2")));
         const QByteArray sum = checksum(archive);
-        const QStringList filesBefore = QDir(env().dir()).entryList(QDir::Files);
+        QStringList filesBefore = QDir(env().dir()).entryList(QDir::Files);
         UstawieniaForm &f = fx->otworz();
         f.Label4->setText(QStringLiteral("przed"));
         fx->host().fileAnswers.enqueue(archive);
@@ -292,6 +293,7 @@ private Q_SLOTS:
         // The folder as it was, but for the mark of the keys given, kept beside the program.
         QStringList files = QDir(env().dir()).entryList(QDir::Files);
         files.removeAll(QFileInfo(core::plikZnakowKluczy()).fileName());
+        filesBefore.removeAll(QFileInfo(core::plikZnakowKluczy()).fileName());
         QCOMPARE(files, filesBefore);
     }
 

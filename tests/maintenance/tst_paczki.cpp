@@ -69,8 +69,10 @@ private:
         QVERIFY(put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "Telefon1", "IDUni"},
                     {3, "Muller", "+490", "3B"}));
         QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"ID", "IDP", "Data", "IDUni"}, {1, 1, "2020-03-10", "1B"}));
+        TestEnvironment::znakKluczyJakPoZapisach();
         QVERIFY(openInstallation(dirA, QStringLiteral("A")));
         QVERIFY(seed(core::ConBaza()));
+        TestEnvironment::znakKluczyJakPoZapisach();
         QVERIFY(fx->wczytaj());
     }
 

@@ -5,6 +5,7 @@
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Defaults.h"
+#include "core/Liczniki.h"
 #include "core/SqlCipherDriver.h"
 
 #include <QLocale>
@@ -116,4 +117,12 @@ bool TestEnvironment::useServerDatabase(const QString &database)
     core::closeConnection(admin);
     s.NazwaBazySQL = database;
     return true;
+}
+
+void TestEnvironment::znakKluczyJakPoZapisach()
+{
+    QSqlDatabase db = core::ConBaza();
+    const QString litera = core::literaInstalacji(db);
+    for (const QString &t : {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")})
+        core::podniesZnakKluczy(t, litera, core::najwyzszyUzytyNumer(db, t, litera));
 }

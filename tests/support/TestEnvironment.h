@@ -36,6 +36,10 @@ public:
     // A second desk: a connection of the given name to the database ConBaza is open on (the
     // same file, or the same server database), as another desk of the program holds it.
     static QSqlDatabase drugieStanowisko(const QString &nazwa);
+    // The mark of the keys given beside the program, as the installation's own saves leave it,
+    // for the keys of the open installation's letter in a database whose keys the test wrote
+    // itself: the program tells of a mark missing while the database holds keys.
+    static void znakKluczyJakPoZapisach();
 
 private:
     QTemporaryDir m_dir;

@@ -36,6 +36,8 @@ private slots:
     void openInneBladZostawiaWczytane();
     void opcjeOdblokowane();
     void getAutoT();
+    void slownikCzytanyPonownie_data();
+    void slownikCzytanyPonownie();
 
     void ulubioneDodaj();
 };
@@ -438,6 +440,92 @@ void TestDane::getAutoT()
     core::state().GrupaAuta = QStringLiteral("Z");
     QCOMPARE(GetAutoT(999), QString());
     QCOMPARE(core::state().GrupaAuta.toString(), QStringLiteral("Z"));
+}
+
+void TestDane::slownikCzytanyPonownie_data()
+{
+    QTest::addColumn<bool>("serwer");
+    QTest::newRow("file") << false;
+    QTest::newRow("server") << true;
+}
+
+// Vehicles and a driver another desk added are met when a window asks for them: the dictionaries
+// are read again, and the vehicle and driver tables keep their rows, with what was computed in
+// them, and take each new one once, after them, however often they are read again.
+void TestDane::slownikCzytanyPonownie()
+{
+    QFETCH(bool, serwer);
+    if (serwer && !TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server");
+    MainWindowFixture f;
+    QVERIFY(serwer ? f.env.openServerDatabase(QStringLiteral("kolvera_mainwindow_slowniki"))
+                   : f.env.openMainDatabase());
+    const int kr = f.dodajAuto(QStringLiteral("KR 1"), QStringLiteral("A"), 8, 20);
+    const int wx = f.dodajAuto(QStringLiteral("WX 2"), QVariant(), 5, 10);
+    QVERIFY(wczytajSlowniki(core::Firma()).kompletne());
+    pojazdWgId(wx)->osoby[0] = 3;
+    const MainState &ms = mainState();
+    const auto idAut = [&ms] {
+        QList<int> ids;
+        for (const Pojazd &p : ms.TabAuta)
+            ids << p.id;
+        return ids;
+    };
+    const auto idKierowcow = [&ms] {
+        QList<int> ids;
+        for (const Kierowca &k : ms.TabKierowcy)
+            ids << k.id;
+        return ids;
+    };
+    const QList<int> kierowcy = idKierowcow();
+    QCOMPARE(idAut(), (QList<int>{kr, wx}));
+
+    const auto naDrugimStanowisku = [](const QString &tabela, const QStringList &kolumny,
+                                       const QVariantList &wartosci) {
+        int id = 0;
+        {
+            QSqlDatabase b = TestEnvironment::drugieStanowisko(QStringLiteral("stanowisko_b"));
+            id = core::insertRow(b, tabela, kolumny, wartosci);
+        }
+        core::closeConnection(QStringLiteral("stanowisko_b"));
+        return id;
+    };
+    const QStringList kolumnyAut = {QStringLiteral("Rejestracja"), QStringLiteral("Grupa"),
+                                    QStringLiteral("O"), QStringLiteral("P"), QStringLiteral("A")};
+    const QVariant bezGrupy(QMetaType(QMetaType::QString));
+    const int gd = naDrugimStanowisku(QStringLiteral("TS_Auta"), kolumnyAut,
+                                      {QStringLiteral("GD 7"), QStringLiteral("A"), 20, 20, 1});
+    const int pz = naDrugimStanowisku(QStringLiteral("TS_Auta"), kolumnyAut,
+                                      {QStringLiteral("PZ 8"), bezGrupy, 9, 9, 1});
+    const int nowak = naDrugimStanowisku(QStringLiteral("TS_Kierowcy"), {QStringLiteral("Opis")},
+                                         {QStringLiteral("Nowak")});
+    QVERIFY(gd > 0 && pz > 0 && nowak > 0);
+
+    // By ID: both new vehicles come with the read, in the order of their plates.
+    QVERIFY(slownikZawiera(Slownik::Pojazdy, {kr, gd}));
+    QCOMPARE(idAut(), (QList<int>{kr, wx, gd, pz}));
+    QCOMPARE(ms.RsAuta.size(), 4);
+    QCOMPARE(pojazdWgId(wx)->osoby[0], 3);
+    QCOMPARE(pojazdWgId(pz)->opis, QStringLiteral("PZ 8"));
+    // A vehicle in no row reads them again once more: nothing is taken twice.
+    QVERIFY(!slownikZawiera(Slownik::Pojazdy, {gd, 99999}));
+    QCOMPARE(idAut(), (QList<int>{kr, wx, gd, pz}));
+    // By plate.
+    const int lu = naDrugimStanowisku(QStringLiteral("TS_Auta"), kolumnyAut,
+                                      {QStringLiteral("LU 9"), bezGrupy, 4, 4, 1});
+    QVERIFY(slownikZawieraNazwe(Slownik::Pojazdy, QStringLiteral("LU 9")));
+    QVERIFY(!slownikZawieraNazwe(Slownik::Pojazdy, QStringLiteral("XX 0")));
+    QCOMPARE(idAut(), (QList<int>{kr, wx, gd, pz, lu}));
+    QCOMPARE(ms.RsAuta.size(), 5);
+    QCOMPARE(pojazdWgId(wx)->osoby[0], 3);
+
+    // The drivers by name, the same way.
+    QVERIFY(slownikZawieraNazwe(Slownik::Kierowcy, QStringLiteral("Nowak")));
+    QCOMPARE(idKierowcow(), kierowcy + QList<int>{nowak});
+    QVERIFY(!slownikZawieraNazwe(Slownik::Kierowcy, QStringLiteral("Nikt")));
+    QVERIFY(!slownikZawiera(Slownik::Kierowcy, {99999}));
+    QCOMPARE(idKierowcow(), kierowcy + QList<int>{nowak});
+    QCOMPARE(ms.TabKierowcy.size(), ms.RsKierowcy.size());
 }
 
 void TestDane::ulubioneDodaj()

@@ -12,6 +12,7 @@
 #include "map/MapRenderer.h"
 #include "map/RoadNetwork.h"
 
+#include <QCryptographicHash>
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QtTest>
@@ -822,6 +823,52 @@ private slots:
                                    .filePath(QStringLiteral("trasy-segments.mem"))));
         QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::Damaged);
         QVERIFY(!RoadNetwork::forFolder(m_folder));
+    }
+
+    // A road map the previous form of the program prepared (its grid of the car roads tagged
+    // "KVDROGI3", which still held the turns that exempt cars) is prepared again, though it is
+    // whole and made from the extract the folder holds: until then it is not used. The grid is
+    // today's with the old tag, stamped as that program stamped it.
+    void aRoadMapOfThePreviousFormIsPreparedAgain()
+    {
+        const QByteArray previousTag = "KVDROGI3";
+        prepareFolder();
+        QString error;
+        QVERIFY2(RoadNetworkPreparation::prepare(m_folder, &error), qPrintable(error));
+        QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::Ready);
+        QVERIFY(RoadNetwork::forFolder(m_folder));
+
+        const QDir db(RoadNetwork::databaseFolder(m_folder));
+        const QString grid = db.filePath(QStringLiteral("trasy-drogi.mem"));
+        QFile gridFile(grid);
+        QVERIFY(gridFile.open(QIODevice::ReadWrite));
+        const QByteArray tag = gridFile.read(previousTag.size());
+        QVERIFY(gridFile.seek(0) && gridFile.write(previousTag) == previousTag.size());
+        gridFile.close();
+        QVERIFY(gridFile.open(QIODevice::ReadOnly));
+        const QByteArray sum =
+            QCryptographicHash::hash(gridFile.readAll(), QCryptographicHash::Md5).toHex();
+        gridFile.close();
+        QFile stampFile(db.filePath(QStringLiteral("zrodlo.txt")));
+        QVERIFY(stampFile.open(QIODevice::ReadOnly));
+        QList<QByteArray> stamp = stampFile.readAll().split('\n');
+        stampFile.close();
+        QVERIFY(stamp.size() > 1 && stamp[0].startsWith(tag + '|'));
+        stamp[0] = previousTag + stamp[0].mid(tag.size());
+        for (QByteArray &line : stamp) {
+            QList<QByteArray> fields = line.split('\t');
+            if (fields.size() == 3 && fields[0] == "trasy-drogi.mem")
+                line = fields[0] + '\t' + fields[1] + '\t' + sum;
+        }
+        QVERIFY(maptest::writeFile(stampFile.fileName(), stamp.join('\n')));
+
+        QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::NeedsPreparation);
+        QVERIFY(!RoadNetwork::forFolder(m_folder));
+        QVERIFY2(RoadNetworkPreparation::prepare(m_folder, &error), qPrintable(error));
+        QCOMPARE(RoadNetwork::state(m_folder), RoadNetwork::State::Ready);
+        QVERIFY(gridFile.open(QIODevice::ReadOnly));
+        QCOMPARE(gridFile.read(tag.size()), tag);
+        QVERIFY(RoadNetwork::forFolder(m_folder));
     }
 
     // Another desk sharing the map folder prepares the road map again and puts its files in

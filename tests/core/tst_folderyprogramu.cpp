@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -23,11 +25,18 @@ class FolderyProgramuTest : public QObject
     Q_OBJECT
 
 public:
-    enum class Uklad { WlasnyFolder, TylkoDoOdczytu, NikomuDoZapisu, Zainstalowany };
+    enum class Uklad {
+        WlasnyFolder,
+        TylkoDoOdczytu,
+        NikomuDoZapisu,
+        ZapisOdmowiony,
+        Zainstalowany
+    };
     Q_ENUM(Uklad)
 
 private:
     std::unique_ptr<TestEnvironment> env;
+    int usunietyFolder = -1;
 
     // The program file's folder of the layout, made in the test's folder.
     QString folderPliku(Uklad uklad, QString *dane)
@@ -52,6 +61,23 @@ private:
             // whose entries come and go with the other processes of a parallel test run.
             *dane = QStringLiteral("/proc/self");
             return QStringLiteral("/proc/self");
+        case Uklad::ZapisOdmowiony: {
+#ifdef Q_OS_LINUX
+            // What a read-only mount is to the program: a folder whose bits allow writing where
+            // no one makes a file, not even root. A folder removed while the test holds it open
+            // keeps its bits, and nothing can be made in it any more; its path is the open
+            // handle's.
+            const QString f = env->path("usuniety");
+            QDir().mkpath(f);
+            usunietyFolder = ::open(QFile::encodeName(f).constData(), O_RDONLY | O_DIRECTORY);
+            if (usunietyFolder < 0 || !QDir().rmdir(f))
+                return {};
+            *dane = QStringLiteral("/proc/self/fd/%1").arg(usunietyFolder);
+            return *dane;
+#else
+            return {};
+#endif
+        }
         case Uklad::Zainstalowany: {
             // Writable, as a prefix in the user's home is: still an installation.
             const QString prefix = env->path("prefix");
@@ -75,6 +101,11 @@ private slots:
         QFile::setPermissions(env->path("tylko-odczyt"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env.reset();
+#ifdef Q_OS_UNIX
+        if (usunietyFolder >= 0)
+            ::close(usunietyFolder);
+        usunietyFolder = -1;
+#endif
     }
 
     void theFoldersOfEachLayout_data()
@@ -89,6 +120,10 @@ private slots:
         if (::geteuid() != 0)
             QTest::newRow("read-only folder") << Uklad::TylkoDoOdczytu << false << true;
         QTest::newRow("folder no one may write") << Uklad::NikomuDoZapisu << false << true;
+#endif
+#ifdef Q_OS_LINUX
+        QTest::newRow("folder refusing writes, its bits allowing them")
+            << Uklad::ZapisOdmowiony << false << true;
 #endif
         QTest::newRow("installed") << Uklad::Zainstalowany << false << true;
         QTest::newRow("own folder, KOLVERA_KATALOG") << Uklad::WlasnyFolder << true << false;
@@ -106,6 +141,9 @@ private slots:
 
         QString dane;
         const QString plik = folderPliku(uklad, &dane);
+        QVERIFY(!plik.isEmpty());
+        if (uklad == Uklad::ZapisOdmowiony)
+            QVERIFY(QFileInfo(plik).permissions().testFlag(QFile::WriteUser));
         const QString wskazany = env->path("wskazany/Kolvera");
         if (zmienna)
             qputenv("KOLVERA_KATALOG", wskazany.toLocal8Bit());

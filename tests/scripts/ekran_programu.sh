@@ -1,6 +1,8 @@
+# shellcheck shell=bash
 # Sourced by the tests that start the program on an X server of their own, whose windows they
-# list by name. The sourcing test has its scratch folder in $tmp and a function fail; it calls
-# ekran_sprzatnij when it ends.
+# list by name. The sourcing test has its scratch folder in $tmp, the desk user's home in $home
+# and a function fail; it calls ekran_sprzatnij when it ends.
+# shellcheck disable=SC2154
 program=""
 xvfb=""
 

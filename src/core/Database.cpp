@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "core/SqlCipherDriver.h"
 #include "core/UstawSQL.h"
+#include "core/WersjaProgramu.h"
 
 #include <QDir>
 #include <QFile>
@@ -308,16 +309,9 @@ QString ZeroPad(const QString &text, int width)
     return out;
 }
 
-namespace {
-QVersionNumber programVersion()
-{
-    return QVersionNumber::fromString(QStringLiteral(KOLVERA_VERSION));
-}
-} // namespace
-
 QString wersjaSchematu()
 {
-    const QVersionNumber v = programVersion();
+    const QVersionNumber v = wersjaProgramu();
     return ZeroPad(QString::number(v.majorVersion()), 2)
            + ZeroPad(QString::number(v.minorVersion()), 3)
            + ZeroPad(QString::number(v.microVersion()), 3);
@@ -325,7 +319,7 @@ QString wersjaSchematu()
 
 QString wersjaProgramuTekst()
 {
-    const QVersionNumber v = programVersion();
+    const QVersionNumber v = wersjaProgramu();
     return ZeroPad(QString::number(v.majorVersion()), 2) + QLatin1Char('.')
            + ZeroPad(QString::number(v.minorVersion()), 3) + QLatin1Char('.')
            + ZeroPad(QString::number(v.microVersion()), 3);

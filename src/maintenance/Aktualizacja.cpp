@@ -3,6 +3,7 @@
 #include "core/Komunikat.h"
 #include "core/ProcessLauncher.h"
 #include "core/Settings.h"
+#include "core/WersjaProgramu.h"
 #include "maintenance/PobieranieHttps.h"
 #include "mainwindow/NazwyStron.h"
 
@@ -127,7 +128,7 @@ bool jestNowsza(const QVersionNumber &serwera, const QVersionNumber &biezaca)
 
 QVersionNumber wersjaBiezaca()
 {
-    const QVersionNumber v = QVersionNumber::fromString(QStringLiteral(KOLVERA_VERSION));
+    const QVersionNumber v = core::wersjaProgramu();
     return QVersionNumber({v.majorVersion(), v.minorVersion(), v.microVersion()});
 }
 

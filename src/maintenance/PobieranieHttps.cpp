@@ -1,6 +1,7 @@
 #include "maintenance/PobieranieHttps.h"
 
 #include "core/CurlZaufane.h"
+#include "core/WersjaProgramu.h"
 
 #include <QCoreApplication>
 
@@ -63,7 +64,8 @@ Pobranie pobierzHttps(const QString &adres, const QString &plikCA, qint64 najwie
     char bladCurl[CURL_ERROR_SIZE] = {};
     Odbior odbior{&wynik.tresc, najwiecej};
     const QByteArray url = adres.toUtf8();
-    const QByteArray agent = QByteArrayLiteral("Kolvera/") + KOLVERA_VERSION;
+    const QByteArray agent =
+        QByteArrayLiteral("Kolvera/") + core::wersjaProgramu().toString().toLatin1();
     QByteArray pakiet;
     QString bladCA;
 

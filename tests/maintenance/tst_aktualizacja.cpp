@@ -6,6 +6,7 @@
 
 #include "core/ProcessLauncher.h"
 #include "core/Settings.h"
+#include "core/WersjaProgramu.h"
 #include "maintenance/Aktualizacja.h"
 #include "maintenance/PobieranieHttps.h"
 #include "mainwindow/MainState.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -399,7 +401,7 @@ private slots:
                            QStringLiteral("aktualizacje.przyklad.pl:8443"));
         QCOMPARE(parametryAktualizacji().host, QStringLiteral("aktualizacje.przyklad.pl:8443"));
         QCOMPARE(parametryAktualizacji().plikProgramu, m_program);
-        QCOMPARE(parametryAktualizacji().wersja, QVersionNumber::fromString(KOLVERA_VERSION));
+        QCOMPARE(parametryAktualizacji().wersja, core::wersjaProgramu());
     }
 
     // --- The fetch -------------------------------------------------------------------------------
@@ -475,6 +477,59 @@ private slots:
             // Nothing beyond the version file was asked for.
             QCOMPARE(zapytania(), QStringList{QStringLiteral("https /media/Kolvera.ver")});
         }
+    }
+
+    // Builds are numbered by the commits of their sources (core::wersjaProgramu): a later build
+    // is newer also where its revision has more digits, and every build is newer than the 1.0.4
+    // that all builds carried before they were numbered so.
+    void buildVersions_data()
+    {
+        QTest::addColumn<QString>("biezaca");
+        QTest::addColumn<QByteArray>("plik");
+        QTest::addColumn<bool>("instaluje");
+        const QVersionNumber ta = core::wersjaProgramu();
+        const QString tej = ta.toString();
+        const QByteArray nastepna =
+            QVersionNumber(ta.majorVersion(), ta.minorVersion(), ta.microVersion() + 1)
+                .toString()
+                .toLatin1();
+        QTest::newRow("this build, the next commit's") << tej << nastepna << true;
+        QTest::newRow("this build, itself") << tej << tej.toLatin1() << false;
+        QTest::newRow("1.0.4, this build") << QStringLiteral("1.0.4") << tej.toLatin1() << true;
+        QTest::newRow("this build, 1.0.4") << tej << QByteArray("1.0.4") << false;
+        QTest::newRow("999, 1000") << QStringLiteral("1.0.999") << QByteArray("1.0.1000") << true;
+        QTest::newRow("1000, 999") << QStringLiteral("1.0.1000") << QByteArray("1.0.999") << false;
+        QTest::newRow("the next release")
+            << QStringLiteral("1.0.1000") << QByteArray("1.1.1001") << true;
+    }
+    void buildVersions()
+    {
+        QFETCH(QString, biezaca);
+        QFETCH(QByteArray, plik);
+        QFETCH(bool, instaluje);
+        serwujNowa(plik);
+        ParametryAktualizacji p = parametry();
+        p.wersja = QVersionNumber::fromString(biezaca);
+        Aktualizuj(nullptr, p);
+        QCOMPARE(komunikaty(),
+                 QStringList{instaluje ? zaktualizowano(QString::fromLatin1(plik)) : kNieWymagana});
+        if (!instaluje)
+            sprawdzNietkniety();
+    }
+
+    // The settings window shows the version the update check compares: this build's.
+    void theWindowShowsTheCheckedVersion()
+    {
+        m_env.reset();
+        ustawieniatest::Fixture fx;
+        QVERIFY(fx.otworzBaze());
+        const QVersionNumber v = core::wersjaProgramu();
+        QCOMPARE(parametryAktualizacji().wersja, v);
+        UstawieniaForm &f = fx.otworz();
+        QCOMPARE(f.Label1.value(0)->text(), QStringLiteral("Wersja %1.%2.%3")
+                                                .arg(v.majorVersion(), 2, 10, QLatin1Char('0'))
+                                                .arg(v.minorVersion(), 3, 10, QLatin1Char('0'))
+                                                .arg(v.microVersion(), 3, 10, QLatin1Char('0')));
     }
 
     // --- Refused downloads

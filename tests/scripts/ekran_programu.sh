@@ -1,0 +1,66 @@
+# shellcheck shell=bash
+# Sourced by the tests that start the program on an X server of their own, whose windows they
+# list by name. The sourcing test has its scratch folder in $tmp, the desk user's home in $home
+# and a function fail; it calls ekran_sprzatnij when it ends.
+# shellcheck disable=SC2154
+program=""
+xvfb=""
+
+# Never stops half-way: what comes after it (the test's servers, its folder) is cleaned too.
+ekran_sprzatnij() {
+  local p
+  for p in "$program" "$xvfb"; do
+    if [ -n "$p" ]; then
+      kill "$p" 2>/dev/null || true
+      wait "$p" 2>/dev/null || true
+    fi
+  done
+  program=""
+  xvfb=""
+}
+
+# Starts the X server; sets $display.
+ekran_start() {
+  exec 4>"$tmp/ekran"
+  Xvfb -displayfd 4 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  exec 4>&-
+  for _ in $(seq 100); do [ -s "$tmp/ekran" ] && break; sleep 0.1; done
+  [ -s "$tmp/ekran" ] || fail "Xvfb did not start"
+  display=":$(head -n1 "$tmp/ekran")"
+}
+
+okna() { DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -o '^ *0x[0-9a-f]* "[^"]*"' | sed 's/^ *0x[0-9a-f]* //' || true; }
+
+# uruchom <window> <program> [variable=value...]: starts the program with only the environment
+# a desk's session gives it (and the variables named), and waits until the window named is up
+# (at most 3 minutes). Its output goes to $tmp/program.log.
+uruchom() {
+  local okno="$1" plik="$2"
+  shift 2
+  # The browser's flags of the test run (no sandbox where the machine gives none) go through.
+  env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$display" LANG=C.UTF-8 \
+    QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-}" "$@" \
+    "$plik" >>"$tmp/program.log" 2>&1 &
+  program=$!
+  for _ in $(seq 360); do
+    okna | grep -qx "\"$okno\"" && return 0
+    kill -0 "$program" 2>/dev/null || { cat "$tmp/program.log" >&2; fail "the program ended"; }
+    sleep 0.5
+  done
+  echo "windows:" >&2; okna >&2
+  fail "no window \"$okno\""
+}
+
+# Waits until the main window is up (at most a minute) and no message is.
+okno_glowne() {
+  for _ in $(seq 120); do okna | grep -qx '"Kolvera"' && break; sleep 0.5; done
+  sleep 2
+  local lista
+  lista="$(okna)"
+  grep -qx '"Kolvera"' <<<"$lista" || fail "no main window $1: $lista"
+  grep -qx '"UWAGA !!!"' <<<"$lista" && fail "a message is up $1: $lista"
+  return 0
+}
+
+zakoncz() { kill "$program"; wait "$program" 2>/dev/null || true; program=""; }

@@ -7,6 +7,7 @@
 #include "core/Database.h"
 #include "core/Defaults.h"
 #include "core/KopiaBazy.h"
+#include "core/Liczniki.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
 #include "maintenance/Archiwum.h"
@@ -1376,6 +1377,66 @@ private Q_SLOTS:
             QCOMPARE(stored(openFile(copy)).toDouble(), held);
             core::closeConnection(kCheck);
         }
+    }
+
+    // A save took the last number the program gives (the bookings' counter at 2147483647, the
+    // key made of it): the archive and the package add no row and are made; only a new row is
+    // refused. The archive comes back.
+    void archiveAndPackageAtTheLastNumber_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
+    }
+    void archiveAndPackageAtTheLastNumber()
+    {
+        QFETCH(bool, server);
+        if (server) {
+            if (!TestEnvironment::serverAvailable())
+                QSKIP("no test server (scripts/test starts one)");
+            QVERIFY(openSeededServer("kolvera_archiwum_szczyt"));
+        } else {
+            QVERIFY(openSeeded());
+        }
+        fixDate(QDate(2020, 3, 5));
+        setSetting("DataArch", "2020-01-01");
+        QSqlDatabase db = core::ConBaza();
+        {
+            QSqlQuery q(db);
+            QVERIFY(q.exec(server ? "SELECT setval(pg_get_serial_sequence('ts_zgloszenia', 'id'), "
+                                    "2147483647)"
+                                  : "UPDATE sqlite_sequence SET seq=2147483647 WHERE "
+                                    "name='TS_Zgloszenia'"));
+            QVERIFY(q.exec("UPDATE TS_Zgloszenia SET IDUni='2147483647A' WHERE IDUni='12A'"));
+        }
+
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+        QCOMPARE(env->host().messageTexts(), QStringList{"Archiwizacja zakończona."});
+        QVERIFY(QDir(env->dir()).mkdir("Paczka"));
+        maintenanceState().PaczkaOd = "2020-03-20";
+        QVERIFY(Archiwizuj("Paczka/PaczkaDanych.db", BuildMode::Package));
+        QCOMPARE(env->host().messageTexts(), QStringList{"Archiwizacja zakończona."});
+        {
+            QSqlDatabase package = openFile(env->path("Paczka/PaczkaDanych.db"));
+            QVERIFY(package.isOpen());
+            QCOMPARE(ids(package, "TS_Zgloszenia"), QList<int>({1, 2}));
+        }
+        core::closeConnection(kCheck);
+
+        // The archive is taken by the restore.
+        const WynikSprawdzenia restore = otworzPlikZewnetrzny(
+            kCheck, env->path("Kopia_Kolvera_2020_03_05.db"), wymaganiaArchiwum());
+        zamknijPlikZewnetrzny(kCheck);
+        QVERIFY2(restore.ok, qPrintable(restore.blad));
+
+        // A new booking is refused.
+        QString blad;
+        QCOMPARE(core::dodajWierszZKluczem(db, "TS_Zgloszenia", {"Data"}, {"2020-05-01"}, "A",
+                                           &blad),
+                 0);
+        QVERIFY(!blad.isEmpty());
+        if (server)
+            core::closeConnection(core::kConBaza);
     }
 
     void archiveOfTheServerDatabase()

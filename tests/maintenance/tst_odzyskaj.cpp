@@ -386,34 +386,50 @@ private Q_SLOTS:
             QString serverNamed;
         };
         const QString booking = QStringLiteral(
-            "Zgłoszenie z dnia 2020-03-01 (Kowalski Jan), KOSZT TRANSPORTU [PLN], wartość %1: kwota "
+            "Zgłoszenie z dnia 2020-03-01 (Kowalski Jan), KOSZT TRANSPORTU [PLN], wartość %1: "
+            "kwota "
             "przekracza 131072,00 - tak dużej kwoty baza danych nie przechowa dokładnie. Popraw "
             "kwotę w oknie zgłoszenia.");
         const QList<Case> cases = {
-            {"a booking's cost past the bound", true,
+            {"a booking's cost past the bound",
+             true,
              {"UPDATE TS_Zgloszenia SET Koszt=999999.99 WHERE IDUni='1A'"},
              {"DELETE FROM TS_Zgloszenia WHERE IDUni='1A'"},
-             "SELECT Koszt FROM TS_Zgloszenia WHERE IDUni='1A'", "999999.99", "1000000",
-             booking.arg("999999,99"), booking.arg("1000000")},
-            {"a negative rate", true, {"UPDATE TS_Ustawienia SET GBP=-6"},
-             {"UPDATE TS_Ustawienia SET GBP=4.5"}, "SELECT GBP FROM TS_Ustawienia", "-6", "-6",
+             "SELECT Koszt FROM TS_Zgloszenia WHERE IDUni='1A'",
+             "999999.99",
+             "1e+06",
+             booking.arg("999999,99"),
+             booking.arg("1000000")},
+            {"a negative rate",
+             true,
+             {"UPDATE TS_Ustawienia SET GBP=-6"},
+             {"UPDATE TS_Ustawienia SET GBP=4.5"},
+             "SELECT GBP FROM TS_Ustawienia",
+             "-6",
+             "-6",
              "Kurs waluty GBP, wartość -6: Kurs waluty musi być większy od zera. Wpisz kurs "
              "ponownie w oknie „Kurs walut”.",
              "Kurs waluty GBP, wartość -6: Kurs waluty musi być większy od zera. Wpisz kurs "
              "ponownie w oknie „Kurs walut”."},
-            {"a surname of 80 characters", false,
+            {"a surname of 80 characters",
+             false,
              {QStringLiteral("UPDATE TS_Klienci SET Nazwisko='%1' WHERE ID=2").arg(surname)},
              {"DELETE FROM TS_Zgloszenia WHERE IDP=2", "DELETE FROM TS_Klienci WHERE ID=2"},
-             "SELECT Nazwisko FROM TS_Klienci WHERE IDUni='2A'", surname, QString(),
+             "SELECT Nazwisko FROM TS_Klienci WHERE IDUni='2A'",
+             surname,
+             QString(),
              QStringLiteral("Klient %1 (Łódź), pole Nazwisko, wartość „%1” (80 znaków): wartość "
                             "niezgodna z typem kolumny (tekst do 50 znaków). Popraw dane w oknie "
                             "klienta.")
                  .arg(shown),
              QString()},
-            {"a text in a money column", false,
+            {"a text in a money column",
+             false,
              {"UPDATE TS_Region SET CenaEU='60,25 zł' WHERE ID=30"},
              {"DELETE FROM TS_Region WHERE ID=30"},
-             "SELECT CenaEU FROM TS_Region WHERE Region='Wiedeń'", "60,25 zł", QString(),
+             "SELECT CenaEU FROM TS_Region WHERE Region='Wiedeń'",
+             "60,25 zł",
+             QString(),
              "Region \"Wiedeń\" (Austria), CENA [waluta obca] przewozu OSOBY, wartość „60,25 zł”: "
              "wartość niezgodna z typem kolumny (liczba). Popraw cenę w oknie regionów.",
              QString()},
@@ -515,20 +531,23 @@ private Q_SLOTS:
             << "UPDATE TS_Zgloszenia SET Koszt=999999.99 WHERE IDUni='1A'"
             << "Zgłoszenie z dnia 2020-03-01 (Kowalski Jan), KOSZT TRANSPORTU [PLN], wartość "
                "999999,99: serwer bazy danych nie przechowa tej wartości bez zmiany (liczba "
-               "zapisywana w 4 bajtach)."
-                   + way.arg("popraw kwotę w oknie zgłoszenia");
+               "zapisywana w 4 bajtach)." +
+                   way.arg("popraw kwotę w oknie zgłoszenia");
         QTest::newRow("a third decimal a 4-byte real cannot hold")
             << "UPDATE TS_Region SET CenaEU=65536.005 WHERE ID=30"
             << "Region \"Wiedeń\" (Austria), CENA [waluta obca] przewozu OSOBY, wartość 65536,005: "
                "serwer bazy danych nie przechowa tej wartości bez zmiany (liczba zapisywana w 4 "
-               "bajtach)."
-                   + way.arg("popraw cenę w oknie regionów");
+               "bajtach)." +
+                   way.arg("popraw cenę w oknie regionów");
+        const QString shown =
+            QStringLiteral("Nowak") + QString(35, QLatin1Char('a')) + QStringLiteral("…");
         QTest::newRow("a surname longer than the server's column")
             << "UPDATE TS_Klienci SET Nazwisko='Nowak' || printf('%.75c', 'a') WHERE ID=2"
-            << "Klient Nowakaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa… (Łódź), pole Nazwisko, wartość "
-               "„Nowakaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa…” (80 znaków): serwer bazy danych nie "
-               "przechowa tej wartości bez zmiany (tekst do 50 znaków)."
-                   + way.arg("popraw dane w oknie klienta");
+            << QStringLiteral("Klient %1 (Łódź), pole Nazwisko, wartość „%1” (80 znaków): serwer "
+                              "bazy danych nie przechowa tej wartości bez zmiany (tekst do 50 "
+                              "znaków).")
+                       .arg(shown) +
+                   way.arg("popraw dane w oknie klienta");
     }
     void serverRefusesWhatItCannotHoldNamingTheWayBack()
     {

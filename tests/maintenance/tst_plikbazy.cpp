@@ -460,14 +460,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("text in a number column")
-            << "UPDATE TS_Klienci SET IDK='dwa' WHERE ID=7"
-            << "Tabela TS_Klienci, kolumna IDK (liczba całkowita): wartość niezgodna z typem "
-               "kolumny (ID 7).";
-        QTest::newRow("5,000,000 characters in a name")
-            << "UPDATE TS_Klienci SET Nazwisko=printf('%.5000000c', 'x') WHERE ID=7"
-            << "Tabela TS_Klienci, kolumna Nazwisko (tekst do 50 znaków): wartość niezgodna z "
-               "typem kolumny (ID 7).";
         QTest::newRow("one ID twice")
             << "CREATE TABLE K2 AS SELECT * FROM TS_Klienci; DROP TABLE TS_Klienci; "
                "ALTER TABLE K2 RENAME TO TS_Klienci; INSERT INTO TS_Klienci (ID, Nazwisko) "
@@ -537,6 +529,58 @@ private Q_SLOTS:
         QCOMPARE(stanKatalogu(fx->env.dir()), pliki);
         sprawdzOtwarte();
         QCOMPARE(dumpAll(core::ConBaza()), przed);
+    }
+
+    // A file holding values whose type does not fit their column (an older version's data, a
+    // hand edit) is taken as it is, as a database file holds them, and the rows that hold them
+    // are named afterwards as the windows show them, with the window to mend each in.
+    void importTakesValuesAsTheyAreAndNamesTheRows_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("named");
+        const QString x40 = QString(40, QLatin1Char('x')) + QStringLiteral("…");
+        QTest::newRow("text in a number column")
+            << "UPDATE TS_Klienci SET IDK='dwa' WHERE ID=7"
+            << "Klient Zaimportowany, pole IDK, wartość „dwa”: wartość niezgodna z typem kolumny "
+               "(liczba całkowita). Popraw dane w oknie klienta.";
+        QTest::newRow("5,000,000 characters in a name")
+            << "UPDATE TS_Klienci SET Nazwisko=printf('%.5000000c', 'x') WHERE ID=7"
+            << QStringLiteral("Klient %1, pole Nazwisko, wartość „%1” (5000000 znaków): wartość "
+                              "niezgodna z typem kolumny (tekst do 50 znaków). Popraw dane w "
+                              "oknie klienta.")
+                   .arg(x40);
+    }
+    void importTakesValuesAsTheyAreAndNamesTheRows()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, named);
+        QVERIFY(otworzZDanymi());
+        const QString wybrany = przygotujDoImportu(sciezka("inny"), "Zaimportowany");
+        {
+            QSqlDatabase db = otworzObcy(wybrany);
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(statement), qPrintable(q.lastError().text()));
+        }
+        core::closeConnection(kObcy);
+        fx->host().fileAnswers.enqueue(wybrany);
+
+        QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
+
+        QCOMPARE(teksty().value(0), QStringLiteral("Import bazy danych zakończony.\rRozpoczynam "
+                                                   "pracę z nową wersją bazy."));
+        const auto nazwany = std::find_if(
+            fx->host().messages.cbegin(), fx->host().messages.cend(),
+            [&](const core::MessageRequest &m) { return m.text.contains(QChar(13) + named); });
+        QVERIFY2(nazwany != fx->host().messages.cend(), qPrintable(teksty().join("\n")));
+        QCOMPARE(nazwany->icon, 48);
+        sprawdzOtwarte();
+        QSqlQuery q(core::ConBaza());
+        QVERIFY(q.exec(QStringLiteral("SELECT Nazwisko, IDK FROM TS_Klienci WHERE ID=7")) &&
+                q.next());
+        if (statement.contains(QStringLiteral("Nazwisko")))
+            QCOMPARE(q.value(0).toString().size(), 5000000);
+        else
+            QCOMPARE(q.value(1).toString(), QStringLiteral("dwa"));
     }
 
     // --- Securing -------------------------------------------------------------------------------

@@ -633,6 +633,44 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(sciezka("KolveraP.db.part")));
     }
 
+    // A database holding a value whose type does not fit its column (a surname longer than its
+    // 50 characters) is secured all the same, the value kept, and the row is named as the
+    // windows show it, not by an ID.
+    void securingKeepsWhatTheDatabaseHoldsAndNamesTheRow()
+    {
+        QVERIFY(otworzZDanymi());
+        const QString nazwisko = QStringLiteral("Nowak") + QString(75, QLatin1Char('a'));
+        {
+            QSqlQuery q(core::ConBaza());
+            q.prepare(QStringLiteral("UPDATE TS_Klienci SET Nazwisko=? WHERE ID=2"));
+            q.addBindValue(nazwisko);
+            QVERIFY(q.exec());
+        }
+        fx->host().answerYes(); // "Baza danych została zabezpieczona."
+        fx->host().answerYes(); // the rows named
+        fx->host().answerNo();
+
+        QCOMPARE(ZabezpieczBaze(), WynikZabezpieczenia::Zabezpieczono);
+
+        const QString krotkie = nazwisko.left(40) + QStringLiteral("…");
+        QCOMPARE(teksty(),
+                 (QStringList{"Baza danych została zabezpieczona.",
+                              QStringLiteral("Baza danych zawiera wartości, których program nie "
+                                             "przyjąłby przy wpisywaniu albo które nie pasują do "
+                                             "typu swojej kolumny. Zabezpieczona baza zachowała "
+                                             "je bez zmian - popraw je w programie:\rKlient %1 "
+                                             "(Łódź), pole Nazwisko, wartość „%1” (80 znaków): "
+                                             "wartość niezgodna z typem kolumny (tekst do 50 "
+                                             "znaków). Popraw dane w oknie klienta.")
+                                  .arg(krotkie),
+                              "Czy usunąć niezabezpieczoną wersję bazy?"}));
+        QCOMPARE(fx->host().messages.value(1).icon, 48);
+        QCOMPARE(core::state().BazaZHaslem, -1);
+        QSqlQuery q(core::ConBaza());
+        QVERIFY(q.exec(QStringLiteral("SELECT Nazwisko FROM TS_Klienci WHERE ID=2")) && q.next());
+        QCOMPARE(q.value(0).toString(), nazwisko);
+    }
+
     void securingFailureLeavesOldFile_data()
     {
         QTest::addColumn<QString>("step");

@@ -514,7 +514,10 @@ bool podniesLicznik(QSqlDatabase db, const QString &table, qint64 numer, QString
         *blad = QStringLiteral("Licznik tabeli %1 nie jest licznikiem pliku bazy.").arg(table);
         return false;
     }
-    if (numer >= kNajwyzszeId) {
+    // At the last number itself the counter stands where the last row took it: the file gives
+    // no new row a number (the giver refuses it), and what carries the numbers (an archive, a
+    // restore, an import) goes through.
+    if (numer > kNajwyzszeId) {
         *blad = brakNumeru(name, numer);
         return false;
     }

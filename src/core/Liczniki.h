@@ -58,8 +58,8 @@ void podniesZnakPoZatwierdzeniu(QSqlDatabase db, const QString &table, const QSt
 qint64 najwyzszyUzytyNumer(QSqlDatabase db, const QString &table, const QString &litera);
 
 // Sets the counter of `table` of the SQLite file open on `db` to `numer` where it is lower or
-// missing; a higher counter stays. False, with the reason, when `numer` leaves no number for a
-// new row or the counter cannot be written.
+// missing; a higher counter stays. False, with the reason, when `numer` is past the last number
+// the program gives (at it, only a new row is refused) or the counter cannot be written.
 bool podniesLicznik(QSqlDatabase db, const QString &table, qint64 numer, QString *blad);
 
 // Every table's counter of the SQLite file on `target` raised to the highest number used in

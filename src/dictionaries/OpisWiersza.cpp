@@ -52,6 +52,13 @@ QString nr(const QVariant &id)
     return QStringLiteral("nr ") + id.toString();
 }
 
+// A text a message names a row by, cut where it is long (a value typed past its column).
+QString krotki(const QString &t)
+{
+    constexpr int kNajwyzej = 40;
+    return t.size() <= kNajwyzej ? t : t.left(kNajwyzej) + QStringLiteral("\u2026");
+}
+
 // The currency code of a country (its Waluta), as the program compares it.
 QString walutaKraju(QSqlDatabase db, const QVariant &idKraju)
 {
@@ -65,8 +72,9 @@ QString nazwaRegionu(QSqlDatabase db, const QVariant &id)
     const std::optional<QSqlRecord> r = wiersz(db, QStringLiteral("TS_Region"), id);
     if (!r)
         return nr(id);
-    const QString kraj = tekst(wiersz(db, QStringLiteral("TS_Kraj"), wartosc(r, "IDP")), "Kraj");
-    return QLatin1Char('"') + tekst(r, "Region") + QLatin1Char('"') +
+    const QString kraj =
+        krotki(tekst(wiersz(db, QStringLiteral("TS_Kraj"), wartosc(r, "IDP")), "Kraj"));
+    return QLatin1Char('"') + krotki(tekst(r, "Region")) + QLatin1Char('"') +
            (kraj.isEmpty() ? QString() : QStringLiteral(" (") + kraj + QLatin1Char(')'));
 }
 
@@ -78,20 +86,21 @@ QString nazwaZgloszenia(QSqlDatabase db, const QVariant &id)
     const std::optional<QSqlRecord> k = wiersz(db, QStringLiteral("TS_Klienci"), wartosc(r, "IDP"));
     const auto miejsce = [&r](const char *miejscowosc, const char *lokalizacja) {
         const QString m = tekst(r, miejscowosc);
-        return m.isEmpty() ? tekst(r, lokalizacja) : m;
+        return krotki(m.isEmpty() ? tekst(r, lokalizacja) : m);
     };
     QStringList czesci;
-    const QString klient = (tekst(k, "Nazwisko") + QLatin1Char(' ') + tekst(k, "Imie")).trimmed();
+    const QString klient =
+        (krotki(tekst(k, "Nazwisko")) + QLatin1Char(' ') + krotki(tekst(k, "Imie"))).trimmed();
     if (!klient.isEmpty())
         czesci << klient;
     const QString skad = miejsce("Miejscowosc1", "Lokalizacja1");
     const QString dokad = miejsce("Miejscowosc2", "Lokalizacja2");
     if (!skad.isEmpty() || !dokad.isEmpty())
         czesci << skad + QStringLiteral(" - ") + dokad;
-    return QStringLiteral("z dnia ") + tekst(r, "Data") +
-           (czesci.isEmpty() ? QString()
-                             : QStringLiteral(" (") + czesci.join(QStringLiteral(", ")) +
-                                   QLatin1Char(')'));
+    return QStringLiteral("z dnia ") + krotki(tekst(r, "Data")) +
+           (czesci.isEmpty()
+                ? QString()
+                : QStringLiteral(" (") + czesci.join(QStringLiteral(", ")) + QLatin1Char(')'));
 }
 
 QString nazwaCeny(int i, const QString &waluta)
@@ -139,6 +148,73 @@ OpisWartosci opisWartosci(QSqlDatabase db, const QString &tabela, const QString 
     return {QStringLiteral("Zgłoszenie ") + nazwaZgloszenia(db, id) +
                 QStringLiteral(", KOSZT TRANSPORTU [") + waluta + QLatin1Char(']'),
             QStringLiteral("Popraw kwotę w oknie zgłoszenia")};
+}
+
+OpisWartosci opisWiersza(QSqlDatabase db, const QString &tabela, const QVariant &id)
+{
+    const auto jest = [&tabela](const char *b) {
+        return tabela.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+    };
+    const auto w = [&db](const char *t, const QVariant &i) {
+        return wiersz(db, QString::fromLatin1(t), i);
+    };
+    const auto wCudzyslowie = [](const QString &t) {
+        return QStringLiteral("\u201e") + krotki(t) + QStringLiteral("\u201d");
+    };
+    const QString popraw = QStringLiteral("Popraw dane w oknie ");
+    if (jest("TS_Zgloszenia"))
+        return {QStringLiteral("Zgłoszenie ") + nazwaZgloszenia(db, id),
+                popraw + QStringLiteral("zgłoszenia")};
+    if (jest("TS_Region"))
+        return {QStringLiteral("Region ") + nazwaRegionu(db, id),
+                popraw + QStringLiteral("regionów")};
+    if (jest("TS_Ustawienia"))
+        return {QStringLiteral("Ustawienia programu"),
+                popraw + QStringLiteral("\u201eUstawienia programu\u201d")};
+    const std::optional<QSqlRecord> r = wiersz(db, tabela, id);
+    if (jest("TS_Klienci")) {
+        const QString nazwa =
+            (krotki(tekst(r, "Nazwisko")) + QLatin1Char(' ') + krotki(tekst(r, "Imie"))).trimmed();
+        const QString miejscowosc = krotki(tekst(r, "Miejscowosc"));
+        return {QStringLiteral("Klient ") + (r ? nazwa : nr(id)) +
+                    (miejscowosc.isEmpty() ? QString()
+                                           : QStringLiteral(" (") + miejscowosc + QLatin1Char(')')),
+                popraw + QStringLiteral("klienta")};
+    }
+    if (jest("TS_Kraj"))
+        return {QStringLiteral("Kraj ") + (r ? wCudzyslowie(tekst(r, "Kraj")) : nr(id)),
+                popraw + QStringLiteral("krajów")};
+    if (jest("TS_Auta"))
+        return {QStringLiteral("Pojazd ") + (r ? krotki(tekst(r, "Rejestracja")) : nr(id)),
+                popraw + QStringLiteral("pojazdów")};
+    if (jest("TS_Kierowcy"))
+        return {QStringLiteral("Kierowca ") + (r ? wCudzyslowie(tekst(r, "Opis")) : nr(id)),
+                popraw + QStringLiteral("kierowców")};
+    if (jest("TS_Auto_Kierowca")) {
+        if (!r)
+            return {QStringLiteral("Kierowca pojazdu ") + nr(id), QString()};
+        const QString pojazd = krotki(tekst(w("TS_Auta", wartosc(r, "IDA")), "Rejestracja"));
+        return {QStringLiteral("Kierowca pojazdu ") + pojazd + QStringLiteral(" z dnia ") +
+                    krotki(tekst(r, "Data")),
+                popraw + QStringLiteral("pojazdów dnia")};
+    }
+    if (jest("TS_Ulubione"))
+        return {QStringLiteral("Ulubiona strona ") + (r ? wCudzyslowie(tekst(r, "Nazwa")) : nr(id)),
+                QStringLiteral("Usuń ją z ulubionych w zakładce Internet i dodaj ponownie")};
+    if (jest("TS_Wektor"))
+        return {QStringLiteral("Uprawnienia użytkownika ") +
+                    (r ? wCudzyslowie(tekst(r, "UserN")) : nr(id)),
+                QString()};
+    return {QStringLiteral("Tabela ") + tabela + QStringLiteral(", wiersz ") + nr(id), QString()};
+}
+
+OpisWartosci opisPola(QSqlDatabase db, const QString &tabela, const QString &kolumna,
+                      const QVariant &id)
+{
+    if (regulaKolumny(tabela, kolumna) != RegulaWartosci::Brak)
+        return opisWartosci(db, tabela, kolumna, id);
+    const OpisWartosci w = opisWiersza(db, tabela, id);
+    return {w.co + QStringLiteral(", pole ") + kolumna, w.gdzie};
 }
 
 } // namespace dictionaries

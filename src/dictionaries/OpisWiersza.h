@@ -35,4 +35,14 @@ struct OpisWartosci {
 OpisWartosci opisWartosci(QSqlDatabase db, const QString &tabela, const QString &kolumna,
                           const QVariant &id);
 
+// A row of any table of the schema as the windows show it, and the window in which it is
+// mended: a client by name and town, a booking (nazwaZgloszenia), a region (nazwaRegionu), a
+// country, a vehicle, a driver, a driver's day on a vehicle, the settings, a favourite address;
+// a long text is cut. `gdzie` is empty for a row no window shows.
+OpisWartosci opisWiersza(QSqlDatabase db, const QString &tabela, const QVariant &id);
+// A value of any column: opisWartosci for a column entry takes by a rule, else the row
+// (opisWiersza) and the column ("Klient Nowak (Łódź), pole Nazwisko").
+OpisWartosci opisPola(QSqlDatabase db, const QString &tabela, const QString &kolumna,
+                      const QVariant &id);
+
 } // namespace dictionaries

@@ -416,6 +416,8 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
         return {false, QStringLiteral("Nie można usunąć pliku %1.").arg(part)};
 
     BuildResult result;
+    QStringList wartosci;
+    bool wiecejWartosci = false;
     {
         QString error;
         if (createOwnerOnly(part, &error)
@@ -451,8 +453,11 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
                         ? packageCondition(od, doDaty)
                         : core::Condition{QStringLiteral("ID IS NOT NULL"), {}};
                 // An archive and the secured copy are the office's own data: never refused for
-                // the values they hold. A package leaves for another office: checked whole.
-                w.kopiaWlasna = mode != BuildMode::Package;
+                // the values they hold, those that do not fit named. A package leaves for another
+                // office: checked whole. None adds a row: the last number is no fault of it.
+                w.wartosci = mode == BuildMode::Package ? PrzyjecieWartosci::Odmowa
+                                                        : PrzyjecieWartosci::Lista;
+                w.ostatniNumer = true;
                 w.nazwaWiersza = [read, taken](const QString &table, const QVariant &id) {
                     return table == kBookings ? sourceBookingId(read, taken, id) : id;
                 };
@@ -460,6 +465,11 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
                 if (check.ok && mode == BuildMode::Package)
                     check = klienciPaczki(QSqlDatabase::database(kConKontrola, false), read,
                                           w.nazwaWiersza);
+                // Named as the file shows the rows, which the main database shows alike.
+                for (const WartoscPliku &v : std::as_const(check.wartosci))
+                    wartosci << opisWartosciPliku(QSqlDatabase::database(kConKontrola, false), v,
+                                                  v.id);
+                wiecejWartosci = check.wiecejWartosci;
                 zamknijPlikZewnetrzny(kConKontrola);
                 if (!check.ok)
                     result = {false, QStringLiteral("Utworzony plik nie przeszedł kontroli: ")
@@ -489,6 +499,8 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
         removeWithJournal(part);
         return {false, error};
     }
+    result.wartosci = wartosci;
+    result.wiecejWartosci = wiecejWartosci;
     return result;
 }
 
@@ -621,6 +633,19 @@ bool nadajNoweKluczePowtorzonym()
     return true;
 }
 
+void pokazWartosciKopii(const BuildResult &built, const QString &zachowane)
+{
+    if (built.wartosci.isEmpty())
+        return;
+    core::Komunikat(
+        tekstWartosci(QStringLiteral("Baza danych zawiera wartości, których program nie przyjąłby "
+                                     "przy wpisywaniu albo które nie pasują do typu swojej "
+                                     "kolumny. %1 - popraw je w programie:")
+                          .arg(zachowane),
+                      built.wartosci, built.wiecejWartosci),
+        2, 48);
+}
+
 bool Archiwizuj(const QString &fileName, BuildMode mode, QWidget *owner)
 {
     if (!nadajNoweKluczePowtorzonym())
@@ -663,6 +688,7 @@ bool Archiwizuj(const QString &fileName, BuildMode mode, QWidget *owner)
     }
     if (allDone)
         core::Komunikat(QStringLiteral("Archiwizacja zakończona."), 2, 64);
+    pokazWartosciKopii(built, QStringLiteral("Archiwum zachowało je bez zmian"));
     return true;
 }
 

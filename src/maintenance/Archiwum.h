@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -37,9 +38,19 @@ inline const QString kSchematZrodla = QStringLiteral("kolvera_zrodlo");
 bool attachSource(QSqlDatabase source, QSqlDatabase target);
 
 struct BuildResult {
+    BuildResult() = default;
+    BuildResult(bool ok, const QString &error) : ok(ok), error(error) {}
     bool ok = false;
     QString error; // the database's or the file system's text when !ok
+    // An archive, a secured copy: the values copied that entry would refuse or whose type does
+    // not fit their column, each named as the windows show its row (opisWartosciPliku).
+    QStringList wartosci;
+    bool wiecejWartosci = false;
 };
+
+// Tells, where an archive or a secured copy holds values the office should mend, which rows
+// hold them (`zachowane` says that the copy kept them as they are); nothing where it holds none.
+void pokazWartosciKopii(const BuildResult &built, const QString &zachowane);
 
 // Writes the file at `path`, protected by the database password, from the main database
 // (ConBaza, which it only reads): every table of the schema, filled as `mode` says (the package
@@ -49,7 +60,8 @@ struct BuildResult {
 // The file is built beside its place under another name, in one transaction on a connection of
 // its own, checked as the command that reads it checks it (the restore, the package import,
 // the import of a database file; an archive and the secured copy, the office's own data, are not
-// refused for the values they hold, which entry would refuse: they are copied as they are), and
+// refused for the values they hold, which entry would refuse or their column's type does not
+// fit: they are copied as they are and named in BuildResult::wartosci), and
 // takes its place only when it passed; on failure nothing
 // of it is left and an earlier file of that name stays as it was. No dialogs; progress goes to
 // the installed ArchiveProgress.

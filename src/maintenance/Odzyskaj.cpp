@@ -49,6 +49,8 @@ struct Kontekst {
     PostepScalania postep;
     int dodane = 0;
     QString blad;
+    // The main settings row the archive's was written over.
+    QVariant ustawienia;
 };
 
 // A client added with the country and region of the archive, which are translated once the
@@ -227,6 +229,7 @@ bool odzyskajUstawienia(Kontekst &k, const Mapa &kraje)
     }
     if (glowny.isNull())
         return true;
+    k.ustawienia = glowny;
 
     QStringList kolumny = wspolneKolumny(k.archiwum, k.baza, QStringLiteral("TS_Ustawienia"));
     for (const char *pomin : {"Wersja", "Password", "HasloHash"})
@@ -286,7 +289,8 @@ bool odzyskajUstawienia(Kontekst &k, const Mapa &kraje)
 } // namespace
 
 WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
-                                 const std::function<void(const QVariant &)> &pokazId)
+                                 const std::function<void(const QVariant &)> &pokazId,
+                                 const WynikSprawdzenia &sprawdzenie)
 {
     WynikOdzyskania wynik;
     core::Transaction tx(baza);
@@ -295,8 +299,8 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
         return wynik;
     }
     wynik.literaPrzed = core::literaInstalacji(baza);
-    Kontekst k{archiwum, baza, pokazId, {}, 0, {}};
-    Mapa klienci, auta, kraje, regiony, kierowcy, ulubione;
+    Kontekst k{archiwum, baza, pokazId, {}, 0, {}, {}};
+    Mapa klienci, auta, kraje, regiony, kierowcy, ulubione, zgloszenia;
     QList<DodanyKlient> dodaniKlienci;
 
     const Tabela tKlienci{QStringLiteral("TS_Klienci"), &klienci, false, {}, 12};
@@ -306,7 +310,7 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
                           {{QStringLiteral("IDP"), &kraje}}, 50};
     const Tabela tKierowcy{QStringLiteral("TS_Kierowcy"), &kierowcy, false, {}, 62};
     const Tabela tZgloszenia{QStringLiteral("TS_Zgloszenia"),
-                             nullptr,
+                             &zgloszenia,
                              true,
                              {{QStringLiteral("IDP"), &klienci},
                               {QStringLiteral("A1"), &auta},
@@ -336,6 +340,29 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
     }
     wynik.ok = true;
     wynik.literaPo = core::literaInstalacji(baza);
+    // A value taken as it is is named where it came in: in a row added, or in the settings row
+    // written over (the schema version and the password stay the main database's).
+    const QHash<QString, const Mapa *> mapy{
+        {QStringLiteral("TS_Klienci"), &klienci},   {QStringLiteral("TS_Auta"), &auta},
+        {QStringLiteral("TS_Kraj"), &kraje},        {QStringLiteral("TS_Region"), &regiony},
+        {QStringLiteral("TS_Kierowcy"), &kierowcy}, {QStringLiteral("TS_Zgloszenia"), &zgloszenia},
+        {QStringLiteral("TS_Ulubione"), &ulubione}};
+    for (const WartoscPliku &v : sprawdzenie.wartosci) {
+        QVariant id;
+        if (v.tabela == QLatin1String("TS_Ustawienia")) {
+            if (!QStringList{QStringLiteral("Wersja"), QStringLiteral("Password"),
+                             QStringLiteral("HasloHash")}
+                     .contains(v.kolumna, Qt::CaseInsensitive))
+                id = k.ustawienia;
+        } else if (const Mapa *mapa = mapy.value(v.tabela)) {
+            const auto it = mapa->constFind(v.id.toLongLong());
+            if (it != mapa->constEnd())
+                id = *it;
+        }
+        if (!id.isNull())
+            wynik.wartosci << opisWartosciPliku(baza, v, id);
+    }
+    wynik.wiecejWartosci = sprawdzenie.wiecejWartosci;
     // The day file copies bookings this restore may have added.
     core::state().BazaDniaNieaktualna = true;
     wynik.dodane = k.dodane;
@@ -360,12 +387,13 @@ void UstawieniaForm::XPButton3_Click()
         // An archive whose bookings cannot be told apart by their keys was edited by hand: as
         // the merge of a package, the restore takes none of it and names the table and the
         // rows, rather than leave some of them out.
-        core::Komunikat(tekstOdmowy(sprawdzenie.kluczeUni
+        // A file refused for a value is an archive: it is said what keeps it out.
+        core::Komunikat(tekstOdmowy(sprawdzenie.kluczeUni || sprawdzenie.wartosc
                                         ? QStringLiteral("Odzyskanie archiwum nie powiodło się - "
                                                          "baza danych pozostała bez zmian.")
                                         : QStringLiteral("Wskazany plik nie jest archiwym "
-                                                         "KolveraMap !")
-                                              + kCr + QStringLiteral("Wskaż inny plik - Przerywam !"),
+                                                         "KolveraMap !") +
+                                              kCr + QStringLiteral("Wskaż inny plik - Przerywam !"),
                                     sprawdzenie),
                         2, 16);
         return;
@@ -376,9 +404,9 @@ void UstawieniaForm::XPButton3_Click()
         == -1) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         setEnabled(false);
-        const WynikOdzyskania wynik =
-            odzyskajArchiwum(QSqlDatabase::database(kConKopia, false), core::ConBaza(),
-                             [this](const QVariant &id) { Label4->setText(id.toString()); });
+        const WynikOdzyskania wynik = odzyskajArchiwum(
+            QSqlDatabase::database(kConKopia, false), core::ConBaza(),
+            [this](const QVariant &id) { Label4->setText(id.toString()); }, sprawdzenie);
         zamknijPlikZewnetrzny(kConKopia);
         setEnabled(true);
         QApplication::restoreOverrideCursor();
@@ -393,8 +421,21 @@ void UstawieniaForm::XPButton3_Click()
         // shows what is stored now.
         mainwindow::wczytajKraje();
         Form_Load();
+        // Told after the closing message: values taken as they are, the rows that hold them.
+        const auto pokazWartosci = [&wynik] {
+            if (wynik.wartosci.isEmpty())
+                return;
+            core::Komunikat(tekstWartosci(QStringLiteral("Odzyskane dane zawierają wartości, "
+                                                         "których program nie przyjąłby przy "
+                                                         "wpisywaniu albo które nie pasują do "
+                                                         "typu swojej kolumny. Przyjęto je bez "
+                                                         "zmian - popraw je:"),
+                                          wynik.wartosci, wynik.wiecejWartosci),
+                            2, 48);
+        };
         if (wynik.literaPo == wynik.literaPrzed) {
             core::Komunikat(QStringLiteral("Import danych zakończony."), 2, 64);
+            pokazWartosci();
             return;
         }
         // The archive's letter came with its settings row: right for the office's own archive
@@ -413,6 +454,7 @@ void UstawieniaForm::XPButton3_Click()
                                "dostaną klucze, które nadaje tamto biuro, i scalenie paczki "
                                "zastąpi jego zgłoszenia."),
             2, 48);
+        pokazWartosci();
         return;
     }
     zamknijPlikZewnetrzny(kConKopia);

@@ -21,6 +21,10 @@ struct WynikOdzyskania {
     // The installation's letter before and after: the archive's settings row brings its own.
     QString literaPrzed;
     QString literaPo;
+    // The values of the check's list (WynikSprawdzenia::wartosci) that came in with the rows
+    // added and the settings row, each named as the main database now shows its row.
+    QStringList wartosci;
+    bool wiecejWartosci = false;
 };
 
 // Restores from the archive open on `archiwum` (checked by otworzPlikZewnetrzny with
@@ -31,8 +35,10 @@ struct WynikOdzyskania {
 // the main table gives it, and every reference of the rows added is translated from the
 // archive's IDs to the main ones. The settings row takes the archive's non-Null values, except
 // the schema version; the options password only as its hash. `pokazId` is told the archive ID
-// of each row being added; the progress goes to the installed ArchiveProgress.
+// of each row being added; the progress goes to the installed ArchiveProgress. `sprawdzenie` is
+// the check's result, whose listed values are named in the result where they came in.
 WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
-                                 const std::function<void(const QVariant &)> &pokazId = {});
+                                 const std::function<void(const QVariant &)> &pokazId = {},
+                                 const WynikSprawdzenia &sprawdzenie = {});
 
 } // namespace maintenance

@@ -111,10 +111,13 @@ KontrolaPliku sprawdzPlikBazy(const QString &path, bool tylkoZHaslem)
     // The checks of an archive and of a data package: a file that passes them gives archive
     // copies that the restore takes.
     const WynikSprawdzenia w = otworzPlikZewnetrzny(kKontrola, path, wymaganiaBazy(tylkoZHaslem));
-    zamknijPlikZewnetrzny(kKontrola);
     KontrolaPliku k;
+    for (const WartoscPliku &v : w.wartosci)
+        k.wartosci << opisWartosciPliku(QSqlDatabase::database(kKontrola, false), v, v.id);
+    zamknijPlikZewnetrzny(kKontrola);
     k.ok = w.ok;
     k.blad = w.blad;
+    k.wiecejWartosci = w.wiecejWartosci;
     return k;
 }
 
@@ -190,12 +193,13 @@ WynikImportu ImportujBaze(QWidget *owner)
         if (!k.ok)
             blad = k.blad;
     }
+    KontrolaPliku wartosci;
     if (ok) {
         // Like the main file: its owner's only.
         QFile::setPermissions(nowy, QFile::ReadOwner | QFile::WriteOwner);
-        const KontrolaPliku k = sprawdzPlikBazy(nowy);
-        ok = k.ok;
-        blad = k.blad;
+        wartosci = sprawdzPlikBazy(nowy);
+        ok = wartosci.ok;
+        blad = wartosci.blad;
     }
     // Taken only with what the program lives by: its parts and counters made good.
     if (ok)
@@ -242,6 +246,15 @@ WynikImportu ImportujBaze(QWidget *owner)
     core::Komunikat(QStringLiteral("Import bazy danych zakończony.") + kCr
                         + QStringLiteral("Rozpoczynam pracę z nową wersją bazy."),
                     2, 64);
+    // The file was taken as it is: the rows holding values to mend are named.
+    if (!wartosci.wartosci.isEmpty())
+        core::Komunikat(tekstWartosci(QStringLiteral("Zaimportowana baza zawiera wartości, "
+                                                     "których program nie przyjąłby przy "
+                                                     "wpisywaniu albo które nie pasują do typu "
+                                                     "swojej kolumny. Przyjęto je bez zmian - "
+                                                     "popraw je:"),
+                                      wartosci.wartosci, wartosci.wiecejWartosci),
+                        2, 48);
     return WynikImportu::Zaimportowano;
 }
 
@@ -266,13 +279,14 @@ WynikZabezpieczenia ZabezpieczBaze()
         return WynikZabezpieczenia::Odmowa;
     }
     bool ok = !przerwanyKrok(QStringLiteral("budowa"));
+    BuildResult zbudowana;
     if (!ok) {
         blad = przerwanyTekst(QStringLiteral("budowa"));
     } else {
         // Checked by the builder as an import would check it, opening with the password only.
-        const BuildResult b = buildCopyFile(chroniony, BuildMode::WholeCopy);
-        ok = b.ok;
-        blad = b.error;
+        zbudowana = buildCopyFile(chroniony, BuildMode::WholeCopy);
+        ok = zbudowana.ok;
+        blad = zbudowana.error;
     }
     if (!ok) {
         QFile::remove(chroniony);
@@ -294,6 +308,7 @@ WynikZabezpieczenia ZabezpieczBaze()
     }
 
     core::Komunikat(QStringLiteral("Baza danych została zabezpieczona."), 2, 64);
+    pokazWartosciKopii(zbudowana, QStringLiteral("Zabezpieczona baza zachowała je bez zmian"));
     if (core::Pytanie(QStringLiteral("Czy usunąć niezabezpieczoną wersję bazy?"), 2, 16) == -1)
         QFile::remove(niezabezpieczony);
 

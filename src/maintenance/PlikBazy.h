@@ -22,6 +22,10 @@ QString nazwaKopiiImportu(const QStringList &names);
 struct KontrolaPliku {
     bool ok = false;
     QString blad; // why the file is refused
+    // The values it holds that entry would refuse or whose type does not fit their column, each
+    // named as the windows show its row: a file is taken as it is, and the office told of them.
+    QStringList wartosci;
+    bool wiecejWartosci = false;
 };
 
 // Whether a file can serve as the main database: checked by otworzPlikZewnetrzny, the check of

@@ -24,8 +24,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -54,14 +58,18 @@ QSet<QString> kolumnyTabeli(QSqlDatabase db, const QString &table)
 
 // The letter by which the type check below knows a column's kind; a text of limited length
 // carries its limit after the letter. A number column that entry takes by a rule (an amount, a
-// rate) has a letter of its own: its values must meet the rule as well.
+// rate) has a letter of its own: its values must meet the rule as well. A number column of a
+// server (`serwer`) is a 4-byte real: its letter is a capital.
 QString rodzajTypu(core::ColumnType type, int size,
-                   dictionaries::RegulaWartosci regula = dictionaries::RegulaWartosci::Brak)
+                   dictionaries::RegulaWartosci regula = dictionaries::RegulaWartosci::Brak,
+                   bool serwer = false)
 {
-    if (type == core::ColumnType::Real && regula == dictionaries::RegulaWartosci::Kwota)
-        return QStringLiteral("k");
-    if (type == core::ColumnType::Real && regula == dictionaries::RegulaWartosci::Kurs)
-        return QStringLiteral("w");
+    if (type == core::ColumnType::Real) {
+        const QString litera = regula == dictionaries::RegulaWartosci::Kwota  ? QStringLiteral("k")
+                               : regula == dictionaries::RegulaWartosci::Kurs ? QStringLiteral("w")
+                                                                              : QStringLiteral("r");
+        return serwer ? litera.toUpper() : litera;
+    }
     switch (type) {
     case core::ColumnType::SmallInt:
     case core::ColumnType::Bit:
@@ -118,6 +126,32 @@ qint64 znakow(const unsigned char *z)
     return n;
 }
 
+// Whether a server's 4-byte real column gives the number back as it is: the same number, or one
+// that reads as it at the decimals it has (19,35 comes back as 19,3500004); 999 999,99 comes
+// back as 1 000 000, 65 536,005 as 65 536,0078.
+bool miesciCzteryBajty(double x)
+{
+    if (!std::isfinite(x) || std::fabs(x) > double(std::numeric_limits<float>::max()))
+        return false;
+    const double f = double(float(x));
+    if (f == x)
+        return true;
+    if (std::fabs(x) > 1e12)
+        return false;
+    char tekst[64];
+    const auto [koniec, blad] =
+        std::to_chars(tekst, tekst + sizeof tekst, x, std::chars_format::fixed);
+    if (blad != std::errc())
+        return false;
+    const std::string_view t(tekst, size_t(koniec - tekst));
+    const size_t kropka = t.find('.');
+    const int miejsc = kropka == std::string_view::npos ? 0 : int(t.size() - kropka - 1);
+    if (miejsc > 6)
+        return false;
+    const double skala = std::pow(10.0, miejsc);
+    return std::llround(f * skala) == std::llround(x * skala);
+}
+
 bool miesciTyp(const RodzajeKolumn::Rodzaj &k, sqlite3_value *v)
 {
     const int typ = sqlite3_value_type(v);
@@ -136,6 +170,11 @@ bool miesciTyp(const RodzajeKolumn::Rodzaj &k, sqlite3_value *v)
     case 'k':
     case 'w':
         return typ == SQLITE_INTEGER || typ == SQLITE_FLOAT;
+    case 'R':
+    case 'K':
+    case 'W':
+        return (typ == SQLITE_INTEGER || typ == SQLITE_FLOAT) &&
+               miesciCzteryBajty(sqlite3_value_double(v));
     case 'v': {
         if (typ != SQLITE_TEXT)
             return false;
@@ -153,9 +192,9 @@ enum class Miesci { Tak, NieTyp, NieRegula };
 
 dictionaries::RegulaWartosci regulaRodzaju(char litera)
 {
-    return litera == 'k'   ? dictionaries::RegulaWartosci::Kwota
-           : litera == 'w' ? dictionaries::RegulaWartosci::Kurs
-                           : dictionaries::RegulaWartosci::Brak;
+    return litera == 'k' || litera == 'K'   ? dictionaries::RegulaWartosci::Kwota
+           : litera == 'w' || litera == 'W' ? dictionaries::RegulaWartosci::Kurs
+                                            : dictionaries::RegulaWartosci::Brak;
 }
 
 Miesci miesci(const RodzajeKolumn::Rodzaj &k, sqlite3_value *v)
@@ -171,12 +210,13 @@ Miesci miesci(const RodzajeKolumn::Rodzaj &k, sqlite3_value *v)
 }
 
 // kolvera_zly_typ(kinds, value1, ..., valueN): the position (from 1) of the first value that its
-// column cannot hold, 0 when each fits; the position negative when the value is of the column's
-// type but entry's rule refuses it. `kinds` names each column's kind, comma-separated: "s" a
-// small integer (and a bit), "i" an integer, "r" a number, "k" an amount, "w" an exchange rate,
-// "v<n>" a text of at most n characters, "t" a text; an empty value (NULL) fits any. One call per
-// row instead of a condition per column: on a million bookings the check of their values takes
-// a third of the time.
+// column cannot hold, 0 when each fits; where each is of its column's type, the position of the
+// first that entry's rule refuses, negative. `kinds` names each column's kind, comma-separated:
+// "s" a small integer (and a bit), "i" an integer, "r" a number, "k" an amount, "w" an exchange
+// rate ("R", "K", "W" those of a server's 4-byte real column), "v<n>" a text of at most n
+// characters, "t" a text; an empty value (NULL) fits any. One call per row instead of a
+// condition per column: on a million bookings the check of their values takes a third of the
+// time.
 void zlyTyp(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (argc < 1) {
@@ -196,10 +236,14 @@ void zlyTyp(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     int zly = 0;
-    for (int i = 1; i < argc && !zly; ++i) {
+    for (int i = 1; i < argc; ++i) {
         const Miesci m = miesci(rodzaje->kolumny[size_t(i - 1)], argv[i]);
-        if (m != Miesci::Tak)
-            zly = m == Miesci::NieTyp ? i : -i;
+        if (m == Miesci::NieTyp) {
+            zly = i;
+            break;
+        }
+        if (m == Miesci::NieRegula && !zly)
+            zly = -i;
     }
     sqlite3_result_int(ctx, zly);
     if (wlasne)
@@ -750,16 +794,11 @@ QString kluczWiersza(bool uzupelniany)
 // caller's thread: nazwaWiersza may read the caller's own connections.
 struct WynikKroku {
     WynikSprawdzenia wynik = przyjety();
-    struct ZlaWartosc {
-        QString tabela;
-        QString kolumna;
-        QString opis;
-        QVariant id;
-        // A value of the column's type that entry refuses: the value and what entry says of it.
-        QVariant wartosc;
-        QString regula;
-    };
-    std::optional<ZlaWartosc> zlaWartosc;
+    // The value that refuses the file.
+    std::optional<WartoscPliku> zlaWartosc;
+    // The values taken that do not fit (PrzyjecieWartosci::Lista, Serwer).
+    QList<WartoscPliku> lista;
+    bool wiecej = false;
 };
 
 WynikKroku krok(const WynikSprawdzenia &wynik)
@@ -769,34 +808,73 @@ WynikKroku krok(const WynikSprawdzenia &wynik)
     return k;
 }
 
-// The refusal of a value: one entry refuses, named as the windows show its row (read from the
-// file, `db`) with the window in which it is mended where the file was made; one its column
-// cannot hold, by the table, the column and the row's ID.
-WynikSprawdzenia odmowaWartosci(QSqlDatabase db, const WynikKroku::ZlaWartosc &z,
-                                const WymaganiaPliku &w)
+QLocale polskiBezOdstepow()
 {
+    QLocale polski(QLocale::Polish, QLocale::Poland);
+    polski.setNumberOptions(QLocale::OmitGroupSeparator);
+    return polski;
+}
+
+// A value as a message shows it: a number as the windows write it, a text in quotes (a long one
+// cut, with its length), bytes as such.
+QString pokazWartosc(const QVariant &v)
+{
+    constexpr int kNajwyzej = 40;
+    if (v.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("(dane binarne)");
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString();
+        if (t.size() <= kNajwyzej)
+            return QStringLiteral("\u201e") + t + QStringLiteral("\u201d");
+        return QStringLiteral("\u201e") + t.left(kNajwyzej) + QStringLiteral("\u2026\u201d (") +
+               QString::number(t.size()) + QStringLiteral(" znaków)");
+    }
+    return polskiBezOdstepow().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+}
+
+// What a value entry refuses is said as entry says it, ending in a full stop.
+QString zKropka(const QString &t)
+{
+    return t.endsWith(QLatin1Char('.')) ? t : t + QLatin1Char('.');
+}
+
+// The refusal of a value: one entry refuses, named as the windows show its row (read from the
+// file, `db`) with the window in which it is mended where the file was made; one a server's
+// column cannot hold, so too, with the way to get the data back; one its column cannot hold, by
+// the table, the column and the row's ID.
+WynikSprawdzenia odmowaWartosci(QSqlDatabase db, const WartoscPliku &z, const WymaganiaPliku &w)
+{
+    WynikSprawdzenia wynik;
+    wynik.wartosc = true;
     if (!z.regula.isEmpty()) {
-        QLocale polski(QLocale::Polish, QLocale::Poland);
-        polski.setNumberOptions(QLocale::OmitGroupSeparator);
         const dictionaries::OpisWartosci opis =
             dictionaries::opisWartosci(db, z.tabela, z.kolumna, z.id);
-        return odmowa(QStringLiteral("%1, wartość %2: %3%4 %5 w programie, w którym plik "
-                                     "utworzono, i utwórz plik ponownie.")
-                          .arg(opis.co,
-                               polski.toString(z.wartosc.toDouble(), 'f',
-                                               QLocale::FloatingPointShortest),
-                               z.regula,
-                               z.regula.endsWith(QLatin1Char('.')) ? QString()
-                                                                    : QStringLiteral("."),
-                               opis.gdzie));
+        wynik.blad =
+            QStringLiteral("%1, wartość %2: %3 %4 w programie, w którym plik "
+                           "utworzono, i utwórz plik ponownie.")
+                .arg(opis.co, pokazWartosc(z.wartosc.toDouble()), zKropka(z.regula), opis.gdzie);
+        return wynik;
     }
-    const QVariant id =
-        z.id.isNull() || !w.nazwaWiersza ? z.id : w.nazwaWiersza(z.tabela, z.id);
-    const QString wiersz = id.isNull() ? QStringLiteral("wiersz bez ID")
-                                       : QStringLiteral("ID ") + id.toString();
-    return odmowa(QStringLiteral("Tabela %1, kolumna %2 (%3): wartość niezgodna z typem "
-                                 "kolumny (%4).")
-                      .arg(z.tabela, z.kolumna, z.opis, wiersz));
+    if (w.wartosci == PrzyjecieWartosci::Serwer) {
+        const dictionaries::OpisWartosci opis =
+            dictionaries::opisPola(db, z.tabela, z.kolumna, z.id);
+        const QString popraw = opis.gdzie.isEmpty()
+                                   ? QStringLiteral("popraw wartość")
+                                   : opis.gdzie.left(1).toLower() + opis.gdzie.mid(1);
+        wynik.blad = QStringLiteral("%1, wartość %2: serwer bazy danych nie przechowa tej "
+                                    "wartości bez zmiany (%3). Aby odzyskać dane, odzyskaj to "
+                                    "archiwum w programie z bazą danych w pliku, %4 i utwórz "
+                                    "archiwum ponownie.")
+                         .arg(opis.co, pokazWartosc(z.wartosc), z.typ, popraw);
+        return wynik;
+    }
+    const QVariant id = z.id.isNull() || !w.nazwaWiersza ? z.id : w.nazwaWiersza(z.tabela, z.id);
+    const QString wiersz =
+        id.isNull() ? QStringLiteral("wiersz bez ID") : QStringLiteral("ID ") + id.toString();
+    wynik.blad = QStringLiteral("Tabela %1, kolumna %2 (%3): wartość niezgodna z typem "
+                                "kolumny (%4).")
+                     .arg(z.tabela, z.kolumna, z.typ, wiersz);
+    return wynik;
 }
 
 // One table of the schema: that the file holds it as required, its build and the values of its
@@ -825,8 +903,9 @@ WynikKroku sprawdzTabele(QSqlDatabase db, int index, const WymaganiaPliku &w)
     if (!budowa.ok)
         return krok(budowa);
 
-    // One pass over the table: the first row holding a value its column cannot hold, and the
-    // first such column of it.
+    // One pass over the table: the rows holding a value its column cannot hold, or one entry
+    // refuses, and the first such column of each.
+    const bool serwer = w.wartosci == PrzyjecieWartosci::Serwer;
     struct Kolumna {
         QString name;
         QString opis;
@@ -836,44 +915,87 @@ WynikKroku sprawdzTabele(QSqlDatabase db, int index, const WymaganiaPliku &w)
     QStringList wartosci{QStringLiteral("ID")};
     for (const core::ColumnDef &c : core::schemaColumns(index)) {
         if (ma.contains(c.name.toLower())) {
-            kolumny.append({c.name, opisTypu(c.type, c.size)});
-            // A backup copies the office's own values as they are: only their types count.
-            rodzaje << rodzajTypu(c.type, c.size,
-                                  w.kopiaWlasna ? dictionaries::RegulaWartosci::Brak
-                                                : dictionaries::regulaKolumny(name, c.name));
+            kolumny.append({c.name, serwer && c.type == core::ColumnType::Real
+                                        ? QStringLiteral("liczba zapisywana w 4 bajtach")
+                                        : opisTypu(c.type, c.size)});
+            rodzaje << rodzajTypu(c.type, c.size, dictionaries::regulaKolumny(name, c.name),
+                                  serwer);
             wartosci << core::ident(c.name);
         }
     }
+    const bool odmowaKazdej = w.wartosci == PrzyjecieWartosci::Odmowa;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    // The table and column names come from the schema.
+    // The table and column names come from the schema. A file whose values are listed gives
+    // the rows whose type does not fit first: on a server those refuse it.
     q.prepare(QStringLiteral("SELECT ID, zly FROM (SELECT ID, %1(?, %2) AS zly FROM %3) "
-                             "WHERE zly<>0 LIMIT 1")
-                  .arg(QLatin1String(kFunkcjaTypow), wartosci.join(QStringLiteral(", ")), name));
+                             "WHERE zly<>0 %4LIMIT ?")
+                  .arg(QLatin1String(kFunkcjaTypow), wartosci.join(QStringLiteral(", ")), name,
+                       odmowaKazdej ? QString() : QStringLiteral("ORDER BY zly<0, ID ")));
     q.addBindValue(rodzaje.join(QLatin1Char(',')));
+    q.addBindValue(odmowaKazdej ? 1 : kNajwiecejWartosci + 1);
     if (!q.exec())
         return krok(bladTabeli(name, q));
-    if (!q.next())
-        return krok(przyjety());
-    const int pozycja = q.value(1).toInt();
-    const Kolumna &k = kolumny.value(std::abs(pozycja) - 1);
-    WynikKroku zly = krok(odmowa(QString()));
-    zly.zlaWartosc = WynikKroku::ZlaWartosc{name, k.name, k.opis, q.value(0), {}, {}};
-    if (pozycja < 0) {
-        // The value entry refuses, read again to say what entry says of it.
-        QSqlQuery w(db);
-        w.setForwardOnly(true);
-        // The table and column names come from the schema.
-        w.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE ID=?")
-                      .arg(core::ident(k.name), name));
-        w.addBindValue(q.value(0));
-        if (!w.exec() || !w.next())
-            return krok(bladTabeli(name, w));
-        zly.zlaWartosc->wartosc = w.value(0);
-        zly.zlaWartosc->regula = dictionaries::bladWartosci(
-            dictionaries::regulaKolumny(name, k.name), w.value(0).toDouble());
+
+    // Each column of a row found, weighed alone, with its value.
+    QStringList pojedynczo;
+    for (const QString &c : std::as_const(wartosci))
+        pojedynczo << QStringLiteral("%1(?, %2), %2").arg(QLatin1String(kFunkcjaTypow), c);
+    QSqlQuery kolumnyWiersza(db);
+    kolumnyWiersza.setForwardOnly(true);
+    // The table and column names come from the schema.
+    kolumnyWiersza.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE ID=?")
+                               .arg(pojedynczo.join(QStringLiteral(", ")), name));
+    const auto zlaKolumna = [&](const QVariant &id, int i, const QVariant &wartosc,
+                                int zly) -> WartoscPliku {
+        const Kolumna &k = kolumny.value(i);
+        WartoscPliku z{name, k.name, id, wartosc, {}, {}};
+        if (zly > 0)
+            z.typ = k.opis;
+        else
+            z.regula = dictionaries::bladWartosci(dictionaries::regulaKolumny(name, k.name),
+                                                  wartosc.toDouble());
+        return z;
+    };
+
+    WynikKroku wynik = krok(przyjety());
+    while (q.next()) {
+        const QVariant id = q.value(0);
+        const int pozycja = q.value(1).toInt();
+        if (wynik.lista.size() >= kNajwiecejWartosci) {
+            wynik.wiecej = true;
+            break;
+        }
+        for (const QString &r : std::as_const(rodzaje))
+            kolumnyWiersza.addBindValue(r);
+        kolumnyWiersza.addBindValue(id);
+        if (!kolumnyWiersza.exec() || !kolumnyWiersza.next())
+            return krok(bladTabeli(name, kolumnyWiersza));
+        QList<WartoscPliku> wiersza;
+        for (int i = 0; i < kolumny.size(); ++i) {
+            const int zly = kolumnyWiersza.value(2 * i).toInt();
+            if (zly != 0)
+                wiersza << zlaKolumna(id, i, kolumnyWiersza.value(2 * i + 1), zly);
+        }
+        kolumnyWiersza.finish();
+        // A file refused for the value: every one on a command that refuses any, one a
+        // server cannot hold on a server.
+        if (odmowaKazdej || (serwer && pozycja > 0)) {
+            const int i = std::abs(pozycja) - 1;
+            for (const WartoscPliku &z : std::as_const(wiersza)) {
+                if (z.kolumna == kolumny.value(i).name) {
+                    WynikKroku zly = krok(odmowa(QString()));
+                    zly.zlaWartosc = z;
+                    return zly;
+                }
+            }
+            return krok(bladTabeli(name, q));
+        }
+        wynik.lista += wiersza;
     }
-    return zly;
+    if (q.lastError().isValid())
+        return krok(bladTabeli(name, q));
+    return wynik;
 }
 
 // The keys IDUni of a table merged by them, in a file that holds the table: none empty, none
@@ -926,7 +1048,9 @@ WynikKroku sprawdzLicznik(QSqlDatabase db, int index, const WymaganiaPliku &w)
     // The table name comes from the schema.
     if (!ok || !q.exec(QStringLiteral("SELECT MAX(ID) FROM %1").arg(name)) || !q.next())
         return krok(bladTabeli(name, q));
-    if (licznik && *licznik >= core::kNajwyzszeId)
+    // At the last number itself the file adds no row: only a new row is refused, where the
+    // giver finds no number left.
+    if (licznik && *licznik > core::kNajwyzszeId)
         return krok(odmowa(QStringLiteral("Tabela %1: licznik identyfikatorów stoi na %2, a "
                                           "program numeruje wiersze najwyżej do %3 - nowy wiersz "
                                           "nie dostałby numeru.")
@@ -941,7 +1065,7 @@ WynikKroku sprawdzLicznik(QSqlDatabase db, int index, const WymaganiaPliku &w)
         const qint64 klucz = core::najwyzszyNumerKlucza(db, name, litera);
         if (klucz < 0)
             return krok(bladTabeli(name, q));
-        if (klucz >= core::kNajwyzszeId)
+        if (klucz > core::kNajwyzszeId || (klucz == core::kNajwyzszeId && !w.ostatniNumer))
             return krok(odmowa(QStringLiteral("Tabela %1: klucz IDUni %2%3 sięga najwyższego "
                                               "numeru, jaki program nadaje (%4) - nowy wiersz "
                                               "nie dostałby klucza.")
@@ -1031,6 +1155,19 @@ public:
             wykonaj(i, db);
         }
         wykonajSpojnosc(db);
+    }
+
+    // The values listed by the steps, in the steps' order, at most kNajwiecejWartosci of each
+    // table; `wiecej` when any step found more.
+    QList<WartoscPliku> lista(bool *wiecej) const
+    {
+        QList<WartoscPliku> out;
+        *wiecej = false;
+        for (const WynikKroku &k : m_wyniki) {
+            out += k.lista;
+            *wiecej = *wiecej || k.wiecej;
+        }
+        return out;
     }
 
     // The result of the first step refused, in the steps' order.
@@ -1136,7 +1273,12 @@ WynikSprawdzenia sprawdz(QSqlDatabase db, const QString &path, const QString &ke
     for (std::thread &t : watki)
         t.join();
     const WynikKroku wynik = kroki.wynik();
-    return wynik.zlaWartosc ? odmowaWartosci(db, *wynik.zlaWartosc, w) : wynik.wynik;
+    if (wynik.zlaWartosc)
+        return odmowaWartosci(db, *wynik.zlaWartosc, w);
+    WynikSprawdzenia out = wynik.wynik;
+    if (out.ok)
+        out.wartosci = kroki.lista(&out.wiecejWartosci);
+    return out;
 }
 
 } // namespace
@@ -1199,6 +1341,31 @@ QString powodNieczytelnosci(const OdczytPliku &o, bool takzeBezHasla)
                                           "zabezpieczony innym hasłem.")
                          : QStringLiteral("Plik nie jest bazą danych programu zabezpieczoną "
                                           "jego hasłem.");
+}
+
+QString opisWartosciPliku(QSqlDatabase db, const WartoscPliku &w, const QVariant &id)
+{
+    const dictionaries::OpisWartosci opis = dictionaries::opisPola(db, w.tabela, w.kolumna, id);
+    const QString co =
+        opis.co + QStringLiteral(", wartość ") +
+        pokazWartosc(w.regula.isEmpty() ? w.wartosc : QVariant(w.wartosc.toDouble())) +
+        QStringLiteral(": ") +
+        zKropka(w.regula.isEmpty()
+                    ? QStringLiteral("wartość niezgodna z typem kolumny (%1)").arg(w.typ)
+                    : w.regula);
+    return opis.gdzie.isEmpty() ? co : co + QLatin1Char(' ') + zKropka(opis.gdzie);
+}
+
+QString tekstWartosci(const QString &naglowek, const QStringList &wiersze, bool wiecej)
+{
+    constexpr int kPokazane = 20;
+    QStringList linie{naglowek};
+    linie += wiersze.mid(0, kPokazane);
+    if (wiersze.size() > kPokazane || wiecej)
+        linie << (wiersze.size() > kPokazane
+                      ? QStringLiteral("... i %1 innych.").arg(wiersze.size() - kPokazane)
+                      : QStringLiteral("... i inne."));
+    return linie.join(QChar(13));
 }
 
 QString tekstOdmowy(const QString &naglowek, const WynikSprawdzenia &w)
@@ -1323,6 +1490,12 @@ WymaganiaPliku wymaganiaArchiwum()
     // The restore knows a booking by its key: one without a key of its own would be left out.
     w.kluczeUni = {QStringLiteral("TS_Zgloszenia")};
     w.literaKluczy = literaGlownej();
+    // The office's own data comes back as it is, as far as the main database can hold it.
+    QSqlDatabase glowna = core::ConBaza();
+    w.wartosci = glowna.isOpen() && core::dialectOf(glowna) != core::Dialect::SQLite
+                     ? PrzyjecieWartosci::Serwer
+                     : PrzyjecieWartosci::Lista;
+    w.ostatniNumer = true;
     return w;
 }
 
@@ -1350,6 +1523,9 @@ WymaganiaPliku wymaganiaBazy(bool tylkoZHaslem)
     // Its keys as the package build will check them, once the start-up has filled the
     // missing ones: an empty or shared key would fail every package made of it.
     w.kluczeUni = {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")};
+    // It becomes the main file as it is.
+    w.wartosci = PrzyjecieWartosci::Lista;
+    w.ostatniNumer = true;
     return w;
 }
 

@@ -15,6 +15,24 @@
 namespace maintenance
 {
 
+// How the check weighs the values of a file's columns: each of its column's type (a whole number
+// within the column's range, a number, a text within the column's width) and, in the columns
+// entry takes by a rule (amounts, exchange rates), one that rule takes.
+enum class PrzyjecieWartosci {
+    // A file of another office's rows, or one leaving for another office (a package merged, a
+    // package built): refused for the first value that does not fit.
+    Odmowa,
+    // The office's own data, and a file taken into a database file (an archive and the secured
+    // copy as they are built, a restore into a file, an import): a file holds every value as it
+    // is, and so does the file that takes it; none refuses it, and those that do not fit are
+    // listed (WynikSprawdzenia::wartosci), to be named as the windows show their rows.
+    Lista,
+    // A file restored into a server database: refused for the first value the server's column
+    // cannot hold as it is (one not of its type or range, a text past its width, a number a
+    // 4-byte real gives back otherwise); those entry refuses, held as they are, are listed.
+    Serwer,
+};
+
 struct WymaganiaPliku {
     // Tables of the schema the file must hold; each must have ID.
     QStringList tabele;
@@ -35,22 +53,52 @@ struct WymaganiaPliku {
     // A file to become the main database: a table's counter missing or below its highest ID is
     // raised when the file is taken (przygotujPlikBazy), so it does not refuse the file.
     bool licznikiPodnoszone = false;
-    // A backup of the office's own data (an archive, the secured copy, checked by their builder):
-    // never refused for the values it holds, so a value entry would refuse (an older version's,
-    // one typed at the server) is copied as it is. The types of the columns still count. The
-    // rules of entry are met where such a file comes back in (restore, import).
-    bool kopiaWlasna = false;
+    // How the file's values are weighed (PrzyjecieWartosci).
+    PrzyjecieWartosci wartosci = PrzyjecieWartosci::Odmowa;
+    // A key of literaKluczy at the last number the program gives (2147483647) is no fault of
+    // the file: it adds no row of its own (an archive, a package, a copy as they are built), or
+    // its rows are the office's own coming back (restore, import), after which only a new row
+    // is refused. A merged package's keys keep room for a new row of the office that takes them.
+    bool ostatniNumer = false;
     // The letter of the installation that takes the file's rows (restore, merge: that of the
     // main database): a key of its letter in the file must leave a number for a new row. A file
     // to become the main database (idJakoKlucz) is held to its own letter.
     QString literaKluczy;
 };
 
+// A value of a file that does not fit its column, or that entry refuses.
+struct WartoscPliku {
+    QString tabela;
+    QString kolumna;
+    QVariant id; // the row's ID in the file
+    QVariant wartosc;
+    QString typ;    // what the column holds (opisTypu), where the value is not of it
+    QString regula; // what entry says of it, where it is of the column's type
+};
+
 struct WynikSprawdzenia {
     bool ok = false;
     QString blad; // why the file was refused, in Polish, without the file's path
     bool kluczeUni = false; // refused for the IDUni keys of a merged table
+    // Refused for a value of a row, the file itself being one the program takes.
+    bool wartosc = false;
+    // PrzyjecieWartosci::Lista and Serwer: the values taken that do not fit, in the order of the
+    // check (tables in the schema's order, rows by ID), at most kNajwiecejWartosci of each
+    // table; `wiecejWartosci` when there are more.
+    QList<WartoscPliku> wartosci;
+    bool wiecejWartosci = false;
 };
+
+inline constexpr int kNajwiecejWartosci = 100;
+
+// A value of the list, as the operator is told it: the row as the windows show it, read from
+// `db` (the row `id` there: the file's, or the one it became in the database that took it), the
+// column, the value, what does not fit, and the window in which it is mended.
+QString opisWartosciPliku(QSqlDatabase db, const WartoscPliku &w, const QVariant &id);
+
+// The message that lists such values: `naglowek`, then one line for each of the first 20, and
+// how many more there are.
+QString tekstWartosci(const QString &naglowek, const QStringList &wiersze, bool wiecej);
 
 // What a file must hold to be restored from: the eight tables the restore reads, with their IDs,
 // the keys of clients and bookings and every reference the restore translates; every booking
@@ -79,9 +127,11 @@ inline constexpr int kPlikNieukonczony = -1;
 // in every column of the schema (ID included), only values of the column's type: whole numbers
 // within the column's range in integer and bit columns, numbers in real columns, texts within
 // their width in text columns, and in the columns entry takes by a rule (amounts, exchange
-// rates) only values that rule takes (dictionaries::bladWartosci; not for kopiaWlasna), the
-// refusal naming the row as the windows show it (opisWartosci), the value, what entry says of it
-// and in which window it is mended; then the keys of kluczeUni. The connection stays open only when
+// rates) only values that rule takes (dictionaries::bladWartosci), weighed as
+// wymagania.wartosci says: a refusal for a value entry refuses names the row as the windows show
+// it (opisWartosci), the value, what entry says of it and in which window it is mended; one
+// for a value a server cannot hold names the row so too, and the way to get the data back;
+// then the keys of kluczeUni. The connection stays open only when
 // the file passed; the caller closes it with zamknijPlikZewnetrzny.
 WynikSprawdzenia otworzPlikZewnetrzny(const QString &connectionName, const QString &path,
                                       const WymaganiaPliku &wymagania);

@@ -7,6 +7,7 @@
 #include "core/Database.h"
 #include "core/Defaults.h"
 #include "core/KopiaBazy.h"
+#include "core/Liczniki.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
 #include "maintenance/Archiwum.h"
@@ -553,24 +554,34 @@ private Q_SLOTS:
     }
 
     // A main database holding a value that its column cannot hold (a file imported before the
-    // import checked its values): the restore would refuse the copy, so no copy is reported.
-    void copyTheRestoreWouldRefuseIsNoCopy()
+    // import checked its values): the archive is the office's own data and is made, holding the
+    // value as it is; the row is named as the windows show it, never by an ID.
+    void copyOfAValueItsColumnCannotHoldNamesTheRow()
     {
         QVERIFY(openSeeded());
         fixDate(QDate(2020, 3, 5));
         setSetting("DataArch", "2020-01-01");
         QVERIFY(QSqlQuery(core::ConBaza()).exec("UPDATE TS_Zgloszenia SET IDP='dwa' WHERE ID=5"));
-        const QStringList filesBefore = filesIn(env->dir());
 
-        QVERIFY(!Archiwizuj(QString(), BuildMode::Archive));
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
 
-        QCOMPARE(filesIn(env->dir()), filesBefore);
-        QCOMPARE(setting("DataArch"), QStringLiteral("2020-01-01"));
-        QVERIFY(env->host().folderRequests.isEmpty());
+        QVERIFY(QFile::exists(env->path("Kopia_Kolvera_2020_03_05.db")));
+        QCOMPARE(setting("DataArch"), QStringLiteral("2020-03-05"));
         QCOMPARE(env->host().messageTexts(),
-                 QStringList{"Archiwizacja nie powiodła się.\rOpis błędu: Utworzony plik nie "
-                             "przeszedł kontroli: Tabela TS_Zgloszenia, kolumna IDP (liczba "
-                             "całkowita): wartość niezgodna z typem kolumny (ID 5)."});
+                 (QStringList{"Archiwizacja zakończona.",
+                              "Baza danych zawiera wartości, których program nie przyjąłby przy "
+                              "wpisywaniu albo które nie pasują do typu swojej kolumny. Archiwum "
+                              "zachowało je bez zmian - popraw je w programie:\rZgłoszenie z dnia "
+                              "2020-03-15, pole IDP, wartość „dwa”: wartość niezgodna z typem "
+                              "kolumny (liczba całkowita). Popraw dane w oknie zgłoszenia."}));
+        QCOMPARE(env->host().messages.last().icon, 48);
+        {
+            QSqlDatabase copy = openFile(env->path("Kopia_Kolvera_2020_03_05.db"));
+            QSqlQuery q(copy);
+            QVERIFY(q.exec("SELECT IDP FROM TS_Zgloszenia WHERE IDUni='5A'") && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("dwa"));
+        }
+        core::closeConnection(kCheck);
     }
 
     // The package's check against the picture it was built from (the seeded main database,
@@ -1265,9 +1276,10 @@ private Q_SLOTS:
 
     // A main database holding a value entry would refuse (an older version's, one typed at the
     // server): the archive, also the one offered at closing, is the office's own data and goes
-    // through holding the value as it is; so does the secured copy. The package leaves for
-    // another office and is refused, naming the row as the windows show it and the window that
-    // mends it; the restore of the archive is refused in the same words.
+    // through holding the value as it is, naming the row; so does the secured copy. The package
+    // leaves for another office and is refused, naming the row as the windows show it and the
+    // window that mends it; the restore of the archive takes it and lists the value, to be
+    // named in the same words.
     void backupsHoldTheOfficesOwnValues_data()
     {
         QTest::addColumn<bool>("server");
@@ -1349,9 +1361,17 @@ private Q_SLOTS:
         }
         const double held = stored(core::ConBaza()).toDouble();
 
-        // The archive goes through (the closing offer takes the same way) and holds the value.
+        // The archive goes through (the closing offer takes the same way), holds the value and
+        // names its row.
+        const QString mended =
+            QStringLiteral(" w programie, w którym plik utworzono, i utwórz plik ponownie.");
+        QVERIFY(refusal.endsWith(mended));
+        const QString listed = refusal.chopped(mended.size()) + QLatin1Char('.');
         QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
-        QCOMPARE(env->host().messageTexts(), QStringList{"Archiwizacja zakończona."});
+        QCOMPARE(env->host().messageTexts().size(), 2);
+        QCOMPARE(env->host().messageTexts().first(), QStringLiteral("Archiwizacja zakończona."));
+        QVERIFY2(env->host().messageTexts().last().endsWith(QChar(13) + listed),
+                 qPrintable(env->host().messageTexts().last()));
         const QString archive = env->path("Kopia_Kolvera_2020_03_05.db");
         QCOMPARE(stored(openFile(archive)).toDouble(), held);
         core::closeConnection(kCheck);
@@ -1362,20 +1382,84 @@ private Q_SLOTS:
         QCOMPARE(package.error, QStringLiteral("Utworzony plik nie przeszedł kontroli: ") + refusal);
         QVERIFY(!QFile::exists(env->path("PaczkaDanych.db")));
 
-        // The restore of the archive: the one check of the command, in the same words.
+        // The restore of the archive: the one check of the command takes it and lists the value.
         const WynikSprawdzenia restore = otworzPlikZewnetrzny(kCheck, archive, wymaganiaArchiwum());
+        QVERIFY2(restore.ok, qPrintable(restore.blad));
+        QCOMPARE(restore.wartosci.size(), 1);
+        QCOMPARE(opisWartosciPliku(QSqlDatabase::database(kCheck, false), restore.wartosci.first(),
+                                   restore.wartosci.first().id),
+                 listed);
         zamknijPlikZewnetrzny(kCheck);
-        QVERIFY(!restore.ok);
-        QCOMPARE(restore.blad, refusal);
 
         // The secured copy (a database file's) goes through and holds the value.
         if (!server) {
             const QString copy = env->path("KolveraP.db");
             const BuildResult secured = buildCopyFile(copy, BuildMode::WholeCopy);
             QVERIFY2(secured.ok, qPrintable(secured.error));
+            QCOMPARE(secured.wartosci, QStringList{listed});
             QCOMPARE(stored(openFile(copy)).toDouble(), held);
             core::closeConnection(kCheck);
         }
+    }
+
+    // A save took the last number the program gives (the bookings' counter at 2147483647, the
+    // key made of it): the archive and the package add no row and are made; only a new row is
+    // refused. The archive comes back.
+    void archiveAndPackageAtTheLastNumber_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
+    }
+    void archiveAndPackageAtTheLastNumber()
+    {
+        QFETCH(bool, server);
+        if (server) {
+            if (!TestEnvironment::serverAvailable())
+                QSKIP("no test server (scripts/test starts one)");
+            QVERIFY(openSeededServer("kolvera_archiwum_szczyt"));
+        } else {
+            QVERIFY(openSeeded());
+        }
+        fixDate(QDate(2020, 3, 5));
+        setSetting("DataArch", "2020-01-01");
+        QSqlDatabase db = core::ConBaza();
+        {
+            QSqlQuery q(db);
+            QVERIFY(q.exec(server ? "SELECT setval(pg_get_serial_sequence('ts_zgloszenia', 'id'), "
+                                    "2147483647)"
+                                  : "UPDATE sqlite_sequence SET seq=2147483647 WHERE "
+                                    "name='TS_Zgloszenia'"));
+            QVERIFY(q.exec("UPDATE TS_Zgloszenia SET IDUni='2147483647A' WHERE IDUni='12A'"));
+        }
+
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+        QCOMPARE(env->host().messageTexts(), QStringList{"Archiwizacja zakończona."});
+        QVERIFY(QDir(env->dir()).mkdir("Paczka"));
+        maintenanceState().PaczkaOd = "2020-03-20";
+        QVERIFY(Archiwizuj("Paczka/PaczkaDanych.db", BuildMode::Package));
+        QCOMPARE(env->host().messageTexts(), QStringList{"Archiwizacja zakończona."});
+        {
+            QSqlDatabase package = openFile(env->path("Paczka/PaczkaDanych.db"));
+            QVERIFY(package.isOpen());
+            QCOMPARE(ids(package, "TS_Zgloszenia"), QList<int>({1, 2}));
+        }
+        core::closeConnection(kCheck);
+
+        // The archive is taken by the restore.
+        const WynikSprawdzenia restore = otworzPlikZewnetrzny(
+            kCheck, env->path("Kopia_Kolvera_2020_03_05.db"), wymaganiaArchiwum());
+        zamknijPlikZewnetrzny(kCheck);
+        QVERIFY2(restore.ok, qPrintable(restore.blad));
+
+        // A new booking is refused.
+        QString blad;
+        QCOMPARE(core::dodajWierszZKluczem(db, "TS_Zgloszenia", {"Data"}, {"2020-05-01"}, "A",
+                                           &blad),
+                 0);
+        QVERIFY(!blad.isEmpty());
+        if (server)
+            core::closeConnection(core::kConBaza);
     }
 
     void archiveOfTheServerDatabase()

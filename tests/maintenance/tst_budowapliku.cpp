@@ -2,6 +2,7 @@
 #include "UstawieniaTestSupport.h"
 
 #include "booking/ZapisZgloszenia.h"
+#include "core/Liczniki.h"
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/Paczki.h"
 #include "maintenance/PlikBazy.h"
@@ -236,12 +237,17 @@ private Q_SLOTS:
     // A file at the limits of what the program lives by: its counters (missing, below the
     // highest ID, at the top of the program's keys or of the engine's), a file of the current
     // version without a part that version has. Refused with the reason, or taken (the import
-    // makes its counters and its build good) and living a normal life after.
+    // makes its counters and its build good) and living a normal life after; at the last
+    // number the program gives, taken, and only a new row of that table refused. Amounts and
+    // rates entry would refuse: the import and the restore take them as they are (the file is
+    // the office's own data) and name the rows that came in; the merge refuses them.
     void outsideFileAtItsLimits_data()
     {
         QTest::addColumn<QStringList>("statements");
         QTest::addColumn<Requirements>("requirements");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("noNewRow");
         const QString below = QStringLiteral(
             "Tabela TS_Zgloszenia: licznik identyfikatorów (2) niższy niż najwyższe ID (5) - nowe "
             "wiersze powtórzyłyby numery już użyte.");
@@ -269,40 +275,67 @@ private Q_SLOTS:
             QString importReason;
             QString restoreReason;
             QString mergeReason;
+            // The table that no longer gives a new row after the import, the restore.
+            QString importFull = QString();
+            QString restoreFull = QString();
         };
         const QList<Case> cases = {
             {"the bookings' counter missing",
-             {"DELETE FROM sqlite_sequence WHERE name='TS_Zgloszenia'"}, QString(), missing,
+             {"DELETE FROM sqlite_sequence WHERE name='TS_Zgloszenia'"},
+             QString(),
+             missing,
              missing},
             {"the bookings' counter below the highest ID",
-             {"UPDATE sqlite_sequence SET seq=2 WHERE name='TS_Zgloszenia'"}, QString(), below,
+             {"UPDATE sqlite_sequence SET seq=2 WHERE name='TS_Zgloszenia'"},
+             QString(),
+             below,
              below},
             {"the bookings' counter one below the highest ID",
-             {"UPDATE sqlite_sequence SET seq=4 WHERE name='TS_Zgloszenia'"}, QString(), oneBelow,
+             {"UPDATE sqlite_sequence SET seq=4 WHERE name='TS_Zgloszenia'"},
+             QString(),
+             oneBelow,
              oneBelow},
+            // The booking comes in with its key; the client is found by its ID and stays.
             {"a booking keyed at the top of the program's keys",
              {"UPDATE TS_Zgloszenia SET IDUni='2147483647A' WHERE ID=1"},
-             keyAtTheTop("TS_Zgloszenia"), keyAtTheTop("TS_Zgloszenia"),
-             keyAtTheTop("TS_Zgloszenia")},
+             QString(),
+             QString(),
+             keyAtTheTop("TS_Zgloszenia"),
+             "TS_Zgloszenia",
+             "TS_Zgloszenia"},
             {"a client keyed at the top of the program's keys",
-             {"UPDATE TS_Klienci SET IDUni='2147483647A' WHERE ID=1"}, keyAtTheTop("TS_Klienci"),
-             keyAtTheTop("TS_Klienci"), keyAtTheTop("TS_Klienci")},
+             {"UPDATE TS_Klienci SET IDUni='2147483647A' WHERE ID=1"},
+             QString(),
+             QString(),
+             keyAtTheTop("TS_Klienci"),
+             "TS_Klienci"},
             {"the bookings' counter at the top of the program's keys",
              {"UPDATE sqlite_sequence SET seq=2147483647 WHERE name='TS_Zgloszenia'"},
-             top("2147483647"), top("2147483647"), top("2147483647")},
+             QString(),
+             QString(),
+             QString(),
+             "TS_Zgloszenia"},
             {"the bookings' counter at the engine's top",
              {"UPDATE sqlite_sequence SET seq=9223372036854775807 WHERE name='TS_Zgloszenia'"},
-             top("9223372036854775807"), top("9223372036854775807"),
+             top("9223372036854775807"),
+             top("9223372036854775807"),
              top("9223372036854775807")},
             {"a column of the current version missing",
-             {"rebuild TS_Zgloszenia: , Miejscowosc2 varchar (50) NULL => "}, QString(),
-             QString(), QString()},
-            {"a table of the current version missing", {"DROP TABLE TS_Auta"}, QString(),
-             QStringLiteral("W pliku brak tabeli TS_Auta."), QString()},
+             {"rebuild TS_Zgloszenia: , Miejscowosc2 varchar (50) NULL => "},
+             QString(),
+             QString(),
+             QString()},
+            {"a table of the current version missing",
+             {"DROP TABLE TS_Auta"},
+             QString(),
+             QStringLiteral("W pliku brak tabeli TS_Auta."),
+             QString()},
             {"an index of the current version missing, a retired one there",
              {"DROP INDEX IX_Zgloszenia_NrZP",
               "CREATE INDEX IX_Klienci_Nazwisko ON TS_Klienci (Nazwisko)"},
-             QString(), QString(), QString()},
+             QString(),
+             QString(),
+             QString()},
         };
         // Amounts and rates entry would refuse: every command refuses the file, naming the row
         // as the windows show it, the value and the reason in the words of entry, and the window
@@ -410,20 +443,27 @@ private Q_SLOTS:
                              "CHF=4.300000190734863 WHERE ID=1")},
              QString()});
         for (const Row &v : std::as_const(values)) {
+            // Named as the windows show the row: what the refusal says, without the way out.
+            const QString named =
+                v.reason.isEmpty() ? QString() : v.reason.chopped(mended.size()) + QLatin1Char('.');
+            // The restore passes over the rows the main database has (the booking, the region)
+            // and writes the archive's settings over its own.
+            const bool settings = v.statements.join(' ').contains(QStringLiteral("TS_Ustawienia"));
             QTest::addRow("import, %s", qPrintable(v.name))
-                << v.statements << Requirements::Database << v.reason;
+                << v.statements << Requirements::Database << QString() << named << QString();
             QTest::addRow("restore, %s", qPrintable(v.name))
-                << v.statements << Requirements::Archive << v.reason;
+                << v.statements << Requirements::Archive << QString()
+                << (settings ? named : QString()) << QString();
             QTest::addRow("merge, %s", qPrintable(v.name))
-                << v.statements << Requirements::Package << v.reason;
+                << v.statements << Requirements::Package << v.reason << QString() << QString();
         }
         for (const Case &c : cases) {
-            QTest::addRow("import, %s", c.name)
-                << c.statements << Requirements::Database << c.importReason;
-            QTest::addRow("restore, %s", c.name)
-                << c.statements << Requirements::Archive << c.restoreReason;
+            QTest::addRow("import, %s", c.name) << c.statements << Requirements::Database
+                                                << c.importReason << QString() << c.importFull;
+            QTest::addRow("restore, %s", c.name) << c.statements << Requirements::Archive
+                                                 << c.restoreReason << QString() << c.restoreFull;
             QTest::addRow("merge, %s", c.name)
-                << c.statements << Requirements::Package << c.mergeReason;
+                << c.statements << Requirements::Package << c.mergeReason << QString() << QString();
         }
     }
     void outsideFileAtItsLimits()
@@ -431,7 +471,9 @@ private Q_SLOTS:
         QFETCH(QStringList, statements);
         QFETCH(Requirements, requirements);
         QFETCH(QString, reason);
-        takenOrRefused(statements, requirements, reason);
+        QFETCH(QString, named);
+        QFETCH(QString, noNewRow);
+        takenOrRefused(statements, requirements, reason, named, noNewRow);
     }
 
 private:
@@ -439,8 +481,11 @@ private:
     // check of every command, then given to the command itself, which refuses it with `reason`
     // and nothing changed, or (no reason) takes it, after which the main database lives a
     // normal life.
+    // Where taken, `named` is the line of the message that names a row holding a value entry
+    // would refuse, and `noNewRow` the table whose next new row the file leaves no number.
     void takenOrRefused(const QStringList &statements, Requirements requirements,
-                        const QString &reason)
+                        const QString &reason, const QString &named = QString(),
+                        const QString &noNewRow = QString())
     {
         changed = changed || reason.isEmpty();
         QVERIFY(QDir().mkpath(env().path(QStringLiteral("inny"))));
@@ -473,10 +518,26 @@ private:
             QCOMPARE(QDir(env().dir()).entryList(QDir::Files), files);
             return;
         }
-        QCOMPARE(messages.last().icon, 64);
+        const auto closing =
+            std::find_if(messages.cbegin(), messages.cend(),
+                         [](const core::MessageRequest &m) { return m.icon == 64; });
+        QVERIFY(closing != messages.cend());
+        const auto naming =
+            std::find_if(closing, messages.cend(), [&named](const core::MessageRequest &m) {
+                return !named.isEmpty() && m.icon == 48 && m.text.contains(kCr + named);
+            });
+        QVERIFY2((naming != messages.cend()) == !named.isEmpty(),
+                 qPrintable(fx->host().messageTexts().join(QLatin1Char('\n'))));
         if (requirements == Requirements::Database)
             hasTheProgramsBuild();
-        livesANormalLife();
+        if (!noNewRow.isEmpty()) {
+            QString blad;
+            QCOMPARE(core::nadajNumeryKluczy(core::ConBaza(), noNewRow,
+                                             core::literaInstalacji(core::ConBaza()), 1, &blad),
+                     qint64(-1));
+            return;
+        }
+        livesANormalLife(!named.isEmpty());
     }
 
     // The main database holds every table, column and index the program makes, and no index
@@ -705,7 +766,9 @@ private:
     // newest booking was deleted takes a number above it, 100 bookings saved on one date take
     // 100 places of the day, a deleted booking's ID is never given again, and an archive, a
     // package and its merge succeed.
-    void livesANormalLife()
+    // `heldValue`: the database holds a value entry refuses, taken with the file: a package,
+    // which leaves for another office, is refused for it until it is mended.
+    void livesANormalLife(bool heldValue = false)
     {
         booking::ZapisWierszy z;
         z.idKlienta = 1;
@@ -751,6 +814,10 @@ private:
         const QString archive = env().path(QStringLiteral("Kopia_po.db"));
         const QString package = env().path(QStringLiteral("PaczkaDanych_po.db"));
         QVERIFY(build(archive, BuildMode::Archive));
+        if (heldValue) {
+            QVERIFY(!buildCopyFile(package, BuildMode::Package).ok);
+            return;
+        }
         QVERIFY(build(package, BuildMode::Package));
         const WynikSprawdzenia s = otworzPlikZewnetrzny(kWlasny, package, wymaganiaPaczki());
         QVERIFY2(s.ok, qPrintable(s.blad));

@@ -1,10 +1,12 @@
 #include "PlikiTestSupport.h"
 #include "UstawieniaTestSupport.h"
 
+#include "core/Clock.h"
 #include "core/HasloForm.h"
 #include "core/Liczniki.h"
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/Odzyskaj.h"
+#include "maintenance/PlikBazy.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +19,7 @@ namespace
 {
 
 const QString kArchiwum = QStringLiteral("test_archiwum");
+const QChar kCr(13);
 const QString kWlasny = QStringLiteral("test_wlasny");
 
 // The seed, and a client in Austria whose booking runs there with vehicle 7 and driver 50.
@@ -93,6 +96,7 @@ private Q_SLOTS:
         core::closeConnection(kArchiwum);
         core::closeConnection(kWlasny);
         resetMaintenanceState();
+        core::setClock({});
         fx.reset();
     }
 
@@ -350,6 +354,223 @@ private Q_SLOTS:
         QCOMPARE(fx->host().messages.at(1).icon, 16);
         QCOMPARE(everything(), before);
         QVERIFY(f.isEnabled());
+    }
+
+    // --- What the office's database holds ------------------------------------------------------
+
+    // A database holding a value entry would refuse, or one whose type does not fit its column
+    // (an older version's, one typed at the server): its archive and its secured copy are made,
+    // saying which rows hold such values, and come back whole: the restore and the import take
+    // every such value as it is and say afterwards which rows hold them, named as the windows
+    // show them, with the window to mend each in.
+    void backupComesBackWithWhatTheDatabaseHolds_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<bool>("import");
+        QTest::addColumn<QStringList>("statements"); // the value put in the main database
+        QTest::addColumn<QStringList>("lost");       // what the office loses before the restore
+        QTest::addColumn<QString>("query");          // the value after it comes back
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("named");          // the row's line in the messages
+        const QString surname = QStringLiteral("Nowak") + QString(75, QLatin1Char('a'));
+        const QString shown = surname.left(40) + QStringLiteral("…");
+        struct Case {
+            const char *name;
+            bool onServer;
+            QStringList statements;
+            QStringList lost;
+            QString query;
+            QString expected;
+            QString serverExpected;
+            QString named;
+            QString serverNamed;
+        };
+        const QString booking = QStringLiteral(
+            "Zgłoszenie z dnia 2020-03-01 (Kowalski Jan), KOSZT TRANSPORTU [PLN], wartość %1: "
+            "kwota "
+            "przekracza 131072,00 - tak dużej kwoty baza danych nie przechowa dokładnie. Popraw "
+            "kwotę w oknie zgłoszenia.");
+        const QList<Case> cases = {
+            {"a booking's cost past the bound",
+             true,
+             {"UPDATE TS_Zgloszenia SET Koszt=999999.99 WHERE IDUni='1A'"},
+             {"DELETE FROM TS_Zgloszenia WHERE IDUni='1A'"},
+             "SELECT Koszt FROM TS_Zgloszenia WHERE IDUni='1A'",
+             "999999.99",
+             "1e+06",
+             booking.arg("999999,99"),
+             booking.arg("1000000")},
+            {"a negative rate",
+             true,
+             {"UPDATE TS_Ustawienia SET GBP=-6"},
+             {"UPDATE TS_Ustawienia SET GBP=4.5"},
+             "SELECT GBP FROM TS_Ustawienia",
+             "-6",
+             "-6",
+             "Kurs waluty GBP, wartość -6: Kurs waluty musi być większy od zera. Wpisz kurs "
+             "ponownie w oknie „Kurs walut”.",
+             "Kurs waluty GBP, wartość -6: Kurs waluty musi być większy od zera. Wpisz kurs "
+             "ponownie w oknie „Kurs walut”."},
+            {"a surname of 80 characters",
+             false,
+             {QStringLiteral("UPDATE TS_Klienci SET Nazwisko='%1' WHERE ID=2").arg(surname)},
+             {"DELETE FROM TS_Zgloszenia WHERE IDP=2", "DELETE FROM TS_Klienci WHERE ID=2"},
+             "SELECT Nazwisko FROM TS_Klienci WHERE IDUni='2A'",
+             surname,
+             QString(),
+             QStringLiteral("Klient %1 (Łódź), pole Nazwisko, wartość „%1” (80 znaków): wartość "
+                            "niezgodna z typem kolumny (tekst do 50 znaków). Popraw dane w oknie "
+                            "klienta.")
+                 .arg(shown),
+             QString()},
+            {"a text in a money column",
+             false,
+             {"UPDATE TS_Region SET CenaEU='60,25 zł' WHERE ID=30"},
+             {"DELETE FROM TS_Region WHERE ID=30"},
+             "SELECT CenaEU FROM TS_Region WHERE Region='Wiedeń'",
+             "60,25 zł",
+             QString(),
+             "Region \"Wiedeń\" (Austria), CENA [waluta obca] przewozu OSOBY, wartość „60,25 zł”: "
+             "wartość niezgodna z typem kolumny (liczba). Popraw cenę w oknie regionów.",
+             QString()},
+        };
+        for (const Case &c : cases) {
+            QTest::addRow("file, restore, %s", c.name)
+                << false << false << c.statements << c.lost << c.query << c.expected << c.named;
+            QTest::addRow("file, import, %s", c.name)
+                << false << true << c.statements << QStringList() << c.query << c.expected
+                << c.named;
+            if (c.onServer)
+                QTest::addRow("server, restore, %s", c.name)
+                    << true << false << c.statements << c.lost << c.query << c.serverExpected
+                    << c.serverNamed;
+        }
+    }
+    void backupComesBackWithWhatTheDatabaseHolds()
+    {
+        QFETCH(bool, server);
+        QFETCH(bool, import);
+        QFETCH(QStringList, statements);
+        QFETCH(QStringList, lost);
+        QFETCH(QString, query);
+        QFETCH(QString, expected);
+        QFETCH(QString, named);
+        if (server) {
+            if (!TestEnvironment::serverAvailable())
+                QSKIP("no test server (scripts/test starts one)");
+            QVERIFY(fx->env.openServerDatabase(QStringLiteral("kolvera_odzyskaj_wartosci")));
+            QVERIFY(fx->wczytaj());
+            QVERIFY(seedMore(core::ConBaza()));
+        } else {
+            QVERIFY(fx->otworzBaze());
+            QVERIFY(seedMore(core::ConBaza()));
+        }
+        TestEnvironment::znakKluczyJakPoZapisach();
+        for (const QString &s : std::as_const(statements))
+            QVERIFY(sql(s));
+        core::setClock([] { return QDateTime(QDate(2020, 4, 6), QTime(18, 30)); });
+        ustawieniatest::ustaw(QStringLiteral("DataArch"), QStringLiteral("2020-01-01"));
+        fx->host().messages.clear();
+
+        // The archive is made and says which row holds what.
+        QVERIFY(Archiwizuj(QString(), BuildMode::Archive));
+        archive = env().path(QStringLiteral("Kopia_Kolvera_2020_04_06.db"));
+        QCOMPARE(fx->host().messageTexts().value(0), QStringLiteral("Archiwizacja zakończona."));
+        QCOMPARE(fx->host().messages.size(), 2);
+        QCOMPARE(fx->host().messages.last().icon, 48);
+        QVERIFY2(fx->host().messages.last().text.contains(kCr + named),
+                 qPrintable(fx->host().messages.last().text));
+        fx->host().messages.clear();
+
+        if (import) {
+            // The secured copy is made of the same database, and taken as the main file.
+            const QString copy = env().path(QStringLiteral("inny/Kolvera.db"));
+            QVERIFY(QDir().mkpath(env().path(QStringLiteral("inny"))));
+            const BuildResult secured = buildCopyFile(copy, BuildMode::WholeCopy);
+            QVERIFY2(secured.ok, qPrintable(secured.error));
+            QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
+            fx->host().fileAnswers.enqueue(copy);
+            QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
+            QCOMPARE(fx->host().messageTexts().value(0),
+                     QStringLiteral("Import bazy danych zakończony.") + kCr
+                         + QStringLiteral("Rozpoczynam pracę z nową wersją bazy."));
+        } else {
+            for (const QString &s : std::as_const(lost))
+                QVERIFY(sql(s));
+            UstawieniaForm &f = fx->otworz();
+            fx->host().fileAnswers.enqueue(archive);
+            fx->host().answerYes();
+            QTest::mouseClick(f.XPButton3, Qt::LeftButton);
+            QCOMPARE(fx->host().messageTexts().mid(0, 2),
+                     (QStringList{"Program gotowy do odzyskania archiwum - Kontynuować?",
+                                  "Import danych zakończony."}));
+            fx->host().messages.removeFirst();
+        }
+        // The value came back as it was, and the row is named.
+        QCOMPARE(value(query).toString(), expected);
+        QCOMPARE(fx->host().messages.size(), 2);
+        QCOMPARE(fx->host().messages.last().icon, 48);
+        QVERIFY2(fx->host().messages.last().text.contains(kCr + named),
+                 qPrintable(fx->host().messages.last().text));
+        if (server)
+            core::closeConnection(core::kConBaza);
+    }
+
+    // An archive of a database file whose values a server's columns cannot hold as they are
+    // (a 4-byte real, a text of limited width), restored into a server database: refused before
+    // anything is written, naming the row as the windows show it and the way to get the data
+    // back; never called "not an archive".
+    void serverRefusesWhatItCannotHoldNamingTheWayBack_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("reason");
+        const QString way = QStringLiteral(
+            " Aby odzyskać dane, odzyskaj to archiwum w programie z bazą danych w pliku, %1 i "
+            "utwórz archiwum ponownie.");
+        QTest::newRow("an amount a 4-byte real cannot hold")
+            << "UPDATE TS_Zgloszenia SET Koszt=999999.99 WHERE IDUni='1A'"
+            << "Zgłoszenie z dnia 2020-03-01 (Kowalski Jan), KOSZT TRANSPORTU [PLN], wartość "
+               "999999,99: serwer bazy danych nie przechowa tej wartości bez zmiany (liczba "
+               "zapisywana w 4 bajtach)." +
+                   way.arg("popraw kwotę w oknie zgłoszenia");
+        QTest::newRow("a third decimal a 4-byte real cannot hold")
+            << "UPDATE TS_Region SET CenaEU=65536.005 WHERE ID=30"
+            << "Region \"Wiedeń\" (Austria), CENA [waluta obca] przewozu OSOBY, wartość 65536,005: "
+               "serwer bazy danych nie przechowa tej wartości bez zmiany (liczba zapisywana w 4 "
+               "bajtach)." +
+                   way.arg("popraw cenę w oknie regionów");
+        const QString shown =
+            QStringLiteral("Nowak") + QString(35, QLatin1Char('a')) + QStringLiteral("…");
+        QTest::newRow("a surname longer than the server's column")
+            << "UPDATE TS_Klienci SET Nazwisko='Nowak' || printf('%.75c', 'a') WHERE ID=2"
+            << QStringLiteral("Klient %1 (Łódź), pole Nazwisko, wartość „%1” (80 znaków): serwer "
+                              "bazy danych nie przechowa tej wartości bez zmiany (tekst do 50 "
+                              "znaków).")
+                       .arg(shown) +
+                   way.arg("popraw dane w oknie klienta");
+    }
+    void serverRefusesWhatItCannotHoldNamingTheWayBack()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, reason);
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        seededWithArchive();
+        changeArchive(statement);
+        QVERIFY(fx->env.openServerDatabase(QStringLiteral("kolvera_odzyskaj_serwer")));
+        QVERIFY(fx->wczytaj());
+        const auto before = everything();
+        UstawieniaForm &f = fx->otworz();
+        fx->host().fileAnswers.enqueue(archive);
+        fx->host().answerYes();
+
+        QTest::mouseClick(f.XPButton3, Qt::LeftButton);
+        QCOMPARE(fx->host().messageTexts(),
+                 QStringList{QStringLiteral("Odzyskanie archiwum nie powiodło się - baza danych "
+                                            "pozostała bez zmian.")
+                             + kCr + QStringLiteral("Opis błędu: ") + reason});
+        QCOMPARE(everything(), before);
+        core::closeConnection(core::kConBaza);
     }
 
     // --- The server database -------------------------------------------------------------------

@@ -460,14 +460,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("text in a number column")
-            << "UPDATE TS_Klienci SET IDK='dwa' WHERE ID=7"
-            << "Tabela TS_Klienci, kolumna IDK (liczba całkowita): wartość niezgodna z typem "
-               "kolumny (ID 7).";
-        QTest::newRow("5,000,000 characters in a name")
-            << "UPDATE TS_Klienci SET Nazwisko=printf('%.5000000c', 'x') WHERE ID=7"
-            << "Tabela TS_Klienci, kolumna Nazwisko (tekst do 50 znaków): wartość niezgodna z "
-               "typem kolumny (ID 7).";
         QTest::newRow("one ID twice")
             << "CREATE TABLE K2 AS SELECT * FROM TS_Klienci; DROP TABLE TS_Klienci; "
                "ALTER TABLE K2 RENAME TO TS_Klienci; INSERT INTO TS_Klienci (ID, Nazwisko) "
@@ -539,6 +531,58 @@ private Q_SLOTS:
         QCOMPARE(dumpAll(core::ConBaza()), przed);
     }
 
+    // A file holding values whose type does not fit their column (an older version's data, a
+    // hand edit) is taken as it is, as a database file holds them, and the rows that hold them
+    // are named afterwards as the windows show them, with the window to mend each in.
+    void importTakesValuesAsTheyAreAndNamesTheRows_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("named");
+        const QString x40 = QString(40, QLatin1Char('x')) + QStringLiteral("…");
+        QTest::newRow("text in a number column")
+            << "UPDATE TS_Klienci SET IDK='dwa' WHERE ID=7"
+            << "Klient Zaimportowany, pole IDK, wartość „dwa”: wartość niezgodna z typem kolumny "
+               "(liczba całkowita). Popraw dane w oknie klienta.";
+        QTest::newRow("5,000,000 characters in a name")
+            << "UPDATE TS_Klienci SET Nazwisko=printf('%.5000000c', 'x') WHERE ID=7"
+            << QStringLiteral("Klient %1, pole Nazwisko, wartość „%1” (5000000 znaków): wartość "
+                              "niezgodna z typem kolumny (tekst do 50 znaków). Popraw dane w "
+                              "oknie klienta.")
+                   .arg(x40);
+    }
+    void importTakesValuesAsTheyAreAndNamesTheRows()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, named);
+        QVERIFY(otworzZDanymi());
+        const QString wybrany = przygotujDoImportu(sciezka("inny"), "Zaimportowany");
+        {
+            QSqlDatabase db = otworzObcy(wybrany);
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(statement), qPrintable(q.lastError().text()));
+        }
+        core::closeConnection(kObcy);
+        fx->host().fileAnswers.enqueue(wybrany);
+
+        QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
+
+        QCOMPARE(teksty().value(0), QStringLiteral("Import bazy danych zakończony.\rRozpoczynam "
+                                                   "pracę z nową wersją bazy."));
+        const auto nazwany = std::find_if(
+            fx->host().messages.cbegin(), fx->host().messages.cend(),
+            [&](const core::MessageRequest &m) { return m.text.contains(QChar(13) + named); });
+        QVERIFY2(nazwany != fx->host().messages.cend(), qPrintable(teksty().join("\n")));
+        QCOMPARE(nazwany->icon, 48);
+        sprawdzOtwarte();
+        QSqlQuery q(core::ConBaza());
+        QVERIFY(q.exec(QStringLiteral("SELECT Nazwisko, IDK FROM TS_Klienci WHERE ID=7")) &&
+                q.next());
+        if (statement.contains(QStringLiteral("Nazwisko")))
+            QCOMPARE(q.value(0).toString().size(), 5000000);
+        else
+            QCOMPARE(q.value(1).toString(), QStringLiteral("dwa"));
+    }
+
     // --- Securing -------------------------------------------------------------------------------
 
     void securingProtectsFile_data()
@@ -587,6 +631,44 @@ private Q_SLOTS:
             QCOMPARE(rezerwacje(sciezka("_Kolvera.db")), oczekiwaneRezerwacje());
         QVERIFY(!QFile::exists(sciezka("KolveraP.db")));
         QVERIFY(!QFile::exists(sciezka("KolveraP.db.part")));
+    }
+
+    // A database holding a value whose type does not fit its column (a surname longer than its
+    // 50 characters) is secured all the same, the value kept, and the row is named as the
+    // windows show it, not by an ID.
+    void securingKeepsWhatTheDatabaseHoldsAndNamesTheRow()
+    {
+        QVERIFY(otworzZDanymi());
+        const QString nazwisko = QStringLiteral("Nowak") + QString(75, QLatin1Char('a'));
+        {
+            QSqlQuery q(core::ConBaza());
+            q.prepare(QStringLiteral("UPDATE TS_Klienci SET Nazwisko=? WHERE ID=2"));
+            q.addBindValue(nazwisko);
+            QVERIFY(q.exec());
+        }
+        fx->host().answerYes(); // "Baza danych została zabezpieczona."
+        fx->host().answerYes(); // the rows named
+        fx->host().answerNo();
+
+        QCOMPARE(ZabezpieczBaze(), WynikZabezpieczenia::Zabezpieczono);
+
+        const QString krotkie = nazwisko.left(40) + QStringLiteral("…");
+        QCOMPARE(teksty(),
+                 (QStringList{"Baza danych została zabezpieczona.",
+                              QStringLiteral("Baza danych zawiera wartości, których program nie "
+                                             "przyjąłby przy wpisywaniu albo które nie pasują do "
+                                             "typu swojej kolumny. Zabezpieczona baza zachowała "
+                                             "je bez zmian - popraw je w programie:\rKlient %1 "
+                                             "(Łódź), pole Nazwisko, wartość „%1” (80 znaków): "
+                                             "wartość niezgodna z typem kolumny (tekst do 50 "
+                                             "znaków). Popraw dane w oknie klienta.")
+                                  .arg(krotkie),
+                              "Czy usunąć niezabezpieczoną wersję bazy?"}));
+        QCOMPARE(fx->host().messages.value(1).icon, 48);
+        QCOMPARE(core::state().BazaZHaslem, -1);
+        QSqlQuery q(core::ConBaza());
+        QVERIFY(q.exec(QStringLiteral("SELECT Nazwisko FROM TS_Klienci WHERE ID=2")) && q.next());
+        QCOMPARE(q.value(0).toString(), nazwisko);
     }
 
     void securingFailureLeavesOldFile_data()

@@ -141,9 +141,46 @@ private Q_SLOTS:
              {"text file", "truncated", "another key", "missing table", "missing column",
               "text in an integer column", "fraction in an integer column", "text too long",
               "blob in a text column", "view in place of a table", "trigger"}) {
-            QTest::addRow("restore, %s", kind) << QString::fromLatin1(kind) << Command::Restore;
+            // A value of another type is the office's own data to an archive: the restore
+            // takes it (restoreTakesAValueOfAnotherType).
+            if (!QByteArray(kind).contains("column"))
+                QTest::addRow("restore, %s", kind) << QString::fromLatin1(kind) << Command::Restore;
             QTest::addRow("import, %s", kind) << QString::fromLatin1(kind) << Command::Import;
         }
+    }
+
+    // An archive holding a value of another type than its column's: the restore into a
+    // database file takes it as it is, and lists it to be named afterwards; a package merged
+    // is refused for it (refused).
+    void restoreTakesAValueOfAnotherType_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("text in an integer column") << "text in an integer column"
+                                                   << "TS_Zgloszenia"
+                                                   << "IDP";
+        QTest::newRow("fraction in an integer column") << "fraction in an integer column"
+                                                       << "TS_Klienci"
+                                                       << "Staly";
+        QTest::newRow("blob in a text column") << "blob in a text column"
+                                               << "TS_Zgloszenia"
+                                               << "Data";
+    }
+    void restoreTakesAValueOfAnotherType()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        const QString path = make(kind, Command::Restore);
+        QVERIFY(!path.isEmpty());
+        const WynikSprawdzenia s = otworzPlikZewnetrzny(kWlasny, path, wymaganiaArchiwum());
+        zamknijPlikZewnetrzny(kWlasny);
+        QVERIFY2(s.ok, qPrintable(s.blad));
+        QCOMPARE(s.wartosci.size(), 1);
+        QCOMPARE(s.wartosci.first().tabela, table);
+        QCOMPARE(s.wartosci.first().kolumna, column);
+        QVERIFY(!s.wartosci.first().typ.isEmpty());
     }
     void refused()
     {
@@ -223,11 +260,16 @@ private Q_SLOTS:
                                clients, bookings}
                 << r << QStringLiteral("W pliku jest wyzwalacz t: program nie przyjmuje pliku "
                                        "z wyzwalaczami.");
-            QTest::addRow("%s: values of three tables", name)
-                << QStringList{lastTable, bookings, clients} << r << clientsReason;
+            // An archive and a main database take values of another type (listed, not
+            // refused): a later fault refuses them.
+            const bool wartosciPrzyjete = r != Requirements::Package;
+            if (!wartosciPrzyjete)
+                QTest::addRow("%s: values of three tables", name)
+                    << QStringList{lastTable, bookings, clients} << r << clientsReason;
             QTest::addRow("%s: a value, a later table missing", name)
                 << QStringList{clients, QStringLiteral("DROP TABLE TS_Zgloszenia")} << r
-                << clientsReason;
+                << (wartosciPrzyjete ? QStringLiteral("W pliku brak tabeli TS_Zgloszenia.")
+                                     : clientsReason);
             QTest::addRow("%s: a table missing, a later value", name)
                 << QStringList{QStringLiteral("DROP TABLE TS_Klienci"), bookings} << r
                 << QStringLiteral("W pliku brak tabeli TS_Klienci.");
@@ -241,13 +283,16 @@ private Q_SLOTS:
                 << QStringList{sharedClientKey, bookings} << r
                 << QStringLiteral("Tabela TS_Klienci: 2 wiersze z powtórzonym kluczem IDUni.");
             QTest::addRow("%s: a value, a shared key of its table", name)
-                << QStringList{sharedBookingKey, bookings} << r << bookingsReason;
+                << QStringList{sharedBookingKey, bookings} << r
+                << (r == Requirements::Package
+                        ? bookingsReason
+                        : QStringLiteral("Tabela TS_Zgloszenia: 5 wierszy z powtórzonym kluczem "
+                                         "IDUni."));
         }
         // The restore knows clients by their IDs, bookings by their keys.
         QTest::newRow("archive: shared client keys are no fault of an archive")
-            << QStringList{sharedClientKey, lastTable} << Requirements::Archive
-            << QStringLiteral("Tabela TS_Auto_Kierowca, kolumna IDA (liczba całkowita): wartość "
-                              "niezgodna z typem kolumny (ID 2).");
+            << QStringList{sharedClientKey, QStringLiteral("DROP TABLE TS_Ulubione")}
+            << Requirements::Archive << QStringLiteral("W pliku brak tabeli TS_Ulubione.");
     }
     void refusedForTheFirstFaultInOrder()
     {
@@ -309,11 +354,17 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo::exists(archive + QStringLiteral("-wal")), writerOpen);
         const QStringList files = QDir(env().dir()).entryList(QDir::Files);
 
-        const WynikSprawdzenia s = otworzPlikZewnetrzny(kWlasny, archive, wymaganiaArchiwum());
+        // Weighed as a package is, which refuses any value that does not fit; the restore
+        // lists the same value from the log.
+        const WynikSprawdzenia s = otworzPlikZewnetrzny(kWlasny, archive, wymaganiaPaczki());
+        zamknijPlikZewnetrzny(kWlasny);
+        const WynikSprawdzenia r = otworzPlikZewnetrzny(kWlasny, archive, wymaganiaArchiwum());
         zamknijPlikZewnetrzny(kWlasny);
 
         QCOMPARE(s.blad, reason);
         QCOMPARE(s.ok, reason.isEmpty());
+        QVERIFY(r.ok);
+        QCOMPARE(r.wartosci.size(), reason.isEmpty() ? 0 : 1);
         QCOMPARE(QDir(env().dir()).entryList(QDir::Files), files);
         core::closeConnection(writer);
     }
@@ -513,11 +564,17 @@ private Q_SLOTS:
         QVERIFY(!archive.isEmpty());
         QVERIFY(change(archive, statement));
 
-        const WynikSprawdzenia s = otworzPlikZewnetrzny(kWlasny, archive, wymaganiaArchiwum());
+        // Weighed as a package is, which refuses the first value that does not fit; the
+        // restore takes the archive and lists it.
+        const WynikSprawdzenia s = otworzPlikZewnetrzny(kWlasny, archive, wymaganiaPaczki());
+        core::closeConnection(kWlasny);
+        const WynikSprawdzenia r = otworzPlikZewnetrzny(kWlasny, archive, wymaganiaArchiwum());
         core::closeConnection(kWlasny);
 
         QCOMPARE(s.blad, reason);
         QCOMPARE(s.ok, reason.isEmpty());
+        QVERIFY(r.ok);
+        QCOMPARE(r.wartosci.isEmpty(), reason.isEmpty());
     }
 
     // An archive may be a plain file without the database password; a package may not.

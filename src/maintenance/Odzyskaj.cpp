@@ -289,6 +289,10 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
                                  const std::function<void(const QVariant &)> &pokazId)
 {
     WynikOdzyskania wynik;
+    // Before the first row, so that the desks saving meanwhile take numbers above every key
+    // that comes in, and a restore killed midway leaves them there.
+    if (!core::podniesNumeracjeSerwera(baza, archiwum, &wynik.blad))
+        return wynik;
     core::Transaction tx(baza);
     if (!tx.isActive()) {
         wynik.blad = bladTransakcji(baza, tx.error());

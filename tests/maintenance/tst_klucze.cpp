@@ -66,8 +66,10 @@ WynikScalenia scal(const QString &path)
     return mergePackage(path, kObcy);
 }
 
-// The archive at `path` restored into the main database as the settings window restores it.
-WynikOdzyskania odzyskaj(const QString &path)
+// The archive at `path` restored into the main database as the settings window restores it;
+// `wiersz` called before each row it writes.
+WynikOdzyskania odzyskaj(const QString &path,
+                         const std::function<void(const QVariant &)> &wiersz = {})
 {
     const WynikSprawdzenia s = otworzPlikZewnetrzny(kObcy, path, wymaganiaArchiwum());
     if (!s.ok) {
@@ -75,7 +77,7 @@ WynikOdzyskania odzyskaj(const QString &path)
         return {};
     }
     const WynikOdzyskania w =
-        odzyskajArchiwum(QSqlDatabase::database(kObcy, false), core::ConBaza());
+        odzyskajArchiwum(QSqlDatabase::database(kObcy, false), core::ConBaza(), wiersz);
     zamknijPlikZewnetrzny(kObcy);
     return w;
 }
@@ -235,6 +237,45 @@ private:
         core::state().KatalogProgramu = dir;
         core::state().KatalogDanych = dir;
         return env().openServerDatabase(nazwa) && fx->wczytaj();
+    }
+
+    // A fresh server database of the desk in `folder` with client Kowal (*klient) and three
+    // bookings of his, and its archive; empty when something failed.
+    QString archiwumSerwera(const QString &folder, int *klient)
+    {
+        const QString archiwum = env().path(QStringLiteral("starsze.db"));
+        if (!naSerwer(QStringLiteral("kolvera_klucze_s"), folder) ||
+            !sql(QStringLiteral("DELETE FROM TS_Zgloszenia")))
+            return QString();
+        *klient = zapiszKlienta(QStringLiteral("Kowal"));
+        if (*klient <= 0 || noweZgloszenia(3, QStringLiteral("2031-05-05"), *klient).size() != 3)
+            return QString();
+        return build(archiwum, BuildMode::Archive) ? archiwum : QString();
+    }
+
+    // A's archive as A's file stands now; empty when it could not be made.
+    QString archiwumBiura()
+    {
+        const QString a = env().path(QStringLiteral("biuro.db"));
+        return build(a, BuildMode::Archive) ? a : QString();
+    }
+
+    // The desk whose program is in `dir` started on the server database `nazwa` as it stands.
+    bool uruchomNaSerwerze(const QString &nazwa, const QString &dir)
+    {
+        core::closeConnection(core::kConBaza);
+        QDir().mkpath(dir);
+        core::CoreState &s = core::state();
+        s.KatalogProgramu = dir;
+        s.KatalogDanych = dir;
+        s.TypBazy = 2;
+        s.NazwaBazySQL = nazwa;
+        core::OpenBaza(0);
+        if (s.WynikOK != -1)
+            return false;
+        core::UpgradeBaza();
+        core::UstawDomyslne();
+        return fx->wczytaj();
     }
 
     // A copy of A's file whose counter of `tabela` leaves one number taken as the main file.
@@ -710,13 +751,9 @@ private Q_SLOTS:
         if (!TestEnvironment::serverAvailable())
             QSKIP("no test server");
         const QString folder = env().path(QStringLiteral("S"));
-        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), folder));
-        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
-        const int klient = zapiszKlienta(QStringLiteral("Kowal"));
-        QVERIFY(klient > 0);
-        QCOMPARE(noweZgloszenia(3, QStringLiteral("2031-05-05"), klient).size(), 3);
-        const QString archiwum = env().path(QStringLiteral("starsze.db"));
-        QVERIFY(build(archiwum, BuildMode::Archive));
+        int klient = 0;
+        const QString archiwum = archiwumSerwera(folder, &klient);
+        QVERIFY(!archiwum.isEmpty());
         QCOMPARE(noweZgloszenia(3, QStringLiteral("2031-05-06"), klient).size(), 3);
         const QSet<QString> dane = kluczeBazy();
 
@@ -730,6 +767,249 @@ private Q_SLOTS:
         QCOMPARE(nowy.size(), 1);
         const QString klucz = kluczZgloszenia(nowy.first());
         QVERIFY2(!dane.contains(klucz), qPrintable(klucz + QStringLiteral(" given before")));
+    }
+
+    // A fresh server database, with the office's mark copied beside the program from its old
+    // computer: the first new client and booking take numbers above the mark, and the office's
+    // archive restored afterwards brings every client and booking of its history.
+    void serwerNowyObokZnaku()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString folder = env().path(QStringLiteral("S"));
+        QVERIFY(QDir().mkpath(folder));
+        {
+            QFile f(QDir(folder).filePath(QStringLiteral("Kolvera.klucze")));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
+            f.write("A TS_Zgloszenia 30000\nA TS_Klienci 4000\n");
+        }
+        const QString archiwum = archiwumBiura();
+        QVERIFY(!archiwum.isEmpty());
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), folder));
+        int klient = 0;
+        core::BladBazy b = booking::zapiszKlienta(
+            core::ConBaza(), polaKlienta(QStringLiteral("Nowy")), false, 1, 1, litera(), klient);
+        QVERIFY2(b.ok, qPrintable(b.opis));
+        const QString kluczKlienta =
+            value(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"), {klient}).toString();
+        QVERIFY2(numer(kluczKlienta, QStringLiteral("A")) > 4000, qPrintable(kluczKlienta));
+        const QVector<int> nowe = noweZgloszenia(2, QStringLiteral("2031-05-05"), klient);
+        QCOMPARE(nowe.size(), 2);
+        for (const int id : nowe)
+            QVERIFY2(numer(kluczZgloszenia(id), QStringLiteral("A")) > 30000,
+                     qPrintable(kluczZgloszenia(id)));
+
+        const WynikOdzyskania w = odzyskaj(archiwum);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        const QSet<QString> klienci = kluczeTabeli(QStringLiteral("TS_Klienci"));
+        for (const char *k : {"1A", "2A", "3B", "4A"})
+            QVERIFY2(klienci.contains(QLatin1String(k)), k);
+        const QSet<QString> zArchiwum = kluczePliku(archiwum);
+        QVERIFY2(kluczeBazy().contains(zArchiwum),
+                 qPrintable(QStringList((zArchiwum - kluczeBazy()).values()).join(' ')));
+        QCOMPARE(kluczeBazy().size(), zArchiwum.size() + 2);
+        QCOMPARE(powtorzone(QStringLiteral("TS_Zgloszenia")), QStringList());
+        QCOMPARE(powtorzone(QStringLiteral("TS_Klienci")), QStringList());
+    }
+
+    // A restore into a fresh server database killed midway (the connection cut): the desk goes
+    // on with new clients and bookings, and the restore run again brings every row of the
+    // archive; no number the rolled-back rows took is a key given twice.
+    void odzyskanieZabiteNaSerwerze()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString archiwum = archiwumBiura();
+        QVERIFY(!archiwum.isEmpty());
+        const QString folder = env().path(QStringLiteral("S"));
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), folder));
+        // A new computer: no mark; the archive's keys are all the server learns of.
+        QFile::remove(core::plikZnakowKluczy());
+        const QVariant pid = value(QStringLiteral("SELECT pg_backend_pid()"));
+        QSqlDatabase admin = TestEnvironment::drugieStanowisko(QStringLiteral("test_admin"));
+        QVERIFY(admin.isOpen());
+        int wierszy = 0;
+        QVERIFY(!odzyskaj(archiwum, [&](const QVariant &) {
+                     // The desk's program killed in the middle of the bookings.
+                     if (++wierszy == 8) {
+                         QSqlQuery q(admin);
+                         q.prepare(QStringLiteral("SELECT pg_terminate_backend(?)"));
+                         q.addBindValue(pid);
+                         q.exec();
+                     }
+                 }).ok);
+        admin = QSqlDatabase();
+        core::closeConnection(QStringLiteral("test_admin"));
+        QVERIFY(wierszy >= 8);
+        QVERIFY(uruchomNaSerwerze(QStringLiteral("kolvera_klucze_s"), folder));
+        QCOMPARE(kluczeBazy(), QSet<QString>());
+        QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni"}, {"Obcy", "1B"}));
+        const int klient =
+            value(QStringLiteral("SELECT ID FROM TS_Klienci WHERE IDUni='1B'")).toInt();
+        QVERIFY(zapiszKlienta(QStringLiteral("Nowy")) > 0);
+        QCOMPARE(noweZgloszenia(3, QStringLiteral("2031-05-05"), klient).size(), 3);
+        const QSet<QString> nowe = kluczeBazy();
+
+        const WynikOdzyskania w = odzyskaj(archiwum);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        const QSet<QString> zArchiwum = kluczePliku(archiwum);
+        QVERIFY2(!nowe.intersects(zArchiwum),
+                 qPrintable(QStringList((nowe & zArchiwum).values()).join(' ')));
+        QCOMPARE(kluczeBazy(), zArchiwum + nowe);
+        QCOMPARE(powtorzone(QStringLiteral("TS_Zgloszenia")), QStringList());
+        QCOMPARE(powtorzone(QStringLiteral("TS_Klienci")), QStringList());
+    }
+
+    // A restore of about 200 bookings into a server while two other desks work: one saves new
+    // bookings, the other edits another office's (each edit gives a key of this office), every
+    // few rows the restore writes. No key is held twice, every booking of the archive comes in,
+    // and no desk's key is one of the archive's.
+    void odzyskanieWTrakcieZapisow()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        QCOMPARE(noweZgloszenia(188, QStringLiteral("2031-05-05")).size(), 188);
+        const QString archiwum = archiwumBiura();
+        QVERIFY(!archiwum.isEmpty());
+        const QSet<QString> zArchiwum = kluczePliku(archiwum);
+        QVERIFY(zArchiwum.size() > 188);
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
+        QFile::remove(core::plikZnakowKluczy());
+        // The other office's client and bookings, which the desks work with; none of them is a
+        // row the restore holds.
+        QVERIFY(
+            put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"}, {500, "Obcy", "1B"}));
+        for (int i = 1; i <= 30; ++i)
+            QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"IDP", "Data", "Ilosc", "IDUni"},
+                        {500, "2031-05-06", 1, QStringLiteral("%1B").arg(i)}));
+        QSqlDatabase d2 = TestEnvironment::drugieStanowisko(QStringLiteral("test_biurko2"));
+        QSqlDatabase d3 = TestEnvironment::drugieStanowisko(QStringLiteral("test_biurko3"));
+        QVERIFY(d2.isOpen() && d3.isOpen());
+        int wiersz = 0;
+        int obcy = 0;
+        QStringList bledy;
+        const WynikOdzyskania w = odzyskaj(archiwum, [&](const QVariant &) {
+            if (++wiersz % 6 != 0)
+                return;
+            booking::ZapisWierszy z;
+            z.idKlienta = 500;
+            z.liczba = 1;
+            z.kolumny = {{QStringLiteral("Data"), QStringLiteral("2031-05-07")},
+                         {QStringLiteral("Ilosc"), 1}};
+            z.literaBazy = QStringLiteral("A");
+            z.dzis = QStringLiteral("2031-05-04");
+            core::BladBazy b = booking::zapiszZgloszenia(d2, z);
+            if (!b.ok)
+                bledy << b.opis;
+            if (obcy >= 30)
+                return;
+            booking::ZapisWierszy e;
+            e.idZgloszenia = value(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE "
+                                                  "IDUni=?"),
+                                   {QStringLiteral("%1B").arg(++obcy)})
+                                 .toInt();
+            e.literaBazy = QStringLiteral("A");
+            e.kolumny = {{QStringLiteral("Ilosc"), 2}};
+            b = booking::zapiszZgloszenia(d3, e);
+            if (!b.ok)
+                bledy << b.opis;
+        });
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        d2 = QSqlDatabase();
+        d3 = QSqlDatabase();
+        core::closeConnection(QStringLiteral("test_biurko2"));
+        core::closeConnection(QStringLiteral("test_biurko3"));
+        QCOMPARE(bledy, QStringList());
+        QVERIFY(obcy > 20);
+        QCOMPARE(powtorzone(QStringLiteral("TS_Zgloszenia")), QStringList());
+        const QSet<QString> teraz = kluczeBazy();
+        QVERIFY2(teraz.contains(zArchiwum),
+                 qPrintable(QStringList((zArchiwum - teraz).values()).join(' ')));
+        const QSet<QString> biurek =
+            kluczeBazy(QStringLiteral("Data IN ('2031-05-06', '2031-05-07')"));
+        QVERIFY(biurek.size() > 50);
+        QVERIFY2(!biurek.intersects(zArchiwum),
+                 qPrintable(QStringList((biurek & zArchiwum).values()).join(' ')));
+    }
+
+    // The server's own backup (its tables as they were at night) put back after a desk saved
+    // client 4A: the desk, started once, gives the next new client a key above 4A, and an
+    // archive made before the backup was put back brings 4A "Fila" with the rest.
+    void zrzutSerweraOdtworzony()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString baza = QStringLiteral("kolvera_klucze_s");
+        const QString folder = env().path(QStringLiteral("S"));
+        QVERIFY(naSerwer(baza, folder));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci")));
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(zapiszKlienta(QStringLiteral("K%1").arg(i)) > 0);
+        // The night's dump: the tables and the numbering as they stand.
+        QVERIFY(sql(QStringLiteral("CREATE TABLE zrzut_klienci AS SELECT * FROM TS_Klienci")));
+        const qint64 numeracja =
+            value(QStringLiteral("SELECT last_value FROM ts_klienci_id_seq")).toLongLong();
+        const int fila = zapiszKlienta(QStringLiteral("Fila"));
+        QVERIFY(fila > 0);
+        const QString kluczFili =
+            value(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"), {fila}).toString();
+        const QString archiwum = env().path(QStringLiteral("przed.db"));
+        QVERIFY(build(archiwum, BuildMode::Archive));
+        // The dump restored as the server's tools restore it: the rows and the numbering.
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci")));
+        QVERIFY(sql(QStringLiteral("INSERT INTO TS_Klienci SELECT * FROM zrzut_klienci")));
+        QVERIFY(sql(QStringLiteral("SELECT setval('ts_klienci_id_seq', ?)"), {numeracja}));
+
+        QVERIFY(uruchomNaSerwerze(baza, folder));
+        int nowy = 0;
+        const core::BladBazy b = booking::zapiszKlienta(
+            core::ConBaza(), polaKlienta(QStringLiteral("Nowy")), false, 1, 1, litera(), nowy);
+        QVERIFY2(b.ok, qPrintable(b.opis));
+        const QString klucz =
+            value(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"), {nowy}).toString();
+        QVERIFY2(numer(klucz, litera()) > numer(kluczFili, litera()),
+                 qPrintable(klucz + QStringLiteral(" after ") + kluczFili));
+        const WynikOdzyskania w = odzyskaj(archiwum);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(value(QStringLiteral("SELECT Nazwisko FROM TS_Klienci WHERE IDUni=?"), {kluczFili})
+                     .toString(),
+                 QStringLiteral("Fila"));
+        QCOMPARE(powtorzone(QStringLiteral("TS_Klienci")), QStringList());
+    }
+
+    // Two desks of one server, each with its own mark: desk 1 archives, desk 2 saves bookings,
+    // the server database is rebuilt from desk 1's archive; desk 2 is started once, then desk 1
+    // saves: none of desk 2's keys is given again.
+    void dwaStanowiskaWlasneZnaki()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString baza = QStringLiteral("kolvera_klucze_s");
+        const QString d1 = env().path(QStringLiteral("D1"));
+        const QString d2 = env().path(QStringLiteral("D2"));
+        int klient = 0;
+        const QString archiwum = archiwumSerwera(d1, &klient);
+        QVERIFY(!archiwum.isEmpty());
+        QVERIFY(uruchomNaSerwerze(baza, d2));
+        const QSet<QString> przed = kluczeBazy();
+        QCOMPARE(noweZgloszenia(5, QStringLiteral("2031-05-06"), klient).size(), 5);
+        const QSet<QString> drugiego = kluczeBazy() - przed;
+        QCOMPARE(drugiego.size(), 5);
+
+        // Rebuilt by desk 1 from its archive.
+        QVERIFY(naSerwer(baza, d1));
+        const WynikOdzyskania w = odzyskaj(archiwum);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QVERIFY(uruchomNaSerwerze(baza, d2));
+        QVERIFY(uruchomNaSerwerze(baza, d1));
+        const QSet<QString> poOdbudowie = kluczeBazy();
+        const int k = value(QStringLiteral("SELECT MIN(ID) FROM TS_Klienci")).toInt();
+        QCOMPARE(noweZgloszenia(5, QStringLiteral("2031-06-01"), k).size(), 5);
+        const QSet<QString> nowe = kluczeBazy() - poOdbudowie;
+        QCOMPARE(nowe.size(), 5);
+        QVERIFY2(!nowe.intersects(drugiego),
+                 qPrintable(QStringList((nowe & drugiego).values()).join(' ')));
     }
 
     // Rows that keep their keys come in (a restore, a merge) with the mark beside the program

@@ -118,10 +118,12 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci =
     // that was there.
     QSet<qint64> ids;
     QHash<QString, qint64> klucze;
-    if (t.poIDUni ? !wczytajKlucze(k.baza, t.nazwa, &klucze, &k.blad)
-                  : !trzymajWiersze(k, t) || !wczytajIdentyfikatory(k.baza, t.nazwa, &ids, &k.blad))
-        return false;
     const int kolumnaKlucza = indeks(QStringLiteral("IDUni"));
+    if ((kolumnaKlucza >= 0 || t.poIDUni) && !wczytajKlucze(k.baza, t.nazwa, &klucze, &k.blad))
+        return false;
+    if (!t.poIDUni &&
+        (!trzymajWiersze(k, t) || !wczytajIdentyfikatory(k.baza, t.nazwa, &ids, &k.blad)))
+        return false;
     QList<QPair<int, const Mapa *>> odwolania;
     for (const Odwolanie &o : t.odwolania) {
         const int i = indeks(o.kolumna);
@@ -156,6 +158,17 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci =
                 continue;
         } else if (ids.contains(id) || (t.mapa && t.mapa->contains(id))) {
             continue;
+        } else if (kolumnaKlucza >= 0) {
+            // A client whose key a row holds under another ID (the database rebuilt from an
+            // archive numbers its rows afresh) is that row: never written again under the key,
+            // and the archive's bookings of him point at it.
+            klucz = wiersz.value(kolumnaKlucza).toString();
+            const auto jest = klucz.isEmpty() ? klucze.constEnd() : klucze.constFind(klucz);
+            if (jest != klucze.constEnd()) {
+                if (t.mapa)
+                    t.mapa->insert(id, *jest);
+                continue;
+            }
         }
 
         if (k.pokazId)
@@ -168,7 +181,7 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci =
         if (nowy <= 0)
             return false;
         ++k.dodane;
-        if (t.poIDUni)
+        if (!klucz.isEmpty())
             klucze.insert(klucz, nowy);
         if (t.mapa)
             t.mapa->insert(id, nowy);

@@ -17,7 +17,12 @@
 #include <QSqlRecord>
 
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QSet>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 using namespace archivetest;
 using namespace plikitest;
@@ -930,6 +935,57 @@ private Q_SLOTS:
         QVERIFY(biurek.size() > 50);
         QVERIFY2(!biurek.intersects(zArchiwum),
                  qPrintable(QStringList((biurek & zArchiwum).values()).join(' ')));
+    }
+
+    // A desk has taken the number of a new booking and not committed yet when a restore into
+    // the server lifts the numbering: the lift holds the table, so it waits for the desk's
+    // commit and the restore then finds the desk's key among those the database holds; no key
+    // is written twice.
+    void podniesienieTrzymaTabele()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString archiwum = archiwumBiura();
+        QVERIFY(!archiwum.isEmpty());
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
+        QFile::remove(core::plikZnakowKluczy());
+        QVERIFY(
+            put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"}, {500, "Obcy", "1B"}));
+        const QString tekst = core::serverConnectionText();
+        std::atomic<qint64> numer{0};
+        std::atomic<bool> zapisany{false};
+        QSemaphore wziety;
+        std::thread biurko([&] {
+            const QString nazwa = QStringLiteral("test_biurko");
+            {
+                QString blad;
+                core::openOdbc(nazwa, tekst, &blad);
+                QSqlDatabase db = QSqlDatabase::database(nazwa, false);
+                core::Transaction tx(db);
+                numer = core::nadajNumeryKluczy(db, QStringLiteral("TS_Zgloszenia"),
+                                                QStringLiteral("A"), 1, &blad);
+                wziety.release();
+                // The desk still at its save when the restore starts.
+                QThread::msleep(800);
+                const int id = core::dodajWierszZKluczem(
+                    db, QStringLiteral("TS_Zgloszenia"),
+                    {QStringLiteral("IDP"), QStringLiteral("Data"), QStringLiteral("Uwagi")},
+                    {500, QStringLiteral("2031-05-05"), QStringLiteral("biurko")},
+                    QStringLiteral("A"), &blad, numer);
+                zapisany = id > 0 && tx.commit();
+            }
+            core::closeConnection(nazwa);
+        });
+        wziety.acquire();
+        const WynikOdzyskania w = odzyskaj(archiwum);
+        biurko.join();
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QVERIFY(numer > 0);
+        QVERIFY(zapisany);
+        QCOMPARE(powtorzone(QStringLiteral("TS_Zgloszenia")), QStringList());
+        QCOMPARE(kluczeBazy(QStringLiteral("Uwagi='biurko'")),
+                 QSet<QString>{QString::number(numer) + QLatin1Char('A')});
+        QVERIFY(kluczeBazy().contains(kluczePliku(archiwum)));
     }
 
     // The server's own backup (its tables as they were at night) put back after a desk saved

@@ -5,6 +5,7 @@
 #include "booking/ZapisZgloszenia.h"
 #include "core/KrokiSilnika.h"
 #include "core/Liczniki.h"
+#include "core/Lookups.h"
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/Odzyskaj.h"
 #include "maintenance/Paczki.h"
@@ -986,6 +987,58 @@ private Q_SLOTS:
         QCOMPARE(kluczeBazy(QStringLiteral("Uwagi='biurko'")),
                  QSet<QString>{QString::number(numer) + QLatin1Char('A')});
         QVERIFY(kluczeBazy().contains(kluczePliku(archiwum)));
+    }
+
+    // A desk's new booking and another desk's write wait for each other on the server (the
+    // other desk holds the client and then wants the day's counter the booking holds): the
+    // server ends the booking's save as a deadlock. The operator reads the program's busy
+    // words, and nothing of the booking is written.
+    void zakleszczenieSlowamiZajetosci()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
+        QVERIFY(
+            put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"}, {500, "Obcy", "1B"}));
+        const QString dzien = QStringLiteral("2031-05-09");
+        const QString tekst = core::serverConnectionText();
+        QSemaphore trzyma;
+        std::atomic<bool> drugiZapisal{false};
+        std::thread drugi([&] {
+            const QString nazwa = QStringLiteral("test_drugi");
+            {
+                QString blad;
+                core::openOdbc(nazwa, tekst, &blad);
+                QSqlDatabase db = QSqlDatabase::database(nazwa, false);
+                core::Transaction tx(db);
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("UPDATE TS_Klienci SET Uwagi='drugi' WHERE ID=500"));
+                trzyma.release();
+                // Until the booking waits for the client.
+                for (int i = 0; i < 200; ++i) {
+                    q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                                          "wait_event_type='Lock' AND datname=current_database()"));
+                    if (q.next() && q.value(0).toInt() > 0)
+                        break;
+                    q.finish();
+                    QThread::msleep(20);
+                }
+                q.finish();
+                QSqlError e;
+                drugiZapisal =
+                    core::lockCounter(db, QStringLiteral("LpZ"), dzien, &e) && tx.commit();
+            }
+            core::closeConnection(nazwa);
+        });
+        trzyma.acquire();
+        core::BladBazy b;
+        const QVector<int> ids = noweZgloszenia(1, dzien, 500, &b);
+        drugi.join();
+        QVERIFY(ids.isEmpty());
+        QVERIFY2(!b.ok && core::tekstBledu(b) == core::tekstZajetejBazy(),
+                 qPrintable(b.numer + QLatin1Char(' ') + b.opis));
+        QVERIFY(drugiZapisal);
+        QCOMPARE(kluczeBazy(QStringLiteral("Data='2031-05-09'")), QSet<QString>());
     }
 
     // The server's own backup (its tables as they were at night) put back after a desk saved

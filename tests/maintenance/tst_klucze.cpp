@@ -23,6 +23,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace archivetest;
@@ -213,6 +214,22 @@ Stan stanTabeli(QSqlDatabase db, const QString &table)
         s.tresc.insert(klucz, czesci.join(QLatin1Char('|')));
     }
     return s;
+}
+// Another desk at work beside the test on the open server database: `praca` runs in a thread of
+// its own, on a connection of its own named `nazwa`, inside one transaction. The thread is to
+// be joined.
+std::thread inneStanowisko(const QString &nazwa,
+                           std::function<void(QSqlDatabase, core::Transaction &)> praca)
+{
+    return std::thread([nazwa, tekst = core::serverConnectionText(), praca] {
+        {
+            core::openOdbc(nazwa, tekst);
+            QSqlDatabase db = QSqlDatabase::database(nazwa, false);
+            core::Transaction tx(db);
+            praca(db, tx);
+        }
+        core::closeConnection(nazwa);
+    });
 }
 } // namespace
 
@@ -952,17 +969,12 @@ private Q_SLOTS:
         QFile::remove(core::plikZnakowKluczy());
         QVERIFY(
             put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"}, {500, "Obcy", "1B"}));
-        const QString tekst = core::serverConnectionText();
         std::atomic<qint64> numer{0};
         std::atomic<bool> zapisany{false};
         QSemaphore wziety;
-        std::thread biurko([&] {
-            const QString nazwa = QStringLiteral("test_biurko");
-            {
+        std::thread biurko = inneStanowisko(
+            QStringLiteral("test_biurko"), [&](QSqlDatabase db, core::Transaction &tx) {
                 QString blad;
-                core::openOdbc(nazwa, tekst, &blad);
-                QSqlDatabase db = QSqlDatabase::database(nazwa, false);
-                core::Transaction tx(db);
                 numer = core::nadajNumeryKluczy(db, QStringLiteral("TS_Zgloszenia"),
                                                 QStringLiteral("A"), 1, &blad);
                 wziety.release();
@@ -974,9 +986,7 @@ private Q_SLOTS:
                     {500, QStringLiteral("2031-05-05"), QStringLiteral("biurko")},
                     QStringLiteral("A"), &blad, numer);
                 zapisany = id > 0 && tx.commit();
-            }
-            core::closeConnection(nazwa);
-        });
+            });
         wziety.acquire();
         const WynikOdzyskania w = odzyskaj(archiwum);
         biurko.join();
@@ -1001,16 +1011,10 @@ private Q_SLOTS:
         QVERIFY(
             put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"}, {500, "Obcy", "1B"}));
         const QString dzien = QStringLiteral("2031-05-09");
-        const QString tekst = core::serverConnectionText();
         QSemaphore trzyma;
         std::atomic<bool> drugiZapisal{false};
-        std::thread drugi([&] {
-            const QString nazwa = QStringLiteral("test_drugi");
-            {
-                QString blad;
-                core::openOdbc(nazwa, tekst, &blad);
-                QSqlDatabase db = QSqlDatabase::database(nazwa, false);
-                core::Transaction tx(db);
+        std::thread drugi = inneStanowisko(
+            QStringLiteral("test_drugi"), [&](QSqlDatabase db, core::Transaction &tx) {
                 QSqlQuery q(db);
                 q.exec(QStringLiteral("UPDATE TS_Klienci SET Uwagi='drugi' WHERE ID=500"));
                 trzyma.release();
@@ -1027,9 +1031,7 @@ private Q_SLOTS:
                 QSqlError e;
                 drugiZapisal =
                     core::lockCounter(db, QStringLiteral("LpZ"), dzien, &e) && tx.commit();
-            }
-            core::closeConnection(nazwa);
-        });
+            });
         trzyma.acquire();
         core::BladBazy b;
         const QVector<int> ids = noweZgloszenia(1, dzien, 500, &b);

@@ -103,6 +103,23 @@ bool trzymajWiersze(Kontekst &k, const Tabela &t)
     return trzymaj();
 }
 
+// Whether the server database on `baza` holds no client and no booking; false on a file.
+bool pustySerwer(QSqlDatabase baza)
+{
+    if (core::dialectOf(baza) == core::Dialect::SQLite)
+        return false;
+    QSqlQuery q(baza);
+    q.setForwardOnly(true);
+    for (const char *t : {"TS_Klienci", "TS_Zgloszenia"}) {
+        // The table names are the schema's.
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))) || !q.next() ||
+            q.value(0).toLongLong() > 0)
+            return false;
+        q.finish();
+    }
+    return true;
+}
+
 bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci = nullptr)
 {
     const QStringList kolumny = wspolneKolumny(k.archiwum, k.baza, t.nazwa);
@@ -302,6 +319,7 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
                                  const std::function<void(const QVariant &)> &pokazId)
 {
     WynikOdzyskania wynik;
+    const bool pusty = pustySerwer(baza);
     // Before the first row, so that the desks saving meanwhile take numbers above every key
     // that comes in, and a restore killed midway leaves them there.
     if (!core::podniesNumeracjeSerwera(baza, archiwum, &wynik.blad))
@@ -352,6 +370,7 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
         return wynik;
     }
     wynik.ok = true;
+    wynik.odbudowa = pusty && k.dodane > 0;
     wynik.literaPo = core::literaInstalacji(baza);
     // The day file copies bookings this restore may have added.
     core::state().BazaDniaNieaktualna = true;
@@ -410,14 +429,25 @@ void UstawieniaForm::XPButton3_Click()
         // shows what is stored now.
         mainwindow::wczytajKraje();
         Form_Load();
+        QString tekst = QStringLiteral("Import danych zakończony.");
+        // The other desks' marks know keys this one does not: each lifts the numbering to its
+        // own when it starts, so each must start before anyone gives a new key.
+        if (wynik.odbudowa)
+            tekst += kCr + QStringLiteral("Baza danych na serwerze została odtworzona z archiwum: "
+                                          "numeracja nowych zgłoszeń i klientów stoi teraz "
+                                          "powyżej kluczy, które zna to stanowisko. Każde inne "
+                                          "stanowisko podniesie ją do swoich kluczy przy "
+                                          "uruchomieniu programu - przed zapisaniem pierwszego "
+                                          "nowego zgłoszenia uruchom raz program na każdym "
+                                          "stanowisku.");
         if (wynik.literaPo == wynik.literaPrzed) {
-            core::Komunikat(QStringLiteral("Import danych zakończony."), 2, 64);
+            core::Komunikat(tekst, 2, wynik.odbudowa ? 48 : 64);
             return;
         }
         // The archive's letter came with its settings row: right for the office's own archive
         // on a new computer, wrong for another office's, whose keys this one would give again.
         core::Komunikat(
-            QStringLiteral("Import danych zakończony.") + kCr +
+            tekst + kCr +
                 QStringLiteral("Archiwum zmieniło identyfikator bazy z „%1” na „%2”: "
                                "nowe zgłoszenia i nowi klienci dostaną klucze zakończone "
                                "literą %2.")

@@ -21,6 +21,9 @@ struct WynikOdzyskania {
     // The installation's letter before and after: the archive's settings row brings its own.
     QString literaPrzed;
     QString literaPo;
+    // A server database that held no client and no booking was filled: rebuilt from the
+    // archive, its numbering stands above the keys this desk knows, not yet above another's.
+    bool odbudowa = false;
 };
 
 // Restores from the archive open on `archiwum` (checked by otworzPlikZewnetrzny with

@@ -1043,6 +1043,45 @@ private Q_SLOTS:
         QCOMPARE(kluczeBazy(QStringLiteral("Data='2031-05-09'")), QSet<QString>());
     }
 
+    // "Odzyskaj archiwum" into a server database with no client and no booking (rebuilt): the
+    // closing message says that the numbering stands above the keys this desk knows and that
+    // every other desk must be started once before the first new booking. Into a server
+    // database in use it closes as before.
+    void komunikatPoOdbudowieSerwera_data()
+    {
+        QTest::addColumn<bool>("pusta");
+        QTest::newRow("empty server database") << true;
+        QTest::newRow("server database in use") << false;
+    }
+    void komunikatPoOdbudowieSerwera()
+    {
+        QFETCH(bool, pusta);
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString archiwum = archiwumBiura();
+        QVERIFY(!archiwum.isEmpty());
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
+        if (!pusta)
+            QVERIFY(zapiszKlienta(QStringLiteral("Nowy")) > 0);
+        UstawieniaForm &f = fx->otworz();
+        fx->host().fileAnswers.enqueue(archiwum);
+        fx->host().answerYes();
+        QTest::mouseClick(f.XPButton3, Qt::LeftButton);
+        const QString koniec = fx->host().messageTexts().last();
+        if (!pusta) {
+            QCOMPARE(koniec, QStringLiteral("Import danych zakończony."));
+            return;
+        }
+        QCOMPARE(koniec,
+                 QStringLiteral("Import danych zakończony.\rBaza danych na serwerze została "
+                                "odtworzona z archiwum: numeracja nowych zgłoszeń i klientów "
+                                "stoi teraz powyżej kluczy, które zna to stanowisko. Każde inne "
+                                "stanowisko podniesie ją do swoich kluczy przy uruchomieniu "
+                                "programu - przed zapisaniem pierwszego nowego zgłoszenia "
+                                "uruchom raz program na każdym stanowisku."));
+        QCOMPARE(fx->host().messages.last().icon, 48);
+    }
+
     // The server's own backup (its tables as they were at night) put back after a desk saved
     // client 4A: the desk, started once, gives the next new client a key above 4A, and an
     // archive made before the backup was put back brings 4A "Fila" with the rest.

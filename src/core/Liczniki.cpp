@@ -825,8 +825,10 @@ bool podniesNumeracjeSerwera(QSqlDatabase db, QSqlDatabase zrodlo, QString *blad
         // table would otherwise be known by the server alone, and a server database rebuilt
         // from an older archive would give them again.
         const qint64 stan = zrodlo.isValid() ? 0 : stanNumeracji(db, t);
-        if (stan > 0)
+        if (stan > 0) {
             podniesZnakKluczy(t, litery.first(), stan);
+            zapamietajNumeracje(db, t, stan);
+        }
     }
     return true;
 }

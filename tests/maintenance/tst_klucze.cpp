@@ -770,6 +770,55 @@ private Q_SLOTS:
                  qPrintable(QStringList((biurek & zArchiwum).values()).join(' ')));
     }
 
+    // A desk saves a new booking for a client the restore holds (the archive has him) while the
+    // restore writes into the server: the desk waits for the restore's commit and then saves;
+    // neither is ended as a deadlock, since the restore takes no lock of a table after its
+    // first row.
+    void odzyskanieBezZakleszczenia()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString archiwum = archiwumBiura();
+        QVERIFY(!archiwum.isEmpty());
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
+        QVERIFY(
+            put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"}, {1, "Kowalski", "1A"}));
+        std::thread biurko;
+        core::BladBazy zapis;
+        QVector<int> zapisane;
+        const WynikOdzyskania w = odzyskaj(archiwum, [&](const QVariant &) {
+            if (biurko.joinable())
+                return;
+            biurko = inneStanowisko(
+                QStringLiteral("test_biurko"), [&](QSqlDatabase db, core::Transaction &tx) {
+                    tx.rollback();
+                    booking::ZapisWierszy z;
+                    z.idKlienta = 1;
+                    z.liczba = 1;
+                    z.kolumny = {{QStringLiteral("Data"), QStringLiteral("2031-05-08")},
+                                 {QStringLiteral("Ilosc"), 1}};
+                    z.literaBazy = QStringLiteral("A");
+                    z.dzis = QStringLiteral("2031-05-04");
+                    zapis = booking::zapiszZgloszenia(db, z, &zapisane);
+                });
+            // Until the desk waits for the client the restore holds.
+            QSqlQuery q(core::ConBaza());
+            for (int i = 0; i < 250; ++i) {
+                q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"));
+                if (q.next() && q.value(0).toInt() > 0)
+                    break;
+                q.finish();
+                QThread::msleep(20);
+            }
+        });
+        if (biurko.joinable())
+            biurko.join();
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QVERIFY2(zapis.ok, qPrintable(zapis.numer + QLatin1Char(' ') + zapis.opis));
+        QCOMPARE(zapisane.size(), 1);
+        QCOMPARE(powtorzone(QStringLiteral("TS_Zgloszenia")), QStringList());
+    }
+
     // A desk has taken the number of a new booking and not committed yet when a restore into
     // the server lifts the numbering: the lift holds the table, so it waits for the desk's
     // commit and the restore then finds the desk's key among those the database holds; no key
@@ -835,8 +884,7 @@ private Q_SLOTS:
                 trzyma.release();
                 // Until the booking waits for the client.
                 for (int i = 0; i < 200; ++i) {
-                    q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
-                                          "wait_event_type='Lock' AND datname=current_database()"));
+                    q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"));
                     if (q.next() && q.value(0).toInt() > 0)
                         break;
                     q.finish();

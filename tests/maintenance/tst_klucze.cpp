@@ -84,6 +84,19 @@ private:
         return env().openServerDatabase(nazwa) && fx->wczytaj();
     }
 
+    // A's archive as its file stands, and a fresh server database of the desk in S holding a
+    // client of its own (`klient`: ID, surname, key); the archive's path, empty when something
+    // failed.
+    QString archiwumNaPustySerwer(const QVariantList &klient)
+    {
+        const QString archiwum = archiwumBiura();
+        if (archiwum.isEmpty() ||
+            !naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))))
+            return QString();
+        return put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"}, klient) ? archiwum
+                                                                                       : QString();
+    }
+
     // A fresh server database of the desk in `folder` with client Kowal (*klient) and three
     // bookings of his, and its archive; empty when something failed.
     QString archiwumSerwera(const QString &folder, int *klient)
@@ -778,11 +791,8 @@ private Q_SLOTS:
     {
         if (!TestEnvironment::serverAvailable())
             QSKIP("no test server");
-        const QString archiwum = archiwumBiura();
+        const QString archiwum = archiwumNaPustySerwer({1, "Kowalski", "1A"});
         QVERIFY(!archiwum.isEmpty());
-        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
-        QVERIFY(
-            put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"}, {1, "Kowalski", "1A"}));
         std::thread biurko;
         core::BladBazy zapis;
         QVector<int> zapisane;
@@ -827,12 +837,9 @@ private Q_SLOTS:
     {
         if (!TestEnvironment::serverAvailable())
             QSKIP("no test server");
-        const QString archiwum = archiwumBiura();
+        const QString archiwum = archiwumNaPustySerwer({500, "Obcy", "1B"});
         QVERIFY(!archiwum.isEmpty());
-        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
         QFile::remove(core::plikZnakowKluczy());
-        QVERIFY(
-            put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"}, {500, "Obcy", "1B"}));
         std::atomic<qint64> numer{0};
         std::atomic<bool> zapisany{false};
         QSemaphore wziety;

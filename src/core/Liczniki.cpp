@@ -782,15 +782,14 @@ int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList colum
     return id;
 }
 
-bool podniesNumeracjeSerwera(QSqlDatabase db, QSqlDatabase zrodlo, QString *blad)
+bool podniesNumeracjeSerwera(QSqlDatabase db, QSqlDatabase zrodlo, QString *blad,
+                             const QString &literaZrodla)
 {
     if (jestSqlite(db))
         return true;
     QStringList litery{literaInstalacji(db)};
-    // A restore takes the archive's letter with its settings: its keys count as well.
-    if (zrodlo.isValid() && TableExists(zrodlo, QStringLiteral("TS_Ustawienia")) &&
-        !litery.contains(literaInstalacji(zrodlo)))
-        litery << literaInstalacji(zrodlo);
+    if (!literaZrodla.isEmpty() && !litery.contains(literaZrodla))
+        litery << literaZrodla;
     for (const QString &t : {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")}) {
         if (!TableExists(db, t))
             continue;

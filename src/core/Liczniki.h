@@ -124,12 +124,15 @@ bool podniesLicznikiKluczy(QSqlDatabase zrodlo, QSqlDatabase db, QString *blad);
 
 // On a server: its numbering of clients and bookings lifted above this desk's mark of the
 // database's letter and, with `zrodlo` (an archive to restore, a package to merge), above every
-// key of that letter and of the file's own letter that the file brings; each table in a short
-// transaction of its own, holding it, committed before the caller writes its first row, so that
-// desks saving meanwhile take numbers above every incoming key. Called at a desk's start too (no
-// `zrodlo`): a server database rebuilt from an archive or from its own dump gets its numbering
-// above the keys each desk gave once that desk starts. Nothing on a file. False with the reason.
-bool podniesNumeracjeSerwera(QSqlDatabase db, QSqlDatabase zrodlo, QString *blad);
+// key of that letter that the file brings; with `literaZrodla` (a restore, which takes the
+// archive's letter with its settings) above that letter's mark and keys too. Each table in a
+// short transaction of its own, holding it, committed before the caller writes its first row,
+// so that desks saving meanwhile take numbers above every incoming key. Called at a desk's
+// start too (no `zrodlo`): a server database rebuilt from an archive or from its own dump gets
+// its numbering above the keys each desk gave once that desk starts, and the desk's mark comes
+// back to the numbers the server gave. Nothing on a file. False with the reason.
+bool podniesNumeracjeSerwera(QSqlDatabase db, QSqlDatabase zrodlo, QString *blad,
+                             const QString &literaZrodla = QString());
 
 // The way out of keys given twice: of the rows of `table` (clients, bookings) that share a key,
 // the oldest (lowest ID) keeps it and each newer one gets a fresh key from nadajNumeryKluczy.

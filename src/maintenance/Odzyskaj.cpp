@@ -322,7 +322,8 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
     const bool pusty = pustySerwer(baza);
     // Before the first row, so that the desks saving meanwhile take numbers above every key
     // that comes in, and a restore killed midway leaves them there.
-    if (!core::podniesNumeracjeSerwera(baza, archiwum, &wynik.blad))
+    if (!core::podniesNumeracjeSerwera(baza, archiwum, &wynik.blad,
+                                       core::literaInstalacji(archiwum)))
         return wynik;
     core::Transaction tx(baza);
     if (!tx.isActive()) {

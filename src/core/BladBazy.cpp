@@ -15,6 +15,11 @@ bool zajetyPlik(int kod)
     return glowny == 5 || glowny == 6;
 }
 
+bool zakleszczenie(const QString &numer)
+{
+    return numer == QLatin1String("40P01") || numer == QLatin1String("1205");
+}
+
 BladBazy bladZapytania(const QSqlError &e)
 {
     const QString numer = e.nativeErrorCode();
@@ -23,7 +28,7 @@ BladBazy bladZapytania(const QSqlError &e)
 
 QString tekstBledu(const BladBazy &b, const QString &naglowek)
 {
-    if (b.opis.startsWith(tekstZajetejBazy()))
+    if (b.opis.startsWith(tekstZajetejBazy()) || zakleszczenie(b.numer))
         return tekstZajetejBazy();
     const QString tekst = QStringLiteral("Numer błędu: ") + b.numer + QChar(13) +
                           QStringLiteral("Opis błędu: ") + b.opis;

@@ -408,6 +408,12 @@ void UstawDomyslne(ArchiveProgress *postep)
     for (const NullRepairStatement &r : nullRepairs())
         runNullRepair(db, r.table, r.sql, r.condition, postep);
 
+    // The server's numbering lifted to the keys this desk gave, before it gives one: a server
+    // database rebuilt (from an archive, from its own dump) may stand below them. Where it
+    // cannot be done now, the first new key of the run does it.
+    QString bladNumeracji;
+    podniesNumeracjeSerwera(db, QSqlDatabase(), &bladNumeracji);
+
     // 7: universal keys. Without a database letter the keys stay Null until one is set.
     if (!letter.isEmpty()) {
         fillUniversalKeys(db, QStringLiteral("TS_Klienci"), letter, postep);

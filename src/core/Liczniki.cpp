@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QMutex>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -243,20 +244,29 @@ void zglosNiezapisanyZnak()
         2, 48);
 }
 
-// A statement of the key numbers on a server; false with the reason.
-bool wykonajNaSerwerze(QSqlQuery &q, const QString &sql, QString *blad)
+// A statement of the key numbers on a server, with its bound values; false with the reason.
+bool wykonajNaSerwerze(QSqlQuery &q, const QString &sql, QString *blad,
+                       const QVariantList &wartosci = {})
 {
-    if (q.exec(sql))
-        return true;
-    *blad = bladZapytania(q);
-    return false;
+    bool ok = q.prepare(sql);
+    for (const QVariant &v : wartosci)
+        q.addBindValue(v);
+    ok = ok && q.exec();
+    if (!ok)
+        *blad = bladZapytania(q);
+    return ok;
 }
 
+// The numbering (PostgreSQL's sequence) of a server table's ID, the table's name bound as every
+// other value is.
+const QString kSekwencja = QStringLiteral("pg_get_serial_sequence(?, 'id')::regclass");
+
 // Leaves the identity of the server table `name` (the schema's spelling) above `numer`: the
-// next row added takes a higher ID, so the key made of it (its ID and the letter) is none that
-// came in. The table is held meanwhile, so that no desk adds a row between the look and the
-// change. The raise stays when the transaction rolls back: the numbers passed over are never
-// given, which costs nothing.
+// next number it gives is higher, so the key made of it is none that came in. The table is held
+// meanwhile, so that no desk takes a number between the look and the change: a desk takes its
+// numbers holding the table as an insert does (numeryZTozsamosci), and the lift waits for every
+// desk that holds it to commit. The raise stays when the transaction rolls back: the numbers
+// passed over are never given, which costs nothing.
 bool podniesTozsamosc(QSqlDatabase db, const QString &name, qint64 numer, QString *blad)
 {
     if (numer <= 0)
@@ -268,22 +278,17 @@ bool podniesTozsamosc(QSqlDatabase db, const QString &name, qint64 numer, QStrin
     QSqlQuery q(db);
     q.setForwardOnly(true);
     // The table name comes from the schema, the number is an integer.
-    if (dialectOf(db) == Dialect::PostgreSQL) {
-        const QString sekwencja =
-            QStringLiteral("pg_get_serial_sequence('%1', 'id')::regclass").arg(name.toLower());
+    if (dialectOf(db) == Dialect::PostgreSQL)
         return wykonajNaSerwerze(
                    q, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(name),
                    blad) &&
-               wykonajNaSerwerze(q,
-                                 QStringLiteral("SELECT setval(%1, GREATEST(nextval(%1), %2))")
-                                     .arg(sekwencja)
-                                     .arg(numer),
-                                 blad);
-    }
+               wykonajNaSerwerze(
+                   q, QStringLiteral("SELECT setval(%1, GREATEST(nextval(%1), ?))").arg(kSekwencja),
+                   blad, {name, name, numer});
     if (!wykonajNaSerwerze(
             q, QStringLiteral("SELECT COUNT(*) FROM %1 WITH (TABLOCKX, HOLDLOCK)").arg(name),
             blad) ||
-        !wykonajNaSerwerze(q, QStringLiteral("SELECT IDENT_CURRENT('%1')").arg(name), blad))
+        !wykonajNaSerwerze(q, QStringLiteral("SELECT IDENT_CURRENT(?)"), blad, {name}))
         return false;
     if (q.next() && q.value(0).toLongLong() >= numer)
         return true;
@@ -292,22 +297,23 @@ bool podniesTozsamosc(QSqlDatabase db, const QString &name, qint64 numer, QStrin
         q, QStringLiteral("DBCC CHECKIDENT ('%1', RESEED, %2)").arg(name).arg(numer), blad);
 }
 
-// `ile` numbers the identity of the server table `name` gives and no row will take: for keys
-// made for rows that exist already. Empty with *blad.
+// `ile` numbers the identity of the server table `name` gives and no row takes by itself: the
+// giver's, for new rows added under them and for keys made for rows that exist already. Taken
+// holding the table as an insert holds it, so that a lift of the numbering (podniesTozsamosc)
+// waits for this desk's commit, and this desk for the lift's. Not necessarily one after
+// another: other desks take numbers meanwhile. Empty with *blad.
 QList<qint64> numeryZTozsamosci(QSqlDatabase db, const QString &name, int ile, QString *blad)
 {
     QList<qint64> numery;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    // The table name comes from the schema, the count is an integer.
+    // The table name comes from the schema.
     if (dialectOf(db) == Dialect::PostgreSQL) {
-        if (!wykonajNaSerwerze(
-                q,
-                QStringLiteral("SELECT nextval(pg_get_serial_sequence('%1', 'id')::regclass) "
-                               "FROM generate_series(1, %2)")
-                    .arg(name.toLower())
-                    .arg(ile),
-                blad))
+        if (!wykonajNaSerwerze(q, QStringLiteral("LOCK TABLE %1 IN ROW EXCLUSIVE MODE").arg(name),
+                               blad) ||
+            !wykonajNaSerwerze(
+                q, QStringLiteral("SELECT nextval(%1) FROM generate_series(1, ?)").arg(kSekwencja),
+                blad, {name, ile}))
             return {};
         while (q.next())
             numery << q.value(0).toLongLong();
@@ -316,8 +322,7 @@ QList<qint64> numeryZTozsamosci(QSqlDatabase db, const QString &name, int ile, Q
     if (!wykonajNaSerwerze(
             q, QStringLiteral("SELECT COUNT(*) FROM %1 WITH (TABLOCKX, HOLDLOCK)").arg(name),
             blad) ||
-        !wykonajNaSerwerze(q, QStringLiteral("SELECT IDENT_CURRENT('%1')").arg(name), blad) ||
-        !q.next())
+        !wykonajNaSerwerze(q, QStringLiteral("SELECT IDENT_CURRENT(?)"), blad, {name}) || !q.next())
         return {};
     const qint64 biezaca = q.value(0).toLongLong();
     q.finish();
@@ -326,6 +331,22 @@ QList<qint64> numeryZTozsamosci(QSqlDatabase db, const QString &name, int ile, Q
     for (int i = 1; i <= ile; ++i)
         numery << biezaca + i;
     return numery;
+}
+
+// The last number the server's numbering of `name` gave (0 when none yet); -1 when it cannot be
+// read.
+qint64 stanNumeracji(QSqlDatabase db, const QString &name)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QString blad;
+    const bool ok =
+        dialectOf(db) == Dialect::PostgreSQL
+            ? wykonajNaSerwerze(q,
+                                QStringLiteral("SELECT pg_sequence_last_value(%1)").arg(kSekwencja),
+                                &blad, {name})
+            : wykonajNaSerwerze(q, QStringLiteral("SELECT IDENT_CURRENT(?)"), &blad, {name});
+    return ok && q.next() ? q.value(0).toLongLong() : -1;
 }
 
 } // namespace
@@ -493,6 +514,95 @@ std::optional<bool> kluczeWolne(QSqlDatabase db, const QString &name, const QStr
     return true;
 }
 
+// The number this run knows the server's numbering of a table to stand at or above, by database
+// and table: what it was lifted to, or gave. The connections of one process to one database
+// share it; desks run apart in threads of one process in the tests: held under a lock.
+struct Numeracje {
+    QMutex mutex;
+    QHash<QString, qint64> stoi;
+};
+
+Numeracje &numeracje()
+{
+    static Numeracje n;
+    return n;
+}
+
+QString kluczNumeracji(QSqlDatabase db, const QString &name)
+{
+    return db.databaseName() + QLatin1Char('\n') + name;
+}
+
+void zapamietajNumeracje(QSqlDatabase db, const QString &name, qint64 numer, bool odNowa = false)
+{
+    Numeracje &n = numeracje();
+    QMutexLocker lock(&n.mutex);
+    qint64 &stoi = n.stoi[kluczNumeracji(db, name)];
+    stoi = odNowa ? numer : std::max(stoi, numer);
+}
+
+// The server's numbering of `name` lifted to `numer` where this run does not know it to stand
+// there yet: the first new key of a run, or a mark raised since (a restore or a merge lifted it
+// before its first row, and the desk's own numbers come from it).
+bool podniesNumeracjeDo(QSqlDatabase db, const QString &name, qint64 numer, QString *blad)
+{
+    {
+        Numeracje &n = numeracje();
+        QMutexLocker lock(&n.mutex);
+        const auto it = n.stoi.constFind(kluczNumeracji(db, name));
+        if (it != n.stoi.constEnd() && *it >= numer)
+            return true;
+    }
+    if (!podniesTozsamosc(db, name, numer, blad))
+        return false;
+    zapamietajNumeracje(db, name, numer);
+    return true;
+}
+
+// The giver on a server: `ile` numbers of its numbering, above the mark (the numbering lifted to
+// it first) and each one's key free in the table (asked of its index). Where one is not (a key
+// of the letter put in above the numbering by other means, or the server database replaced
+// under a running desk), every key of the letter is read once and the numbering lifted above
+// the highest and the mark. As nadajNumeryKluczy.
+qint64 numeryNaSerwerze(QSqlDatabase db, const QString &name, const QString &litera, int ile,
+                        QList<qint64> *numery, QString *blad)
+{
+    const qint64 znak = znakKluczy(name, litera);
+    if (!podniesNumeracjeDo(db, name, znak, blad))
+        return -1;
+    QList<qint64> dane;
+    for (int proba = 0;; ++proba) {
+        dane = numeryZTozsamosci(db, name, ile, blad);
+        if (dane.size() != ile)
+            return -1;
+        bool wolne = true;
+        for (const qint64 n : std::as_const(dane)) {
+            const std::optional<bool> w =
+                n > znak ? kluczeWolne(db, name, litera, n, 1) : std::optional<bool>(false);
+            if (!w) {
+                *blad = QStringLiteral("Nie można odczytać numerów tabeli %1.").arg(name);
+                return -1;
+            }
+            wolne = wolne && *w;
+        }
+        if (wolne)
+            break;
+        const qint64 k = proba == 0 ? najwyzszyKlucz(db, name, litera) : -1;
+        if (k < 0) {
+            *blad = QStringLiteral("Nie można odczytać numerów tabeli %1.").arg(name);
+            return -1;
+        }
+        if (!podniesTozsamosc(db, name, std::max(k, znak), blad))
+            return -1;
+    }
+    const qint64 ostatni = *std::max_element(dane.cbegin(), dane.cend());
+    zapamietajNumeracje(db, name, ostatni);
+    podniesZnakPoZatwierdzeniu(db, name, litera, ostatni, znak);
+    if (numery)
+        *numery = dane;
+    return dane.first();
+}
+
 } // namespace
 
 qint64 najwyzszyUzytyNumer(QSqlDatabase db, const QString &table, const QString &litera)
@@ -547,13 +657,16 @@ bool kluczInstalacji(const QString &klucz, const QString &litera)
 }
 
 qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &litera, int ile,
-                         QString *blad)
+                         QString *blad, QList<qint64> *numery)
 {
     const QString name = nazwaTabeli(table);
-    if (!maKlucze(name) || !jestSqlite(db) || ile < 1) {
+    if (!maKlucze(name) || ile < 1) {
         *blad = QStringLiteral("Tabela %1 nie dostaje kluczy z licznika pliku.").arg(table);
         return -1;
     }
+    // The rule is the one below; only where the next number comes from differs.
+    if (!jestSqlite(db))
+        return numeryNaSerwerze(db, name, litera, ile, numery, blad);
     // Every path that brings rows keeping their keys raises the counter and the mark above
     // them, so the numbers above those are free: a save asks the index for its keys alone and
     // never reads every key, whatever the size of the office. Every key is read once where that
@@ -593,6 +706,11 @@ qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &l
     // The counter now stands at the last number (it was at most `uzyty`), and the mark was read
     // above: the raise reads neither again.
     podniesZnakPoZatwierdzeniu(db, name, litera, ostatni, znak);
+    if (numery) {
+        numery->clear();
+        for (qint64 n = uzyty + 1; n <= ostatni; ++n)
+            *numery << n;
+    }
     return uzyty + 1;
 }
 
@@ -626,30 +744,15 @@ QStringList kluczeZamiastObcych(QSqlDatabase db, const QString &table, const QSt
     QStringList klucze;
     if (ids.isEmpty())
         return klucze;
-    if (!jestSqlite(db)) {
-        // Not the row's ID: a row added by a restore or a merge took its ID before the
-        // identity was raised above the keys that came in, so its ID and the letter may be a
-        // key given before. A number the identity gives now is above every one of them.
-        const QString name = nazwaTabeli(table);
-        if (!maKlucze(name)) {
-            *blad = QStringLiteral("Tabela %1 nie ma kluczy IDUni.").arg(table);
-            return klucze;
-        }
-        const QList<qint64> numery = numeryZTozsamosci(db, name, int(ids.size()), blad);
-        if (numery.size() != ids.size())
-            return klucze;
-        for (const qint64 n : numery)
-            klucze << QString::number(n) + litera;
-        podniesZnakPoZatwierdzeniu(db, name, litera,
-                                   *std::max_element(numery.cbegin(), numery.cend()));
-        return klucze;
-    }
-    qint64 n = nadajNumeryKluczy(db, table, litera, int(ids.size()), blad);
-    if (n < 0)
+    // Not the row's ID: a row added by a restore or a merge took its ID before the numbering was
+    // raised above the keys that came in, or is a row of a file renumbered since, so its ID and
+    // the letter may be a key given before.
+    QList<qint64> numery;
+    if (nadajNumeryKluczy(db, table, litera, int(ids.size()), blad, &numery) < 0)
         return klucze;
     klucze.reserve(ids.size());
-    for (qsizetype i = 0; i < ids.size(); ++i)
-        klucze << QString::number(n++) + litera;
+    for (const qint64 n : std::as_const(numery))
+        klucze << QString::number(n) + litera;
     return klucze;
 }
 
@@ -662,34 +765,74 @@ qint64 numeryNowychWierszy(QSqlDatabase db, const QString &table, const QString 
 int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList columns,
                         QVariantList values, const QString &litera, QString *blad, qint64 numer)
 {
-    if (!jestSqlite(db)) {
-        const int id = insertRow(db, table, columns, values, blad);
-        if (id <= 0)
-            return 0;
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("UPDATE %1 SET IDUni=? WHERE ID=?").arg(nazwaTabeli(table)));
-        q.addBindValue(QString::number(id) + litera);
-        q.addBindValue(id);
-        if (!q.exec()) {
-            *blad = bladZapytania(q);
-            return 0;
-        }
-        // A server database rebuilt from an older archive of this installation raises its
-        // identity above the mark.
-        podniesZnakPoZatwierdzeniu(db, table, litera, id);
-        return id;
-    }
     const qint64 n = numer > 0 ? numer : nadajNumeryKluczy(db, table, litera, 1, blad);
     if (n < 0)
         return 0;
-    columns << QStringLiteral("ID") << QStringLiteral("IDUni");
-    values << n << QString::number(n) + litera;
+    columns << QStringLiteral("IDUni");
+    values << QString::number(n) + litera;
+    // SQL Server gives an identity column no number of ours without a right the desk's login
+    // may lack: the row takes the identity's next, and its key the giver's.
+    const bool podNumerem = dialectOf(db) != Dialect::SqlServer;
+    if (podNumerem) {
+        columns << QStringLiteral("ID");
+        values << n;
+    }
     const int id = insertRow(db, nazwaTabeli(table), columns, values, blad);
-    if (id > 0 && id != n) {
+    if (podNumerem && id > 0 && id != n) {
         *blad = QStringLiteral("Tabela %1: nowy wiersz nie dostał numeru %2.").arg(table).arg(n);
         return 0;
     }
     return id;
+}
+
+bool podniesNumeracjeSerwera(QSqlDatabase db, QSqlDatabase zrodlo, QString *blad,
+                             const QString &literaZrodla)
+{
+    if (jestSqlite(db))
+        return true;
+    QStringList litery{literaInstalacji(db)};
+    if (!literaZrodla.isEmpty() && !litery.contains(literaZrodla))
+        litery << literaZrodla;
+    for (const QString &t : {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")}) {
+        if (!TableExists(db, t))
+            continue;
+        qint64 n = 0;
+        for (const QString &l : std::as_const(litery)) {
+            n = std::max(n, znakKluczy(t, l));
+            const qint64 k = zrodlo.isValid() ? najwyzszyNumerKlucza(zrodlo, t, l) : 0;
+            if (k < 0) {
+                *blad = QStringLiteral("Nie można odczytać numerów tabeli %1.").arg(t);
+                return false;
+            }
+            n = std::max(n, k);
+        }
+        // Each table in a short transaction of its own, committed before the caller writes a
+        // row: the lift waits only for the desks that hold the table, never while it holds
+        // another, so it makes no deadlock with a desk's save; and a restore killed later has
+        // left the numbering above every key it brings.
+        Transaction tx(db);
+        if (!tx.isActive()) {
+            *blad = tx.error();
+            return false;
+        }
+        if (!podniesTozsamosc(db, t, n, blad))
+            return false;
+        if (!tx.commit()) {
+            *blad = tx.error();
+            return false;
+        }
+        zapamietajNumeracje(db, t, n, !zrodlo.isValid());
+        // At the start the mark comes back to every number the server gave, as a file's counter
+        // brings it back: where it was lost here, the numbers given since the last save of each
+        // table would otherwise be known by the server alone, and a server database rebuilt
+        // from an older archive would give them again.
+        const qint64 stan = zrodlo.isValid() ? 0 : stanNumeracji(db, t);
+        if (stan > 0) {
+            podniesZnakKluczy(t, litery.first(), stan);
+            zapamietajNumeracje(db, t, stan);
+        }
+    }
+    return true;
 }
 
 bool podniesLicznikiKluczy(QSqlDatabase zrodlo, QSqlDatabase db, QString *blad)
@@ -707,10 +850,9 @@ bool podniesLicznikiKluczy(QSqlDatabase zrodlo, QSqlDatabase db, QString *blad)
             return false;
         }
         if (!jestSqlite(db)) {
-            // A server's new rows take their keys from their IDs: its identity goes above
-            // the keys that came in, and above the mark (of the keys this installation gave
-            // on the server or on a file before it moved to the server).
-            if (!podniesTozsamosc(db, t, std::max(n, znakKluczy(t, litera)), blad))
+            // Lifted by podniesNumeracjeSerwera before the first row came in; here only where
+            // that was not done, holding the table inside this transaction.
+            if (!podniesNumeracjeDo(db, t, std::max(n, znakKluczy(t, litera)), blad))
                 return false;
         } else if (n > 0 && !podniesLicznik(db, t, n, blad)) {
             return false;

@@ -69,44 +69,46 @@ bool przeniesLiczniki(QSqlDatabase source, QSqlDatabase target, QString *blad);
 // Whether `klucz` is one this installation gave: digits followed by `litera`.
 bool kluczInstalacji(const QString &klucz, const QString &litera);
 
-// The one giver of new keys of an SQLite file: `ile` numbers for keys of `table` (clients,
-// bookings) carrying `litera`, the first returned, each above the table's counter, its highest ID
-// and the mark, and each one's key free in the table (asked of its index of keys, one look-up a
-// number: every path that brings keys in raises the counter and the mark, so the keys of the
-// table are not read). Where one is taken (put in by other means), or the letter has no mark,
-// every key is read once and the numbers go on above the highest, as najwyzszyUzytyNumer. The
-// table's counter and the mark are raised to the last, so a row added with the number as its ID,
-// or a key made of it, takes a number no key of the letter ever had. To be called in the
+// The one giver of new keys, on a file and on a server: `ile` numbers for keys of `table`
+// (clients, bookings) carrying `litera`, the first returned and every one in `numery`, each above
+// the mark and each one's key free in the table (asked of its index of keys, one look-up a
+// number: every path that brings keys in raises the counter, the server's numbering and the
+// mark, so the keys of the table are not read). Where one is taken (put in by other means), or
+// on a file the letter has no mark, every key is read once and the numbers go on above the
+// highest. Only where the next number comes from differs: on an SQLite file above the table's
+// counter and its highest ID, one after another, the counter raised to the last; on a server
+// from its numbering (PostgreSQL's sequence, SQL Server's identity), lifted to the mark first
+// where this run has not yet, not necessarily one after another (other desks take numbers
+// meanwhile). The mark is raised to the last after the commit, so a row added with the number as
+// its ID, or a key made of it, takes a number no key of the letter ever had. To be called in the
 // caller's transaction. -1 with *blad in Polish when no number is left or the counter cannot be
 // written.
 qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &litera, int ile,
-                         QString *blad);
+                         QString *blad, QList<qint64> *numery = nullptr);
 
 // The key row `id` of `table` keeps when it is edited: its own where it is a key of this
-// installation; where it is another's, or none, a fresh one: on an SQLite file from
-// nadajNumeryKluczy, since the row's ID may be a number a key was made from before a
-// renumbering; on a server a number its identity gives now (and no row takes), since the row
-// may have been added by a restore or a merge before the identity was raised above the keys
-// that came with it. Empty with *blad.
+// installation; where it is another's, or none, a fresh one from nadajNumeryKluczy, never the
+// row's ID and the letter: on a file the ID may be a number a key was made from before a
+// renumbering, on a server the row may have been added by a restore or a merge under a number
+// its numbering gave before it was raised above the keys that came in. Empty with *blad.
 QString kluczPoprawianego(QSqlDatabase db, const QString &table, const QString &litera,
                           qint64 id, QString *blad);
 // Fresh keys, as kluczPoprawianego gives one, for the rows `ids` at once, in the same order
-// (the numbers of one call of nadajNumeryKluczy on an SQLite file). Empty with *blad; empty
-// without rows.
+// (the numbers of one call of nadajNumeryKluczy). Empty with *blad; empty without rows.
 QStringList kluczeZamiastObcych(QSqlDatabase db, const QString &table, const QString &litera,
                                 const QList<qint64> &ids, QString *blad);
 
 // The numbers of `ile` new rows of `table` (clients, bookings) saved together (a booking for
 // several persons), taken in one call before the first is added: on an SQLite file the first of
-// nadajNumeryKluczy's, row k to be added under the first + k; on a server 0 (its identity
-// numbers each row). -1 with *blad.
+// nadajNumeryKluczy's, row k to be added under the first + k; on a server 0 (its numbers need
+// not follow each other: each row takes its own from dodajWierszZKluczem). -1 with *blad.
 qint64 numeryNowychWierszy(QSqlDatabase db, const QString &table, const QString &litera, int ile,
                            QString *blad);
 
-// Adds a row of `table` (clients, bookings) with `columns` and `values` and its key IDUni: on an
-// SQLite file under `numer` (one of numeryNowychWierszy's) or, without one, the number
-// nadajNumeryKluczy gives, as its ID and in its key; on a server under the ID its identity gives,
-// followed by the letter (the mark raised to it after the commit). The new ID, or 0 with *blad.
+// Adds a row of `table` (clients, bookings) with `columns` and `values` and its key IDUni: under
+// `numer` (one of numeryNowychWierszy's) or, without one, the number nadajNumeryKluczy gives, as
+// its ID and in its key (on SQL Server the ID is the identity's own, the key the giver's). The
+// new ID, or 0 with *blad.
 int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList columns,
                         QVariantList values, const QString &litera, QString *blad,
                         qint64 numer = 0);
@@ -114,11 +116,23 @@ int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList colum
 // After rows that keep their keys were added from `zrodlo` (an archive restored, a package
 // merged) to the database on `db`: on an SQLite file the counters of clients and bookings raised
 // to the highest number any key of the file's letter in `zrodlo` was made from, and the mark
-// with them after the commit; on a server the identities of clients and bookings left above
-// that number and the mark, so that a new row's ID and letter are no key given before, and the
-// mark raised to the number after the commit. In the caller's transaction; false with the
-// reason when the numbers leave none for a new row.
+// with them after the commit; on a server the numbering of clients and bookings stands above
+// that number and the mark already (podniesNumeracjeSerwera before the first row; lifted here
+// where it does not), and the mark is raised to the number after the commit. In the caller's
+// transaction; false with the reason when the numbers leave none for a new row.
 bool podniesLicznikiKluczy(QSqlDatabase zrodlo, QSqlDatabase db, QString *blad);
+
+// On a server: its numbering of clients and bookings lifted above this desk's mark of the
+// database's letter and, with `zrodlo` (an archive to restore, a package to merge), above every
+// key of that letter that the file brings; with `literaZrodla` (a restore, which takes the
+// archive's letter with its settings) above that letter's mark and keys too. Each table in a
+// short transaction of its own, holding it, committed before the caller writes its first row,
+// so that desks saving meanwhile take numbers above every incoming key. Called at a desk's
+// start too (no `zrodlo`): a server database rebuilt from an archive or from its own dump gets
+// its numbering above the keys each desk gave once that desk starts, and the desk's mark comes
+// back to the numbers the server gave. Nothing on a file. False with the reason.
+bool podniesNumeracjeSerwera(QSqlDatabase db, QSqlDatabase zrodlo, QString *blad,
+                             const QString &literaZrodla = QString());
 
 // The way out of keys given twice: of the rows of `table` (clients, bookings) that share a key,
 // the oldest (lowest ID) keeps it and each newer one gets a fresh key from nadajNumeryKluczy.

@@ -110,6 +110,24 @@ bool stanUtraty(SQLSMALLINT rodzaj, SQLHANDLE h)
     return false;
 }
 
+// The error of a failed statement, with PostgreSQL's code of a deadlock (SQLSTATE 40P01) as its
+// number: psqlODBC gives the driver's own number in its place, by which the program cannot tell
+// a deadlock (told in its busy words) from any other failure. SQL Server's number of a deadlock
+// (1205) is the driver's already.
+QSqlError bladInstrukcji(const QSqlQuery &query)
+{
+    const QSqlError e = query.lastError();
+    const SQLHANDLE h = query.result() ? uchwyt(query.result()->handle()) : nullptr;
+    SQLCHAR stan[6] = {0};
+    SQLINTEGER kod = 0;
+    SQLSMALLINT dlugosc = 0;
+    if (h &&
+        SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, h, 1, stan, &kod, nullptr, 0, &dlugosc)) &&
+        qstrcmp(reinterpret_cast<const char *>(stan), "40P01") == 0)
+        return QSqlError(e.driverText(), e.databaseText(), e.type(), QStringLiteral("40P01"));
+    return e;
+}
+
 } // namespace
 
 OdbcDriver::OdbcDriver(QObject *parent) : QSqlDriver(parent) {}
@@ -345,7 +363,7 @@ void OdbcDriverResult::start()
 
 bool OdbcDriverResult::after(bool ok)
 {
-    setLastError(m_query.lastError());
+    setLastError(ok ? m_query.lastError() : bladInstrukcji(m_query));
     m_single.clear();
     if (ok) {
         const QSqlRecord r = m_query.record();

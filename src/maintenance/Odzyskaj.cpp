@@ -105,6 +105,23 @@ bool trzymajWiersze(Kontekst &k, const Tabela &t)
     return trzymaj();
 }
 
+// Whether the server database on `baza` holds no client and no booking; false on a file.
+bool pustySerwer(QSqlDatabase baza)
+{
+    if (core::dialectOf(baza) == core::Dialect::SQLite)
+        return false;
+    QSqlQuery q(baza);
+    q.setForwardOnly(true);
+    for (const char *t : {"TS_Klienci", "TS_Zgloszenia"}) {
+        // The table names are the schema's.
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))) || !q.next() ||
+            q.value(0).toLongLong() > 0)
+            return false;
+        q.finish();
+    }
+    return true;
+}
+
 bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci = nullptr)
 {
     const QStringList kolumny = wspolneKolumny(k.archiwum, k.baza, t.nazwa);
@@ -120,10 +137,12 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci =
     // that was there.
     QSet<qint64> ids;
     QHash<QString, qint64> klucze;
-    if (t.poIDUni ? !wczytajKlucze(k.baza, t.nazwa, &klucze, &k.blad)
-                  : !trzymajWiersze(k, t) || !wczytajIdentyfikatory(k.baza, t.nazwa, &ids, &k.blad))
-        return false;
     const int kolumnaKlucza = indeks(QStringLiteral("IDUni"));
+    if ((kolumnaKlucza >= 0 || t.poIDUni) && !wczytajKlucze(k.baza, t.nazwa, &klucze, &k.blad))
+        return false;
+    if (!t.poIDUni &&
+        (!trzymajWiersze(k, t) || !wczytajIdentyfikatory(k.baza, t.nazwa, &ids, &k.blad)))
+        return false;
     QList<QPair<int, const Mapa *>> odwolania;
     for (const Odwolanie &o : t.odwolania) {
         const int i = indeks(o.kolumna);
@@ -158,6 +177,17 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci =
                 continue;
         } else if (ids.contains(id) || (t.mapa && t.mapa->contains(id))) {
             continue;
+        } else if (kolumnaKlucza >= 0) {
+            // A client whose key a row holds under another ID (the database rebuilt from an
+            // archive numbers its rows afresh) is that row: never written again under the key,
+            // and the archive's bookings of him point at it.
+            klucz = wiersz.value(kolumnaKlucza).toString();
+            const auto jest = klucz.isEmpty() ? klucze.constEnd() : klucze.constFind(klucz);
+            if (jest != klucze.constEnd()) {
+                if (t.mapa)
+                    t.mapa->insert(id, *jest);
+                continue;
+            }
         }
 
         if (k.pokazId)
@@ -170,7 +200,7 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci =
         if (nowy <= 0)
             return false;
         ++k.dodane;
-        if (t.poIDUni)
+        if (!klucz.isEmpty())
             klucze.insert(klucz, nowy);
         if (t.mapa)
             t.mapa->insert(id, nowy);
@@ -293,6 +323,12 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
                                  const WynikSprawdzenia &sprawdzenie)
 {
     WynikOdzyskania wynik;
+    const bool pusty = pustySerwer(baza);
+    // Before the first row, so that the desks saving meanwhile take numbers above every key
+    // that comes in, and a restore killed midway leaves them there.
+    if (!core::podniesNumeracjeSerwera(baza, archiwum, &wynik.blad,
+                                       core::literaInstalacji(archiwum)))
+        return wynik;
     core::Transaction tx(baza);
     if (!tx.isActive()) {
         wynik.blad = bladTransakcji(baza, tx.error());
@@ -339,6 +375,7 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
         return wynik;
     }
     wynik.ok = true;
+    wynik.odbudowa = pusty && k.dodane > 0;
     wynik.literaPo = core::literaInstalacji(baza);
     // A value taken as it is is named where it came in: in a row added, or in the settings row
     // written over (the schema version and the password stay the main database's).
@@ -433,15 +470,26 @@ void UstawieniaForm::XPButton3_Click()
                                           wynik.wartosci, wynik.wiecejWartosci),
                             2, 48);
         };
+        QString tekst = QStringLiteral("Import danych zakończony.");
+        // The other desks' marks know keys this one does not: each lifts the numbering to its
+        // own when it starts, so each must start before anyone gives a new key.
+        if (wynik.odbudowa)
+            tekst += kCr + QStringLiteral("Baza danych na serwerze została odtworzona z archiwum: "
+                                          "numeracja nowych zgłoszeń i klientów stoi teraz "
+                                          "powyżej kluczy, które zna to stanowisko. Każde inne "
+                                          "stanowisko podniesie ją do swoich kluczy przy "
+                                          "uruchomieniu programu - przed zapisaniem pierwszego "
+                                          "nowego zgłoszenia uruchom raz program na każdym "
+                                          "stanowisku.");
         if (wynik.literaPo == wynik.literaPrzed) {
-            core::Komunikat(QStringLiteral("Import danych zakończony."), 2, 64);
+            core::Komunikat(tekst, 2, wynik.odbudowa ? 48 : 64);
             pokazWartosci();
             return;
         }
         // The archive's letter came with its settings row: right for the office's own archive
         // on a new computer, wrong for another office's, whose keys this one would give again.
         core::Komunikat(
-            QStringLiteral("Import danych zakończony.") + kCr +
+            tekst + kCr +
                 QStringLiteral("Archiwum zmieniło identyfikator bazy z „%1” na „%2”: "
                                "nowe zgłoszenia i nowi klienci dostaną klucze zakończone "
                                "literą %2.")

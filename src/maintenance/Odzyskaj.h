@@ -25,6 +25,9 @@ struct WynikOdzyskania {
     // added and the settings row, each named as the main database now shows its row.
     QStringList wartosci;
     bool wiecejWartosci = false;
+    // A server database that held no client and no booking was filled: rebuilt from the
+    // archive, its numbering stands above the keys this desk knows, not yet above another's.
+    bool odbudowa = false;
 };
 
 // Restores from the archive open on `archiwum` (checked by otworzPlikZewnetrzny with

@@ -194,6 +194,10 @@ QString granicaPaczki(const QString &text)
 WynikScalenia ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
 {
     WynikScalenia wynik;
+    // Before the first row, so that the desks saving meanwhile take numbers above every key
+    // that comes in.
+    if (!core::podniesNumeracjeSerwera(baza, paczka, &wynik.blad))
+        return wynik;
     core::Transaction tx(baza);
     if (!tx.isActive()) {
         wynik.blad = bladTransakcji(baza, tx.error());

@@ -960,6 +960,29 @@ private Q_SLOTS:
         QCOMPARE(tekstBledu(bladZapytania(blad), QStringLiteral("Błąd zapisu")),
                  tekstZajetejBazy());
     }
+
+    // A server's statement ended as a deadlock with another desk's write: its transaction was
+    // rolled back whole, so the operator reads the busy words (the write may be repeated), not
+    // the server's English text; any other number keeps the number and the text.
+    void zakleszczenieSerwera_data()
+    {
+        QTest::addColumn<QString>("numer");
+        QTest::addColumn<bool>("zajeta");
+        QTest::newRow("PostgreSQL's deadlock") << QStringLiteral("40P01") << true;
+        QTest::newRow("SQL Server's deadlock") << QStringLiteral("1205") << true;
+        QTest::newRow("psqlODBC's own number") << QStringLiteral("1") << false;
+        QTest::newRow("a serialization failure") << QStringLiteral("40001") << false;
+    }
+    void zakleszczenieSerwera()
+    {
+        QFETCH(QString, numer);
+        QFETCH(bool, zajeta);
+        const BladBazy b{false, numer, QStringLiteral("ERROR: deadlock detected")};
+        const QString tekst = tekstBledu(b, QStringLiteral("Błąd zapisu"));
+        QCOMPARE(tekst == tekstZajetejBazy(), zajeta);
+        if (!zajeta)
+            QVERIFY(tekst.contains(QStringLiteral("Numer błędu: ") + numer));
+    }
 };
 
 QTEST_MAIN(DatabaseTest)

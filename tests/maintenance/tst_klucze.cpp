@@ -1,3 +1,4 @@
+#include "KluczeTestSupport.h"
 #include "PlikiTestSupport.h"
 #include "UstawieniaTestSupport.h"
 
@@ -5,6 +6,7 @@
 #include "booking/ZapisZgloszenia.h"
 #include "core/KrokiSilnika.h"
 #include "core/Liczniki.h"
+#include "core/Lookups.h"
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/Odzyskaj.h"
 #include "maintenance/Paczki.h"
@@ -17,194 +19,39 @@
 #include <QSqlRecord>
 
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QSet>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <thread>
 
 using namespace archivetest;
 using namespace plikitest;
 using namespace maintenance;
+using namespace kluczetest;
 
 namespace
 {
 
-const QString kObcy = QStringLiteral("test_obcy");
-
 enum class Przenumerowanie { Zabezpieczenie, Reindeksacja, ImportArchiwum };
 
-// The keys IDUni of the bookings of a file of the test's own.
-QSet<QString> kluczePliku(const QString &path)
+// Another desk at work beside the test on the open server database: `praca` runs in a thread of
+// its own, on a connection of its own named `nazwa`, inside one transaction. The thread is to
+// be joined.
+std::thread inneStanowisko(const QString &nazwa,
+                           std::function<void(QSqlDatabase, core::Transaction &)> praca)
 {
-    QSet<QString> out;
-    {
-        QSqlDatabase db = openOwn(kObcy, path);
-        QSqlQuery q(db);
-        if (q.exec(QStringLiteral("SELECT IDUni FROM TS_Zgloszenia")))
-            while (q.next())
-                out.insert(q.value(0).toString());
-    }
-    core::closeConnection(kObcy);
-    return out;
-}
-
-// The keys of a table of the main database under a condition (the test's own constants).
-QSet<QString> kluczeTabeli(const QString &table, const QString &warunek = QStringLiteral("1=1"))
-{
-    QSet<QString> out;
-    QSqlQuery q(core::ConBaza());
-    if (q.exec(QStringLiteral("SELECT IDUni FROM %1 WHERE %2").arg(table, warunek)))
-        while (q.next())
-            out.insert(q.value(0).toString());
-    return out;
-}
-
-QSet<QString> kluczeBazy(const QString &warunek = QStringLiteral("1=1"))
-{
-    return kluczeTabeli(QStringLiteral("TS_Zgloszenia"), warunek);
-}
-
-WynikScalenia scal(const QString &path)
-{
-    return mergePackage(path, kObcy);
-}
-
-// The archive at `path` restored into the main database as the settings window restores it.
-WynikOdzyskania odzyskaj(const QString &path)
-{
-    const WynikSprawdzenia s = otworzPlikZewnetrzny(kObcy, path, wymaganiaArchiwum());
-    if (!s.ok) {
-        qWarning("archive refused: %s", qPrintable(s.blad));
-        return {};
-    }
-    const WynikOdzyskania w =
-        odzyskajArchiwum(QSqlDatabase::database(kObcy, false), core::ConBaza());
-    zamknijPlikZewnetrzny(kObcy);
-    return w;
-}
-
-// Rows that keep their keys brought into the main database: an archive restored or a package
-// merged; the reason when it failed.
-QString przyjmij(const QString &path, bool paczka)
-{
-    if (paczka) {
-        const WynikScalenia w = scal(path);
-        return w.ok ? QString() : QStringLiteral("merge: ") + w.blad;
-    }
-    const WynikOdzyskania w = odzyskaj(path);
-    return w.ok ? QString() : QStringLiteral("restore: ") + w.blad;
-}
-
-QString litera()
-{
-    return core::literaInstalacji(core::ConBaza());
-}
-
-// New bookings of the open installation, saved as the booking window saves them; *blad gets the
-// save's failure.
-QVector<int> noweZgloszenia(int liczba, const QString &data, int klient = 1,
-                            core::BladBazy *blad = nullptr)
-{
-    booking::ZapisWierszy z;
-    z.idKlienta = klient;
-    z.liczba = liczba;
-    z.kolumny = {{QStringLiteral("Data"), data},
-                 {QStringLiteral("Ilosc"), 1},
-                 {QStringLiteral("Miejscowosc2"), QStringLiteral("Kraków")}};
-    z.literaBazy = litera();
-    z.dzis = QStringLiteral("2031-05-04");
-    QVector<int> ids;
-    const core::BladBazy b = booking::zapiszZgloszenia(core::ConBaza(), z, &ids);
-    if (blad)
-        *blad = b;
-    else if (!b.ok)
-        qWarning("save: %s", qPrintable(b.opis));
-    return ids;
-}
-
-booking::PolaKlienta polaKlienta(const QString &nazwisko)
-{
-    booking::PolaKlienta p;
-    p.nazwisko = nazwisko;
-    p.miejscowosc = QStringLiteral("Kraków");
-    p.region = QStringLiteral("Małopolska");
-    p.telefon1 = QStringLiteral("+48600700800");
-    p.status = QStringLiteral("Neutralny");
-    return p;
-}
-
-// A client saved by the client card of the open installation: a new one (id 0) or the client
-// `id`; his ID, or 0 with *blad.
-int zapiszKlienta(const QString &nazwisko, int id = 0, core::BladBazy *blad = nullptr)
-{
-    const core::BladBazy b = booking::zapiszKlienta(core::ConBaza(), polaKlienta(nazwisko), false,
-                                                    1, 1, litera(), id);
-    if (blad)
-        *blad = b;
-    else if (!b.ok)
-        qWarning("client: %s", qPrintable(b.opis));
-    return b.ok ? id : 0;
-}
-
-// The key of the booking `id` of the main database.
-QString kluczZgloszenia(int id)
-{
-    return value(QStringLiteral("SELECT IDUni FROM TS_Zgloszenia WHERE ID=?"), {id}).toString();
-}
-
-// The keys of a table of the main database that more than one row holds.
-QStringList powtorzone(const QString &table)
-{
-    QStringList out;
-    QSqlQuery q(core::ConBaza());
-    // The table name is the test's own constant.
-    if (q.exec(QStringLiteral("SELECT IDUni FROM %1 WHERE IDUni IS NOT NULL AND IDUni<>'' GROUP "
-                              "BY IDUni HAVING COUNT(*)>1")
-                   .arg(table)))
-        while (q.next())
-            out << q.value(0).toString();
-    return out;
-}
-
-
-// The number a key of the letter was made from; -1 for another key.
-qint64 numer(const QString &klucz, const QString &l)
-{
-    bool ok = false;
-    const qint64 n = klucz.endsWith(l) ? klucz.chopped(l.size()).toLongLong(&ok) : -1;
-    return ok ? n : -1;
-}
-
-
-// A row of clients or bookings as the invariant compares it: its tag (the surname of a client,
-// the remarks of a booking: written once, when the row is made) and everything it holds but
-// its IDs and the mark a new booking leaves on its client, a booking with its client's tag.
-struct Stan {
-    QMap<QString, QString> tag;
-    QMap<QString, QString> tresc;
-};
-
-Stan stanTabeli(QSqlDatabase db, const QString &table)
-{
-    Stan s;
-    const bool zgloszenia = table == QLatin1String("TS_Zgloszenia");
-    QSqlQuery q(db);
-    // The table names are the test's own constants.
-    q.exec(zgloszenia ? QStringLiteral("SELECT z.*, k.Nazwisko AS klient FROM TS_Zgloszenia z "
-                                       "LEFT JOIN TS_Klienci k ON k.ID=z.IDP")
-                      : QStringLiteral("SELECT * FROM TS_Klienci"));
-    while (q.next()) {
-        const QSqlRecord r = q.record();
-        QStringList czesci;
-        for (int i = 0; i < r.count(); ++i) {
-            const QString n = r.fieldName(i).toLower();
-            // A new booking marks its client (any client) with the day and order of it.
-            if (!QStringList{"id", "idp", "idtemp", "datalp", "nrlp"}.contains(n))
-                czesci << n + QLatin1Char('=') + text(q.value(i));
+    return std::thread([nazwa, tekst = core::serverConnectionText(), praca] {
+        {
+            core::openOdbc(nazwa, tekst);
+            QSqlDatabase db = QSqlDatabase::database(nazwa, false);
+            core::Transaction tx(db);
+            praca(db, tx);
         }
-        const QString klucz = q.value(QStringLiteral("IDUni")).toString();
-        s.tag.insert(klucz, q.value(zgloszenia ? QStringLiteral("Uwagi") : QStringLiteral("Nazwisko"))
-                                .toString());
-        s.tresc.insert(klucz, czesci.join(QLatin1Char('|')));
-    }
-    return s;
+        core::closeConnection(nazwa);
+    });
 }
 } // namespace
 
@@ -237,6 +84,58 @@ private:
         return env().openServerDatabase(nazwa) && fx->wczytaj();
     }
 
+    // A's archive as its file stands, and a fresh server database of the desk in S holding a
+    // client of its own (`klient`: ID, surname, key); the archive's path, empty when something
+    // failed.
+    QString archiwumNaPustySerwer(const QVariantList &klient)
+    {
+        const QString archiwum = archiwumBiura();
+        if (archiwum.isEmpty() ||
+            !naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))))
+            return QString();
+        return put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"}, klient) ? archiwum
+                                                                                       : QString();
+    }
+
+    // A fresh server database of the desk in `folder` with client Kowal (*klient) and three
+    // bookings of his, and its archive; empty when something failed.
+    QString archiwumSerwera(const QString &folder, int *klient)
+    {
+        const QString archiwum = env().path(QStringLiteral("starsze.db"));
+        if (!naSerwer(QStringLiteral("kolvera_klucze_s"), folder) ||
+            !sql(QStringLiteral("DELETE FROM TS_Zgloszenia")))
+            return QString();
+        *klient = zapiszKlienta(QStringLiteral("Kowal"));
+        if (*klient <= 0 || noweZgloszenia(3, QStringLiteral("2031-05-05"), *klient).size() != 3)
+            return QString();
+        return build(archiwum, BuildMode::Archive) ? archiwum : QString();
+    }
+
+    // A's archive as A's file stands now; empty when it could not be made.
+    QString archiwumBiura()
+    {
+        const QString a = env().path(QStringLiteral("biuro.db"));
+        return build(a, BuildMode::Archive) ? a : QString();
+    }
+
+    // The desk whose program is in `dir` started on the server database `nazwa` as it stands.
+    bool uruchomNaSerwerze(const QString &nazwa, const QString &dir)
+    {
+        core::closeConnection(core::kConBaza);
+        QDir().mkpath(dir);
+        core::CoreState &s = core::state();
+        s.KatalogProgramu = dir;
+        s.KatalogDanych = dir;
+        s.TypBazy = 2;
+        s.NazwaBazySQL = nazwa;
+        core::OpenBaza(0);
+        if (s.WynikOK != -1)
+            return false;
+        core::UpgradeBaza();
+        core::UstawDomyslne();
+        return fx->wczytaj();
+    }
+
     // A copy of A's file whose counter of `tabela` leaves one number taken as the main file.
     bool plikNaGranicy(const QString &tabela)
     {
@@ -265,8 +164,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        fx = std::make_unique<ustawieniatest::Fixture>();
-        resetMaintenanceState();
+        fx = poczatekPrzypadku();
         dirA = env().path(QStringLiteral("A"));
         dirB = env().path(QStringLiteral("B"));
         // The other office has bookings of its own.
@@ -278,13 +176,7 @@ private Q_SLOTS:
         QVERIFY(otworzA());
         QVERIFY(seed(core::ConBaza()));
     }
-    void cleanup()
-    {
-        core::closeConnection(kObcy);
-        core::state().postep = nullptr;
-        resetMaintenanceState();
-        fx.reset();
-    }
+    void cleanup() { koniecPrzypadku(fx); }
 
     // On one file, after bookings were deleted, each renumbering in turn; then new bookings:
     // their keys are none the file or an archive made before ever held; a package of their date
@@ -710,13 +602,9 @@ private Q_SLOTS:
         if (!TestEnvironment::serverAvailable())
             QSKIP("no test server");
         const QString folder = env().path(QStringLiteral("S"));
-        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), folder));
-        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
-        const int klient = zapiszKlienta(QStringLiteral("Kowal"));
-        QVERIFY(klient > 0);
-        QCOMPARE(noweZgloszenia(3, QStringLiteral("2031-05-05"), klient).size(), 3);
-        const QString archiwum = env().path(QStringLiteral("starsze.db"));
-        QVERIFY(build(archiwum, BuildMode::Archive));
+        int klient = 0;
+        const QString archiwum = archiwumSerwera(folder, &klient);
+        QVERIFY(!archiwum.isEmpty());
         QCOMPARE(noweZgloszenia(3, QStringLiteral("2031-05-06"), klient).size(), 3);
         const QSet<QString> dane = kluczeBazy();
 
@@ -730,6 +618,418 @@ private Q_SLOTS:
         QCOMPARE(nowy.size(), 1);
         const QString klucz = kluczZgloszenia(nowy.first());
         QVERIFY2(!dane.contains(klucz), qPrintable(klucz + QStringLiteral(" given before")));
+    }
+
+    // A fresh server database, with the office's mark copied beside the program from its old
+    // computer: the first new client and booking take numbers above the mark, and the office's
+    // archive restored afterwards brings every client and booking of its history.
+    void serwerNowyObokZnaku()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString folder = env().path(QStringLiteral("S"));
+        QVERIFY(QDir().mkpath(folder));
+        {
+            QFile f(QDir(folder).filePath(QStringLiteral("Kolvera.klucze")));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
+            f.write("A TS_Zgloszenia 30000\nA TS_Klienci 4000\n");
+        }
+        const QString archiwum = archiwumBiura();
+        QVERIFY(!archiwum.isEmpty());
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), folder));
+        int klient = 0;
+        core::BladBazy b = booking::zapiszKlienta(
+            core::ConBaza(), polaKlienta(QStringLiteral("Nowy")), false, 1, 1, litera(), klient);
+        QVERIFY2(b.ok, qPrintable(b.opis));
+        const QString kluczKlienta =
+            value(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"), {klient}).toString();
+        QVERIFY2(numer(kluczKlienta, QStringLiteral("A")) > 4000, qPrintable(kluczKlienta));
+        const QVector<int> nowe = noweZgloszenia(2, QStringLiteral("2031-05-05"), klient);
+        QCOMPARE(nowe.size(), 2);
+        for (const int id : nowe)
+            QVERIFY2(numer(kluczZgloszenia(id), QStringLiteral("A")) > 30000,
+                     qPrintable(kluczZgloszenia(id)));
+
+        const WynikOdzyskania w = odzyskaj(archiwum);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        const QSet<QString> klienci = kluczeTabeli(QStringLiteral("TS_Klienci"));
+        for (const char *k : {"1A", "2A", "3B", "4A"})
+            QVERIFY2(klienci.contains(QLatin1String(k)), k);
+        const QSet<QString> zArchiwum = kluczePliku(archiwum);
+        QVERIFY2(kluczeBazy().contains(zArchiwum),
+                 qPrintable(QStringList((zArchiwum - kluczeBazy()).values()).join(' ')));
+        QCOMPARE(kluczeBazy().size(), zArchiwum.size() + 2);
+        QCOMPARE(powtorzone(QStringLiteral("TS_Zgloszenia")), QStringList());
+        QCOMPARE(powtorzone(QStringLiteral("TS_Klienci")), QStringList());
+    }
+
+    // A restore into a fresh server database killed midway (the connection cut): the desk goes
+    // on with new clients and bookings, and the restore run again brings every row of the
+    // archive; no number the rolled-back rows took is a key given twice.
+    void odzyskanieZabiteNaSerwerze()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString archiwum = archiwumBiura();
+        QVERIFY(!archiwum.isEmpty());
+        const QString folder = env().path(QStringLiteral("S"));
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), folder));
+        // A new computer: no mark; the archive's keys are all the server learns of.
+        QFile::remove(core::plikZnakowKluczy());
+        const QVariant pid = value(QStringLiteral("SELECT pg_backend_pid()"));
+        QSqlDatabase admin = TestEnvironment::drugieStanowisko(QStringLiteral("test_admin"));
+        QVERIFY(admin.isOpen());
+        int wierszy = 0;
+        QVERIFY(!odzyskaj(archiwum, [&](const QVariant &) {
+                     // The desk's program killed in the middle of the bookings.
+                     if (++wierszy == 8) {
+                         QSqlQuery q(admin);
+                         q.prepare(QStringLiteral("SELECT pg_terminate_backend(?)"));
+                         q.addBindValue(pid);
+                         q.exec();
+                     }
+                 }).ok);
+        admin = QSqlDatabase();
+        core::closeConnection(QStringLiteral("test_admin"));
+        QVERIFY(wierszy >= 8);
+        QVERIFY(uruchomNaSerwerze(QStringLiteral("kolvera_klucze_s"), folder));
+        QCOMPARE(kluczeBazy(), QSet<QString>());
+        QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni"}, {"Obcy", "1B"}));
+        const int klient =
+            value(QStringLiteral("SELECT ID FROM TS_Klienci WHERE IDUni='1B'")).toInt();
+        QVERIFY(zapiszKlienta(QStringLiteral("Nowy")) > 0);
+        QCOMPARE(noweZgloszenia(3, QStringLiteral("2031-05-05"), klient).size(), 3);
+        const QSet<QString> nowe = kluczeBazy();
+
+        const WynikOdzyskania w = odzyskaj(archiwum);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        const QSet<QString> zArchiwum = kluczePliku(archiwum);
+        QVERIFY2(!nowe.intersects(zArchiwum),
+                 qPrintable(QStringList((nowe & zArchiwum).values()).join(' ')));
+        QCOMPARE(kluczeBazy(), zArchiwum + nowe);
+        QCOMPARE(powtorzone(QStringLiteral("TS_Zgloszenia")), QStringList());
+        QCOMPARE(powtorzone(QStringLiteral("TS_Klienci")), QStringList());
+    }
+
+    // A restore of about 200 bookings into a server while two other desks work: one saves new
+    // bookings, the other edits another office's (each edit gives a key of this office), every
+    // few rows the restore writes. No key is held twice, every booking of the archive comes in,
+    // and no desk's key is one of the archive's.
+    void odzyskanieWTrakcieZapisow()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        QCOMPARE(noweZgloszenia(188, QStringLiteral("2031-05-05")).size(), 188);
+        const QString archiwum = archiwumBiura();
+        QVERIFY(!archiwum.isEmpty());
+        const QSet<QString> zArchiwum = kluczePliku(archiwum);
+        QVERIFY(zArchiwum.size() > 188);
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
+        QFile::remove(core::plikZnakowKluczy());
+        // The other office's client and bookings, which the desks work with; none of them is a
+        // row the restore holds.
+        QVERIFY(
+            put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"}, {500, "Obcy", "1B"}));
+        for (int i = 1; i <= 30; ++i)
+            QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"IDP", "Data", "Ilosc", "IDUni"},
+                        {500, "2031-05-06", 1, QStringLiteral("%1B").arg(i)}));
+        QSqlDatabase d2 = TestEnvironment::drugieStanowisko(QStringLiteral("test_biurko2"));
+        QSqlDatabase d3 = TestEnvironment::drugieStanowisko(QStringLiteral("test_biurko3"));
+        QVERIFY(d2.isOpen() && d3.isOpen());
+        int wiersz = 0;
+        int obcy = 0;
+        QStringList bledy;
+        const WynikOdzyskania w = odzyskaj(archiwum, [&](const QVariant &) {
+            if (++wiersz % 6 != 0)
+                return;
+            booking::ZapisWierszy z;
+            z.idKlienta = 500;
+            z.liczba = 1;
+            z.kolumny = {{QStringLiteral("Data"), QStringLiteral("2031-05-07")},
+                         {QStringLiteral("Ilosc"), 1}};
+            z.literaBazy = QStringLiteral("A");
+            z.dzis = QStringLiteral("2031-05-04");
+            core::BladBazy b = booking::zapiszZgloszenia(d2, z);
+            if (!b.ok)
+                bledy << b.opis;
+            if (obcy >= 30)
+                return;
+            booking::ZapisWierszy e;
+            e.idZgloszenia = value(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE "
+                                                  "IDUni=?"),
+                                   {QStringLiteral("%1B").arg(++obcy)})
+                                 .toInt();
+            e.literaBazy = QStringLiteral("A");
+            e.kolumny = {{QStringLiteral("Ilosc"), 2}};
+            b = booking::zapiszZgloszenia(d3, e);
+            if (!b.ok)
+                bledy << b.opis;
+        });
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        d2 = QSqlDatabase();
+        d3 = QSqlDatabase();
+        core::closeConnection(QStringLiteral("test_biurko2"));
+        core::closeConnection(QStringLiteral("test_biurko3"));
+        QCOMPARE(bledy, QStringList());
+        QVERIFY(obcy > 20);
+        QCOMPARE(powtorzone(QStringLiteral("TS_Zgloszenia")), QStringList());
+        const QSet<QString> teraz = kluczeBazy();
+        QVERIFY2(teraz.contains(zArchiwum),
+                 qPrintable(QStringList((zArchiwum - teraz).values()).join(' ')));
+        const QSet<QString> biurek =
+            kluczeBazy(QStringLiteral("Data IN ('2031-05-06', '2031-05-07')"));
+        QVERIFY(biurek.size() > 50);
+        QVERIFY2(!biurek.intersects(zArchiwum),
+                 qPrintable(QStringList((biurek & zArchiwum).values()).join(' ')));
+    }
+
+    // A desk saves a new booking for a client the restore holds (the archive has him) while the
+    // restore writes into the server: the desk waits for the restore's commit and then saves;
+    // neither is ended as a deadlock, since the restore takes no lock of a table after its
+    // first row.
+    void odzyskanieBezZakleszczenia()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString archiwum = archiwumNaPustySerwer({1, "Kowalski", "1A"});
+        QVERIFY(!archiwum.isEmpty());
+        std::thread biurko;
+        core::BladBazy zapis;
+        QVector<int> zapisane;
+        const WynikOdzyskania w = odzyskaj(archiwum, [&](const QVariant &) {
+            if (biurko.joinable())
+                return;
+            biurko = inneStanowisko(
+                QStringLiteral("test_biurko"), [&](QSqlDatabase db, core::Transaction &tx) {
+                    tx.rollback();
+                    booking::ZapisWierszy z;
+                    z.idKlienta = 1;
+                    z.liczba = 1;
+                    z.kolumny = {{QStringLiteral("Data"), QStringLiteral("2031-05-08")},
+                                 {QStringLiteral("Ilosc"), 1}};
+                    z.literaBazy = QStringLiteral("A");
+                    z.dzis = QStringLiteral("2031-05-04");
+                    zapis = booking::zapiszZgloszenia(db, z, &zapisane);
+                });
+            // Until the desk waits for the client the restore holds.
+            QSqlQuery q(core::ConBaza());
+            for (int i = 0; i < 250; ++i) {
+                q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"));
+                if (q.next() && q.value(0).toInt() > 0)
+                    break;
+                q.finish();
+                QThread::msleep(20);
+            }
+        });
+        if (biurko.joinable())
+            biurko.join();
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QVERIFY2(zapis.ok, qPrintable(zapis.numer + QLatin1Char(' ') + zapis.opis));
+        QCOMPARE(zapisane.size(), 1);
+        QCOMPARE(powtorzone(QStringLiteral("TS_Zgloszenia")), QStringList());
+    }
+
+    // A desk has taken the number of a new booking and not committed yet when a restore into
+    // the server lifts the numbering: the lift holds the table, so it waits for the desk's
+    // commit and the restore then finds the desk's key among those the database holds; no key
+    // is written twice.
+    void podniesienieTrzymaTabele()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString archiwum = archiwumNaPustySerwer({500, "Obcy", "1B"});
+        QVERIFY(!archiwum.isEmpty());
+        QFile::remove(core::plikZnakowKluczy());
+        std::atomic<qint64> numer{0};
+        std::atomic<bool> zapisany{false};
+        QSemaphore wziety;
+        std::thread biurko = inneStanowisko(
+            QStringLiteral("test_biurko"), [&](QSqlDatabase db, core::Transaction &tx) {
+                QString blad;
+                numer = core::nadajNumeryKluczy(db, QStringLiteral("TS_Zgloszenia"),
+                                                QStringLiteral("A"), 1, &blad);
+                wziety.release();
+                // The desk still at its save when the restore starts.
+                QThread::msleep(800);
+                const int id = core::dodajWierszZKluczem(
+                    db, QStringLiteral("TS_Zgloszenia"),
+                    {QStringLiteral("IDP"), QStringLiteral("Data"), QStringLiteral("Uwagi")},
+                    {500, QStringLiteral("2031-05-05"), QStringLiteral("biurko")},
+                    QStringLiteral("A"), &blad, numer);
+                zapisany = id > 0 && tx.commit();
+            });
+        wziety.acquire();
+        const WynikOdzyskania w = odzyskaj(archiwum);
+        biurko.join();
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QVERIFY(numer > 0);
+        QVERIFY(zapisany);
+        QCOMPARE(powtorzone(QStringLiteral("TS_Zgloszenia")), QStringList());
+        QCOMPARE(kluczeBazy(QStringLiteral("Uwagi='biurko'")),
+                 QSet<QString>{QString::number(numer) + QLatin1Char('A')});
+        QVERIFY(kluczeBazy().contains(kluczePliku(archiwum)));
+    }
+
+    // A desk's new booking and another desk's write wait for each other on the server (the
+    // other desk holds the client and then wants the day's counter the booking holds): the
+    // server ends the booking's save as a deadlock. The operator reads the program's busy
+    // words, and nothing of the booking is written.
+    void zakleszczenieSlowamiZajetosci()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
+        QVERIFY(
+            put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"}, {500, "Obcy", "1B"}));
+        const QString dzien = QStringLiteral("2031-05-09");
+        QSemaphore trzyma;
+        std::atomic<bool> drugiZapisal{false};
+        std::thread drugi = inneStanowisko(
+            QStringLiteral("test_drugi"), [&](QSqlDatabase db, core::Transaction &tx) {
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("UPDATE TS_Klienci SET Uwagi='drugi' WHERE ID=500"));
+                trzyma.release();
+                // Until the booking waits for the client.
+                for (int i = 0; i < 200; ++i) {
+                    q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"));
+                    if (q.next() && q.value(0).toInt() > 0)
+                        break;
+                    q.finish();
+                    QThread::msleep(20);
+                }
+                q.finish();
+                QSqlError e;
+                drugiZapisal =
+                    core::lockCounter(db, QStringLiteral("LpZ"), dzien, &e) && tx.commit();
+            });
+        trzyma.acquire();
+        core::BladBazy b;
+        const QVector<int> ids = noweZgloszenia(1, dzien, 500, &b);
+        drugi.join();
+        QVERIFY(ids.isEmpty());
+        QVERIFY2(!b.ok && core::tekstBledu(b) == core::tekstZajetejBazy(),
+                 qPrintable(b.numer + QLatin1Char(' ') + b.opis));
+        QVERIFY(drugiZapisal);
+        QCOMPARE(kluczeBazy(QStringLiteral("Data='2031-05-09'")), QSet<QString>());
+    }
+
+    // "Odzyskaj archiwum" into a server database with no client and no booking (rebuilt): the
+    // closing message says that the numbering stands above the keys this desk knows and that
+    // every other desk must be started once before the first new booking. Into a server
+    // database in use it closes as before.
+    void komunikatPoOdbudowieSerwera_data()
+    {
+        QTest::addColumn<bool>("pusta");
+        QTest::newRow("empty server database") << true;
+        QTest::newRow("server database in use") << false;
+    }
+    void komunikatPoOdbudowieSerwera()
+    {
+        QFETCH(bool, pusta);
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString archiwum = archiwumBiura();
+        QVERIFY(!archiwum.isEmpty());
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
+        if (!pusta)
+            QVERIFY(zapiszKlienta(QStringLiteral("Nowy")) > 0);
+        UstawieniaForm &f = fx->otworz();
+        fx->host().fileAnswers.enqueue(archiwum);
+        fx->host().answerYes();
+        QTest::mouseClick(f.XPButton3, Qt::LeftButton);
+        const QString koniec = fx->host().messageTexts().last();
+        if (!pusta) {
+            QCOMPARE(koniec, QStringLiteral("Import danych zakończony."));
+            return;
+        }
+        QCOMPARE(koniec,
+                 QStringLiteral("Import danych zakończony.\rBaza danych na serwerze została "
+                                "odtworzona z archiwum: numeracja nowych zgłoszeń i klientów "
+                                "stoi teraz powyżej kluczy, które zna to stanowisko. Każde inne "
+                                "stanowisko podniesie ją do swoich kluczy przy uruchomieniu "
+                                "programu - przed zapisaniem pierwszego nowego zgłoszenia "
+                                "uruchom raz program na każdym stanowisku."));
+        QCOMPARE(fx->host().messages.last().icon, 48);
+    }
+
+    // The server's own backup (its tables as they were at night) put back after a desk saved
+    // client 4A: the desk, started once, gives the next new client a key above 4A, and an
+    // archive made before the backup was put back brings 4A "Fila" with the rest.
+    void zrzutSerweraOdtworzony()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString baza = QStringLiteral("kolvera_klucze_s");
+        const QString folder = env().path(QStringLiteral("S"));
+        QVERIFY(naSerwer(baza, folder));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci")));
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(zapiszKlienta(QStringLiteral("K%1").arg(i)) > 0);
+        // The night's dump: the tables and the numbering as they stand.
+        QVERIFY(sql(QStringLiteral("CREATE TABLE zrzut_klienci AS SELECT * FROM TS_Klienci")));
+        const qint64 numeracja =
+            value(QStringLiteral("SELECT last_value FROM ts_klienci_id_seq")).toLongLong();
+        const int fila = zapiszKlienta(QStringLiteral("Fila"));
+        QVERIFY(fila > 0);
+        const QString kluczFili =
+            value(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"), {fila}).toString();
+        const QString archiwum = env().path(QStringLiteral("przed.db"));
+        QVERIFY(build(archiwum, BuildMode::Archive));
+        // The dump restored as the server's tools restore it: the rows and the numbering.
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci")));
+        QVERIFY(sql(QStringLiteral("INSERT INTO TS_Klienci SELECT * FROM zrzut_klienci")));
+        QVERIFY(sql(QStringLiteral("SELECT setval('ts_klienci_id_seq', ?)"), {numeracja}));
+
+        QVERIFY(uruchomNaSerwerze(baza, folder));
+        int nowy = 0;
+        const core::BladBazy b = booking::zapiszKlienta(
+            core::ConBaza(), polaKlienta(QStringLiteral("Nowy")), false, 1, 1, litera(), nowy);
+        QVERIFY2(b.ok, qPrintable(b.opis));
+        const QString klucz =
+            value(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"), {nowy}).toString();
+        QVERIFY2(numer(klucz, litera()) > numer(kluczFili, litera()),
+                 qPrintable(klucz + QStringLiteral(" after ") + kluczFili));
+        const WynikOdzyskania w = odzyskaj(archiwum);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(value(QStringLiteral("SELECT Nazwisko FROM TS_Klienci WHERE IDUni=?"), {kluczFili})
+                     .toString(),
+                 QStringLiteral("Fila"));
+        QCOMPARE(powtorzone(QStringLiteral("TS_Klienci")), QStringList());
+    }
+
+    // Two desks of one server, each with its own mark: desk 1 archives, desk 2 saves bookings,
+    // the server database is rebuilt from desk 1's archive; desk 2 is started once, then desk 1
+    // saves: none of desk 2's keys is given again.
+    void dwaStanowiskaWlasneZnaki()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString baza = QStringLiteral("kolvera_klucze_s");
+        const QString d1 = env().path(QStringLiteral("D1"));
+        const QString d2 = env().path(QStringLiteral("D2"));
+        int klient = 0;
+        const QString archiwum = archiwumSerwera(d1, &klient);
+        QVERIFY(!archiwum.isEmpty());
+        QVERIFY(uruchomNaSerwerze(baza, d2));
+        const QSet<QString> przed = kluczeBazy();
+        QCOMPARE(noweZgloszenia(5, QStringLiteral("2031-05-06"), klient).size(), 5);
+        const QSet<QString> drugiego = kluczeBazy() - przed;
+        QCOMPARE(drugiego.size(), 5);
+
+        // Rebuilt by desk 1 from its archive.
+        QVERIFY(naSerwer(baza, d1));
+        const WynikOdzyskania w = odzyskaj(archiwum);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QVERIFY(uruchomNaSerwerze(baza, d2));
+        QVERIFY(uruchomNaSerwerze(baza, d1));
+        const QSet<QString> poOdbudowie = kluczeBazy();
+        const int k = value(QStringLiteral("SELECT MIN(ID) FROM TS_Klienci")).toInt();
+        QCOMPARE(noweZgloszenia(5, QStringLiteral("2031-06-01"), k).size(), 5);
+        const QSet<QString> nowe = kluczeBazy() - poOdbudowie;
+        QCOMPARE(nowe.size(), 5);
+        QVERIFY2(!nowe.intersects(drugiego),
+                 qPrintable(QStringList((nowe & drugiego).values()).join(' ')));
     }
 
     // Rows that keep their keys come in (a restore, a merge) with the mark beside the program
@@ -967,351 +1267,6 @@ private Q_SLOTS:
         QCOMPARE(core::najwyzszyNumerKlucza(core::ConBaza(), QStringLiteral("TS_Zgloszenia"),
                                             QStringLiteral("A")),
                  numer);
-    }
-
-    // Installations A and B on their files and C on a server live side by side and exchange
-    // packages, in many orders of the same operations: new clients and bookings, edits of their
-    // own rows and of the other offices', deletions, securing, re-index, archives made, an older
-    // archive taken as the main file (a server database rebuilt from one), a newer one restored,
-    // the mark beside the program lost (a new computer), packages of one date and full packages
-    // merged every way. In every order A copies its file by hand early and puts the copy back
-    // late, the mark then the only record of the keys given since. After every step: no key
-    // held twice in any database, no key given twice (the ledger of every key holds the one row
-    // it was given to, known by its tag), and no row of another office in a file changed but by
-    // a package that carried it as it stands. Without a test server, A and B alone.
-    void dwieInstalacje_data()
-    {
-        QTest::addColumn<quint32>("ziarno");
-        for (quint32 z = 1; z <= 4; ++z)
-            QTest::addRow("order %u", z) << z;
-    }
-    void dwieInstalacje()
-    {
-        QFETCH(quint32, ziarno);
-        QRandomGenerator los(ziarno);
-        struct Instalacja {
-            QString dir;
-            QString litera;
-            QStringList archiwa;
-            QString serwer; // the server database's name; empty for a file
-        };
-        QList<Instalacja> inst{{env().path(QStringLiteral("iA")), QStringLiteral("A"), {}, {}},
-                               {env().path(QStringLiteral("iB")), QStringLiteral("B"), {}, {}}};
-        if (TestEnvironment::serverAvailable())
-            inst.append({env().path(QStringLiteral("iC")),
-                         QStringLiteral("C"),
-                         {},
-                         QStringLiteral("kolvera_klucze_c")});
-        const int instalacji = int(inst.size());
-        const QString kopiaReczna = env().path(QStringLiteral("iA/kopia_reczna.db"));
-        const QStringList tabele{QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")};
-        const QStringList daty{QStringLiteral("2031-07-01"), QStringLiteral("2031-07-02"),
-                               QStringLiteral("2031-07-03")};
-        // The ledger: every key ever given, and the tag of the row it was given to.
-        QHash<QString, QString> ksiega[2];
-        Stan poprzedni[3][2];
-        int tagi = 0;
-        int plikow = 0;
-        // The installation i opened as its program starts; a server database made on the first
-        // start.
-        QSet<int> zalozone;
-        const auto otworz = [&](int i) {
-            const Instalacja &in = inst.at(i);
-            if (in.serwer.isEmpty())
-                return openInstallation(in.dir, in.litera) && fx->wczytaj();
-            core::closeConnection(core::kConBaza);
-            QDir().mkpath(in.dir);
-            core::state().KatalogProgramu = in.dir;
-            core::state().KatalogDanych = in.dir;
-            if (!zalozone.contains(i)) {
-                zalozone.insert(i);
-                return env().openServerDatabase(in.serwer) &&
-                       sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni=?"), {in.litera}) &&
-                       fx->wczytaj();
-            }
-            core::state().TypBazy = 2;
-            core::state().NazwaBazySQL = in.serwer;
-            core::OpenBaza(0);
-            if (core::state().WynikOK != -1)
-                return false;
-            core::UpgradeBaza();
-            core::UstawDomyslne();
-            return fx->wczytaj();
-        };
-        const auto litera = [&](const QString &klucz) {
-            for (int i = 0; i < instalacji; ++i)
-                if (klucz.endsWith(inst.at(i).litera))
-                    return i;
-            return -1;
-        };
-        // The checks of the open installation i after a step; `paczka` the package merged
-        // into it, `plikOdzyskany` whether the step took a file of its own past.
-        const auto sprawdz = [&](int i, const QString &krok, const QString &paczka,
-                                 bool plikOdzyskany) {
-            Stan zPaczki[2];
-            if (!paczka.isEmpty()) {
-                {
-                    QSqlDatabase p = openOwn(kObcy, paczka);
-                    for (int t = 0; t < 2; ++t)
-                        zPaczki[t] = stanTabeli(p, tabele.at(t));
-                }
-                core::closeConnection(kObcy);
-            }
-            for (int t = 0; t < 2; ++t) {
-                const QString &tabela = tabele.at(t);
-                const QStringList dwa = powtorzone(tabela);
-                if (!dwa.isEmpty())
-                    return krok + QStringLiteral(": %1 holds %2 twice").arg(tabela, dwa.join(' '));
-                const Stan teraz = stanTabeli(core::ConBaza(), tabela);
-                for (auto it = teraz.tag.cbegin(); it != teraz.tag.cend(); ++it) {
-                    const int l = litera(it.key());
-                    if (l < 0)
-                        return krok + QStringLiteral(": key %1 of no office").arg(it.key());
-                    QHash<QString, QString> &k = ksiega[t];
-                    if (!k.contains(it.key())) {
-                        if (l != i)
-                            return krok + QStringLiteral(": %1 came from nowhere").arg(it.key());
-                        k.insert(it.key(), it.value());
-                    } else if (k.value(it.key()) != it.value()) {
-                        return krok + QStringLiteral(": %1 given to %2 and to %3")
-                                          .arg(it.key(), k.value(it.key()), it.value());
-                    }
-                    // A server's values read back in its own forms: its rows are held to their
-                    // keys only.
-                    if (l == i || plikOdzyskany || !inst.at(i).serwer.isEmpty())
-                        continue;
-                    const auto przed = poprzedni[i][t].tresc.constFind(it.key());
-                    const bool zmieniony =
-                        przed == poprzedni[i][t].tresc.constEnd() || *przed != teraz.tresc.value(it.key());
-                    if (zmieniony && zPaczki[t].tresc.value(it.key()) != teraz.tresc.value(it.key()))
-                        return krok + QStringLiteral(": %1 of the other office changed: %2")
-                                          .arg(it.key(), teraz.tresc.value(it.key()));
-                }
-                poprzedni[i][t] = teraz;
-            }
-            return QString();
-        };
-
-        for (int i = 0; i < instalacji; ++i) {
-            QVERIFY(otworz(i));
-            for (int n = 0; n < 2; ++n)
-                QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
-        }
-        // The operations, each as often as it comes in a day of an office and its mishaps:
-        // new rows most, then archives, files lost and packages.
-        const QList<int> operacje{0, 0, 1, 1, 1, 1, 2, 3, 4, 5, 6, 7, 7, 8, 8, 9, 10, 10, 11, 12};
-        for (int krok = 0; krok < 30; ++krok) {
-            int i = int(los.bounded(quint32(instalacji)));
-            const int j = (i + 1 + int(los.bounded(quint32(instalacji - 1)))) % instalacji;
-            int co = operacje.at(int(los.bounded(quint32(operacje.size()))));
-            // What only a file has (securing, re-index) comes to a server as a new booking.
-            if (!inst.at(i).serwer.isEmpty() && (co == 5 || co == 6))
-                co = 1;
-            // A's copy by hand, and the copy put back.
-            if (krok == 4 || krok == 24) {
-                i = 0;
-                co = krok == 4 ? 13 : 14;
-            }
-            QVERIFY(otworz(i));
-            QString paczka;
-            bool plikOdzyskany = false;
-            QString opis = QStringLiteral("step %1 at %2, operation %3").arg(krok).arg(inst[i].litera).arg(co);
-            const auto losowy = [&](const QString &tabela, const QString &warunek) {
-                // The table and the condition are the test's own constants.
-                QSqlQuery q(core::ConBaza());
-                q.exec(QStringLiteral("SELECT ID FROM %1 WHERE %2 ORDER BY ID").arg(tabela, warunek));
-                QList<int> ids;
-                while (q.next())
-                    ids << q.value(0).toInt();
-                return ids.isEmpty() ? 0 : ids.at(int(los.bounded(quint32(ids.size()))));
-            };
-            const QString wlasny = QStringLiteral("IDUni LIKE '%") + inst[i].litera + QLatin1Char('\'');
-            const QString obcy =
-                QStringLiteral("IDUni NOT LIKE '%") + inst[i].litera + QLatin1Char('\'');
-            switch (co) {
-            case 0:
-                QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
-                break;
-            case 1: {
-                const int klient = losowy(QStringLiteral("TS_Klienci"), QStringLiteral("1=1"));
-                booking::ZapisWierszy z;
-                z.idKlienta = klient;
-                z.liczba = 1 + int(los.bounded(2));
-                z.kolumny = {{QStringLiteral("Data"), daty.at(int(los.bounded(3)))},
-                             {QStringLiteral("Ilosc"), 1},
-                             {QStringLiteral("Uwagi"), QStringLiteral("Z-%1").arg(++tagi)}};
-                z.literaBazy = inst[i].litera;
-                z.dzis = QStringLiteral("2031-06-30");
-                if (klient > 0) {
-                    const core::BladBazy b = booking::zapiszZgloszenia(core::ConBaza(), z);
-                    QVERIFY2(b.ok, qPrintable(b.opis));
-                    // Each booking of a split carries its own tag.
-                    QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET Uwagi=Uwagi||'-'||ID "
-                                               "WHERE Uwagi=?"),
-                                {QStringLiteral("Z-%1").arg(tagi)}));
-                }
-                break;
-            }
-            case 2:
-            case 3: {
-                const QString &warunek = co == 2 ? wlasny : obcy;
-                if (los.bounded(2)) {
-                    const int id = losowy(QStringLiteral("TS_Zgloszenia"), warunek);
-                    if (id > 0) {
-                        booking::ZapisWierszy e;
-                        e.idZgloszenia = id;
-                        e.literaBazy = inst[i].litera;
-                        e.kolumny = {{QStringLiteral("Ilosc"), 2 + int(los.bounded(5))}};
-                        const core::BladBazy b = booking::zapiszZgloszenia(core::ConBaza(), e);
-                        QVERIFY2(b.ok, qPrintable(b.opis));
-                    }
-                } else {
-                    const int id = losowy(QStringLiteral("TS_Klienci"), warunek);
-                    if (id > 0) {
-                        booking::PolaKlienta p = polaKlienta(
-                            value(QStringLiteral("SELECT Nazwisko FROM TS_Klienci WHERE ID=?"), {id})
-                                .toString());
-                        p.imie = QString::number(los.bounded(1000));
-                        int k = id;
-                        const core::BladBazy b = booking::zapiszKlienta(core::ConBaza(), p, false,
-                                                                        1, 1, inst[i].litera, k);
-                        QVERIFY2(b.ok, qPrintable(b.opis));
-                    }
-                }
-                break;
-            }
-            case 4: {
-                const bool klient = los.bounded(4) == 0;
-                const int id = losowy(klient ? QStringLiteral("TS_Klienci")
-                                             : QStringLiteral("TS_Zgloszenia"),
-                                      QStringLiteral("1=1"));
-                if (klient) {
-                    QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE IDP=?"), {id}));
-                    QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci WHERE ID=?"), {id}));
-                } else {
-                    QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"), {id}));
-                }
-                break;
-            }
-            case 5:
-                fx->host().answerNo();
-                QCOMPARE(ZabezpieczBaze(), WynikZabezpieczenia::Zabezpieczono);
-                break;
-            case 6:
-                fx->host().answerYes();
-                Reindeksuj(nullptr);
-                break;
-            case 7: {
-                const QString a = QDir(inst[i].dir).filePath(QStringLiteral("arch%1.db").arg(++plikow));
-                QVERIFY(build(a, BuildMode::Archive));
-                inst[i].archiwa << a;
-                break;
-            }
-            case 8:
-                if (!inst[i].archiwa.isEmpty()) {
-                    // The file is lost: an archive becomes the main file, and the office goes
-                    // on with a new booking at once (checked after the step).
-                    const QString a = inst[i].archiwa.at(
-                        int(los.bounded(quint32(inst[i].archiwa.size()))));
-                    if (inst.at(i).serwer.isEmpty()) {
-                        const QString cel =
-                            QDir(inst[i].dir).filePath(QStringLiteral("inny/Kolvera.db"));
-                        QVERIFY(QDir().mkpath(QFileInfo(cel).path()));
-                        QFile::remove(cel);
-                        QVERIFY(QFile::copy(a, cel));
-                        fx->host().fileAnswers.enqueue(cel);
-                        QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
-                    } else {
-                        // The server database rebuilt from the archive.
-                        zalozone.remove(i);
-                        QVERIFY(otworz(i));
-                        const WynikOdzyskania w = odzyskaj(a);
-                        QVERIFY2(w.ok, qPrintable(w.blad));
-                    }
-                    plikOdzyskany = true;
-                    const int klient = losowy(QStringLiteral("TS_Klienci"), QStringLiteral("1=1"));
-                    QCOMPARE(noweZgloszenia(1, daty.first(), klient).size(), klient > 0 ? 1 : 0);
-                    QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET Uwagi=? WHERE ID=(SELECT "
-                                               "MAX(ID) FROM TS_Zgloszenia)"),
-                                {QStringLiteral("Z-%1").arg(++tagi)}));
-                }
-                break;
-            case 9:
-                if (!inst[i].archiwa.isEmpty()) {
-                    const WynikOdzyskania w = odzyskaj(inst[i].archiwa.last());
-                    QVERIFY2(w.ok, qPrintable(w.blad));
-                    plikOdzyskany = true;
-                }
-                break;
-            case 10:
-            case 11: {
-                paczka = QDir(inst[i].dir).filePath(QStringLiteral("paczka%1.db").arg(++plikow));
-                const QString d = daty.at(int(los.bounded(3)));
-                QVERIFY(co == 10 ? build(paczka, BuildMode::Package, d, d)
-                                 : build(paczka, BuildMode::Package));
-                const QString bladA = sprawdz(i, opis, QString(), false);
-                QVERIFY2(bladA.isEmpty(), qPrintable(bladA));
-                QVERIFY(otworz(j));
-                const WynikScalenia w = scal(paczka);
-                QVERIFY2(w.ok, qPrintable(w.blad));
-                opis += QStringLiteral(", merged at ") + inst[j].litera;
-                const QString bladB = sprawdz(j, opis, paczka, false);
-                QVERIFY2(bladB.isEmpty(), qPrintable(bladB));
-                continue;
-            }
-            case 12: {
-                // A new computer without the mark: the first save there says so, where a file
-                // holds keys already (every one does: the clients of the start).
-                QFile::remove(core::plikZnakowKluczy());
-                core::state().BrakZnakuKluczyZgloszony = false;
-                fx->host().messages.clear();
-                QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
-                if (inst.at(i).serwer.isEmpty())
-                    QVERIFY2(fx->host().messageTexts().join(' ').contains(
-                                 QStringLiteral("brak pliku Kolvera.klucze")),
-                             qPrintable(opis));
-                break;
-            }
-            case 13:
-            case 14: {
-                const QString plik = core::ConBaza().databaseName();
-                if (co == 14) {
-                    // A new client first, so that keys were given since the copy.
-                    QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
-                    QVERIFY(
-                        noweZgloszenia(1, daty.first(),
-                                       losowy(QStringLiteral("TS_Klienci"), QStringLiteral("1=1")))
-                            .size() == 1);
-                    QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET Uwagi=? WHERE ID=(SELECT "
-                                               "MAX(ID) FROM TS_Zgloszenia)"),
-                                {QStringLiteral("Z-%1").arg(++tagi)}));
-                    const QString blad = sprawdz(i, opis, QString(), false);
-                    QVERIFY2(blad.isEmpty(), qPrintable(blad));
-                }
-                core::closeConnection(core::kConBaza);
-                if (co == 13) {
-                    QFile::remove(kopiaReczna);
-                    QVERIFY(QFile::copy(plik, kopiaReczna));
-                } else {
-                    QVERIFY(QFile::remove(plik));
-                    QVERIFY(QFile::copy(kopiaReczna, plik));
-                    plikOdzyskany = true;
-                }
-                QVERIFY(otworz(i));
-                if (co == 14) {
-                    QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
-                    const int klient = losowy(QStringLiteral("TS_Klienci"), QStringLiteral("1=1"));
-                    QCOMPARE(noweZgloszenia(1, daty.first(), klient).size(), 1);
-                    QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET Uwagi=? WHERE ID=(SELECT "
-                                               "MAX(ID) FROM TS_Zgloszenia)"),
-                                {QStringLiteral("Z-%1").arg(++tagi)}));
-                }
-                break;
-            }
-            }
-            const QString blad = sprawdz(i, opis, paczka, plikOdzyskany);
-            QVERIFY2(blad.isEmpty(), qPrintable(blad));
-        }
     }
 
     // A file whose counter leaves one number: one row takes it, and the next save is refused

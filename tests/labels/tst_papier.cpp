@@ -887,6 +887,42 @@ private Q_SLOTS:
         QVERIFY2(mowa.isEmpty(), qPrintable(mowa));
     }
 
+    // The warning before a label job says the paper is too small wherever its smallest text
+    // would stand below the readable size on it, however little below: a label printed at 5.75
+    // points is as much too small as one at 4. Rounding leaves a text made exactly the readable
+    // size a hundredth below it at most.
+    void malyPapierPonizejCzytelnego_data()
+    {
+        QTest::addColumn<double>("najmniejszy"); // points on the paper
+        QTest::addColumn<bool>("zaMaly");
+        QTest::newRow("7 pt") << 7.0 << false;
+        QTest::newRow("6 pt") << 6.0 << false;
+        QTest::newRow("6 pt as rounding leaves it") << 5.995 << false;
+        QTest::newRow("5.98 pt") << 5.98 << true;
+        QTest::newRow("5.75 pt") << 5.75 << true;
+        QTest::newRow("5.5 pt") << 5.5 << true;
+        QTest::newRow("5.49 pt") << 5.49 << true;
+        QTest::newRow("4.37 pt") << 4.37 << true;
+    }
+    void malyPapierPonizejCzytelnego()
+    {
+        QFETCH(double, najmniejszy);
+        QFETCH(bool, zaMaly);
+        for (const Rodzaj r : {Rodzaj::Paczki, Rodzaj::Bagaz}) {
+            const TrescNaklejek t = pelnyArkusz(r);
+            // Whole labels: only the paper's size is to be told of.
+            const QString tekst = ostrzezenieONiepelnych(t, kMarginesy, 1, {{}}, najmniejszy);
+            QCOMPARE(tekst.contains(QStringLiteral(" jest za mały na ")), zaMaly);
+            if (zaMaly)
+                QVERIFY2(tekst.contains(kMarginesy) &&
+                             tekst.contains(opisRodzaju(r).tytul.toLower()) &&
+                             tekst.contains(QStringLiteral(" mm)")),
+                         qPrintable(tekst));
+            else
+                QCOMPARE(tekst, QString());
+        }
+    }
+
     // Blanks before a luggage label's destination lines take nothing of them: the label is
     // printed whole.
     void odstepyPrzedAdresem()

@@ -923,6 +923,30 @@ private Q_SLOTS:
         }
     }
 
+    // A parcel's recipient whose town and street take more lines than the room under the
+    // company's name holds (the widest letters, as long as the windows take them) moves up no
+    // further than that room: nothing of it runs into the company's name; what does not fit
+    // is cut and the label named.
+    void odbiorcaWyzejTylkoOMiejsce()
+    {
+        TrescNaklejek t = pelnyArkusz(Rodzaj::Paczki);
+        const QString w(50, QLatin1Char('W'));
+        const QString krotki(10, QLatin1Char('W'));
+        for (QStringList &e : t.tab) {
+            e[9] = krotki + QLatin1Char(' ') + w + QLatin1Char(' ') + krotki;
+            e[10] = w + QLatin1Char(' ') + krotki;
+        }
+        QTemporaryDir dir;
+        QList<NiepelnaNaklejka> niepelne;
+        const QString pdf = printingtest::wPdf(
+            [&](int s, core::CelPaintera &cel) { rysujStrone(cel, t, s, false, &niepelne); }, {1},
+            dir.filePath(QStringLiteral("o.pdf")), opisRodzaju(t.rodzaj).orientacja);
+        const QStringList nakladanie = cupstest::nakladajaceSie(cupstest::slowa(pdf));
+        QVERIFY2(nakladanie.isEmpty(), qPrintable(nakladanie.join(QLatin1Char('\n'))));
+        QCOMPARE(niepelne.size(), t.tab.size());
+        QCOMPARE(tekstStrony(pdf, 1).count(t.firma), t.tab.size());
+    }
+
     // Blanks before a luggage label's destination lines take nothing of them: the label is
     // printed whole.
     void odstepyPrzedAdresem()

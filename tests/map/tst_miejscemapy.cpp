@@ -10,12 +10,14 @@
 #include "app/Podsystemy.h"
 #include "core/Komunikat.h"
 #include "core/KomUwagaFrm.h"
+#include "core/OknoEdycyjne.h"
 #include "lists/KlienciTab.h"
 #include "map/MiejsceMapy.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTableView>
@@ -276,6 +278,27 @@ private slots:
         o.okno->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(o.okno));
         QVERIFY(!naWierzchu(m));
+    }
+
+    // Any other edit window (the parcel order) takes Ctrl+M for the map too, from any of its
+    // boxes; other keys stay its own.
+    void ctrlMWInnymOknieEdycji()
+    {
+        zgltest::Okno o(true);
+        map::MapaForm *m = map::mapState().okno;
+        QVERIFY(m);
+        m->pokaz(cwiartka(QRect(0, 0, 1024, 768)), false);
+        core::OknoEdycyjne okno(QStringLiteral("Paczki"));
+        auto *pole = new QLineEdit(&okno);
+        okno.show();
+        okno.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&okno));
+        pole->setFocus();
+        QTest::keyClick(pole, Qt::Key_M);
+        QCOMPARE(pole->text(), QStringLiteral("m"));
+        QTest::keyClick(pole, Qt::Key_M, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitForWindowActive(m));
+        QCOMPARE(pole->text(), QStringLiteral("m"));
     }
 
     // Without the map the edit windows offer no "Mapa".

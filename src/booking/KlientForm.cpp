@@ -170,11 +170,12 @@ void KlientForm::zbuduj()
                       2625, 4410, 1245, 465);
     Command2 = umiesc(new QPushButton(QStringLiteral("Anuluj"), this), QStringLiteral("Command2"),
                       4215, 4410, 1245, 465);
+    XPButtonMapa = przyciskMapy(this, 6390, 4410);
 
     // The order of the Tab key: down the card as the operator fills it.
     QWidget *kolejnosc[] = {XPText1, XPText2, XPCombo1, XPText3, XPText4,  XPText10,
                             XPList1, XPText5, XPText6,  XPCombo2, XPText7, XPText8,
-                            XPText9, XPCombo3, XPCombo4, Command1, Command2};
+                            XPText9, XPCombo3, XPCombo4, Command1, Command2, XPButtonMapa};
     for (size_t i = 1; i < std::size(kolejnosc); ++i)
         setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
 }

@@ -55,6 +55,7 @@ public:
     QComboBox *XPCombo4; // category
     QPushButton *Command1; // "Zapisz"
     QPushButton *Command2; // "Anuluj"
+    QPushButton *XPButtonMapa; // "Mapa": the map window in front (Ctrl+M)
 
     // --- Operations ------------------------------------------------------------------------
     void Command1_Click(); // save

@@ -4,8 +4,12 @@
 // from their own tables, not from the main window's design table.
 
 #include "core/Twips.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/Rozszerzenia.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QString>
 
 namespace booking
@@ -27,6 +31,24 @@ inline QLineEdit *pole(QWidget *parent, const QString &name, int left, int top, 
     if (maxLen > 0)
         e->setMaxLength(maxLen);
     return e;
+}
+
+// "Mapa" (Ctrl+M): the main window is disabled while an edit window is open, and on one screen
+// the map may lie below this window, so the place from the map is picked after bringing the
+// map forward from here. Shown only where the map can be used.
+inline QPushButton *przyciskMapy(QWidget *okno, int left, int top)
+{
+    auto *b = umiesc(new QPushButton(QStringLiteral("Mapa"), okno), QStringLiteral("XPButtonMapa"),
+                     left, top, 1245, 465);
+    b->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    b->setToolTip(QStringLiteral("Pokaż okno mapy na wierzchu (Ctrl+M)"));
+    b->setVisible(mainwindow::mainState().MapaAktywna && mainwindow::rozszerzenia().MapaNaWierzch);
+    QObject::connect(b, &QPushButton::clicked, okno, [] {
+        const auto &naWierzch = mainwindow::rozszerzenia().MapaNaWierzch;
+        if (mainwindow::mainState().MapaAktywna && naWierzch)
+            naWierzch();
+    });
+    return b;
 }
 
 } // namespace booking

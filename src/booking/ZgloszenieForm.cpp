@@ -367,6 +367,7 @@ void ZgloszenieForm::zbuduj()
                       5985, 7380, 1245, 465);
     Command2 = umiesc(new QPushButton(QStringLiteral("Anuluj"), this), QStringLiteral("Command2"),
                       7935, 7380, 1245, 465);
+    XPButtonMapa = przyciskMapy(this, 13800, 7380);
 
     // The Tab key goes down the window as the operator fills it.
     QWidget *kolejnosc[] = {XPText2,  XPCombo2, XPText1,  XPCheck3, XPCheck1, XPText13, XPCheck2,
@@ -375,7 +376,7 @@ void ZgloszenieForm::zbuduj()
                             XPText8,  XPText20, XPList2,  XPText9,  XPText10, XPText29, XPText30,
                             XPButton1, XPText26, XPText11, XPText12, XPCombo6, XPCheck4, XPText15,
                             XPText21, XPText18, XPText22, XPText23, XPText24, XPText25, XPCombo7,
-                            Command1, Command2};
+                            Command1, Command2, XPButtonMapa};
     for (size_t i = 1; i < std::size(kolejnosc); ++i)
         setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
 }

@@ -92,6 +92,7 @@ public:
     // direction
     QComboBox *XPCombo7;
     QPushButton *Command1, *Command2;
+    QPushButton *XPButtonMapa; // "Mapa": the map window in front (Ctrl+M)
 
     // --- Working values --------------------------------------------------------------------
     Ceny CenyStart{};

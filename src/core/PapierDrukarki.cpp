@@ -46,10 +46,17 @@ QMarginsF marginesyStrony(const QMarginsF &pionowe, QPageLayout::Orientation o)
 
 PapierKolejki papierKolejki(const QPrinterInfo &kolejka)
 {
-    const QPageSize domyslny = kolejka.defaultPageSize();
-    const QList<QPageSize> papiery = kolejka.supportedPageSizes();
+    return papierKolejki(kolejka.defaultPageSize(), kolejka.supportedPageSizes());
+}
+
+PapierKolejki papierKolejki(const QPageSize &domyslny, const QList<QPageSize> &papiery)
+{
     if (domyslny.isValid() || papiery.isEmpty())
         return {domyslny, false};
+    for (const QPageSize::PageSizeId id : {QPageSize::A4, QPageSize::Letter})
+        for (const QPageSize &p : papiery)
+            if (p.id() == id)
+                return {p, true};
     return {papiery.first(), true};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -20,15 +21,20 @@ namespace core
 QMarginsF marginesyStrony(const QMarginsF &pionowe, QPageLayout::Orientation o);
 
 // The paper a queue prints on: its default paper, where that is one of the papers it offers;
-// where it is not (a PPD naming as its default a paper it does not offer), the first paper it
-// offers, and `zastepczy` says so: the printing support would otherwise lay the job out on its
-// own A4, which such a queue may not have. A queue that offers no paper at all (a raw queue)
-// gives none, and the printing support's own paper stands.
+// where it is not (a PPD naming as its default a paper it does not offer), A4 where it offers
+// A4, else Letter where it offers Letter, else the first paper it offers, and `zastepczy` says
+// so: the printing support would otherwise lay the job out on its own A4, which such a queue may
+// not have, and the first paper such a PPD lists is as often a label or a card as the office's
+// sheet. A queue that offers no paper at all (a raw queue) gives none, and the printing
+// support's own paper stands.
 struct PapierKolejki {
     QPageSize papier;
     bool zastepczy = false;
 };
 PapierKolejki papierKolejki(const QPrinterInfo &kolejka);
+// The same from what the queue says: its default (invalid where it offers no such paper) and
+// the papers it offers, in its order.
+PapierKolejki papierKolejki(const QPageSize &domyslny, const QList<QPageSize> &papiery);
 
 // What the operator is told before a job `tytul` goes to the queue `kolejka` on the paper
 // `papier` taken in place of a default the queue does not offer.

@@ -549,11 +549,15 @@ void TransportForm::Timer1_Timer()
     // A modal dialog of the edit window (the address history, a message) stays above it.
     if (nazwa.isEmpty() || QApplication::activeModalWidget())
         return;
+    // The edit window comes back in front of this disabled window, not over the window the
+    // operator went on to work in (the map brought forward to pick a place for it).
+    const QWidget *aktywne = QApplication::activeWindow();
     for (QWidget *okno : QApplication::topLevelWidgets()) {
         const auto *edycja = qobject_cast<core::OknoEdycyjne *>(okno);
         const bool to = okno->objectName() == nazwa || (edycja && edycja->nazwaOkna() == nazwa);
         if (okno != this && to && okno->isVisible()) {
-            okno->raise();
+            if (!aktywne || aktywne == this || aktywne == okno)
+                okno->raise();
             return;
         }
     }

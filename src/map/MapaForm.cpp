@@ -570,6 +570,15 @@ bool MapaForm::eventFilter(QObject *watched, QEvent *event)
         }
         if (watched == XPCombo1 || watched == XPCombo2)
             return true;
+        // Ctrl+M in an edit window that has no command of its own for it (the parcel order):
+        // the map forward, as from the main window, which is disabled while the edit window
+        // is open. The key reaches the focus control first, and goes no further.
+        const auto *k = static_cast<QKeyEvent *>(event);
+        if (w && k->key() == Qt::Key_M && k->modifiers() == Qt::ControlModifier &&
+            qobject_cast<core::OknoEdycyjne *>(w->window()) && w->window()->isActiveWindow()) {
+            naWierzch();
+            return true;
+        }
     }
     // The close pictures of the manual and the stop order panels.
     if (event->type() == QEvent::MouseButtonPress &&

@@ -49,8 +49,11 @@ bool DrukujLista(const ParametryListy &parametry)
     Klepsydra klepsydra;
     ListaPrzewozowa lista(parametry, plan, ListaPrzewozowa::Styl::Wydruk);
     lista.podziel(drukarka);
-    if (lista.podzial().nieczytelne)
-        core::Komunikat(komunikatMalegoPapieru(QStringLiteral("listę przewozową"), drukarka), 2, 48);
+    const QString ostrzezenie =
+        ostrzezenieListy(QStringLiteral("listę przewozową"), QStringLiteral("Lista przewozowa"),
+                         drukarka, lista.podzial());
+    if (!ostrzezenie.isEmpty())
+        core::Komunikat(ostrzezenie, 2, 48);
     DokumentDrukarki dokument(drukarka, QStringLiteral("Lista przewozowa"));
     for (int p = 1; p <= lista.iloscStron(); ++p) {
         mainwindow::mainState().Wydrukowano = true;

@@ -162,6 +162,29 @@ PodzialStron::PodzialStron(int strony)
         m_arkusze.append(Arkusz{s, 0, -1});
 }
 
+void PodzialStron::dodaj(const Arkusz &a, const QStringList &niecale)
+{
+    m_arkusze.append(a);
+    const int nr = int(m_arkusze.size());
+    for (const QString &linia : niecale) {
+        auto it = std::find_if(m_niecale.begin(), m_niecale.end(),
+                               [&](const Niecala &n) { return n.linia == linia; });
+        if (it == m_niecale.end())
+            m_niecale.append(Niecala{linia, {nr}});
+        else if (!it->arkusze.contains(nr))
+            it->arkusze.append(nr);
+    }
+}
+
+void liniaArkusza(core::CelPaintera &cel, UlozenieArkusza *u, const QString &co,
+                  const std::function<void()> &rysuj)
+{
+    const int przed = cel.niecaleTeksty();
+    rysuj();
+    if (u && cel.niecaleTeksty() != przed && !u->niecale.contains(co))
+        u->niecale << co;
+}
+
 Arkusz PodzialStron::arkusz(int nr) const
 {
     if (nr >= 1 && nr <= m_arkusze.size())
@@ -183,7 +206,7 @@ PodzialStron podzialNaDrukarce(
             const Arkusz a = nastepny;
             const UlozenieArkusza u = uloz(cel, a);
             podzial.nieczytelne = podzial.nieczytelne || !u.czytelne;
-            podzial.dodaj(Arkusz{a.strona, a.od, u.koniec ? -1 : u.ile});
+            podzial.dodaj(Arkusz{a.strona, a.od, u.koniec ? -1 : u.ile}, u.niecale);
             nastepny = u.koniec || u.ile <= 0 ? Arkusz{a.strona + 1, 0, -1}
                                               : Arkusz{a.strona, a.od + u.ile, -1};
             return nastepny.strona <= strony;
@@ -200,6 +223,49 @@ QString komunikatMalegoPapieru(const QString &dokument, const QString &drukarka)
                           "będzie na nim mniejsza niż %6 pkt.")
         .arg(drukarka, papier.name(), l.toString(mm.width(), 'f', 1),
              l.toString(mm.height(), 'f', 1), dokument, l.toString(kCzytelnyRozmiar));
+}
+
+namespace
+{
+// Sheet numbers as the operator reads them: runs of three or more joined ("1-13, 15").
+QString numeryArkuszy(const QList<int> &nr)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < nr.size();) {
+        qsizetype j = i;
+        while (j + 1 < nr.size() && nr.at(j + 1) == nr.at(j) + 1)
+            ++j;
+        if (j - i >= 2)
+            out << QStringLiteral("%1-%2").arg(nr.at(i)).arg(nr.at(j));
+        else
+            for (qsizetype k = i; k <= j; ++k)
+                out << QString::number(nr.at(k));
+        i = j + 1;
+    }
+    return out.join(QStringLiteral(", "));
+}
+} // namespace
+
+QString ostrzezenieListy(const QString &dokument, const QString &tytul, const QString &drukarka,
+                         const PodzialStron &podzial)
+{
+    QStringList zdania;
+    if (podzial.nieczytelne)
+        zdania << komunikatMalegoPapieru(dokument, drukarka);
+    if (!podzial.niecale().isEmpty()) {
+        QStringList linie;
+        for (const PodzialStron::Niecala &n : podzial.niecale())
+            linie << QStringLiteral("%1 (%2 %3 z %4)")
+                         .arg(n.linia,
+                              n.arkusze.size() == 1 ? QStringLiteral("arkusz")
+                                                    : QStringLiteral("arkusze"),
+                              numeryArkuszy(n.arkusze))
+                         .arg(podzial.ilosc());
+        zdania << QStringLiteral("Na drukarce %1 wydruk „%2” nie zmieści się w całości - nie "
+                                 "zostaną wydrukowane lub zostaną skrócone: %3.")
+                      .arg(drukarka, tytul, linie.join(QStringLiteral("; ")));
+    }
+    return zdania.join(QLatin1Char('\r'));
 }
 
 double PisarzWierszy::tekst(double x, double y, double szer, const QString &t, int align,
@@ -272,6 +338,5 @@ void PisarzWierszy::linia(double x1, double y1, double x2, double y2)
     const QPointF a = naStrone(x1, y1), b = naStrone(x2, y2);
     m_cel.linia(a * m_z, b * m_z);
 }
-
 
 } // namespace printing

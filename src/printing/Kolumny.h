@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -137,12 +138,24 @@ struct Arkusz {
 };
 
 // What laying a sheet out came to: how many of its rows stand on it, whether they are the
-// page's last, and whether all its texts are of a readable size.
+// page's last, whether all its texts are of a readable size, and which of its lines (as the
+// warning names them: the heading, the rows, the footer) the printer's reach cuts or leaves out.
 struct UlozenieArkusza {
     int ile = 0;
     bool koniec = true;
     bool czytelne = true;
+    QStringList niecale;
 };
+
+// The lines of a sheet, as the warning before a job names them.
+inline const QString kNaglowekArkusza = QStringLiteral("nagłówek strony");
+inline const QString kWierszeArkusza = QStringLiteral("wiersze listy");
+inline const QString kStopkaArkusza = QStringLiteral("stopka z nazwą firmy");
+
+// Draws a line of a sheet (`rysuj`) and, while the sheet is laid out (u), notes it as `co` where
+// a text of it was cut or left out at the printer's reach.
+void liniaArkusza(core::CelPaintera &cel, UlozenieArkusza *u, const QString &co,
+                  const std::function<void()> &rysuj);
 
 // The sheets a list's pages take on a paper: each page of the plan on one sheet, or on more
 // where its rows at a readable size need more room than one sheet has.
@@ -156,13 +169,21 @@ public:
     int ilosc() const { return int(m_arkusze.size()); }
     // Sheet nr (from 1); outside the division, page nr of the plan whole.
     Arkusz arkusz(int nr) const;
-    void dodaj(const Arkusz &a) { m_arkusze.append(a); }
+    // A sheet; `niecale` the lines of it that the printer's reach cuts or leaves out.
+    void dodaj(const Arkusz &a, const QStringList &niecale = {});
     // Some text of the list stands on the paper smaller than kCzytelnyRozmiar: the paper is too
     // small for the list.
     bool nieczytelne = false;
+    // Each line not printed whole on some sheet, with those sheets (from 1), in the order met.
+    struct Niecala {
+        QString linia;
+        QList<int> arkusze;
+    };
+    const QList<Niecala> &niecale() const { return m_niecale; }
 
 private:
     QVector<Arkusz> m_arkusze;
+    QList<Niecala> m_niecale;
 };
 
 // The sheets of a list of `strony` pages on the paper of printer `drukarka`, laid out beforehand
@@ -176,5 +197,12 @@ PodzialStron podzialNaDrukarce(
 // What the operator hears before a list goes to a paper too small for it: which list, which
 // printer and which paper.
 QString komunikatMalegoPapieru(const QString &dokument, const QString &drukarka);
+
+// The one warning before a list (`dokument` as komunikatMalegoPapieru calls it, `tytul` its
+// title) goes to the printer `drukarka` on the sheets `podzial`: that the paper is too small
+// where some text would be smaller than readable, and each line the printer cannot print whole,
+// with its sheets. Empty when there is nothing to say.
+QString ostrzezenieListy(const QString &dokument, const QString &tytul, const QString &drukarka,
+                         const PodzialStron &podzial);
 
 } // namespace printing

@@ -214,8 +214,10 @@ void ListaDnia::podziel(const QString &drukarka)
 
 void ListaDnia::przedDrukiem(const QString &drukarka, int, int)
 {
-    if (m_podzial.nieczytelne)
-        core::Komunikat(komunikatMalegoPapieru(QStringLiteral("listę zgłoszeń"), drukarka), 2, 48);
+    const QString tekst =
+        ostrzezenieListy(QStringLiteral("listę zgłoszeń"), tytul(), drukarka, m_podzial);
+    if (!tekst.isEmpty())
+        core::Komunikat(tekst, 2, 48);
 }
 
 bool ListaDnia::rysuj(int Rec, core::CelPaintera &cel, QString *blad)
@@ -232,7 +234,8 @@ bool ListaDnia::rysujArkusz(const Arkusz &a, core::CelPaintera &cel, QString *bl
     cel.ustawCzcionke(kCzcionka, 14 * z, true);
     cel.ustawGruboscLinii(30 * z);
     cel.dopasujDoObszaru(zasiegStronyListy(z));
-    core::DrukujTekst(5000, 0, m_naglowek, 1, cel, false);
+    liniaArkusza(cel, u, kNaglowekArkusza,
+                 [&] { core::DrukujTekst(5000, 0, m_naglowek, 1, cel, false); });
 
     const qsizetype poczatek = qsizetype(qMax(0, Rec - 1)) * kWierszyNaStronie;
     const qsizetype naStronie =
@@ -287,14 +290,16 @@ bool ListaDnia::rysujArkusz(const Arkusz &a, core::CelPaintera &cel, QString *bl
         return konce;
     };
     w.resize(p.dopasuj(kMiejsceWierszy, uloz, u == nullptr));
-    uloz();
+    liniaArkusza(cel, u, kWierszeArkusza, uloz);
     if (u) {
         u->ile = int(w.size());
         u->koniec = a.od + u->ile >= naStronie;
         u->czytelne = p.czytelne();
     }
     cel.ustawCzcionke(kCzcionka, rozmiarCzytelny(cel, 6) * z, false);
-    core::DrukujTekst(0, 14340, core::state().DaneFirmy.NazwaFirmy, 0, cel, false);
+    liniaArkusza(cel, u, kStopkaArkusza, [&] {
+        core::DrukujTekst(0, 14340, core::state().DaneFirmy.NazwaFirmy, 0, cel, false);
+    });
     return true;
 }
 

@@ -125,7 +125,7 @@ WynikStrony ListaPrzewozowa::rysujArkusz(const Arkusz &a, core::CelPaintera &cel
     case RodzajStrony::Brak:
         break;
     }
-    r.pisz(0, 0, m_parametry.etykieta.toUpper());
+    liniaArkusza(cel, u, kNaglowekArkusza, [&] { r.pisz(0, 0, m_parametry.etykieta.toUpper()); });
     return WynikStrony::Narysowana;
 }
 
@@ -326,7 +326,8 @@ WynikStrony ListaPrzewozowa::stronaEtapu(Rysownik &r, const Strona &s, const Ark
     const int k = s.Etap;
     const mainwindow::Etap &e = mainwindow::mainState().TabEtapy[k];
 
-    r.naglowek(m_parametry.etykieta.toUpper(), e.naglowek, e.dataWydruku);
+    liniaArkusza(r.cel, u, kNaglowekArkusza,
+                 [&] { r.naglowek(m_parametry.etykieta.toUpper(), e.naglowek, e.dataWydruku); });
     r.rozmiar(10);
 
     QVector<QSqlRecord> lista;
@@ -344,18 +345,20 @@ WynikStrony ListaPrzewozowa::stronaEtapu(Rysownik &r, const Strona &s, const Ark
         }
     }
     // The totals' counts stand clear of their pictures, not over their right edge.
-    if (pasazerowie > 0) {
-        r.obraz(Obrazek::Image10, 3000, 300, 480, 480);
-        r.pisz(3520, 420, QStringLiteral("x%1").arg(pasazerowie));
-    }
-    if (zwierzeta > 0) {
-        r.obraz(Obrazek::Image28, 4700, 300, 480, 480);
-        r.pisz(5220, 420, QStringLiteral("x%1").arg(zwierzeta));
-    }
-    if (bagaze > 0) {
-        r.obraz(Obrazek::Image11, 6400, 300, 480, 480);
-        r.pisz(6920, 420, QStringLiteral("x%1").arg(bagaze));
-    }
+    liniaArkusza(r.cel, u, kNaglowekArkusza, [&] {
+        if (pasazerowie > 0) {
+            r.obraz(Obrazek::Image10, 3000, 300, 480, 480);
+            r.pisz(3520, 420, QStringLiteral("x%1").arg(pasazerowie));
+        }
+        if (zwierzeta > 0) {
+            r.obraz(Obrazek::Image28, 4700, 300, 480, 480);
+            r.pisz(5220, 420, QStringLiteral("x%1").arg(zwierzeta));
+        }
+        if (bagaze > 0) {
+            r.obraz(Obrazek::Image11, 6400, 300, 480, 480);
+            r.pisz(6920, 420, QStringLiteral("x%1").arg(bagaze));
+        }
+    });
     r.pogrub(false);
     r.linia(0, 810, 10000, 810);
 
@@ -385,12 +388,13 @@ WynikStrony ListaPrzewozowa::stronaEtapu(Rysownik &r, const Strona &s, const Ark
         return konce;
     };
     bloki.resize(dopasujArkusz(p, kMiejsceBlokow, uloz, u));
-    uloz();
+    liniaArkusza(r.cel, u, kWierszeArkusza, uloz);
     if (u)
         u->koniec = a.od + u->ile >= wierszeArkusza(Arkusz{}, s.Pomin, 10, lista.size());
 
     r.rozmiar(rozmiarCzytelny(r.cel, 6));
-    r.pisz(0, 14340, core::state().DaneFirmy.NazwaFirmy);
+    liniaArkusza(r.cel, u, kStopkaArkusza,
+                 [&] { r.pisz(0, 14340, core::state().DaneFirmy.NazwaFirmy); });
     return WynikStrony::Narysowana;
 }
 
@@ -446,7 +450,8 @@ WynikStrony ListaPrzewozowa::stronaObslugi(Rysownik &r, const Strona &s, const A
     const QString tytulZ = odczytano && !lista.isEmpty()
                                ? mainwindow::ustawienie(QStringLiteral("NgZ")).toString()
                                : QString();
-    r.naglowek(m_parametry.etykieta.toUpper(), QString(), tytulZ);
+    liniaArkusza(r.cel, u, kNaglowekArkusza,
+                 [&] { r.naglowek(m_parametry.etykieta.toUpper(), QString(), tytulZ); });
     if (!odczytano)
         return WynikStrony::Blad;
     if (lista.isEmpty())
@@ -467,12 +472,13 @@ WynikStrony ListaPrzewozowa::stronaObslugi(Rysownik &r, const Strona &s, const A
         return konce;
     };
     strona.resize(dopasujArkusz(p, kMiejsceObslugi, uloz, u));
-    uloz();
+    liniaArkusza(r.cel, u, kWierszeArkusza, uloz);
     if (u)
         u->koniec = a.od + u->ile >= wierszeArkusza(Arkusz{}, s.Pomin, 40, lista.size());
     r.rozmiar(rozmiarCzytelny(r.cel, 6));
     r.pogrub(false);
-    r.pisz(0, 14100, core::state().DaneFirmy.NazwaFirmy);
+    liniaArkusza(r.cel, u, kStopkaArkusza,
+                 [&] { r.pisz(0, 14100, core::state().DaneFirmy.NazwaFirmy); });
     return WynikStrony::Narysowana;
 }
 

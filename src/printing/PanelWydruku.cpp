@@ -49,9 +49,10 @@ public:
     void naDrukarce(const QString &drukarka) override { m_lista.podziel(drukarka); }
     void przedDrukiem(const QString &drukarka, int, int) override
     {
-        if (m_lista.podzial().nieczytelne)
-            core::Komunikat(komunikatMalegoPapieru(QStringLiteral("listę przewozową"), drukarka),
-                            2, 48);
+        const QString tekst = ostrzezenieListy(QStringLiteral("listę przewozową"), tytul(),
+                                               drukarka, m_lista.podzial());
+        if (!tekst.isEmpty())
+            core::Komunikat(tekst, 2, 48);
     }
     int dodatekPionowy() const override { return 1250; }
     QString tytul() const override { return QStringLiteral("Lista przewozowa"); }

@@ -86,6 +86,21 @@ QString tekstStrony(const QString &pdf, int strona)
 }
 
 const QString kBezDomyslnego = QStringLiteral("LetterA5");
+// Its PPD names Legal as its default, and offers A6 (first) and A4.
+const QString kA6A4 = QStringLiteral("A6A4");
+// A 6 x 4 in label printer fed wide edge first.
+const QString kEtykieta64 = QStringLiteral("Etykieta64");
+
+// The paper a job on the queue is laid out on and named in the notice before it, where the
+// queue does not offer its default paper; none where it does.
+QString papierZastepczy(const QString &kolejka)
+{
+    if (kolejka == kBezDomyslnego)
+        return QStringLiteral("Letter");
+    if (kolejka == kA6A4)
+        return QStringLiteral("A4");
+    return QString();
+}
 // A roll of labels 62 mm wide: the parcel labels' sheet lands on it too small to read.
 const QString kRolka = QStringLiteral("Rolka62");
 
@@ -117,6 +132,12 @@ const QList<Kolejka> &kolejki()
         // Its PPD names A4 as its default, and offers Letter (first) and A5 only: the jobs are
         // laid out on Letter, and the operator is told.
         {kBezDomyslnego, QSizeF(612, 792), QMarginsF(18, 72, 90, 36)},
+        // Its PPD names Legal as its default, and offers A6 (first) and A4: the jobs are laid
+        // out on A4, the office's sheet, and the operator is told.
+        {kA6A4, a4, QMarginsF(10, 16, 12, 14)},
+        // A 6 x 4 in label printer fed wide edge first, printing to the paper's edges: the
+        // paper is wider than it is high.
+        {kEtykieta64, QSizeF(432, 288), QMarginsF(0, 0, 0, 0)},
     };
     return k;
 }
@@ -361,12 +382,12 @@ private:
 // queue's paper (in the document's orientation) at the printer's resolution.
 QString podgladWPdf(printing::DokumentPodgladu &d, const QString &kolejka, const QString &plik)
 {
+    // The paper as the page lies on it: a paper wider than high stays so.
     const core::StronaZadania s = printing::stronaPodgladu(kolejka, d);
-    const QSizeF pt(std::min(s.papier.width(), s.papier.height()) / 20,
-                    std::max(s.papier.width(), s.papier.height()) / 20);
     QPdfWriter w(plik);
-    w.setPageLayout(QPageLayout(QPageSize(pt, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                d.orientacja(), QMarginsF()));
+    w.setPageLayout(
+        QPageLayout(QPageSize(s.papier / 20, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                    QPageLayout::Portrait, QMarginsF()));
     w.setResolution(1200);
     QPainter p(&w);
     for (int strona = 1; strona <= d.IloscStron(); ++strona) {
@@ -470,13 +491,16 @@ private Q_SLOTS:
         const bool paczki = dokument == QLatin1String("parcel labels");
         const bool bagaz = dokument == QLatin1String("luggage labels");
         const int przed = cupstest::ostatnieZadanie();
-        QStringList wymagane; // texts every page must show whole
+        // Texts every page must show whole, each with the line of the sheet that holds it, as
+        // the warning before the job names a line the printer cannot print whole.
+        QList<QPair<QString, QString>> wymagane;
         TrescNaklejek naklejki;
         if (dokument == QLatin1String("passenger list")) {
             najdluzsze ? najdluzszyDzien(f) : f.pelnyDzien();
             QVERIFY(printing::DrukujLista(printingtest::Fixture::parametry()));
-            wymagane << QStringLiteral("Przewozy Nowak Sp. z o.o.")
-                     << QStringLiteral("(A) WA 1111");
+            wymagane << qMakePair(QStringLiteral("Przewozy Nowak Sp. z o.o."),
+                                  printing::kStopkaArkusza)
+                     << qMakePair(QStringLiteral("(A) WA 1111"), printing::kNaglowekArkusza);
         } else if (dokument == QLatin1String("day list")) {
             najdluzsze ? najdluzszyDzien(f) : f.pelnyDzien();
             const QVector<int> id = idZgloszen();
@@ -490,8 +514,11 @@ private Q_SLOTS:
             for (int s = 1; s <= lista.IloscStron(); ++s)
                 QVERIFY2(lista.PDT(s, d, false, &blad), qPrintable(blad));
             // A sheet may hold only the return's rows, with their own day.
-            wymagane << QStringLiteral("Przewozy Nowak Sp. z o.o.") << QStringLiteral("Wyjazd: ")
-                     << QStringLiteral("Wyjzdy w dniu: 2026-03-02");
+            wymagane << qMakePair(QStringLiteral("Przewozy Nowak Sp. z o.o."),
+                                  printing::kStopkaArkusza)
+                     << qMakePair(QStringLiteral("Wyjazd: "), printing::kWierszeArkusza)
+                     << qMakePair(QStringLiteral("Wyjzdy w dniu: 2026-03-02"),
+                                  printing::kNaglowekArkusza);
         } else {
             const Rodzaj r = paczki ? Rodzaj::Paczki : Rodzaj::Bagaz;
             naklejki = najdluzsze ? najdluzszyArkusz(r) : pelnyArkusz(r);
@@ -521,15 +548,26 @@ private Q_SLOTS:
 
         QString poza;
         QVERIFY2(wObszarze(pdf, obszar, &poza), qPrintable(poza));
-        // The label roll is too narrow for a list's foot: the company's name at the readable
-        // size does not fit under the rows, and is left out (the lists' own limit).
-        if (kolejka == kRolka)
-            wymagane.removeAll(QStringLiteral("Przewozy Nowak Sp. z o.o."));
+        // Each line a page lacks (the label roll and the wide label are too narrow for a list's
+        // foot: the company's name at the readable size does not fit under the rows) is named
+        // with its pages in the warning before the job; a line every page shows is not.
+        QMap<QString, QList<int>> brakujace;
         for (int s = 1; s <= cupstest::liczbaStron(pdf); ++s) {
             const QString t = tekstStrony(pdf, s);
-            for (const QString &w : wymagane)
-                QVERIFY2(t.contains(w),
-                         qPrintable(QStringLiteral("page %1 lacks %2").arg(s).arg(w)));
+            for (const auto &[w, linia] : wymagane)
+                if (!t.contains(w))
+                    brakujace[linia] << s;
+        }
+        if (!paczki && !bagaz) {
+            const QMap<QString, QList<int>> nazwane =
+                printingtest::nazwaneLinie(f.env.host().messages, cupstest::liczbaStron(pdf));
+            QCOMPARE(nazwane, brakujace);
+        } else {
+            for (auto it = brakujace.cbegin(); it != brakujace.cend(); ++it)
+                QVERIFY2(
+                    false,
+                    qPrintable(
+                        QStringLiteral("page %1 lacks %2").arg(it.value().first()).arg(it.key())));
         }
         // Told of the paper before the job where the queue does not offer its default, and
         // only there.
@@ -537,11 +575,13 @@ private Q_SLOTS:
         for (const core::MessageRequest &m : f.env.host().messages)
             if (printingtest::oPapierzeZastepczym(m))
                 oPapierze << m.text;
-        QCOMPARE(oPapierze.size(), kolejka == kBezDomyslnego ? 1 : 0);
+        const QString zastepczy = papierZastepczy(kolejka);
+        QCOMPARE(oPapierze.size(), zastepczy.isEmpty() ? 0 : 1);
         if (!oPapierze.isEmpty())
-            QVERIFY2(oPapierze.first().contains(kolejka) &&
-                         oPapierze.first().contains(QStringLiteral(" Letter (")),
-                     qPrintable(oPapierze.first()));
+            QVERIFY2(
+                oPapierze.first().contains(kolejka) &&
+                    oPapierze.first().contains(QLatin1Char(' ') + zastepczy + QStringLiteral(" (")),
+                qPrintable(oPapierze.first()));
         const auto komunikaty = printingtest::bezPapieruZastepczego(f.env.host().messages);
         if (paczki || bagaz) {
             // Every label whole or named, by its place on the sheet, in the one warning before
@@ -622,8 +662,9 @@ private Q_SLOTS:
             QVERIFY2(mowa.isEmpty(), qPrintable(mowa));
             // A label's text is made smaller only so far as it stays readable: luggage labels,
             // printed at their size, never stand smaller than that, nor do parcel labels on a
-            // paper that takes their sheet at a readable size (all but the label roll).
-            if (kolejka != kRolka) {
+            // paper that takes their sheet at a readable size (all but the label roll and the
+            // wide label, whose paper a landscape sheet lies across).
+            if (kolejka != kRolka && !(paczki && kolejka == kEtykieta64)) {
                 const QList<cupstest::Slowo> slowa = cupstest::slowa(pdf);
                 const auto m =
                     std::min_element(slowa.cbegin(), slowa.cend(),
@@ -675,12 +716,15 @@ private Q_SLOTS:
             if (!najdluzsze && (kolejka == kMarginesy || kolejka == QLatin1String("Omega")))
                 QVERIFY(komunikaty.isEmpty());
         } else {
-            // A list is told of only where its paper makes some word smaller than readable.
+            // A list is told of only where its paper makes some word smaller than readable, or
+            // leaves out a line (above), in one warning.
             const QString mowa = printingtest::opisMalegoPapieru(
                 pdf, komunikaty, kolejka,
                 dokument == QLatin1String("day list") ? QStringLiteral("listę zgłoszeń")
-                                                      : QStringLiteral("listę przewozową"));
+                                                      : QStringLiteral("listę przewozową"),
+                false);
             QVERIFY2(mowa.isEmpty(), qPrintable(mowa));
+            QVERIFY(komunikaty.size() <= 1);
         }
         // No text over another, whatever the texts' length.
         const QStringList nakladanie = cupstest::nakladajaceSie(cupstest::slowa(pdf));
@@ -841,6 +885,66 @@ private Q_SLOTS:
         const QString mowa = printingtest::opisMalegoPapieru(
             zadania.first().plik, f.env.host().messages, wybrana, QStringLiteral("listę zgłoszeń"));
         QVERIFY2(mowa.isEmpty(), qPrintable(mowa));
+    }
+
+    // The warning before a label job says the paper is too small wherever its smallest text
+    // would stand below the readable size on it, however little below: a label printed at 5.75
+    // points is as much too small as one at 4. Rounding leaves a text made exactly the readable
+    // size a hundredth below it at most.
+    void malyPapierPonizejCzytelnego_data()
+    {
+        QTest::addColumn<double>("najmniejszy"); // points on the paper
+        QTest::addColumn<bool>("zaMaly");
+        QTest::newRow("7 pt") << 7.0 << false;
+        QTest::newRow("6 pt") << 6.0 << false;
+        QTest::newRow("6 pt as rounding leaves it") << 5.995 << false;
+        QTest::newRow("5.98 pt") << 5.98 << true;
+        QTest::newRow("5.75 pt") << 5.75 << true;
+        QTest::newRow("5.5 pt") << 5.5 << true;
+        QTest::newRow("5.49 pt") << 5.49 << true;
+        QTest::newRow("4.37 pt") << 4.37 << true;
+    }
+    void malyPapierPonizejCzytelnego()
+    {
+        QFETCH(double, najmniejszy);
+        QFETCH(bool, zaMaly);
+        for (const Rodzaj r : {Rodzaj::Paczki, Rodzaj::Bagaz}) {
+            const TrescNaklejek t = pelnyArkusz(r);
+            // Whole labels: only the paper's size is to be told of.
+            const QString tekst = ostrzezenieONiepelnych(t, kMarginesy, 1, {{}}, najmniejszy);
+            QCOMPARE(tekst.contains(QStringLiteral(" jest za mały na ")), zaMaly);
+            if (zaMaly)
+                QVERIFY2(tekst.contains(kMarginesy) &&
+                             tekst.contains(opisRodzaju(r).tytul.toLower()) &&
+                             tekst.contains(QStringLiteral(" mm)")),
+                         qPrintable(tekst));
+            else
+                QCOMPARE(tekst, QString());
+        }
+    }
+
+    // A parcel's recipient whose town and street take more lines than the room under the
+    // company's name holds (the widest letters, as long as the windows take them) moves up no
+    // further than that room: nothing of it runs into the company's name; what does not fit
+    // is cut and the label named.
+    void odbiorcaWyzejTylkoOMiejsce()
+    {
+        TrescNaklejek t = pelnyArkusz(Rodzaj::Paczki);
+        const QString w(50, QLatin1Char('W'));
+        const QString krotki(10, QLatin1Char('W'));
+        for (QStringList &e : t.tab) {
+            e[9] = krotki + QLatin1Char(' ') + w + QLatin1Char(' ') + krotki;
+            e[10] = w + QLatin1Char(' ') + krotki;
+        }
+        QTemporaryDir dir;
+        QList<NiepelnaNaklejka> niepelne;
+        const QString pdf = printingtest::wPdf(
+            [&](int s, core::CelPaintera &cel) { rysujStrone(cel, t, s, false, &niepelne); }, {1},
+            dir.filePath(QStringLiteral("o.pdf")), opisRodzaju(t.rodzaj).orientacja);
+        const QStringList nakladanie = cupstest::nakladajaceSie(cupstest::slowa(pdf));
+        QVERIFY2(nakladanie.isEmpty(), qPrintable(nakladanie.join(QLatin1Char('\n'))));
+        QCOMPARE(niepelne.size(), t.tab.size());
+        QCOMPARE(tekstStrony(pdf, 1).count(t.firma), t.tab.size());
     }
 
     // Blanks before a luggage label's destination lines take nothing of them: the label is

@@ -5,16 +5,19 @@
 
 #include "../booking/ZgloszenieTestSupport.h"
 #include "../mainwindow/MainWindowTestSupport.h"
+#include "OknoEdycjiTestSupport.h"
 
 #include "app/Podsystemy.h"
 #include "core/Komunikat.h"
 #include "core/KomUwagaFrm.h"
+#include "core/OknoEdycyjne.h"
 #include "lists/KlienciTab.h"
 #include "map/MiejsceMapy.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTableView>
@@ -226,6 +229,89 @@ private slots:
         QVERIFY(!naWierzchu(m));
         QCOMPARE(lists::T1(w)->XPText1->text(), QString());
         maptest::zamknijMape();
+    }
+
+    // While the client card or the booking window is open the main window is disabled and the
+    // map lies below the edit window on a screen with no room beside it: the edit window's own
+    // "Mapa" or Ctrl+M brings the map forward to pick a place, and it stays there while the
+    // main window keeps its edit window in front of itself; a click takes the operator back.
+    void przyOknieEdycji_data()
+    {
+        QTest::addColumn<QRect>("ekran");
+        QTest::addColumn<bool>("zgloszenie");
+        QTest::addColumn<bool>("klawisz");
+        for (const QRect ekran : {QRect(0, 0, 1024, 768), QRect(0, 0, 1366, 768)})
+            for (const bool zgloszenie : {false, true})
+                for (const bool klawisz : {true, false})
+                    QTest::addRow("%d x %d, %s, %s", ekran.width(), ekran.height(),
+                                  zgloszenie ? "booking window" : "client card",
+                                  klawisz ? "Ctrl+M" : "Mapa")
+                        << ekran << zgloszenie << klawisz;
+    }
+    void przyOknieEdycji()
+    {
+        QFETCH(QRect, ekran);
+        QFETCH(bool, zgloszenie);
+        QFETCH(bool, klawisz);
+        maptest::OknoEdycjiZMapa o;
+        o.otworz(ekran, zgloszenie);
+        if (QTest::currentTestFailed())
+            return;
+        map::MapaForm *m = o.mapa;
+        QTest::qWait(20);
+        QVERIFY(!naWierzchu(m));
+        QVERIFY(o.przycisk->isVisible());
+        QCOMPARE(o.przycisk->text(), QStringLiteral("Mapa"));
+        QVERIFY(!o.w->XPButtonMapa->isEnabled());
+        if (klawisz)
+            QTest::keyClick(o.okno->focusWidget() ? o.okno->focusWidget() : o.okno.data(),
+                            Qt::Key_M, Qt::ControlModifier);
+        else
+            QTest::mouseClick(o.przycisk, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(m));
+        QVERIFY(!m->isMinimized());
+        // The main window's timer brings its edit window back only over the main window.
+        QTest::qWait(1200);
+        QVERIFY(m->isActiveWindow());
+        QVERIFY(o.okno->isVisible());
+        QVERIFY(!o.w->isEnabled());
+        o.okno->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(o.okno));
+        QVERIFY(!naWierzchu(m));
+    }
+
+    // Any other edit window (the parcel order) takes Ctrl+M for the map too, from any of its
+    // boxes; other keys stay its own.
+    void ctrlMWInnymOknieEdycji()
+    {
+        zgltest::Okno o(true);
+        map::MapaForm *m = map::mapState().okno;
+        QVERIFY(m);
+        m->pokaz(cwiartka(QRect(0, 0, 1024, 768)), false);
+        core::OknoEdycyjne okno(QStringLiteral("Paczki"));
+        auto *pole = new QLineEdit(&okno);
+        okno.show();
+        okno.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&okno));
+        pole->setFocus();
+        QTest::keyClick(pole, Qt::Key_M);
+        QCOMPARE(pole->text(), QStringLiteral("m"));
+        QTest::keyClick(pole, Qt::Key_M, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitForWindowActive(m));
+        QCOMPARE(pole->text(), QStringLiteral("m"));
+    }
+
+    // Without the map the edit windows offer no "Mapa".
+    void bezMapyBezPrzycisku()
+    {
+        zgltest::Okno o(false);
+        booking::ZgloszenieForm *z = o.otworz();
+        QVERIFY(z);
+        QVERIFY(!z->XPButtonMapa->isVisibleTo(z));
+        booking::KlientForm *k = booking::zaladujKlientForm(0);
+        QVERIFY(k);
+        QVERIFY(!k->XPButtonMapa->isVisibleTo(k));
+        delete k;
     }
 
     // A place the operator gave the map window stays: when the window it serves changes, when

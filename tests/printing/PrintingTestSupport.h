@@ -291,6 +291,7 @@ public:
 #include "core/DrukujTekst.h"
 #include "printing/ListaPrzewozowa.h"
 
+#include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -401,6 +402,39 @@ inline QString opisMalegoPapieru(const QString &pdf, const QList<core::MessageRe
         .arg(najmniejsze->strona)
         .arg(rozmiar)
         .arg(powiedziano.join('|'));
+}
+
+// The lines of a list's sheets that the warning before its job names as not printed whole,
+// each with its sheets (from 1; "1-13" read as every sheet from 1 to 13), of `arkuszy` sheets.
+inline QMap<QString, QList<int>> nazwaneLinie(const QList<core::MessageRequest> &komunikaty,
+                                              int arkuszy)
+{
+    static const QRegularExpression zdanie(
+        QStringLiteral("nie zmieści się w całości - nie zostaną wydrukowane lub zostaną "
+                       "skrócone: ([^\\r]*)\\."));
+    static const QRegularExpression linia(
+        QStringLiteral("([^;(]+) \\(arkusze? ([^)]*) z (\\d+)\\)"));
+    QMap<QString, QList<int>> out;
+    for (const core::MessageRequest &m : komunikaty) {
+        const QRegularExpressionMatch z = zdanie.match(m.text);
+        if (!z.hasMatch())
+            continue;
+        for (auto it = linia.globalMatch(z.captured(1)); it.hasNext();) {
+            const QRegularExpressionMatch l = it.next();
+            QList<int> &nr = out[l.captured(1).trimmed()];
+            for (const QString &czesc : l.captured(2).split(QStringLiteral(", "))) {
+                const int od = czesc.section(QLatin1Char('-'), 0, 0).toInt();
+                const int doN = czesc.contains(QLatin1Char('-'))
+                                    ? czesc.section(QLatin1Char('-'), 1).toInt()
+                                    : od;
+                for (int n = od; n <= doN; ++n)
+                    nr << n;
+            }
+            if (l.captured(3).toInt() != arkuszy)
+                nr << -l.captured(3).toInt(); // a wrong count of sheets shows in the comparison
+        }
+    }
+    return out;
 }
 
 // A line of a PDF page at a page position (twips from the point (0, 0), margin offset in

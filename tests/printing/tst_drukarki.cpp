@@ -70,9 +70,10 @@ private Q_SLOTS:
         core::DrukarkaD d(podana);
         QCOMPARE(d.windowTitle(), QStringLiteral("Wybór drukarki"));
         // Sorted as Polish text without regard to letter case: the default entry among them.
-        QCOMPARE(wpisy(d), (QStringList{"A5", "Alfa", "biuro", "Domyślna drukarka systemowa",
-                                        "Etykieta", "Letter", "LetterA5", "Marginesy", "Omega",
-                                        "Poziome", "Rolka62", "Szerokie", "Waskie"}));
+        QCOMPARE(wpisy(d),
+                 (QStringList{"A5", "A6A4", "Alfa", "biuro", "Domyślna drukarka systemowa",
+                              "Etykieta", "Etykieta64", "Letter", "LetterA5", "Marginesy", "Omega",
+                              "Poziome", "Rolka62", "Szerokie", "Waskie"}));
         QCOMPARE(zaznaczony(d), zaznaczona);
     }
 

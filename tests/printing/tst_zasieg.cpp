@@ -1,4 +1,5 @@
 #include "core/DrukujTekst.h"
+#include "core/PapierDrukarki.h"
 
 #include <QtTest>
 
@@ -52,6 +53,51 @@ private Q_SLOTS:
                                 .arg(r.width())
                                 .arg(r.height())));
         QCOMPARE(d.miesci, miesci);
+    }
+
+    // The paper a queue's jobs are laid out on: its default where it offers it; else the
+    // office's sheet where the queue offers it (A4, else Letter), else its first paper, and the
+    // operator is to be told.
+    void papierKolejki_data()
+    {
+        QTest::addColumn<int>("domyslny"); // QPageSize::PageSizeId; -1: one it does not offer
+        QTest::addColumn<QList<int>>("papiery");
+        QTest::addColumn<int>("wynik"); // -1: none
+        QTest::addColumn<bool>("zastepczy");
+        const int brak = -1;
+        QTest::newRow("its default")
+            << int(QPageSize::A5) << QList<int>{QPageSize::A4, QPageSize::A5} << int(QPageSize::A5)
+            << false;
+        QTest::newRow("A6 then A4: A4")
+            << brak << QList<int>{QPageSize::A6, QPageSize::A4} << int(QPageSize::A4) << true;
+        QTest::newRow("Letter, A4 and A5: A4")
+            << brak << QList<int>{QPageSize::Letter, QPageSize::A4, QPageSize::A5}
+            << int(QPageSize::A4) << true;
+        QTest::newRow("A5 then Letter: Letter")
+            << brak << QList<int>{QPageSize::A5, QPageSize::Letter} << int(QPageSize::Letter)
+            << true;
+        QTest::newRow("Letter then A5: Letter")
+            << brak << QList<int>{QPageSize::Letter, QPageSize::A5} << int(QPageSize::Letter)
+            << true;
+        QTest::newRow("neither: the first")
+            << brak << QList<int>{QPageSize::A6, QPageSize::A5} << int(QPageSize::A6) << true;
+        QTest::newRow("no paper: none") << brak << QList<int>{} << brak << false;
+    }
+    void papierKolejki()
+    {
+        QFETCH(int, domyslny);
+        QFETCH(QList<int>, papiery);
+        QFETCH(int, wynik);
+        QFETCH(bool, zastepczy);
+        QList<QPageSize> p;
+        for (int id : papiery)
+            p << QPageSize(QPageSize::PageSizeId(id));
+        const core::PapierKolejki k = core::papierKolejki(
+            domyslny < 0 ? QPageSize() : QPageSize(QPageSize::PageSizeId(domyslny)), p);
+        QCOMPARE(k.papier.isValid(), wynik >= 0);
+        if (wynik >= 0)
+            QCOMPARE(int(k.papier.id()), wynik);
+        QCOMPARE(k.zastepczy, zastepczy);
     }
 };
 

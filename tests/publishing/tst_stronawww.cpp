@@ -5,6 +5,7 @@
 
 #include "../printing/PrintingTestSupport.h"
 #include "PublikowanieTestSupport.h"
+#include "SerwerX.h"
 
 #include "core/Settings.h"
 #include "mainwindow/NazwyStron.h"
@@ -22,12 +23,7 @@
 #include <QComboBox>
 #include <QWebEngineView>
 
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace publishing;
 using namespace publikowanietest;
@@ -198,33 +194,9 @@ int main(int argc, char *argv[])
 {
     if (argc == 3 && kTrybPrzegladarki == argv[1])
         return przegladarkaProcesu(QString::fromUtf8(argv[2]));
-    int kanal[2];
-    if (pipe(kanal) != 0)
+    SerwerX serwer("1280x1024x24");
+    if (!serwer.dziala())
         return 2;
-    const pid_t xvfb = fork();
-    if (xvfb == 0) {
-        close(kanal[0]);
-        // The server ends with the test, also when the test crashes.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        // The server must not hold the test's output open.
-        const int nic = open("/dev/null", O_RDWR);
-        dup2(nic, 0);
-        dup2(nic, 1);
-        dup2(nic, 2);
-        const std::string fd = std::to_string(kanal[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-               "-nolisten", "tcp", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(kanal[1]);
-    char bufor[32] = {};
-    const ssize_t n = read(kanal[0], bufor, sizeof bufor - 1);
-    close(kanal[0]);
-    if (xvfb < 0 || n <= 0) {
-        fprintf(stderr, "Xvfb did not start\n");
-        return 2;
-    }
-    qputenv("DISPLAY", QByteArray(":") + QByteArray(bufor, int(n)).trimmed());
     int wynik = 0;
     {
         // Gone before its X server: Qt's offscreen platform may hold a connection to it too.
@@ -234,8 +206,6 @@ int main(int argc, char *argv[])
         QTEST_SET_MAIN_SOURCE_PATH
         wynik = QTest::qExec(&test, argc, argv);
     }
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
     return wynik;
 }
 

@@ -135,9 +135,7 @@ std::optional<int> liczbaSztuk(const QString &tekst, int min)
 
 double kwotaZPola(const QString &tekst)
 {
-    bool ok = false;
-    const double v = QLocale().toDouble(tekst.trimmed(), &ok);
-    return ok && std::isfinite(v) ? v : 0;
+    return dictionaries::kwotaWpisana(tekst).kwota;
 }
 
 std::optional<BladZgloszenia> sprawdzZgloszenie(const PolaZgloszenia &p, bool mapaAktywna)
@@ -178,16 +176,15 @@ std::optional<BladZgloszenia> sprawdzZgloszenie(const PolaZgloszenia &p, bool ma
         return BladZgloszenia{P::Lokalizacja2, brakMiejsca};
     if (p.region2.isEmpty())
         return BladZgloszenia{P::Region2, QStringLiteral("Nie wprowadzono REJONU DOCELOWEGO") + popraw};
-    const QString koszt = QStringLiteral("KOSZT TRANSPORTU [PLN]");
-    if (!core::czyLiczba(p.koszt))
-        return BladZgloszenia{P::Koszt, koszt + QStringLiteral(" nie jest liczbą") + popraw};
     // An amount a server's column would give back as another, or cut, is not stored.
-    if (const QString b = dictionaries::bladKwoty(kwotaZPola(p.koszt), koszt); !b.isEmpty())
+    const QString koszt = QStringLiteral("KOSZT TRANSPORTU [PLN]");
+    if (const QString b = dictionaries::bladKwotyWpisanej(p.koszt, koszt); !b.isEmpty())
         return BladZgloszenia{P::Koszt, b + popraw};
-    const QString kosztEU = QStringLiteral("KOSZT TRANSPORTU [") + p.walutaObca + QLatin1Char(']');
-    if (!p.bezKwotyObcej && !core::czyLiczba(p.kosztEU))
-        return BladZgloszenia{P::KosztEU, kosztEU + QStringLiteral(" nie jest liczbą") + popraw};
-    if (const QString b = dictionaries::bladKwoty(kwotaZPola(p.kosztEU), kosztEU);
+    QString kosztEU = QStringLiteral("KOSZT TRANSPORTU [") + p.walutaObca + QLatin1Char(']');
+    // A trip within the home country has both boxes in złoty: the message says which it means.
+    if (kosztEU == koszt)
+        kosztEU += QStringLiteral(" (drugie pole, po \u201elub\u201d)");
+    if (const QString b = dictionaries::bladKwotyWpisanej(p.kosztEU, kosztEU);
         !p.bezKwotyObcej && !b.isEmpty())
         return BladZgloszenia{P::KosztEU, b + popraw};
     if (!p.adresat)

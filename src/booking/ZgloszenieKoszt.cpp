@@ -212,7 +212,7 @@ void ZgloszenieForm::WyswietlKoszt()
         // amount kept, at the new currency's rate, so that it is in the currency it is shown
         // under.
         const QVariant obca =
-            core::czyLiczba(XPText11->text())
+            dictionaries::kwotaWpisana(XPText11->text()).stan == dictionaries::StanKwoty::Kwota
                 ? dictionaries::kwotaObca(kwotaZPola(XPText11->text()), *znana, d.kursy)
                 : QVariant();
         XPText12->setText(obca.isNull() ? QString() : kwota(obca.toDouble()));

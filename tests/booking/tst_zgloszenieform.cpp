@@ -65,6 +65,8 @@ private slots:
     void pytania();
     void kwotyWpisane_data();
     void kwotyWpisane();
+    void kosztyPodrozyKrajowej_data();
+    void kosztyPodrozyKrajowej();
     void podzialTrzechOsob();
     void bezPodzialu();
     void tempKraj_data();
@@ -693,9 +695,11 @@ void TestZgloszenieForm::kwotyWpisane_data()
     QTest::addColumn<int>("pole"); // 0: KOSZT TRANSPORTU [PLN], 1: [EU]
     QTest::addColumn<QString>("tekst");
     QTest::addColumn<QString>("pokazana"); // empty: refused
+    QTest::addColumn<QString>("odmowa");   // what the refusal says after the box's name
     struct Wiersz {
         const char *tekst;
         const char *pokazana;
+        const char *odmowa = " może mieć najwyżej 2 miejsca po przecinku";
     };
     const Wiersz wiersze[] = {
         {"19,35", "19,35"},           // two decimals, no float holds it exactly
@@ -708,14 +712,24 @@ void TestZgloszenieForm::kwotyWpisane_data()
         {"131071,9375", ""},          {"-65536,0625", ""},
         {"40000,03125", ""},          // five decimals a float holds exactly
         {"1,00001", ""},
+        // A fraction of a grosz however small, an exponent, a grouping: refused as typed.
+        {"10,00001", ""},
+        {"1000,000000001", ""},
+        {"0,00000001", ""},
+        {"1e-9", "", " nie jest liczbą"},
+        {"1E2", "", " nie jest liczbą"},
+        {"1 000,00", "", " nie jest liczbą"},
+        {"131072,01", "",
+         " przekracza 131072,00 - tak dużej kwoty baza danych nie przechowa dokładnie"},
+        {",5", "0,50"},
     };
     for (const bool serwer : {false, true})
         for (const int pole : {0, 1})
             for (const Wiersz &w : wiersze)
                 QTest::addRow("%s, %s, %s", serwer ? "server" : "file", pole ? "EU" : "PLN",
                               w.tekst)
-                    << serwer << pole << QString::fromUtf8(w.tekst)
-                    << QString::fromUtf8(w.pokazana);
+                    << serwer << pole << QString::fromUtf8(w.tekst) << QString::fromUtf8(w.pokazana)
+                    << QString::fromUtf8(w.odmowa);
 }
 
 void TestZgloszenieForm::kwotyWpisane()
@@ -724,6 +738,7 @@ void TestZgloszenieForm::kwotyWpisane()
     QFETCH(int, pole);
     QFETCH(QString, tekst);
     QFETCH(QString, pokazana);
+    QFETCH(QString, odmowa);
     if (serwer && !TestEnvironment::serverAvailable())
         QSKIP("no PostgreSQL test server (scripts/test starts one)");
     Okno o(false, serwer ? QStringLiteral("kolvera_booking_kwoty") : QString());
@@ -747,7 +762,7 @@ void TestZgloszenieForm::kwotyWpisane()
         QCOMPARE(o.host().messageTexts(),
                  QStringList{QStringLiteral("KOSZT TRANSPORTU [") +
                              (pole ? QStringLiteral("EU") : QStringLiteral("PLN")) +
-                             QStringLiteral("] może mieć najwyżej 2 miejsca po przecinku - Popraw!")});
+                             QStringLiteral("]") + odmowa + QStringLiteral(" - Popraw!")});
         QCOMPARE(z->focusWidget(), static_cast<QWidget *>(wpisana(z)));
         QCOMPARE(liczbaZgloszen(), 0);
         return;
@@ -768,6 +783,42 @@ void TestZgloszenieForm::kwotyWpisane()
     zapisz(z);
     QCOMPARE(liczbaZgloszen(), 1);
     QCOMPARE(o.kolumna(kolumna, id).toDouble(), zapisana);
+}
+
+// A trip within the home country has both cost boxes in złoty: a refusal of either says which
+// box it means.
+void TestZgloszenieForm::kosztyPodrozyKrajowej_data()
+{
+    QTest::addColumn<int>("pole"); // 0: the first box, 1: the second
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<QString>("odmowa");
+    const QString pierwsze = QStringLiteral("KOSZT TRANSPORTU [PLN]");
+    const QString drugie =
+        QStringLiteral("KOSZT TRANSPORTU [PLN] (drugie pole, po \u201elub\u201d)");
+    QTest::newRow("first, not a number") << 0 << "x" << pierwsze + " nie jest liczbą - Popraw!";
+    QTest::newRow("second, not a number") << 1 << "x" << drugie + " nie jest liczbą - Popraw!";
+    QTest::newRow("second, a third decimal")
+        << 1 << "10,005" << drugie + " może mieć najwyżej 2 miejsca po przecinku - Popraw!";
+}
+
+void TestZgloszenieForm::kosztyPodrozyKrajowej()
+{
+    QFETCH(int, pole);
+    QFETCH(QString, tekst);
+    QFETCH(QString, odmowa);
+    Okno o;
+    ZgloszenieForm *z = o.otworz();
+    o.wypelnijOsoby();
+    o.wybierz(2, QStringLiteral("Poland"), QStringLiteral("Małopolska"));
+    QCOMPARE(z->Label3[0]->text(), QStringLiteral("PLN"));
+    QCOMPARE(z->Label3[1]->text(), QStringLiteral("PLN"));
+    QLineEdit *wpisana = pole ? z->XPText12 : z->XPText11;
+    wpisana->setText(tekst);
+    o.host().messages.clear();
+    z->Command1->click();
+    QCOMPARE(o.host().messageTexts(), QStringList{odmowa});
+    QCOMPARE(z->focusWidget(), static_cast<QWidget *>(wpisana));
+    QCOMPARE(liczbaZgloszen(), 0);
 }
 
 // --- Rows ------------------------------------------------------------------------------------

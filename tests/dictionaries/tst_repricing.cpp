@@ -766,6 +766,64 @@ private Q_SLOTS:
         QCOMPARE(brakKwotyObcej(QStringLiteral("EU"), *kursy).isEmpty(), kwota >= 0);
     }
 
+    // An amount typed in any box is read as the operator reads it: digits, one decimal comma,
+    // at most two decimals, a sign; no exponent, no grouping, no fraction of a grosz however
+    // small. The amount taken is the decimal number typed.
+    void typedAmounts_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<int>("stan");
+        QTest::addColumn<double>("kwota");
+        const int ok = int(StanKwoty::Kwota);
+        const int nie = int(StanKwoty::NieLiczba);
+        const int miejsca = int(StanKwoty::ZaDuzoMiejsc);
+        const int zakres = int(StanKwoty::PozaZakresem);
+        const std::pair<const char *, double> przyjete[] = {
+            {"19,35", 19.35},
+            {"0,01", 0.01},
+            {"-0,01", -0.01},
+            {"+12", 12},
+            {"12,5", 12.5},
+            {",5", 0.5},
+            {"5,", 5},
+            {" 12,50 ", 12.5},
+            {"007,10", 7.1},
+            {"12,3400", 12.34},
+            {"131072,0000", 131072},
+            {"-131072", -131072},
+            {"0", 0},
+            {"-0,00", 0},
+        };
+        for (const auto &[tekst, kwota] : przyjete)
+            QTest::addRow("%s", tekst) << QString::fromUtf8(tekst) << ok << kwota;
+        const auto odrzucone = [](int stan, std::initializer_list<const char *> teksty) {
+            for (const char *tekst : teksty)
+                QTest::addRow("%s", tekst) << QString::fromUtf8(tekst) << stan << 0.0;
+        };
+        // A fraction of a grosz, however small.
+        odrzucone(miejsca, {"12,345", "10,00001", "1,001", "1000,000000001", "0,00000001",
+                            "0,000000000000000000001", "65536,0625", "-0,001"});
+        odrzucone(zakres, {"131072,01", "-131072,01", "99999999999999999999999"});
+        // Not an amount as the operator writes one.
+        odrzucone(nie, {"1e-9", "1E2", "1,5e2", "1.5", "1 000,00", "1\u00a0000,00", "12,5,0", "--5",
+                        "5-", "", "-", ",", "abc", "inf", "nan", "0x10", "\u0661\u0662"});
+    }
+    void typedAmounts()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(int, stan);
+        QFETCH(double, kwota);
+        const KwotaWpisana k = kwotaWpisana(tekst);
+        QCOMPARE(int(k.stan), stan);
+        QCOMPARE(k.kwota, kwota);
+        const QString blad = bladKwotyWpisanej(tekst, QStringLiteral("KWOTA"));
+        QCOMPARE(blad.isEmpty(), stan == int(StanKwoty::Kwota));
+        if (stan == int(StanKwoty::ZaDuzoMiejsc))
+            QCOMPARE(blad, QStringLiteral("KWOTA może mieć najwyżej 2 miejsca po przecinku"));
+        if (stan == int(StanKwoty::NieLiczba))
+            QCOMPARE(blad, QStringLiteral("KWOTA nie jest liczbą"));
+    }
+
     // Every amount the program stores is one the columns give back to the grosz, on either
     // engine; past 131 072,00 a server's 4-byte real column would give back another amount
     // (999 999,99 as 1 000 000), so such amounts are refused.

@@ -253,7 +253,8 @@ void TestKomunikat::wrapText_data()
     QTest::newRow("path at the end")
         << "Nie można utworzyć paczki. Sprawdź plik Paczka/PaczkaDanych.db."
         << "Nie można utworzyć paczki. \rSprawdź plik Paczka/PaczkaDanych.db.\r";
-    QTest::newRow("line break after a stop") << "Jedno.\rDwa" << "Jedno.\r\rDwa";
+    QTest::newRow("line break after a stop") << "Jedno.\rDwa"
+                                             << "Jedno.\r\rDwa";
     QTest::newRow("no full stop, trimmed") << "  bez kropki  "
                                            << "bez kropki";
     QTest::newRow("empty") << ""

@@ -111,7 +111,6 @@ struct WynikZapisuUstawien {
 // Nothing is written when any step fails or another desk changed a column since `odczytane`,
 // nor when a changed rate is one the re-pricing would refuse (kursyDoZapisu): blad then names
 // the row as the re-pricing does and *kursOdrzucony holds the rate's code ("EU", "GBP", "CHF").
-WynikZapisuUstawien zapiszUstawienia(const UstawieniaDoZapisu &u,
-                                     QString *kursOdrzucony = nullptr);
+WynikZapisuUstawien zapiszUstawienia(const UstawieniaDoZapisu &u, QString *kursOdrzucony = nullptr);
 
 } // namespace maintenance

@@ -574,7 +574,8 @@ private Q_SLOTS:
         // First-run countries: 2 Germany (EU), 6 United Kingdom (GBP).
         const bool eu = pole == QLatin1String("XPText6");
         const int kraj = eu ? 2 : 6;
-        const QString nazwaKraju = eu ? QStringLiteral("Germany") : QStringLiteral("United Kingdom");
+        const QString nazwaKraju =
+            eu ? QStringLiteral("Germany") : QStringLiteral("United Kingdom");
         const QString dzis = core::today().toString(QStringLiteral("yyyy-MM-dd"));
         if (regionu)
             QVERIFY(core::insertRow(core::ConBaza(), QStringLiteral("TS_Region"),

@@ -225,11 +225,21 @@ QStringList pytaniaOKoszt(const QString &koszt, const QString &kosztEU, const QS
     return p;
 }
 
+QString brakWierszaSlownika(const core::WierszSlownika &w, const QString &co)
+{
+    return w.opis +
+           QStringLiteral(" nie istnieje - mógł zostać usunięty lub zmieniony na innym "
+                          "stanowisku. ") +
+           co;
+}
+
 core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids,
-                                bool *zmienione)
+                                bool *zmienione, bool *slownikZmieniony)
 {
     if (zmienione)
         *zmienione = false;
+    if (slownikZmieniony)
+        *slownikZmieniony = false;
     QStringList nazwy;
     QVariantList wartosci;
     QVariant data;
@@ -257,6 +267,21 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
         if (!teraz)
             return blad(db.lastError(), opis);
         przeliczKwoteObca(z, *teraz, nazwy, wartosci);
+    }
+    // The countries and regions held before any row: none is deleted before the commit.
+    {
+        QSqlError e;
+        const std::optional<core::WierszSlownika> brak =
+            core::brakujacyWierszSlownika(db, z.slowniki, &e);
+        if (e.isValid())
+            return blad(e);
+        if (brak) {
+            if (slownikZmieniony)
+                *slownikZmieniony = true;
+            return brakWiersza(brakWierszaSlownika(
+                *brak, z.idZgloszenia > 0 ? QStringLiteral("Zmiany nie zostały zapisane.")
+                                          : QStringLiteral("Zgłoszenie nie zostało zapisane.")));
+        }
     }
     QSqlQuery q(db);
     if (z.idZgloszenia > 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BladBazy.h"
+#include "core/Lookups.h"
 #include "dictionaries/Repricing.h"
 
 #include <QDate>
@@ -119,6 +120,9 @@ struct ZapisWierszy {
     // the amount is written as it stands.
     std::optional<dictionaries::KursyWalut> kursy;
     QString waluta;
+    // The countries and regions the rows point to, as the window showed them: held until the
+    // commit, and the save refused where another desk deleted or renamed one.
+    QVector<core::WierszSlownika> slowniki;
 };
 
 // Writes the rows in one transaction. New bookings: each row gets A1 0, A2 0, IDP, the next
@@ -130,9 +134,15 @@ struct ZapisWierszy {
 // *zmienione is set. A booking or a client that is no longer there fails the save with a
 // message and no error number. On failure nothing is written. ids receives the IDs of the rows.
 // With `kursy`, the rates are held against a re-pricing first and the foreign amount follows
-// the rates the database holds by then, for a booking dated today or later.
+// the rates the database holds by then, for a booking dated today or later. A country or region
+// of `slowniki` that is no longer there under the name shown fails the save with a message naming
+// it and sets *slownikZmieniony.
 core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids = nullptr,
-                                bool *zmienione = nullptr);
+                                bool *zmienione = nullptr, bool *slownikZmieniony = nullptr);
+
+// What a save refused for a dictionary row says ("Region „Bawaria” nie istnieje - ...");
+// `co` names what was not saved ("Zgłoszenie nie zostało zapisane.").
+QString brakWierszaSlownika(const core::WierszSlownika &w, const QString &co);
 
 // What the operator is told of a failed save: the message of a missing row as it stands, a
 // database error with its number.

@@ -83,6 +83,8 @@ private slots:
     void seamOtwieraOkno();
     void krajInnegoStanowiska_data();
     void krajInnegoStanowiska();
+    void slownikUsunietyInnegoStanowiska_data();
+    void slownikUsunietyInnegoStanowiska();
 };
 
 // --- Opening ---------------------------------------------------------------------------------
@@ -212,6 +214,111 @@ void TestZgloszenieForm::krajInnegoStanowiska()
     if (poprawa)
         QCOMPARE(z->XPText12->text(), QStringLiteral("100,00"));
     QVERIFY2(o.host().messages.isEmpty(), qPrintable(o.host().messageTexts().join('|')));
+}
+
+// Another desk deleted the stop region (or deleted it and added it again under its name, with
+// other prices), or the stop country with its regions, after this desk chose it: the save is
+// refused naming the row, nothing is written, and the window reads its countries and regions
+// again, showing the region again where one of its name stands, priced from it.
+void TestZgloszenieForm::slownikUsunietyInnegoStanowiska_data()
+{
+    QTest::addColumn<bool>("serwer");
+    QTest::addColumn<int>("zmiana");   // 0 region deleted, 1 deleted and added again, 2 country
+    QTest::addColumn<bool>("poprawa"); // an edited booking, else a new one
+    const char *const zmiany[] = {"region deleted", "region deleted and added again",
+                                  "country deleted"};
+    for (const bool serwer : {false, true})
+        for (int zmiana = 0; zmiana < 3; ++zmiana)
+            for (const bool poprawa : {false, true})
+                QTest::addRow("%s, %s, %s", serwer ? "server" : "file", zmiany[zmiana],
+                              poprawa ? "edit" : "new")
+                    << serwer << zmiana << poprawa;
+}
+
+void TestZgloszenieForm::slownikUsunietyInnegoStanowiska()
+{
+    QFETCH(bool, serwer);
+    QFETCH(int, zmiana);
+    QFETCH(bool, poprawa);
+    if (serwer && !TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server (scripts/test starts one)");
+    Okno o(false, serwer ? QStringLiteral("kolvera_booking_slownik") : QString());
+    const int id = poprawa ? dodajZaplanowane(o.klient, o.malopolska, o.niemcy, o.bawaria) : 0;
+    ZgloszenieForm *z = o.otworz(id);
+    QVERIFY(z);
+    if (!poprawa)
+        o.wypelnijOsoby();
+    QCOMPARE(z->XPCombo5->currentText(), QStringLiteral("Bawaria"));
+    const int przed = liczbaZgloszen();
+    const QString sugestia = z->XPText16->text();
+    const QString nazwa = QStringLiteral("kolvera_inne_stanowisko");
+    int nowy = 0;
+    {
+        QSqlDatabase inne = TestEnvironment::drugieStanowisko(nazwa);
+        QVERIFY(inne.isOpen());
+        QSqlQuery q(inne);
+        QVERIFY(q.prepare(zmiana == 2 ? QStringLiteral("DELETE FROM TS_Region WHERE IDP=?")
+                                      : QStringLiteral("DELETE FROM TS_Region WHERE ID=?")));
+        q.addBindValue(zmiana == 2 ? o.niemcy : o.bawaria);
+        QVERIFY(q.exec());
+        if (zmiana == 2) {
+            QVERIFY(q.prepare(QStringLiteral("DELETE FROM TS_Kraj WHERE ID=?")));
+            q.addBindValue(o.niemcy);
+            QVERIFY(q.exec());
+        }
+        if (zmiana == 1)
+            nowy = core::insertRow(
+                inne, QStringLiteral("TS_Region"),
+                {QStringLiteral("IDP"), QStringLiteral("Region"), QStringLiteral("Cena"),
+                 QStringLiteral("CenaP"), QStringLiteral("CenaN"), QStringLiteral("CenaZ"),
+                 QStringLiteral("CenaEU"), QStringLiteral("CenaEUP"), QStringLiteral("CenaEUN"),
+                 QStringLiteral("CenaEUZ")},
+                {o.niemcy, QStringLiteral("Bawaria"), 500, 80, 30, 50, 125, 20, 8, 12});
+    }
+    core::closeConnection(nazwa);
+    const auto zapisz = [&] {
+        for (int i = 0; i < 4; ++i)
+            o.host().answerYes();
+        o.host().messages.clear();
+        z->Command1->click();
+        o.host().messageAnswers.clear();
+        QStringList komunikaty;
+        for (const core::MessageRequest &m : std::as_const(o.host().messages))
+            if (!m.question)
+                komunikaty << m.text;
+        return komunikaty;
+    };
+    const QString co = zmiana == 2 ? QStringLiteral("Kraj \u201eNiemcy\u201d")
+                                   : QStringLiteral("Region \u201eBawaria\u201d");
+    QStringList odmowa{co +
+                       QStringLiteral(" nie istnieje - mógł zostać usunięty lub zmieniony na innym "
+                                      "stanowisku. ") +
+                       (poprawa ? QStringLiteral("Zmiany nie zostały zapisane.")
+                                : QStringLiteral("Zgłoszenie nie zostało zapisane."))};
+    // Germany's only region gone: the country read again says so, as on its choice.
+    if (zmiana == 0)
+        odmowa << QStringLiteral("Dla wskazanego KRAJU nie definiowano REJONÓW!");
+    QCOMPARE(zapisz(), odmowa);
+    QVERIFY(!z->isHidden());
+    QCOMPARE(liczbaZgloszen(), przed);
+    if (poprawa)
+        QCOMPARE(o.kolumna(QStringLiteral("Rejon2"), id).toInt(), o.bawaria);
+    // Read again: what another desk left.
+    if (zmiana == 2) {
+        QCOMPARE(z->XPCombo3->currentIndex(), -1);
+        QCOMPARE(z->XPCombo5->count(), 0);
+        return;
+    }
+    if (zmiana == 0) {
+        QCOMPARE(z->XPCombo5->currentIndex(), -1);
+        return;
+    }
+    QCOMPARE(z->XPCombo5->currentText(), QStringLiteral("Bawaria"));
+    QVERIFY2(z->XPText16->text() != sugestia, qPrintable(sugestia));
+    QCOMPARE(zapisz(), QStringList());
+    const int zapisane = poprawa ? id : o.ostatnie();
+    QCOMPARE(liczbaZgloszen(), poprawa ? przed : przed + 1);
+    QCOMPARE(o.kolumna(QStringLiteral("Rejon2"), zapisane).toInt(), nowy);
 }
 
 // --- Cost ------------------------------------------------------------------------------------

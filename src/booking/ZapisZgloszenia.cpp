@@ -225,14 +225,6 @@ QStringList pytaniaOKoszt(const QString &koszt, const QString &kosztEU, const QS
     return p;
 }
 
-QString brakWierszaSlownika(const core::WierszSlownika &w, const QString &co)
-{
-    return w.opis +
-           QStringLiteral(" nie istnieje - mógł zostać usunięty lub zmieniony na innym "
-                          "stanowisku. ") +
-           co;
-}
-
 core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids,
                                 bool *zmienione, bool *slownikZmieniony)
 {
@@ -278,7 +270,7 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
         if (brak) {
             if (slownikZmieniony)
                 *slownikZmieniony = true;
-            return brakWiersza(brakWierszaSlownika(
+            return brakWiersza(core::brakWierszaSlownika(
                 *brak, z.idZgloszenia > 0 ? QStringLiteral("Zmiany nie zostały zapisane.")
                                           : QStringLiteral("Zgłoszenie nie zostało zapisane.")));
         }

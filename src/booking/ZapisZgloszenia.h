@@ -140,10 +140,6 @@ struct ZapisWierszy {
 core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids = nullptr,
                                 bool *zmienione = nullptr, bool *slownikZmieniony = nullptr);
 
-// What a save refused for a dictionary row says ("Region „Bawaria” nie istnieje - ...");
-// `co` names what was not saved ("Zgłoszenie nie zostało zapisane.").
-QString brakWierszaSlownika(const core::WierszSlownika &w, const QString &co);
-
 // What the operator is told of a failed save: the message of a missing row as it stands, a
 // database error with its number.
 QString tekstBleduZapisu(const core::BladBazy &b);

@@ -331,6 +331,14 @@ brakujacyWierszSlownika(QSqlDatabase db, const QVector<WierszSlownika> &wiersze,
     return std::nullopt;
 }
 
+QString brakWierszaSlownika(const WierszSlownika &w, const QString &co)
+{
+    return w.opis +
+           QStringLiteral(" nie istnieje - mógł zostać usunięty lub zmieniony na innym "
+                          "stanowisku. ") +
+           co;
+}
+
 bool lockStops(QSqlDatabase db, const QString &stopColumn, int vehicle, const QString &date,
                int tempKraj, QSqlError *error)
 {

@@ -73,6 +73,9 @@ struct WierszSlownika {
 // (then *error holds the engine's error and the caller writes nothing either).
 std::optional<WierszSlownika>
 brakujacyWierszSlownika(QSqlDatabase db, const QVector<WierszSlownika> &wiersze, QSqlError *error);
+// What a save refused for such a row says ("Region „Bawaria” nie istnieje - mógł zostać usunięty
+// lub zmieniony na innym stanowisku. " and `co`, what was not saved).
+QString brakWierszaSlownika(const WierszSlownika &w, const QString &co);
 // The same turn for the stop numbers of one vehicle on one leg ("Lp1" or "Lp2"), date and
 // direction: taken by every write that hands out or rewrites them, before it reads them.
 // The key of that turn.

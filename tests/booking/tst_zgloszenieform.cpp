@@ -222,17 +222,8 @@ void TestZgloszenieForm::krajInnegoStanowiska()
 // again, showing the region again where one of its name stands, priced from it.
 void TestZgloszenieForm::slownikUsunietyInnegoStanowiska_data()
 {
-    QTest::addColumn<bool>("serwer");
-    QTest::addColumn<int>("zmiana");   // 0 region deleted, 1 deleted and added again, 2 country
-    QTest::addColumn<bool>("poprawa"); // an edited booking, else a new one
-    const char *const zmiany[] = {"region deleted", "region deleted and added again",
-                                  "country deleted"};
-    for (const bool serwer : {false, true})
-        for (int zmiana = 0; zmiana < 3; ++zmiana)
-            for (const bool poprawa : {false, true})
-                QTest::addRow("%s, %s, %s", serwer ? "server" : "file", zmiany[zmiana],
-                              poprawa ? "edit" : "new")
-                    << serwer << zmiana << poprawa;
+    listytest::wierszeZmianSlownika(
+        {"region deleted", "region deleted and added again", "country deleted"});
 }
 
 void TestZgloszenieForm::slownikUsunietyInnegoStanowiska()

@@ -475,7 +475,8 @@ void TestDwaStanowiskaPlan::wyborOtwartyPrzyZmianie()
         break;
     case PojazdUsuniety:
         DwaStanowiska::stanowiskoB(QStringLiteral("DELETE FROM TS_Auta WHERE ID=?"), {f.kr1});
-        oczekiwany = QStringLiteral("Pojazd usunięto na innym stanowisku");
+        // The vehicle named as the list showed it.
+        oczekiwany = QStringLiteral("Pojazd \u201e(A) KR 1\u201d usunięto na innym stanowisku");
         break;
     }
     const QVariantList przed = {DwaStanowiska::glowna("Data", f.b3).toString(),

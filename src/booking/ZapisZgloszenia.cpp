@@ -96,7 +96,18 @@ void przeliczKwoteObca(const ZapisWierszy &z, const dictionaries::KursyWalut &te
         wartosci[obca] = dictionaries::kwotaObca(wartosci.at(zlote), z.waluta, teraz);
 }
 
+std::function<void()> &chwilaPoSlownikach()
+{
+    static std::function<void()> f;
+    return f;
+}
+
 } // namespace
+
+void ustawChwilePoSlownikach(std::function<void()> chwila)
+{
+    chwilaPoSlownikach() = std::move(chwila);
+}
 
 QDate dataZgloszenia(const QString &tekst)
 {
@@ -274,6 +285,8 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
                 *brak, z.idZgloszenia > 0 ? QStringLiteral("Zmiany nie zostały zapisane.")
                                           : QStringLiteral("Zgłoszenie nie zostało zapisane.")));
         }
+        if (chwilaPoSlownikach())
+            chwilaPoSlownikach()();
     }
     QSqlQuery q(db);
     if (z.idZgloszenia > 0) {

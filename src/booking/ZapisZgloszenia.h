@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 #include <optional>
 
 // The booking save apart from the window: the checks in their order, the dates and counts as
@@ -139,6 +141,10 @@ struct ZapisWierszy {
 // it and sets *slownikZmieniony.
 core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids = nullptr,
                                 bool *zmienione = nullptr, bool *slownikZmieniony = nullptr);
+
+// Called by zapiszZgloszenia once it holds the save's countries and regions, before it writes:
+// the moment another desk may delete one. Tests make the other desk act there; none by default.
+void ustawChwilePoSlownikach(std::function<void()> chwila);
 
 // What the operator is told of a failed save: the message of a missing row as it stands, a
 // database error with its number.

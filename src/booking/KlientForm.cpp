@@ -440,16 +440,13 @@ void KlientForm::Command1_Click()
     core::FindRegion(XPCombo2->currentText());
     // The country, and a region picked from the card's list, must still be there when the card
     // writes them; a region name typed that no list held is stored as before.
-    const auto opis = [](const char *co, const QString &nazwa) {
-        return QString::fromUtf8(co) + QStringLiteral(" \u201e") + nazwa + QStringLiteral("\u201d");
-    };
     if (!XPCombo1->currentText().isEmpty())
         p.slowniki << core::WierszSlownika{QStringLiteral("TS_Kraj"), QStringLiteral("Kraj"),
                                            s.IDKraj, XPCombo1->currentText(),
-                                           opis("Kraj", XPCombo1->currentText())};
+                                           QStringLiteral("Kraj")};
     if (XPCombo2->findText(p.region, Qt::MatchExactly) >= 0)
         p.slowniki << core::WierszSlownika{QStringLiteral("TS_Region"), QStringLiteral("Region"),
-                                           s.IDRegion, p.region, opis("Region", p.region)};
+                                           s.IDRegion, p.region, QStringLiteral("Region")};
     int id = s.TrybOkna == kNowyKlient ? 0 : m_idKlienta;
     const QString litera = mainwindow::ustawienie(QStringLiteral("IDUni")).toString();
     bool jest = false;

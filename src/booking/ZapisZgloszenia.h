@@ -11,7 +11,6 @@
 #include <QVector>
 
 #include <functional>
-
 #include <optional>
 
 // The booking save apart from the window: the checks in their order, the dates and counts as
@@ -92,7 +91,7 @@ struct BladZgloszenia {
 // The first failing check, or none. The places are asked for only while the map is usable.
 std::optional<BladZgloszenia> sprawdzZgloszenie(const PolaZgloszenia &p, bool mapaAktywna);
 
-// An amount of a cost box as it is stored (the program's number format); 0 when unreadable.
+// An amount of a cost box as it is stored (read by kwotaWpisana); 0 when it is none entry takes.
 double kwotaZPola(const QString &tekst);
 
 // The questions before writing, in their order: a cost of zero in złoty, a cost of zero in the

@@ -148,11 +148,9 @@ void ZgloszenieForm::Command1_Click()
         dodaj(start ? "Rejon1" : "Rejon2", idRegionu);
         slowniki << core::WierszSlownika{QStringLiteral("TS_Kraj"), QStringLiteral("Kraj"),
                                          *st.idKraju, st.kraj->currentText(),
-                                         QStringLiteral("Kraj \u201e") + st.kraj->currentText() +
-                                             QStringLiteral("\u201d")}
-                 << core::WierszSlownika{
-                        QStringLiteral("TS_Region"), QStringLiteral("Region"), idRegionu, region,
-                        QStringLiteral("Region \u201e") + region + QStringLiteral("\u201d")};
+                                         QStringLiteral("Kraj")}
+                 << core::WierszSlownika{QStringLiteral("TS_Region"), QStringLiteral("Region"),
+                                         idRegionu, region, QStringLiteral("Region")};
         dodaj(start ? "Kod1" : "Kod2", tekstLubNull(st.kod->text()));
         dodaj(start ? "Miejscowosc1" : "Miejscowosc2", st.miejscowosc->text());
         if (mapa) {

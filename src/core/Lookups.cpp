@@ -333,8 +333,8 @@ brakujacyWierszSlownika(QSqlDatabase db, const QVector<WierszSlownika> &wiersze,
 
 QString brakWierszaSlownika(const WierszSlownika &w, const QString &co)
 {
-    return w.opis +
-           QStringLiteral(" nie istnieje - mógł zostać usunięty lub zmieniony na innym "
+    return w.rodzaj + QStringLiteral(" \u201e") + w.nazwa +
+           QStringLiteral("\u201d nie istnieje - mógł zostać usunięty lub zmieniony na innym "
                           "stanowisku. ") +
            co;
 }

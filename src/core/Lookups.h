@@ -59,13 +59,13 @@ bool lockRows(QSqlDatabase db, const QString &table, const QString &column,
               const QVariantList &values, QSqlError *error = nullptr);
 // A dictionary row (a country, a region, a vehicle, a driver) a write points to, as the window
 // showed it: its table and name column (the program's own names), its ID and the name shown,
-// and how a message names it ("Region \u201eBawaria\u201d").
+// and what a message calls such a row ("Region").
 struct WierszSlownika {
     QString tabela;
     QString kolumna;
     int id = 0;
     QString nazwa;
-    QString opis;
+    QString rodzaj;
 };
 // Holds the rows (lockRows) and reads them in the caller's transaction: the first one that is no
 // longer there under the name shown (another desk deleted or renamed it; an ID of 0 is no row),

@@ -256,11 +256,11 @@ WynikKierowcy zapiszKierowce(QSqlDatabase db, const QString &data, int idAuta,
     }
     if (zListy && !kierowca.isEmpty()) {
         QSqlError e;
-        const std::optional<core::WierszSlownika> brak = core::brakujacyWierszSlownika(
-            db,
-            {{QStringLiteral("TS_Kierowcy"), QStringLiteral("Opis"), idKierowcy, kierowca,
-              QStringLiteral("Kierowca \u201e") + kierowca + QStringLiteral("\u201d")}},
-            &e);
+        const std::optional<core::WierszSlownika> brak =
+            core::brakujacyWierszSlownika(db,
+                                          {{QStringLiteral("TS_Kierowcy"), QStringLiteral("Opis"),
+                                            idKierowcy, kierowca, QStringLiteral("Kierowca")}},
+                                          &e);
         if (e.isValid())
             return {false, tekstBledu(e, QStringLiteral("TS_Kierowcy")), {}, {}};
         if (brak) {

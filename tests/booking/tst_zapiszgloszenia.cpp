@@ -1223,9 +1223,9 @@ void TestZapisZgloszenia::slownikTrzymanyDoZatwierdzenia()
     ZapisWierszy z = zapisDoNiemiec(klient, kDzisZapisu);
     z.kolumny << Kolumna{QStringLiteral("Rejon2"), region};
     z.slowniki = {{QStringLiteral("TS_Kraj"), QStringLiteral("Kraj"), kNiemcy,
-                   QStringLiteral("Germany"), QStringLiteral("Kraj Germany")},
+                   QStringLiteral("Germany"), QStringLiteral("Kraj")},
                   {QStringLiteral("TS_Region"), QStringLiteral("Region"), region,
-                   QStringLiteral("Bawaria"), QStringLiteral("Region Bawaria")}};
+                   QStringLiteral("Bawaria"), QStringLiteral("Region")}};
     const QString nazwa = QStringLiteral("kolvera_drugie_stanowisko");
     const auto usun = [&](QSqlDatabase inne) {
         QSqlQuery q(inne);

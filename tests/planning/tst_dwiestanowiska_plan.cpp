@@ -915,8 +915,8 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem()
         f.env.host().messages.clear();
         f.mapa()->XPButton5->click();
         QCOMPARE(f.env.host().messageTexts(),
-                 QStringList{QStringLiteral("Pojazd usunięto na innym stanowisku - trasy nie "
-                                            "zapisano.")});
+                 QStringList{QStringLiteral("Pojazd \u201e(A) KR 1\u201d usunięto na innym "
+                                            "stanowisku - trasy nie zapisano.")});
         QCOMPARE(DwaStanowiska::pojazd(f.b1), f.kr1);
         QCOMPARE(DwaStanowiska::przystanek(f.b2).toInt(), 2);
         QCOMPARE(DwaStanowiska::pojazd(f.b3), 0);

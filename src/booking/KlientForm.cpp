@@ -290,6 +290,25 @@ void KlientForm::wypelnijKraje()
         XPCombo1->addItem(r.value(QStringLiteral("Kraj")).toString());
 }
 
+void KlientForm::wczytajSlownikiPonownie()
+{
+    const QString kraj = XPCombo1->currentText();
+    const QString region = XPCombo2->currentText();
+    mainwindow::wczytajKraje();
+    wypelnijKraje();
+    XPCombo1->setCurrentIndex(XPCombo1->findText(kraj, Qt::MatchExactly));
+    if (XPCombo1->currentIndex() < 0) {
+        // The country is gone, its regions with it.
+        XPCombo2->clear();
+        XPCombo2->setEditText(QString());
+        return;
+    }
+    XPCombo1_Click();
+    const int i = XPCombo2->findText(region, Qt::MatchExactly);
+    XPCombo2->setCurrentIndex(i);
+    XPCombo2->setEditText(i >= 0 ? region : QString());
+}
+
 void KlientForm::Form_Activate()
 {
     if (m_pierwszaAktywacja)
@@ -420,6 +439,15 @@ void KlientForm::Command1_Click()
     core::CoreState &s = core::state();
     core::FindKraj(XPCombo1->currentText());
     core::FindRegion(XPCombo2->currentText());
+    // The country, and a region picked from the card's list, must still be there when the card
+    // writes them; a region name typed that no list held is stored as before.
+    if (!XPCombo1->currentText().isEmpty())
+        p.slowniki << core::WierszSlownika{QStringLiteral("TS_Kraj"), QStringLiteral("Kraj"),
+                                           s.IDKraj, XPCombo1->currentText(),
+                                           QStringLiteral("Kraj")};
+    if (XPCombo2->findText(p.region, Qt::MatchExactly) >= 0)
+        p.slowniki << core::WierszSlownika{QStringLiteral("TS_Region"), QStringLiteral("Region"),
+                                           s.IDRegion, p.region, QStringLiteral("Region")};
     int id = s.TrybOkna == kNowyKlient ? 0 : m_idKlienta;
     const QString litera = mainwindow::ustawienie(QStringLiteral("IDUni")).toString();
     bool jest = false;
@@ -443,7 +471,9 @@ void KlientForm::Command1_Click()
     }
     if (!b.ok) {
         // The card stays open with what was typed.
-        core::Komunikat(core::tekstBledu(b), 0, 16);
+        core::Komunikat(b.numer.isEmpty() ? b.opis : core::tekstBledu(b), 0, 16);
+        if (b.numer.isEmpty())
+            wczytajSlownikiPonownie();
         naWierzch();
         return;
     }

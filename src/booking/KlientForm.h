@@ -79,6 +79,10 @@ protected:
 private:
     // The country list from the countries in memory; nothing chosen.
     void wypelnijKraje();
+    // After a save refused for a country or region another desk deleted or renamed: the
+    // countries and the country's regions read again, keeping the names shown where they still
+    // exist.
+    void wczytajSlownikiPonownie();
     void zbuduj();
     void polacz();
     void naWierzch();

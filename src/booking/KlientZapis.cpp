@@ -87,6 +87,18 @@ core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszL
     core::Transaction t(db);
     if (!t.isActive())
         return blad(db.lastError());
+    {
+        QSqlError e;
+        const std::optional<core::WierszSlownika> brak =
+            core::brakujacyWierszSlownika(db, p.slowniki, &e);
+        if (e.isValid())
+            return blad(e);
+        // Told in words, with no error number: the database refused nothing.
+        if (brak)
+            return {
+                false, QString(),
+                core::brakWierszaSlownika(*brak, QStringLiteral("Zmiany nie zostały zapisane."))};
+    }
     int idWiersza = id;
     QSqlQuery q(db);
     if (idWiersza <= 0) {

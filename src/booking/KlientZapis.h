@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/BladBazy.h"
+#include "core/Lookups.h"
 
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 #include <optional>
 
@@ -37,6 +39,9 @@ struct PolaKlienta {
     QString status;      // XPCombo3 text
     int staly = 0;       // XPCombo3 index
     QString kategoria;   // XPCombo4
+    // The country and region of the card's lists, as it showed them: held until the commit, and
+    // the save refused where another desk deleted or renamed one.
+    QVector<core::WierszSlownika> slowniki;
 };
 
 // The boxes the save checks, in the order of the checks.

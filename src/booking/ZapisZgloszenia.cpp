@@ -96,7 +96,18 @@ void przeliczKwoteObca(const ZapisWierszy &z, const dictionaries::KursyWalut &te
         wartosci[obca] = dictionaries::kwotaObca(wartosci.at(zlote), z.waluta, teraz);
 }
 
+std::function<void()> &chwilaPoSlownikach()
+{
+    static std::function<void()> f;
+    return f;
+}
+
 } // namespace
+
+void ustawChwilePoSlownikach(std::function<void()> chwila)
+{
+    chwilaPoSlownikach() = std::move(chwila);
+}
 
 QDate dataZgloszenia(const QString &tekst)
 {
@@ -135,9 +146,7 @@ std::optional<int> liczbaSztuk(const QString &tekst, int min)
 
 double kwotaZPola(const QString &tekst)
 {
-    bool ok = false;
-    const double v = QLocale().toDouble(tekst.trimmed(), &ok);
-    return ok && std::isfinite(v) ? v : 0;
+    return dictionaries::kwotaWpisana(tekst).kwota;
 }
 
 std::optional<BladZgloszenia> sprawdzZgloszenie(const PolaZgloszenia &p, bool mapaAktywna)
@@ -178,16 +187,15 @@ std::optional<BladZgloszenia> sprawdzZgloszenie(const PolaZgloszenia &p, bool ma
         return BladZgloszenia{P::Lokalizacja2, brakMiejsca};
     if (p.region2.isEmpty())
         return BladZgloszenia{P::Region2, QStringLiteral("Nie wprowadzono REJONU DOCELOWEGO") + popraw};
-    const QString koszt = QStringLiteral("KOSZT TRANSPORTU [PLN]");
-    if (!core::czyLiczba(p.koszt))
-        return BladZgloszenia{P::Koszt, koszt + QStringLiteral(" nie jest liczbą") + popraw};
     // An amount a server's column would give back as another, or cut, is not stored.
-    if (const QString b = dictionaries::bladKwoty(kwotaZPola(p.koszt), koszt); !b.isEmpty())
+    const QString koszt = QStringLiteral("KOSZT TRANSPORTU [PLN]");
+    if (const QString b = dictionaries::bladKwotyWpisanej(p.koszt, koszt); !b.isEmpty())
         return BladZgloszenia{P::Koszt, b + popraw};
-    const QString kosztEU = QStringLiteral("KOSZT TRANSPORTU [") + p.walutaObca + QLatin1Char(']');
-    if (!p.bezKwotyObcej && !core::czyLiczba(p.kosztEU))
-        return BladZgloszenia{P::KosztEU, kosztEU + QStringLiteral(" nie jest liczbą") + popraw};
-    if (const QString b = dictionaries::bladKwoty(kwotaZPola(p.kosztEU), kosztEU);
+    QString kosztEU = QStringLiteral("KOSZT TRANSPORTU [") + p.walutaObca + QLatin1Char(']');
+    // A trip within the home country has both boxes in złoty: the message says which it means.
+    if (kosztEU == koszt)
+        kosztEU += QStringLiteral(" (drugie pole, po \u201elub\u201d)");
+    if (const QString b = dictionaries::bladKwotyWpisanej(p.kosztEU, kosztEU);
         !p.bezKwotyObcej && !b.isEmpty())
         return BladZgloszenia{P::KosztEU, b + popraw};
     if (!p.adresat)
@@ -229,10 +237,12 @@ QStringList pytaniaOKoszt(const QString &koszt, const QString &kosztEU, const QS
 }
 
 core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids,
-                                bool *zmienione)
+                                bool *zmienione, bool *slownikZmieniony)
 {
     if (zmienione)
         *zmienione = false;
+    if (slownikZmieniony)
+        *slownikZmieniony = false;
     QStringList nazwy;
     QVariantList wartosci;
     QVariant data;
@@ -260,6 +270,23 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
         if (!teraz)
             return blad(db.lastError(), opis);
         przeliczKwoteObca(z, *teraz, nazwy, wartosci);
+    }
+    // The countries and regions held before any row: none is deleted before the commit.
+    {
+        QSqlError e;
+        const std::optional<core::WierszSlownika> brak =
+            core::brakujacyWierszSlownika(db, z.slowniki, &e);
+        if (e.isValid())
+            return blad(e);
+        if (brak) {
+            if (slownikZmieniony)
+                *slownikZmieniony = true;
+            return brakWiersza(core::brakWierszaSlownika(
+                *brak, z.idZgloszenia > 0 ? QStringLiteral("Zmiany nie zostały zapisane.")
+                                          : QStringLiteral("Zgłoszenie nie zostało zapisane.")));
+        }
+        if (chwilaPoSlownikach())
+            chwilaPoSlownikach()();
     }
     QSqlQuery q(db);
     if (z.idZgloszenia > 0) {

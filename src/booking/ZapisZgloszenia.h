@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BladBazy.h"
+#include "core/Lookups.h"
 #include "dictionaries/Repricing.h"
 
 #include <QDate>
@@ -9,6 +10,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 // The booking save apart from the window: the checks in their order, the dates and counts as
@@ -89,7 +91,7 @@ struct BladZgloszenia {
 // The first failing check, or none. The places are asked for only while the map is usable.
 std::optional<BladZgloszenia> sprawdzZgloszenie(const PolaZgloszenia &p, bool mapaAktywna);
 
-// An amount of a cost box as it is stored (the program's number format); 0 when unreadable.
+// An amount of a cost box as it is stored (read by kwotaWpisana); 0 when it is none entry takes.
 double kwotaZPola(const QString &tekst);
 
 // The questions before writing, in their order: a cost of zero in złoty, a cost of zero in the
@@ -119,6 +121,9 @@ struct ZapisWierszy {
     // the amount is written as it stands.
     std::optional<dictionaries::KursyWalut> kursy;
     QString waluta;
+    // The countries and regions the rows point to, as the window showed them: held until the
+    // commit, and the save refused where another desk deleted or renamed one.
+    QVector<core::WierszSlownika> slowniki;
 };
 
 // Writes the rows in one transaction. New bookings: each row gets A1 0, A2 0, IDP, the next
@@ -130,9 +135,15 @@ struct ZapisWierszy {
 // *zmienione is set. A booking or a client that is no longer there fails the save with a
 // message and no error number. On failure nothing is written. ids receives the IDs of the rows.
 // With `kursy`, the rates are held against a re-pricing first and the foreign amount follows
-// the rates the database holds by then, for a booking dated today or later.
+// the rates the database holds by then, for a booking dated today or later. A country or region
+// of `slowniki` that is no longer there under the name shown fails the save with a message naming
+// it and sets *slownikZmieniony.
 core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<int> *ids = nullptr,
-                                bool *zmienione = nullptr);
+                                bool *zmienione = nullptr, bool *slownikZmieniony = nullptr);
+
+// Called by zapiszZgloszenia once it holds the save's countries and regions, before it writes:
+// the moment another desk may delete one. Tests make the other desk act there; none by default.
+void ustawChwilePoSlownikach(std::function<void()> chwila);
 
 // What the operator is told of a failed save: the message of a missing row as it stands, a
 // database error with its number.

@@ -180,12 +180,20 @@ private:
     // the countries read again first when they lack one of `ids` (another desk added it).
     void wypelnijKraje(const QVariantList &ids = {});
     void zapiszWspolrzedne(int strona);
+    // After a save refused for a country or region another desk deleted or renamed: the
+    // countries and each side's regions read again, each side keeping the names it showed where
+    // they still exist, with the prices of the region found now.
+    void wczytajSlownikiPonownie();
 
     int m_idKlienta = 0;
     int m_idZgloszenia = 0;
     bool m_pierwszaAktywacja = false;
     bool m_aktywacjaTrwa = false; // the first activation is choosing the stored countries
     QVariant m_miejsce1, m_miejsce2; // the stored places of the booking being edited
+    // The region each side's prices were read from (index 1 start, 2 stop), with its name: the
+    // save writes it only while it is still there under that name.
+    std::array<int, 3> m_idRegionu{};
+    std::array<QString, 3> m_nazwaRegionu;
     // The rates the suggestion was last worked out at: the save follows the database's rates
     // where they have changed since.
     std::optional<dictionaries::KursyWalut> m_kursySugestii;

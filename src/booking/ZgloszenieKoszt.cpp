@@ -11,6 +11,7 @@
 #include "core/Utils.h"
 #include "dictionaries/KwotaObca.h"
 #include "mainwindow/MainState.h"
+#include "mainwindow/Slowniki.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,7 +80,28 @@ void ZgloszenieForm::Region_Click(int nr)
     s.IDKraj = *st.idKraju;
     core::FindRegion(st.region->currentText());
     *st.ceny = s.CenyRegionu;
+    m_idRegionu[size_t(nr)] = s.IDRegion;
+    m_nazwaRegionu[size_t(nr)] = st.region->currentText();
     WyswietlKoszt();
+}
+
+void ZgloszenieForm::wczytajSlownikiPonownie()
+{
+    mainwindow::wczytajKraje();
+    wypelnijKraje();
+    for (int nr : {1, 2}) {
+        const Strona st = strona(nr);
+        const QString region = st.region->currentText();
+        if (st.kraj->currentIndex() < 0) {
+            // The country is gone, its regions with it.
+            st.region->clear();
+            Region_Click(nr);
+            continue;
+        }
+        Kraj_Click(nr);
+        ustawRegion(nr, region);
+        Region_Click(nr);
+    }
 }
 
 void ZgloszenieForm::XPCombo2_Click()
@@ -212,7 +234,7 @@ void ZgloszenieForm::WyswietlKoszt()
         // amount kept, at the new currency's rate, so that it is in the currency it is shown
         // under.
         const QVariant obca =
-            core::czyLiczba(XPText11->text())
+            dictionaries::kwotaWpisana(XPText11->text()).stan == dictionaries::StanKwoty::Kwota
                 ? dictionaries::kwotaObca(kwotaZPola(XPText11->text()), *znana, d.kursy)
                 : QVariant();
         XPText12->setText(obca.isNull() ? QString() : kwota(obca.toDouble()));

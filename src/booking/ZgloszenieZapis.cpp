@@ -130,15 +130,27 @@ void ZgloszenieForm::Command1_Click()
     dodaj("IloscDB", dodatkowe ? liczbaSztuk(XPText13->text(), 0).value_or(0) : 0);
     dodaj("IloscZ", zwierzeta ? liczbaSztuk(XPText14->text(), 0).value_or(0) : 0);
     dodaj("TempKraj", tempKraj(IDKrajStart, IDKrajStop, qMax(0, XPCombo7->currentIndex())));
+    QVector<core::WierszSlownika> slowniki;
     for (int nr : {1, 2}) {
         const Strona st = strona(nr);
         const bool start = nr == 1;
         dodaj(start ? "Kraj1" : "Kraj2", *st.idKraju);
         s.IDKraj = *st.idKraju;
         s.IDRegion = 0;
-        if (!st.region->currentText().isEmpty())
-            core::FindRegion(st.region->currentText());
-        dodaj(start ? "Rejon1" : "Rejon2", s.IDRegion);
+        const QString region = st.region->currentText();
+        if (!region.isEmpty())
+            core::FindRegion(region);
+        // The region the side's prices came from, while the box still shows it: one another
+        // desk deleted and added again under its name is not the one priced.
+        const int idRegionu = m_nazwaRegionu[size_t(nr)] == region && m_idRegionu[size_t(nr)] > 0
+                                  ? m_idRegionu[size_t(nr)]
+                                  : s.IDRegion;
+        dodaj(start ? "Rejon1" : "Rejon2", idRegionu);
+        slowniki << core::WierszSlownika{QStringLiteral("TS_Kraj"), QStringLiteral("Kraj"),
+                                         *st.idKraju, st.kraj->currentText(),
+                                         QStringLiteral("Kraj")}
+                 << core::WierszSlownika{QStringLiteral("TS_Region"), QStringLiteral("Region"),
+                                         idRegionu, region, QStringLiteral("Region")};
         dodaj(start ? "Kod1" : "Kod2", tekstLubNull(st.kod->text()));
         dodaj(start ? "Miejscowosc1" : "Miejscowosc2", st.miejscowosc->text());
         if (mapa) {
@@ -182,8 +194,11 @@ void ZgloszenieForm::Command1_Click()
     // The foreign amount was worked out at these rates: a re-pricing since is followed.
     z.kursy = m_kursySugestii;
     z.waluta = waluta;
+    z.slowniki = slowniki;
     bool zmienione = false;
-    const core::BladBazy b = zapiszZgloszenia(core::ConBaza(), z, nullptr, &zmienione);
+    bool slownikZmieniony = false;
+    const core::BladBazy b =
+        zapiszZgloszenia(core::ConBaza(), z, nullptr, &zmienione, &slownikZmieniony);
     if (!b.ok) {
         // Nothing was written: the window stays as the operator left it.
         if (liczba > 1) {
@@ -202,6 +217,8 @@ void ZgloszenieForm::Command1_Click()
             return;
         }
         core::Komunikat(tekstBleduZapisu(b), 0, 16);
+        if (slownikZmieniony)
+            wczytajSlownikiPonownie();
         naWierzch();
         return;
     }

@@ -90,7 +90,11 @@ QString WrapText(const QString &text)
         reszta = obetnijSpacje(reszta);
         if (reszta.isEmpty())
             return wynik;
-        const qsizetype kropka = reszta.indexOf(QLatin1Char('.'));
+        // A full stop ends a sentence where a blank or the end of the text follows it; one
+        // inside a file name or a number ("PaczkaDanych.db", "1.5") does not break it.
+        qsizetype kropka = reszta.indexOf(QLatin1Char('.'));
+        while (kropka >= 0 && kropka + 1 < reszta.size() && !reszta.at(kropka + 1).isSpace())
+            kropka = reszta.indexOf(QLatin1Char('.'), kropka + 1);
         if (kropka < 0)
             return wynik + reszta;
         // The line keeps the character after the full stop (normally its blank).

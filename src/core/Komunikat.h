@@ -35,9 +35,10 @@ int Pytanie(const QString &text, int alignment = 2, int icon = 0,
             const QString &caption = QString(), int smallFont = 0, int fontSize = 0,
             quint32 backColor = 0, bool showCheck = false, bool domyslnieNie = false);
 
-// Breaks a text after each full stop (and the one character after it), one line per sentence,
-// lines separated by a carriage return. Blanks around each line are trimmed; a text without a
-// full stop comes back trimmed and whole.
+// Breaks a text after each full stop that ends a sentence (and the one character after it), one
+// line per sentence, lines separated by a carriage return; a full stop inside a word (a file
+// name, a number) breaks nothing. Blanks around each line are trimmed; a text without such a full
+// stop comes back trimmed and whole.
 QString WrapText(const QString &text);
 
 } // namespace core

@@ -299,6 +299,46 @@ bool lockRows(QSqlDatabase db, const QString &table, const QString &column,
     return ok;
 }
 
+std::optional<WierszSlownika>
+brakujacyWierszSlownika(QSqlDatabase db, const QVector<WierszSlownika> &wiersze, QSqlError *error)
+{
+    for (const WierszSlownika &w : wiersze) {
+        if (w.id <= 0)
+            return w;
+        if (!lockRows(db, w.tabela, QStringLiteral("ID"), {w.id}, error))
+            return std::nullopt;
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE ID=?").arg(w.kolumna, w.tabela))) {
+            *error = q.lastError();
+            return std::nullopt;
+        }
+        q.addBindValue(w.id);
+        if (!q.exec()) {
+            *error = q.lastError();
+            return std::nullopt;
+        }
+        if (!q.next()) {
+            if (q.lastError().isValid()) {
+                *error = q.lastError();
+                return std::nullopt;
+            }
+            return w;
+        }
+        if (q.value(0).toString() != w.nazwa)
+            return w;
+    }
+    return std::nullopt;
+}
+
+QString brakWierszaSlownika(const WierszSlownika &w, const QString &co)
+{
+    return w.rodzaj + QStringLiteral(" \u201e") + w.nazwa +
+           QStringLiteral("\u201d nie istnieje - mógł zostać usunięty lub zmieniony na innym "
+                          "stanowisku. ") +
+           co;
+}
+
 bool lockStops(QSqlDatabase db, const QString &stopColumn, int vehicle, const QString &date,
                int tempKraj, QSqlError *error)
 {

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
+#include <QVector>
 
 #include <optional>
 
@@ -56,6 +57,25 @@ bool lockCounter(QSqlDatabase db, const QString &counter, const QString &key,
 // program's own names. False, with the engine's error in *error, when the rows cannot be held.
 bool lockRows(QSqlDatabase db, const QString &table, const QString &column,
               const QVariantList &values, QSqlError *error = nullptr);
+// A dictionary row (a country, a region, a vehicle, a driver) a write points to, as the window
+// showed it: its table and name column (the program's own names), its ID and the name shown,
+// and what a message calls such a row ("Region").
+struct WierszSlownika {
+    QString tabela;
+    QString kolumna;
+    int id = 0;
+    QString nazwa;
+    QString rodzaj;
+};
+// Holds the rows (lockRows) and reads them in the caller's transaction: the first one that is no
+// longer there under the name shown (another desk deleted or renamed it; an ID of 0 is no row),
+// so that nothing is written pointing to it; none when every one stands, or when a read failed
+// (then *error holds the engine's error and the caller writes nothing either).
+std::optional<WierszSlownika>
+brakujacyWierszSlownika(QSqlDatabase db, const QVector<WierszSlownika> &wiersze, QSqlError *error);
+// What a save refused for such a row says ("Region „Bawaria” nie istnieje - mógł zostać usunięty
+// lub zmieniony na innym stanowisku. " and `co`, what was not saved).
+QString brakWierszaSlownika(const WierszSlownika &w, const QString &co);
 // The same turn for the stop numbers of one vehicle on one leg ("Lp1" or "Lp2"), date and
 // direction: taken by every write that hands out or rewrites them, before it reads them.
 // The key of that turn.

@@ -2,6 +2,7 @@
 
 #include "dictionaries/Slowniki.h"
 
+#include <QLocale>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -16,6 +17,8 @@ namespace
 
 // Amounts beyond this many grosze are no booking's: they would not fit the sums below.
 constexpr double kNajwiecejGroszy = 1e14;
+// What is said of an amount with a fraction of a grosz, after the amount's name.
+const QString kNajwyzejDwaMiejsca = QStringLiteral(" może mieć najwyżej 2 miejsca po przecinku");
 // The rate's fixed decimals: millionths of a złoty per unit.
 constexpr double kJednostkaKursu = 1e6;
 
@@ -88,6 +91,61 @@ bool kwotaWGroszach(double kwota)
     return std::abs(kwota * 100 - std::round(kwota * 100)) <= 1e-6;
 }
 
+KwotaWpisana kwotaWpisana(const QString &tekst)
+{
+    const QString t = tekst.trimmed();
+    const QString przecinek = QLocale().decimalPoint();
+    qsizetype i = 0;
+    const bool minus = t.startsWith(QLatin1Char('-'));
+    if (minus || t.startsWith(QLatin1Char('+')))
+        ++i;
+    QString calosc;
+    QString ulamek;
+    bool poPrzecinku = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            (poPrzecinku ? ulamek : calosc) += c;
+        } else if (!poPrzecinku && QStringView(t).mid(i, przecinek.size()) == przecinek) {
+            poPrzecinku = true;
+            i += przecinek.size() - 1;
+        } else {
+            return {};
+        }
+    }
+    if (calosc.isEmpty() && ulamek.isEmpty())
+        return {};
+    while (ulamek.endsWith(QLatin1Char('0')))
+        ulamek.chop(1);
+    if (ulamek.size() > 2)
+        return {StanKwoty::ZaDuzoMiejsc, 0};
+    while (calosc.startsWith(QLatin1Char('0')))
+        calosc.remove(0, 1);
+    // Whole grosze, worked out in whole numbers; a longer number is past the bound anyway.
+    if (calosc.size() > 9)
+        return {StanKwoty::PozaZakresem, 0};
+    const qint64 grosze =
+        calosc.toLongLong() * 100 + (ulamek + QStringLiteral("00")).left(2).toLongLong();
+    if (grosze > qint64(kNajwiekszaKwota) * 100)
+        return {StanKwoty::PozaZakresem, 0};
+    return {StanKwoty::Kwota, double(minus ? -grosze : grosze) / 100};
+}
+
+QString bladKwotyWpisanej(const QString &tekst, const QString &co)
+{
+    switch (kwotaWpisana(tekst).stan) {
+    case StanKwoty::Kwota:
+        break;
+    case StanKwoty::NieLiczba:
+        return co + QStringLiteral(" nie jest liczbą");
+    case StanKwoty::ZaDuzoMiejsc:
+        return co + kNajwyzejDwaMiejsca;
+    case StanKwoty::PozaZakresem:
+        return kwotaPozaZakresem(co);
+    }
+    return QString();
+}
+
 bool kwotaZKolumnyWGroszach(double kwota)
 {
     if (kwotaWGroszach(kwota))
@@ -101,7 +159,7 @@ QString bladKwoty(double kwota, const QString &co, ZrodloKwoty zrodlo)
     if (!kwotaWZakresie(kwota))
         return kwotaPozaZakresem(co);
     if (!(zrodlo == ZrodloKwoty::Wpis ? kwotaWGroszach(kwota) : kwotaZKolumnyWGroszach(kwota)))
-        return co + QStringLiteral(" może mieć najwyżej 2 miejsca po przecinku");
+        return co + kNajwyzejDwaMiejsca;
     return QString();
 }
 

@@ -70,9 +70,9 @@ inline constexpr double kNajwiekszaKwota = 131072.00;
 bool kwotaWZakresie(double kwota);
 // What is said of an amount past it: `co` names the amount ("KOSZT TRANSPORTU [PLN]").
 QString kwotaPozaZakresem(const QString &co);
-// Whether an amount is whole grosze: at most two decimals, as a rate is whole millionths. The
-// rule of entry: an amount typed with a third decimal is refused, whatever a 4-byte float makes
-// of it (65 536,0625 is a float, and a server's column would store 65 536,06).
+// Whether an amount is whole grosze: at most two decimals, as a rate is whole millionths (an
+// amount with a third decimal is refused, whatever a 4-byte float makes of it: 65 536,0625 is a
+// float, and a server's column would store 65 536,06). Typed text goes by kwotaWpisana.
 bool kwotaWGroszach(double kwota);
 // The same for an amount read back from a column: a server's 4-byte real column gives back an
 // amount as its single-precision neighbour (19,35 as 19,3500004, 65 536,06 as 65 536,0625), and
@@ -81,10 +81,31 @@ bool kwotaWGroszach(double kwota);
 bool kwotaZKolumnyWGroszach(double kwota);
 // Where an amount comes from: typed (entry), or read back from a column.
 enum class ZrodloKwoty { Wpis, Kolumna };
-// The rule every amount is taken by, at entry and from outside files: what is said of the first
-// check it fails (within the bound, then whole grosze, as `zrodlo` reads them), `co` naming it;
-// empty when it passes.
+// The rule an amount held as a number is taken by (a value of an outside file; typed text goes
+// by bladKwotyWpisanej): what is said of the first check it fails (within the bound, then whole
+// grosze, as `zrodlo` reads them), `co` naming it; empty when it passes.
 QString bladKwoty(double kwota, const QString &co, ZrodloKwoty zrodlo = ZrodloKwoty::Wpis);
+// An amount as the operator types it in any box that takes one: digits with at most one decimal
+// separator of the program's locale (a comma; a point where the locale's is a point), at most two
+// decimals after it (zeros past them change nothing: "12,500" is 12,50), a sign in front (every
+// amount box takes negative amounts), blanks around it ignored. No exponent, no grouping, no
+// fraction of a grosz however small ("1000,000000001", "0,00000001" and "1e-9" are refused). The
+// amount is read from its digits, so that it is the decimal number typed, as near as a double
+// holds it.
+enum class StanKwoty {
+    Kwota,        // an amount entry takes
+    NieLiczba,    // not an amount written as the operator writes one
+    ZaDuzoMiejsc, // a fraction of a grosz
+    PozaZakresem, // past kNajwiekszaKwota
+};
+struct KwotaWpisana {
+    StanKwoty stan = StanKwoty::NieLiczba;
+    double kwota = 0; // the amount where stan is Kwota, else 0
+};
+KwotaWpisana kwotaWpisana(const QString &tekst);
+// What a box's check says of its text (`co` names the box: "KOSZT TRANSPORTU [PLN] nie jest
+// liczbą"); empty when it holds an amount entry takes.
+QString bladKwotyWpisanej(const QString &tekst, const QString &co);
 
 // The rule of entry by which a column of the schema takes its values: the amounts (a booking's
 // costs, a region's fares) and the exchange rates (the settings' EU, GBP and CHF); none for the

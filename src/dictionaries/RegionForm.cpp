@@ -199,20 +199,19 @@ void RegionForm::Zapisz()
     if (!core::CheckText(XPText1, QStringLiteral("Nie wprowadzono nazwy REGIONU - Popraw!")))
         return;
     const auto cena = [this](int i) { return nazwaCeny(i, m_waluta); };
-    for (int i = 0; i < 8; ++i)
-        if (!core::CheckNumber(ceny[size_t(i)], cena(i) + QStringLiteral(" nie jest liczbą - Popraw!")))
+    // Every box an amount at all first, then one the columns hold (a fare a server's column
+    // would give back as another, or cut, is not stored).
+    for (const bool najpierwLiczby : {true, false})
+        for (int i = 0; i < 8; ++i) {
+            const QString tekst = ceny[size_t(i)]->text();
+            const QString b = bladKwotyWpisanej(tekst, cena(i));
+            if (b.isEmpty() || (najpierwLiczby && kwotaWpisana(tekst).stan != StanKwoty::NieLiczba))
+                continue;
+            core::dialogHost().beep();
+            core::Komunikat(b + QStringLiteral(" - Popraw!"), 2, 0);
+            ceny[size_t(i)]->setFocus();
             return;
-    // A fare a server's column would give back as another, or cut, is not stored.
-    for (int i = 0; i < 8; ++i) {
-        const QString b =
-            bladKwoty(liczbaZTekstu(ceny[size_t(i)]->text()).value_or(0.0), cena(i));
-        if (b.isEmpty())
-            continue;
-        core::dialogHost().beep();
-        core::Komunikat(b + QStringLiteral(" - Popraw!"), 2, 0);
-        ceny[size_t(i)]->setFocus();
-        return;
-    }
+        }
     const QString nazwa = XPText1->text();
     if (!sprawdzDuplikat(1, nazwa, XPText1, QStringLiteral("Nazwa regionu "),
                          QStringLiteral(" istnieje - wprowadź inną nazwę - Przerywam!")))
@@ -223,7 +222,7 @@ void RegionForm::Zapisz()
     }
     CenyRegionu wartosci{};
     for (int i = 0; i < 8; ++i)
-        wartosci[size_t(i)] = liczbaZTekstu(ceny[size_t(i)]->text()).value_or(0.0);
+        wartosci[size_t(i)] = kwotaWpisana(ceny[size_t(i)]->text()).kwota;
     zakonczZapis(zapiszRegion(edytowaneId(), m_idKraju, nazwa, wartosci, edytowanyRekord()), kolorZaznaczenia());
 }
 

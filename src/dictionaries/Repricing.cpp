@@ -281,9 +281,11 @@ bool zapiszCenyRegionu(QSqlDatabase db, const OdczytPrzeliczenia::Region &r, dou
 // Whether the rates can be taken: the first region whose foreign fare, or booking whose foreign
 // cost, they put past what the columns hold, worded as the rate window says it, with the code of
 // its rate in *waluta; empty when every one can be stored.
+// Only the rates whose code `wazony` names are weighed (every rate where it is empty).
 QString kursPonadZakres(QSqlDatabase db, const KursyWalut &kursy, const QVector<KursKraju> &tabela,
                         const OdczytPrzeliczenia &odczyt,
-                        const QVector<OdczytPrzeliczenia::Zgloszenie> &zgloszenia, QString *waluta)
+                        const QVector<OdczytPrzeliczenia::Zgloszenie> &zgloszenia, QString *waluta,
+                        const std::function<bool(const QString &)> &wazony = {})
 {
     const auto ponad = [](const QVariant &k) { return !k.isNull() && !kwotaWZakresie(k.toDouble()); };
     const auto odmowa = [&](const QString &kod, const QString &co, const QString &gdzie) {
@@ -298,13 +300,15 @@ QString kursPonadZakres(QSqlDatabase db, const KursyWalut &kursy, const QVector<
         const KursKraju *k = wpis(tabela, r.idKraju);
         if (!k)
             continue;
+        QString kod;
+        for (const QSqlRecord &kraj : odczyt.kraje)
+            if (kraj.value(0).toInt() == r.idKraju)
+                kod = kodWaluty(kraj.value(1));
+        if (wazony && !wazony(kod))
+            continue;
         for (const QVariant &zl : r.zlote) {
             if (!ponad(przeliczKwote(zl, k->kurs)))
                 continue;
-            QString kod;
-            for (const QSqlRecord &kraj : odczyt.kraje)
-                if (kraj.value(0).toInt() == r.idKraju)
-                    kod = kodWaluty(kraj.value(1));
             return odmowa(kod,
                           QStringLiteral("cena regionu ") + nazwaRegionu(db, r.id) +
                               QStringLiteral(" w walucie obcej"),
@@ -313,7 +317,7 @@ QString kursPonadZakres(QSqlDatabase db, const KursyWalut &kursy, const QVector<
     }
     for (const OdczytPrzeliczenia::Zgloszenie &g : zgloszenia) {
         const KwotaZgloszenia k = kwotaZgloszenia(g.kraj1, g.kraj2, g.koszt, odczyt.kraje, kursy);
-        if (k.waluta && ponad(k.kwota))
+        if (k.waluta && (!wazony || wazony(*k.waluta)) && ponad(k.kwota))
             return odmowa(*k.waluta,
                           QStringLiteral("koszt zgłoszenia ") + nazwaZgloszenia(db, g.id) +
                               QStringLiteral(" w walucie obcej"),
@@ -521,6 +525,29 @@ WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
         return w;
     }
     w.ok = true;
+    return w;
+}
+
+WynikPrzeliczenia kursyDoZapisu(QSqlDatabase db, const KursyWalut &kursy, const KursyWalut &dotad,
+                                const QDate &dzis)
+{
+    WynikPrzeliczenia w;
+    const QStringList kody{QStringLiteral("EU"), QStringLiteral("GBP"), QStringLiteral("CHF")};
+    QStringList zmienione;
+    for (const QString &kod : kody)
+        if (kursWaluty(kod, kursy) != kursWaluty(kod, dotad))
+            zmienione << kod;
+    if (zmienione.isEmpty()) {
+        w.ok = true;
+        return w;
+    }
+    OdczytPrzeliczenia odczyt;
+    if (!czytajDoPrzeliczenia(db, dzis, &odczyt, &w.blad))
+        return w;
+    w.blad = kursPonadZakres(db, kursy, tabelaKursow(odczyt.kraje, kursy), odczyt,
+                             odczyt.zgloszenia, &w.kursOdrzucony,
+                             [&zmienione](const QString &kod) { return zmienione.contains(kod); });
+    w.ok = w.blad.isEmpty();
     return w;
 }
 

@@ -108,6 +108,14 @@ WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
                                      const OdczytPrzeliczenia &odczyt,
                                      const std::function<void(int)> &postep = {});
 
+// Whether rates stored without a re-pricing (the settings window's "Zapisz") may be stored in
+// place of `dotad`: each rate that changed is held to the bound the re-pricing holds it to, over
+// every region and every booking dated `dzis` or later, and refused as the re-pricing refuses it
+// (kursOdrzucony, blad naming the row). Read on `db` in the caller's transaction, so that the
+// rows weighed are the ones the write goes on with. ok when they may be stored.
+WynikPrzeliczenia kursyDoZapisu(QSqlDatabase db, const KursyWalut &kursy, const KursyWalut &dotad,
+                                const QDate &dzis);
+
 // Runs the re-pricing on `db` for bookings dated `dzis` or later. postep(percent) is called
 // after each booking (0..100), for a progress bar. A rate not above zero, or any failed
 // statement, leaves everything as it was.

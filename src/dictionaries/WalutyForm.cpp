@@ -76,6 +76,14 @@ KomunikatyKursow komunikatyUstawien()
             QStringLiteral("Koszt CHF nie jest liczbą - Popraw!")};
 }
 
+void odrzucKurs(const QString &blad, const QString &kod, QLineEdit *eu, QLineEdit *gbp,
+                QLineEdit *chf)
+{
+    core::dialogHost().beep();
+    core::Komunikat(blad, 2, 0);
+    (kod == QLatin1String("GBP") ? gbp : kod == QLatin1String("CHF") ? chf : eu)->setFocus();
+}
+
 bool przeliczZPol(QLineEdit *eu, QLineEdit *gbp, QLineEdit *chf, const KomunikatyKursow &komunikaty,
                   QProgressBar *pasek)
 {
@@ -107,11 +115,7 @@ bool przeliczZPol(QLineEdit *eu, QLineEdit *gbp, QLineEdit *chf, const Komunikat
         pasek->hide();
 
     if (!wynik.kursOdrzucony.isEmpty()) {
-        // Refused as a rate typed wrong: nothing was written, the box of the rate takes the focus.
-        core::dialogHost().beep();
-        core::Komunikat(wynik.blad, 2, 0);
-        const QString kod = wynik.kursOdrzucony;
-        (kod == QLatin1String("GBP") ? gbp : kod == QLatin1String("CHF") ? chf : eu)->setFocus();
+        odrzucKurs(wynik.blad, wynik.kursOdrzucony, eu, gbp, chf);
         return false;
     }
     if (!wynik.ok) {

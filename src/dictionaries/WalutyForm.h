@@ -23,6 +23,12 @@ KomunikatyKursow komunikatyWalutyForm();
 // Those of the settings window ("Koszt EU nie jest liczbą - Popraw!" ...).
 KomunikatyKursow komunikatyUstawien();
 
+// A rate refused as the re-pricing refuses it (the code `kod` of WynikPrzeliczenia's
+// kursOdrzucony), told as a rate typed wrong: a beep, the message `blad` naming the row, the
+// focus on the box of that rate.
+void odrzucKurs(const QString &blad, const QString &kod, QLineEdit *eu, QLineEdit *gbp,
+                QLineEdit *chf);
+
 // The re-pricing "Przelicz" as both windows run it from their three rate boxes: each box must
 // hold a number above zero (else its message, with the focus on it, and nothing changes); then
 // the re-pricing with `pasek` shown for the bookings (may be null), and the closing message, or

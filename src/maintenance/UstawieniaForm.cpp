@@ -601,7 +601,8 @@ void UstawieniaForm::Command1_Click()
 
     u.odczytane = m_odczytane;
 
-    const WynikZapisuUstawien wynik = zapiszUstawienia(u);
+    QString kursOdrzucony;
+    const WynikZapisuUstawien wynik = zapiszUstawienia(u, &kursOdrzucony);
     if (wynik.zmienione) {
         core::Komunikat(QStringLiteral("Ustawienia zostały zmienione na innym stanowisku - "
                                        "zmiany nie zostały zapisane."),
@@ -614,6 +615,11 @@ void UstawieniaForm::Command1_Click()
         m_precyzja = ok && p >= 0 && p <= 2 ? p : 0;
         XPCombo1->setCurrentIndex(m_precyzja);
         wypelnijPola();
+        return;
+    }
+    if (!kursOdrzucony.isEmpty()) {
+        // Refused as a rate typed wrong: nothing was written, the window stays open.
+        dictionaries::odrzucKurs(wynik.blad, kursOdrzucony, XPText6, XPText7, XPText8);
         return;
     }
     if (!wynik.ok) {

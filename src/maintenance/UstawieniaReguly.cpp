@@ -1,9 +1,12 @@
 #include "maintenance/UstawieniaReguly.h"
 
 #include "core/BladBazy.h"
+#include "core/Clock.h"
 #include "core/Database.h"
 #include "core/HasloForm.h"
 #include "core/Lookups.h"
+#include "dictionaries/KwotaObca.h"
+#include "dictionaries/Repricing.h"
 #include "mainwindow/MainState.h"
 
 #include <QLocale>
@@ -156,7 +159,7 @@ Dostepnosc dostepnosc(int typBazy, bool bazaZHaslem, bool mapaAktywna, bool pier
 
 // --- Write --------------------------------------------------------------------------------------
 
-WynikZapisuUstawien zapiszUstawienia(const UstawieniaDoZapisu &u)
+WynikZapisuUstawien zapiszUstawienia(const UstawieniaDoZapisu &u, QString *kursOdrzucony)
 {
     QSqlDatabase db = core::ConBaza();
     QVariant id;
@@ -220,6 +223,22 @@ WynikZapisuUstawien zapiszUstawienia(const UstawieniaDoZapisu &u)
             const int k = u.odczytane.indexOf(kolumny.at(i));
             if (k >= 0 && !core::takaSamaWartosc(r.value(i), u.odczytane.value(k)))
                 return {false, QString(), true};
+        }
+    }
+    // A rate typed here is held to the bound the re-pricing holds it to, over the rows as they
+    // stand with the settings row held: the re-pricing would refuse it later, and a booking's
+    // save at it too.
+    {
+        const std::optional<dictionaries::KursyWalut> dotad = dictionaries::kursyWBazie(db);
+        if (!dotad)
+            return {false, opisBledu(db.lastError())};
+        const dictionaries::WynikPrzeliczenia k =
+            dictionaries::kursyDoZapisu(db, {u.EU, u.GBP, u.CHF}, *dotad, core::today());
+        if (!k.ok) {
+            if (kursOdrzucony)
+                *kursOdrzucony = k.kursOdrzucony;
+            return {false,
+                    k.kursOdrzucony.isEmpty() ? QStringLiteral("Opis błędu: ") + k.blad : k.blad};
         }
     }
     QSqlQuery q(db);

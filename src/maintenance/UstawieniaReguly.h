@@ -108,7 +108,9 @@ struct WynikZapisuUstawien {
 
 // Writes the first settings row on the main connection: the columns in one update and, when it
 // was edited, the options password (as its salted hash), in one transaction that holds the row.
-// Nothing is written when any step fails or another desk changed a column since `odczytane`.
-WynikZapisuUstawien zapiszUstawienia(const UstawieniaDoZapisu &u);
+// Nothing is written when any step fails or another desk changed a column since `odczytane`,
+// nor when a changed rate is one the re-pricing would refuse (kursyDoZapisu): blad then names
+// the row as the re-pricing does and *kursOdrzucony holds the rate's code ("EU", "GBP", "CHF").
+WynikZapisuUstawien zapiszUstawienia(const UstawieniaDoZapisu &u, QString *kursOdrzucony = nullptr);
 
 } // namespace maintenance

@@ -238,6 +238,11 @@ bool zawiera(Slownik s, const std::function<bool(const QSqlRecord &)> &pasuje, i
 
 } // namespace
 
+bool wczytajKierowcowPonownie(QString *error)
+{
+    return wczytajKierowcow(false, error);
+}
+
 bool slownikZawiera(Slownik slownik, const QVariantList &ids)
 {
     QSet<int> szukane;

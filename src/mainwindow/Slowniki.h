@@ -70,6 +70,8 @@ Pojazd pojazdZRekordu(const QSqlRecord &r);
 // the cache then left as it was.
 bool wczytajKraje(QString *error = nullptr);
 bool wczytajRegiony(QString *error = nullptr);
+// The drivers (RsKierowcy) read again; the driver table keeps its rows and takes the new ones.
+bool wczytajKierowcowPonownie(QString *error = nullptr);
 
 // The dictionaries this desk holds in memory: the countries (RsKraje), the regions (RsRegiony),
 // the active vehicles (RsAuta with the vehicle table TabAuta) and the drivers (RsKierowcy with

@@ -174,7 +174,10 @@ void WebTab::Image42_Click()
     const DodanieUlubionego wynik = dodajUlubiony(adres, &blad);
     if (wynik == DodanieUlubionego::Blad) {
         core::Komunikat(core::tekstBledu(blad), 2, 16);
-    } else if (wynik == DodanieUlubionego::Dodany) {
+    } else if (wynik == DodanieUlubionego::Dodany ||
+               (wynik == DodanieUlubionego::Istnieje &&
+                XPText13->findText(adres, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)) {
+        // One another desk stored since this desk read its favourites is listed here too.
         XPText13->addItem(adres);
         XPText13->setEditText(adres);
     }

@@ -520,19 +520,18 @@ void PanelPlanowania::odmowa(const WynikZapisuTrasy &wynik)
         odswiezPojazdy();
     CzyscKsztalty();
     m_okno.Picture3->hide();
-    core::Komunikat(wynik.pojazdUsuniety
-                        ? QStringLiteral("Pojazd usunięto na innym stanowisku - trasy nie "
-                                         "zapisano.")
-                    : wynik.spozaListy
-                        ? QStringLiteral("Pojazd ma przystanki spoza listy, z której "
-                                         "zaplanowano trasę (dodane na innym stanowisku lub "
-                                         "ukryte filtrem) - trasy nie zapisano.")
-                    : wynik.brakMiejsca
-                        ? QStringLiteral("Pojazd nie ma już miejsca na tę trasę - zmieniono "
-                                         "go na innym stanowisku. Zaplanuj trasę ponownie.")
-                        : QStringLiteral("Przystanki pojazdu zmieniono na innym stanowisku. "
-                                         "Zaplanuj trasę ponownie."),
-                    2, 48);
+    core::Komunikat(
+        wynik.pojazdUsuniety ? QStringLiteral("Pojazd \u201e") + m_pojazdPlanu +
+                                   QStringLiteral("\u201d usunięto na innym stanowisku - trasy nie "
+                                                  "zapisano.")
+        : wynik.spozaListy  ? QStringLiteral("Pojazd ma przystanki spoza listy, z której "
+                                              "zaplanowano trasę (dodane na innym stanowisku lub "
+                                              "ukryte filtrem) - trasy nie zapisano.")
+        : wynik.brakMiejsca ? QStringLiteral("Pojazd nie ma już miejsca na tę trasę - zmieniono "
+                                             "go na innym stanowisku. Zaplanuj trasę ponownie.")
+                            : QStringLiteral("Przystanki pojazdu zmieniono na innym stanowisku. "
+                                             "Zaplanuj trasę ponownie."),
+        2, 48);
 }
 
 void PanelPlanowania::odswiezPojazdy()

@@ -61,9 +61,13 @@ const QString kUsunietyGdzieIndziej =
 const QString kPrzeniesionyGdzieIndziej =
     QStringLiteral("Zgłoszenie przeniesiono na innym stanowisku na inną datę - zmiany nie "
                    "zapisano. Listy etapu odczytano ponownie.");
-const QString kPojazdUsuniety =
-    QStringLiteral("Pojazd usunięto na innym stanowisku - zmiany nie zapisano. Listy etapu "
-                   "odczytano ponownie.");
+// The vehicle named as the entry showed it: "Pojazd „(A) KR 1” usunięto ...".
+QString pojazdUsuniety(const QString &wpis)
+{
+    return QStringLiteral("Pojazd \u201e") + wpis +
+           QStringLiteral("\u201d usunięto na innym stanowisku - zmiany nie zapisano. Listy "
+                          "etapu odczytano ponownie.");
+}
 const QString kListyOdczytane =
     QStringLiteral("Baza dnia została utworzona ponownie - listy etapów odczytano ponownie. "
                    "Powtórz polecenie.");
@@ -730,7 +734,7 @@ WynikPrzydzialu ListyEtapow::przydzielPokazany(const Etap &e, const map::WierszN
 {
     const WynikPrzydzialu wynik =
         przydzielRazem(e, p.id, wpis, p.data, PokazanyWiersz{p.pojazd, p.przekaz});
-    pokazWynik(e, wynik, p.id);
+    pokazWynik(e, wynik, p.id, wpis);
     return wynik;
 }
 
@@ -776,7 +780,8 @@ int ListyEtapow::wierszPinezki(int nr, int numer) const
     return 0;
 }
 
-void ListyEtapow::pokazWynik(const Etap &e, const WynikPrzydzialu &wynik, int id)
+void ListyEtapow::pokazWynik(const Etap &e, const WynikPrzydzialu &wynik, int id,
+                             const QString &wpis)
 {
     // The IDs the lists hold are from before the day file was built again.
     if (wynik.bazaDniaOdnowiona)
@@ -793,7 +798,7 @@ void ListyEtapow::pokazWynik(const Etap &e, const WynikPrzydzialu &wynik, int id
     if (!wynik.blad.isEmpty())
         core::Komunikat(core::tekstBledu({false, wynik.numer, wynik.blad}), 2, 16);
     if (wynik.pojazdUsuniety)
-        core::Komunikat(kPojazdUsuniety, 2, 48);
+        core::Komunikat(pojazdUsuniety(wpis), 2, 48);
     if (wynik.brakMiejsca)
         core::Komunikat(QStringLiteral("Pojazd nie ma już miejsca - zmieniono go na innym "
                                        "stanowisku. Obciążenia zostały odświeżone."),

@@ -148,8 +148,9 @@ private:
     void obciazenia(int etap);
     // What an assignment reports: its error, or the vehicle without room any more (the loads
     // are then shown again), or a row another desk changed or deleted (odswiezPoOdmowie); after
-    // a day file built again the four lists are read again first.
-    void pokazWynik(const Etap &e, const WynikPrzydzialu &wynik, int id);
+    // a day file built again the four lists are read again first. A vehicle another desk
+    // deleted is named as `wpis`, the entry it was chosen by, showed it.
+    void pokazWynik(const Etap &e, const WynikPrzydzialu &wynik, int id, const QString &wpis);
     // The assignment of booking `id` on the stage as the list's row `r` (from 1) shows it.
     WynikPrzydzialu przydzielWiersz(const Etap &e, int r, const QString &wpis);
     // The assignment over the row as `p` holds it, its outcome shown.

@@ -216,7 +216,7 @@ Wypelnienie wypelnienieZKomorki(const QString &komorka)
 WynikKierowcy zapiszKierowce(QSqlDatabase db, const QString &data, int idAuta,
                              const QString &kierowca, const QString &opis,
                              const QString &opisWstepny, const QString &etykietaPojazdu,
-                             const std::optional<QString> &pokazana)
+                             const std::optional<QString> &pokazana, bool zListy)
 {
     WynikKierowcy w;
     int idKierowcy = 0;
@@ -253,6 +253,25 @@ WynikKierowcy zapiszKierowce(QSqlDatabase db, const QString &data, int idAuta,
             (serwer && !core::lockCounter(db, kTabela,
                                           data + QLatin1Char('/') + QString::number(idAuta), &e)))
             return {false, tekstBledu(t->isActive() ? e : db.lastError(), kTabela), {}, {}};
+    }
+    if (zListy && !kierowca.isEmpty()) {
+        QSqlError e;
+        const std::optional<core::WierszSlownika> brak =
+            core::brakujacyWierszSlownika(db,
+                                          {{QStringLiteral("TS_Kierowcy"), QStringLiteral("Opis"),
+                                            idKierowcy, kierowca, QStringLiteral("Kierowca")}},
+                                          &e);
+        if (e.isValid())
+            return {false, tekstBledu(e, QStringLiteral("TS_Kierowcy")), {}, {}};
+        if (brak) {
+            WynikKierowcy usuniety{
+                false,
+                core::brakWierszaSlownika(*brak, QStringLiteral("Zmiany nie zostały zapisane.")),
+                {},
+                {}};
+            usuniety.kierowcaUsuniety = true;
+            return usuniety;
+        }
     }
     if (pokazana) {
         const std::optional<KierowcaDnia> teraz = kierowcaPojazdu(db, data, idAuta, &w.blad);

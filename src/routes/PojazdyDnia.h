@@ -68,6 +68,9 @@ struct WynikKierowcy {
     // The vehicle's driver of the date is no longer what the list showed (another desk changed
     // it): nothing was written (!ok, no error).
     bool zmienionaGdzieIndziej = false;
+    // The driver the dialog listed is no longer there under that name (another desk deleted or
+    // renamed him): nothing was written (!ok, blad names him).
+    bool kierowcaUsuniety = false;
 };
 // The driver dialog accepted: `kierowca` the text of the driver box, `opis` the label box,
 // `opisWstepny` the label it was pre-filled with, `etykietaPojazdu` the vehicle's text
@@ -80,10 +83,14 @@ struct WynikKierowcy {
 // text the list showed in the vehicle's column 1 when the dialog was opened: the write is made
 // only while the stored driver and label of the date still read so (tekstPojazdu), in one
 // transaction with the check, otherwise nothing is written (zmienionaGdzieIndziej).
+// `zListy`: the driver was one the dialog listed; where no driver has that name any more (another
+// desk deleted or renamed him) nothing is written (kierowcaUsuniety), rather than taking the
+// name for none; with `pokazana` he is held until the commit.
 WynikKierowcy zapiszKierowce(QSqlDatabase db, const QString &data, int idAuta,
                              const QString &kierowca, const QString &opis,
                              const QString &opisWstepny, const QString &etykietaPojazdu,
-                             const std::optional<QString> &pokazana = std::nullopt);
+                             const std::optional<QString> &pokazana = std::nullopt,
+                             bool zListy = false);
 // Called by zapiszKierowce after it found no row of the vehicle and date and before it writes
 // one: the moment another desk may add that row. Tests make the other desk act there; none by
 // default.

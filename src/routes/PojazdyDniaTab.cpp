@@ -621,11 +621,19 @@ void PojazdyDniaTab::XPButton41_Click()
         zmieniony();
         return;
     }
-    const WynikKierowcy wynik =
-        zapiszKierowce(core::ConBaza(), data, p.id, dialog.Text1->currentText(),
-                       dialog.XPText1->text(), w.opis, p.etykieta, pokazana);
+    const QString wybrany = dialog.Text1->currentText();
+    const WynikKierowcy wynik = zapiszKierowce(
+        core::ConBaza(), data, p.id, wybrany, dialog.XPText1->text(), w.opis, p.etykieta, pokazana,
+        dialog.Text1->findText(wybrany, Qt::MatchExactly) >= 0);
     if (wynik.zmienionaGdzieIndziej) {
         zmieniony();
+        return;
+    }
+    if (wynik.kierowcaUsuniety) {
+        // The drivers as the database holds them now, for the next choice.
+        core::Komunikat(wynik.blad, 2, 48);
+        mainwindow::wczytajKierowcowPonownie();
+        WypGrid7();
         return;
     }
     if (!wynik.ok) {

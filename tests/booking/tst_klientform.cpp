@@ -60,9 +60,10 @@ const QString kNieWskazano = QStringLiteral("Nie wskazano lokalizacji - Popraw!"
 class Karty
 {
 public:
-    explicit Karty(bool zMapa = false)
+    // On the database file, or (serwer: the database's name) on the PostgreSQL test server.
+    explicit Karty(bool zMapa = false, const QString &serwer = QString())
     {
-        QVERIFY(f.env.openMainDatabase());
+        QVERIFY(serwer.isEmpty() ? f.env.openMainDatabase() : f.env.openServerDatabase(serwer));
         QVERIFY(mainwindow::wczytajUstawienia());
         QVERIFY(mainwindow::wczytajKraje());
         if (zMapa)
@@ -126,6 +127,8 @@ private slots:
     void kategoriaDo20Znakow();
     void krajSpozaListy();
     void krajInnegoStanowiska();
+    void slownikUsunietyInnegoStanowiska_data();
+    void slownikUsunietyInnegoStanowiska();
 
     void telefonInnegoKlienta();
     void telefonWlasnyNieJestZglaszany();
@@ -317,6 +320,95 @@ void TestKlientForm::krajInnegoStanowiska()
     QCOMPARE(karta->XPCombo1->currentText(), QStringLiteral("Islandia"));
     QCOMPARE(karta->XPCombo2->currentText(), QStringLiteral("Reykjavik"));
     QVERIFY2(k.host().messages.isEmpty(), qPrintable(k.host().messageTexts().join('|')));
+}
+
+// Another desk deleted the card's region (or renamed it), or its country with its regions,
+// after the card showed it: the save is refused naming the row, no client is written, and the
+// card reads the countries and the regions again.
+void TestKlientForm::slownikUsunietyInnegoStanowiska_data()
+{
+    listytest::wierszeZmianSlownika({"region deleted", "region renamed", "country deleted"});
+}
+
+void TestKlientForm::slownikUsunietyInnegoStanowiska()
+{
+    QFETCH(bool, serwer);
+    QFETCH(int, zmiana);
+    QFETCH(bool, poprawa);
+    if (serwer && !TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server (scripts/test starts one)");
+    Karty k(false, serwer ? QStringLiteral("kolvera_klient_slownik") : QString());
+    const int islandia = core::insertRow(core::ConBaza(), QStringLiteral("TS_Kraj"),
+                                         {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+                                         {QStringLiteral("Islandia"), QStringLiteral("EU")});
+    int reykjavik = 0;
+    for (const char *r : {"Reykjavik", "Akureyri"}) {
+        const int id = core::insertRow(core::ConBaza(), QStringLiteral("TS_Region"),
+                                       {QStringLiteral("IDP"), QStringLiteral("Region")},
+                                       {islandia, QString::fromUtf8(r)});
+        if (!reykjavik)
+            reykjavik = id;
+    }
+    QVERIFY(mainwindow::wczytajKraje());
+    const int id =
+        poprawa ? listytest::dodajKlienta(core::ConBaza(), "Kowalski", "Jan", "+48600100200") : 0;
+    if (poprawa) {
+        QSqlQuery q(core::ConBaza());
+        QVERIFY(q.prepare(QStringLiteral("UPDATE TS_Klienci SET IDK=?, IDR=? WHERE ID=?")));
+        for (const QVariant &w : {QVariant(islandia), QVariant(reykjavik), QVariant(id)})
+            q.addBindValue(w);
+        QVERIFY(q.exec());
+    }
+    KlientForm *karta =
+        k.otworz(poprawa ? QStringLiteral("PoprawKlient") : QStringLiteral("NowyKlient"), id);
+    QVERIFY(karta);
+    k.wypelnijWymagane();
+    if (!poprawa) {
+        karta->XPCombo1->setCurrentIndex(karta->XPCombo1->findText(QStringLiteral("Islandia")));
+        karta->XPCombo1_Click();
+        karta->XPCombo2->setCurrentIndex(karta->XPCombo2->findText(QStringLiteral("Reykjavik")));
+    }
+    QCOMPARE(karta->XPCombo2->currentText(), QStringLiteral("Reykjavik"));
+    const int klienci = liczbaKlientow();
+    const QString nazwa = QStringLiteral("stanowisko_b");
+    {
+        QSqlDatabase b = TestEnvironment::drugieStanowisko(nazwa);
+        QSqlQuery q(b);
+        QVERIFY(q.prepare(
+            zmiana == 0 ? QStringLiteral("DELETE FROM TS_Region WHERE ID=?")
+            : zmiana == 1
+                ? QStringLiteral("UPDATE TS_Region SET Region='Reykjav\u00edk' WHERE ID=?")
+                : QStringLiteral("DELETE FROM TS_Region WHERE IDP=?")));
+        q.addBindValue(zmiana == 2 ? islandia : reykjavik);
+        QVERIFY(q.exec());
+        if (zmiana == 2) {
+            QVERIFY(q.prepare(QStringLiteral("DELETE FROM TS_Kraj WHERE ID=?")));
+            q.addBindValue(islandia);
+            QVERIFY(q.exec());
+        }
+    }
+    core::closeConnection(nazwa);
+    k.host().messages.clear();
+    karta->Command1->click();
+    QCOMPARE(k.host().messageTexts(),
+             QStringList{(zmiana == 2 ? QStringLiteral("Kraj \u201eIslandia\u201d")
+                                      : QStringLiteral("Region \u201eReykjavik\u201d")) +
+                         QStringLiteral(" nie istnieje - mógł zostać usunięty lub zmieniony na "
+                                        "innym stanowisku. Zmiany nie zostały zapisane.")});
+    QVERIFY(k.zamkniecia.isEmpty());
+    QCOMPARE(liczbaKlientow(), klienci);
+    if (poprawa)
+        QCOMPARE(wartosc(QStringLiteral("SELECT IDR FROM TS_Klienci WHERE ID=?"), {id}).toInt(),
+                 reykjavik);
+    // Read again: what another desk left.
+    if (zmiana == 2) {
+        QCOMPARE(karta->XPCombo1->currentIndex(), -1);
+        QCOMPARE(karta->XPCombo2->count(), 0);
+        return;
+    }
+    QCOMPARE(karta->XPCombo1->currentText(), QStringLiteral("Islandia"));
+    QCOMPARE(karta->XPCombo2->currentText(), QString());
+    QCOMPARE(karta->XPCombo2->count(), 2 - (zmiana == 0 ? 1 : 0));
 }
 
 void TestKlientForm::odmowaBazyZostawiaKarte()

@@ -76,6 +76,8 @@ private slots:
     void kursyZmienionePoOdczycie_data();
     void kursyZmienionePoOdczycie();
     void zapisCzekaNaPrzeliczenie();
+    void slownikTrzymanyDoZatwierdzenia_data();
+    void slownikTrzymanyDoZatwierdzenia();
 
 private:
     // A fresh server database of that name, opened and upgraded as ConBaza.
@@ -1192,6 +1194,69 @@ void TestZapisZgloszenia::zapisCzekaNaPrzeliczenie()
     QSqlQuery q(db);
     QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia")) && q.next());
     QCOMPARE(q.value(0).toInt(), 2);
+}
+
+void TestZapisZgloszenia::slownikTrzymanyDoZatwierdzenia_data()
+{
+    QTest::addColumn<bool>("serwer");
+    QTest::newRow("file") << false;
+    QTest::newRow("server") << true;
+}
+
+// Another desk deletes the booking's region after the save found it and before it commits: the
+// deletion waits for the save (here it gives up at its lock timeout), so that no booking is
+// stored pointing to a region that is gone. Once the save has committed it goes through.
+void TestZapisZgloszenia::slownikTrzymanyDoZatwierdzenia()
+{
+    QFETCH(bool, serwer);
+    if (serwer && !TestEnvironment::serverAvailable())
+        QSKIP("no test server");
+    QVERIFY(serwer ? m_env->openServerDatabase(QStringLiteral("kolvera_booking_slownik"))
+                   : m_env->openMainDatabase(true));
+    QSqlDatabase db = core::ConBaza();
+    const int klient = core::insertRow(db, QStringLiteral("TS_Klienci"),
+                                       {QStringLiteral("Nazwisko")}, {QStringLiteral("Nowak")});
+    const int region = core::insertRow(db, QStringLiteral("TS_Region"),
+                                       {QStringLiteral("IDP"), QStringLiteral("Region")},
+                                       {kNiemcy, QStringLiteral("Bawaria")});
+    QVERIFY(klient > 0 && region > 0);
+    ZapisWierszy z = zapisDoNiemiec(klient, kDzisZapisu);
+    z.kolumny << Kolumna{QStringLiteral("Rejon2"), region};
+    z.slowniki = {{QStringLiteral("TS_Kraj"), QStringLiteral("Kraj"), kNiemcy,
+                   QStringLiteral("Germany"), QStringLiteral("Kraj")},
+                  {QStringLiteral("TS_Region"), QStringLiteral("Region"), region,
+                   QStringLiteral("Bawaria"), QStringLiteral("Region")}};
+    const QString nazwa = QStringLiteral("kolvera_drugie_stanowisko");
+    const auto usun = [&](QSqlDatabase inne) {
+        QSqlQuery q(inne);
+        return q.prepare(QStringLiteral("DELETE FROM TS_Region WHERE ID=?")) &&
+               (q.addBindValue(region), q.exec()) && q.numRowsAffected() == 1;
+    };
+    bool wTrakcie = true;
+    bool probowano = false;
+    {
+        QSqlDatabase inne = TestEnvironment::drugieStanowisko(nazwa);
+        QVERIFY(inne.isOpen());
+        QVERIFY(QSqlQuery(inne).exec(serwer ? QStringLiteral("SET lock_timeout = '300ms'")
+                                            : QStringLiteral("PRAGMA busy_timeout = 100")));
+        ustawChwilePoSlownikach([&] {
+            probowano = true;
+            wTrakcie = usun(inne);
+        });
+        const core::BladBazy b = zapiszZgloszenia(db, z);
+        ustawChwilePoSlownikach({});
+        QVERIFY2(b.ok, qPrintable(b.opis));
+        QVERIFY(probowano);
+        QVERIFY2(!wTrakcie, "another desk deleted the region the save was writing");
+        QCOMPARE(core::IleRekordow(QStringLiteral("TS_Zgloszenia"), QStringLiteral("Rejon2=?"),
+                                   {region}),
+                 std::optional<int>(1));
+        QCOMPARE(core::IleRekordow(QStringLiteral("TS_Region"), QStringLiteral("ID=?"), {region}),
+                 std::optional<int>(1));
+        // After the commit the deletion is another desk's to make.
+        QVERIFY(usun(inne));
+    }
+    core::closeConnection(nazwa);
 }
 
 QTEST_MAIN(TestZapisZgloszenia)

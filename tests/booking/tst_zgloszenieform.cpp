@@ -65,6 +65,8 @@ private slots:
     void pytania();
     void kwotyWpisane_data();
     void kwotyWpisane();
+    void kosztyPodrozyKrajowej_data();
+    void kosztyPodrozyKrajowej();
     void podzialTrzechOsob();
     void bezPodzialu();
     void tempKraj_data();
@@ -81,6 +83,8 @@ private slots:
     void seamOtwieraOkno();
     void krajInnegoStanowiska_data();
     void krajInnegoStanowiska();
+    void slownikUsunietyInnegoStanowiska_data();
+    void slownikUsunietyInnegoStanowiska();
 };
 
 // --- Opening ---------------------------------------------------------------------------------
@@ -210,6 +214,102 @@ void TestZgloszenieForm::krajInnegoStanowiska()
     if (poprawa)
         QCOMPARE(z->XPText12->text(), QStringLiteral("100,00"));
     QVERIFY2(o.host().messages.isEmpty(), qPrintable(o.host().messageTexts().join('|')));
+}
+
+// Another desk deleted the stop region (or deleted it and added it again under its name, with
+// other prices), or the stop country with its regions, after this desk chose it: the save is
+// refused naming the row, nothing is written, and the window reads its countries and regions
+// again, showing the region again where one of its name stands, priced from it.
+void TestZgloszenieForm::slownikUsunietyInnegoStanowiska_data()
+{
+    listytest::wierszeZmianSlownika(
+        {"region deleted", "region deleted and added again", "country deleted"});
+}
+
+void TestZgloszenieForm::slownikUsunietyInnegoStanowiska()
+{
+    QFETCH(bool, serwer);
+    QFETCH(int, zmiana);
+    QFETCH(bool, poprawa);
+    if (serwer && !TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server (scripts/test starts one)");
+    Okno o(false, serwer ? QStringLiteral("kolvera_booking_slownik") : QString());
+    const int id = poprawa ? dodajZaplanowane(o.klient, o.malopolska, o.niemcy, o.bawaria) : 0;
+    ZgloszenieForm *z = o.otworz(id);
+    QVERIFY(z);
+    if (!poprawa)
+        o.wypelnijOsoby();
+    QCOMPARE(z->XPCombo5->currentText(), QStringLiteral("Bawaria"));
+    const int przed = liczbaZgloszen();
+    const QString sugestia = z->XPText16->text();
+    const QString nazwa = QStringLiteral("kolvera_inne_stanowisko");
+    int nowy = 0;
+    {
+        QSqlDatabase inne = TestEnvironment::drugieStanowisko(nazwa);
+        QVERIFY(inne.isOpen());
+        QSqlQuery q(inne);
+        QVERIFY(q.prepare(zmiana == 2 ? QStringLiteral("DELETE FROM TS_Region WHERE IDP=?")
+                                      : QStringLiteral("DELETE FROM TS_Region WHERE ID=?")));
+        q.addBindValue(zmiana == 2 ? o.niemcy : o.bawaria);
+        QVERIFY(q.exec());
+        if (zmiana == 2) {
+            QVERIFY(q.prepare(QStringLiteral("DELETE FROM TS_Kraj WHERE ID=?")));
+            q.addBindValue(o.niemcy);
+            QVERIFY(q.exec());
+        }
+        if (zmiana == 1)
+            nowy = core::insertRow(
+                inne, QStringLiteral("TS_Region"),
+                {QStringLiteral("IDP"), QStringLiteral("Region"), QStringLiteral("Cena"),
+                 QStringLiteral("CenaP"), QStringLiteral("CenaN"), QStringLiteral("CenaZ"),
+                 QStringLiteral("CenaEU"), QStringLiteral("CenaEUP"), QStringLiteral("CenaEUN"),
+                 QStringLiteral("CenaEUZ")},
+                {o.niemcy, QStringLiteral("Bawaria"), 500, 80, 30, 50, 125, 20, 8, 12});
+    }
+    core::closeConnection(nazwa);
+    const auto zapisz = [&] {
+        for (int i = 0; i < 4; ++i)
+            o.host().answerYes();
+        o.host().messages.clear();
+        z->Command1->click();
+        o.host().messageAnswers.clear();
+        QStringList komunikaty;
+        for (const core::MessageRequest &m : std::as_const(o.host().messages))
+            if (!m.question)
+                komunikaty << m.text;
+        return komunikaty;
+    };
+    const QString co = zmiana == 2 ? QStringLiteral("Kraj \u201eNiemcy\u201d")
+                                   : QStringLiteral("Region \u201eBawaria\u201d");
+    QStringList odmowa{co +
+                       QStringLiteral(" nie istnieje - mógł zostać usunięty lub zmieniony na innym "
+                                      "stanowisku. ") +
+                       (poprawa ? QStringLiteral("Zmiany nie zostały zapisane.")
+                                : QStringLiteral("Zgłoszenie nie zostało zapisane."))};
+    // Germany's only region gone: the country read again says so, as on its choice.
+    if (zmiana == 0)
+        odmowa << QStringLiteral("Dla wskazanego KRAJU nie definiowano REJONÓW!");
+    QCOMPARE(zapisz(), odmowa);
+    QVERIFY(!z->isHidden());
+    QCOMPARE(liczbaZgloszen(), przed);
+    if (poprawa)
+        QCOMPARE(o.kolumna(QStringLiteral("Rejon2"), id).toInt(), o.bawaria);
+    // Read again: what another desk left.
+    if (zmiana == 2) {
+        QCOMPARE(z->XPCombo3->currentIndex(), -1);
+        QCOMPARE(z->XPCombo5->count(), 0);
+        return;
+    }
+    if (zmiana == 0) {
+        QCOMPARE(z->XPCombo5->currentIndex(), -1);
+        return;
+    }
+    QCOMPARE(z->XPCombo5->currentText(), QStringLiteral("Bawaria"));
+    QVERIFY2(z->XPText16->text() != sugestia, qPrintable(sugestia));
+    QCOMPARE(zapisz(), QStringList());
+    const int zapisane = poprawa ? id : o.ostatnie();
+    QCOMPARE(liczbaZgloszen(), poprawa ? przed : przed + 1);
+    QCOMPARE(o.kolumna(QStringLiteral("Rejon2"), zapisane).toInt(), nowy);
 }
 
 // --- Cost ------------------------------------------------------------------------------------
@@ -693,9 +793,11 @@ void TestZgloszenieForm::kwotyWpisane_data()
     QTest::addColumn<int>("pole"); // 0: KOSZT TRANSPORTU [PLN], 1: [EU]
     QTest::addColumn<QString>("tekst");
     QTest::addColumn<QString>("pokazana"); // empty: refused
+    QTest::addColumn<QString>("odmowa");   // what the refusal says after the box's name
     struct Wiersz {
         const char *tekst;
         const char *pokazana;
+        const char *odmowa = " może mieć najwyżej 2 miejsca po przecinku";
     };
     const Wiersz wiersze[] = {
         {"19,35", "19,35"},           // two decimals, no float holds it exactly
@@ -708,14 +810,24 @@ void TestZgloszenieForm::kwotyWpisane_data()
         {"131071,9375", ""},          {"-65536,0625", ""},
         {"40000,03125", ""},          // five decimals a float holds exactly
         {"1,00001", ""},
+        // A fraction of a grosz however small, an exponent, a grouping: refused as typed.
+        {"10,00001", ""},
+        {"1000,000000001", ""},
+        {"0,00000001", ""},
+        {"1e-9", "", " nie jest liczbą"},
+        {"1E2", "", " nie jest liczbą"},
+        {"1 000,00", "", " nie jest liczbą"},
+        {"131072,01", "",
+         " przekracza 131072,00 - tak dużej kwoty baza danych nie przechowa dokładnie"},
+        {",5", "0,50"},
     };
     for (const bool serwer : {false, true})
         for (const int pole : {0, 1})
             for (const Wiersz &w : wiersze)
                 QTest::addRow("%s, %s, %s", serwer ? "server" : "file", pole ? "EU" : "PLN",
                               w.tekst)
-                    << serwer << pole << QString::fromUtf8(w.tekst)
-                    << QString::fromUtf8(w.pokazana);
+                    << serwer << pole << QString::fromUtf8(w.tekst) << QString::fromUtf8(w.pokazana)
+                    << QString::fromUtf8(w.odmowa);
 }
 
 void TestZgloszenieForm::kwotyWpisane()
@@ -724,6 +836,7 @@ void TestZgloszenieForm::kwotyWpisane()
     QFETCH(int, pole);
     QFETCH(QString, tekst);
     QFETCH(QString, pokazana);
+    QFETCH(QString, odmowa);
     if (serwer && !TestEnvironment::serverAvailable())
         QSKIP("no PostgreSQL test server (scripts/test starts one)");
     Okno o(false, serwer ? QStringLiteral("kolvera_booking_kwoty") : QString());
@@ -747,7 +860,7 @@ void TestZgloszenieForm::kwotyWpisane()
         QCOMPARE(o.host().messageTexts(),
                  QStringList{QStringLiteral("KOSZT TRANSPORTU [") +
                              (pole ? QStringLiteral("EU") : QStringLiteral("PLN")) +
-                             QStringLiteral("] może mieć najwyżej 2 miejsca po przecinku - Popraw!")});
+                             QStringLiteral("]") + odmowa + QStringLiteral(" - Popraw!")});
         QCOMPARE(z->focusWidget(), static_cast<QWidget *>(wpisana(z)));
         QCOMPARE(liczbaZgloszen(), 0);
         return;
@@ -768,6 +881,42 @@ void TestZgloszenieForm::kwotyWpisane()
     zapisz(z);
     QCOMPARE(liczbaZgloszen(), 1);
     QCOMPARE(o.kolumna(kolumna, id).toDouble(), zapisana);
+}
+
+// A trip within the home country has both cost boxes in złoty: a refusal of either says which
+// box it means.
+void TestZgloszenieForm::kosztyPodrozyKrajowej_data()
+{
+    QTest::addColumn<int>("pole"); // 0: the first box, 1: the second
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<QString>("odmowa");
+    const QString pierwsze = QStringLiteral("KOSZT TRANSPORTU [PLN]");
+    const QString drugie =
+        QStringLiteral("KOSZT TRANSPORTU [PLN] (drugie pole, po \u201elub\u201d)");
+    QTest::newRow("first, not a number") << 0 << "x" << pierwsze + " nie jest liczbą - Popraw!";
+    QTest::newRow("second, not a number") << 1 << "x" << drugie + " nie jest liczbą - Popraw!";
+    QTest::newRow("second, a third decimal")
+        << 1 << "10,005" << drugie + " może mieć najwyżej 2 miejsca po przecinku - Popraw!";
+}
+
+void TestZgloszenieForm::kosztyPodrozyKrajowej()
+{
+    QFETCH(int, pole);
+    QFETCH(QString, tekst);
+    QFETCH(QString, odmowa);
+    Okno o;
+    ZgloszenieForm *z = o.otworz();
+    o.wypelnijOsoby();
+    o.wybierz(2, QStringLiteral("Poland"), QStringLiteral("Małopolska"));
+    QCOMPARE(z->Label3[0]->text(), QStringLiteral("PLN"));
+    QCOMPARE(z->Label3[1]->text(), QStringLiteral("PLN"));
+    QLineEdit *wpisana = pole ? z->XPText12 : z->XPText11;
+    wpisana->setText(tekst);
+    o.host().messages.clear();
+    z->Command1->click();
+    QCOMPARE(o.host().messageTexts(), QStringList{odmowa});
+    QCOMPARE(z->focusWidget(), static_cast<QWidget *>(wpisana));
+    QCOMPARE(liczbaZgloszen(), 0);
 }
 
 // --- Rows ------------------------------------------------------------------------------------

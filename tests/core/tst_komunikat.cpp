@@ -245,10 +245,16 @@ void TestKomunikat::wrapText_data()
                                      << "Pierwsze zdanie. \rDrugie zdanie. \rTrzecie";
     QTest::newRow("ends with full stop") << "Jedno. Dwa."
                                          << "Jedno. \rDwa.\r";
+    // A full stop inside a word ends no sentence: a file name or a number stays whole.
     QTest::newRow("file name") << "Plik baza.db nie istnieje"
-                               << "Plik baza.d\rb nie istnieje";
+                               << "Plik baza.db nie istnieje";
     QTest::newRow("number") << "Kwota 1.5 zł. Dalej"
-                            << "Kwota 1.5\rzł. \rDalej";
+                            << "Kwota 1.5 zł. \rDalej";
+    QTest::newRow("path at the end")
+        << "Nie można utworzyć paczki. Sprawdź plik Paczka/PaczkaDanych.db."
+        << "Nie można utworzyć paczki. \rSprawdź plik Paczka/PaczkaDanych.db.\r";
+    QTest::newRow("line break after a stop") << "Jedno.\rDwa"
+                                             << "Jedno.\r\rDwa";
     QTest::newRow("no full stop, trimmed") << "  bez kropki  "
                                            << "bez kropki";
     QTest::newRow("empty") << ""

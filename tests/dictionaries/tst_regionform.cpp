@@ -317,23 +317,33 @@ private Q_SLOTS:
         QTest::addColumn<bool>("serwer");
         QTest::addColumn<QString>("tekst");
         QTest::addColumn<QString>("pokazana"); // empty: refused
+        QTest::addColumn<QString>("odmowa");   // what the refusal says after the fare's name
         const char *const wiersze[][2] = {
-            {"19,35", "19,35"},         {"65536,5", "65536,50"},     {"131071,99", "131071,99"},
-            {"131072,00", "131072,00"}, {"-131072", "-131072,00"},   {"131072,0000", "131072,00"},
-            {"-0,01", "-0,01"},         {"1000,005", ""},            {"65536,005", ""},
-            {"131071,995", ""},         {"65536,0625", ""},          {"131071,9375", ""},
-            {"-65536,0625", ""},        {"40000,03125", ""},         {"1,00001", ""},
+            {"19,35", "19,35"},         {"65536,5", "65536,50"},   {"131071,99", "131071,99"},
+            {"131072,00", "131072,00"}, {"-131072", "-131072,00"}, {"131072,0000", "131072,00"},
+            {"-0,01", "-0,01"},         {"1000,005", ""},          {"65536,005", ""},
+            {"131071,995", ""},         {"65536,0625", ""},        {"131071,9375", ""},
+            {"-65536,0625", ""},        {"40000,03125", ""},       {"1,00001", ""},
+            {"10,00001", ""},           {"1000,000000001", ""},    {"0,00000001", ""},
         };
-        for (const bool serwer : {false, true})
+        const QString miejsca = QStringLiteral(" może mieć najwyżej 2 miejsca po przecinku");
+        for (const bool serwer : {false, true}) {
             for (const auto &w : wiersze)
                 QTest::addRow("%s, %s", serwer ? "server" : "file", w[0])
-                    << serwer << QString::fromUtf8(w[0]) << QString::fromUtf8(w[1]);
+                    << serwer << QString::fromUtf8(w[0]) << QString::fromUtf8(w[1]) << miejsca;
+            // An exponent or a grouping is no amount as the operator writes one.
+            for (const char *tekst : {"1e-9", "1E2", "1 000,00"})
+                QTest::addRow("%s, %s", serwer ? "server" : "file", tekst)
+                    << serwer << QString::fromUtf8(tekst) << QString()
+                    << QStringLiteral(" nie jest liczbą");
+        }
     }
     void typedFaresStoredAsShown()
     {
         QFETCH(bool, serwer);
         QFETCH(QString, tekst);
         QFETCH(QString, pokazana);
+        QFETCH(QString, odmowa);
         if (serwer) {
             if (!TestEnvironment::serverAvailable())
                 QSKIP("no PostgreSQL test server (scripts/test starts one)");
@@ -346,8 +356,8 @@ private Q_SLOTS:
         zapisz();
         if (pokazana.isEmpty()) {
             QCOMPARE(host().messageTexts(),
-                     QStringList{QStringLiteral("CENA [PLN] przewozu OSOBY może mieć najwyżej 2 "
-                                                "miejsca po przecinku - Popraw!")});
+                     QStringList{QStringLiteral("CENA [PLN] przewozu OSOBY") + odmowa +
+                                 QStringLiteral(" - Popraw!")});
             QVERIFY(form->ceny[0]->hasFocus());
             QCOMPARE(regionow(2), 1);
             return;

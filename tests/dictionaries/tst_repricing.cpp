@@ -766,6 +766,64 @@ private Q_SLOTS:
         QCOMPARE(brakKwotyObcej(QStringLiteral("EU"), *kursy).isEmpty(), kwota >= 0);
     }
 
+    // An amount typed in any box is read as the operator reads it: digits, one decimal comma,
+    // at most two decimals, a sign; no exponent, no grouping, no fraction of a grosz however
+    // small. The amount taken is the decimal number typed.
+    void typedAmounts_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<int>("stan");
+        QTest::addColumn<double>("kwota");
+        const int ok = int(StanKwoty::Kwota);
+        const int nie = int(StanKwoty::NieLiczba);
+        const int miejsca = int(StanKwoty::ZaDuzoMiejsc);
+        const int zakres = int(StanKwoty::PozaZakresem);
+        const std::pair<const char *, double> przyjete[] = {
+            {"19,35", 19.35},
+            {"0,01", 0.01},
+            {"-0,01", -0.01},
+            {"+12", 12},
+            {"12,5", 12.5},
+            {",5", 0.5},
+            {"5,", 5},
+            {" 12,50 ", 12.5},
+            {"007,10", 7.1},
+            {"12,3400", 12.34},
+            {"131072,0000", 131072},
+            {"-131072", -131072},
+            {"0", 0},
+            {"-0,00", 0},
+        };
+        for (const auto &[tekst, kwota] : przyjete)
+            QTest::addRow("%s", tekst) << QString::fromUtf8(tekst) << ok << kwota;
+        const auto odrzucone = [](int stan, std::initializer_list<const char *> teksty) {
+            for (const char *tekst : teksty)
+                QTest::addRow("%s", tekst) << QString::fromUtf8(tekst) << stan << 0.0;
+        };
+        // A fraction of a grosz, however small.
+        odrzucone(miejsca, {"12,345", "10,00001", "1,001", "1000,000000001", "0,00000001",
+                            "0,000000000000000000001", "65536,0625", "-0,001"});
+        odrzucone(zakres, {"131072,01", "-131072,01", "99999999999999999999999"});
+        // Not an amount as the operator writes one.
+        odrzucone(nie, {"1e-9", "1E2", "1,5e2", "1.5", "1 000,00", "1\u00a0000,00", "12,5,0", "--5",
+                        "5-", "", "-", ",", "abc", "inf", "nan", "0x10", "\u0661\u0662"});
+    }
+    void typedAmounts()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(int, stan);
+        QFETCH(double, kwota);
+        const KwotaWpisana k = kwotaWpisana(tekst);
+        QCOMPARE(int(k.stan), stan);
+        QCOMPARE(k.kwota, kwota);
+        const QString blad = bladKwotyWpisanej(tekst, QStringLiteral("KWOTA"));
+        QCOMPARE(blad.isEmpty(), stan == int(StanKwoty::Kwota));
+        if (stan == int(StanKwoty::ZaDuzoMiejsc))
+            QCOMPARE(blad, QStringLiteral("KWOTA może mieć najwyżej 2 miejsca po przecinku"));
+        if (stan == int(StanKwoty::NieLiczba))
+            QCOMPARE(blad, QStringLiteral("KWOTA nie jest liczbą"));
+    }
+
     // Every amount the program stores is one the columns give back to the grosz, on either
     // engine; past 131 072,00 a server's 4-byte real column would give back another amount
     // (999 999,99 as 1 000 000), so such amounts are refused.
@@ -879,7 +937,9 @@ private Q_SLOTS:
     // A rate below 1 that would put a foreign amount past what the columns hold is refused as
     // the rate is taken, before a row is written: the refusal names the row as the windows show
     // it and says how to mend it; nothing changes. Every amount entry takes (up to the bound)
-    // is one the re-pricing then never stops at half-way.
+    // is one the re-pricing then never stops at half-way. Each of a region's fares is weighed,
+    // whichever holds the amount; a booking whose towns were left empty is named by the places
+    // found on the map.
     void repricingRefusesAmountsPastTheColumn_data()
     {
         QTest::addColumn<bool>("serwer");
@@ -887,19 +947,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("waluta");
         QTest::addColumn<double>("kurs");
         QTest::addColumn<double>("zlote");
-        QTest::addColumn<QString>("pokazany"); // the rate as the refusal shows it
+        QTest::addColumn<QString>("pokazany");     // the rate as the refusal shows it
+        QTest::addColumn<int>("cena");             // region: which złoty fare holds the amount
+        QTest::addColumn<bool>("bezMiejscowosci"); // booking: places, no towns
         for (const bool serwer : {false, true})
             for (const bool regionu : {true, false}) {
                 const char *gdzie = serwer ? "server" : "file";
                 const char *co = regionu ? "region" : "booking";
                 QTest::addRow("%s, %s, CHF 0,5", gdzie, co)
-                    << serwer << regionu << "CHF" << 0.5 << 100000.0 << "0,5";
+                    << serwer << regionu << "CHF" << 0.5 << 100000.0 << "0,5" << 0 << false;
                 // At the bound itself, a rate just below 1.
                 QTest::addRow("%s, %s, EU 0,99 at 131 072", gdzie, co)
-                    << serwer << regionu << "EU" << 0.99 << 131072.0 << "0,99";
+                    << serwer << regionu << "EU" << 0.99 << 131072.0 << "0,99" << 0 << false;
                 QTest::addRow("%s, %s, GBP 0,99999 at -131 071,99", gdzie, co)
-                    << serwer << regionu << "GBP" << 0.99999 << -131071.99 << "0,99999";
+                    << serwer << regionu << "GBP" << 0.99999 << -131071.99 << "0,99999" << 0
+                    << false;
             }
+        const char *const ceny[4] = {"passenger", "parcel", "excess baggage", "animal"};
+        for (const bool serwer : {false, true}) {
+            const char *gdzie = serwer ? "server" : "file";
+            for (int c = 1; c < 4; ++c) {
+                QTest::addRow("%s, region, %s fare, EU 0,99 at 131 072", gdzie, ceny[c])
+                    << serwer << true << "EU" << 0.99 << 131072.0 << "0,99" << c << false;
+                QTest::addRow("%s, region, %s fare, GBP 0,5 at -100 000", gdzie, ceny[c])
+                    << serwer << true << "GBP" << 0.5 << -100000.0 << "0,5" << c << false;
+            }
+            QTest::addRow("%s, booking without towns", gdzie)
+                << serwer << false << "EU" << 0.99 << 131072.0 << "0,99" << 0 << true;
+        }
     }
     void repricingRefusesAmountsPastTheColumn()
     {
@@ -909,19 +984,35 @@ private Q_SLOTS:
         QFETCH(double, kurs);
         QFETCH(double, zlote);
         QFETCH(QString, pokazany);
+        QFETCH(int, cena);
+        QFETCH(bool, bezMiejscowosci);
         NA_SILNIKU(serwer, "kolvera_dictionaries_duze");
         const int kraj = core::insertRow(core::ConBaza(), "TS_Kraj", {"Kraj", "Waluta"},
                                          {"Switzerland", waluta});
-        const int r = region(kraj, regionu ? zlote : 100);
+        const int r = region(kraj, regionu && cena == 0 ? zlote : 100);
+        if (regionu && cena > 0) {
+            const char *const kolumny[4] = {"Cena", "CenaP", "CenaN", "CenaZ"};
+            QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Region SET %1=? WHERE ID=?")
+                                .arg(QLatin1String(kolumny[cena])),
+                            {zlote, r}));
+        }
         const int z = zgloszenie("2024-05-10", kPolska, kraj, regionu ? 100 : zlote);
         // The refusal names the row as the windows show it: the region by its name and its
         // country's, the booking by its date, its client and its places.
         const int klient = core::insertRow(core::ConBaza(), "TS_Klienci", {"Nazwisko", "Imie"},
                                            {"Kowalski", "Jan"});
         QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Region SET Region='Zurych' WHERE ID=?"), {r}));
-        QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET IDP=?, Miejscowosc1='Łódź', "
-                                       "Miejscowosc2='Berno' WHERE ID=?"),
+        QVERIFY(wykonaj(bezMiejscowosci
+                            ? QStringLiteral("UPDATE TS_Zgloszenia SET IDP=?, Miejscowosc1='', "
+                                             "Lokalizacja1='Łódź, Piotrkowska 1', "
+                                             "Lokalizacja2='Berno, Bundesplatz' WHERE ID=?")
+                            : QStringLiteral("UPDATE TS_Zgloszenia SET IDP=?, "
+                                             "Miejscowosc1='Łódź', Miejscowosc2='Berno' WHERE "
+                                             "ID=?"),
                         {klient, z}));
+        const QString miejsca = bezMiejscowosci
+                                    ? QStringLiteral("Łódź, Piotrkowska 1 - Berno, Bundesplatz")
+                                    : QStringLiteral("Łódź - Berno");
         KursyWalut kursy{4, 5, 4.6};
         (waluta == QLatin1String("EU") ? kursy.EU
                                        : waluta == QLatin1String("GBP") ? kursy.GBP : kursy.CHF) =
@@ -932,10 +1023,11 @@ private Q_SLOTS:
         QCOMPARE(w.blad,
                  QStringLiteral("Kurs waluty ") + waluta + QLatin1Char(' ') + pokazany +
                      QStringLiteral(" nie może zostać przyjęty: ") +
-                     (regionu ? QStringLiteral("cena regionu \"Zurych\" (Switzerland) w walucie "
-                                               "obcej")
-                              : QStringLiteral("koszt zgłoszenia z dnia 2024-05-10 (Kowalski Jan, "
-                                               "Łódź - Berno) w walucie obcej")) +
+                     (regionu
+                          ? QStringLiteral("cena regionu \"Zurych\" (Switzerland) w walucie "
+                                           "obcej")
+                          : QStringLiteral("koszt zgłoszenia z dnia 2024-05-10 (Kowalski Jan, ") +
+                                miejsca + QStringLiteral(") w walucie obcej")) +
                      QStringLiteral(" przekracza 131072,00 - tak dużej kwoty baza danych nie "
                                     "przechowa dokładnie. Wpisz wyższy kurs albo ") +
                      (regionu ? QStringLiteral("popraw cenę w oknie regionów.")

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QtTest>
 
 namespace listytest
 {
@@ -67,6 +68,26 @@ inline bool naInnymStanowisku(const QString &sql, const QVariantList &wartosci =
     }
     core::closeConnection(nazwa);
     return ok;
+}
+
+// The rows of a test of a dictionary row another desk changes under an open window: each engine
+// ("serwer"), each change of `zmiany` (its place in the list, "zmiana"), an edited row and a
+// new one ("poprawa").
+inline void wierszeZmianSlownika(std::initializer_list<const char *> zmiany)
+{
+    QTest::addColumn<bool>("serwer");
+    QTest::addColumn<int>("zmiana");
+    QTest::addColumn<bool>("poprawa");
+    for (const bool serwer : {false, true}) {
+        int zmiana = 0;
+        for (const char *opis : zmiany) {
+            for (const bool poprawa : {false, true})
+                QTest::addRow("%s, %s, %s", serwer ? "server" : "file", opis,
+                              poprawa ? "edit" : "new")
+                    << serwer << zmiana << poprawa;
+            ++zmiana;
+        }
+    }
 }
 
 } // namespace listytest

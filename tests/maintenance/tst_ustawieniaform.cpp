@@ -4,6 +4,7 @@
 
 #include "UstawieniaTestSupport.h"
 
+#include "core/Clock.h"
 #include "core/Defaults.h"
 #include "core/HasloForm.h"
 #include "core/Settings.h"
@@ -533,6 +534,88 @@ private Q_SLOTS:
         QCOMPARE(fx->host().messages.size(), 1);
         QVERIFY(!f.isVisible());
         QCOMPARE(zapisane("EU").toDouble(), 5.0);
+        QCOMPARE(zapisane("DniPo").toInt(), 9);
+    }
+
+    // "Zapisz" holds a rate typed here to the bound the re-pricing holds it to: a rate at which
+    // a region's fare (any of its four) or a booking's cost from today on would pass what the
+    // columns hold is refused as the re-pricing refuses it, the row named, its box in focus,
+    // nothing written; a rate the rows take is then saved.
+    void saveRefusesARateTheRepricingRefuses_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<bool>("regionu"); // a region's fare, else a booking's cost
+        QTest::addColumn<QString>("pole");
+        QTest::addColumn<QString>("kurs");
+        for (const bool serwer : {false, true})
+            for (const bool regionu : {true, false}) {
+                const char *gdzie = serwer ? "server" : "file";
+                const char *co = regionu ? "region" : "booking";
+                QTest::addRow("%s, %s, EU 0,5", gdzie, co)
+                    << serwer << regionu << QStringLiteral("XPText6") << QStringLiteral("0,5");
+                QTest::addRow("%s, %s, GBP 0,99", gdzie, co)
+                    << serwer << regionu << QStringLiteral("XPText7") << QStringLiteral("0,99");
+            }
+    }
+    void saveRefusesARateTheRepricingRefuses()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(bool, regionu);
+        QFETCH(QString, pole);
+        QFETCH(QString, kurs);
+        if (serwer) {
+            if (!TestEnvironment::serverAvailable())
+                QSKIP("no PostgreSQL test server (scripts/test starts one)");
+            fx.reset();
+            fx = std::make_unique<Fixture>();
+            QVERIFY(fx->env.openServerDatabase(QStringLiteral("kolvera_ustawienia_kursy")));
+            QVERIFY(fx->wczytaj());
+        }
+        // First-run countries: 2 Germany (EU), 6 United Kingdom (GBP).
+        const bool eu = pole == QLatin1String("XPText6");
+        const int kraj = eu ? 2 : 6;
+        const QString nazwaKraju =
+            eu ? QStringLiteral("Germany") : QStringLiteral("United Kingdom");
+        const QString dzis = core::today().toString(QStringLiteral("yyyy-MM-dd"));
+        if (regionu)
+            QVERIFY(core::insertRow(core::ConBaza(), QStringLiteral("TS_Region"),
+                                    {QStringLiteral("IDP"), QStringLiteral("Region"),
+                                     QStringLiteral("Cena"), QStringLiteral("CenaZ")},
+                                    {kraj, QStringLiteral("Zurych"), 100, 131072}) > 0);
+        else
+            QVERIFY(core::insertRow(core::ConBaza(), QStringLiteral("TS_Zgloszenia"),
+                                    {QStringLiteral("Data"), QStringLiteral("Kraj1"),
+                                     QStringLiteral("Kraj2"), QStringLiteral("Koszt")},
+                                    {dzis, 1, kraj, 131072}) > 0);
+        const QString kod = eu ? QStringLiteral("EU") : QStringLiteral("GBP");
+        const double przed = zapisane(kod).toDouble();
+        UstawieniaForm &f = fx->otworz();
+        wpisz(f, pole, kurs);
+        wpisz(f, "XPText2", QStringLiteral("9"));
+        zapisz();
+        QCOMPARE(fx->host().messageTexts(),
+                 QStringList{QStringLiteral("Kurs waluty ") + kod + QLatin1Char(' ') + kurs +
+                             QStringLiteral(" nie może zostać przyjęty: ") +
+                             (regionu ? QStringLiteral("cena regionu \"Zurych\" (") + nazwaKraju +
+                                            QStringLiteral(") w walucie obcej")
+                                      : QStringLiteral("koszt zgłoszenia z dnia ") + dzis +
+                                            QStringLiteral(" w walucie obcej")) +
+                             QStringLiteral(" przekracza 131072,00 - tak dużej kwoty baza danych "
+                                            "nie przechowa dokładnie. Wpisz wyższy kurs albo ") +
+                             (regionu ? QStringLiteral("popraw cenę w oknie regionów.")
+                                      : QStringLiteral("popraw koszt w oknie zgłoszenia."))});
+        QVERIFY(fx->host().beeps >= 1);
+        QCOMPARE(fokus(), pole);
+        QVERIFY(f.isVisible());
+        QCOMPARE(zapisane(kod).toDouble(), przed);
+        QCOMPARE(zapisane("DniPo").toInt(), 1);
+        // A rate every row takes is saved.
+        fx->host().messages.clear();
+        wpisz(f, pole, QStringLiteral("4,5"));
+        zapisz();
+        QCOMPARE(fx->host().messageTexts(), QStringList());
+        QVERIFY(!f.isVisible());
+        QCOMPARE(zapisane(kod).toDouble(), 4.5);
         QCOMPARE(zapisane("DniPo").toInt(), 9);
     }
 

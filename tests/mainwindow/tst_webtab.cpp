@@ -72,6 +72,8 @@ private slots:
     void usunStroneDomowa();
     void ulubionyDwaStanowiska_data();
     void ulubionyDwaStanowiska();
+    void ulubionyInnegoStanowiska_data();
+    void ulubionyInnegoStanowiska();
     void ulubioneNaRaz_data();
     void ulubioneNaRaz();
     void ulubionyNaZajetymPliku_data();
@@ -387,6 +389,42 @@ void TestWebTab::ulubionyDwaStanowiska()
     QCOMPARE(b, DodanieUlubionego::Blad);
     if (!serwer)
         QCOMPARE(core::tekstBledu(bladB), kZajeta);
+}
+
+void TestWebTab::ulubionyInnegoStanowiska_data()
+{
+    obaSilniki();
+}
+
+// Desk B stored an address after desk A read its favourites: adding it at desk A stores no
+// second row and lists it at desk A, once, without a word (as a favourite of its own is).
+void TestWebTab::ulubionyInnegoStanowiska()
+{
+    QFETCH(bool, serwer);
+    if (serwer && !TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server (scripts/test starts one)");
+    MainWindowFixture f;
+    QVERIFY(otworz(f.env, serwer, QStringLiteral("kolvera_ulubione_inne")));
+    WebTab t;
+    const QString dom = QStringLiteral("https://home.invalid/");
+    t.ustawUlubione(dom, {});
+    const QString adres = QStringLiteral("www.inna.test");
+    const QString nazwaB = QStringLiteral("stanowisko_b");
+    {
+        QSqlDatabase db = TestEnvironment::drugieStanowisko(nazwaB);
+        QVERIFY(db.isOpen());
+        QCOMPARE(dodajUlubiony(db, adres), DodanieUlubionego::Dodany);
+    }
+    core::closeConnection(nazwaB);
+    f.env.host().messages.clear();
+    for (int i = 0; i < 2; ++i) {
+        t.XPText13->setEditText(adres);
+        t.Image42->click();
+        QCOMPARE(elementy(t.XPText13), (QStringList{dom, adres}));
+        QCOMPARE(t.XPText13->currentText(), adres);
+    }
+    QCOMPARE(wierszeUlubionych(adres), 1);
+    QVERIFY(f.env.host().messages.isEmpty());
 }
 
 void TestWebTab::ulubioneNaRaz_data()

@@ -475,7 +475,8 @@ void TestDwaStanowiskaPlan::wyborOtwartyPrzyZmianie()
         break;
     case PojazdUsuniety:
         DwaStanowiska::stanowiskoB(QStringLiteral("DELETE FROM TS_Auta WHERE ID=?"), {f.kr1});
-        oczekiwany = QStringLiteral("Pojazd usunięto na innym stanowisku");
+        // The vehicle named as the list showed it.
+        oczekiwany = QStringLiteral("Pojazd \u201e(A) KR 1\u201d usunięto na innym stanowisku");
         break;
     }
     const QVariantList przed = {DwaStanowiska::glowna("Data", f.b3).toString(),
@@ -914,8 +915,8 @@ void TestDwaStanowiskaPlan::zmianaMiedzyOdczytemAZapisem()
         f.env.host().messages.clear();
         f.mapa()->XPButton5->click();
         QCOMPARE(f.env.host().messageTexts(),
-                 QStringList{QStringLiteral("Pojazd usunięto na innym stanowisku - trasy nie "
-                                            "zapisano.")});
+                 QStringList{QStringLiteral("Pojazd \u201e(A) KR 1\u201d usunięto na innym "
+                                            "stanowisku - trasy nie zapisano.")});
         QCOMPARE(DwaStanowiska::pojazd(f.b1), f.kr1);
         QCOMPARE(DwaStanowiska::przystanek(f.b2).toInt(), 2);
         QCOMPARE(DwaStanowiska::pojazd(f.b3), 0);

@@ -279,9 +279,10 @@ void TestPrzydzialNaMapie::pojazdUsuniety()
     QCOMPARE(PlanFixture::komorka(f.l().lista(1), 1, 6), QString());
     QVERIFY(f.pinezka(1));
     // Nothing written, and the operator told why.
-    QCOMPARE(f.env.host().messageTexts(),
-             QStringList{QStringLiteral("Pojazd usunięto na innym stanowisku - zmiany nie "
-                                        "zapisano. Listy etapu odczytano ponownie.")});
+    QCOMPARE(
+        f.env.host().messageTexts(),
+        QStringList{QStringLiteral("Pojazd \u201e(B) KR 2\u201d usunięto na innym stanowisku - "
+                                   "zmiany nie zapisano. Listy etapu odczytano ponownie.")});
     QVERIFY(f.okno()->Picture2->isHidden());
 }
 

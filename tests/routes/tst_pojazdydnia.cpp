@@ -94,6 +94,8 @@ private slots:
     void kierowcaZaDlugiOpis();
     void kierowcaPustyOpis();
     void kierowcaInnegoStanowiska();
+    void kierowcaUsunietyNaInnym_data();
+    void kierowcaUsunietyNaInnym();
     void kierowcaPusty();
     void kierowcaAnulowany();
     void kierowcaApostrof();
@@ -576,6 +578,56 @@ void TestPojazdyDnia::kierowcaInnegoStanowiska()
                  QStringLiteral("zmieniono na innym stanowisku")),
              qPrintable(f.env.host().messageTexts().join('|')));
     QCOMPARE(f.g7()->item(0, 1)->text(), QStringLiteral("Bus B | Nowak"));
+}
+
+void TestPojazdyDnia::kierowcaUsunietyNaInnym_data()
+{
+    QTest::addColumn<bool>("zPrzydzialem"); // the vehicle has a driver of the date already
+    QTest::newRow("no driver yet") << false;
+    QTest::newRow("another driver") << true;
+}
+
+// Another desk deletes the driver the dialog listed and the operator chose: the choice is
+// refused naming him and nothing is written, rather than the name taken for no driver (which
+// would take the vehicle's driver away).
+void TestPojazdyDnia::kierowcaUsunietyNaInnym()
+{
+    QFETCH(bool, zPrzydzialem);
+    KolejnoscFixture f;
+    QVERIFY(f.otworzKolejnosc());
+    const int kow = kierowca(QStringLiteral("Kowalski"));
+    const int nowak = kierowca(QStringLiteral("Nowak"));
+    if (zPrzydzialem)
+        przydzial(f.D, f.kr1, kow, QStringLiteral("Bus1"));
+    QVERIFY(f.t->OpenInne());
+    f.data(f.dD);
+    const QString pokazana = f.g7()->item(0, 1)->text();
+    f.env.host().dialogScripts.enqueue([&](QDialog &d) {
+        {
+            QSqlDatabase b = TestEnvironment::drugieStanowisko(QStringLiteral("stanowisko_b"));
+            QSqlQuery q(b);
+            QVERIFY(q.prepare(QStringLiteral("DELETE FROM TS_Kierowcy WHERE ID=?")));
+            q.addBindValue(nowak);
+            QVERIFY(q.exec());
+        }
+        core::closeConnection(QStringLiteral("stanowisko_b"));
+        odpowiedz(QStringLiteral("Nowak"), QStringLiteral("Bus N"), true)(d);
+    });
+    f.env.host().messages.clear();
+    f.p().XPButton41_Click();
+    QCOMPARE(f.env.host().messageTexts(),
+             QStringList{QStringLiteral("Kierowca \u201eNowak\u201d nie istnieje - mógł zostać "
+                                        "usunięty lub zmieniony na innym stanowisku. Zmiany nie "
+                                        "zostały zapisane.")});
+    QCOMPARE(przydzialow(f.kr1), zPrzydzialem ? 1 : 0);
+    if (zPrzydzialem)
+        QCOMPARE(kolumnaPrzydzialu("IDK", f.D, f.kr1).toInt(), kow);
+    QCOMPARE(f.g7()->item(0, 1)->text(), pokazana);
+    // The drivers read again: the next dialog no longer lists him.
+    QVERIFY(std::none_of(
+        mainState().RsKierowcy.cbegin(), mainState().RsKierowcy.cend(), [](const QSqlRecord &r) {
+            return r.value(QStringLiteral("Opis")).toString() == QLatin1String("Nowak");
+        }));
 }
 
 void TestPojazdyDnia::kierowcaPusty()

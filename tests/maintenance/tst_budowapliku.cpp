@@ -51,7 +51,12 @@ private:
                    && f.write(*found) == found->size();
         }
         QFile f(path);
-        if (!build(path, mode) || !f.open(QIODevice::ReadOnly))
+        // A package comes from another office: one bearing the main database's own letter is
+        // refused.
+        if (!build(path, mode) ||
+            (mode == BuildMode::Package &&
+             !changeFile(path, {QStringLiteral("UPDATE TS_Ustawienia SET IDUni='C'")}, kWlasny)) ||
+            !f.open(QIODevice::ReadOnly))
             return false;
         built.insert(int(mode), f.readAll());
         return true;
@@ -752,6 +757,9 @@ private:
         const QString package = env().path(QStringLiteral("PaczkaDanych_po.db"));
         QVERIFY(build(archive, BuildMode::Archive));
         QVERIFY(build(package, BuildMode::Package));
+        // As it comes back from another office that had its rows.
+        QVERIFY(
+            changeFile(package, {QStringLiteral("UPDATE TS_Ustawienia SET IDUni='C'")}, kWlasny));
         const WynikSprawdzenia s = otworzPlikZewnetrzny(kWlasny, package, wymaganiaPaczki());
         QVERIFY2(s.ok, qPrintable(s.blad));
         const WynikScalenia w = ScalPaczke(QSqlDatabase::database(kWlasny, false), core::ConBaza());

@@ -85,6 +85,10 @@ WynikOdzyskania odzyskaj(const QString &path)
 QString przyjmij(const QString &path, bool paczka)
 {
     if (paczka) {
+        // As another office that had the rows sends them back: a package bearing the main
+        // database's own letter is refused.
+        if (!changeFile(path, {QStringLiteral("UPDATE TS_Ustawienia SET IDUni='C'")}, kObcy))
+            return QStringLiteral("package not re-lettered");
         const WynikScalenia w = scal(path);
         return w.ok ? QString() : QStringLiteral("merge: ") + w.blad;
     }
@@ -837,7 +841,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("przypadek");
         QTest::addColumn<QString>("poczatek"); // of the message; empty: none
-        const QString brak = QStringLiteral("W folderze programu brak pliku Kolvera.klucze");
+        const QString brak = QStringLiteral("Plik Kolvera.klucze (");
         const QString niezapisany = QStringLiteral("Nie można zapisać pliku Kolvera.klucze");
         QTest::newRow("missing, the file holds keys") << 0 << brak;
         QTest::newRow("missing, the file holds none of its own") << 1 << QString();
@@ -890,6 +894,8 @@ private Q_SLOTS:
             QVERIFY(otworzB());
         QVERIFY(build(archiwum, BuildMode::Archive));
         QVERIFY(otworzA());
+        // A's mark, as A's saves left it.
+        TestEnvironment::znakKluczyJakPoZapisach();
         UstawieniaForm &f = fx->otworz();
         fx->host().fileAnswers.enqueue(archiwum);
         fx->host().answerYes();
@@ -901,16 +907,210 @@ private Q_SLOTS:
             QCOMPARE(koniec, QStringLiteral("Import danych zakończony."));
             return;
         }
-        QCOMPARE(koniec,
-                 QStringLiteral("Import danych zakończony.\rArchiwum zmieniło identyfikator bazy "
-                                "z „A” na „B”: nowe zgłoszenia i nowi klienci dostaną klucze "
-                                "zakończone literą B.\rJeśli to archiwum innego biura, przed "
-                                "zapisaniem pierwszego nowego zgłoszenia wpisz literę swojego "
-                                "biura w polu „Identyfikator bazy” w tym oknie (Ustawienia "
-                                "programu) i naciśnij „Zapisz” - inaczej nowe zgłoszenia dostaną "
-                                "klucze, które nadaje tamto biuro, i scalenie paczki zastąpi jego "
-                                "zgłoszenia."));
+        QCOMPARE(
+            koniec,
+            QStringLiteral("Import danych zakończony.\rArchiwum zmieniło identyfikator bazy "
+                           "z „A” na „B”: nowe zgłoszenia i nowi klienci dostaną klucze "
+                           "zakończone literą B.\rJeśli to archiwum innego biura, przed "
+                           "zapisaniem pierwszego nowego zgłoszenia wpisz literę swojego "
+                           "biura w polu „Identyfikator bazy” w tym oknie (Ustawienia "
+                           "programu) i naciśnij „Zapisz” - inaczej nowe zgłoszenia dostaną "
+                           "klucze, które nadaje tamto biuro, i scalenie paczki zastąpi jego "
+                           "zgłoszenia.\r") +
+                poZmianieLitery(QStringLiteral("B"), QStringLiteral("1B"), QStringLiteral("3B")));
         QCOMPARE(fx->host().messages.last().icon, 48);
+        // Told once: the first save says nothing more.
+        const int ile = fx->host().messages.size();
+        QCOMPARE(noweZgloszenia(1, QStringLiteral("2031-05-05")).size(), 1);
+        QCOMPARE(fx->host().messages.size(), ile);
+    }
+
+    // What the mark says after a file that came in changed the letter to `l`, whose keys the
+    // mark does not know (the bookings to `zgloszenia`, the clients to `klienci`): what to do for
+    // another office's data and for the office's own, never a plain "copy it from the old
+    // computer".
+    QString poZmianieLitery(const QString &l, const QString &zgloszenia, const QString &klienci)
+    {
+        return QStringLiteral("Plik Kolvera.klucze (%1) nie zna żadnego klucza z literą %2, choć "
+                              "baza danych ma już takie klucze (zgłoszenia do %3, klienci do "
+                              "%4).\rTen plik pamięta najwyższe numery nadanych kluczy, także "
+                              "kluczy zgłoszeń już usuniętych lub wysłanych w paczkach do innych "
+                              "biur, żeby żaden klucz nie został nadany drugi raz.\rJeśli to dane "
+                              "innego biura, wystarczy wpisać literę swojego biura w polu "
+                              "„Identyfikator bazy”, jak wyżej. Jeśli to dane tego biura "
+                              "przeniesione z innego komputera, przed zapisaniem pierwszego "
+                              "nowego zgłoszenia zamknij program i skopiuj tu plik Kolvera.klucze "
+                              "z folderu programu tamtego komputera - inaczej nowe zgłoszenia "
+                              "mogą dostać klucze nadane tam wcześniej, a scalenie paczki "
+                              "zastąpi nimi cudze zgłoszenia.")
+            .arg(QDir::toNativeSeparators(core::plikZnakowKluczy()), l, zgloszenia, klienci);
+    }
+
+    // Another office's main file taken as the main one ("Importuj bazę") brings its letter:
+    // the closing message says so as the restore does, with what the mark lacks for that
+    // letter worded for it; the office's own file keeps the closing message as it was. Nothing
+    // more after the first save.
+    void literaPoImporcieBazy_data()
+    {
+        QTest::addColumn<bool>("inneBiuro");
+        QTest::newRow("another office's file") << true;
+        QTest::newRow("own file") << false;
+    }
+    void literaPoImporcieBazy()
+    {
+        QFETCH(bool, inneBiuro);
+        const QString plik = env().path(QStringLiteral("Kolvera_kopia.db"));
+        if (inneBiuro)
+            QVERIFY(otworzB());
+        QVERIFY(build(plik, BuildMode::WholeCopy));
+        QVERIFY(otworzA());
+        TestEnvironment::znakKluczyJakPoZapisach();
+        fx->host().messages.clear();
+        fx->host().fileAnswers.enqueue(plik);
+        QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
+        QCOMPARE(litera(), inneBiuro ? QStringLiteral("B") : QStringLiteral("A"));
+        const QString koniec = QStringLiteral("Import bazy danych zakończony.\rRozpoczynam pracę "
+                                              "z nową wersją bazy.");
+        if (!inneBiuro) {
+            QCOMPARE(fx->host().messageTexts(), QStringList{koniec});
+        } else {
+            QCOMPARE(
+                fx->host().messageTexts(),
+                QStringList{koniec +
+                            QStringLiteral("\rWskazany plik bazy zmienił identyfikator bazy z „A” "
+                                           "na „B”: nowe zgłoszenia i nowi klienci dostaną klucze "
+                                           "zakończone literą B.\rJeśli to plik innego biura, "
+                                           "przed zapisaniem pierwszego nowego zgłoszenia wpisz "
+                                           "literę swojego biura w polu „Identyfikator bazy” w "
+                                           "tym oknie (Ustawienia programu) i naciśnij „Zapisz” - "
+                                           "inaczej nowe zgłoszenia dostaną klucze, które nadaje "
+                                           "tamto biuro, i scalenie paczki zastąpi jego "
+                                           "zgłoszenia.\r") +
+                            poZmianieLitery(QStringLiteral("B"), QStringLiteral("1B"),
+                                            QStringLiteral("1B"))});
+            QCOMPARE(fx->host().messages.last().icon, 48);
+        }
+        const int ile = fx->host().messages.size();
+        QCOMPARE(noweZgloszenia(1, QStringLiteral("2031-05-05")).size(), 1);
+        QCOMPARE(fx->host().messageTexts().mid(ile), QStringList());
+    }
+
+    // The mark weighed before any key is given (at start, or as an archive comes in on a new
+    // computer), on a file and on a server desk: a mark missing, one brought from another
+    // installation (no line for the letter) or from an older backup of the program folder. Told
+    // once, worded for what it is; then the first key is above the database's keys and the
+    // mark. On a server the other desks' keys stand above a desk's mark as a rule: only a mark
+    // that knows none is told there.
+    void znakPrzedPierwszymKluczem_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<bool>("odzyskanie");  // an archive restored on a new computer
+        QTest::addColumn<QString>("znak");     // the mark's contents; "-": no file
+        QTest::addColumn<QString>("poczatek"); // the warning's first sentence; empty: none
+        const QString brak = QStringLiteral("W folderze programu brak pliku Kolvera.klucze (%1), "
+                                            "choć baza danych ma już klucze z literą A "
+                                            "(zgłoszenia do 12A, klienci do 4A).");
+        const QString inny = QStringLiteral("Plik Kolvera.klucze (%1) nie zna żadnego klucza z "
+                                            "literą A, choć baza danych ma już takie klucze "
+                                            "(zgłoszenia do 12A, klienci do 4A).");
+        const QString starszy = QStringLiteral("Plik Kolvera.klucze (%1) zna mniej kluczy z "
+                                               "literą A niż baza danych (zgłoszenia: w bazie do "
+                                               "12A, w pliku do 5A; klienci: w bazie do 4A, w "
+                                               "pliku do 2A).");
+        const QString innej = QStringLiteral("B TS_Zgloszenia 50\nB TS_Klienci 9\n");
+        const QString starsze = QStringLiteral("A TS_Zgloszenia 5\nA TS_Klienci 2\n");
+        const QString jak = QStringLiteral("A TS_Zgloszenia 12\nA TS_Klienci 4\n");
+        for (const bool serwer : {false, true}) {
+            for (const bool odzyskanie : {false, true}) {
+                const char *e = serwer ? "server" : "file";
+                const char *w = odzyskanie ? "archive restored" : "start";
+                QTest::addRow("%s, %s, mark missing", e, w) << serwer << odzyskanie << "-" << brak;
+                QTest::addRow("%s, %s, another installation's mark", e, w)
+                    << serwer << odzyskanie << innej << inny;
+                QTest::addRow("%s, %s, an older mark", e, w)
+                    << serwer << odzyskanie << starsze << (serwer ? QString() : starszy);
+                QTest::addRow("%s, %s, the mark kept", e, w)
+                    << serwer << odzyskanie << jak << QString();
+            }
+        }
+    }
+    void znakPrzedPierwszymKluczem()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(bool, odzyskanie);
+        QFETCH(QString, znak);
+        QFETCH(QString, poczatek);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString archiwum = env().path(QStringLiteral("Kopia_A.db"));
+        if (odzyskanie)
+            QVERIFY(build(archiwum, BuildMode::Archive));
+        if (serwer) {
+            QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_z"), env().path(QStringLiteral("S"))));
+            QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
+            QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci")));
+            if (!odzyskanie) {
+                QVERIFY(seed(core::ConBaza()));
+                // The seed's rows came with their IDs: the numbering goes on above them.
+                for (const char *t : {"ts_klienci", "ts_zgloszenia"})
+                    QVERIFY(sql(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'id'), "
+                                               "100)"),
+                                {QString::fromLatin1(t)}));
+            }
+        } else if (odzyskanie) {
+            // A new computer: a fresh file.
+            QVERIFY(openInstallation(env().path(QStringLiteral("N")), QStringLiteral("A")) &&
+                    fx->wczytaj());
+        }
+        QFile::remove(core::plikZnakowKluczy());
+        if (znak != QLatin1String("-")) {
+            QFile f(core::plikZnakowKluczy());
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(znak.toUtf8()) == znak.size());
+        }
+        core::state().BrakZnakuKluczyZgloszony = false;
+        fx->host().messages.clear();
+        if (odzyskanie) {
+            UstawieniaForm &f = fx->otworz();
+            fx->host().fileAnswers.enqueue(archiwum);
+            fx->host().answerYes();
+            QTest::mouseClick(f.XPButton3, Qt::LeftButton);
+            // The question, then the closing message.
+            QCOMPARE(fx->host().messageTexts().value(1),
+                     QStringLiteral("Import danych zakończony."));
+            fx->host().messages.remove(0, 2);
+        } else {
+            // What the start does before the defaults and the first save.
+            core::sprawdzZnakKluczy(core::ConBaza());
+        }
+        const QStringList teksty = fx->host().messageTexts();
+        const QString sciezka = QDir::toNativeSeparators(core::plikZnakowKluczy());
+        if (poczatek.isEmpty()) {
+            QCOMPARE(teksty, QStringList());
+        } else {
+            QCOMPARE(teksty.size(), 1);
+            QCOMPARE(teksty.first().section(QChar(13), 0, 0), poczatek.arg(sciezka));
+            QCOMPARE(fx->host().messages.first().icon, 48);
+            // What to do, for what it is.
+            QVERIFY2(
+                teksty.first().contains(znak == QLatin1String("A TS_Zgloszenia 5\nA TS_Klienci 2\n")
+                                            ? QStringLiteral("przywróć najnowszy plik "
+                                                             "Kolvera.klucze")
+                                            : QStringLiteral("skopiuj tu plik Kolvera.klucze "
+                                                             "z folderu programu, w którym "
+                                                             "ta baza dotąd pracowała")),
+                qPrintable(teksty.first()));
+        }
+        // Once: the first save says nothing more, and its key is above the database's keys
+        // and the mark.
+        fx->host().messages.clear();
+        const int klient = value(QStringLiteral("SELECT MIN(ID) FROM TS_Klienci")).toInt();
+        const QVector<int> nowy = noweZgloszenia(1, QStringLiteral("2031-06-01"), klient);
+        QCOMPARE(nowy.size(), 1);
+        QCOMPARE(fx->host().messageTexts(), QStringList());
+        const QString klucz = kluczZgloszenia(nowy.first());
+        QVERIFY2(numer(klucz, QStringLiteral("A")) > 12, qPrintable(klucz));
+        if (serwer)
+            core::closeConnection(core::kConBaza);
     }
 
     // The file put back by hand from an older copy of itself (no import, no counter raised on
@@ -1260,16 +1460,19 @@ private Q_SLOTS:
                 continue;
             }
             case 12: {
-                // A new computer without the mark: the first save there says so, where a file
-                // holds keys already (every one does: the clients of the start).
+                // A new computer without the mark: its start says so before the first key,
+                // where the database holds keys already (every one does: the clients of the
+                // start), on a file and on a server desk; the first save says nothing more.
                 QFile::remove(core::plikZnakowKluczy());
                 core::state().BrakZnakuKluczyZgloszony = false;
                 fx->host().messages.clear();
+                core::sprawdzZnakKluczy(core::ConBaza());
+                QVERIFY2(fx->host().messageTexts().join(' ').contains(
+                             QStringLiteral("brak pliku Kolvera.klucze")),
+                         qPrintable(opis));
+                fx->host().messages.clear();
                 QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
-                if (inst.at(i).serwer.isEmpty())
-                    QVERIFY2(fx->host().messageTexts().join(' ').contains(
-                                 QStringLiteral("brak pliku Kolvera.klucze")),
-                             qPrintable(opis));
+                QVERIFY2(fx->host().messages.isEmpty(), qPrintable(opis));
                 break;
             }
             case 13:

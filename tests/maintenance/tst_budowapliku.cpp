@@ -104,6 +104,9 @@ private Q_SLOTS:
         fx = std::make_unique<ustawieniatest::Fixture>();
         QVERIFY(fx->otworzBaze());
         QVERIFY(seed(core::ConBaza()));
+        // The mark of the seed's keys, as the saves that gave them would have left it: a file
+        // that comes in is weighed against it.
+        TestEnvironment::znakKluczyJakPoZapisach();
         QVERIFY(fx->wczytaj());
         changed = false;
     }

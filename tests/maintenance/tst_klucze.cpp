@@ -96,6 +96,27 @@ QString przyjmij(const QString &path, bool paczka)
     return w.ok ? QString() : QStringLiteral("restore: ") + w.blad;
 }
 
+// What the mark says after a file that came in changed the letter to `l`, whose keys the
+// mark does not know (the bookings to `zgloszenia`, the clients to `klienci`): what to do for
+// another office's data and for the office's own, never a plain "copy it from the old
+// computer".
+QString poZmianieLitery(const QString &l, const QString &zgloszenia, const QString &klienci)
+{
+    return QStringLiteral("Plik Kolvera.klucze (%1) nie zna żadnego klucza z literą %2, choć "
+                          "baza danych ma już takie klucze (zgłoszenia do %3, klienci do "
+                          "%4).\rTen plik pamięta najwyższe numery nadanych kluczy, także "
+                          "kluczy zgłoszeń już usuniętych lub wysłanych w paczkach do innych "
+                          "biur, żeby żaden klucz nie został nadany drugi raz.\rJeśli to dane "
+                          "innego biura, wystarczy wpisać literę swojego biura w polu "
+                          "„Identyfikator bazy”, jak wyżej. Jeśli to dane tego biura "
+                          "przeniesione z innego komputera, przed zapisaniem pierwszego "
+                          "nowego zgłoszenia zamknij program i skopiuj tu plik Kolvera.klucze "
+                          "z folderu programu tamtego komputera - inaczej nowe zgłoszenia "
+                          "mogą dostać klucze nadane tam wcześniej, a scalenie paczki "
+                          "zastąpi nimi cudze zgłoszenia.")
+        .arg(QDir::toNativeSeparators(core::plikZnakowKluczy()), l, zgloszenia, klienci);
+}
+
 QString litera()
 {
     return core::literaInstalacji(core::ConBaza());
@@ -879,117 +900,69 @@ private Q_SLOTS:
 
     // A restore that brings another letter says so in its closing message, with both letters
     // and what to do when the archive is another office's; the office's own archive, with
-    // its own letter, closes as before.
+    // its own letter, closes as before. Another office's main file taken as the main one
+    // ("Importuj bazę") says it in the same words. Where the mark knows none of the new
+    // letter's keys, the same message says what to do for another office's data and for the
+    // office's own; the first save says nothing more.
     void literaPoOdzyskaniu_data()
     {
         QTest::addColumn<bool>("inneBiuro");
-        QTest::newRow("another office's archive") << true;
-        QTest::newRow("own archive") << false;
+        QTest::addColumn<bool>("import"); // "Importuj bazę", else "Odzyskaj archiwum"
+        QTest::newRow("another office's archive") << true << false;
+        QTest::newRow("own archive") << false << false;
+        QTest::newRow("another office's file taken as the main file") << true << true;
+        QTest::newRow("own file taken as the main file") << false << true;
     }
     void literaPoOdzyskaniu()
     {
         QFETCH(bool, inneBiuro);
-        const QString archiwum = env().path(QStringLiteral("Kopia_Kolvera.db"));
+        QFETCH(bool, import);
+        const QString plik = env().path(import ? QStringLiteral("Kolvera_kopia.db")
+                                               : QStringLiteral("Kopia_Kolvera.db"));
         if (inneBiuro)
             QVERIFY(otworzB());
-        QVERIFY(build(archiwum, BuildMode::Archive));
+        QVERIFY(build(plik, import ? BuildMode::WholeCopy : BuildMode::Archive));
         QVERIFY(otworzA());
         // A's mark, as A's saves left it.
         TestEnvironment::znakKluczyJakPoZapisach();
-        UstawieniaForm &f = fx->otworz();
-        fx->host().fileAnswers.enqueue(archiwum);
-        fx->host().answerYes();
-        QTest::mouseClick(f.XPButton3, Qt::LeftButton);
-        QCOMPARE(litera(), inneBiuro ? QStringLiteral("B") : QStringLiteral("A"));
-        QCOMPARE(f.XPText5->text(), litera());
-        const QString koniec = fx->host().messageTexts().last();
-        if (!inneBiuro) {
-            QCOMPARE(koniec, QStringLiteral("Import danych zakończony."));
-            return;
-        }
-        QCOMPARE(
-            koniec,
-            QStringLiteral("Import danych zakończony.\rArchiwum zmieniło identyfikator bazy "
-                           "z „A” na „B”: nowe zgłoszenia i nowi klienci dostaną klucze "
-                           "zakończone literą B.\rJeśli to archiwum innego biura, przed "
-                           "zapisaniem pierwszego nowego zgłoszenia wpisz literę swojego "
-                           "biura w polu „Identyfikator bazy” w tym oknie (Ustawienia "
-                           "programu) i naciśnij „Zapisz” - inaczej nowe zgłoszenia dostaną "
-                           "klucze, które nadaje tamto biuro, i scalenie paczki zastąpi jego "
-                           "zgłoszenia.\r") +
-                poZmianieLitery(QStringLiteral("B"), QStringLiteral("1B"), QStringLiteral("3B")));
-        QCOMPARE(fx->host().messages.last().icon, 48);
-        // Told once: the first save says nothing more.
-        const int ile = fx->host().messages.size();
-        QCOMPARE(noweZgloszenia(1, QStringLiteral("2031-05-05")).size(), 1);
-        QCOMPARE(fx->host().messages.size(), ile);
-    }
-
-    // What the mark says after a file that came in changed the letter to `l`, whose keys the
-    // mark does not know (the bookings to `zgloszenia`, the clients to `klienci`): what to do for
-    // another office's data and for the office's own, never a plain "copy it from the old
-    // computer".
-    QString poZmianieLitery(const QString &l, const QString &zgloszenia, const QString &klienci)
-    {
-        return QStringLiteral("Plik Kolvera.klucze (%1) nie zna żadnego klucza z literą %2, choć "
-                              "baza danych ma już takie klucze (zgłoszenia do %3, klienci do "
-                              "%4).\rTen plik pamięta najwyższe numery nadanych kluczy, także "
-                              "kluczy zgłoszeń już usuniętych lub wysłanych w paczkach do innych "
-                              "biur, żeby żaden klucz nie został nadany drugi raz.\rJeśli to dane "
-                              "innego biura, wystarczy wpisać literę swojego biura w polu "
-                              "„Identyfikator bazy”, jak wyżej. Jeśli to dane tego biura "
-                              "przeniesione z innego komputera, przed zapisaniem pierwszego "
-                              "nowego zgłoszenia zamknij program i skopiuj tu plik Kolvera.klucze "
-                              "z folderu programu tamtego komputera - inaczej nowe zgłoszenia "
-                              "mogą dostać klucze nadane tam wcześniej, a scalenie paczki "
-                              "zastąpi nimi cudze zgłoszenia.")
-            .arg(QDir::toNativeSeparators(core::plikZnakowKluczy()), l, zgloszenia, klienci);
-    }
-
-    // Another office's main file taken as the main one ("Importuj bazę") brings its letter:
-    // the closing message says so as the restore does, with what the mark lacks for that
-    // letter worded for it; the office's own file keeps the closing message as it was. Nothing
-    // more after the first save.
-    void literaPoImporcieBazy_data()
-    {
-        QTest::addColumn<bool>("inneBiuro");
-        QTest::newRow("another office's file") << true;
-        QTest::newRow("own file") << false;
-    }
-    void literaPoImporcieBazy()
-    {
-        QFETCH(bool, inneBiuro);
-        const QString plik = env().path(QStringLiteral("Kolvera_kopia.db"));
-        if (inneBiuro)
-            QVERIFY(otworzB());
-        QVERIFY(build(plik, BuildMode::WholeCopy));
-        QVERIFY(otworzA());
-        TestEnvironment::znakKluczyJakPoZapisach();
-        fx->host().messages.clear();
-        fx->host().fileAnswers.enqueue(plik);
-        QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
-        QCOMPARE(litera(), inneBiuro ? QStringLiteral("B") : QStringLiteral("A"));
-        const QString koniec = QStringLiteral("Import bazy danych zakończony.\rRozpoczynam pracę "
-                                              "z nową wersją bazy.");
-        if (!inneBiuro) {
-            QCOMPARE(fx->host().messageTexts(), QStringList{koniec});
+        if (import) {
+            fx->host().fileAnswers.enqueue(plik);
+            QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
         } else {
-            QCOMPARE(
-                fx->host().messageTexts(),
-                QStringList{koniec +
-                            QStringLiteral("\rWskazany plik bazy zmienił identyfikator bazy z „A” "
-                                           "na „B”: nowe zgłoszenia i nowi klienci dostaną klucze "
-                                           "zakończone literą B.\rJeśli to plik innego biura, "
-                                           "przed zapisaniem pierwszego nowego zgłoszenia wpisz "
-                                           "literę swojego biura w polu „Identyfikator bazy” w "
-                                           "tym oknie (Ustawienia programu) i naciśnij „Zapisz” - "
-                                           "inaczej nowe zgłoszenia dostaną klucze, które nadaje "
-                                           "tamto biuro, i scalenie paczki zastąpi jego "
-                                           "zgłoszenia.\r") +
-                            poZmianieLitery(QStringLiteral("B"), QStringLiteral("1B"),
-                                            QStringLiteral("1B"))});
+            UstawieniaForm &f = fx->otworz();
+            fx->host().fileAnswers.enqueue(plik);
+            fx->host().answerYes();
+            QTest::mouseClick(f.XPButton3, Qt::LeftButton);
+            QCOMPARE(f.XPText5->text(), litera());
+        }
+        QCOMPARE(litera(), inneBiuro ? QStringLiteral("B") : QStringLiteral("A"));
+        const QString koniec = fx->host().messageTexts().last();
+        const QString zakonczony =
+            import ? QStringLiteral("Import bazy danych zakończony.\rRozpoczynam pracę z nową "
+                                    "wersją bazy.")
+                   : QStringLiteral("Import danych zakończony.");
+        if (!inneBiuro) {
+            QCOMPARE(koniec, zakonczony);
+        } else {
+            QCOMPARE(koniec,
+                     zakonczony +
+                         QStringLiteral("\r%1 identyfikator bazy z „A” na „B”: nowe zgłoszenia "
+                                        "i nowi klienci dostaną klucze zakończone literą B.\r"
+                                        "Jeśli to %2 innego biura, przed zapisaniem pierwszego "
+                                        "nowego zgłoszenia wpisz literę swojego biura w polu "
+                                        "„Identyfikator bazy” w tym oknie (Ustawienia "
+                                        "programu) i naciśnij „Zapisz” - inaczej nowe "
+                                        "zgłoszenia dostaną klucze, które nadaje tamto biuro, "
+                                        "i scalenie paczki zastąpi jego zgłoszenia.\r")
+                             .arg(import ? QStringLiteral("Wskazany plik bazy zmienił")
+                                         : QStringLiteral("Archiwum zmieniło"),
+                                  import ? QStringLiteral("plik") : QStringLiteral("archiwum"))
+                         // The restore adds the archive's rows to A's (client 3B among them).
+                         + poZmianieLitery(QStringLiteral("B"), QStringLiteral("1B"),
+                                           import ? QStringLiteral("1B") : QStringLiteral("3B")));
             QCOMPARE(fx->host().messages.last().icon, 48);
         }
+        // Told once: the first save says nothing more.
         const int ile = fx->host().messages.size();
         QCOMPARE(noweZgloszenia(1, QStringLiteral("2031-05-05")).size(), 1);
         QCOMPARE(fx->host().messageTexts().mid(ile), QStringList());

@@ -792,7 +792,7 @@ struct KluczeZnaku {
 
 } // namespace
 
-QString znakKluczyDoZgloszenia(QSqlDatabase db, const QString &literaPrzed)
+QString znakKluczyDoZgloszenia(QSqlDatabase db, const QString &literaPrzed, QSqlDatabase przyjety)
 {
     if (state().BrakZnakuKluczyZgloszony || !db.isOpen())
         return QString();
@@ -808,7 +808,23 @@ QString znakKluczyDoZgloszenia(QSqlDatabase db, const QString &literaPrzed)
         // mark is there.
         if ((!plik && znak > 0) || !TableExists(db, table))
             continue;
-        const qint64 baza = najwyzszyKlucz(db, table, litera);
+        qint64 baza = 0;
+        if (przyjety.isValid()) {
+            // The database's own keys were weighed at start, and every save since kept the
+            // mark above them: the keys that came in are read, the database's only where the
+            // mark knows none.
+            baza = TableExists(przyjety, table) ? najwyzszyKlucz(przyjety, table, litera) : 0;
+            if (znak == 0 && baza >= 0)
+                baza = std::max(baza, najwyzszyKlucz(db, table, litera));
+        } else {
+            // A file's counter and highest ID stand at or above every key of its letter (every
+            // path that brings keys raises them): at or below the mark, no key is above it, and
+            // the keys are not read.
+            const qint64 licznik = plik ? numerLicznikow(db, table) : -1;
+            if (licznik >= 0 && licznik <= znak)
+                continue;
+            baza = najwyzszyKlucz(db, table, litera);
+        }
         if (baza > znak) {
             braki.append({opis, znak, baza});
             zadnego = zadnego || znak == 0;

@@ -135,8 +135,11 @@ bool nadajNoweKlucze(QSqlDatabase db, const QString &table, QStringList *zmiany,
 // for the letter and for whether the mark's file is there; empty when nothing is amiss or the
 // operator was told this run already. `literaPrzed`, where a file that came in changed the
 // letter from it: the text then says what to do for the office's own data and for another
-// office's.
-QString znakKluczyDoZgloszenia(QSqlDatabase db, const QString &literaPrzed = QString());
+// office's. `przyjety`, where given, the file that came in (an archive, a package), whose rows
+// are in the database's open transaction: its keys are weighed, the database's own only where
+// the mark knows none of them.
+QString znakKluczyDoZgloszenia(QSqlDatabase db, const QString &literaPrzed = QString(),
+                               QSqlDatabase przyjety = QSqlDatabase());
 
 // znakKluczyDoZgloszenia told at once, as a warning, and counted as told for this run.
 void sprawdzZnakKluczy(QSqlDatabase db);

@@ -358,7 +358,7 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
     }
     // Weighed now, with the archive's rows and letter in and the mark not yet raised to them;
     // the closing message tells it, the raise after the commit does not tell it again.
-    wynik.znakKluczy = core::znakKluczyDoZgloszenia(baza, wynik.literaPrzed);
+    wynik.znakKluczy = core::znakKluczyDoZgloszenia(baza, wynik.literaPrzed, archiwum);
     if (!wynik.znakKluczy.isEmpty())
         core::state().BrakZnakuKluczyZgloszony = true;
     if (!tx.commit()) {

@@ -251,7 +251,7 @@ WynikScalenia ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
         return wynik;
     // Weighed with the package's rows in and the mark not yet raised to them; the window tells
     // it, the raise after the commit does not tell it again.
-    wynik.znakKluczy = core::znakKluczyDoZgloszenia(baza);
+    wynik.znakKluczy = core::znakKluczyDoZgloszenia(baza, QString(), paczka);
     if (!wynik.znakKluczy.isEmpty())
         core::state().BrakZnakuKluczyZgloszony = true;
     if (!tx.commit()) {

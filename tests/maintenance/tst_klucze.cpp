@@ -968,61 +968,80 @@ private Q_SLOTS:
         QCOMPARE(fx->host().messageTexts().mid(ile), QStringList());
     }
 
-    // The mark weighed before any key is given (at start, or as an archive comes in on a new
-    // computer), on a file and on a server desk: a mark missing, one brought from another
-    // installation (no line for the letter) or from an older backup of the program folder. Told
-    // once, worded for what it is; then the first key is above the database's keys and the
-    // mark. On a server the other desks' keys stand above a desk's mark as a rule: only a mark
-    // that knows none is told there.
+    // The mark weighed before any key is given (at start, or as an archive or a package comes
+    // in on a new computer), on a file and on a server desk: a mark missing, one brought from
+    // another installation (no line for the letter) or from an older backup of the program
+    // folder. Told once, worded for what it is; then the first key is above the database's keys
+    // and the mark. On a server the other desks' keys stand above a desk's mark as a rule: only a
+    // mark that knows none is told there.
     void znakPrzedPierwszymKluczem_data()
     {
         QTest::addColumn<bool>("serwer");
-        QTest::addColumn<bool>("odzyskanie");  // an archive restored on a new computer
+        QTest::addColumn<int>("przyjecie");    // 0 the start; on a new computer: 1 the office's
+                                               // archive restored, 2 its rows merged from
+                                               // another office's package
         QTest::addColumn<QString>("znak");     // the mark's contents; "-": no file
         QTest::addColumn<QString>("poczatek"); // the warning's first sentence; empty: none
-        const QString brak = QStringLiteral("W folderze programu brak pliku Kolvera.klucze (%1), "
-                                            "choć baza danych ma już klucze z literą A "
-                                            "(zgłoszenia do 12A, klienci do 4A).");
-        const QString inny = QStringLiteral("Plik Kolvera.klucze (%1) nie zna żadnego klucza z "
-                                            "literą A, choć baza danych ma już takie klucze "
-                                            "(zgłoszenia do 12A, klienci do 4A).");
-        const QString starszy = QStringLiteral("Plik Kolvera.klucze (%1) zna mniej kluczy z "
-                                               "literą A niż baza danych (zgłoszenia: w bazie do "
-                                               "12A, w pliku do 5A; klienci: w bazie do 4A, w "
-                                               "pliku do 2A).");
         const QString innej = QStringLiteral("B TS_Zgloszenia 50\nB TS_Klienci 9\n");
         const QString starsze = QStringLiteral("A TS_Zgloszenia 5\nA TS_Klienci 2\n");
         const QString jak = QStringLiteral("A TS_Zgloszenia 12\nA TS_Klienci 4\n");
         for (const bool serwer : {false, true}) {
-            for (const bool odzyskanie : {false, true}) {
+            for (const int przyjecie : {0, 1, 2}) {
+                // The package holds the clients of its bookings only: to 2A.
+                const QString klienci =
+                    przyjecie == 2 ? QStringLiteral("2A") : QStringLiteral("4A");
+                const QString brak =
+                    QStringLiteral("W folderze programu brak pliku Kolvera.klucze (%1), choć baza "
+                                   "danych ma już klucze z literą A (zgłoszenia do 12A, klienci "
+                                   "do %2).")
+                        .arg(QStringLiteral("%1"), klienci);
+                const QString inny =
+                    QStringLiteral("Plik Kolvera.klucze (%1) nie zna żadnego klucza z literą A, "
+                                   "choć baza danych ma już takie klucze (zgłoszenia do 12A, "
+                                   "klienci do %2).")
+                        .arg(QStringLiteral("%1"), klienci);
+                const QString starszy =
+                    QStringLiteral("Plik Kolvera.klucze (%1) zna mniej kluczy z literą A niż baza "
+                                   "danych (zgłoszenia: w bazie do 12A, w pliku do 5A%2).")
+                        .arg(QStringLiteral("%1"),
+                             przyjecie == 2 ? QString()
+                                            : QStringLiteral("; klienci: w bazie do 4A, w pliku "
+                                                             "do 2A"));
                 const char *e = serwer ? "server" : "file";
-                const char *w = odzyskanie ? "archive restored" : "start";
-                QTest::addRow("%s, %s, mark missing", e, w) << serwer << odzyskanie << "-" << brak;
+                const char *w = przyjecie == 0   ? "start"
+                                : przyjecie == 1 ? "archive restored"
+                                                 : "package merged";
+                QTest::addRow("%s, %s, mark missing", e, w) << serwer << przyjecie << "-" << brak;
                 QTest::addRow("%s, %s, another installation's mark", e, w)
-                    << serwer << odzyskanie << innej << inny;
+                    << serwer << przyjecie << innej << inny;
                 QTest::addRow("%s, %s, an older mark", e, w)
-                    << serwer << odzyskanie << starsze << (serwer ? QString() : starszy);
+                    << serwer << przyjecie << starsze << (serwer ? QString() : starszy);
                 QTest::addRow("%s, %s, the mark kept", e, w)
-                    << serwer << odzyskanie << jak << QString();
+                    << serwer << przyjecie << jak << QString();
             }
         }
     }
     void znakPrzedPierwszymKluczem()
     {
         QFETCH(bool, serwer);
-        QFETCH(bool, odzyskanie);
+        QFETCH(int, przyjecie);
         QFETCH(QString, znak);
         QFETCH(QString, poczatek);
         if (serwer && !TestEnvironment::serverAvailable())
             QSKIP("no test server");
-        const QString archiwum = env().path(QStringLiteral("Kopia_A.db"));
-        if (odzyskanie)
-            QVERIFY(build(archiwum, BuildMode::Archive));
+        const QString plik = env().path(QStringLiteral("Przyjety.db"));
+        if (przyjecie == 1)
+            QVERIFY(build(plik, BuildMode::Archive));
+        // A's bookings as office C, which had them from A, sends them back.
+        if (przyjecie == 2)
+            QVERIFY(
+                build(plik, BuildMode::Package) &&
+                changeFile(plik, {QStringLiteral("UPDATE TS_Ustawienia SET IDUni='C'")}, kObcy));
         if (serwer) {
             QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_z"), env().path(QStringLiteral("S"))));
             QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
             QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci")));
-            if (!odzyskanie) {
+            if (przyjecie == 0) {
                 QVERIFY(seed(core::ConBaza()));
                 // The seed's rows came with their IDs: the numbering goes on above them.
                 for (const char *t : {"ts_klienci", "ts_zgloszenia"})
@@ -1030,7 +1049,7 @@ private Q_SLOTS:
                                                "100)"),
                                 {QString::fromLatin1(t)}));
             }
-        } else if (odzyskanie) {
+        } else if (przyjecie > 0) {
             // A new computer: a fresh file.
             QVERIFY(openInstallation(env().path(QStringLiteral("N")), QStringLiteral("A")) &&
                     fx->wczytaj());
@@ -1042,15 +1061,18 @@ private Q_SLOTS:
         }
         core::state().BrakZnakuKluczyZgloszony = false;
         fx->host().messages.clear();
-        if (odzyskanie) {
+        if (przyjecie > 0) {
             UstawieniaForm &f = fx->otworz();
-            fx->host().fileAnswers.enqueue(archiwum);
+            fx->host().fileAnswers.enqueue(plik);
             fx->host().answerYes();
-            QTest::mouseClick(f.XPButton3, Qt::LeftButton);
-            // The question, then the closing message.
-            QCOMPARE(fx->host().messageTexts().value(1),
-                     QStringLiteral("Import danych zakończony."));
-            fx->host().messages.remove(0, 2);
+            QTest::mouseClick(przyjecie == 1 ? f.XPButton3 : f.XPButton9, Qt::LeftButton);
+            // The restore's question, then the closing message.
+            const int koniec = przyjecie == 1 ? 1 : 0;
+            QCOMPARE(fx->host().messageTexts().value(koniec),
+                     przyjecie == 1 ? QStringLiteral("Import danych zakończony.")
+                                    : QStringLiteral("Wczytano paczkę danych.\rLiczba "
+                                                     "przeniesionych wyjazdów 5"));
+            fx->host().messages.remove(0, koniec + 1);
         } else {
             // What the start does before the defaults and the first save.
             core::sprawdzZnakKluczy(core::ConBaza());

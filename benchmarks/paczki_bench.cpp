@@ -256,7 +256,8 @@ bool import(const QString &path, qint64 *bookings, int *updated = nullptr)
 // The parts of the import of `path` taken one by one as the import takes them: the opening and
 // check of the package, the reading of its clients and bookings row by row (every merged column
 // of a row into its list of values), and the look-ups of their main rows by key, a batch of
-// keys to a statement, each row found compared with the package's values. The times go to *check, *reading and *lookups.
+// keys to a statement, each row found compared with the package's values. The times go to *check,
+// *reading and *lookups.
 bool importParts(const QString &path, double *check, double *reading, double *lookups)
 {
     QElapsedTimer t;
@@ -365,6 +366,18 @@ int main(int argc, char *argv[])
                                     from.addDays(30).toString(QStringLiteral("yyyy-MM-dd")))
              .ok)
         return 1;
+    // As another office sends the bookings back: a package bearing the database's own letter
+    // is refused.
+    {
+        QString error;
+        if (!core::openDatabaseFile(kPlik, package, core::hasloBazy(), false, false, &error) ||
+            !exec(QSqlDatabase::database(kPlik, false),
+                  QStringLiteral("UPDATE TS_Ustawienia SET IDUni='C'"))) {
+            std::fprintf(stderr, "package: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    core::closeConnection(kPlik);
     // The same bookings with another note and vehicle; imported in turn with the package, so
     // that every run changes every booking.
     const QString changed = dir.filePath(QStringLiteral("Zmieniona/PaczkaDanych.db"));

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
@@ -213,15 +214,15 @@ void zglosBrakZnaku(const QString &litera)
         return;
     state().BrakZnakuKluczyZgloszony = true;
     Komunikat(
-        QStringLiteral("W folderze programu brak pliku Kolvera.klucze (%1), choć baza danych "
-                       "ma już klucze zgłoszeń i klientów tej instalacji (litera %2). Ten "
+        QStringLiteral("Plik Kolvera.klucze (%1) nie znał dotąd żadnego klucza z literą %2, "
+                       "choć baza danych miała już klucze zgłoszeń i klientów z tą literą. Ten "
                        "plik pamięta najwyższe numery nadanych kluczy, także kluczy "
                        "zgłoszeń już usuniętych lub wysłanych w paczkach do innych biur.\r"
                        "Jeśli program przeniesiono z innego komputera, zamknij program i "
                        "skopiuj tu plik Kolvera.klucze z folderu programu tamtego komputera - "
                        "inaczej nowe zgłoszenia mogą dostać klucze nadane tam wcześniej i "
                        "przy scaleniu paczki zastąpić cudze zgłoszenia.\r"
-                       "Program zakłada teraz ten plik od numerów zapisanych w bazie.")
+                       "Program zapisał w nim teraz numery zapisane w bazie.")
             .arg(QDir::toNativeSeparators(plikZnakowKluczy()), litera),
         2, 48);
 }
@@ -922,6 +923,131 @@ bool nadajNoweKlucze(QSqlDatabase db, const QString &table, QStringList *zmiany,
     }
     *zmiany = opis;
     return true;
+}
+
+namespace
+{
+
+// A table's keys of the letter against the mark: the highest number each knows.
+struct KluczeZnaku {
+    QString opis; // "zgłoszenia", "klienci"
+    qint64 znak = 0;
+    qint64 baza = 0;
+};
+
+} // namespace
+
+QString znakKluczyDoZgloszenia(QSqlDatabase db, const QString &literaPrzed, QSqlDatabase przyjety)
+{
+    if (state().BrakZnakuKluczyZgloszony || !db.isOpen())
+        return QString();
+    const QString litera = literaInstalacji(db);
+    const bool plik = jestSqlite(db);
+    QList<KluczeZnaku> braki;
+    bool zadnego = false;
+    for (const auto &[table, opis] :
+         {std::pair{QStringLiteral("TS_Zgloszenia"), QStringLiteral("zgłoszenia")},
+          std::pair{QStringLiteral("TS_Klienci"), QStringLiteral("klienci")}}) {
+        const qint64 znak = znakKluczy(table, litera);
+        // On a server only a mark that knows none: reading every key is spared a desk whose
+        // mark is there.
+        if ((!plik && znak > 0) || !TableExists(db, table))
+            continue;
+        qint64 baza = 0;
+        if (przyjety.isValid()) {
+            // The database's own keys were weighed at start, and every save since kept the
+            // mark above them: the keys that came in are read, the database's only where the
+            // mark knows none.
+            baza = TableExists(przyjety, table) ? najwyzszyKlucz(przyjety, table, litera) : 0;
+            if (znak == 0 && baza >= 0)
+                baza = std::max(baza, najwyzszyKlucz(db, table, litera));
+        } else {
+            // A file's counter and highest ID stand at or above every key of its letter (every
+            // path that brings keys raises them): at or below the mark, no key is above it, and
+            // the keys are not read.
+            const qint64 licznik = plik ? numerLicznikow(db, table) : -1;
+            if (licznik >= 0 && licznik <= znak)
+                continue;
+            baza = najwyzszyKlucz(db, table, litera);
+        }
+        if (baza > znak) {
+            braki.append({opis, znak, baza});
+            zadnego = zadnego || znak == 0;
+        }
+    }
+    if (braki.isEmpty())
+        return QString();
+    const QString sciezka = QDir::toNativeSeparators(plikZnakowKluczy());
+    const bool jestPlik = QFileInfo::exists(plikZnakowKluczy());
+    QStringList wBazie;
+    QStringList porownanie;
+    for (const KluczeZnaku &b : std::as_const(braki)) {
+        const QString klucz = QString::number(b.baza) + litera;
+        wBazie << QStringLiteral("%1 do %2").arg(b.opis, klucz);
+        porownanie << (b.znak == 0
+                           ? QStringLiteral("%1: w bazie do %2, w pliku żadnego").arg(b.opis, klucz)
+                           : QStringLiteral("%1: w bazie do %2, w pliku do %3%4")
+                                 .arg(b.opis, klucz)
+                                 .arg(b.znak)
+                                 .arg(litera));
+    }
+    QString tekst =
+        !jestPlik ? QStringLiteral("W folderze programu brak pliku Kolvera.klucze (%1), choć baza "
+                                   "danych ma już klucze z literą %2 (%3).")
+                        .arg(sciezka, litera, wBazie.join(QStringLiteral(", ")))
+        : std::all_of(braki.cbegin(), braki.cend(),
+                      [](const KluczeZnaku &b) { return b.znak == 0; })
+            ? QStringLiteral("Plik Kolvera.klucze (%1) nie zna żadnego klucza z literą %2, choć "
+                             "baza danych ma już takie klucze (%3).")
+                  .arg(sciezka, litera, wBazie.join(QStringLiteral(", ")))
+            : QStringLiteral("Plik Kolvera.klucze (%1) zna mniej kluczy z literą %2 niż baza "
+                             "danych (%3).")
+                  .arg(sciezka, litera, porownanie.join(QStringLiteral("; ")));
+    tekst += QChar(13) +
+             QStringLiteral("Ten plik pamięta najwyższe numery nadanych kluczy, także kluczy "
+                            "zgłoszeń już usuniętych lub wysłanych w paczkach do innych biur, "
+                            "żeby żaden klucz nie został nadany drugi raz.") +
+             QChar(13);
+    const QString inaczej =
+        QStringLiteral(" - inaczej nowe zgłoszenia mogą dostać klucze nadane tam wcześniej, a "
+                       "scalenie paczki zastąpi nimi cudze zgłoszenia.");
+    if (!literaPrzed.isEmpty() && literaPrzed != litera) {
+        // Another office's data are no reason to fetch a mark; the office's own are.
+        tekst += QStringLiteral("Jeśli to dane innego biura, wystarczy wpisać literę swojego "
+                                "biura w polu „Identyfikator bazy”, jak wyżej. Jeśli to dane "
+                                "tego biura przeniesione z innego komputera, przed zapisaniem "
+                                "pierwszego nowego zgłoszenia zamknij program i skopiuj tu plik "
+                                "Kolvera.klucze z folderu programu tamtego komputera") +
+                 inaczej;
+    } else if (zadnego) {
+        tekst += QStringLiteral("Tak jest, gdy program przeniesiono z innego komputera bez tego "
+                                "pliku, plik usunięto albo przyniesiono z innej instalacji. Przed "
+                                "zapisaniem pierwszego nowego zgłoszenia zamknij program i "
+                                "skopiuj tu plik Kolvera.klucze z folderu programu, w którym ta "
+                                "baza dotąd pracowała") +
+                 inaczej + QChar(13) +
+                 QStringLiteral("Jeśli takiego pliku nie ma, program zapisze go od numerów "
+                                "zapisanych w bazie.");
+    } else {
+        tekst += QStringLiteral("Tak zostaje po przerwaniu programu w trakcie zapisu; poza tym "
+                                "wtedy, gdy plik Kolvera.klucze odtworzono ze starszej kopii "
+                                "folderu programu albo przyniesiono z innej instalacji. Nowe "
+                                "klucze dostaną numery wyższe od znanych bazie i plikowi. Jeśli "
+                                "jednak także baza danych pochodzi ze starszej kopii, przed "
+                                "zapisaniem pierwszego nowego zgłoszenia zamknij program i "
+                                "przywróć najnowszy plik Kolvera.klucze") +
+                 inaczej;
+    }
+    return tekst;
+}
+
+void sprawdzZnakKluczy(QSqlDatabase db)
+{
+    const QString tekst = znakKluczyDoZgloszenia(db);
+    if (tekst.isEmpty())
+        return;
+    state().BrakZnakuKluczyZgloszony = true;
+    Komunikat(tekst, 2, 48);
 }
 
 } // namespace core

@@ -140,4 +140,22 @@ bool podniesNumeracjeSerwera(QSqlDatabase db, QSqlDatabase zrodlo, QString *blad
 // Nothing is done on a server database, whose rows are never renumbered.
 bool nadajNoweKlucze(QSqlDatabase db, const QString &table, QStringList *zmiany, QString *blad);
 
+// The mark beside the program weighed against the keys of the installation's letter that the
+// database on `db` holds, before any key is given: at start, and when a file came in (taken as
+// the main one, restored, merged; called then in its transaction, before the commit raises the
+// mark). Amiss where the mark knows none of a table's keys of the letter while the database
+// holds some, and, on a file database, where the database holds a key above the mark (on a
+// server the other desks' keys are above a desk's mark as a rule). The operator's text, worded
+// for the letter and for whether the mark's file is there; empty when nothing is amiss or the
+// operator was told this run already. `literaPrzed`, where a file that came in changed the
+// letter from it: the text then says what to do for the office's own data and for another
+// office's. `przyjety`, where given, the file that came in (an archive, a package), whose rows
+// are in the database's open transaction: its keys are weighed, the database's own only where
+// the mark knows none of them.
+QString znakKluczyDoZgloszenia(QSqlDatabase db, const QString &literaPrzed = QString(),
+                               QSqlDatabase przyjety = QSqlDatabase());
+
+// znakKluczyDoZgloszenia told at once, as a warning, and counted as told for this run.
+void sprawdzZnakKluczy(QSqlDatabase db);
+
 } // namespace core

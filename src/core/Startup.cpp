@@ -8,6 +8,7 @@
 #include "core/HasloForm.h"
 #include "core/JakaBaza.h"
 #include "core/Komunikat.h"
+#include "core/Liczniki.h"
 #include "core/Monitors.h"
 #include "core/Paths.h"
 #include "core/PostepStartu.h"
@@ -172,6 +173,9 @@ WynikStartu Main(const QString &commandLine, const UslugiStartu &uslugi)
         ponownie = true;
     }
 
+    // Before the defaults give a key to a row without one, and before any save: the mark of
+    // the keys given weighed against the database's keys.
+    sprawdzZnakKluczy(ConBaza());
     // 9: first-run defaults; a clear options password becomes a hash.
     UstawDomyslne(&postep);
     MigrujHasloOpcji();

@@ -318,6 +318,33 @@ bool odzyskajUstawienia(Kontekst &k, const Mapa &kraje)
 
 } // namespace
 
+void komunikatPoPrzyjeciu(const QString &koniec, const QString &zmienil, const QString &czyje,
+                          const QString &przed, const QString &po, const QString &znak,
+                          int ikona)
+{
+    if (po == przed) {
+        core::Komunikat(koniec, 2, ikona);
+        if (!znak.isEmpty())
+            core::Komunikat(znak, 2, 48);
+        return;
+    }
+    QString tekst =
+        koniec + kCr +
+        QStringLiteral("%1 identyfikator bazy z „%2” na „%3”: nowe zgłoszenia i nowi klienci "
+                       "dostaną klucze zakończone literą %3.")
+            .arg(zmienil, przed, po) +
+        kCr +
+        QStringLiteral("Jeśli to %1 innego biura, przed zapisaniem pierwszego nowego "
+                       "zgłoszenia wpisz literę swojego biura w polu „Identyfikator bazy” w "
+                       "tym oknie (Ustawienia programu) i naciśnij „Zapisz” - inaczej nowe "
+                       "zgłoszenia dostaną klucze, które nadaje tamto biuro, i scalenie paczki "
+                       "zastąpi jego zgłoszenia.")
+            .arg(czyje);
+    if (!znak.isEmpty())
+        tekst += kCr + znak;
+    core::Komunikat(tekst, 2, 48);
+}
+
 WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
                                  const std::function<void(const QVariant &)> &pokazId,
                                  const WynikSprawdzenia &sprawdzenie)
@@ -370,7 +397,14 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
         wynik.blad = k.blad;
         return wynik;
     }
+    // Weighed now, with the archive's rows and letter in and the mark not yet raised to them;
+    // the closing message tells it, the raise after the commit does not tell it again.
+    wynik.znakKluczy = core::znakKluczyDoZgloszenia(baza, wynik.literaPrzed, archiwum);
+    if (!wynik.znakKluczy.isEmpty())
+        core::state().BrakZnakuKluczyZgloszony = true;
     if (!tx.commit()) {
+        if (!wynik.znakKluczy.isEmpty())
+            core::state().BrakZnakuKluczyZgloszony = false;
         wynik.blad = bladTransakcji(baza, tx.error());
         return wynik;
     }
@@ -481,27 +515,9 @@ void UstawieniaForm::XPButton3_Click()
                                           "uruchomieniu programu - przed zapisaniem pierwszego "
                                           "nowego zgłoszenia uruchom raz program na każdym "
                                           "stanowisku.");
-        if (wynik.literaPo == wynik.literaPrzed) {
-            core::Komunikat(tekst, 2, wynik.odbudowa ? 48 : 64);
-            pokazWartosci();
-            return;
-        }
-        // The archive's letter came with its settings row: right for the office's own archive
-        // on a new computer, wrong for another office's, whose keys this one would give again.
-        core::Komunikat(
-            tekst + kCr +
-                QStringLiteral("Archiwum zmieniło identyfikator bazy z „%1” na „%2”: "
-                               "nowe zgłoszenia i nowi klienci dostaną klucze zakończone "
-                               "literą %2.")
-                    .arg(wynik.literaPrzed, wynik.literaPo) +
-                kCr +
-                QStringLiteral("Jeśli to archiwum innego biura, przed zapisaniem "
-                               "pierwszego nowego zgłoszenia wpisz literę swojego biura w "
-                               "polu „Identyfikator bazy” w tym oknie (Ustawienia "
-                               "programu) i naciśnij „Zapisz” - inaczej nowe zgłoszenia "
-                               "dostaną klucze, które nadaje tamto biuro, i scalenie paczki "
-                               "zastąpi jego zgłoszenia."),
-            2, 48);
+        komunikatPoPrzyjeciu(tekst, QStringLiteral("Archiwum zmieniło"), QStringLiteral("archiwum"),
+                             wynik.literaPrzed, wynik.literaPo, wynik.znakKluczy,
+                             wynik.odbudowa ? 48 : 64);
         pokazWartosci();
         return;
     }

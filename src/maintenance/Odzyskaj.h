@@ -28,7 +28,20 @@ struct WynikOdzyskania {
     // A server database that held no client and no booking was filled: rebuilt from the
     // archive, its numbering stands above the keys this desk knows, not yet above another's.
     bool odbudowa = false;
+    // What the mark of the keys given lacks for the keys the database holds now, weighed before
+    // the commit raised it (core::znakKluczyDoZgloszenia): told with the closing message.
+    QString znakKluczy;
 };
+
+// The closing message of a file that came in with its rows' keys (an archive restored, a file
+// taken as the main one): `koniec`; where the file changed the installation's letter from
+// `przed` to `po`, both letters and what to do if it is another office's (`zmienil`: "Archiwum
+// zmieniło", `czyje`: "archiwum", as in "archiwum innego biura"), with the mark's text `znak`;
+// where the letter stayed, the mark's text as a warning of its own after it, the closing message
+// under `ikona`.
+void komunikatPoPrzyjeciu(const QString &koniec, const QString &zmienil, const QString &czyje,
+                          const QString &przed, const QString &po, const QString &znak,
+                          int ikona = 64);
 
 // Restores from the archive open on `archiwum` (checked by otworzPlikZewnetrzny with
 // wymaganiaArchiwum()) into `baza`, in one transaction: on any failure nothing is changed.

@@ -178,7 +178,36 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
     return scalPartie();
 }
 
+// The letter of the installation that made the package: its settings row's IDUni; empty when
+// the package carries none.
+QString literaNadawcy(QSqlDatabase paczka)
+{
+    if (!core::TableExists(paczka, QStringLiteral("TS_Ustawienia")))
+        return QString();
+    QSqlQuery q(paczka);
+    q.setForwardOnly(true);
+    return q.exec(QStringLiteral("SELECT IDUni FROM TS_Ustawienia ORDER BY ID")) && q.next()
+               ? q.value(0).toString()
+               : QString();
+}
+
 } // namespace
+
+QString odmowaLiteryPaczki(const QString &litera)
+{
+    return QStringLiteral("Paczka pochodzi z instalacji o identyfikatorze bazy „%1” - takim samym "
+                          "jak identyfikator tej bazy. Dwie instalacje nie mogą mieć tego samego "
+                          "identyfikatora: nadają te same klucze zgłoszeń i klientów, a scalenie "
+                          "paczki zastąpiłoby zgłoszenia i klientów tego biura zgłoszeniami i "
+                          "klientami tamtego.")
+               .arg(litera) +
+           kCr +
+           QStringLiteral("Jedna z instalacji musi dostać inną literę w polu „Identyfikator "
+                          "bazy” okna Ustawienia programu (przycisk „Zapisz”); zgłoszenia i "
+                          "klienci zapisani wcześniej zachowują swoje klucze, nowe dostaną "
+                          "klucze z nową literą. Potem zrób nową paczkę i wczytaj ją "
+                          "ponownie.");
+}
 
 QString plikPaczki()
 {
@@ -194,6 +223,13 @@ QString granicaPaczki(const QString &text)
 WynikScalenia ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
 {
     WynikScalenia wynik;
+    // Checked before the transaction: nothing of such a package is read into the database.
+    const QString litera = literaNadawcy(paczka);
+    if (!litera.isEmpty() && litera == core::literaInstalacji(baza)) {
+        wynik.literaBazy = true;
+        wynik.blad = odmowaLiteryPaczki(litera);
+        return wynik;
+    }
     // Before the first row, so that the desks saving meanwhile take numbers above every key
     // that comes in.
     if (!core::podniesNumeracjeSerwera(baza, paczka, &wynik.blad))
@@ -208,16 +244,23 @@ WynikScalenia ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
     WynikTabeli z;
     const bool ok =
         ScalTabele(paczka, baza, QStringLiteral("TS_Klienci"), nullptr, &klienci, &k,
+                   &wynik.blad) &&
+        ScalTabele(paczka, baza, QStringLiteral("TS_Zgloszenia"), &klienci, nullptr, &z,
                    &wynik.blad)
-        && ScalTabele(paczka, baza, QStringLiteral("TS_Zgloszenia"), &klienci, nullptr, &z,
-                      &wynik.blad)
         // Rows may come back with keys of this installation: no new row may take their numbers.
         && core::podniesLicznikiKluczy(paczka, baza, &wynik.blad);
     if (ArchiveProgress *p = core::state().postep)
         p->setStatus(QString());
     if (!ok)
         return wynik;
+    // Weighed with the package's rows in and the mark not yet raised to them; the window tells
+    // it, the raise after the commit does not tell it again.
+    wynik.znakKluczy = core::znakKluczyDoZgloszenia(baza, QString(), paczka);
+    if (!wynik.znakKluczy.isEmpty())
+        core::state().BrakZnakuKluczyZgloszony = true;
     if (!tx.commit()) {
+        if (!wynik.znakKluczy.isEmpty())
+            core::state().BrakZnakuKluczyZgloszony = false;
         wynik.blad = bladTransakcji(baza, tx.error());
         return wynik;
     }
@@ -295,8 +338,9 @@ void UstawieniaForm::XPButton9_Click()
     setEnabled(true);
     if (!wynik.ok) {
         core::Komunikat(QStringLiteral("Wczytanie paczki danych nie powiodło się - baza danych "
-                                       "pozostała bez zmian.")
-                            + kCr + QStringLiteral("Opis błędu: ") + wynik.blad,
+                                       "pozostała bez zmian.") +
+                            kCr + (wynik.literaBazy ? QString() : QStringLiteral("Opis błędu: ")) +
+                            wynik.blad,
                         2, 16);
         return;
     }
@@ -304,6 +348,8 @@ void UstawieniaForm::XPButton9_Click()
                         + QStringLiteral("Liczba przeniesionych wyjazdów ")
                         + QString::number(wynik.wyjazdy),
                     2, 64);
+    if (!wynik.znakKluczy.isEmpty())
+        core::Komunikat(wynik.znakKluczy, 2, 48);
 }
 
 } // namespace maintenance

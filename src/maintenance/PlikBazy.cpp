@@ -8,10 +8,12 @@
 #include "core/DialogHost.h"
 #include "core/HasloForm.h"
 #include "core/Komunikat.h"
+#include "core/Liczniki.h"
 #include "core/PostepStartu.h"
+#include "maintenance/Archiwum.h"
+#include "maintenance/Odzyskaj.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Slowniki.h"
-#include "maintenance/Archiwum.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,6 +174,7 @@ WynikImportu ImportujBaze(QWidget *owner)
     const QString niepowodzenie = QStringLiteral("Import bazy danych nie powiódł się.") + kCr
                                   + QStringLiteral("Pozostaję przy starej bazie.");
     const QString glowny = core::plikBazy();
+    const QString literaPrzed = core::literaInstalacji(core::ConBaza());
     // The current file itself: there is nothing to put in its place.
     if (tenSamPlik(wybrany, glowny)) {
         pokazBlad(niepowodzenie, QStringLiteral("Wskazano bieżący plik bazy danych."));
@@ -234,18 +237,26 @@ WynikImportu ImportujBaze(QWidget *owner)
     // The new file as at start-up: its schema, its defaults, its options password, with the
     // start-up window while a step of them is long.
     core::OpenBaza(0);
+    QString znak;
     {
         core::PostepStartu postep;
         core::UpgradeBaza(&postep);
+        // Before the defaults give keys to rows without one: what the mark lacks for the new
+        // file's keys, told with the closing message, and not again after the first save.
+        znak = core::znakKluczyDoZgloszenia(core::ConBaza(), literaPrzed);
+        if (!znak.isEmpty())
+            s.BrakZnakuKluczyZgloszony = true;
         core::UstawDomyslne(&postep);
     }
     core::MigrujHasloOpcji();
     mainwindow::wczytajUstawienia();
     mainwindow::wczytajKraje();
     s.BazaDniaNieaktualna = true;
-    core::Komunikat(QStringLiteral("Import bazy danych zakończony.") + kCr
-                        + QStringLiteral("Rozpoczynam pracę z nową wersją bazy."),
-                    2, 64);
+    // Another office's file brings its letter, whose keys this office would give again.
+    komunikatPoPrzyjeciu(QStringLiteral("Import bazy danych zakończony.") + kCr +
+                             QStringLiteral("Rozpoczynam pracę z nową wersją bazy."),
+                         QStringLiteral("Wskazany plik bazy zmienił"), QStringLiteral("plik"),
+                         literaPrzed, core::literaInstalacji(core::ConBaza()), znak);
     // The file was taken as it is: the rows holding values to mend are named.
     if (!wartosci.wartosci.isEmpty())
         core::Komunikat(tekstWartosci(QStringLiteral("Zaimportowana baza zawiera wartości, "

@@ -3,6 +3,7 @@
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/JakaBaza.h"
+#include "core/Liczniki.h"
 #include "core/ProcessLauncher.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
@@ -10,11 +11,11 @@
 #include "core/TlumaczeniaQt.h"
 #include "core/UstawSQL.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -446,6 +447,53 @@ private Q_SLOTS:
         QCOMPARE(q.value(0).toInt(), 0);
         QVERIFY(q.exec("SELECT COUNT(*) FROM TS_Klienci WHERE IDUni IS NULL") && q.next());
         QCOMPARE(q.value(0).toInt(), 0);
+    }
+
+    // The key mark weighed at start, before the defaults give a key to a row without one and
+    // before any save: a file holding keys of its letter with the mark missing is told once,
+    // naming the keys the file held before the start gave any; with its mark, nothing.
+    void keyMarkWeighedBeforeTheFirstKey_data()
+    {
+        QTest::addColumn<bool>("brakZnaku");
+        QTest::newRow("mark missing") << true;
+        QTest::newRow("mark kept") << false;
+    }
+    void keyMarkWeighedBeforeTheFirstKey()
+    {
+        QFETCH(bool, brakZnaku);
+        env->host().databaseTypeAnswers.enqueue({true, 1});
+        QCOMPARE(Main(QString(), uslugi()), WynikStartu::BezOknaGlownego);
+        {
+            QSqlQuery q(ConBaza());
+            // A booking keyed 7A, and one without a key, which the start's defaults key.
+            QVERIFY(q.exec("INSERT INTO TS_Zgloszenia (ID, Co, Data, IDUni) VALUES "
+                           "(7, 'O', '2026-01-01', '7A'), (8, 'O', '2026-01-01', NULL)"));
+        }
+        closeConnection(kConBaza);
+        QFile::remove(plikZnakowKluczy());
+        if (!brakZnaku)
+            QVERIFY(podniesZnakKluczy(QStringLiteral("TS_Zgloszenia"), QStringLiteral("A"), 7));
+        // A run of its own.
+        state().BrakZnakuKluczyZgloszony = false;
+        env->host().messages.clear();
+        QCOMPARE(Main(QString(), uslugi()), WynikStartu::BezOknaGlownego);
+        {
+            QSqlQuery q(ConBaza());
+            // A fresh number, above the highest ID.
+            QVERIFY(q.exec("SELECT IDUni FROM TS_Zgloszenia WHERE ID=8") && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("9A"));
+        }
+        const QStringList teksty = env->host().messageTexts();
+        if (!brakZnaku) {
+            QCOMPARE(teksty, QStringList());
+            return;
+        }
+        QCOMPARE(teksty.size(), 1);
+        QCOMPARE(teksty.first().section(QChar(13), 0, 0),
+                 QStringLiteral("W folderze programu brak pliku Kolvera.klucze (%1), choć baza "
+                                "danych ma już klucze z literą A (zgłoszenia do 7A).")
+                     .arg(QDir::toNativeSeparators(plikZnakowKluczy())));
+        QCOMPARE(env->host().messages.first().icon, 48);
     }
 
     void workingFolderIsCreatedOnce()

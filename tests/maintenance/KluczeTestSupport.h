@@ -88,6 +88,10 @@ inline WynikOdzyskania odzyskaj(const QString &path,
 inline QString przyjmij(const QString &path, bool paczka)
 {
     if (paczka) {
+        // As another office that had the rows sends them back: a package bearing the main
+        // database's own letter is refused.
+        if (!changeFile(path, {QStringLiteral("UPDATE TS_Ustawienia SET IDUni='C'")}, kObcy))
+            return QStringLiteral("package not re-lettered");
         const WynikScalenia w = scal(path);
         return w.ok ? QString() : QStringLiteral("merge: ") + w.blad;
     }

@@ -52,7 +52,12 @@ private:
                    && f.write(*found) == found->size();
         }
         QFile f(path);
-        if (!build(path, mode) || !f.open(QIODevice::ReadOnly))
+        // A package comes from another office: one bearing the main database's own letter is
+        // refused.
+        if (!build(path, mode) ||
+            (mode == BuildMode::Package &&
+             !changeFile(path, {QStringLiteral("UPDATE TS_Ustawienia SET IDUni='C'")}, kWlasny)) ||
+            !f.open(QIODevice::ReadOnly))
             return false;
         built.insert(int(mode), f.readAll());
         return true;
@@ -100,6 +105,9 @@ private Q_SLOTS:
         fx = std::make_unique<ustawieniatest::Fixture>();
         QVERIFY(fx->otworzBaze());
         QVERIFY(seed(core::ConBaza()));
+        // The mark of the seed's keys, as the saves that gave them would have left it: a file
+        // that comes in is weighed against it.
+        TestEnvironment::znakKluczyJakPoZapisach();
         QVERIFY(fx->wczytaj());
         changed = false;
     }
@@ -819,6 +827,9 @@ private:
             return;
         }
         QVERIFY(build(package, BuildMode::Package));
+        // As it comes back from another office that had its rows.
+        QVERIFY(
+            changeFile(package, {QStringLiteral("UPDATE TS_Ustawienia SET IDUni='C'")}, kWlasny));
         const WynikSprawdzenia s = otworzPlikZewnetrzny(kWlasny, package, wymaganiaPaczki());
         QVERIFY2(s.ok, qPrintable(s.blad));
         const WynikScalenia w = ScalPaczke(QSqlDatabase::database(kWlasny, false), core::ConBaza());

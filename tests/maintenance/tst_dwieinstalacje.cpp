@@ -101,6 +101,8 @@ private Q_SLOTS:
             if (core::state().WynikOK != -1)
                 return false;
             core::UpgradeBaza();
+            // As the program's start: the mark weighed before the defaults lift the numbering.
+            core::sprawdzZnakKluczy(core::ConBaza());
             core::UstawDomyslne();
             return fx->wczytaj();
         };
@@ -332,17 +334,21 @@ private Q_SLOTS:
                 continue;
             }
             case 12: {
-                // A new computer without the mark: the first save there says so, where a file
-                // holds keys already (every one does: the clients of the start).
+                // A new computer without the mark: its start says so before the first key,
+                // where the database holds keys already (every one does: the clients of the
+                // start), on a file and on a server desk; the first save says nothing more.
                 QFile::remove(core::plikZnakowKluczy());
                 core::state().BrakZnakuKluczyZgloszony = false;
+                fx->host().messages.clear();
                 QVERIFY(otworz(i));
+                if (inst.at(i).serwer.isEmpty())
+                    core::sprawdzZnakKluczy(core::ConBaza());
+                QVERIFY2(fx->host().messageTexts().join(' ').contains(
+                             QStringLiteral("brak pliku Kolvera.klucze")),
+                         qPrintable(opis));
                 fx->host().messages.clear();
                 QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
-                if (inst.at(i).serwer.isEmpty())
-                    QVERIFY2(fx->host().messageTexts().join(' ').contains(
-                                 QStringLiteral("brak pliku Kolvera.klucze")),
-                             qPrintable(opis));
+                QVERIFY2(fx->host().messages.isEmpty(), qPrintable(opis));
                 break;
             }
             case 13:

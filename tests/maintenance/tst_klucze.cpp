@@ -35,6 +35,27 @@ using namespace kluczetest;
 namespace
 {
 
+// What the mark says after a file that came in changed the letter to `l`, whose keys the
+// mark does not know (the bookings to `zgloszenia`, the clients to `klienci`): what to do for
+// another office's data and for the office's own, never a plain "copy it from the old
+// computer".
+QString poZmianieLitery(const QString &l, const QString &zgloszenia, const QString &klienci)
+{
+    return QStringLiteral("Plik Kolvera.klucze (%1) nie zna żadnego klucza z literą %2, choć "
+                          "baza danych ma już takie klucze (zgłoszenia do %3, klienci do "
+                          "%4).\rTen plik pamięta najwyższe numery nadanych kluczy, także "
+                          "kluczy zgłoszeń już usuniętych lub wysłanych w paczkach do innych "
+                          "biur, żeby żaden klucz nie został nadany drugi raz.\rJeśli to dane "
+                          "innego biura, wystarczy wpisać literę swojego biura w polu "
+                          "„Identyfikator bazy”, jak wyżej. Jeśli to dane tego biura "
+                          "przeniesione z innego komputera, przed zapisaniem pierwszego "
+                          "nowego zgłoszenia zamknij program i skopiuj tu plik Kolvera.klucze "
+                          "z folderu programu tamtego komputera - inaczej nowe zgłoszenia "
+                          "mogą dostać klucze nadane tam wcześniej, a scalenie paczki "
+                          "zastąpi nimi cudze zgłoszenia.")
+        .arg(QDir::toNativeSeparators(core::plikZnakowKluczy()), l, zgloszenia, klienci);
+}
+
 enum class Przenumerowanie { Zabezpieczenie, Reindeksacja, ImportArchiwum };
 
 // Another desk at work beside the test on the open server database: `praca` runs in a thread of
@@ -1137,7 +1158,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("przypadek");
         QTest::addColumn<QString>("poczatek"); // of the message; empty: none
-        const QString brak = QStringLiteral("W folderze programu brak pliku Kolvera.klucze");
+        const QString brak = QStringLiteral("Plik Kolvera.klucze (");
         const QString niezapisany = QStringLiteral("Nie można zapisać pliku Kolvera.klucze");
         QTest::newRow("missing, the file holds keys") << 0 << brak;
         QTest::newRow("missing, the file holds none of its own") << 1 << QString();
@@ -1175,42 +1196,212 @@ private Q_SLOTS:
 
     // A restore that brings another letter says so in its closing message, with both letters
     // and what to do when the archive is another office's; the office's own archive, with
-    // its own letter, closes as before.
+    // its own letter, closes as before. Another office's main file taken as the main one
+    // ("Importuj bazę") says it in the same words. Where the mark knows none of the new
+    // letter's keys, the same message says what to do for another office's data and for the
+    // office's own; the first save says nothing more.
     void literaPoOdzyskaniu_data()
     {
         QTest::addColumn<bool>("inneBiuro");
-        QTest::newRow("another office's archive") << true;
-        QTest::newRow("own archive") << false;
+        QTest::addColumn<bool>("import"); // "Importuj bazę", else "Odzyskaj archiwum"
+        QTest::newRow("another office's archive") << true << false;
+        QTest::newRow("own archive") << false << false;
+        QTest::newRow("another office's file taken as the main file") << true << true;
+        QTest::newRow("own file taken as the main file") << false << true;
     }
     void literaPoOdzyskaniu()
     {
         QFETCH(bool, inneBiuro);
-        const QString archiwum = env().path(QStringLiteral("Kopia_Kolvera.db"));
+        QFETCH(bool, import);
+        const QString plik = env().path(import ? QStringLiteral("Kolvera_kopia.db")
+                                               : QStringLiteral("Kopia_Kolvera.db"));
         if (inneBiuro)
             QVERIFY(otworzB());
-        QVERIFY(build(archiwum, BuildMode::Archive));
+        QVERIFY(build(plik, import ? BuildMode::WholeCopy : BuildMode::Archive));
         QVERIFY(otworzA());
-        UstawieniaForm &f = fx->otworz();
-        fx->host().fileAnswers.enqueue(archiwum);
-        fx->host().answerYes();
-        QTest::mouseClick(f.XPButton3, Qt::LeftButton);
-        QCOMPARE(litera(), inneBiuro ? QStringLiteral("B") : QStringLiteral("A"));
-        QCOMPARE(f.XPText5->text(), litera());
-        const QString koniec = fx->host().messageTexts().last();
-        if (!inneBiuro) {
-            QCOMPARE(koniec, QStringLiteral("Import danych zakończony."));
-            return;
+        // A's mark, as A's saves left it.
+        TestEnvironment::znakKluczyJakPoZapisach();
+        if (import) {
+            fx->host().fileAnswers.enqueue(plik);
+            QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
+        } else {
+            UstawieniaForm &f = fx->otworz();
+            fx->host().fileAnswers.enqueue(plik);
+            fx->host().answerYes();
+            QTest::mouseClick(f.XPButton3, Qt::LeftButton);
+            QCOMPARE(f.XPText5->text(), litera());
         }
-        QCOMPARE(koniec,
-                 QStringLiteral("Import danych zakończony.\rArchiwum zmieniło identyfikator bazy "
-                                "z „A” na „B”: nowe zgłoszenia i nowi klienci dostaną klucze "
-                                "zakończone literą B.\rJeśli to archiwum innego biura, przed "
-                                "zapisaniem pierwszego nowego zgłoszenia wpisz literę swojego "
-                                "biura w polu „Identyfikator bazy” w tym oknie (Ustawienia "
-                                "programu) i naciśnij „Zapisz” - inaczej nowe zgłoszenia dostaną "
-                                "klucze, które nadaje tamto biuro, i scalenie paczki zastąpi jego "
-                                "zgłoszenia."));
-        QCOMPARE(fx->host().messages.last().icon, 48);
+        QCOMPARE(litera(), inneBiuro ? QStringLiteral("B") : QStringLiteral("A"));
+        const QString koniec = fx->host().messageTexts().last();
+        const QString zakonczony =
+            import ? QStringLiteral("Import bazy danych zakończony.\rRozpoczynam pracę z nową "
+                                    "wersją bazy.")
+                   : QStringLiteral("Import danych zakończony.");
+        if (!inneBiuro) {
+            QCOMPARE(koniec, zakonczony);
+        } else {
+            QCOMPARE(koniec,
+                     zakonczony +
+                         QStringLiteral("\r%1 identyfikator bazy z „A” na „B”: nowe zgłoszenia "
+                                        "i nowi klienci dostaną klucze zakończone literą B.\r"
+                                        "Jeśli to %2 innego biura, przed zapisaniem pierwszego "
+                                        "nowego zgłoszenia wpisz literę swojego biura w polu "
+                                        "„Identyfikator bazy” w tym oknie (Ustawienia "
+                                        "programu) i naciśnij „Zapisz” - inaczej nowe "
+                                        "zgłoszenia dostaną klucze, które nadaje tamto biuro, "
+                                        "i scalenie paczki zastąpi jego zgłoszenia.\r")
+                             .arg(import ? QStringLiteral("Wskazany plik bazy zmienił")
+                                         : QStringLiteral("Archiwum zmieniło"),
+                                  import ? QStringLiteral("plik") : QStringLiteral("archiwum"))
+                         // The restore adds the archive's rows to A's (client 3B among them).
+                         + poZmianieLitery(QStringLiteral("B"), QStringLiteral("1B"),
+                                           import ? QStringLiteral("1B") : QStringLiteral("3B")));
+            QCOMPARE(fx->host().messages.last().icon, 48);
+        }
+        // Told once: the first save says nothing more.
+        const int ile = fx->host().messages.size();
+        QCOMPARE(noweZgloszenia(1, QStringLiteral("2031-05-05")).size(), 1);
+        QCOMPARE(fx->host().messageTexts().mid(ile), QStringList());
+    }
+
+    // The mark weighed before any key is given (at start, or as an archive or a package comes
+    // in on a new computer), on a file and on a server desk: a mark missing, one brought from
+    // another installation (no line for the letter) or from an older backup of the program
+    // folder. Told once, worded for what it is; then the first key is above the database's keys
+    // and the mark. On a server the other desks' keys stand above a desk's mark as a rule: only a
+    // mark that knows none is told there.
+    void znakPrzedPierwszymKluczem_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<int>("przyjecie");    // 0 the start; on a new computer: 1 the office's
+                                               // archive restored, 2 its rows merged from
+                                               // another office's package
+        QTest::addColumn<QString>("znak");     // the mark's contents; "-": no file
+        QTest::addColumn<QString>("poczatek"); // the warning's first sentence; empty: none
+        const QString innej = QStringLiteral("B TS_Zgloszenia 50\nB TS_Klienci 9\n");
+        const QString starsze = QStringLiteral("A TS_Zgloszenia 5\nA TS_Klienci 2\n");
+        const QString jak = QStringLiteral("A TS_Zgloszenia 12\nA TS_Klienci 4\n");
+        for (const bool serwer : {false, true}) {
+            for (const int przyjecie : {0, 1, 2}) {
+                // The package holds the clients of its bookings only: to 2A.
+                const QString klienci =
+                    przyjecie == 2 ? QStringLiteral("2A") : QStringLiteral("4A");
+                const QString brak =
+                    QStringLiteral("W folderze programu brak pliku Kolvera.klucze (%1), choć baza "
+                                   "danych ma już klucze z literą A (zgłoszenia do 12A, klienci "
+                                   "do %2).")
+                        .arg(QStringLiteral("%1"), klienci);
+                const QString inny =
+                    QStringLiteral("Plik Kolvera.klucze (%1) nie zna żadnego klucza z literą A, "
+                                   "choć baza danych ma już takie klucze (zgłoszenia do 12A, "
+                                   "klienci do %2).")
+                        .arg(QStringLiteral("%1"), klienci);
+                const QString starszy =
+                    QStringLiteral("Plik Kolvera.klucze (%1) zna mniej kluczy z literą A niż baza "
+                                   "danych (zgłoszenia: w bazie do 12A, w pliku do 5A%2).")
+                        .arg(QStringLiteral("%1"),
+                             przyjecie == 2 ? QString()
+                                            : QStringLiteral("; klienci: w bazie do 4A, w pliku "
+                                                             "do 2A"));
+                const char *e = serwer ? "server" : "file";
+                const char *w = przyjecie == 0   ? "start"
+                                : przyjecie == 1 ? "archive restored"
+                                                 : "package merged";
+                QTest::addRow("%s, %s, mark missing", e, w) << serwer << przyjecie << "-" << brak;
+                QTest::addRow("%s, %s, another installation's mark", e, w)
+                    << serwer << przyjecie << innej << inny;
+                QTest::addRow("%s, %s, an older mark", e, w)
+                    << serwer << przyjecie << starsze << (serwer ? QString() : starszy);
+                QTest::addRow("%s, %s, the mark kept", e, w)
+                    << serwer << przyjecie << jak << QString();
+            }
+        }
+    }
+    void znakPrzedPierwszymKluczem()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(int, przyjecie);
+        QFETCH(QString, znak);
+        QFETCH(QString, poczatek);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString plik = env().path(QStringLiteral("Przyjety.db"));
+        if (przyjecie == 1)
+            QVERIFY(build(plik, BuildMode::Archive));
+        // A's bookings as office C, which had them from A, sends them back.
+        if (przyjecie == 2)
+            QVERIFY(
+                build(plik, BuildMode::Package) &&
+                changeFile(plik, {QStringLiteral("UPDATE TS_Ustawienia SET IDUni='C'")}, kObcy));
+        if (serwer) {
+            QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_z"), env().path(QStringLiteral("S"))));
+            QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
+            QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci")));
+            if (przyjecie == 0) {
+                QVERIFY(seed(core::ConBaza()));
+                // The seed's rows came with their IDs: the numbering goes on above them.
+                for (const char *t : {"ts_klienci", "ts_zgloszenia"})
+                    QVERIFY(sql(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'id'), "
+                                               "100)"),
+                                {QString::fromLatin1(t)}));
+            }
+        } else if (przyjecie > 0) {
+            // A new computer: a fresh file.
+            QVERIFY(openInstallation(env().path(QStringLiteral("N")), QStringLiteral("A")) &&
+                    fx->wczytaj());
+        }
+        QFile::remove(core::plikZnakowKluczy());
+        if (znak != QLatin1String("-")) {
+            QFile f(core::plikZnakowKluczy());
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(znak.toUtf8()) == znak.size());
+        }
+        core::state().BrakZnakuKluczyZgloszony = false;
+        fx->host().messages.clear();
+        if (przyjecie > 0) {
+            UstawieniaForm &f = fx->otworz();
+            fx->host().fileAnswers.enqueue(plik);
+            fx->host().answerYes();
+            QTest::mouseClick(przyjecie == 1 ? f.XPButton3 : f.XPButton9, Qt::LeftButton);
+            // The restore's question, then the closing message.
+            const int koniec = przyjecie == 1 ? 1 : 0;
+            QCOMPARE(fx->host().messageTexts().value(koniec),
+                     przyjecie == 1 ? QStringLiteral("Import danych zakończony.")
+                                    : QStringLiteral("Wczytano paczkę danych.\rLiczba "
+                                                     "przeniesionych wyjazdów 5"));
+            fx->host().messages.remove(0, koniec + 1);
+        } else {
+            // What the start does before the defaults and the first save.
+            core::sprawdzZnakKluczy(core::ConBaza());
+        }
+        const QStringList teksty = fx->host().messageTexts();
+        const QString sciezka = QDir::toNativeSeparators(core::plikZnakowKluczy());
+        if (poczatek.isEmpty()) {
+            QCOMPARE(teksty, QStringList());
+        } else {
+            QCOMPARE(teksty.size(), 1);
+            QCOMPARE(teksty.first().section(QChar(13), 0, 0), poczatek.arg(sciezka));
+            QCOMPARE(fx->host().messages.first().icon, 48);
+            // What to do, for what it is.
+            QVERIFY2(
+                teksty.first().contains(znak == QLatin1String("A TS_Zgloszenia 5\nA TS_Klienci 2\n")
+                                            ? QStringLiteral("przywróć najnowszy plik "
+                                                             "Kolvera.klucze")
+                                            : QStringLiteral("skopiuj tu plik Kolvera.klucze "
+                                                             "z folderu programu, w którym "
+                                                             "ta baza dotąd pracowała")),
+                qPrintable(teksty.first()));
+        }
+        // Once: the first save says nothing more, and its key is above the database's keys
+        // and the mark.
+        fx->host().messages.clear();
+        const int klient = value(QStringLiteral("SELECT MIN(ID) FROM TS_Klienci")).toInt();
+        const QVector<int> nowy = noweZgloszenia(1, QStringLiteral("2031-06-01"), klient);
+        QCOMPARE(nowy.size(), 1);
+        QCOMPARE(fx->host().messageTexts(), QStringList());
+        const QString klucz = kluczZgloszenia(nowy.first());
+        QVERIFY2(numer(klucz, QStringLiteral("A")) > 12, qPrintable(klucz));
+        if (serwer)
+            core::closeConnection(core::kConBaza);
     }
 
     // The file put back by hand from an older copy of itself (no import, no counter raised on

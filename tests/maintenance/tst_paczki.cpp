@@ -3,6 +3,7 @@
 
 #include "core/Clock.h"
 #include "core/HasloForm.h"
+#include "core/Liczniki.h"
 #include "core/Twips.h"
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/Paczki.h"
@@ -81,6 +82,17 @@ private:
     {
         const QString path = env().path(name);
         if (!build(path, BuildMode::Package, from, to))
+            return QString();
+        return path;
+    }
+
+    // A's bookings as another office (letter C, which had them from A) sends them back: A's
+    // own package bears A's letter and is refused by A.
+    QString packageBackFromC(const QString &name)
+    {
+        const QString path = packageOfA(name);
+        if (path.isEmpty() ||
+            !changeFile(path, {QStringLiteral("UPDATE TS_Ustawienia SET IDUni='C'")}, kPaczka))
             return QString();
         return path;
     }
@@ -250,12 +262,13 @@ private Q_SLOTS:
 
     // --- Import --------------------------------------------------------------------------------
 
-    // The package back into the installation that made it: every row is found and updated in
-    // place, nothing is added, every booking keeps its client; the file is only read.
+    // The package back into the installation that made it, through another office that had
+    // its rows: every row is found and updated in place, nothing is added, every booking keeps
+    // its client; the file is only read.
     void reimportIntoTheSameInstallation()
     {
         twoInstallations();
-        const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
+        const QString path = packageBackFromC(QStringLiteral("PaczkaDanych.db"));
         QVERIFY(!path.isEmpty());
         const QByteArray sum = checksum(path);
         const auto before = everything();
@@ -275,6 +288,87 @@ private Q_SLOTS:
         QCOMPARE(everything(), before);
         QCOMPARE(checksum(path), sum);
         QVERIFY(f.isEnabled());
+    }
+
+    // Two offices with one letter (every new installation starts with "A"): office O2, new,
+    // saved a client and three bookings, keys 1A-3A, which are also the keys of this office's
+    // own. Its package is refused before anything is written, through the window and the merge
+    // alike, naming the letter and the field that tells the installations apart; the package
+    // is only read.
+    void packageOfTheSameLetterIsRefused_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<bool>("okno");
+        QTest::newRow("file, the settings window") << false << true;
+        QTest::newRow("file, the merge") << false << false;
+        QTest::newRow("server, the settings window") << true << true;
+        QTest::newRow("server, the merge") << true << false;
+    }
+    void packageOfTheSameLetterIsRefused()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(bool, okno);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        QVERIFY(openInstallation(env().path(QStringLiteral("O2")), QStringLiteral("A")));
+        QVERIFY(
+            put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"}, {1, "Nowicki", "1A"}));
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"ID", "IDP", "Data", "Uwagi", "IDUni"},
+                        {i, 1, "2020-03-10", QStringLiteral("O2 %1").arg(i),
+                         QStringLiteral("%1A").arg(i)}));
+        const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
+        QVERIFY(!path.isEmpty());
+        const QByteArray sum = checksum(path);
+        if (serwer) {
+            QVERIFY(env().openServerDatabase(QStringLiteral("kolvera_paczki_litera")));
+            QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
+            QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci")));
+        } else {
+            QVERIFY(openInstallation(env().path(QStringLiteral("O1")), QStringLiteral("A")));
+        }
+        QVERIFY(seed(core::ConBaza()));
+        // The seed's rows came with their IDs: the server's numbering goes on above them, as it
+        // would after saves.
+        for (const char *t : {"ts_klienci", "ts_zgloszenia"})
+            QVERIFY(!serwer ||
+                    sql(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'id'), 100)"),
+                        {QString::fromLatin1(t)}));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        QVERIFY(fx->wczytaj());
+        QCOMPARE(core::literaInstalacji(core::ConBaza()), QStringLiteral("A"));
+        const auto before = everything();
+
+        const QString odmowa =
+            QStringLiteral("Paczka pochodzi z instalacji o identyfikatorze bazy „A” - takim samym "
+                           "jak identyfikator tej bazy. Dwie instalacje nie mogą mieć tego "
+                           "samego identyfikatora: nadają te same klucze zgłoszeń i klientów, a "
+                           "scalenie paczki zastąpiłoby zgłoszenia i klientów tego biura "
+                           "zgłoszeniami i klientami tamtego.\rJedna z instalacji musi dostać "
+                           "inną literę w polu „Identyfikator bazy” okna Ustawienia programu "
+                           "(przycisk „Zapisz”); zgłoszenia i klienci zapisani wcześniej "
+                           "zachowują swoje klucze, nowe dostaną klucze z nową literą. Potem "
+                           "zrób nową paczkę i wczytaj ją ponownie.");
+        if (okno) {
+            UstawieniaForm &f = fx->otworz();
+            fx->host().fileAnswers.enqueue(path);
+            QTest::mouseClick(f.XPButton9, Qt::LeftButton);
+            QCOMPARE(fx->host().messageTexts(),
+                     QStringList{QStringLiteral("Wczytanie paczki danych nie powiodło się - baza "
+                                                "danych pozostała bez zmian.\r") +
+                                 odmowa});
+            QCOMPARE(fx->host().messages.first().icon, 16);
+            QVERIFY(f.isEnabled());
+        } else {
+            const WynikScalenia w = importFile(path);
+            QVERIFY(!w.ok);
+            QVERIFY(w.literaBazy);
+            QCOMPARE(w.blad, odmowa);
+        }
+        QCOMPARE(everything(), before);
+        QCOMPARE(checksum(path), sum);
+        if (serwer)
+            core::closeConnection(core::kConBaza);
     }
 
     // Into another installation: new clients get new IDs and their bookings follow them, a
@@ -383,7 +477,7 @@ private Q_SLOTS:
         QFETCH(QStringList, zapisy);
         QFETCH(int, dodane);
         twoInstallations();
-        const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
+        const QString path = packageBackFromC(QStringLiteral("PaczkaDanych.db"));
         QVERIFY(!path.isEmpty());
         QMap<QString, QMap<QString, Row>> sent;
         {
@@ -461,7 +555,7 @@ private Q_SLOTS:
         if (serwer && !TestEnvironment::serverAvailable())
             QSKIP("no test server (scripts/test starts one)");
         twoInstallations();
-        const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
+        const QString path = packageBackFromC(QStringLiteral("PaczkaDanych.db"));
         QVERIFY(!path.isEmpty());
         if (serwer)
             QVERIFY(env().openServerDatabase(QStringLiteral("kolvera_paczki_klucze")));
@@ -612,10 +706,13 @@ private Q_SLOTS:
     void bookingWithoutItsClientAndAQuoteInAKey()
     {
         twoInstallations();
-        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"ID", "IDP", "Data", "IDUni"}, {21, 99, "2020-03-20", "21A"}));
-        QVERIFY(put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"}, {7, "O'Brien", "7'A"}));
-        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"ID", "IDP", "Data", "IDUni"}, {22, 7, "2020-03-21", "8'A"}));
-        const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
+        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"ID", "IDP", "Data", "IDUni"},
+                    {21, 99, "2020-03-20", "21A"}));
+        QVERIFY(
+            put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"}, {7, "O'Brien", "7'A"}));
+        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"ID", "IDP", "Data", "IDUni"},
+                    {22, 7, "2020-03-21", "8'A"}));
+        const QString path = packageBackFromC(QStringLiteral("PaczkaDanych.db"));
 
         // Back into A: found, client kept.
         const WynikScalenia intoA = importFile(path);
@@ -676,7 +773,7 @@ private Q_SLOTS:
         if (!TestEnvironment::serverAvailable())
             QSKIP("no test server (scripts/test starts one)");
         twoInstallations();
-        const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
+        const QString path = packageBackFromC(QStringLiteral("PaczkaDanych.db"));
         QVERIFY(env().openServerDatabase(QStringLiteral("kolvera_paczki")));
         QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni"}, {"Kowal", "1B"}));
         QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni"}, {"Muller", "3B"}));

@@ -296,8 +296,12 @@ private Q_SLOTS:
         QCOMPARE(r.initialDir, fx->env.dir());
         QCOMPARE(r.filters.value(0).first, QStringLiteral("Baza KolveraMap"));
         QCOMPARE(r.filters.value(0).second, QStringLiteral("Kolvera.db"));
-        QCOMPARE(teksty().last(), QStringLiteral("Import bazy danych zakończony.\rRozpoczynam "
-                                                 "pracę z nową wersją bazy."));
+        QCOMPARE(teksty().last().section(QChar(13), 0, 1),
+                 QStringLiteral("Import bazy danych zakończony.\rRozpoczynam pracę z nową wersją "
+                                "bazy."));
+        // The file bears the letter B: the closing message says so.
+        QVERIFY2(teksty().last().contains(QStringLiteral("identyfikator bazy z „A” na „B”")),
+                 qPrintable(teksty().last()));
         // The old file is kept whole; the numbered files already there are untouched.
         QCOMPARE(rezerwacje(sciezka(kept)), oczekiwaneRezerwacje());
         for (const QString &name : present) {

@@ -44,6 +44,11 @@ private:
         const QString path = env().path(command == Command::Restore ? "Kopia.db" : "PaczkaDanych.db");
         if (!build(path, command == Command::Restore ? BuildMode::Archive : BuildMode::Package))
             return QString();
+        // A package comes from another office: one bearing the main database's own letter is
+        // refused.
+        if (command != Command::Restore &&
+            !change(path, QStringLiteral("UPDATE TS_Ustawienia SET IDUni='C'")))
+            return QString();
         return path;
     }
 
@@ -124,6 +129,8 @@ private Q_SLOTS:
         resetMaintenanceState();
         QVERIFY(fx->otworzBaze());
         QVERIFY(seed(core::ConBaza()));
+        // The mark of the seed's keys, as the saves that gave them would have left it.
+        TestEnvironment::znakKluczyJakPoZapisach();
         QVERIFY(fx->wczytaj());
     }
     void cleanup()
@@ -492,7 +499,8 @@ private Q_SLOTS:
             QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
         }
         core::closeConnection(kWlasny);
-        const QStringList files = QDir(env().dir()).entryList(QDir::Files);
+        QStringList files = QDir(env().dir()).entryList(QDir::Files);
+        files.removeAll(QFileInfo(core::plikZnakowKluczy()).fileName());
         UstawieniaForm &f = fx->otworz();
         fx->host().fileAnswers.enqueue(path);
         fx->host().answerYes();

@@ -101,10 +101,14 @@ private Q_SLOTS:
             if (core::state().WynikOK != -1)
                 return false;
             core::UpgradeBaza();
-            // As the program's start: the mark weighed before the defaults lift the numbering.
+            // As the program's start: the mark weighed before the defaults lift the numbering;
+            // what it says is kept past the load, which clears the messages.
             core::sprawdzZnakKluczy(core::ConBaza());
+            const auto start = fx->host().messages;
             core::UstawDomyslne();
-            return fx->wczytaj();
+            const bool ok = fx->wczytaj();
+            fx->host().messages = start;
+            return ok;
         };
         const auto litera = [&](const QString &klucz) {
             for (int i = 0; i < instalacji; ++i)
@@ -335,17 +339,29 @@ private Q_SLOTS:
             }
             case 12: {
                 // A new computer without the mark: its start says so before the first key,
-                // where the database holds keys already (every one does: the clients of the
-                // start), on a file and on a server desk; the first save says nothing more.
+                // where the database holds keys of the letter already, on a file and on a server
+                // desk; the first save says nothing more.
                 QFile::remove(core::plikZnakowKluczy());
                 core::state().BrakZnakuKluczyZgloszony = false;
                 fx->host().messages.clear();
+                // An installation made by this step writes its own mark with its first keys.
+                const bool byla =
+                    inst.at(i).serwer.isEmpty()
+                        ? QFile::exists(inst.at(i).dir + QStringLiteral("/Kolvera.db"))
+                        : zalozone.contains(i);
                 QVERIFY(otworz(i));
                 if (inst.at(i).serwer.isEmpty())
                     core::sprawdzZnakKluczy(core::ConBaza());
+                const bool klucze =
+                    byla &&
+                    (core::najwyzszyNumerKlucza(core::ConBaza(), QStringLiteral("TS_Klienci"),
+                                                inst.at(i).litera) > 0 ||
+                     core::najwyzszyNumerKlucza(core::ConBaza(), QStringLiteral("TS_Zgloszenia"),
+                                                inst.at(i).litera) > 0);
                 QVERIFY2(fx->host().messageTexts().join(' ').contains(
-                             QStringLiteral("brak pliku Kolvera.klucze")),
-                         qPrintable(opis));
+                             QStringLiteral("brak pliku Kolvera.klucze")) == klucze,
+                         qPrintable(opis + QLatin1Char(' ') +
+                                    fx->host().messageTexts().join(' ').left(300)));
                 fx->host().messages.clear();
                 QVERIFY(zapiszKlienta(QStringLiteral("K-%1").arg(++tagi)) > 0);
                 QVERIFY2(fx->host().messages.isEmpty(), qPrintable(opis));

@@ -958,7 +958,13 @@ private Q_SLOTS:
         fx->host().fileAnswers.enqueue(archiwum);
         fx->host().answerYes();
         QTest::mouseClick(f.XPButton3, Qt::LeftButton);
-        const QString koniec = fx->host().messageTexts().last();
+        // The closing message; the desk without a mark hears of that after it.
+        const QStringList teksty = fx->host().messageTexts();
+        const auto zamkniecie = std::find_if(teksty.cbegin(), teksty.cend(), [](const QString &t) {
+            return t.startsWith(QStringLiteral("Import danych zakończony."));
+        });
+        QVERIFY2(zamkniecie != teksty.cend(), qPrintable(teksty.join('\n')));
+        const QString koniec = *zamkniecie;
         if (!pusta) {
             QCOMPARE(koniec, QStringLiteral("Import danych zakończony."));
             return;
@@ -970,7 +976,7 @@ private Q_SLOTS:
                                 "stanowisko podniesie ją do swoich kluczy przy uruchomieniu "
                                 "programu - przed zapisaniem pierwszego nowego zgłoszenia "
                                 "uruchom raz program na każdym stanowisku."));
-        QCOMPARE(fx->host().messages.last().icon, 48);
+        QCOMPARE(fx->host().messages.at(zamkniecie - teksty.cbegin()).icon, 48);
     }
 
     // The server's own backup (its tables as they were at night) put back after a desk saved
@@ -1364,10 +1370,12 @@ private Q_SLOTS:
             QTest::mouseClick(przyjecie == 1 ? f.XPButton3 : f.XPButton9, Qt::LeftButton);
             // The restore's question, then the closing message.
             const int koniec = przyjecie == 1 ? 1 : 0;
-            QCOMPARE(fx->host().messageTexts().value(koniec),
-                     przyjecie == 1 ? QStringLiteral("Import danych zakończony.")
-                                    : QStringLiteral("Wczytano paczkę danych.\rLiczba "
-                                                     "przeniesionych wyjazdów 5"));
+            // A restore into the empty server database also says it rebuilt it.
+            QVERIFY2(fx->host().messageTexts().value(koniec).startsWith(
+                         przyjecie == 1 ? QStringLiteral("Import danych zakończony.")
+                                        : QStringLiteral("Wczytano paczkę danych.\rLiczba "
+                                                         "przeniesionych wyjazdów 5")),
+                     qPrintable(fx->host().messageTexts().value(koniec)));
             fx->host().messages.remove(0, koniec + 1);
         } else {
             // What the start does before the defaults and the first save.

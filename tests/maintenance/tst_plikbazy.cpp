@@ -570,8 +570,11 @@ private Q_SLOTS:
 
         QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
 
-        QCOMPARE(teksty().value(0), QStringLiteral("Import bazy danych zakończony.\rRozpoczynam "
-                                                   "pracę z nową wersją bazy."));
+        // The file is another office's (letter B): its letter is told in the same message.
+        QVERIFY2(teksty().value(0).startsWith(QStringLiteral("Import bazy danych zakończony.\r"
+                                                             "Rozpoczynam pracę z nową wersją "
+                                                             "bazy.")),
+                 qPrintable(teksty().value(0)));
         const auto nazwany = std::find_if(
             fx->host().messages.cbegin(), fx->host().messages.cend(),
             [&](const core::MessageRequest &m) { return m.text.contains(QChar(13) + named); });

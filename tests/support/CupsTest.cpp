@@ -36,9 +36,13 @@ QList<Zadanie> zadania()
     const QString spool = qEnvironmentVariable("KOLVERA_TEST_CUPS_SPOOL");
     // "Alfa-12   root   1024   date"
     static const QRegularExpression wiersz(QStringLiteral("^(\\S+)-(\\d+)\\s"));
-    const QString tekst =
-        uruchom(QStringLiteral("lpstat"),
-                {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")});
+    // The scheduler answers a listing of jobs with the oldest 500 only, and a whole test run
+    // prints more than that: asked queue by queue, each answer stays below the cap.
+    QString tekst;
+    const QString kolejki = uruchom(QStringLiteral("lpstat"), {QStringLiteral("-e")});
+    for (const QString &kolejka : kolejki.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        tekst += uruchom(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
+                                                    QStringLiteral("-o"), kolejka.trimmed()});
     for (const QString &l : tekst.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const auto m = wiersz.match(l);
         if (!m.hasMatch())

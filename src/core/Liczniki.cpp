@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
@@ -16,6 +17,12 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace core {
 
@@ -187,6 +194,17 @@ QMutex &znakiMutex()
 {
     static QMutex m;
     return m;
+}
+
+// What was written to `f` on the disk, not only in the system's cache: a power cut after it
+// keeps it. False where the system says it could not.
+bool naDysk(QFile &f)
+{
+#ifdef Q_OS_WIN
+    return _commit(f.handle()) == 0;
+#else
+    return ::fdatasync(f.handle()) == 0;
+#endif
 }
 
 // The marks of plikZnakowKluczy: a line "<letter> <table> <number>" each; with those held in
@@ -419,8 +437,9 @@ namespace
 // then kept in memory and the operator told once a run.
 bool podniesZnaki(const Znaki &podniesienia)
 {
+    const QString plik = plikZnakowKluczy();
     Znaki znaki = czytajZnaki();
-    bool zmiana = false;
+    Znaki nowe;
     for (auto it = podniesienia.cbegin(); it != podniesienia.cend(); ++it) {
         const QString &litera = it.key().first;
         if (it.key().second.isEmpty() || litera.contains(QLatin1Char(' ')) || litera.isEmpty())
@@ -428,36 +447,63 @@ bool podniesZnaki(const Znaki &podniesienia)
         qint64 &z = znaki[it.key()];
         if (z < *it) {
             z = *it;
-            zmiana = true;
+            nowe.insert(it.key(), *it);
         }
     }
-    if (!zmiana)
+    if (nowe.isEmpty())
         return true;
-    QByteArray tresc;
-    for (auto it = znaki.cbegin(); it != znaki.cend(); ++it)
-        tresc +=
-            QStringLiteral("%1 %2 %3\n").arg(it.key().first, it.key().second).arg(*it).toUtf8();
-    // Written whole under another name and put in place by one rename: a desk that reads it
-    // meanwhile reads the old mark or the new one, never a part. The new file is synced to the
-    // disk before the rename (QSaveFile::commit), about half a millisecond of every save, and
-    // kept so: without it a power cut can keep the rename and lose the contents (an empty or
-    // partial file), and with it the marks of every letter and table at once; where an older
-    // copy or archive was taken as the main file the mark is the only record above the file's
-    // counters, so the next client or booking would take a key given before. What a power cut
-    // between the commit and this write loses is only this save's raise, which the file's
-    // counter (synced by the commit) holds and the next raise takes back. The lines are
-    // flushed before the commit: the commit puts in place a file whose flush failed (a full
-    // disk) as if it were whole.
-    const QString plik = plikZnakowKluczy();
-    QSaveFile f(plik);
-    const bool zapisany = f.open(QIODevice::WriteOnly | QIODevice::Text) &&
-                          f.write(tresc) == tresc.size() && f.flush() && f.commit();
+    const auto linie = [](const Znaki &z) {
+        QByteArray tresc;
+        for (auto it = z.cbegin(); it != z.cend(); ++it)
+            tresc +=
+                QStringLiteral("%1 %2 %3\n").arg(it.key().first, it.key().second).arg(*it).toUtf8();
+        return tresc;
+    };
+    bool zapisany = false;
+    const QFileInfo info(plik);
+    {
+        QMutexLocker lock(&znakiMutex());
+        // Held in memory (a write failed before): the whole mark goes to the file again.
+        if (znakiWPamieci().contains(plik))
+            nowe = znaki;
+    }
+    if (info.isFile() && info.size() < kDlugoscZnakow) {
+        // The new marks' lines appended, and synced to the disk before the save goes on: a
+        // reader takes the highest number of each letter and table, so the lines before stay
+        // as they were, and a line cut short (a power cut, a full disk) can only read lower
+        // or not at all. A synced append costs the disk a fraction of a whole new file put in
+        // place (about 0.2 ms against 1 ms), and every save writes the mark.
+        QFile f(plik);
+        QByteArray tresc = linie(nowe);
+        if (f.open(QIODevice::ReadWrite | QIODevice::Append)) {
+            // A line left without its end by a write cut short is ended first, so that the
+            // new line is read whole.
+            if (f.size() > 0 && f.seek(f.size() - 1) && f.read(1) != "\n")
+                tresc.prepend('\n');
+            zapisany = f.write(tresc) == tresc.size() && f.flush() && naDysk(f);
+        }
+    } else {
+        // Too long (or missing): written whole with one line per letter and table, under
+        // another name, synced to the disk and put in place by one rename, so that a desk that
+        // reads it meanwhile reads the old mark or the new one, never a part, and a power cut
+        // keeps the one or the other whole. The lines are flushed before the commit: the
+        // commit puts in place a file whose flush failed (a full disk) as if it were whole.
+        QSaveFile f(plik);
+        const QByteArray tresc = linie(znaki);
+        zapisany = f.open(QIODevice::WriteOnly | QIODevice::Text) &&
+                   f.write(tresc) == tresc.size() && f.flush() && f.commit();
+        if (!zapisany)
+            f.cancelWriting();
+    }
+    // Where an older copy or archive was taken as the main file the mark is the only record
+    // above the file's counters. What a power cut between the commit and this write loses is
+    // only this save's raise, which the file's counter (synced by the commit) holds and the
+    // next raise takes back.
     QMutexLocker lock(&znakiMutex());
     if (zapisany) {
         znakiWPamieci().remove(plik);
         return true;
     }
-    f.cancelWriting();
     znakiWPamieci().insert(plik, znaki);
     lock.unlock();
     zglosNiezapisanyZnak();

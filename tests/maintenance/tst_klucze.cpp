@@ -190,14 +190,14 @@ bool dopisywanyPlik(const QString &path, bool dopisywany)
     return ok;
 }
 
-// How many times the mark beside the program was put in place (made, or a new one renamed over
-// it) while `f` ran.
+// How many times the mark beside the program was written while `f` ran: made, a new one renamed
+// over it, or lines added to it.
 int zapisyZnaku(const std::function<void()> &f)
 {
     const int fd = inotify_init1(IN_NONBLOCK);
     const QFileInfo znak(core::plikZnakowKluczy());
     if (fd < 0 || inotify_add_watch(fd, QFile::encodeName(znak.absolutePath()).constData(),
-                                    IN_CREATE | IN_MOVED_TO) < 0) {
+                                    IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
         qWarning("inotify: %s", std::strerror(errno));
         return -1;
     }
@@ -1084,23 +1084,33 @@ private Q_SLOTS:
         QCOMPARE(kluczeBazy(QStringLiteral("Data='2031-05-05'")).size(), 3);
     }
 
-    // A mark whose new file is opened and written but cannot take the old one's place at the
-    // end (the disk full when its lines are flushed and synced, the replace refused): the raise
-    // is reported as not written, the operator told once, and the old mark stays whole, no part
-    // of the new one left beside it. Root may write anywhere the permission bits forbid, so the
-    // disk is full by a limit of the file size, and the replace refused by an old mark that may
-    // only be appended to.
-    void znakNiezastapionyZgloszony_data()
+    // A mark whose lines cannot be added, or whose new file cannot take the old one's place
+    // (the disk full when the lines are flushed, the replace refused): the raise is reported as
+    // not written, the operator told once, and the old mark stays whole, no part of the new
+    // file left beside it. Root may write anywhere the permission bits forbid, so the disk is
+    // full by a limit of the file size, and the replace refused by an old mark that may only be
+    // appended to. A mark grown to its length is written anew.
+    void znakNiezapisanyZgloszony_data()
     {
+        QTest::addColumn<bool>("dlugi");     // the mark at the length where it is written anew
         QTest::addColumn<bool>("dyskPelny"); // else the replace refused
-        QTest::newRow("the disk full at the flush") << true;
-        QTest::newRow("the replace refused") << false;
+        QTest::newRow("lines added, the disk full") << false << true;
+        QTest::newRow("written anew, the disk full") << true << true;
+        QTest::newRow("written anew, the replace refused") << true << false;
     }
-    void znakNiezastapionyZgloszony()
+    void znakNiezapisanyZgloszony()
     {
+        QFETCH(bool, dlugi);
         QFETCH(bool, dyskPelny);
         const QString z = QStringLiteral("TS_Zgloszenia");
         QVERIFY(core::podniesZnakKluczy(z, QStringLiteral("A"), 12));
+        if (dlugi) {
+            // Lines of raises long past, as a mark keeps them until it is written anew.
+            QFile f(core::plikZnakowKluczy());
+            QVERIFY(f.open(QIODevice::Append));
+            while (f.size() < core::kDlugoscZnakow)
+                QVERIFY(f.write("A TS_Zgloszenia 11\n") > 0);
+        }
         const QByteArray przed = checksum(core::plikZnakowKluczy());
         const QStringList pliki = QDir(dirA).entryList(QDir::Files);
         fx->host().messages.clear();
@@ -1110,12 +1120,12 @@ private Q_SLOTS:
         };
         bool odmowione = false;
         if (dyskPelny) {
-            // A file may grow to a few bytes only: the new mark's lines fail when they are
-            // flushed, after its file was made. Nothing else writes meanwhile.
+            // A file may grow by a few bytes only: the lines fail when they are flushed, after
+            // their file was opened or made. Nothing else writes meanwhile.
             rlimit stary{};
             QVERIFY(getrlimit(RLIMIT_FSIZE, &stary) == 0);
             rlimit maly = stary;
-            maly.rlim_cur = 4;
+            maly.rlim_cur = dlugi ? 4 : QFileInfo(core::plikZnakowKluczy()).size() + 4;
             const auto sygnal = std::signal(SIGXFSZ, SIG_IGN);
             QVERIFY(setrlimit(RLIMIT_FSIZE, &maly) == 0);
             odmowione = podnies();
@@ -1133,8 +1143,40 @@ private Q_SLOTS:
         QVERIFY2(
             teksty.first().startsWith(QStringLiteral("Nie można zapisać pliku Kolvera.klucze")),
             qPrintable(teksty.first()));
-        QCOMPARE(checksum(core::plikZnakowKluczy()), przed);
         QCOMPARE(QDir(dirA).entryList(QDir::Files), pliki);
+        if (dlugi)
+            QCOMPARE(checksum(core::plikZnakowKluczy()), przed);
+        // What could not be written is held for the run, and goes to the file with the next
+        // raise.
+        QCOMPARE(core::znakKluczy(z, QStringLiteral("A")), 14);
+        QVERIFY(core::podniesZnakKluczy(QStringLiteral("TS_Klienci"), QStringLiteral("A"), 5));
+        QCOMPARE(core::znakKluczy(z, QStringLiteral("A")), 14);
+        QVERIFY(QFileInfo(core::plikZnakowKluczy()).size() < core::kDlugoscZnakow);
+    }
+
+    // The mark grows by a line at each raise and is written anew, one line per letter and
+    // table, once it reaches its length; a line cut short by a write that failed half-way is
+    // ended before the next one, so the next reads whole.
+    void znakDopisywany()
+    {
+        const QString z = QStringLiteral("TS_Zgloszenia");
+        const QString k = QStringLiteral("TS_Klienci");
+        qint64 najdluzszy = 0;
+        for (int n = 1; n <= 600; ++n) {
+            QVERIFY(core::podniesZnakKluczy(n % 3 ? z : k, QStringLiteral("A"), n));
+            najdluzszy = std::max(najdluzszy, QFileInfo(core::plikZnakowKluczy()).size());
+        }
+        QVERIFY2(najdluzszy < core::kDlugoscZnakow + 100, qPrintable(QString::number(najdluzszy)));
+        QCOMPARE(core::znakKluczy(z, QStringLiteral("A")), 599);
+        QCOMPARE(core::znakKluczy(k, QStringLiteral("A")), 600);
+        {
+            QFile f(core::plikZnakowKluczy());
+            QVERIFY(f.open(QIODevice::Append));
+            QVERIFY(f.write("A TS_Zgl") > 0);
+        }
+        QVERIFY(core::podniesZnakKluczy(z, QStringLiteral("A"), 700));
+        QCOMPARE(core::znakKluczy(z, QStringLiteral("A")), 700);
+        QCOMPARE(core::znakKluczy(k, QStringLiteral("A")), 600);
     }
 
     // A restore that brings another letter says so in its closing message, with both letters

@@ -2,8 +2,11 @@
 // each saved as the windows save them, against the same statements alone: the same INSERTs
 // prepared as the save prepares them, in one transaction, without the new keys' look-ups.
 //
-//   QT_QPA_PLATFORM=offscreen <build>/bench_nowe_klucze_bench [server] [clients] [bookings]
+//   QT_QPA_PLATFORM=offscreen <build>/bench_nowe_klucze_bench [server|unwritable] [clients]
+//   [bookings]
 //
+// "unwritable": a file database whose mark of the keys cannot be written (a folder stands under
+// its name in the program's folder).
 // The database comes encrypted from the shared generator (100,000 clients and 1,000,000
 // bookings by default). With "server" it is moved first to a database of its own on the
 // project's PostgreSQL test server (the server of `source scripts/pg-test-server &&
@@ -24,7 +27,9 @@
 #include "core/Schema.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -218,7 +223,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const bool serwer = argc > 1 && qstrcmp(argv[1], "server") == 0;
-    if (serwer) {
+    const bool bezZnaku = argc > 1 && qstrcmp(argv[1], "unwritable") == 0;
+    if (serwer || bezZnaku) {
         --argc;
         ++argv;
     }
@@ -228,6 +234,12 @@ int main(int argc, char *argv[])
     // office's saves leave it.
     if (!bench::openMainCopy(argc, argv, dir.path(), options) || (serwer && !naSerwer(options)))
         return 1;
+    // A program folder where the mark cannot be written: a folder stands under its name.
+    if (bezZnaku &&
+        (!QFile::remove(core::plikZnakowKluczy()) || !QDir().mkpath(core::plikZnakowKluczy()))) {
+        std::fprintf(stderr, "the mark could not be made unwritable\n");
+        return 1;
+    }
     QSqlDatabase db = core::ConBaza();
     // A server's identity gives a row its ID: the statements alone leave it out, as the save
     // does.
@@ -367,7 +379,8 @@ int main(int argc, char *argv[])
     }
     std::printf("New rows on the day %s, %s (each ratio the median of %d rounds' ratios, the save "
                 "and its statements alone taken in turn)\n",
-                qPrintable(data), plik ? "file" : "server", rounds);
+                qPrintable(data),
+                plik ? (bezZnaku ? "file, the mark unwritable" : "file") : "server", rounds);
     const auto linia = [](const char *co, const Pomiar &m) {
         std::printf("  %-24s save %8.2f ms, its statements alone %6.2f ms, ratio %6.2f  "
                     "(CPU %.2f / %.2f ms, %.2f)\n",

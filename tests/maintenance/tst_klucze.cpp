@@ -1102,6 +1102,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, dlugi);
         QFETCH(bool, dyskPelny);
+        if (!dyskPelny && ::geteuid() != 0)
+            QSKIP("only the superuser makes a file one that may only be appended to");
         const QString z = QStringLiteral("TS_Zgloszenia");
         QVERIFY(core::podniesZnakKluczy(z, QStringLiteral("A"), 12));
         if (dlugi) {

@@ -48,7 +48,8 @@ qint64 znakKluczy(const QString &table, const QString &litera);
 bool podniesZnakKluczy(const QString &table, const QString &litera, qint64 numer);
 // The mark raised to `numer` (on an SQLite file: and to the file's counter) once the write of
 // the Transaction open on `db` has committed, never for a write that rolls back: every raise of
-// a write goes through here. Where the mark knows no key of the letter while the SQLite file on
+// a write goes through here, and the raises of one write (its rows, its tables) are written to
+// the mark together, once. Where the mark knows no key of the letter while the SQLite file on
 // `db` holds some (the mark lost, or the file brought from another computer), the operator is
 // told once a run, after the commit. A server's keys raise it too, so that a server database
 // rebuilt from an older archive raises its identity above them. `znakPrzed`: the mark as the

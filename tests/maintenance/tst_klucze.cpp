@@ -197,7 +197,7 @@ int zapisyZnaku(const std::function<void()> &f)
     const int fd = inotify_init1(IN_NONBLOCK);
     const QFileInfo znak(core::plikZnakowKluczy());
     if (fd < 0 || inotify_add_watch(fd, QFile::encodeName(znak.absolutePath()).constData(),
-                                    IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+                                    IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_OPEN) < 0) {
         qWarning("inotify: %s", std::strerror(errno));
         return -1;
     }
@@ -210,7 +210,9 @@ int zapisyZnaku(const std::function<void()> &f)
             break;
         for (const char *p = bufor; p < bufor + r;) {
             const auto *e = reinterpret_cast<const inotify_event *>(p);
-            if (e->len > 0 && QFile::decodeName(e->name) == znak.fileName())
+            // The openings only keep two closings apart: the system folds together events
+            // alike that follow each other unread.
+            if (!(e->mask & IN_OPEN) && e->len > 0 && QFile::decodeName(e->name) == znak.fileName())
                 ++n;
             p += sizeof(inotify_event) + e->len;
         }

@@ -16,9 +16,6 @@
 #include <QPushButton>
 #include <QSqlRecord>
 
-#include <QRandomGenerator>
-#include <QSet>
-
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -27,6 +24,9 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <QRandomGenerator>
+#include <QSet>
 
 using namespace archivetest;
 using namespace plikitest;
@@ -38,9 +38,6 @@ namespace
 const QString kObcy = QStringLiteral("test_obcy");
 
 enum class Przenumerowanie { Zabezpieczenie, Reindeksacja, ImportArchiwum };
-
-// What undoes a save after its numbers were given.
-enum class Odwolanie { KlientUsuniety, WstawienieOdrzucone, PlikZajety, ZatwierdzenieOdrzucone };
 
 // The keys IDUni of the bookings of a file of the test's own.
 QSet<QString> kluczePliku(const QString &path)
@@ -175,6 +172,59 @@ QStringList powtorzone(const QString &table)
     return out;
 }
 
+
+// The number a key of the letter was made from; -1 for another key.
+qint64 numer(const QString &klucz, const QString &l)
+{
+    bool ok = false;
+    const qint64 n = klucz.endsWith(l) ? klucz.chopped(l.size()).toLongLong(&ok) : -1;
+    return ok ? n : -1;
+}
+
+
+// A row of clients or bookings as the invariant compares it: its tag (the surname of a client,
+// the remarks of a booking: written once, when the row is made) and everything it holds but
+// its IDs and the mark a new booking leaves on its client, a booking with its client's tag.
+struct Stan {
+    QMap<QString, QString> tag;
+    QMap<QString, QString> tresc;
+};
+
+Stan stanTabeli(QSqlDatabase db, const QString &table)
+{
+    Stan s;
+    const bool zgloszenia = table == QLatin1String("TS_Zgloszenia");
+    QSqlQuery q(db);
+    // The table names are the test's own constants.
+    q.exec(zgloszenia ? QStringLiteral("SELECT z.*, k.Nazwisko AS klient FROM TS_Zgloszenia z "
+                                       "LEFT JOIN TS_Klienci k ON k.ID=z.IDP")
+                      : QStringLiteral("SELECT * FROM TS_Klienci"));
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        QStringList czesci;
+        for (int i = 0; i < r.count(); ++i) {
+            const QString n = r.fieldName(i).toLower();
+            // A new booking marks its client (any client) with the day and order of it.
+            if (!QStringList{"id", "idp", "idtemp", "datalp", "nrlp"}.contains(n))
+                czesci << n + QLatin1Char('=') + text(q.value(i));
+        }
+        const QString klucz = q.value(QStringLiteral("IDUni")).toString();
+        s.tag.insert(klucz, q.value(zgloszenia ? QStringLiteral("Uwagi") : QStringLiteral("Nazwisko"))
+                                .toString());
+        s.tresc.insert(klucz, czesci.join(QLatin1Char('|')));
+    }
+    return s;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Przenumerowanie)
+
+namespace
+{
+
+// What undoes a save after its numbers were given.
+enum class Odwolanie { KlientUsuniety, WstawienieOdrzucone, PlikZajety, ZatwierdzenieOdrzucone };
+
 // Makes the file at `path` one that may only be appended to (renamed over or removed by no
 // one, root included), or an ordinary file again; false when the file system refuses.
 bool dopisywanyPlik(const QString &path, bool dopisywany)
@@ -231,51 +281,8 @@ void nowyKlucz(const QSet<QString> &dane, const QString &oczekiwany)
     QCOMPARE(klucz, oczekiwany);
 }
 
-// The number a key of the letter was made from; -1 for another key.
-qint64 numer(const QString &klucz, const QString &l)
-{
-    bool ok = false;
-    const qint64 n = klucz.endsWith(l) ? klucz.chopped(l.size()).toLongLong(&ok) : -1;
-    return ok ? n : -1;
-}
-
-
-// A row of clients or bookings as the invariant compares it: its tag (the surname of a client,
-// the remarks of a booking: written once, when the row is made) and everything it holds but
-// its IDs and the mark a new booking leaves on its client, a booking with its client's tag.
-struct Stan {
-    QMap<QString, QString> tag;
-    QMap<QString, QString> tresc;
-};
-
-Stan stanTabeli(QSqlDatabase db, const QString &table)
-{
-    Stan s;
-    const bool zgloszenia = table == QLatin1String("TS_Zgloszenia");
-    QSqlQuery q(db);
-    // The table names are the test's own constants.
-    q.exec(zgloszenia ? QStringLiteral("SELECT z.*, k.Nazwisko AS klient FROM TS_Zgloszenia z "
-                                       "LEFT JOIN TS_Klienci k ON k.ID=z.IDP")
-                      : QStringLiteral("SELECT * FROM TS_Klienci"));
-    while (q.next()) {
-        const QSqlRecord r = q.record();
-        QStringList czesci;
-        for (int i = 0; i < r.count(); ++i) {
-            const QString n = r.fieldName(i).toLower();
-            // A new booking marks its client (any client) with the day and order of it.
-            if (!QStringList{"id", "idp", "idtemp", "datalp", "nrlp"}.contains(n))
-                czesci << n + QLatin1Char('=') + text(q.value(i));
-        }
-        const QString klucz = q.value(QStringLiteral("IDUni")).toString();
-        s.tag.insert(klucz, q.value(zgloszenia ? QStringLiteral("Uwagi") : QStringLiteral("Nazwisko"))
-                                .toString());
-        s.tresc.insert(klucz, czesci.join(QLatin1Char('|')));
-    }
-    return s;
-}
 } // namespace
 
-Q_DECLARE_METATYPE(Przenumerowanie)
 Q_DECLARE_METATYPE(Odwolanie)
 
 // A booking's key IDUni, the only key by which another installation knows it, is given once:
@@ -305,18 +312,6 @@ private:
         return env().openServerDatabase(nazwa) && fx->wczytaj();
     }
 
-    // A client saved at A (on a server database of its own where `serwer`), with the mark
-    // beside the program where an office's saves leave it: the client's ID, 0 on failure.
-    int klientZeZnakiem(bool serwer)
-    {
-        if (serwer &&
-            !naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))))
-            return 0;
-        const int klient = zapiszKlienta(QStringLiteral("Kowal"));
-        TestEnvironment::znakKluczyJakPoZapisach();
-        return klient;
-    }
-
     // A copy of A's file whose counter of `tabela` leaves one number taken as the main file.
     bool plikNaGranicy(const QString &tabela)
     {
@@ -328,6 +323,18 @@ private:
                                .arg(tabela)},
                           kObcy) &&
                wezJakoPlikGlowny(plik);
+    }
+
+    // A client saved at A (on a server database of its own where `serwer`), with the mark
+    // beside the program where an office's saves leave it: the client's ID, 0 on failure.
+    int klientZeZnakiem(bool serwer)
+    {
+        if (serwer &&
+            !naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))))
+            return 0;
+        const int klient = zapiszKlienta(QStringLiteral("Kowal"));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        return klient;
     }
 
     // A's file lost: the file at `path` (an archive of it) taken as the main file.

@@ -10,15 +10,14 @@
 // generator's cache (KOLVERA_BENCH_CACHE, else ./bench-data), made there on the first run.
 #include "BenchData.h"
 
+#include "app/Podsystemy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/DialogHost.h"
 #include "core/DrukujTekst.h"
-#include "core/WidgetDialogHost.h"
 #include "lists/Listy.h"
 #include "lists/Modele.h"
 #include "mainwindow/MainState.h"
-#include "app/Podsystemy.h"
 #include "mainwindow/TransportForm.h"
 #include "printing/ListaDnia.h"
 #include "printing/PodgladWydruku.h"
@@ -47,9 +46,11 @@ namespace
 {
 
 // The modal preview does not wait for a user: the benchmark's work runs on it and it closes.
-class Gospodarz : public core::WidgetDialogHost
+// Any other dialog is answered at once, its text printed.
+class Gospodarz : public bench::CichyHost
 {
 public:
+    Gospodarz() : CichyHost(true) {}
     std::function<void(QDialog &)> naOknie;
     bool showDialog(QDialog &dialog) override
     {

@@ -1,24 +1,27 @@
 #include "BenchData.h"
 
+#include "core/CoreState.h"
 #include "core/Database.h"
-#include "core/Schema.h"
 #include "core/DialogHost.h"
+#include "core/Liczniki.h"
+#include "core/Schema.h"
 #include "core/SqlCipherDriver.h"
 #include "mainwindow/WebView.h"
 
 #include <QCryptographicHash>
-#include <QElapsedTimer>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QWidget>
 #include <QLocale>
+#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
+#include <QWidget>
 
 #include <algorithm>
 #include <ctime>
@@ -405,8 +408,22 @@ bool openMainCopy(int argc, char *argv[], const QString &folder, BenchDataOption
         return false;
     }
     core::AddMissingIndexes(core::ConBaza());
+    // The run's folder is the program's folder too, unless the benchmark named another: the
+    // mark of the keys given lies there, where an office's saves leave it.
+    if (core::state().KatalogProgramu.isEmpty())
+        core::state().KatalogProgramu = folder;
+    znakJakPoZapisach();
+    bezDialogow(true);
     std::printf("%d clients, %d bookings, encrypted file\n", options.clients, options.bookings);
     return true;
+}
+
+void znakJakPoZapisach()
+{
+    QSqlDatabase db = core::ConBaza();
+    const QString litera = core::literaInstalacji(db);
+    for (const QString &t : {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")})
+        core::podniesZnakKluczy(t, litera, core::najwyzszyUzytyNumer(db, t, litera));
 }
 
 double medianMs(const std::function<int()> &work, int *rows, int runs)
@@ -561,33 +578,19 @@ void bezPrzegladarki()
         [](QWidget *parent) { return std::make_unique<PustaStrona>(parent); });
 }
 
-namespace
+core::MessageResult CichyHost::showMessage(const core::MessageRequest &r)
 {
+    if (m_wypisz)
+        std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
+    return {};
+}
 
-class CichyHost : public core::DialogHost
+bool CichyHost::showDialog(QDialog &dialog)
 {
-public:
-    explicit CichyHost(bool wypisz) : m_wypisz(wypisz) {}
-    core::MessageResult showMessage(const core::MessageRequest &r) override
-    {
-        if (m_wypisz)
-            std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
-        return {};
-    }
-    QString openFile(const core::FileRequest &) override { return {}; }
-    QString chooseFolder(const core::FileRequest &) override { return {}; }
-    void beep() override {}
-    core::DatabaseTypeResult chooseDatabaseType(int) override { return {}; }
-    core::OdbcResult editOdbc(const core::OdbcValues &) override { return {}; }
-    QString askPassword() override { return {}; }
-    core::DateResult pickDate(const core::DateRequest &) override { return {}; }
-    core::PrinterResult choosePrinter(const QString &) override { return {}; }
-
-private:
-    bool m_wypisz;
-};
-
-} // namespace
+    if (m_wypisz)
+        std::fprintf(stderr, "dialog: %s\n", qPrintable(dialog.windowTitle()));
+    return false;
+}
 
 void bezDialogow(bool wypisz)
 {

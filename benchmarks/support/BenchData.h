@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DialogHost.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantList>
@@ -50,7 +52,9 @@ bool wlasneUstawienia(const QString &folder);
 // What every window benchmark does first: its own settings store in `folder`, the program's
 // locale and database driver, the options from the command line ([clients]
 // [bookings], encrypted file), a prepared copy in `folder`, opened as the main connection with
-// the schema's indexes, and a line saying what was opened. False (with a message) on failure.
+// the schema's indexes, and a line saying what was opened; `folder` is the program's folder
+// where the benchmark named none, with the mark of the keys (znakJakPoZapisach) in it, and every
+// dialog is answered at once, its text printed (CichyHost). False (with a message) on failure.
 bool openMainCopy(int argc, char *argv[], const QString &folder, BenchDataOptions &options);
 
 // The median time in milliseconds of five runs (or `runs`) of the work, after one unmeasured run
@@ -91,7 +95,32 @@ void bezPrzegladarki();
 
 // Every dialog answered at once, as a user who wants nothing (no question is answered "TAK");
 // with `wypisz` each message's text goes to the error output, so that a benchmark shows what it
-// would have asked.
+// would have asked. A benchmark without a screen has no one to answer a window: openMainCopy
+// installs it, printing.
+class CichyHost : public core::DialogHost
+{
+public:
+    explicit CichyHost(bool wypisz) : m_wypisz(wypisz) {}
+    core::MessageResult showMessage(const core::MessageRequest &r) override;
+    QString openFile(const core::FileRequest &) override { return {}; }
+    QString chooseFolder(const core::FileRequest &) override { return {}; }
+    void beep() override {}
+    core::DatabaseTypeResult chooseDatabaseType(int) override { return {}; }
+    core::OdbcResult editOdbc(const core::OdbcValues &) override { return {}; }
+    QString askPassword() override { return {}; }
+    core::DateResult pickDate(const core::DateRequest &) override { return {}; }
+    core::PrinterResult choosePrinter(const QString &) override { return {}; }
+    bool showDialog(QDialog &dialog) override;
+
+private:
+    bool m_wypisz;
+};
 void bezDialogow(bool wypisz = false);
+
+// The mark of the keys given beside the program (core::plikZnakowKluczy) where an office's saves
+// leave it: at the highest number of the keys of clients and bookings of the main database. A
+// generated database without it would be a mark lost, which the first write tells the operator
+// of; openMainCopy writes it.
+void znakJakPoZapisach();
 
 } // namespace bench

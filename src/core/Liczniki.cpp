@@ -16,6 +16,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace core {
 
@@ -172,10 +179,43 @@ QString brakNumeru(const QString &name, qint64 numer)
         .arg(kNajwyzszeId);
 }
 
-// The marks of plikZnakowKluczy: a line "<letter> <table> <number>" each.
-QHash<QPair<QString, QString>, qint64> czytajZnaki()
+using Znaki = QHash<QPair<QString, QString>, qint64>;
+
+// What the desk would have written to the mark beside the program where it could not, by the
+// mark's path: the marks it holds in memory until a write succeeds, so that a save still finds
+// its key through the index (the mark known) and does not read every key each time.
+QHash<QString, Znaki> &znakiWPamieci()
 {
-    QHash<QPair<QString, QString>, qint64> znaki;
+    static QHash<QString, Znaki> pamiec;
+    return pamiec;
+}
+
+QMutex &znakiMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+// What was written to `f` on the disk, not only in the system's cache: a power cut after it
+// keeps it. False where the system says it could not.
+bool naDysk(QFile &f)
+{
+#ifdef Q_OS_WIN
+    return _commit(f.handle()) == 0;
+#else
+    return ::fdatasync(f.handle()) == 0;
+#endif
+}
+
+// The marks of plikZnakowKluczy: a line "<letter> <table> <number>" each; with those held in
+// memory where a write failed.
+Znaki czytajZnaki()
+{
+    Znaki znaki;
+    {
+        QMutexLocker lock(&znakiMutex());
+        znaki = znakiWPamieci().value(plikZnakowKluczy());
+    }
     QFile f(plikZnakowKluczy());
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return znaki;
@@ -408,36 +448,109 @@ qint64 znakKluczy(const QString &table, const QString &litera)
     return czytajZnaki().value({litera, nazwaTabeli(table)}, 0);
 }
 
+namespace
+{
+
+// Raises the marks beside the program to `podniesienia` (letter and table to a number) where
+// they are lower, in one write of the file: a save raises clients' and bookings' marks, and
+// those of all its rows, at once. False where the write failed; what it would have written is
+// then kept in memory and the operator told once a run.
+bool podniesZnaki(const Znaki &podniesienia)
+{
+    const QString plik = plikZnakowKluczy();
+    Znaki znaki = czytajZnaki();
+    Znaki nowe;
+    for (auto it = podniesienia.cbegin(); it != podniesienia.cend(); ++it) {
+        const QString &litera = it.key().first;
+        if (it.key().second.isEmpty() || litera.contains(QLatin1Char(' ')) || litera.isEmpty())
+            continue;
+        qint64 &z = znaki[it.key()];
+        if (z < *it) {
+            z = *it;
+            nowe.insert(it.key(), *it);
+        }
+    }
+    if (nowe.isEmpty())
+        return true;
+    const auto linie = [](const Znaki &z) {
+        QByteArray tresc;
+        for (auto it = z.cbegin(); it != z.cend(); ++it)
+            tresc +=
+                QStringLiteral("%1 %2 %3\n").arg(it.key().first, it.key().second).arg(*it).toUtf8();
+        return tresc;
+    };
+    bool zapisany = false;
+    const QFileInfo info(plik);
+    {
+        QMutexLocker lock(&znakiMutex());
+        // Held in memory (a write failed before): the whole mark goes to the file again.
+        if (znakiWPamieci().contains(plik))
+            nowe = znaki;
+    }
+    if (info.isFile() && info.size() < kDlugoscZnakow) {
+        // The new marks' lines appended, and synced to the disk before the save goes on: a
+        // reader takes the highest number of each letter and table, so the lines before stay
+        // as they were, and a line cut short (a power cut, a full disk) can only read lower
+        // or not at all. A synced append costs the disk a fraction of a whole new file put in
+        // place (about 0.2 ms against 1 ms), and every save writes the mark.
+        QFile f(plik);
+        QByteArray tresc = linie(nowe);
+        if (f.open(QIODevice::ReadWrite | QIODevice::Append)) {
+            // A line left without its end by a write cut short is ended first, so that the
+            // new line is read whole.
+            if (f.size() > 0 && f.seek(f.size() - 1) && f.read(1) != "\n")
+                tresc.prepend('\n');
+            zapisany = f.write(tresc) == tresc.size() && f.flush() && naDysk(f);
+        }
+    } else {
+        // Too long (or missing): written whole with one line per letter and table, under
+        // another name, synced to the disk and put in place by one rename, so that a desk that
+        // reads it meanwhile reads the old mark or the new one, never a part, and a power cut
+        // keeps the one or the other whole. The lines are flushed before the commit: the
+        // commit puts in place a file whose flush failed (a full disk) as if it were whole.
+        QSaveFile f(plik);
+        const QByteArray tresc = linie(znaki);
+        zapisany = f.open(QIODevice::WriteOnly | QIODevice::Text) &&
+                   f.write(tresc) == tresc.size() && f.flush() && f.commit();
+        if (!zapisany)
+            f.cancelWriting();
+    }
+    // Where an older copy or archive was taken as the main file the mark is the only record
+    // above the file's counters. What a power cut between the commit and this write loses is
+    // only this save's raise, which the file's counter (synced by the commit) holds and the
+    // next raise takes back.
+    QMutexLocker lock(&znakiMutex());
+    if (zapisany) {
+        znakiWPamieci().remove(plik);
+        return true;
+    }
+    znakiWPamieci().insert(plik, znaki);
+    lock.unlock();
+    zglosNiezapisanyZnak();
+    return false;
+}
+
+// The raises of the mark that the writes on one connection made since its transaction began,
+// waiting for its commit: one write of the mark a save, whatever the number of its rows.
+struct ZnakiPoZatwierdzeniu {
+    Znaki znaki;
+    // The letter whose mark was missing while the file held keys of it (empty: none).
+    QString brakZnaku;
+    bool zapisywane = false;
+};
+
+QHash<QString, std::weak_ptr<ZnakiPoZatwierdzeniu>> &znakiPoZatwierdzeniu()
+{
+    static QHash<QString, std::weak_ptr<ZnakiPoZatwierdzeniu>> czekajace;
+    return czekajace;
+}
+
+} // namespace
+
 bool podniesZnakKluczy(const QString &table, const QString &litera, qint64 numer)
 {
     const QString name = nazwaTabeli(table);
-    if (name.isEmpty() || litera.contains(QLatin1Char(' ')) || litera.isEmpty())
-        return true;
-    QHash<QPair<QString, QString>, qint64> znaki = czytajZnaki();
-    qint64 &z = znaki[{litera, name}];
-    if (z >= numer)
-        return true;
-    z = numer;
-    // Written whole under another name and put in place by one rename: a desk that reads it
-    // meanwhile reads the old mark or the new one, never a part. The new file is synced to the
-    // disk before the rename (QSaveFile::commit), about half a millisecond of every save, and
-    // kept so: without it a power cut can keep the rename and lose the contents (an empty or
-    // partial file), and with it the marks of every letter and table at once; where an older
-    // copy or archive was taken as the main file the mark is the only record above the file's
-    // counters, so the next client or booking would take a key given before. What a power cut
-    // between the commit and this write loses is only this save's raise, which the file's
-    // counter (synced by the commit) holds and the next raise takes back.
-    QSaveFile f(plikZnakowKluczy());
-    bool zapisany = f.open(QIODevice::WriteOnly | QIODevice::Text);
-    for (auto it = znaki.cbegin(); zapisany && it != znaki.cend(); ++it)
-        zapisany = f.write(QStringLiteral("%1 %2 %3\n")
-                               .arg(it.key().first, it.key().second)
-                               .arg(*it)
-                               .toUtf8()) >= 0;
-    if (zapisany && f.commit())
-        return true;
-    zglosNiezapisanyZnak();
-    return false;
+    return name.isEmpty() || podniesZnaki({{{litera, name}, numer}});
 }
 
 void podniesZnakPoZatwierdzeniu(QSqlDatabase db, const QString &table, const QString &litera,
@@ -461,11 +574,36 @@ void podniesZnakPoZatwierdzeniu(QSqlDatabase db, const QString &table, const QSt
     const bool brakZnaku = plik && !state().BrakZnakuKluczyZgloszony &&
                            (znakPrzed ? *znakPrzed : znakKluczy(name, litera)) == 0 &&
                            maKluczeLitery(db, name, litera);
-    poZatwierdzeniu(db, [name, litera, numer, brakZnaku] {
+    // Joined to the raises this write made before: they wait for its commit together (and go
+    // with its rollback), one write of the mark for them all.
+    std::shared_ptr<ZnakiPoZatwierdzeniu> czeka;
+    {
+        QMutexLocker lock(&znakiMutex());
+        std::weak_ptr<ZnakiPoZatwierdzeniu> &w = znakiPoZatwierdzeniu()[db.connectionName()];
+        czeka = w.lock();
+        if (czeka && czeka->zapisywane)
+            czeka.reset();
+        const bool nowe = !czeka;
+        if (nowe) {
+            czeka = std::make_shared<ZnakiPoZatwierdzeniu>();
+            w = czeka;
+        }
+        qint64 &z = czeka->znaki[{litera, name}];
+        z = std::max(z, numer);
+        if (brakZnaku && czeka->brakZnaku.isEmpty())
+            czeka->brakZnaku = litera;
+        if (!nowe)
+            return;
+    }
+    poZatwierdzeniu(db, [czeka] {
+        {
+            QMutexLocker lock(&znakiMutex());
+            czeka->zapisywane = true;
+        }
         // A mark that cannot be written is said so; that it was missing, only where it is
         // there now.
-        if (podniesZnakKluczy(name, litera, numer) && brakZnaku)
-            zglosBrakZnaku(litera);
+        if (podniesZnaki(czeka->znaki) && !czeka->brakZnaku.isEmpty())
+            zglosBrakZnaku(czeka->brakZnaku);
     });
 }
 

@@ -35,14 +35,21 @@ QString literaInstalacji(QSqlDatabase db);
 // the file open on `db`; 0 when none, -1 when it cannot be read.
 qint64 najwyzszyNumerKlucza(QSqlDatabase db, const QString &table, const QString &litera);
 
+// The length in bytes from which the mark beside the program, which grows by a line at each
+// raise, is written anew with one line per letter and table (about 150 raises).
+inline constexpr qint64 kDlugoscZnakow = 4096;
+
 // The mark of plikZnakowKluczy for the letter and table: 0 when none.
 qint64 znakKluczy(const QString &table, const QString &litera);
 // Raises the mark to `numer` where it is lower; a mark that cannot be written stays as it was
 // (the file's counter still holds the number), and the operator is told once a run; false then.
+// What could not be written is held in memory for the run (znakKluczy reads it with the file)
+// and goes to the file with the next raise that can be written.
 bool podniesZnakKluczy(const QString &table, const QString &litera, qint64 numer);
 // The mark raised to `numer` (on an SQLite file: and to the file's counter) once the write of
 // the Transaction open on `db` has committed, never for a write that rolls back: every raise of
-// a write goes through here. Where the mark knows no key of the letter while the SQLite file on
+// a write goes through here, and the raises of one write (its rows, its tables) are written to
+// the mark together, once. Where the mark knows no key of the letter while the SQLite file on
 // `db` holds some (the mark lost, or the file brought from another computer), the operator is
 // told once a run, after the commit. A server's keys raise it too, so that a server database
 // rebuilt from an older archive raises its identity above them. `znakPrzed`: the mark as the

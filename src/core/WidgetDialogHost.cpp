@@ -138,7 +138,10 @@ QString WidgetDialogHost::chooseFolder(const FileRequest &request)
 
 void WidgetDialogHost::beep()
 {
-    QApplication::beep();
+    // Without a QApplication (installed by hand in a program without widgets) there is no
+    // beep to give, and asking for one crashes.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QApplication::beep();
 }
 
 DatabaseTypeResult WidgetDialogHost::chooseDatabaseType(int currentType)

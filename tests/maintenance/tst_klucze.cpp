@@ -18,6 +18,15 @@
 #include <QPushButton>
 #include <QSqlRecord>
 
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QRandomGenerator>
 #include <QSemaphore>
 #include <QSet>
@@ -77,6 +86,72 @@ std::thread inneStanowisko(const QString &nazwa,
 } // namespace
 
 Q_DECLARE_METATYPE(Przenumerowanie)
+
+namespace
+{
+
+// What undoes a save after its numbers were given.
+enum class Odwolanie { KlientUsuniety, WstawienieOdrzucone, PlikZajety, ZatwierdzenieOdrzucone };
+
+// Makes the file at `path` one that may only be appended to (renamed over or removed by no
+// one, root included), or an ordinary file again; false when the file system refuses.
+bool dopisywanyPlik(const QString &path, bool dopisywany)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flagi = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flagi) == 0;
+    flagi = dopisywany ? flagi | FS_APPEND_FL : flagi & ~FS_APPEND_FL;
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flagi) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// How many times the mark beside the program was written while `f` ran: made, a new one renamed
+// over it, or lines added to it.
+int zapisyZnaku(const std::function<void()> &f)
+{
+    const int fd = inotify_init1(IN_NONBLOCK);
+    const QFileInfo znak(core::plikZnakowKluczy());
+    if (fd < 0 || inotify_add_watch(fd, QFile::encodeName(znak.absolutePath()).constData(),
+                                    IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_OPEN) < 0) {
+        qWarning("inotify: %s", std::strerror(errno));
+        return -1;
+    }
+    f();
+    int n = 0;
+    alignas(inotify_event) char bufor[8192];
+    for (;;) {
+        const ssize_t r = ::read(fd, bufor, sizeof bufor);
+        if (r <= 0)
+            break;
+        for (const char *p = bufor; p < bufor + r;) {
+            const auto *e = reinterpret_cast<const inotify_event *>(p);
+            // The openings only keep two closings apart: the system folds together events
+            // alike that follow each other unread.
+            if (!(e->mask & IN_OPEN) && e->len > 0 && QFile::decodeName(e->name) == znak.fileName())
+                ++n;
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    ::close(fd);
+    return n;
+}
+
+// A new booking of the open installation: its key is none of `dane` and is `oczekiwany`.
+void nowyKlucz(const QSet<QString> &dane, const QString &oczekiwany)
+{
+    const QVector<int> nowy = noweZgloszenia(1, QStringLiteral("2031-06-01"));
+    QCOMPARE(nowy.size(), 1);
+    const QString klucz = kluczZgloszenia(nowy.first());
+    QVERIFY2(!dane.contains(klucz), qPrintable(klucz + QStringLiteral(" given before")));
+    QCOMPARE(klucz, oczekiwany);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Odwolanie)
 
 // A booking's key IDUni, the only key by which another installation knows it, is given once:
 // whatever numbers the bookings afresh leaves the numbers of new bookings above every number a
@@ -168,6 +243,18 @@ private:
                                .arg(tabela)},
                           kObcy) &&
                wezJakoPlikGlowny(plik);
+    }
+
+    // A client saved at A (on a server database of its own where `serwer`), with the mark
+    // beside the program where an office's saves leave it: the client's ID, 0 on failure.
+    int klientZeZnakiem(bool serwer)
+    {
+        if (serwer &&
+            !naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))))
+            return 0;
+        const int klient = zapiszKlienta(QStringLiteral("Kowal"));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        return klient;
     }
 
     // A's file lost: the file at `path` (an archive of it) taken as the main file.
@@ -1130,11 +1217,41 @@ private Q_SLOTS:
                 QVERIFY(wezJakoPlikGlowny(stare));
             }
         }
-        const QVector<int> nowy = noweZgloszenia(1, QStringLiteral("2031-06-01"));
-        QCOMPARE(nowy.size(), 1);
-        const QString klucz = kluczZgloszenia(nowy.first());
-        QVERIFY2(!dane.contains(klucz), qPrintable(klucz + QStringLiteral(" given before")));
-        QCOMPARE(klucz, QStringLiteral("21A"));
+        nowyKlucz(dane, QStringLiteral("21A"));
+    }
+
+    // The mark lost while the file's counter holds numbers whose rows are gone (bookings given
+    // and deleted): an archive restored or a package merged with keys below the counter brings
+    // the mark up to the counter, not only to the keys that came in, so that an older copy of
+    // the file taken as the main one afterwards still gives keys above every number given.
+    void znakDoLicznikaPoPrzyjeciu_data()
+    {
+        QTest::addColumn<bool>("paczka");
+        QTest::newRow("archive restored") << false;
+        QTest::newRow("package merged") << true;
+    }
+    void znakDoLicznikaPoPrzyjeciu()
+    {
+        QFETCH(bool, paczka);
+        const QString z = QStringLiteral("TS_Zgloszenia");
+        // As the file stands now (keys to 12A, counter 12): an older copy, and what comes in.
+        const QString stare = env().path(QStringLiteral("stare.db"));
+        const QString przyjete = env().path(QStringLiteral("przyjete.db"));
+        QVERIFY(build(stare, BuildMode::Archive));
+        QVERIFY(build(przyjete, paczka ? BuildMode::Package : BuildMode::Archive));
+        // Bookings 13A-20A given and deleted again; then the mark is lost.
+        const QVector<int> dane8 = noweZgloszenia(8, QStringLiteral("2031-05-05"));
+        QCOMPARE(dane8.size(), 8);
+        const QSet<QString> dane = kluczeBazy();
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE Data='2031-05-05'")));
+        QCOMPARE(*core::licznikTabeli(core::ConBaza(), z), 20);
+        QVERIFY(QFile::remove(core::plikZnakowKluczy()));
+
+        const QString blad = przyjmij(przyjete, paczka);
+        QVERIFY2(blad.isEmpty(), qPrintable(blad));
+        QCOMPARE(core::znakKluczy(z, QStringLiteral("A")), 20);
+        QVERIFY(wezJakoPlikGlowny(stare));
+        nowyKlucz(dane, QStringLiteral("21A"));
     }
 
     // A save refused after part of its numbers were given (a split at the last numbers) rolls
@@ -1155,6 +1272,109 @@ private Q_SLOTS:
         QVERIFY2(b.ok, qPrintable(b.opis));
         QCOMPARE(jeden.size(), 1);
         QCOMPARE(kluczZgloszenia(jeden.first()), QStringLiteral("2147483647A"));
+    }
+
+    // A save undone after the giver gave its numbers (its client deleted at another desk
+    // meanwhile, an insert refused, the file busy at the commit, a commit refused) leaves the
+    // mark as it was, and says nothing of it: the raise waits for the commit and goes with the
+    // rollback. The next save takes its numbers and raises the mark to them.
+    void odwolanyZapisNiePodnosiZnaku_data()
+    {
+        QTest::addColumn<Odwolanie>("jak");
+        QTest::addColumn<bool>("serwer");
+        QTest::newRow("client deleted at another desk") << Odwolanie::KlientUsuniety << false;
+        QTest::newRow("an insert refused") << Odwolanie::WstawienieOdrzucone << false;
+        QTest::newRow("the file busy at the commit") << Odwolanie::PlikZajety << false;
+        QTest::newRow("the commit refused") << Odwolanie::ZatwierdzenieOdrzucone << false;
+        QTest::newRow("server, client deleted at another desk")
+            << Odwolanie::KlientUsuniety << true;
+        QTest::newRow("server, the commit refused") << Odwolanie::ZatwierdzenieOdrzucone << true;
+    }
+    void odwolanyZapisNiePodnosiZnaku()
+    {
+        QFETCH(Odwolanie, jak);
+        QFETCH(bool, serwer);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString z = QStringLiteral("TS_Zgloszenia");
+        const int klient = klientZeZnakiem(serwer);
+        QVERIFY(klient > 0);
+        const qint64 znak = core::znakKluczy(z, litera());
+        const std::optional<qint64> licznik = core::licznikTabeli(core::ConBaza(), z);
+        const qint64 wierszy =
+            value(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia")).toLongLong();
+        QSqlDatabase inne = TestEnvironment::drugieStanowisko(kObcy);
+        QVERIFY(inne.isOpen());
+        // The statements that undo the save, and those that put things back after it.
+        QStringList przeszkoda;
+        QStringList sprzatanie;
+        switch (jak) {
+        case Odwolanie::KlientUsuniety:
+            QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci WHERE ID=?"), {klient}, inne));
+            break;
+        case Odwolanie::WstawienieOdrzucone:
+            przeszkoda << QStringLiteral("CREATE TEMP TRIGGER test_odmowa BEFORE INSERT ON "
+                                         "main.TS_Zgloszenia BEGIN SELECT RAISE(ABORT, "
+                                         "'odmowa'); END");
+            sprzatanie << QStringLiteral("DROP TRIGGER temp.test_odmowa");
+            break;
+        case Odwolanie::PlikZajety:
+            // The other desk reads in a transaction: the save writes, and its commit waits for
+            // the reader in vain.
+            QVERIFY(sql(QStringLiteral("BEGIN"), {}, inne));
+            QVERIFY(
+                value(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia"), {}, inne).isValid());
+            break;
+        case Odwolanie::ZatwierdzenieOdrzucone:
+            // A constraint weighed at the commit, which every new booking breaks.
+            if (serwer) {
+                przeszkoda << QStringLiteral("CREATE FUNCTION test_odmowa() RETURNS trigger AS "
+                                             "$$ BEGIN RAISE EXCEPTION 'odmowa'; END $$ "
+                                             "LANGUAGE plpgsql")
+                           << QStringLiteral("CREATE CONSTRAINT TRIGGER test_odmowa AFTER INSERT "
+                                             "ON TS_Zgloszenia DEFERRABLE INITIALLY DEFERRED FOR "
+                                             "EACH ROW EXECUTE FUNCTION test_odmowa()");
+                sprzatanie << QStringLiteral("DROP TRIGGER test_odmowa ON TS_Zgloszenia")
+                           << QStringLiteral("DROP FUNCTION test_odmowa()");
+            } else {
+                przeszkoda << QStringLiteral("PRAGMA foreign_keys = ON")
+                           << QStringLiteral("CREATE TEMP TABLE test_rodzic (id INTEGER PRIMARY "
+                                             "KEY)")
+                           << QStringLiteral("CREATE TEMP TABLE test_dziecko (r INTEGER "
+                                             "REFERENCES test_rodzic(id) DEFERRABLE INITIALLY "
+                                             "DEFERRED)")
+                           << QStringLiteral("CREATE TEMP TRIGGER test_odmowa AFTER INSERT ON "
+                                             "main.TS_Zgloszenia BEGIN INSERT INTO test_dziecko "
+                                             "VALUES (NEW.ID); END");
+                sprzatanie << QStringLiteral("DROP TRIGGER temp.test_odmowa")
+                           << QStringLiteral("PRAGMA foreign_keys = OFF");
+            }
+            break;
+        }
+        for (const QString &s : std::as_const(przeszkoda))
+            QVERIFY(sql(s));
+        fx->host().messages.clear();
+        core::BladBazy b;
+        noweZgloszenia(5, QStringLiteral("2031-05-05"), klient, &b);
+        for (const QString &s : std::as_const(sprzatanie))
+            QVERIFY(sql(s));
+        if (jak == Odwolanie::PlikZajety)
+            QVERIFY(sql(QStringLiteral("ROLLBACK"), {}, inne));
+        inne = QSqlDatabase();
+        core::closeConnection(kObcy);
+        QVERIFY(!b.ok);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia")).toLongLong(), wierszy);
+        QCOMPARE(core::znakKluczy(z, litera()), znak);
+        QCOMPARE(core::licznikTabeli(core::ConBaza(), z), licznik);
+        QCOMPARE(fx->host().messageTexts(), QStringList());
+
+        const int nowyKlient =
+            jak == Odwolanie::KlientUsuniety ? zapiszKlienta(QStringLiteral("Nowak")) : klient;
+        QVERIFY(nowyKlient > 0);
+        const QVector<int> nowe = noweZgloszenia(5, QStringLiteral("2031-05-05"), nowyKlient, &b);
+        QVERIFY2(b.ok, qPrintable(b.opis));
+        QCOMPARE(nowe.size(), 5);
+        QCOMPARE(core::znakKluczy(z, litera()), numer(kluczZgloszenia(nowe.last()), litera()));
     }
 
     // The mark beside the program missing while the file holds keys of the letter, or a mark
@@ -1198,6 +1418,103 @@ private Q_SLOTS:
         QCOMPARE(fx->host().messages.first().icon, 48);
         // After the commit: the save's rows are there when the operator reads it.
         QCOMPARE(kluczeBazy(QStringLiteral("Data='2031-05-05'")).size(), 3);
+    }
+
+    // A mark whose lines cannot be added, or whose new file cannot take the old one's place
+    // (the disk full when the lines are flushed, the replace refused): the raise is reported as
+    // not written, the operator told once, and the old mark stays whole, no part of the new
+    // file left beside it. Root may write anywhere the permission bits forbid, so the disk is
+    // full by a limit of the file size, and the replace refused by an old mark that may only be
+    // appended to. A mark grown to its length is written anew.
+    void znakNiezapisanyZgloszony_data()
+    {
+        QTest::addColumn<bool>("dlugi");     // the mark at the length where it is written anew
+        QTest::addColumn<bool>("dyskPelny"); // else the replace refused
+        QTest::newRow("lines added, the disk full") << false << true;
+        QTest::newRow("written anew, the disk full") << true << true;
+        QTest::newRow("written anew, the replace refused") << true << false;
+    }
+    void znakNiezapisanyZgloszony()
+    {
+        QFETCH(bool, dlugi);
+        QFETCH(bool, dyskPelny);
+        if (!dyskPelny && ::geteuid() != 0)
+            QSKIP("only the superuser makes a file one that may only be appended to");
+        const QString z = QStringLiteral("TS_Zgloszenia");
+        QVERIFY(core::podniesZnakKluczy(z, QStringLiteral("A"), 12));
+        if (dlugi) {
+            // Lines of raises long past, as a mark keeps them until it is written anew.
+            QFile f(core::plikZnakowKluczy());
+            QVERIFY(f.open(QIODevice::Append));
+            while (f.size() < core::kDlugoscZnakow)
+                QVERIFY(f.write("A TS_Zgloszenia 11\n") > 0);
+        }
+        const QByteArray przed = checksum(core::plikZnakowKluczy());
+        const QStringList pliki = QDir(dirA).entryList(QDir::Files);
+        fx->host().messages.clear();
+        const auto podnies = [&z] {
+            return !core::podniesZnakKluczy(z, QStringLiteral("A"), 13) &&
+                   !core::podniesZnakKluczy(z, QStringLiteral("A"), 14);
+        };
+        bool odmowione = false;
+        if (dyskPelny) {
+            // A file may grow by a few bytes only: the lines fail when they are flushed, after
+            // their file was opened or made. Nothing else writes meanwhile.
+            rlimit stary{};
+            QVERIFY(getrlimit(RLIMIT_FSIZE, &stary) == 0);
+            rlimit maly = stary;
+            maly.rlim_cur = dlugi ? 4 : QFileInfo(core::plikZnakowKluczy()).size() + 4;
+            const auto sygnal = std::signal(SIGXFSZ, SIG_IGN);
+            QVERIFY(setrlimit(RLIMIT_FSIZE, &maly) == 0);
+            odmowione = podnies();
+            const bool przywrocony = setrlimit(RLIMIT_FSIZE, &stary) == 0;
+            std::signal(SIGXFSZ, sygnal);
+            QVERIFY(przywrocony);
+        } else {
+            QVERIFY(dopisywanyPlik(core::plikZnakowKluczy(), true));
+            odmowione = podnies();
+            QVERIFY(dopisywanyPlik(core::plikZnakowKluczy(), false));
+        }
+        QVERIFY(odmowione);
+        const QStringList teksty = fx->host().messageTexts();
+        QCOMPARE(teksty.size(), 1);
+        QVERIFY2(
+            teksty.first().startsWith(QStringLiteral("Nie można zapisać pliku Kolvera.klucze")),
+            qPrintable(teksty.first()));
+        QCOMPARE(QDir(dirA).entryList(QDir::Files), pliki);
+        if (dlugi)
+            QCOMPARE(checksum(core::plikZnakowKluczy()), przed);
+        // What could not be written is held for the run, and goes to the file with the next
+        // raise.
+        QCOMPARE(core::znakKluczy(z, QStringLiteral("A")), 14);
+        QVERIFY(core::podniesZnakKluczy(QStringLiteral("TS_Klienci"), QStringLiteral("A"), 5));
+        QCOMPARE(core::znakKluczy(z, QStringLiteral("A")), 14);
+        QVERIFY(QFileInfo(core::plikZnakowKluczy()).size() < core::kDlugoscZnakow);
+    }
+
+    // The mark grows by a line at each raise and is written anew, one line per letter and
+    // table, once it reaches its length; a line cut short by a write that failed half-way is
+    // ended before the next one, so the next reads whole.
+    void znakDopisywany()
+    {
+        const QString z = QStringLiteral("TS_Zgloszenia");
+        const QString k = QStringLiteral("TS_Klienci");
+        qint64 najdluzszy = 0;
+        for (int n = 1; n <= 600; ++n) {
+            QVERIFY(core::podniesZnakKluczy(n % 3 ? z : k, QStringLiteral("A"), n));
+            najdluzszy = std::max(najdluzszy, QFileInfo(core::plikZnakowKluczy()).size());
+        }
+        QVERIFY2(najdluzszy < core::kDlugoscZnakow + 100, qPrintable(QString::number(najdluzszy)));
+        QCOMPARE(core::znakKluczy(z, QStringLiteral("A")), 599);
+        QCOMPARE(core::znakKluczy(k, QStringLiteral("A")), 600);
+        {
+            QFile f(core::plikZnakowKluczy());
+            QVERIFY(f.open(QIODevice::Append));
+            QVERIFY(f.write("A TS_Zgl") > 0);
+        }
+        QVERIFY(core::podniesZnakKluczy(z, QStringLiteral("A"), 700));
+        QCOMPARE(core::znakKluczy(z, QStringLiteral("A")), 700);
+        QCOMPARE(core::znakKluczy(k, QStringLiteral("A")), 600);
     }
 
     // A restore that brings another letter says so in its closing message, with both letters
@@ -1626,21 +1943,81 @@ private Q_SLOTS:
         }
     }
 
+    // A save writes the mark beside the program once, whatever the number of its rows: a
+    // booking for 5 persons, a client, on a file and on a server; an archive restored, which
+    // raises the marks of clients and bookings, writes it once too.
+    void znakRazNaZapis_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<QString>("co");
+        for (const bool serwer : {false, true}) {
+            const char *gdzie = serwer ? "server" : "file";
+            QTest::addRow("%s, a booking for 5", gdzie) << serwer << QStringLiteral("booking");
+            QTest::addRow("%s, a client", gdzie) << serwer << QStringLiteral("client");
+        }
+        QTest::newRow("file, an archive restored") << false << QStringLiteral("restore");
+    }
+    void znakRazNaZapis()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(QString, co);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const int klient = klientZeZnakiem(serwer);
+        QVERIFY(klient > 0);
+        const QString tabela = co == QLatin1String("client") ? QStringLiteral("TS_Klienci")
+                                                             : QStringLiteral("TS_Zgloszenia");
+        const qint64 znak = core::znakKluczy(tabela, litera());
+        int zapisy = -1;
+        if (co == QLatin1String("booking")) {
+            zapisy = zapisyZnaku([&] {
+                QCOMPARE(noweZgloszenia(5, QStringLiteral("2031-05-05"), klient).size(), 5);
+            });
+        } else if (co == QLatin1String("client")) {
+            zapisy = zapisyZnaku([] { QVERIFY(zapiszKlienta(QStringLiteral("Nowak")) > 0); });
+        } else {
+            // Clients and bookings given and deleted, then taken back from the archive, with
+            // the mark lost meanwhile.
+            QCOMPARE(noweZgloszenia(5, QStringLiteral("2031-05-05"), klient).size(), 5);
+            const QString archiwum = env().path(QStringLiteral("Kopia_Kolvera.db"));
+            QVERIFY(build(archiwum, BuildMode::Archive));
+            QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE Data='2031-05-05'")));
+            QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci WHERE ID=?"), {klient}));
+            QVERIFY(QFile::remove(core::plikZnakowKluczy()));
+            zapisy = zapisyZnaku([&] {
+                const WynikOdzyskania w = odzyskaj(archiwum);
+                QVERIFY2(w.ok, qPrintable(w.blad));
+            });
+            QVERIFY(core::znakKluczy(QStringLiteral("TS_Klienci"), litera()) > 0);
+        }
+        QVERIFY(core::znakKluczy(tabela, litera()) > znak);
+        QCOMPARE(zapisy, 1);
+    }
+
     // A new booking (one row and one for 5 persons) and a new client cost the engine as many
     // steps in an office of 20,000 keys of one length as in one of 200: the save finds its
-    // keys through the index, it does not read every key.
+    // keys through the index, it does not read every key. Where the previous save's rows stay,
+    // the look-up begins above the last number given, whose key is taken.
     void zapisNieCzytaKazdegoKlucza_data()
     {
         QTest::addColumn<QString>("tabela");
         QTest::addColumn<int>("ile");
-        QTest::newRow("booking") << QStringLiteral("TS_Zgloszenia") << 1;
-        QTest::newRow("booking for 5") << QStringLiteral("TS_Zgloszenia") << 5;
-        QTest::newRow("client") << QStringLiteral("TS_Klienci") << 1;
+        QTest::addColumn<bool>("zostaja"); // the rows of each save kept
+        QTest::newRow("booking") << QStringLiteral("TS_Zgloszenia") << 1 << false;
+        QTest::newRow("booking for 5") << QStringLiteral("TS_Zgloszenia") << 5 << false;
+        QTest::newRow("client") << QStringLiteral("TS_Klienci") << 1 << false;
+        QTest::newRow("booking, the previous save's rows kept")
+            << QStringLiteral("TS_Zgloszenia") << 1 << true;
+        QTest::newRow("client, the previous save's rows kept")
+            << QStringLiteral("TS_Klienci") << 1 << true;
+        QTest::newRow("booking, the mark cannot be written")
+            << QStringLiteral("TS_Zgloszenia") << 1 << false;
     }
     void zapisNieCzytaKazdegoKlucza()
     {
         QFETCH(QString, tabela);
         QFETCH(int, ile);
+        QFETCH(bool, zostaja);
         const bool zgloszenia = tabela == QLatin1String("TS_Zgloszenia");
         // Rows numbered od..do with keys of the letter, all of one length; the table name is
         // the test's own constant.
@@ -1664,8 +2041,8 @@ private Q_SLOTS:
                             .ok);
             }
         };
-        // The steps of a save; its rows are deleted after it, so that each save finds the
-        // office as the one before found it.
+        // The steps of a save; unless they are kept, its rows are deleted after it, so that
+        // each save finds the office as the one before found it.
         const auto kroki = [&] {
             qint64 wszystkie = 0;
             {
@@ -1673,10 +2050,18 @@ private Q_SLOTS:
                                         [&wszystkie](qint64 k) { wszystkie = k; });
                 zapisz();
             }
-            sql(zgloszenia ? QStringLiteral("DELETE FROM TS_Zgloszenia WHERE Data='2031-05-05'")
-                           : QStringLiteral("DELETE FROM TS_Klienci WHERE Nazwisko='Nowy'"));
+            if (!zostaja)
+                sql(zgloszenia ? QStringLiteral("DELETE FROM TS_Zgloszenia WHERE Data='2031-05-05'")
+                               : QStringLiteral("DELETE FROM TS_Klienci WHERE Nazwisko='Nowy'"));
             return wszystkie;
         };
+        // Where the program folder holds a folder by the mark's name, every write of the mark
+        // fails: the numbers it would have written are kept in memory, and only the first save
+        // of the run reads every key.
+        if (QByteArray(QTest::currentDataTag()).endsWith("cannot be written")) {
+            QFile::remove(core::plikZnakowKluczy());
+            QVERIFY(QDir().mkpath(core::plikZnakowKluczy()));
+        }
         QVERIFY(dodaj(100, 299));
         // The first save prepares what every later one finds ready.
         kroki();

@@ -496,12 +496,8 @@ void UstawieniaForm::XPButton3_Click()
         const auto pokazWartosci = [&wynik] {
             if (wynik.wartosci.isEmpty())
                 return;
-            core::Komunikat(tekstWartosci(QStringLiteral("Odzyskane dane zawierają wartości, "
-                                                         "których program nie przyjąłby przy "
-                                                         "wpisywaniu albo które nie pasują do "
-                                                         "typu swojej kolumny. Przyjęto je bez "
-                                                         "zmian - popraw je:"),
-                                          wynik.wartosci, wynik.wiecejWartosci),
+            core::Komunikat(tekstPrzyjetychWartosci(QStringLiteral("Odzyskane dane zawierają"),
+                                                    wynik.wartosci, wynik.wiecejWartosci),
                             2, 48);
         };
         QString tekst = QStringLiteral("Import danych zakończony.");

@@ -259,12 +259,8 @@ WynikImportu ImportujBaze(QWidget *owner)
                          literaPrzed, core::literaInstalacji(core::ConBaza()), znak);
     // The file was taken as it is: the rows holding values to mend are named.
     if (!wartosci.wartosci.isEmpty())
-        core::Komunikat(tekstWartosci(QStringLiteral("Zaimportowana baza zawiera wartości, "
-                                                     "których program nie przyjąłby przy "
-                                                     "wpisywaniu albo które nie pasują do typu "
-                                                     "swojej kolumny. Przyjęto je bez zmian - "
-                                                     "popraw je:"),
-                                      wartosci.wartosci, wartosci.wiecejWartosci),
+        core::Komunikat(tekstPrzyjetychWartosci(QStringLiteral("Zaimportowana baza zawiera"),
+                                                wartosci.wartosci, wartosci.wiecejWartosci),
                         2, 48);
     return WynikImportu::Zaimportowano;
 }

@@ -1368,6 +1368,14 @@ QString tekstWartosci(const QString &naglowek, const QStringList &wiersze, bool 
     return linie.join(QChar(13));
 }
 
+QString tekstPrzyjetychWartosci(const QString &co, const QStringList &wiersze, bool wiecej)
+{
+    return tekstWartosci(co + QStringLiteral(" wartości, których program nie przyjąłby przy "
+                                             "wpisywaniu albo które nie pasują do typu swojej "
+                                             "kolumny. Przyjęto je bez zmian - popraw je:"),
+                         wiersze, wiecej);
+}
+
 QString tekstOdmowy(const QString &naglowek, const WynikSprawdzenia &w)
 {
     return naglowek + QChar(13) + QStringLiteral("Opis błędu: ") + w.blad;

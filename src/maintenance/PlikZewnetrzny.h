@@ -100,6 +100,10 @@ QString opisWartosciPliku(QSqlDatabase db, const WartoscPliku &w, const QVariant
 // how many more there are.
 QString tekstWartosci(const QString &naglowek, const QStringList &wiersze, bool wiecej);
 
+// The same list for a file taken as it is (a restore, an import): `co` says what holds them
+// ("Odzyskane dane zawierają").
+QString tekstPrzyjetychWartosci(const QString &co, const QStringList &wiersze, bool wiecej);
+
 // What a file must hold to be restored from: the eight tables the restore reads, with their IDs,
 // the keys of clients and bookings and every reference the restore translates; every booking
 // with a key of its own, since the restore knows bookings by their keys.

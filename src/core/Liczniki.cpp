@@ -343,21 +343,31 @@ bool podniesTozsamosc(QSqlDatabase db, const QString &name, qint64 numer, QStrin
 // holding the table as an insert holds it, so that a lift of the numbering (podniesTozsamosc)
 // waits for this desk's commit, and this desk for the lift's. Not necessarily one after
 // another: other desks take numbers meanwhile. Empty with *blad.
-QList<qint64> numeryZTozsamosci(QSqlDatabase db, const QString &name, int ile, QString *blad)
+QList<qint64> numeryZTozsamosci(QSqlDatabase db, const QString &name, int ile, QString *blad,
+                                const QString &litera = QString(), QList<bool> *zajete = nullptr)
 {
     QList<qint64> numery;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     // The table name comes from the schema.
     if (dialectOf(db) == Dialect::PostgreSQL) {
+        // Each number comes with whether its key is taken, asked of the index in the same round
+        // trip: a save to a server pays for every statement it sends.
         if (!wykonajNaSerwerze(q, QStringLiteral("LOCK TABLE %1 IN ROW EXCLUSIVE MODE").arg(name),
                                blad) ||
-            !wykonajNaSerwerze(
-                q, QStringLiteral("SELECT nextval(%1) FROM generate_series(1, ?)").arg(kSekwencja),
-                blad, {name, ile}))
+            !wykonajNaSerwerze(q,
+                               QStringLiteral("SELECT s.n, EXISTS(SELECT 1 FROM %1 t WHERE "
+                                              "t.IDUni = CAST(s.n AS varchar) || ?) FROM "
+                                              "(SELECT nextval(%2) AS n FROM "
+                                              "generate_series(1, ?)) s")
+                                   .arg(name, kSekwencja),
+                               blad, {litera, name, ile}))
             return {};
-        while (q.next())
+        while (q.next()) {
             numery << q.value(0).toLongLong();
+            if (zajete)
+                *zajete << q.value(1).toBool();
+        }
         return numery;
     }
     if (!wykonajNaSerwerze(
@@ -711,13 +721,17 @@ qint64 numeryNaSerwerze(QSqlDatabase db, const QString &name, const QString &lit
         return -1;
     QList<qint64> dane;
     for (int proba = 0;; ++proba) {
-        dane = numeryZTozsamosci(db, name, ile, blad);
+        QList<bool> zajete;
+        dane = numeryZTozsamosci(db, name, ile, blad, litera, &zajete);
         if (dane.size() != ile)
             return -1;
         bool wolne = true;
-        for (const qint64 n : std::as_const(dane)) {
-            const std::optional<bool> w =
-                n > znak ? kluczeWolne(db, name, litera, n, 1) : std::optional<bool>(false);
+        for (qsizetype i = 0; i < dane.size(); ++i) {
+            const qint64 n = dane.at(i);
+            const std::optional<bool> w = n <= znak ? std::optional<bool>(false)
+                                          : zajete.size() == ile
+                                              ? std::optional<bool>(!zajete.at(i))
+                                              : kluczeWolne(db, name, litera, n, 1);
             if (!w) {
                 *blad = QStringLiteral("Nie można odczytać numerów tabeli %1.").arg(name);
                 return -1;

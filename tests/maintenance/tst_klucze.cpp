@@ -731,6 +731,63 @@ private Q_SLOTS:
     // A fresh server database, with the office's mark copied beside the program from its old
     // computer: the first new client and booking take numbers above the mark, and the office's
     // archive restored afterwards brings every client and booking of its history.
+    // On a server, keys of the letter put in above the numbering by other means (rows changed
+    // outside the program): the number the server gives next is checked through the index with
+    // the number itself, and a save never gives a key a row already holds, for one row and for
+    // several.
+    void serwerKluczZajetyPominiety_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<int>("ile");
+        QTest::newRow("booking") << QStringLiteral("TS_Zgloszenia") << 1;
+        QTest::newRow("booking for 5") << QStringLiteral("TS_Zgloszenia") << 5;
+        QTest::newRow("client") << QStringLiteral("TS_Klienci") << 1;
+    }
+    void serwerKluczZajetyPominiety()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(int, ile);
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_z"), env().path(QStringLiteral("Z"))));
+        const bool zgloszenia = tabela == QLatin1String("TS_Zgloszenia");
+        int klient = 0;
+        QVERIFY(booking::zapiszKlienta(core::ConBaza(), polaKlienta(QStringLiteral("Pierwszy")),
+                                       false, 1, 1, litera(), klient)
+                    .ok);
+        const QVector<int> pierwsze = noweZgloszenia(1, QStringLiteral("2031-05-05"), klient);
+        QCOMPARE(pierwsze.size(), 1);
+        const qint64 n = zgloszenia ? pierwsze.first() : klient;
+        // The next numbers' keys taken by rows put in under IDs far above, which leave the
+        // server's numbering where it stands.
+        const QString kluczWiersza = QStringLiteral("SELECT IDUni FROM %1 WHERE ID=?").arg(tabela);
+        QStringList wziete;
+        for (int i = 1; i <= ile + 1; ++i) {
+            wziete << QString::number(n + i) + litera();
+            QVERIFY(sql(QStringLiteral("INSERT INTO %1 (ID, IDUni) VALUES (?, ?)").arg(tabela),
+                        {900000 + i, wziete.last()}));
+        }
+        QVector<int> ids;
+        if (zgloszenia) {
+            ids = noweZgloszenia(ile, QStringLiteral("2031-05-06"), klient);
+        } else {
+            int id = 0;
+            QVERIFY(booking::zapiszKlienta(core::ConBaza(), polaKlienta(QStringLiteral("Nowy")),
+                                           false, 1, 1, litera(), id)
+                        .ok);
+            ids << id;
+        }
+        QCOMPARE(ids.size(), ile);
+        for (const int id : ids) {
+            const QString klucz = value(kluczWiersza, {id}).toString();
+            QVERIFY2(!wziete.contains(klucz), qPrintable(klucz));
+            QCOMPARE(
+                value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDUni=?").arg(tabela), {klucz})
+                    .toInt(),
+                1);
+        }
+    }
+
     void serwerNowyObokZnaku()
     {
         if (!TestEnvironment::serverAvailable())

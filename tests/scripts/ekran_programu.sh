@@ -19,34 +19,61 @@ ekran_sprzatnij() {
   xvfb=""
 }
 
-# Starts the X server; sets $display.
+# Starts the X server; sets $display. Xvfb tells its number once it listens, yet a CI run once
+# met a display that did not answer right after (no log was kept then): a server whose display
+# does not answer is ended and another started, and what the servers said goes to $tmp/xvfb.log.
 ekran_start() {
-  exec 4>"$tmp/ekran"
-  Xvfb -displayfd 4 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  exec 4>&-
-  for _ in $(seq 100); do [ -s "$tmp/ekran" ] && break; sleep 0.1; done
-  [ -s "$tmp/ekran" ] || fail "Xvfb did not start"
-  display=":$(head -n1 "$tmp/ekran")"
+  local proba
+  for proba in 1 2 3; do
+    rm -f "$tmp/ekran"
+    exec 4>"$tmp/ekran"
+    Xvfb -displayfd 4 -screen 0 1600x1000x24 -nolisten tcp >>"$tmp/xvfb.log" 2>&1 &
+    xvfb=$!
+    exec 4>&-
+    for _ in $(seq 100); do [ -s "$tmp/ekran" ] && break; sleep 0.1; done
+    display=":$(head -n1 "$tmp/ekran" 2>/dev/null)"
+    [ -s "$tmp/ekran" ] && DISPLAY="$display" xwininfo -root >/dev/null 2>&1 && return 0
+    echo "Xvfb (try $proba) gave no display that answers (\"$display\")" >&2
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    xvfb=""
+  done
+  cat "$tmp/xvfb.log" >&2
+  fail "Xvfb did not start"
 }
 
 okna() { DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -o '^ *0x[0-9a-f]* "[^"]*"' | sed 's/^ *0x[0-9a-f]* //' || true; }
 
 # uruchom <window> <program> [variable=value...]: starts the program with only the environment
 # a desk's session gives it (and the variables named), and waits until the window named is up
-# (at most 3 minutes). Its output goes to $tmp/program.log.
+# (at most 3 minutes). Its output goes to $tmp/program.log. Where the X server went away under a
+# program that ended, a new one is started and the program once more: that is the machine's
+# fault, not the program's.
 uruchom() {
-  local okno="$1" plik="$2"
+  local okno="$1" plik="$2" proba
   shift 2
-  # The browser's flags of the test run (no sandbox where the machine gives none) go through.
-  env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$display" LANG=C.UTF-8 \
-    QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-}" "$@" \
-    "$plik" >>"$tmp/program.log" 2>&1 &
-  program=$!
-  for _ in $(seq 360); do
-    okna | grep -qx "\"$okno\"" && return 0
-    kill -0 "$program" 2>/dev/null || { cat "$tmp/program.log" >&2; fail "the program ended"; }
-    sleep 0.5
+  for proba in 1 2; do
+    # The browser's flags of the test run (no sandbox where the machine gives none) go through.
+    env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$display" LANG=C.UTF-8 \
+      QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-}" "$@" \
+      "$plik" >>"$tmp/program.log" 2>&1 &
+    program=$!
+    for _ in $(seq 360); do
+      okna | grep -qx "\"$okno\"" && return 0
+      kill -0 "$program" 2>/dev/null || break
+      sleep 0.5
+    done
+    kill -0 "$program" 2>/dev/null && break
+    wait "$program" 2>/dev/null || true
+    program=""
+    cat "$tmp/program.log" >&2
+    DISPLAY="$display" xwininfo -root >/dev/null 2>&1 && fail "the program ended"
+    echo "the display $display no longer answers; Xvfb said:" >&2
+    cat "$tmp/xvfb.log" >&2
+    [ "$proba" = 2 ] && fail "the program ended"
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    ekran_start
   done
   echo "windows:" >&2; okna >&2
   fail "no window \"$okno\""

@@ -351,12 +351,14 @@ QList<qint64> numeryZTozsamosci(QSqlDatabase db, const QString &name, int ile, Q
     q.setForwardOnly(true);
     // The table name comes from the schema.
     if (dialectOf(db) == Dialect::PostgreSQL) {
-        // Each number comes with whether its key is taken, asked of the index in the same round
-        // trip: a save to a server pays for every statement it sends.
-        if (!wykonajNaSerwerze(q, QStringLiteral("LOCK TABLE %1 IN ROW EXCLUSIVE MODE").arg(name),
-                               blad) ||
-            !wykonajNaSerwerze(q,
-                               QStringLiteral("SELECT s.n, EXISTS(SELECT 1 FROM %1 t WHERE "
+        // Each number comes with whether its key is taken, asked of the index, and the table is
+        // held, all in one statement: a save to a server pays for every statement it sends. The
+        // DELETE that deletes nothing is the hold: PostgreSQL takes a statement's table locks
+        // before it runs any of it, an insert's lock (ROW EXCLUSIVE) for a DELETE, so the
+        // numbers are taken holding the table.
+        if (!wykonajNaSerwerze(q,
+                               QStringLiteral("WITH trzymaj AS (DELETE FROM %1 WHERE false) "
+                                              "SELECT s.n, EXISTS(SELECT 1 FROM %1 t WHERE "
                                               "t.IDUni = CAST(s.n AS varchar) || ?) FROM "
                                               "(SELECT nextval(%2) AS n FROM "
                                               "generate_series(1, ?)) s")

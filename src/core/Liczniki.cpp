@@ -305,9 +305,10 @@ const QString kSekwencja = QStringLiteral("pg_get_serial_sequence(?, 'id')::regc
 // Leaves the identity of the server table `name` (the schema's spelling) above `numer`: the
 // next number it gives is higher, so the key made of it is none that came in. The table is held
 // meanwhile, so that no desk takes a number between the look and the change: a desk takes its
-// numbers holding the table as an insert does (numeryZTozsamosci), and the lift waits for every
-// desk that holds it to commit. The raise stays when the transaction rolls back: the numbers
-// passed over are never given, which costs nothing.
+// numbers holding the table as an insert does (numeryZTozsamosci, or the new row's INSERT
+// itself, wierszPodNastepnymNumerem), and the lift waits for every desk that holds it to
+// commit. The raise stays when the transaction rolls back: the numbers passed over are never
+// given, which costs nothing.
 bool podniesTozsamosc(QSqlDatabase db, const QString &name, qint64 numer, QString *blad)
 {
     if (numer <= 0)
@@ -917,9 +918,73 @@ qint64 numeryNowychWierszy(QSqlDatabase db, const QString &table, const QString 
     return jestSqlite(db) ? nadajNumeryKluczy(db, table, litera, ile, blad) : 0;
 }
 
+namespace
+{
+
+// A new row on PostgreSQL with no number given: the identity's next number, its key's check and
+// the row in one statement, as the giver would give it (above the mark, its key free in the
+// table's index), so that a save sends no statement the row itself does not. The INSERT holds
+// the table as the giver does: PostgreSQL takes a statement's table locks before running any of
+// it. The row's ID, -1 where the number does not pass (nothing written: the giver then finds
+// the number, and the skipped one costs nothing), 0 with *blad where the server refuses.
+int wierszPodNastepnymNumerem(QSqlDatabase db, const QString &name, const QStringList &columns,
+                              const QVariantList &values, const QString &litera, QString *blad)
+{
+    const qint64 znak = znakKluczy(name, litera);
+    if (!podniesNumeracjeDo(db, name, znak, blad))
+        return 0;
+    QStringList kolumny;
+    QStringList znaki;
+    for (const QString &c : std::as_const(columns)) {
+        kolumny << ident(c);
+        znaki << QStringLiteral("?");
+    }
+    kolumny << QStringLiteral("IDUni") << QStringLiteral("ID");
+    znaki << QStringLiteral("CAST(n.n AS varchar) || ?") << QStringLiteral("n.n");
+    // The table and column names come from the schema. The values take their columns' types
+    // as in VALUES: an INSERT's SELECT leaves untyped values to its columns.
+    const QString sql =
+        QStringLiteral("WITH n AS (SELECT nextval(%1) AS n) INSERT INTO %2 (%3) SELECT %4 FROM n "
+                       "WHERE n.n > ? AND NOT EXISTS(SELECT 1 FROM %2 t WHERE t.IDUni = "
+                       "CAST(n.n AS varchar) || ?) RETURNING ID")
+            .arg(kSekwencja, name, kolumny.join(QLatin1Char(',')), znaki.join(QLatin1Char(',')));
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    q.addBindValue(name);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    q.addBindValue(litera);
+    q.addBindValue(znak);
+    q.addBindValue(litera);
+    if (!ok || !q.exec()) {
+        *blad = bladZapytania(q);
+        return 0;
+    }
+    if (!q.next()) {
+        if (q.lastError().isValid()) {
+            *blad = bladZapytania(q);
+            return 0;
+        }
+        return -1;
+    }
+    const qint64 n = q.value(0).toLongLong();
+    zapamietajNumeracje(db, name, n);
+    podniesZnakPoZatwierdzeniu(db, name, litera, n, znak);
+    return int(n);
+}
+
+} // namespace
+
 int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList columns,
                         QVariantList values, const QString &litera, QString *blad, qint64 numer)
 {
+    const QString name = nazwaTabeli(table);
+    if (numer <= 0 && maKlucze(name) && dialectOf(db) == Dialect::PostgreSQL) {
+        const int id = wierszPodNastepnymNumerem(db, name, columns, values, litera, blad);
+        if (id >= 0)
+            return id;
+    }
     const qint64 n = numer > 0 ? numer : nadajNumeryKluczy(db, table, litera, 1, blad);
     if (n < 0)
         return 0;

@@ -788,6 +788,54 @@ private Q_SLOTS:
         }
     }
 
+    // The server's numbering set back under a running desk (its database replaced by an older
+    // copy that lacks this desk's last rows): the desk's next key still stands above its mark,
+    // never one it gave before, for a client and for a booking.
+    void serwerNumeracjaCofnieta_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::newRow("booking") << QStringLiteral("TS_Zgloszenia");
+        QTest::newRow("client") << QStringLiteral("TS_Klienci");
+    }
+    void serwerNumeracjaCofnieta()
+    {
+        QFETCH(QString, tabela);
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_cofnieta"),
+                         env().path(QStringLiteral("Cofnieta"))));
+        const bool zgloszenia = tabela == QLatin1String("TS_Zgloszenia");
+        int klient = 0;
+        const auto nowyWiersz = [&]() -> int {
+            if (zgloszenia) {
+                const QVector<int> ids = noweZgloszenia(1, QStringLiteral("2031-05-05"), klient);
+                return ids.size() == 1 ? ids.first() : 0;
+            }
+            int id = 0;
+            const core::BladBazy b = booking::zapiszKlienta(
+                core::ConBaza(), polaKlienta(QStringLiteral("Nowy")), false, 1, 1, litera(), id);
+            return b.ok ? id : 0;
+        };
+        QVERIFY(booking::zapiszKlienta(core::ConBaza(), polaKlienta(QStringLiteral("Pierwszy")),
+                                       false, 1, 1, litera(), klient)
+                    .ok);
+        const int pierwszy = nowyWiersz();
+        QVERIFY(pierwszy > 0);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(nowyWiersz() > 0);
+        const QString kluczWiersza = QStringLiteral("SELECT IDUni FROM %1 WHERE ID=?").arg(tabela);
+        const qint64 znak = core::znakKluczy(tabela, litera());
+        QVERIFY(znak >= pierwszy + 3);
+        // The older copy: the rows after the first gone, the numbering where it stood then.
+        QVERIFY(sql(QStringLiteral("DELETE FROM %1 WHERE ID > ?").arg(tabela), {pierwszy}));
+        QVERIFY(sql(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'id'), ?)"),
+                    {tabela, pierwszy}));
+        const int id = nowyWiersz();
+        QVERIFY(id > 0);
+        const QString klucz = value(kluczWiersza, {id}).toString();
+        QVERIFY2(numer(klucz, litera()) > znak, qPrintable(klucz));
+    }
+
     void serwerNowyObokZnaku()
     {
         if (!TestEnvironment::serverAvailable())

@@ -339,6 +339,32 @@ bool podniesTozsamosc(QSqlDatabase db, const QString &name, qint64 numer, QStrin
         q, QStringLiteral("DBCC CHECKIDENT ('%1', RESEED, %2)").arg(name).arg(numer), blad);
 }
 
+// The last number the server's numbering of `name` gave (0 when none yet); -1 when it cannot be
+// read.
+qint64 stanNumeracji(QSqlDatabase db, const QString &name)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QString blad;
+    const bool ok =
+        dialectOf(db) == Dialect::PostgreSQL
+            ? wykonajNaSerwerze(q,
+                                QStringLiteral("SELECT pg_sequence_last_value(%1)").arg(kSekwencja),
+                                &blad, {name})
+            : wykonajNaSerwerze(q, QStringLiteral("SELECT IDENT_CURRENT(?)"), &blad, {name});
+    return ok && q.next() ? q.value(0).toLongLong() : -1;
+}
+
+
+// Where a server refused a new number because its numbering reached the last number a row can
+// take, the refusal in the words a file gives; any other refusal stays as the server gave it.
+void bladNumeracjiSerwera(QSqlDatabase db, const QString &name, QString *blad)
+{
+    const qint64 stan = stanNumeracji(db, name);
+    if (stan >= kNajwyzszeId)
+        *blad = brakNumeru(name, stan);
+}
+
 // `ile` numbers the identity of the server table `name` gives and no row takes by itself: the
 // giver's, for new rows added under them and for keys made for rows that exist already. Taken
 // holding the table as an insert holds it, so that a lift of the numbering (podniesTozsamosc)
@@ -364,8 +390,10 @@ QList<qint64> numeryZTozsamosci(QSqlDatabase db, const QString &name, int ile, Q
                                               "(SELECT nextval(%2) AS n FROM "
                                               "generate_series(1, ?)) s")
                                    .arg(name, kSekwencja),
-                               blad, {litera, name, ile}))
+                               blad, {litera, name, ile})) {
+            bladNumeracjiSerwera(db, name, blad);
             return {};
+        }
         while (q.next()) {
             numery << q.value(0).toLongLong();
             if (zajete)
@@ -385,22 +413,6 @@ QList<qint64> numeryZTozsamosci(QSqlDatabase db, const QString &name, int ile, Q
     for (int i = 1; i <= ile; ++i)
         numery << biezaca + i;
     return numery;
-}
-
-// The last number the server's numbering of `name` gave (0 when none yet); -1 when it cannot be
-// read.
-qint64 stanNumeracji(QSqlDatabase db, const QString &name)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    QString blad;
-    const bool ok =
-        dialectOf(db) == Dialect::PostgreSQL
-            ? wykonajNaSerwerze(q,
-                                QStringLiteral("SELECT pg_sequence_last_value(%1)").arg(kSekwencja),
-                                &blad, {name})
-            : wykonajNaSerwerze(q, QStringLiteral("SELECT IDENT_CURRENT(?)"), &blad, {name});
-    return ok && q.next() ? q.value(0).toLongLong() : -1;
 }
 
 } // namespace
@@ -959,6 +971,7 @@ int wierszPodNastepnymNumerem(QSqlDatabase db, const QString &name, const QStrin
     q.addBindValue(litera);
     if (!ok || !q.exec()) {
         *blad = bladZapytania(q);
+        bladNumeracjiSerwera(db, name, blad);
         return 0;
     }
     if (!q.next()) {

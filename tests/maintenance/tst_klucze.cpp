@@ -1928,6 +1928,64 @@ private Q_SLOTS:
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)).toLongLong(), wierszy);
     }
 
+    // The same on a server whose numbering leaves one number: one row takes it, and the next
+    // save is refused in the same words, nothing written; also where the number is a new key for
+    // another office's client edited here (the giver's own path).
+    void serwerNaGranicy_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<bool>("obcy");
+        QTest::newRow("bookings") << QStringLiteral("TS_Zgloszenia") << false;
+        QTest::newRow("clients") << QStringLiteral("TS_Klienci") << false;
+        QTest::newRow("another office's clients edited") << QStringLiteral("TS_Klienci") << true;
+    }
+    void serwerNaGranicy()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(bool, obcy);
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_granica"),
+                         env().path(QStringLiteral("Granica"))));
+        const int klient = zapiszKlienta(QStringLiteral("Pierwszy"));
+        QVERIFY(klient > 0);
+        QList<int> obce;
+        for (int i = 1; obcy && i <= 2; ++i) {
+            obce << 900000 + i;
+            QVERIFY(sql(QStringLiteral("INSERT INTO TS_Klienci (ID, Nazwisko, IDUni) VALUES (?, "
+                                       "?, ?)"),
+                        {obce.last(), QStringLiteral("Obcy"), QString::number(i) + 'B'}));
+        }
+        QVERIFY(sql(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'id'), 2147483646)"),
+                    {tabela}));
+        const auto zapisz = [&](core::BladBazy *b) {
+            if (obcy)
+                zapiszKlienta(QStringLiteral("Obcy"), obce.takeFirst(), b);
+            else if (tabela == QLatin1String("TS_Zgloszenia"))
+                noweZgloszenia(1, QStringLiteral("2031-05-05"), klient, b);
+            else
+                zapiszKlienta(QStringLiteral("Ostatni"), 0, b);
+        };
+        core::BladBazy b;
+        zapisz(&b);
+        QVERIFY2(b.ok, qPrintable(b.opis));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDUni='2147483647A'")
+                           .arg(tabela))
+                     .toInt(),
+                 1);
+        const QString stan =
+            QStringLiteral("SELECT COUNT(*) || ':' || string_agg(IDUni, ' ' ORDER BY ID) FROM %1")
+                .arg(tabela);
+        const QString przed = value(stan).toString();
+        zapisz(&b);
+        QVERIFY(!b.ok);
+        QCOMPARE(b.opis,
+                 QStringLiteral("Tabela %1: numery sięgają 2147483647, a program numeruje wiersze "
+                                "najwyżej do 2147483647 - nie zostaje numer dla nowego wiersza.")
+                     .arg(tabela));
+        QCOMPARE(value(stan).toString(), przed);
+    }
+
     // Keys of the letter put by hand above the counter (rows of the file changed outside the
     // program): a save never gives one of them again, a booking saved for several persons
     // included, whose rows take consecutive numbers, each its ID and its key; the next save

@@ -355,7 +355,6 @@ qint64 stanNumeracji(QSqlDatabase db, const QString &name)
     return ok && q.next() ? q.value(0).toLongLong() : -1;
 }
 
-
 // Where a server refused a new number because its numbering reached the last number a row can
 // take, the refusal in the words a file gives; any other refusal stays as the server gave it.
 void bladNumeracjiSerwera(QSqlDatabase db, const QString &name, QString *blad)

@@ -1969,10 +1969,10 @@ private Q_SLOTS:
         core::BladBazy b;
         zapisz(&b);
         QVERIFY2(b.ok, qPrintable(b.opis));
-        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDUni='2147483647A'")
-                           .arg(tabela))
-                     .toInt(),
-                 1);
+        QCOMPARE(
+            value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDUni='2147483647A'").arg(tabela))
+                .toInt(),
+            1);
         const QString stan =
             QStringLiteral("SELECT COUNT(*) || ':' || string_agg(IDUni, ' ' ORDER BY ID) FROM %1")
                 .arg(tabela);

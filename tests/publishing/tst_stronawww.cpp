@@ -68,11 +68,17 @@ int przegladarkaProcesu(const QString &adres)
     std::_Exit(0);
 }
 
+// The X server the browser draws on (main's).
+SerwerX *serwerX = nullptr;
+
 // The browser's answer for the address. Qt WebEngine's GL stack on a virtual X server crashes
-// its process now and then, whatever the page; a crash (never a wrong answer) is tried again.
+// its process now and then, whatever the page; a crash (never a wrong answer) is tried again,
+// on a new X server where the last one went away with it.
 QString przegladarka(const QString &adres)
 {
     for (int proba = 0; proba < 4; ++proba) {
+        if (proba > 0 && serwerX && !serwerX->wznowJesliPadl())
+            break;
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -197,6 +203,10 @@ int main(int argc, char *argv[])
     SerwerX serwer("1280x1024x24");
     if (!serwer.dziala())
         return 2;
+    serwerX = &serwer;
+    // The test itself draws nothing: without a connection of its own to the X server, a server
+    // that goes away (and is replaced for the browser) does not end the test.
+    qputenv("QT_QPA_OFFSCREEN_NO_GLX", "1");
     int wynik = 0;
     {
         // Gone before its X server: Qt's offscreen platform may hold a connection to it too.

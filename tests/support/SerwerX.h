@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <string>
+
 #include <sys/types.h>
 
 // An X server of the test's own (Xvfb, no window manager) for the programs whose windows must
@@ -19,6 +21,17 @@ public:
     // Whether the server started and DISPLAY names it.
     bool dziala() const { return m_pid > 0; }
 
+    // Where the server ended or its display no longer takes a connection, says so with what
+    // Xvfb wrote, and starts another (DISPLAY then names the new one): for a test whose client
+    // could not reach the display. Whether a server now runs.
+    bool wznowJesliPadl();
+
 private:
+    void uruchom();
+    void zatrzymaj();
+
+    std::string m_ekran;
+    std::string m_log;
     pid_t m_pid = -1;
+    int m_numer = -1;
 };

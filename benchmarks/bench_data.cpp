@@ -1,5 +1,6 @@
-// Writes the large database the benchmarks measure on to a file of your choice, so that the
-// program can be tried at that size too (copy it to Kolvera.db in the program folder).
+// Writes the large database the benchmarks measure on to a file of your choice, with the mark of
+// its keys (Kolvera.klucze) beside it where an office's saves leave it, so that the program can
+// be tried at that size too (copy both into the program folder, the file as Kolvera.db).
 //
 //   <build>/bench_bench_data <file> [key] [clients] [bookings]
 //
@@ -8,6 +9,7 @@
 #include "BenchData.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -30,10 +32,15 @@ int main(int argc, char *argv[])
         return 2;
     }
     QString error;
-    if (!bench::preparedCopy(QString::fromLocal8Bit(argv[1]), options, &error)) {
+    const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    if (!bench::preparedCopy(path, options, &error)) {
         std::fprintf(stderr, "failed: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("written: %s\n", argv[1]);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!bench::znakObokPliku(path, options.key, folder))
+        return 1;
+    std::printf("written: %s, and the mark of its keys %s/Kolvera.klucze\n", qPrintable(path),
+                qPrintable(folder));
     return 0;
 }

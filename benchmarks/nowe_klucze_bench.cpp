@@ -212,7 +212,8 @@ bool naSerwer(const bench::BenchDataOptions &options)
         if (!wykonaj(db, QStringLiteral("ANALYZE")))
             return false;
     }
-    bench::znakJakPoZapisach();
+    if (!bench::znakJakPoZapisach(core::ConBaza()))
+        return false;
     std::printf("on the PostgreSQL test server (%s)\n", qPrintable(baza));
     return true;
 }

@@ -177,6 +177,14 @@ bool startup(const QString &folder, const QString &documents, Start *out = nullp
                      qPrintable(core::state().KatalogRoboczy));
         ok = false;
     }
+    // A measured start that asked the operator anything (the answer given at once) is not the
+    // start an office makes every morning, and may have done more than one.
+    const QStringList pytania = bench::pytaniaOdOstatniego();
+    if (out && !pytania.isEmpty()) {
+        std::fprintf(stderr, "start-up in %s asked: %s\n", qPrintable(folder),
+                     qPrintable(pytania.join(QStringLiteral(" | "))));
+        ok = false;
+    }
     delete mainwindow::TransportForm::instancja();
     // What the window left for later (its children's deferred deletion) is done here, not
     // inside the next start's measure.
@@ -627,8 +635,12 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "no benchmark database: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("database: %d clients, %d bookings, encrypted\n", options.clients,
-                options.bookings);
+    // The mark of the keys beside it, where an office's saves leave it: a start weighs the
+    // keys against it, and one without it would read every key (and tell of a mark lost).
+    if (!bench::znakObokPliku(largeFile, options.key, large))
+        return 1;
+    std::printf("database: %d clients, %d bookings, encrypted, with the mark of its keys\n",
+                options.clients, options.bookings);
 
     bool ok = true;
     if (starts) {

@@ -24,9 +24,10 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -412,18 +413,40 @@ bool openMainCopy(int argc, char *argv[], const QString &folder, BenchDataOption
     // mark of the keys given lies there, where an office's saves leave it.
     if (core::state().KatalogProgramu.isEmpty())
         core::state().KatalogProgramu = folder;
-    znakJakPoZapisach();
+    if (!znakJakPoZapisach(core::ConBaza()))
+        return false;
     bezDialogow(true);
     std::printf("%d clients, %d bookings, encrypted file\n", options.clients, options.bookings);
     return true;
 }
 
-void znakJakPoZapisach()
+bool znakJakPoZapisach(QSqlDatabase db)
 {
-    QSqlDatabase db = core::ConBaza();
     const QString litera = core::literaInstalacji(db);
-    for (const QString &t : {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")})
-        core::podniesZnakKluczy(t, litera, core::najwyzszyUzytyNumer(db, t, litera));
+    for (const QString &t : {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")}) {
+        const qint64 numer = core::najwyzszyUzytyNumer(db, t, litera);
+        if (numer < 0 || !core::podniesZnakKluczy(t, litera, numer)) {
+            std::fprintf(stderr, "the mark of the keys of %s could not be written to %s\n",
+                         qPrintable(t), qPrintable(core::plikZnakowKluczy()));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool znakObokPliku(const QString &file, const QString &key, const QString &folder)
+{
+    core::registerSqlCipherDriver();
+    const QString polaczenie = QStringLiteral("bench_znak");
+    const QString katalog = std::exchange(core::state().KatalogProgramu, folder);
+    QString error;
+    bool ok = core::openDatabaseFile(polaczenie, file, key, false, false, &error);
+    if (!ok)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(file), qPrintable(error));
+    ok = ok && znakJakPoZapisach(QSqlDatabase::database(polaczenie, false));
+    core::closeConnection(polaczenie);
+    core::state().KatalogProgramu = katalog;
+    return ok;
 }
 
 double medianMs(const std::function<int()> &work, int *rows, int runs)
@@ -578,8 +601,23 @@ void bezPrzegladarki()
         [](QWidget *parent) { return std::make_unique<PustaStrona>(parent); });
 }
 
+namespace
+{
+QStringList &pytania()
+{
+    static QStringList p;
+    return p;
+}
+} // namespace
+
+QStringList pytaniaOdOstatniego()
+{
+    return std::exchange(pytania(), {});
+}
+
 core::MessageResult CichyHost::showMessage(const core::MessageRequest &r)
 {
+    pytania() << r.text;
     if (m_wypisz)
         std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
     return {};
@@ -587,6 +625,7 @@ core::MessageResult CichyHost::showMessage(const core::MessageRequest &r)
 
 bool CichyHost::showDialog(QDialog &dialog)
 {
+    pytania() << dialog.windowTitle();
     if (m_wypisz)
         std::fprintf(stderr, "dialog: %s\n", qPrintable(dialog.windowTitle()));
     return false;

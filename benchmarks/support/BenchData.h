@@ -3,7 +3,9 @@
 #include "core/DialogHost.h"
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVector>
 
@@ -116,11 +118,18 @@ private:
     bool m_wypisz;
 };
 void bezDialogow(bool wypisz = false);
+// The texts of the messages and the titles of the dialogs CichyHost answered since the last
+// call, taken out: a measure that asked the operator anything measured more than its work.
+QStringList pytaniaOdOstatniego();
 
 // The mark of the keys given beside the program (core::plikZnakowKluczy) where an office's saves
-// leave it: at the highest number of the keys of clients and bookings of the main database. A
+// leave it: at the highest number of the keys of clients and bookings of the database on `db`. A
 // generated database without it would be a mark lost, which the first write tells the operator
-// of; openMainCopy writes it.
-void znakJakPoZapisach();
+// of, and every start would read every key to weigh them against it; openMainCopy writes it.
+// False (with a message) where a number cannot be read or the mark cannot be written.
+bool znakJakPoZapisach(QSqlDatabase db);
+// The same mark for the database file `file` (opened with `key`) in `folder`, the program's
+// folder of a benchmark that opens the file by starting the program.
+bool znakObokPliku(const QString &file, const QString &key, const QString &folder);
 
 } // namespace bench

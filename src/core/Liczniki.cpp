@@ -569,25 +569,6 @@ QHash<QString, std::weak_ptr<ZnakiPoZatwierdzeniu>> &znakiPoZatwierdzeniu()
     return czekajace;
 }
 
-// On a server the mark is written ahead of the numbers given, kZapasZnaku at a time: a save whose
-// number the mark already covers writes nothing beside the program. What this run wrote ahead, by
-// mark, letter and table: the highest number it gave when it wrote (the numbers it gives stay
-// above it) and the mark it wrote. A mark raised further meanwhile (another desk sharing the
-// folder) is not this run's: its numbers go above it.
-inline constexpr qint64 kZapasZnaku = 64;
-struct Zapas {
-    qint64 dany = 0, znak = 0;
-};
-QHash<QString, Zapas> &zapasy()
-{
-    static QHash<QString, Zapas> z;
-    return z;
-}
-QString kluczZapasu(const QString &litera, const QString &name)
-{
-    return plikZnakowKluczy() + QLatin1Char('\n') + litera + QLatin1Char('\n') + name;
-}
-
 } // namespace
 
 bool podniesZnakKluczy(const QString &table, const QString &litera, qint64 numer)
@@ -611,12 +592,6 @@ void podniesZnakPoZatwierdzeniu(QSqlDatabase db, const QString &table, const QSt
         numer = std::max(numer, licznikTabeli(db, name).value_or(0));
     if (numer <= 0)
         return;
-    if (!plik) {
-        // Covered by the mark as read: nothing to write. Otherwise written ahead.
-        if (znakPrzed && numer <= *znakPrzed)
-            return;
-        numer += kZapasZnaku - 1;
-    }
     // Looked at now, before the rows of this write count (or as the giver read it, before it
     // gave the numbers): a file that held keys of the letter while the mark knew none of them
     // came from elsewhere, or the mark was lost.
@@ -644,22 +619,15 @@ void podniesZnakPoZatwierdzeniu(QSqlDatabase db, const QString &table, const QSt
         if (!nowe)
             return;
     }
-    poZatwierdzeniu(db, [czeka, plik] {
+    poZatwierdzeniu(db, [czeka] {
         {
             QMutexLocker lock(&znakiMutex());
             czeka->zapisywane = true;
         }
         // A mark that cannot be written is said so; that it was missing, only where it is
         // there now.
-        const bool zapisany = podniesZnaki(czeka->znaki);
-        if (zapisany && !czeka->brakZnaku.isEmpty())
+        if (podniesZnaki(czeka->znaki) && !czeka->brakZnaku.isEmpty())
             zglosBrakZnaku(czeka->brakZnaku);
-        if (zapisany && !plik) {
-            QMutexLocker lock(&znakiMutex());
-            for (auto it = czeka->znaki.cbegin(); it != czeka->znaki.cend(); ++it)
-                zapasy().insert(kluczZapasu(it.key().first, it.key().second),
-                                {*it - (kZapasZnaku - 1), *it});
-        }
     });
 }
 
@@ -974,15 +942,7 @@ int wierszPodNastepnymNumerem(QSqlDatabase db, const QString &name, const QStrin
                               const QVariantList &values, const QString &litera, QString *blad)
 {
     const qint64 znak = znakKluczy(name, litera);
-    // Above the mark, or where the mark is what this run wrote ahead, above the number it gave.
-    qint64 granica = znak;
-    {
-        QMutexLocker lock(&znakiMutex());
-        const Zapas z = zapasy().value(kluczZapasu(litera, name));
-        if (z.znak == znak && z.dany > 0)
-            granica = z.dany;
-    }
-    if (!podniesNumeracjeDo(db, name, granica, blad))
+    if (!podniesNumeracjeDo(db, name, znak, blad))
         return 0;
     QStringList kolumny;
     QStringList znaki;
@@ -1006,7 +966,7 @@ int wierszPodNastepnymNumerem(QSqlDatabase db, const QString &name, const QStrin
     for (const QVariant &v : values)
         q.addBindValue(v);
     q.addBindValue(litera);
-    q.addBindValue(granica);
+    q.addBindValue(znak);
     q.addBindValue(litera);
     if (!ok || !q.exec()) {
         *blad = bladZapytania(q);

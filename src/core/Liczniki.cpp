@@ -51,6 +51,51 @@ QString bladZapytania(const QSqlQuery &q)
     return t.isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : t;
 }
 
+// Whether the character shows as one of its own: no blank or space of any kind, no control or
+// format character, no mark that only joins the character before it, none unassigned.
+bool znakWidoczny(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// A letter as it stands first on a line of the mark, whose parts are parted by blanks: a visible
+// character as it is, any other (a blank, a control character, the percent sign itself) as the
+// percent signs and hexadecimal digits of its UTF-8 bytes, so that the mark keeps any letter the
+// program takes. A line an older version wrote reads the same, its letters being visible.
+QByteArray literaZnaku(const QString &litera)
+{
+    QByteArray out;
+    for (const uint u : litera.toUcs4()) {
+        const char32_t c = u;
+        const QByteArray bajty = QString::fromUcs4(&c, 1).toUtf8();
+        if (znakWidoczny(c) && c != U'%')
+            out += bajty;
+        else
+            out += bajty.toPercentEncoding(QByteArray(), bajty);
+    }
+    return out;
+}
+
+QString literaZLinii(const QByteArray &czesc)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(czesc));
+}
+
 // The number a key carrying `litera` was made from; -1 for a key of another form.
 qint64 numerKlucza(const QString &klucz, const QString &litera)
 {
@@ -220,12 +265,11 @@ Znaki czytajZnaki()
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return znaki;
     while (!f.atEnd()) {
-        const QStringList czesci =
-            QString::fromUtf8(f.readLine()).simplified().split(QLatin1Char(' '));
+        const QList<QByteArray> czesci = f.readLine().simplified().split(' ');
         bool ok = false;
         const qint64 n = czesci.size() == 3 ? czesci.at(2).toLongLong(&ok) : 0;
         if (ok && n > 0) {
-            qint64 &z = znaki[{czesci.at(0), czesci.at(1)}];
+            qint64 &z = znaki[{literaZLinii(czesci.at(0)), QString::fromUtf8(czesci.at(1))}];
             z = std::max(z, n);
         }
     }
@@ -302,43 +346,6 @@ bool wykonajNaSerwerze(QSqlQuery &q, const QString &sql, QString *blad,
 // other value is.
 const QString kSekwencja = QStringLiteral("pg_get_serial_sequence(?, 'id')::regclass");
 
-// Leaves the identity of the server table `name` (the schema's spelling) above `numer`: the
-// next number it gives is higher, so the key made of it is none that came in. The table is held
-// meanwhile, so that no desk takes a number between the look and the change: a desk takes its
-// numbers holding the table as an insert does (numeryZTozsamosci, or the new row's INSERT
-// itself, wierszPodNastepnymNumerem), and the lift waits for every desk that holds it to
-// commit. The raise stays when the transaction rolls back: the numbers passed over are never
-// given, which costs nothing.
-bool podniesTozsamosc(QSqlDatabase db, const QString &name, qint64 numer, QString *blad)
-{
-    if (numer <= 0)
-        return true;
-    if (numer >= kNajwyzszeId) {
-        *blad = brakNumeru(name, numer);
-        return false;
-    }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    // The table name comes from the schema, the number is an integer.
-    if (dialectOf(db) == Dialect::PostgreSQL)
-        return wykonajNaSerwerze(
-                   q, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(name),
-                   blad) &&
-               wykonajNaSerwerze(
-                   q, QStringLiteral("SELECT setval(%1, GREATEST(nextval(%1), ?))").arg(kSekwencja),
-                   blad, {name, name, numer});
-    if (!wykonajNaSerwerze(
-            q, QStringLiteral("SELECT COUNT(*) FROM %1 WITH (TABLOCKX, HOLDLOCK)").arg(name),
-            blad) ||
-        !wykonajNaSerwerze(q, QStringLiteral("SELECT IDENT_CURRENT(?)"), blad, {name}))
-        return false;
-    if (q.next() && q.value(0).toLongLong() >= numer)
-        return true;
-    q.finish();
-    return wykonajNaSerwerze(
-        q, QStringLiteral("DBCC CHECKIDENT ('%1', RESEED, %2)").arg(name).arg(numer), blad);
-}
-
 // The last number the server's numbering of `name` gave (0 when none yet); -1 when it cannot be
 // read.
 qint64 stanNumeracji(QSqlDatabase db, const QString &name)
@@ -362,6 +369,48 @@ void bladNumeracjiSerwera(QSqlDatabase db, const QString &name, QString *blad)
     const qint64 stan = stanNumeracji(db, name);
     if (stan >= kNajwyzszeId)
         *blad = brakNumeru(name, stan);
+}
+
+// Leaves the identity of the server table `name` (the schema's spelling) above `numer`: the
+// next number it gives is higher, so the key made of it is none that came in. The table is held
+// meanwhile, so that no desk takes a number between the look and the change: a desk takes its
+// numbers holding the table as an insert does (numeryZTozsamosci, or the new row's INSERT
+// itself, wierszPodNastepnymNumerem), and the lift waits for every desk that holds it to
+// commit. The raise stays when the transaction rolls back: the numbers passed over are never
+// given, which costs nothing.
+bool podniesTozsamosc(QSqlDatabase db, const QString &name, qint64 numer, QString *blad)
+{
+    if (numer <= 0)
+        return true;
+    if (numer >= kNajwyzszeId) {
+        *blad = brakNumeru(name, numer);
+        return false;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // The table name comes from the schema, the number is an integer.
+    if (dialectOf(db) == Dialect::PostgreSQL) {
+        // The lift takes a number to learn where the numbering stands, which the server refuses
+        // at its last number: that refusal in the words a file gives.
+        if (wykonajNaSerwerze(
+                q, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(name), blad) &&
+            wykonajNaSerwerze(
+                q, QStringLiteral("SELECT setval(%1, GREATEST(nextval(%1), ?))").arg(kSekwencja),
+                blad, {name, name, numer}))
+            return true;
+        bladNumeracjiSerwera(db, name, blad);
+        return false;
+    }
+    if (!wykonajNaSerwerze(
+            q, QStringLiteral("SELECT COUNT(*) FROM %1 WITH (TABLOCKX, HOLDLOCK)").arg(name),
+            blad) ||
+        !wykonajNaSerwerze(q, QStringLiteral("SELECT IDENT_CURRENT(?)"), blad, {name}))
+        return false;
+    if (q.next() && q.value(0).toLongLong() >= numer)
+        return true;
+    q.finish();
+    return wykonajNaSerwerze(
+        q, QStringLiteral("DBCC CHECKIDENT ('%1', RESEED, %2)").arg(name).arg(numer), blad);
 }
 
 // `ile` numbers the identity of the server table `name` gives and no row takes by itself: the
@@ -459,6 +508,17 @@ QString literaInstalacji(QSqlDatabase db)
     return QStringLiteral("A");
 }
 
+QString bladLiteryBazy(const QString &litera)
+{
+    if (litera.isEmpty())
+        return QStringLiteral("Nie wprowadzono identyfikatora bazy - Popraw!");
+    const QList<uint> znaki = litera.toUcs4();
+    if (znaki.size() == 1 && znakWidoczny(znaki.first()))
+        return QString();
+    return QStringLiteral("IDENTYFIKATOR BAZY musi być jednym widocznym znakiem (np. A), bez "
+                          "spacji i znaków sterujących - Popraw!");
+}
+
 qint64 najwyzszyNumerKlucza(QSqlDatabase db, const QString &table, const QString &litera)
 {
     const QString name = nazwaTabeli(table);
@@ -486,7 +546,7 @@ bool podniesZnaki(const Znaki &podniesienia)
     Znaki nowe;
     for (auto it = podniesienia.cbegin(); it != podniesienia.cend(); ++it) {
         const QString &litera = it.key().first;
-        if (it.key().second.isEmpty() || litera.contains(QLatin1Char(' ')) || litera.isEmpty())
+        if (it.key().second.isEmpty() || litera.isEmpty())
             continue;
         qint64 &z = znaki[it.key()];
         if (z < *it) {
@@ -499,8 +559,8 @@ bool podniesZnaki(const Znaki &podniesienia)
     const auto linie = [](const Znaki &z) {
         QByteArray tresc;
         for (auto it = z.cbegin(); it != z.cend(); ++it)
-            tresc +=
-                QStringLiteral("%1 %2 %3\n").arg(it.key().first, it.key().second).arg(*it).toUtf8();
+            tresc += literaZnaku(it.key().first) + ' ' + it.key().second.toUtf8() + ' ' +
+                     QByteArray::number(*it) + '\n';
         return tresc;
     };
     bool zapisany = false;
@@ -1017,8 +1077,54 @@ int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList colum
     return id;
 }
 
+namespace
+{
+
+// The row of `name` in the SQLite file `zrodlo` whose key carrying `litera` was made from the
+// last number the program gives or above: its ID and key; no ID where it cannot be read.
+std::pair<QVariant, QString> wierszNaGranicy(QSqlDatabase zrodlo, const QString &name,
+                                             const QString &litera)
+{
+    QSqlQuery q(zrodlo);
+    q.setForwardOnly(true);
+    // The table name comes from the schema.
+    q.prepare(
+        QStringLiteral("SELECT ID, IDUni FROM %1 WHERE substr(IDUni, -?)=? ORDER BY ID").arg(name));
+    q.addBindValue(litera.size());
+    q.addBindValue(litera);
+    if (q.exec())
+        while (q.next())
+            if (numerKlucza(q.value(1).toString(), litera) >= kNajwyzszeId)
+                return {q.value(0), q.value(1).toString()};
+    return {};
+}
+
+// The refusal of an archive whose key of `litera` in `name` stands at the last number: on a
+// server the numbering goes on above every key that comes in, so no new row would get a number.
+QString archiwumNaGranicy(QSqlDatabase zrodlo, const QString &name, const QString &litera,
+                          const NazwaWiersza &nazwaWiersza)
+{
+    const auto [id, klucz] = wierszNaGranicy(zrodlo, name, litera);
+    const QString wiersz = id.isNull() ? QStringLiteral("Wiersz tabeli %1 w archiwum").arg(name)
+                                       : nazwaWiersza(name, id);
+    return QStringLiteral("%1 ma klucz %2 - najwyższy numer, jaki program nadaje (%3). Na "
+                          "serwerze nowe wiersze dostają numery powyżej kluczy z archiwum, więc "
+                          "po jego odzyskaniu nie zostałby numer dla żadnego nowego wiersza "
+                          "tabeli %4: archiwum nie zostało odzyskane, baza danych jest bez "
+                          "zmian.")
+               .arg(wiersz, klucz)
+               .arg(kNajwyzszeId)
+               .arg(name) +
+           QChar(13) +
+           QStringLiteral("Dane tego archiwum przyjmie w całości instalacja z bazą danych w pliku "
+                          "(SQLite): odzyskaj je tam przyciskiem „Odzyskaj archiwum” w oknie "
+                          "„Ustawienia programu”.");
+}
+
+} // namespace
+
 bool podniesNumeracjeSerwera(QSqlDatabase db, QSqlDatabase zrodlo, QString *blad,
-                             const QString &literaZrodla)
+                             const QString &literaZrodla, const NazwaWiersza &nazwaWiersza)
 {
     if (jestSqlite(db))
         return true;
@@ -1034,6 +1140,10 @@ bool podniesNumeracjeSerwera(QSqlDatabase db, QSqlDatabase zrodlo, QString *blad
             const qint64 k = zrodlo.isValid() ? najwyzszyNumerKlucza(zrodlo, t, l) : 0;
             if (k < 0) {
                 *blad = QStringLiteral("Nie można odczytać numerów tabeli %1.").arg(t);
+                return false;
+            }
+            if (k >= kNajwyzszeId && nazwaWiersza) {
+                *blad = archiwumNaGranicy(zrodlo, t, l, nazwaWiersza);
                 return false;
             }
             n = std::max(n, k);
@@ -1175,6 +1285,8 @@ QString znakKluczyDoZgloszenia(QSqlDatabase db, const QString &literaPrzed, QSql
     const QString litera = literaInstalacji(db);
     const bool plik = jestSqlite(db);
     QList<KluczeZnaku> braki;
+    // The numbers read, where they stand above the mark, for the mark at once.
+    Znaki odczytane;
     bool zadnego = false;
     for (const auto &[table, opis] :
          {std::pair{QStringLiteral("TS_Zgloszenia"), QStringLiteral("zgłoszenia")},
@@ -1185,6 +1297,7 @@ QString znakKluczyDoZgloszenia(QSqlDatabase db, const QString &literaPrzed, QSql
         if ((!plik && znak > 0) || !TableExists(db, table))
             continue;
         qint64 baza = 0;
+        qint64 licznik = -1;
         if (przyjety.isValid()) {
             // The database's own keys were weighed at start, and every save since kept the
             // mark above them: the keys that came in are read, the database's only where the
@@ -1196,7 +1309,7 @@ QString znakKluczyDoZgloszenia(QSqlDatabase db, const QString &literaPrzed, QSql
             // A file's counter and highest ID stand at or above every key of its letter (every
             // path that brings keys raises them): at or below the mark, no key is above it, and
             // the keys are not read.
-            const qint64 licznik = plik ? numerLicznikow(db, table) : -1;
+            licznik = plik ? numerLicznikow(db, table) : -1;
             if (licznik >= 0 && licznik <= znak)
                 continue;
             baza = najwyzszyKlucz(db, table, litera);
@@ -1204,6 +1317,9 @@ QString znakKluczyDoZgloszenia(QSqlDatabase db, const QString &literaPrzed, QSql
         if (baza > znak) {
             braki.append({opis, znak, baza});
             zadnego = zadnego || znak == 0;
+            // The file's counter with them: the numbers given there whose rows are gone.
+            if (!przyjety.isValid())
+                odczytane.insert({litera, nazwaTabeli(table)}, std::max(baza, licznik));
         }
     }
     if (braki.isEmpty())
@@ -1269,16 +1385,52 @@ QString znakKluczyDoZgloszenia(QSqlDatabase db, const QString &literaPrzed, QSql
                                 "przywróć najnowszy plik Kolvera.klucze") +
                  inaczej;
     }
+    // What the text says, new keys above those numbers, kept from now on: a file taken as the
+    // main one later in the run (an older copy, whose keys the mark would then no longer stand
+    // above) is not weighed again.
+    if (!odczytane.isEmpty())
+        podniesZnaki(odczytane);
     return tekst;
 }
 
 void sprawdzZnakKluczy(QSqlDatabase db)
 {
     const QString tekst = znakKluczyDoZgloszenia(db);
-    if (tekst.isEmpty())
+    if (!tekst.isEmpty()) {
+        state().BrakZnakuKluczyZgloszony = true;
+        Komunikat(tekst, 2, 48);
         return;
-    state().BrakZnakuKluczyZgloszony = true;
-    Komunikat(tekst, 2, 48);
+    }
+    // A server database that holds no key of the letter (or the weighing would have told) while
+    // the mark knows none either: a desk's first start on a new server database. Started before
+    // the office's archive is restored there, or before the desk that holds the office's mark,
+    // its first saves would take keys the office gave already. Not counted as told: a restore
+    // afterwards still weighs the mark against the archive's keys.
+    if (state().BrakZnakuKluczyZgloszony || !db.isOpen() || jestSqlite(db))
+        return;
+    const QString litera = literaInstalacji(db);
+    for (const QString &t : {QStringLiteral("TS_Zgloszenia"), QStringLiteral("TS_Klienci")})
+        if (!TableExists(db, t) || znakKluczy(t, litera) > 0)
+            return;
+    const QString sciezka = QDir::toNativeSeparators(plikZnakowKluczy());
+    Komunikat(
+        (QFileInfo::exists(plikZnakowKluczy())
+             ? QStringLiteral("Plik Kolvera.klucze (%1) nie zna żadnego klucza z literą %2")
+             : QStringLiteral("W folderze programu brak pliku Kolvera.klucze (%1)"))
+                .arg(sciezka, litera) +
+            QStringLiteral(", a baza danych na serwerze nie ma jeszcze zgłoszeń ani klientów z "
+                           "literą %1.")
+                .arg(litera) +
+            QChar(13) +
+            QStringLiteral("Jeśli dane tego biura są w archiwum albo zapisywało je dotąd inne "
+                           "stanowisko, przed zapisaniem tu pierwszego zgłoszenia lub klienta "
+                           "odzyskaj archiwum biura („Odzyskaj archiwum” w oknie "
+                           "„Ustawienia programu”) albo najpierw uruchom program na stanowisku, "
+                           "które ma plik Kolvera.klucze biura - inaczej nowe zgłoszenia i "
+                           "klienci mogą dostać klucze, które biuro już nadało.") +
+            QChar(13) +
+            QStringLiteral("Jeśli to nowe biuro bez wcześniejszych danych, nic nie trzeba robić."),
+        2, 48);
 }
 
 } // namespace core

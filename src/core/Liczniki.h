@@ -11,7 +11,10 @@
 // The numbers from which rows take their IDs and clients and bookings their keys IDUni (the ID
 // followed by the installation's letter). A key once given is never given again: whatever
 // renumbers the bookings of a file (the securing, the re-index, a copy taken as the main file)
-// leaves the file's counters above every number a key was made from.
+// leaves the file's counters above every number a key was made from. Kept by what each part
+// keeps: the file's counters and the keys a database holds (Liczniki.cpp), the mark beside the
+// program (ZnakKluczy.cpp), the server's numbering (NumeracjaSerwera.cpp) and the giver
+// (DawcaKluczy.cpp); this header is the one callers include.
 namespace core {
 
 // The file beside the program (in its folder, where every desk of the installation reads it)

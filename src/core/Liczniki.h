@@ -5,12 +5,16 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 // The numbers from which rows take their IDs and clients and bookings their keys IDUni (the ID
 // followed by the installation's letter). A key once given is never given again: whatever
 // renumbers the bookings of a file (the securing, the re-index, a copy taken as the main file)
-// leaves the file's counters above every number a key was made from.
+// leaves the file's counters above every number a key was made from. Kept by what each part
+// keeps: the file's counters and the keys a database holds (Liczniki.cpp), the mark beside the
+// program (ZnakKluczy.cpp), the server's numbering (NumeracjaSerwera.cpp) and the giver
+// (DawcaKluczy.cpp); this header is the one callers include.
 namespace core {
 
 // The file beside the program (in its folder, where every desk of the installation reads it)
@@ -30,6 +34,13 @@ std::optional<qint64> licznikTabeli(QSqlDatabase db, const QString &table, bool 
 // The installation's letter of a file: the first settings row's IDUni, "A" without one (the
 // letter the first-run defaults give).
 QString literaInstalacji(QSqlDatabase db);
+
+// The rule of a letter the operator gives the installation ("Identyfikator bazy"), which ends
+// every key it gives and stands first on the mark's lines: one visible character, never a blank,
+// a space or a control character. The operator's message naming the field where `litera` breaks
+// it; empty where it keeps it. (A letter an older version stored otherwise is still taken, and
+// the mark keeps it.)
+QString bladLiteryBazy(const QString &litera);
 
 // The highest number a key of `table` (clients, bookings) carrying `litera` was made from in
 // the file open on `db`; 0 when none, -1 when it cannot be read.
@@ -137,9 +148,15 @@ bool podniesLicznikiKluczy(QSqlDatabase zrodlo, QSqlDatabase db, QString *blad);
 // so that desks saving meanwhile take numbers above every incoming key. Called at a desk's
 // start too (no `zrodlo`): a server database rebuilt from an archive or from its own dump gets
 // its numbering above the keys each desk gave once that desk starts, and the desk's mark comes
-// back to the numbers the server gave. Nothing on a file. False with the reason.
+// back to the numbers the server gave. Nothing on a file. False with the reason; where the
+// server refuses a number or its numbering stands at the last one, in the words a file gives.
+// `nazwaWiersza`, for a restore: names a row of `zrodlo` (its table and ID) as the windows show
+// it; a key of the archive at the last number then refuses it naming that row and the way back
+// (a file installation takes the archive whole).
+using NazwaWiersza = std::function<QString(const QString &table, const QVariant &id)>;
 bool podniesNumeracjeSerwera(QSqlDatabase db, QSqlDatabase zrodlo, QString *blad,
-                             const QString &literaZrodla = QString());
+                             const QString &literaZrodla = QString(),
+                             const NazwaWiersza &nazwaWiersza = {});
 
 // The way out of keys given twice: of the rows of `table` (clients, bookings) that share a key,
 // the oldest (lowest ID) keeps it and each newer one gets a fresh key from nadajNumeryKluczy.
@@ -158,11 +175,17 @@ bool nadajNoweKlucze(QSqlDatabase db, const QString &table, QStringList *zmiany,
 // letter from it: the text then says what to do for the office's own data and for another
 // office's. `przyjety`, where given, the file that came in (an archive, a package), whose rows
 // are in the database's open transaction: its keys are weighed, the database's own only where
-// the mark knows none of them.
+// the mark knows none of them. Without it (the start, a file taken as the main one) the mark is
+// raised at once to the numbers read where they are above it, so that what the text says holds
+// for the rest of the run whatever file is taken later; where it cannot be written they are
+// held in memory for the run (podniesZnakKluczy).
 QString znakKluczyDoZgloszenia(QSqlDatabase db, const QString &literaPrzed = QString(),
                                QSqlDatabase przyjety = QSqlDatabase());
 
-// znakKluczyDoZgloszenia told at once, as a warning, and counted as told for this run.
+// znakKluczyDoZgloszenia told at once, as a warning, and counted as told for this run. A server
+// desk whose mark knows no key of the letter while the server database holds none either (its
+// first start on a new database) is told what to do where the office's data are elsewhere: the
+// archive restored, or the desk that holds the office's mark started, before the first save.
 void sprawdzZnakKluczy(QSqlDatabase db);
 
 } // namespace core

@@ -8,6 +8,7 @@
 #include "core/Lookups.h"
 #include "core/Schema.h"
 #include "core/Komunikat.h"
+#include "dictionaries/OpisWiersza.h"
 #include "mainwindow/Slowniki.h"
 #include "maintenance/Scalanie.h"
 #include "maintenance/UstawieniaForm.h"
@@ -353,8 +354,11 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
     const bool pusty = pustySerwer(baza);
     // Before the first row, so that the desks saving meanwhile take numbers above every key
     // that comes in, and a restore killed midway leaves them there.
-    if (!core::podniesNumeracjeSerwera(baza, archiwum, &wynik.blad,
-                                       core::literaInstalacji(archiwum)))
+    if (!core::podniesNumeracjeSerwera(
+            baza, archiwum, &wynik.blad, core::literaInstalacji(archiwum),
+            [&archiwum](const QString &tabela, const QVariant &id) {
+                return dictionaries::opisWiersza(archiwum, tabela, id).co;
+            }))
         return wynik;
     core::Transaction tx(baza);
     if (!tx.isActive()) {

@@ -4,6 +4,7 @@
 #include "core/DialogHost.h"
 #include "core/JakaBaza.h"
 #include "core/Komunikat.h"
+#include "core/Liczniki.h"
 #include "core/ProcessLauncher.h"
 #include "core/Twips.h"
 #include "core/Utils.h"
@@ -534,7 +535,9 @@ bool UstawieniaForm::sprawdzLiczbe(QLineEdit *p, const QString &komunikat, bool 
 bool UstawieniaForm::sprawdzPola(UstawieniaDoZapisu &u)
 {
     const QString naglowek = QStringLiteral("Nie wprowadzono nagłówka wydruku - Popraw!");
-    if (!core::CheckText(XPText5, QStringLiteral("Nie wprowadzono identyfikatora bazy - Popraw!")))
+    // The letter by the one rule of the installation's letter, which ends every key it gives.
+    const QString bladLitery = core::bladLiteryBazy(XPText5->text());
+    if (!sprawdzLiczbe(XPText5, bladLitery, bladLitery.isEmpty()))
         return false;
     for (int k = 0; k < 5; ++k)
         if (!core::CheckText(XPText13[size_t(k)], naglowek))

@@ -358,8 +358,11 @@ private Q_SLOTS:
                                                 inst.at(i).litera) > 0 ||
                      core::najwyzszyNumerKlucza(core::ConBaza(), QStringLiteral("TS_Zgloszenia"),
                                                 inst.at(i).litera) > 0);
-                QVERIFY2(fx->host().messageTexts().join(' ').contains(
-                             QStringLiteral("brak pliku Kolvera.klucze")) == klucze,
+                // A server desk is told also where the database holds none of its letter's
+                // keys yet: what to do where the office's data are elsewhere.
+                const bool serwer = !inst.at(i).serwer.isEmpty();
+                QVERIFY2(fx->host().messageTexts().join(' ').contains(QStringLiteral(
+                             "brak pliku Kolvera.klucze")) == (klucze || (serwer && byla)),
                          qPrintable(opis + QLatin1Char(' ') +
                                     fx->host().messageTexts().join(' ').left(300)));
                 fx->host().messages.clear();

@@ -7,6 +7,7 @@
 #include "core/KrokiSilnika.h"
 #include "core/Liczniki.h"
 #include "core/Lookups.h"
+#include "dictionaries/OpisWiersza.h"
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/Odzyskaj.h"
 #include "maintenance/Paczki.h"
@@ -147,6 +148,32 @@ void nowyKlucz(const QSet<QString> &dane, const QString &oczekiwany)
     const QString klucz = kluczZgloszenia(nowy.first());
     QVERIFY2(!dane.contains(klucz), qPrintable(klucz + QStringLiteral(" given before")));
     QCOMPARE(klucz, oczekiwany);
+}
+
+// The highest number the mark file beside the program itself holds for the letter and table,
+// as another run would read it (not what this run keeps in memory).
+qint64 znakWPliku(const QString &litera, const QString &table)
+{
+    QFile f(core::plikZnakowKluczy());
+    qint64 n = 0;
+    if (!f.open(QIODevice::ReadOnly))
+        return n;
+    while (!f.atEnd()) {
+        const QList<QByteArray> czesci = f.readLine().trimmed().split(' ');
+        if (czesci.size() == 3 && czesci.at(0) == litera.toUtf8() && czesci.at(1) == table.toUtf8())
+            n = std::max(n, czesci.at(2).toLongLong());
+    }
+    return n;
+}
+
+// The mark beside the program made anew with `tresc` ("-": none).
+bool zapiszZnak(const QString &tresc)
+{
+    QFile::remove(core::plikZnakowKluczy());
+    if (tresc == QLatin1String("-"))
+        return true;
+    QFile f(core::plikZnakowKluczy());
+    return f.open(QIODevice::WriteOnly) && f.write(tresc.toUtf8()) == tresc.toUtf8().size();
 }
 
 } // namespace
@@ -794,12 +821,17 @@ private Q_SLOTS:
     void serwerNumeracjaCofnieta_data()
     {
         QTest::addColumn<QString>("tabela");
-        QTest::newRow("booking") << QStringLiteral("TS_Zgloszenia");
-        QTest::newRow("client") << QStringLiteral("TS_Klienci");
+        QTest::addColumn<bool>("podZnak"); // set back to one below the mark, else to the first row
+        QTest::newRow("booking") << QStringLiteral("TS_Zgloszenia") << false;
+        QTest::newRow("client") << QStringLiteral("TS_Klienci") << false;
+        // The next number the server gives is the mark itself, whose row is gone.
+        QTest::newRow("booking, to one below the mark") << QStringLiteral("TS_Zgloszenia") << true;
+        QTest::newRow("client, to one below the mark") << QStringLiteral("TS_Klienci") << true;
     }
     void serwerNumeracjaCofnieta()
     {
         QFETCH(QString, tabela);
+        QFETCH(bool, podZnak);
         if (!TestEnvironment::serverAvailable())
             QSKIP("no test server");
         QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_cofnieta"),
@@ -829,7 +861,7 @@ private Q_SLOTS:
         // The older copy: the rows after the first gone, the numbering where it stood then.
         QVERIFY(sql(QStringLiteral("DELETE FROM %1 WHERE ID > ?").arg(tabela), {pierwszy}));
         QVERIFY(sql(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'id'), ?)"),
-                    {tabela, pierwszy}));
+                    {tabela, podZnak ? znak - 1 : pierwszy}));
         const int id = nowyWiersz();
         QVERIFY(id > 0);
         const QString klucz = value(kluczWiersza, {id}).toString();
@@ -2236,6 +2268,445 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 steps among 200 keys, %2 among 20,000")
                                 .arg(male)
                                 .arg(duze)));
+    }
+
+    // The letter that ends every key of the installation is one visible character: "Zapisz"
+    // refuses an empty box, a space, another blank and a control character, naming the field,
+    // the focus on it and nothing written; one visible character is stored.
+    void literaJednymWidocznymZnakiem_data()
+    {
+        QTest::addColumn<QString>("wpisana");
+        QTest::addColumn<QString>("komunikat"); // empty: stored
+        const QString jeden = QStringLiteral("IDENTYFIKATOR BAZY musi być jednym widocznym "
+                                             "znakiem (np. A), bez spacji i znaków sterujących "
+                                             "- Popraw!");
+        QTest::newRow("empty") << QString()
+                               << QStringLiteral("Nie wprowadzono identyfikatora bazy - Popraw!");
+        QTest::newRow("space") << QStringLiteral(" ") << jeden;
+        QTest::newRow("no-break space") << QString(QChar(0xA0)) << jeden;
+        QTest::newRow("tab") << QStringLiteral("\t") << jeden;
+        QTest::newRow("control character") << QString(QChar(0x01)) << jeden;
+        QTest::newRow("zero-width space") << QString(QChar(0x200B)) << jeden;
+        QTest::newRow("letter") << QStringLiteral("C") << QString();
+        QTest::newRow("Polish letter") << QStringLiteral("Ł") << QString();
+        QTest::newRow("digit") << QStringLiteral("7") << QString();
+        QTest::newRow("percent sign") << QStringLiteral("%") << QString();
+    }
+    void literaJednymWidocznymZnakiem()
+    {
+        QFETCH(QString, wpisana);
+        QFETCH(QString, komunikat);
+        UstawieniaForm &f = fx->otworz();
+        f.XPText5->setText(wpisana);
+        QCOMPARE(f.XPText5->text(), wpisana);
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
+        const QString zapisana =
+            value(QStringLiteral("SELECT IDUni FROM TS_Ustawienia")).toString();
+        if (komunikat.isEmpty()) {
+            QCOMPARE(fx->host().messageTexts(), QStringList());
+            QCOMPARE(zapisana, wpisana);
+            return;
+        }
+        QCOMPARE(fx->host().messageTexts(), QStringList{komunikat});
+        QCOMPARE(zapisana, QStringLiteral("A"));
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.focusWidget(), f.XPText5);
+    }
+
+    // The mark keeps every letter the program takes, one an older version stored with a blank
+    // or a control character included: raised by the saves, read back for that letter alone,
+    // kept when the mark is written anew; an older copy of the file taken as the main one then
+    // gives none of that letter's keys again.
+    void znakKazdejLitery_data()
+    {
+        QTest::addColumn<QString>("l");
+        QTest::newRow("space") << QStringLiteral(" ");
+        QTest::newRow("tab") << QStringLiteral("\t");
+        QTest::newRow("no-break space") << QString(QChar(0xA0));
+        QTest::newRow("percent sign") << QStringLiteral("%");
+        QTest::newRow("Polish letter") << QStringLiteral("Ż");
+        QTest::newRow("letter") << QStringLiteral("C");
+    }
+    void znakKazdejLitery()
+    {
+        QFETCH(QString, l);
+        const QString z = QStringLiteral("TS_Zgloszenia");
+        QVERIFY(core::podniesZnakKluczy(z, QStringLiteral("Q"), 9));
+        // As an older version left the letter; the office's keys from here on end with it.
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni=?"), {l}));
+        QVERIFY(fx->wczytaj());
+        QCOMPARE(litera(), l);
+        QCOMPARE(noweZgloszenia(2, QStringLiteral("2031-05-05")).size(), 2);
+        const QString starsza = env().path(QStringLiteral("starsza.db"));
+        QVERIFY(build(starsza, BuildMode::WholeCopy));
+        const QVector<int> ids = noweZgloszenia(3, QStringLiteral("2031-05-06"));
+        QCOMPARE(ids.size(), 3);
+        const qint64 ostatni = numer(kluczZgloszenia(ids.last()), l);
+        QVERIFY(ostatni > 0);
+        QCOMPARE(core::znakKluczy(z, l), ostatni);
+        // Written anew past its length by another letter's raise: every letter's line stays.
+        {
+            QFile f(core::plikZnakowKluczy());
+            QVERIFY(f.open(QIODevice::Append));
+            while (f.size() < core::kDlugoscZnakow)
+                QVERIFY(f.write("Q TS_Zgloszenia 8\n") > 0);
+        }
+        QVERIFY(core::podniesZnakKluczy(z, QStringLiteral("Q"), 10));
+        QVERIFY(QFileInfo(core::plikZnakowKluczy()).size() < core::kDlugoscZnakow);
+        QCOMPARE(core::znakKluczy(z, l), ostatni);
+        QCOMPARE(core::znakKluczy(z, QStringLiteral("Q")), 10);
+
+        const QSet<QString> dane = kluczeBazy();
+        QVERIFY(wezJakoPlikGlowny(starsza));
+        const QVector<int> nowy = noweZgloszenia(1, QStringLiteral("2031-06-01"));
+        QCOMPARE(nowy.size(), 1);
+        const QString klucz = kluczZgloszenia(nowy.first());
+        QVERIFY2(!dane.contains(klucz), qPrintable(klucz + QStringLiteral(" given before")));
+        QVERIFY2(numer(klucz, l) > ostatni, qPrintable(klucz));
+    }
+
+    // What the start says of a mark that lags behind the file (deleted, an older one, another
+    // installation's copied in) holds for the rest of the run: the mark is written at once with
+    // the numbers the start read, and an older copy of the file taken as the main one afterwards
+    // ("Importuj bazę") gives no booking's or client's key given before.
+    void obietnicaStartuDotrzymana_data()
+    {
+        QTest::addColumn<QString>("znak"); // "-": no file
+        QTest::newRow("mark deleted") << QStringLiteral("-");
+        QTest::newRow("an older mark") << QStringLiteral("A TS_Zgloszenia 5\nA TS_Klienci 2\n");
+        QTest::newRow("another installation's mark copied in")
+            << QStringLiteral("B TS_Zgloszenia 50\nB TS_Klienci 9\n");
+    }
+    void obietnicaStartuDotrzymana()
+    {
+        QFETCH(QString, znak);
+        const QString z = QStringLiteral("TS_Zgloszenia");
+        const QString k = QStringLiteral("TS_Klienci");
+        const QString starsza = env().path(QStringLiteral("starsza.db"));
+        QVERIFY(build(starsza, BuildMode::WholeCopy));
+        const int klient = zapiszKlienta(QStringLiteral("Nowy"));
+        QVERIFY(klient > 0);
+        QCOMPARE(noweZgloszenia(3, QStringLiteral("2031-05-05"), klient).size(), 3);
+        const QSet<QString> zgloszenia = kluczeTabeli(z);
+        const QSet<QString> klienci = kluczeTabeli(k);
+        const qint64 doZgloszen = core::najwyzszyNumerKlucza(core::ConBaza(), z, litera());
+        const qint64 doKlientow = core::najwyzszyNumerKlucza(core::ConBaza(), k, litera());
+        QVERIFY(doZgloszen > 12 && doKlientow > 0);
+
+        // The next start finds the mark so.
+        QVERIFY(zapiszZnak(znak));
+        core::state().BrakZnakuKluczyZgloszony = false;
+        fx->host().messages.clear();
+        core::sprawdzZnakKluczy(core::ConBaza());
+        QCOMPARE(fx->host().messageTexts().size(), 1);
+        // Written at once: another run reads the numbers from the file.
+        QCOMPARE(znakWPliku(litera(), z), doZgloszen);
+        QCOMPARE(znakWPliku(litera(), k), doKlientow);
+
+        QVERIFY(wezJakoPlikGlowny(starsza));
+        const int staryKlient = value(QStringLiteral("SELECT MIN(ID) FROM TS_Klienci")).toInt();
+        const QVector<int> nowe = noweZgloszenia(3, QStringLiteral("2031-06-01"), staryKlient);
+        QCOMPARE(nowe.size(), 3);
+        for (const int id : nowe) {
+            const QString klucz = kluczZgloszenia(id);
+            QVERIFY2(!zgloszenia.contains(klucz) && numer(klucz, litera()) > doZgloszen,
+                     qPrintable(klucz + QStringLiteral(" given before")));
+        }
+        const int nowyKlient = zapiszKlienta(QStringLiteral("Drugi"));
+        QVERIFY(nowyKlient > 0);
+        const QString kluczKlienta =
+            value(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"), {nowyKlient})
+                .toString();
+        QVERIFY2(!klienci.contains(kluczKlienta) && numer(kluczKlienta, litera()) > doKlientow,
+                 qPrintable(kluczKlienta + QStringLiteral(" given before")));
+    }
+
+    // A server whose numbering has given its last number, met by the lift of a desk's first key
+    // of a run (to the mark of a desk that saved before) and by a restore's and a merge's lift:
+    // refused in the file's words, never the server's text, nothing written.
+    void serwerNaGranicyPrzyPodniesieniu_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("co");
+        const QString z = QStringLiteral("TS_Zgloszenia");
+        const QString k = QStringLiteral("TS_Klienci");
+        QTest::newRow("new booking") << z << QStringLiteral("new");
+        QTest::newRow("another office's booking edited") << z << QStringLiteral("edit");
+        QTest::newRow("new client") << k << QStringLiteral("new");
+        QTest::newRow("another office's client edited") << k << QStringLiteral("edit");
+        QTest::newRow("archive restored") << z << QStringLiteral("restore");
+        QTest::newRow("package merged") << z << QStringLiteral("merge");
+    }
+    void serwerNaGranicyPrzyPodniesieniu()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(QString, co);
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const bool zgloszenia = tabela == QLatin1String("TS_Zgloszenia");
+        const bool przyjecie = co == QLatin1String("restore") || co == QLatin1String("merge");
+        const QString plik = env().path(QStringLiteral("przyjety.db"));
+        if (przyjecie)
+            QVERIFY(build(plik,
+                          co == QLatin1String("merge") ? BuildMode::Package : BuildMode::Archive));
+        // A database this run has not numbered yet, as a desk's new run finds it.
+        static int bazy = 0;
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_podniesienie%1").arg(++bazy),
+                         env().path(QStringLiteral("P"))));
+        QVERIFY(put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"},
+                    {900001, "Obcy", "1B"}));
+        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"ID", "IDP", "Data", "IDUni"},
+                    {900001, 900001, "2031-05-04", "1B"}));
+        // The desk saved before: its mark.
+        QVERIFY(zapiszZnak(QStringLiteral("A TS_Zgloszenia 5\nA TS_Klienci 5\n")));
+        QVERIFY(sql(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'id'), 2147483647)"),
+                    {tabela}));
+        const QString stan = QStringLiteral("SELECT (SELECT COUNT(*) || ':' || string_agg(IDUni, "
+                                            "' ' ORDER BY ID) FROM TS_Klienci) || '/' || (SELECT "
+                                            "COUNT(*) || ':' || string_agg(IDUni, ' ' ORDER BY ID) "
+                                            "FROM TS_Zgloszenia)");
+        const QString przed = value(stan).toString();
+        QString blad;
+        if (co == QLatin1String("new") || co == QLatin1String("edit")) {
+            core::BladBazy b;
+            if (zgloszenia && co == QLatin1String("new")) {
+                noweZgloszenia(1, QStringLiteral("2031-05-05"), 900001, &b);
+            } else if (zgloszenia) {
+                booking::ZapisWierszy e;
+                e.idZgloszenia = 900001;
+                e.literaBazy = litera();
+                e.kolumny = {{QStringLiteral("Ilosc"), 2}};
+                b = booking::zapiszZgloszenia(core::ConBaza(), e);
+            } else {
+                zapiszKlienta(QStringLiteral("Obcy"), co == QLatin1String("new") ? 0 : 900001, &b);
+            }
+            QVERIFY(!b.ok);
+            blad = b.opis;
+        } else if (co == QLatin1String("restore")) {
+            const WynikOdzyskania w = odzyskaj(plik);
+            QVERIFY(!w.ok);
+            blad = w.blad;
+        } else {
+            blad = przyjmij(plik, true);
+            QVERIFY(blad.startsWith(QStringLiteral("merge: ")));
+            blad = blad.mid(7);
+        }
+        QCOMPARE(blad,
+                 QStringLiteral("Tabela %1: numery sięgają 2147483647, a program numeruje wiersze "
+                                "najwyżej do 2147483647 - nie zostaje numer dla nowego wiersza.")
+                     .arg(tabela));
+        QCOMPARE(value(stan).toString(), przed);
+    }
+
+    // A server database whose booking or client took the last key, archived and restored into
+    // another server database: refused before any row, naming the row as the windows show it
+    // and the way back; a file installation takes that archive whole.
+    void ostatniKluczArchiwumNaSerwer_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::newRow("booking") << QStringLiteral("TS_Zgloszenia");
+        QTest::newRow("client") << QStringLiteral("TS_Klienci");
+    }
+    void ostatniKluczArchiwumNaSerwer()
+    {
+        QFETCH(QString, tabela);
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const bool zgloszenia = tabela == QLatin1String("TS_Zgloszenia");
+        QVERIFY(
+            naSerwer(QStringLiteral("kolvera_klucze_ostatni"), env().path(QStringLiteral("S"))));
+        const int klient = zapiszKlienta(QStringLiteral("Kowal"));
+        QVERIFY(klient > 0);
+        QVERIFY(sql(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'id'), 2147483646)"),
+                    {tabela}));
+        int id = 0;
+        if (zgloszenia) {
+            const QVector<int> ids = noweZgloszenia(1, QStringLiteral("2031-05-05"), klient);
+            QCOMPARE(ids.size(), 1);
+            id = ids.first();
+        } else {
+            id = zapiszKlienta(QStringLiteral("Ostatni"));
+        }
+        QCOMPARE(
+            value(QStringLiteral("SELECT IDUni FROM %1 WHERE ID=?").arg(tabela), {id}).toString(),
+            QStringLiteral("2147483647A"));
+        const QString archiwum = env().path(QStringLiteral("ostatni.db"));
+        QVERIFY(build(archiwum, BuildMode::Archive));
+        QString wiersz;
+        {
+            QSqlDatabase a = openOwn(kObcy, archiwum);
+            wiersz =
+                dictionaries::opisWiersza(
+                    a, tabela,
+                    value(QStringLiteral("SELECT ID FROM %1 WHERE IDUni='2147483647A'").arg(tabela),
+                          {}, a))
+                    .co;
+        }
+        core::closeConnection(kObcy);
+        QVERIFY(wiersz.contains(zgloszenia ? QStringLiteral("z dnia 2031-05-05")
+                                           : QStringLiteral("Ostatni")));
+
+        // Another server database, on a desk of its own.
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_t"), env().path(QStringLiteral("T"))));
+        const WynikOdzyskania w = odzyskaj(archiwum);
+        QVERIFY(!w.ok);
+        QVERIFY2(w.blad.startsWith(wiersz + QStringLiteral(" ma klucz 2147483647A")),
+                 qPrintable(w.blad));
+        QVERIFY2(w.blad.contains(QStringLiteral("instalacja z bazą danych w pliku")),
+                 qPrintable(w.blad));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia")).toInt(), 0);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Klienci")).toInt(), 0);
+
+        // The way back the refusal names.
+        QVERIFY(openInstallation(env().path(QStringLiteral("N")), QStringLiteral("A")) &&
+                fx->wczytaj());
+        const WynikOdzyskania p = odzyskaj(archiwum);
+        QVERIFY2(p.ok, qPrintable(p.blad));
+        QCOMPARE(kluczeTabeli(tabela, QStringLiteral("IDUni='2147483647A'")).size(), 1);
+    }
+
+    // A desk without the mark (none, or one without the letter's lines) started on a server
+    // database that holds no key of the letter yet: told before any key what to do where the
+    // office's data are elsewhere (the archive restored first, or the desk that holds the mark
+    // started first); the first save says nothing more. With its mark, or on a file, nothing.
+    void serwerPierwszyStartBezZnaku_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<QString>("znak"); // "-": no file
+        QTest::addColumn<QString>("poczatek");
+        const QString reszta = QStringLiteral(", a baza danych na serwerze nie ma jeszcze "
+                                              "zgłoszeń ani klientów z literą A.");
+        QTest::newRow("server, mark missing")
+            << true << QStringLiteral("-")
+            << QStringLiteral("W folderze programu brak pliku Kolvera.klucze (%1)") + reszta;
+        QTest::newRow("server, another installation's mark")
+            << true << QStringLiteral("B TS_Zgloszenia 50\nB TS_Klienci 9\n")
+            << QStringLiteral("Plik Kolvera.klucze (%1) nie zna żadnego klucza z literą A") +
+                   reszta;
+        QTest::newRow("server, the mark kept")
+            << true << QStringLiteral("A TS_Zgloszenia 12\nA TS_Klienci 4\n") << QString();
+        QTest::newRow("file, mark missing") << false << QStringLiteral("-") << QString();
+    }
+    void serwerPierwszyStartBezZnaku()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(QString, znak);
+        QFETCH(QString, poczatek);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        if (serwer)
+            QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_z"), env().path(QStringLiteral("S"))));
+        else
+            QVERIFY(openInstallation(env().path(QStringLiteral("N")), QStringLiteral("A")) &&
+                    fx->wczytaj());
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci")));
+        QVERIFY(zapiszZnak(znak));
+        core::state().BrakZnakuKluczyZgloszony = false;
+        fx->host().messages.clear();
+        core::sprawdzZnakKluczy(core::ConBaza());
+        const QStringList teksty = fx->host().messageTexts();
+        if (poczatek.isEmpty()) {
+            QCOMPARE(teksty, QStringList());
+        } else {
+            QCOMPARE(teksty.size(), 1);
+            QCOMPARE(teksty.first().section(QChar(13), 0, 0),
+                     poczatek.arg(QDir::toNativeSeparators(core::plikZnakowKluczy())));
+            for (const QString &rada :
+                 {QStringLiteral("odzyskaj archiwum biura („Odzyskaj archiwum”"),
+                  QStringLiteral("najpierw uruchom program na stanowisku, które ma plik "
+                                 "Kolvera.klucze biura")})
+                QVERIFY2(teksty.first().contains(rada), qPrintable(teksty.first()));
+            QCOMPARE(fx->host().messages.first().icon, 48);
+        }
+        fx->host().messages.clear();
+        QVERIFY(zapiszKlienta(QStringLiteral("Pierwszy")) > 0);
+        QCOMPARE(fx->host().messageTexts(), QStringList());
+    }
+
+    // A desk's start on a server brings its mark up to the number the server's numbering gave
+    // last, other desks' numbers included: where the server database is later put back from a
+    // copy older than those numbers and the desks that gave them are gone, the desk's start
+    // lifts the numbering above them again, and its first key is none given before.
+    void startPodnosiZnakDoSerwera()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString baza = QStringLiteral("kolvera_klucze_s");
+        const QString d1 = env().path(QStringLiteral("D1"));
+        const QString d2 = env().path(QStringLiteral("D2"));
+        QVERIFY(naSerwer(baza, d2));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
+        const int klient = zapiszKlienta(QStringLiteral("Kowal"));
+        QVERIFY(klient > 0);
+        // The older copy: the bookings and their numbering as they stand before desk 2 saves.
+        QVERIFY(sql(QStringLiteral("CREATE TABLE zrzut_zgloszenia AS SELECT * FROM "
+                                   "TS_Zgloszenia")));
+        const qint64 numeracja =
+            value(QStringLiteral("SELECT last_value FROM ts_zgloszenia_id_seq")).toLongLong();
+        QCOMPARE(noweZgloszenia(3, QStringLiteral("2031-05-05"), klient).size(), 3);
+        const QSet<QString> drugiego = kluczeBazy();
+        const qint64 ostatni =
+            value(QStringLiteral("SELECT last_value FROM ts_zgloszenia_id_seq")).toLongLong();
+
+        QVERIFY(uruchomNaSerwerze(baza, d1));
+        QCOMPARE(core::znakKluczy(QStringLiteral("TS_Zgloszenia"), litera()), ostatni);
+
+        // Desk 2's computer gone; the server database put back from the older copy.
+        QVERIFY(QDir(d2).removeRecursively());
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
+        QVERIFY(sql(QStringLiteral("INSERT INTO TS_Zgloszenia SELECT * FROM zrzut_zgloszenia")));
+        QVERIFY(sql(QStringLiteral("SELECT setval('ts_zgloszenia_id_seq', ?)"),
+                    {std::max<qint64>(numeracja, 1)}));
+        QVERIFY(uruchomNaSerwerze(baza, d1));
+        const QVector<int> nowy = noweZgloszenia(1, QStringLiteral("2031-06-01"), klient);
+        QCOMPARE(nowy.size(), 1);
+        const QString klucz = kluczZgloszenia(nowy.first());
+        QVERIFY2(!drugiego.contains(klucz), qPrintable(klucz + QStringLiteral(" given before")));
+    }
+
+    // A restore into a server lifts the numbering, before its first row, above the keys of the
+    // archive's own letter too (the letter it brings with its settings): a desk saving meanwhile
+    // takes a number none of those keys has.
+    void odzyskaniePodnosiLitereArchiwum()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        // Office C's archive, its bookings keyed far above the server's numbers.
+        const QString archiwum = archiwumBiura();
+        QVERIFY(!archiwum.isEmpty());
+        QVERIFY(changeFile(archiwum,
+                           {QStringLiteral("UPDATE TS_Ustawienia SET IDUni='C'"),
+                            QStringLiteral("UPDATE TS_Zgloszenia SET IDUni=(ID+5000)||'C'"),
+                            QStringLiteral("UPDATE TS_Klienci SET IDUni=(ID+700)||'C'")},
+                           kObcy));
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
+        QFile::remove(core::plikZnakowKluczy());
+        qint64 zgloszen = -1;
+        qint64 klientow = -1;
+        QSqlDatabase d2 = TestEnvironment::drugieStanowisko(QStringLiteral("test_biurko2"));
+        QVERIFY(d2.isOpen());
+        const WynikOdzyskania w = odzyskaj(archiwum, [&](const QVariant &) {
+            if (zgloszen >= 0)
+                return;
+            // Where the numbering stands when the first row comes in, as another desk sees it.
+            QSqlQuery q(d2);
+            if (q.exec(QStringLiteral("SELECT (SELECT last_value FROM ts_zgloszenia_id_seq), "
+                                      "(SELECT last_value FROM ts_klienci_id_seq)")) &&
+                q.next()) {
+                zgloszen = q.value(0).toLongLong();
+                klientow = q.value(1).toLongLong();
+            }
+        });
+        d2 = QSqlDatabase();
+        core::closeConnection(QStringLiteral("test_biurko2"));
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(litera(), QStringLiteral("C"));
+        const qint64 doZgloszen = core::najwyzszyNumerKlucza(
+            core::ConBaza(), QStringLiteral("TS_Zgloszenia"), QStringLiteral("C"));
+        QVERIFY(doZgloszen > 5000);
+        QVERIFY2(zgloszen >= doZgloszen, qPrintable(QString::number(zgloszen)));
+        QVERIFY2(klientow > 700, qPrintable(QString::number(klientow)));
     }
 };
 

@@ -118,9 +118,15 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
             return false;
         for (const WierszPaczki &w : std::as_const(partia)) {
             const auto znaleziony = w.klucz.isEmpty() ? glowne.end() : glowne.find(w.klucz);
-            qint64 id = 0;
-            if (znaleziony != glowne.end()) {
-                id = znaleziony->id;
+            // A package's IDs are another installation's: its rows, each with a key of its own,
+            // are found by their keys alone.
+            qint64 id = rozpoznajWiersz(
+                w.klucz,
+                znaleziony == glowne.end()
+                    ? std::nullopt
+                    : std::optional<WierszGlowny>(WierszGlowny{znaleziony->id, w.klucz}),
+                std::nullopt);
+            if (id > 0) {
                 // A row this merge already wrote is written again whole: its stored values are
                 // no longer those compared.
                 if (!zapis.zmien(id, znaleziony->zapisany ? w.wartosci : znaleziony->zmiany,

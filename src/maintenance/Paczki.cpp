@@ -326,12 +326,13 @@ void UstawieniaForm::XPButton9_Click()
     if (!sprawdzenie.ok) {
         // A package whose keys cannot be matched one to one was edited by hand: the operator
         // learns which table and how many rows.
-        core::Komunikat(tekstOdmowy(sprawdzenie.kluczeUni
+        // A file refused for a value is a package: it is said what keeps it out.
+        core::Komunikat(tekstOdmowy(sprawdzenie.kluczeUni || sprawdzenie.wartosc
                                         ? QStringLiteral("Wczytanie paczki danych nie powiodło "
                                                          "się - baza danych pozostała bez zmian.")
                                         : QStringLiteral("Wskazany plik nie jest paczką danych "
-                                                         "KolveraMap !")
-                                              + kCr + QStringLiteral("Wskaż inny plik - Przerywam !"),
+                                                         "KolveraMap !") +
+                                              kCr + QStringLiteral("Wskaż inny plik - Przerywam !"),
                                     sprawdzenie),
                         2, 16);
         setEnabled(true);

@@ -790,8 +790,8 @@ QString kluczWiersza(bool uzupelniany)
     return uzupelniany ? QStringLiteral("COALESCE(IDUni, ID || ?)") : QStringLiteral("IDUni");
 }
 
-// What one step of the check found. A value its column cannot hold is worded only on the
-// caller's thread: nazwaWiersza may read the caller's own connections.
+// What one step of the check found. A value refused is worded only on the caller's thread,
+// which reads its row on the caller's connection.
 struct WynikKroku {
     WynikSprawdzenia wynik = przyjety();
     // The value that refuses the file.
@@ -838,26 +838,15 @@ QString zKropka(const QString &t)
     return t.endsWith(QLatin1Char('.')) ? t : t + QLatin1Char('.');
 }
 
-// The refusal of a value: one entry refuses, named as the windows show its row (read from the
-// file, `db`) with the window in which it is mended where the file was made; one a server's
-// column cannot hold, so too, with the way to get the data back; one its column cannot hold, by
-// the table, the column and the row's ID.
+// The refusal of a value, its row named as the windows show it (read from the file, `db`): one
+// entry refuses or its column cannot hold, with the window in which it is mended where the file
+// was made; one a server's column cannot hold, with the way to get the data back.
 WynikSprawdzenia odmowaWartosci(QSqlDatabase db, const WartoscPliku &z, const WymaganiaPliku &w)
 {
     WynikSprawdzenia wynik;
     wynik.wartosc = true;
-    if (!z.regula.isEmpty()) {
-        const dictionaries::OpisWartosci opis =
-            dictionaries::opisWartosci(db, z.tabela, z.kolumna, z.id);
-        wynik.blad =
-            QStringLiteral("%1, wartość %2: %3 %4 w programie, w którym plik "
-                           "utworzono, i utwórz plik ponownie.")
-                .arg(opis.co, pokazWartosc(z.wartosc.toDouble()), zKropka(z.regula), opis.gdzie);
-        return wynik;
-    }
-    if (w.wartosci == PrzyjecieWartosci::Serwer) {
-        const dictionaries::OpisWartosci opis =
-            dictionaries::opisPola(db, z.tabela, z.kolumna, z.id);
+    const dictionaries::OpisWartosci opis = dictionaries::opisPola(db, z.tabela, z.kolumna, z.id);
+    if (w.wartosci == PrzyjecieWartosci::Serwer && z.regula.isEmpty()) {
         const QString popraw = opis.gdzie.isEmpty()
                                    ? QStringLiteral("popraw wartość")
                                    : opis.gdzie.left(1).toLower() + opis.gdzie.mid(1);
@@ -868,12 +857,16 @@ WynikSprawdzenia odmowaWartosci(QSqlDatabase db, const WartoscPliku &z, const Wy
                          .arg(opis.co, pokazWartosc(z.wartosc), z.typ, popraw);
         return wynik;
     }
-    const QVariant id = z.id.isNull() || !w.nazwaWiersza ? z.id : w.nazwaWiersza(z.tabela, z.id);
-    const QString wiersz =
-        id.isNull() ? QStringLiteral("wiersz bez ID") : QStringLiteral("ID ") + id.toString();
-    wynik.blad = QStringLiteral("Tabela %1, kolumna %2 (%3): wartość niezgodna z typem "
-                                "kolumny (%4).")
-                     .arg(z.tabela, z.kolumna, z.typ, wiersz);
+    const QString powod = z.regula.isEmpty()
+                              ? QStringLiteral("wartość niezgodna z typem kolumny (%1)").arg(z.typ)
+                              : z.regula;
+    wynik.blad =
+        QStringLiteral("%1, wartość %2: %3 %4 w programie, w którym plik utworzono, i "
+                       "utwórz plik ponownie.")
+            .arg(opis.co,
+                 pokazWartosc(z.regula.isEmpty() ? z.wartosc : QVariant(z.wartosc.toDouble())),
+                 zKropka(powod),
+                 opis.gdzie.isEmpty() ? QStringLiteral("Popraw wartość") : opis.gdzie);
     return wynik;
 }
 

@@ -458,13 +458,15 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
                 w.wartosci = mode == BuildMode::Package ? PrzyjecieWartosci::Odmowa
                                                         : PrzyjecieWartosci::Lista;
                 w.ostatniNumer = true;
-                w.nazwaWiersza = [read, taken](const QString &table, const QVariant &id) {
-                    return table == kBookings ? sourceBookingId(read, taken, id) : id;
-                };
                 WynikSprawdzenia check = otworzPlikZewnetrzny(kConKontrola, part, w);
+                // The copy renumbers its bookings: a booking is named by the main file's ID.
                 if (check.ok && mode == BuildMode::Package)
                     check = klienciPaczki(QSqlDatabase::database(kConKontrola, false), read,
-                                          w.nazwaWiersza);
+                                          [read, taken](const QString &table, const QVariant &id) {
+                                              return table == kBookings
+                                                         ? sourceBookingId(read, taken, id)
+                                                         : id;
+                                          });
                 // Named as the file shows the rows, which the main database shows alike.
                 for (const WartoscPliku &v : std::as_const(check.wartosci))
                     wartosci << opisWartosciPliku(QSqlDatabase::database(kConKontrola, false), v,

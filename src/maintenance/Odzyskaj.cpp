@@ -38,7 +38,7 @@ struct Odwolanie {
 struct Tabela {
     QString nazwa;
     Mapa *mapa = nullptr;       // archive ID -> main ID of the rows added
-    bool poIDUni = false;       // recognised by IDUni instead of ID
+    bool poIDUni = false;       // a row without its key IDUni is left out
     QList<Odwolanie> odwolania; // translated in the rows added
     int postep = 0;             // the progress position once the table is done
 };
@@ -68,25 +68,28 @@ QString bladZapytania(const QSqlQuery &q)
     return text.isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : text;
 }
 
-// The main rows that the archive's rows of a table are found as, held until the commit: the
-// restore points its added rows at them, so a desk deleting one waits for the restore and then
-// takes with it what was pointed at it, and one deleted before is not found, so the archive's
-// row is added again. A database file needs no hold: the transaction holds the whole file.
-bool trzymajWiersze(Kontekst &k, const Tabela &t)
+// The main rows that the archive's rows of a table may be found as, held until the commit: by
+// key those with a key, by ID those without, as rozpoznajWiersz finds them. The restore points
+// its added rows at them, so a desk deleting one waits for the restore and then takes with it
+// what was pointed at it, and one deleted before is not found, so the archive's row is added
+// again. A database file needs no hold: the transaction holds the whole file.
+bool trzymajWiersze(Kontekst &k, const Tabela &t, bool zKluczem)
 {
     if (core::dialectOf(k.baza) == core::Dialect::SQLite)
         return true;
     QSqlQuery q(k.archiwum);
     q.setForwardOnly(true);
     // The table name comes from the schema.
-    if (!q.exec(QStringLiteral("SELECT ID FROM %1 WHERE ID IS NOT NULL").arg(t.nazwa))) {
+    if (!q.exec(QStringLiteral("SELECT ID, %1 FROM %2 WHERE ID IS NOT NULL")
+                    .arg(zKluczem ? QStringLiteral("IDUni") : QStringLiteral("NULL"), t.nazwa))) {
         k.blad = bladZapytania(q);
         return false;
     }
-    QVariantList partia;
-    const auto trzymaj = [&k, &t, &partia] {
+    QVariantList poId;
+    QVariantList poKluczu;
+    const auto trzymaj = [&k, &t](const QString &kolumna, QVariantList &partia) {
         QSqlError e;
-        if (!core::lockRows(k.baza, t.nazwa, QStringLiteral("ID"), partia, &e)) {
+        if (!core::lockRows(k.baza, t.nazwa, kolumna, partia, &e)) {
             k.blad = e.text().isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : e.text();
             return false;
         }
@@ -95,15 +98,18 @@ bool trzymajWiersze(Kontekst &k, const Tabela &t)
     };
     while (q.next()) {
         k.postep.pracuj();
-        partia << q.value(0);
-        if (partia.size() == SzukanieKluczy::kPartia && !trzymaj())
+        const QString klucz = q.value(1).isNull() ? QString() : q.value(1).toString();
+        QVariantList &partia = klucz.isEmpty() ? poId : poKluczu;
+        partia << (klucz.isEmpty() ? q.value(0) : QVariant(klucz));
+        if (partia.size() == SzukanieKluczy::kPartia &&
+            !trzymaj(klucz.isEmpty() ? QStringLiteral("ID") : QStringLiteral("IDUni"), partia))
             return false;
     }
     if (q.lastError().isValid()) {
         k.blad = bladZapytania(q);
         return false;
     }
-    return trzymaj();
+    return trzymaj(QStringLiteral("ID"), poId) && trzymaj(QStringLiteral("IDUni"), poKluczu);
 }
 
 // Whether the server database on `baza` holds no client and no booking; false on a file.
@@ -134,15 +140,12 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci =
         return -1;
     };
 
-    // The main rows as they were before the restore: a row added now is never taken for one
-    // that was there.
-    QSet<qint64> ids;
-    QHash<QString, qint64> klucze;
+    // The main rows as they were before the restore, read once they are held: a row added now
+    // is never taken for one that was there.
     const int kolumnaKlucza = indeks(QStringLiteral("IDUni"));
-    if ((kolumnaKlucza >= 0 || t.poIDUni) && !wczytajKlucze(k.baza, t.nazwa, &klucze, &k.blad))
-        return false;
-    if (!t.poIDUni &&
-        (!trzymajWiersze(k, t) || !wczytajIdentyfikatory(k.baza, t.nazwa, &ids, &k.blad)))
+    WierszeGlowne glowne;
+    if (!trzymajWiersze(k, t, kolumnaKlucza >= 0) ||
+        !wczytajWierszeGlowne(k.baza, t.nazwa, kolumnaKlucza >= 0, &glowne, &k.blad))
         return false;
     QList<QPair<int, const Mapa *>> odwolania;
     for (const Odwolanie &o : t.odwolania) {
@@ -169,26 +172,18 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci =
         if (wiersz.id().isNull())
             continue;
         const qint64 id = wiersz.id().toLongLong();
-        QString klucz;
-        if (t.poIDUni) {
-            // A booking without its key cannot be told from one already there: left out
-            // rather than risk a second copy.
-            klucz = kolumnaKlucza >= 0 ? wiersz.value(kolumnaKlucza).toString() : QString();
-            if (klucz.isEmpty() || klucze.contains(klucz))
-                continue;
-        } else if (ids.contains(id) || (t.mapa && t.mapa->contains(id))) {
+        const QString klucz = kolumnaKlucza >= 0 && !wiersz.value(kolumnaKlucza).isNull()
+                                  ? wiersz.value(kolumnaKlucza).toString()
+                                  : QString();
+        // A booking without its key cannot be told from one already there: left out rather
+        // than risk a second copy.
+        if (t.poIDUni && klucz.isEmpty())
             continue;
-        } else if (kolumnaKlucza >= 0) {
-            // A client whose key a row holds under another ID (the database rebuilt from an
-            // archive numbers its rows afresh) is that row: never written again under the key,
-            // and the archive's bookings of him point at it.
-            klucz = wiersz.value(kolumnaKlucza).toString();
-            const auto jest = klucz.isEmpty() ? klucze.constEnd() : klucze.constFind(klucz);
-            if (jest != klucze.constEnd()) {
-                if (t.mapa)
-                    t.mapa->insert(id, *jest);
-                continue;
-            }
+        // The row found is what the archive's references to this row point at here.
+        if (const qint64 jest =
+                rozpoznajWiersz(klucz, glowne.wierszKlucza(klucz), glowne.wiersz(id))) {
+            t.mapa->insert(id, jest);
+            continue;
         }
 
         if (k.pokazId)
@@ -201,10 +196,7 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci =
         if (nowy <= 0)
             return false;
         ++k.dodane;
-        if (!klucz.isEmpty())
-            klucze.insert(klucz, nowy);
-        if (t.mapa)
-            t.mapa->insert(id, nowy);
+        t.mapa->insert(id, nowy);
         if (klienci)
             klienci->append({nowy, kolumnaKraju >= 0 ? wartosci.at(kolumnaKraju) : QVariant(),
                              kolumnaRegionu >= 0 ? wartosci.at(kolumnaRegionu) : QVariant()});

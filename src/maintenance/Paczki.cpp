@@ -118,9 +118,15 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
             return false;
         for (const WierszPaczki &w : std::as_const(partia)) {
             const auto znaleziony = w.klucz.isEmpty() ? glowne.end() : glowne.find(w.klucz);
-            qint64 id = 0;
-            if (znaleziony != glowne.end()) {
-                id = znaleziony->id;
+            // A package's IDs are another installation's: its rows, each with a key of its own,
+            // are found by their keys alone.
+            qint64 id = rozpoznajWiersz(
+                w.klucz,
+                znaleziony == glowne.end()
+                    ? std::nullopt
+                    : std::optional<WierszGlowny>(WierszGlowny{znaleziony->id, w.klucz}),
+                std::nullopt);
+            if (id > 0) {
                 // A row this merge already wrote is written again whole: its stored values are
                 // no longer those compared.
                 if (!zapis.zmien(id, znaleziony->zapisany ? w.wartosci : znaleziony->zmiany,
@@ -320,12 +326,13 @@ void UstawieniaForm::XPButton9_Click()
     if (!sprawdzenie.ok) {
         // A package whose keys cannot be matched one to one was edited by hand: the operator
         // learns which table and how many rows.
-        core::Komunikat(tekstOdmowy(sprawdzenie.kluczeUni
+        // A file refused for a value is a package: it is said what keeps it out.
+        core::Komunikat(tekstOdmowy(sprawdzenie.kluczeUni || sprawdzenie.wartosc
                                         ? QStringLiteral("Wczytanie paczki danych nie powiodło "
                                                          "się - baza danych pozostała bez zmian.")
                                         : QStringLiteral("Wskazany plik nie jest paczką danych "
-                                                         "KolveraMap !")
-                                              + kCr + QStringLiteral("Wskaż inny plik - Przerywam !"),
+                                                         "KolveraMap !") +
+                                              kCr + QStringLiteral("Wskaż inny plik - Przerywam !"),
                                     sprawdzenie),
                         2, 16);
         setEnabled(true);

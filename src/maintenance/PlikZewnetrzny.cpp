@@ -7,12 +7,12 @@
 #include "core/SqlCipherDriver.h"
 #include "core/Warunek.h"
 #include "dictionaries/KwotaObca.h"
-#include "dictionaries/OpisWiersza.h"
+#include "maintenance/NazwyPliku.h"
+#include "maintenance/WartosciPliku.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QLocale>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,13 +24,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cmath>
-#include <limits>
-#include <memory>
 #include <optional>
-#include <string_view>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -54,212 +49,6 @@ QSet<QString> kolumnyTabeli(QSqlDatabase db, const QString &table)
     for (int i = 0; i < rec.count(); ++i)
         out.insert(rec.fieldName(i).toLower());
     return out;
-}
-
-// The letter by which the type check below knows a column's kind; a text of limited length
-// carries its limit after the letter. A number column that entry takes by a rule (an amount, a
-// rate) has a letter of its own: its values must meet the rule as well. A number column of a
-// server (`serwer`) is a 4-byte real: its letter is a capital.
-QString rodzajTypu(core::ColumnType type, int size,
-                   dictionaries::RegulaWartosci regula = dictionaries::RegulaWartosci::Brak,
-                   bool serwer = false)
-{
-    if (type == core::ColumnType::Real) {
-        const QString litera = regula == dictionaries::RegulaWartosci::Kwota  ? QStringLiteral("k")
-                               : regula == dictionaries::RegulaWartosci::Kurs ? QStringLiteral("w")
-                                                                              : QStringLiteral("r");
-        return serwer ? litera.toUpper() : litera;
-    }
-    switch (type) {
-    case core::ColumnType::SmallInt:
-    case core::ColumnType::Bit:
-        return QStringLiteral("s");
-    case core::ColumnType::Int:
-        return QStringLiteral("i");
-    case core::ColumnType::Real:
-        return QStringLiteral("r");
-    case core::ColumnType::VarChar:
-        return QStringLiteral("v") + QString::number(size);
-    case core::ColumnType::Text:
-        break;
-    }
-    return QStringLiteral("t");
-}
-
-const char kFunkcjaTypow[] = "kolvera_zly_typ";
-
-// What each column of one call may hold, read once from the call's first argument.
-struct RodzajeKolumn {
-    struct Rodzaj {
-        char litera = 't';
-        qint64 najwiecej = 0;
-    };
-    std::vector<Rodzaj> kolumny;
-};
-
-std::unique_ptr<RodzajeKolumn> czytajRodzaje(const char *tekst)
-{
-    auto r = std::make_unique<RodzajeKolumn>();
-    const QList<QByteArray> czesci = QByteArray(tekst).split(',');
-    for (const QByteArray &c : czesci) {
-        RodzajeKolumn::Rodzaj k;
-        if (!c.isEmpty()) {
-            k.litera = c.at(0);
-            k.najwiecej = c.mid(1).toLongLong();
-        }
-        r->kolumny.push_back(k);
-    }
-    return r;
-}
-
-// The characters of a text before its first NUL, counted as the engine's length() counts them.
-qint64 znakow(const unsigned char *z)
-{
-    qint64 n = 0;
-    while (*z) {
-        ++n;
-        if (*(z++) >= 0xc0) {
-            while ((*z & 0xc0) == 0x80)
-                ++z;
-        }
-    }
-    return n;
-}
-
-// Whether a server's 4-byte real column gives the number back as it is: the same number, or one
-// that reads as it at the decimals it has (19,35 comes back as 19,3500004); 999 999,99 comes
-// back as 1 000 000, 65 536,005 as 65 536,0078.
-bool miesciCzteryBajty(double x)
-{
-    if (!std::isfinite(x) || std::fabs(x) > double(std::numeric_limits<float>::max()))
-        return false;
-    const double f = double(float(x));
-    if (f == x)
-        return true;
-    if (std::fabs(x) > 1e12)
-        return false;
-    char tekst[64];
-    const auto [koniec, blad] =
-        std::to_chars(tekst, tekst + sizeof tekst, x, std::chars_format::fixed);
-    if (blad != std::errc())
-        return false;
-    const std::string_view t(tekst, size_t(koniec - tekst));
-    const size_t kropka = t.find('.');
-    const int miejsc = kropka == std::string_view::npos ? 0 : int(t.size() - kropka - 1);
-    if (miejsc > 6)
-        return false;
-    const double skala = std::pow(10.0, miejsc);
-    return std::llround(f * skala) == std::llround(x * skala);
-}
-
-bool miesciTyp(const RodzajeKolumn::Rodzaj &k, sqlite3_value *v)
-{
-    const int typ = sqlite3_value_type(v);
-    if (typ == SQLITE_NULL)
-        return true;
-    switch (k.litera) {
-    case 's':
-    case 'i': {
-        if (typ != SQLITE_INTEGER)
-            return false;
-        const qint64 granica = k.litera == 's' ? 32767 : 2147483647;
-        const qint64 x = sqlite3_value_int64(v);
-        return x >= -granica - 1 && x <= granica;
-    }
-    case 'r':
-    case 'k':
-    case 'w':
-        return typ == SQLITE_INTEGER || typ == SQLITE_FLOAT;
-    case 'R':
-    case 'K':
-    case 'W':
-        return (typ == SQLITE_INTEGER || typ == SQLITE_FLOAT) &&
-               miesciCzteryBajty(sqlite3_value_double(v));
-    case 'v': {
-        if (typ != SQLITE_TEXT)
-            return false;
-        const unsigned char *tekst = sqlite3_value_text(v);
-        // No more bytes than the limit: no more characters either, without counting them.
-        return sqlite3_value_bytes(v) <= k.najwiecej || znakow(tekst) <= k.najwiecej;
-    }
-    default:
-        return typ == SQLITE_TEXT;
-    }
-}
-
-// How a value fits its column: it does, its type does not, or entry's rule refuses it.
-enum class Miesci { Tak, NieTyp, NieRegula };
-
-dictionaries::RegulaWartosci regulaRodzaju(char litera)
-{
-    return litera == 'k' || litera == 'K'   ? dictionaries::RegulaWartosci::Kwota
-           : litera == 'w' || litera == 'W' ? dictionaries::RegulaWartosci::Kurs
-                                            : dictionaries::RegulaWartosci::Brak;
-}
-
-Miesci miesci(const RodzajeKolumn::Rodzaj &k, sqlite3_value *v)
-{
-    if (!miesciTyp(k, v))
-        return Miesci::NieTyp;
-    const dictionaries::RegulaWartosci regula = regulaRodzaju(k.litera);
-    if (regula == dictionaries::RegulaWartosci::Brak || sqlite3_value_type(v) == SQLITE_NULL)
-        return Miesci::Tak;
-    return dictionaries::bladWartosci(regula, sqlite3_value_double(v)).isEmpty()
-               ? Miesci::Tak
-               : Miesci::NieRegula;
-}
-
-// kolvera_zly_typ(kinds, value1, ..., valueN): the position (from 1) of the first value that its
-// column cannot hold, 0 when each fits; where each is of its column's type, the position of the
-// first that entry's rule refuses, negative. `kinds` names each column's kind, comma-separated:
-// "s" a small integer (and a bit), "i" an integer, "r" a number, "k" an amount, "w" an exchange
-// rate ("R", "K", "W" those of a server's 4-byte real column), "v<n>" a text of at most n
-// characters, "t" a text; an empty value (NULL) fits any. One call per row instead of a
-// condition per column: on a million bookings the check of their values takes a third of the
-// time.
-void zlyTyp(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    if (argc < 1) {
-        sqlite3_result_error(ctx, "kolvera_zly_typ: no kinds", -1);
-        return;
-    }
-    // The kinds are read once per statement: the engine keeps them with the constant argument.
-    std::unique_ptr<RodzajeKolumn> wlasne;
-    auto *rodzaje = static_cast<RodzajeKolumn *>(sqlite3_get_auxdata(ctx, 0));
-    if (!rodzaje) {
-        const auto *tekst = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-        wlasne = czytajRodzaje(tekst ? tekst : "");
-        rodzaje = wlasne.get();
-    }
-    if (int(rodzaje->kolumny.size()) != argc - 1) {
-        sqlite3_result_error(ctx, "kolvera_zly_typ: kinds and values differ in number", -1);
-        return;
-    }
-    int zly = 0;
-    for (int i = 1; i < argc; ++i) {
-        const Miesci m = miesci(rodzaje->kolumny[size_t(i - 1)], argv[i]);
-        if (m == Miesci::NieTyp) {
-            zly = i;
-            break;
-        }
-        if (m == Miesci::NieRegula && !zly)
-            zly = -i;
-    }
-    sqlite3_result_int(ctx, zly);
-    if (wlasne)
-        sqlite3_set_auxdata(ctx, 0, wlasne.release(),
-                            [](void *p) { delete static_cast<RodzajeKolumn *>(p); });
-}
-
-bool zarejestrujKontroleTypow(QSqlDatabase db)
-{
-    const auto *driver = qobject_cast<const core::SqlCipherDriver *>(db.driver());
-    sqlite3 *uchwyt = driver ? driver->connection() : nullptr;
-    return uchwyt
-           && sqlite3_create_function(uchwyt, kFunkcjaTypow, -1,
-                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, zlyTyp, nullptr,
-                                      nullptr)
-                  == SQLITE_OK;
 }
 
 // The engine's files beside a file in write-ahead mode, which it makes even for a reader.
@@ -315,24 +104,6 @@ QString wierszy(qint64 n)
                             ? "wiersze"
                             : "wierszy";
     return QString::number(n) + QLatin1Char(' ') + QString::fromLatin1(slowo);
-}
-
-// What a column holds, as the operator is told it.
-QString opisTypu(core::ColumnType type, int size)
-{
-    switch (type) {
-    case core::ColumnType::SmallInt:
-    case core::ColumnType::Bit:
-    case core::ColumnType::Int:
-        return QStringLiteral("liczba całkowita");
-    case core::ColumnType::Real:
-        return QStringLiteral("liczba");
-    case core::ColumnType::VarChar:
-        return QStringLiteral("tekst do %1 znaków").arg(size);
-    case core::ColumnType::Text:
-        return QStringLiteral("tekst");
-    }
-    return QString();
 }
 
 // The page size of the program's encrypted files.
@@ -790,8 +561,8 @@ QString kluczWiersza(bool uzupelniany)
     return uzupelniany ? QStringLiteral("COALESCE(IDUni, ID || ?)") : QStringLiteral("IDUni");
 }
 
-// What one step of the check found. A value its column cannot hold is worded only on the
-// caller's thread: nazwaWiersza may read the caller's own connections.
+// What one step of the check found. A value refused is worded only on the caller's thread,
+// which reads its row on the caller's connection.
 struct WynikKroku {
     WynikSprawdzenia wynik = przyjety();
     // The value that refuses the file.
@@ -806,75 +577,6 @@ WynikKroku krok(const WynikSprawdzenia &wynik)
     WynikKroku k;
     k.wynik = wynik;
     return k;
-}
-
-QLocale polskiBezOdstepow()
-{
-    QLocale polski(QLocale::Polish, QLocale::Poland);
-    polski.setNumberOptions(QLocale::OmitGroupSeparator);
-    return polski;
-}
-
-// A value as a message shows it: a number as the windows write it, a text in quotes (a long one
-// cut, with its length), bytes as such.
-QString pokazWartosc(const QVariant &v)
-{
-    constexpr int kNajwyzej = 40;
-    if (v.typeId() == QMetaType::QByteArray)
-        return QStringLiteral("(dane binarne)");
-    if (v.typeId() == QMetaType::QString) {
-        const QString t = v.toString();
-        if (t.size() <= kNajwyzej)
-            return QStringLiteral("\u201e") + t + QStringLiteral("\u201d");
-        return QStringLiteral("\u201e") + t.left(kNajwyzej) + QStringLiteral("\u2026\u201d (") +
-               QString::number(t.size()) + QStringLiteral(" znaków)");
-    }
-    return polskiBezOdstepow().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
-}
-
-// What a value entry refuses is said as entry says it, ending in a full stop.
-QString zKropka(const QString &t)
-{
-    return t.endsWith(QLatin1Char('.')) ? t : t + QLatin1Char('.');
-}
-
-// The refusal of a value: one entry refuses, named as the windows show its row (read from the
-// file, `db`) with the window in which it is mended where the file was made; one a server's
-// column cannot hold, so too, with the way to get the data back; one its column cannot hold, by
-// the table, the column and the row's ID.
-WynikSprawdzenia odmowaWartosci(QSqlDatabase db, const WartoscPliku &z, const WymaganiaPliku &w)
-{
-    WynikSprawdzenia wynik;
-    wynik.wartosc = true;
-    if (!z.regula.isEmpty()) {
-        const dictionaries::OpisWartosci opis =
-            dictionaries::opisWartosci(db, z.tabela, z.kolumna, z.id);
-        wynik.blad =
-            QStringLiteral("%1, wartość %2: %3 %4 w programie, w którym plik "
-                           "utworzono, i utwórz plik ponownie.")
-                .arg(opis.co, pokazWartosc(z.wartosc.toDouble()), zKropka(z.regula), opis.gdzie);
-        return wynik;
-    }
-    if (w.wartosci == PrzyjecieWartosci::Serwer) {
-        const dictionaries::OpisWartosci opis =
-            dictionaries::opisPola(db, z.tabela, z.kolumna, z.id);
-        const QString popraw = opis.gdzie.isEmpty()
-                                   ? QStringLiteral("popraw wartość")
-                                   : opis.gdzie.left(1).toLower() + opis.gdzie.mid(1);
-        wynik.blad = QStringLiteral("%1, wartość %2: serwer bazy danych nie przechowa tej "
-                                    "wartości bez zmiany (%3). Aby odzyskać dane, odzyskaj to "
-                                    "archiwum w programie z bazą danych w pliku, %4 i utwórz "
-                                    "archiwum ponownie.")
-                         .arg(opis.co, pokazWartosc(z.wartosc), z.typ, popraw);
-        return wynik;
-    }
-    const QVariant id = z.id.isNull() || !w.nazwaWiersza ? z.id : w.nazwaWiersza(z.tabela, z.id);
-    const QString wiersz =
-        id.isNull() ? QStringLiteral("wiersz bez ID") : QStringLiteral("ID ") + id.toString();
-    wynik.blad = QStringLiteral("Tabela %1, kolumna %2 (%3): wartość niezgodna z typem "
-                                "kolumny (%4).")
-                     .arg(z.tabela, z.kolumna, z.typ, wiersz);
-    return wynik;
 }
 
 // One table of the schema: that the file holds it as required, its build and the values of its
@@ -1341,44 +1043,6 @@ QString powodNieczytelnosci(const OdczytPliku &o, bool takzeBezHasla)
                                           "zabezpieczony innym hasłem.")
                          : QStringLiteral("Plik nie jest bazą danych programu zabezpieczoną "
                                           "jego hasłem.");
-}
-
-QString opisWartosciPliku(QSqlDatabase db, const WartoscPliku &w, const QVariant &id)
-{
-    const dictionaries::OpisWartosci opis = dictionaries::opisPola(db, w.tabela, w.kolumna, id);
-    const QString co =
-        opis.co + QStringLiteral(", wartość ") +
-        pokazWartosc(w.regula.isEmpty() ? w.wartosc : QVariant(w.wartosc.toDouble())) +
-        QStringLiteral(": ") +
-        zKropka(w.regula.isEmpty()
-                    ? QStringLiteral("wartość niezgodna z typem kolumny (%1)").arg(w.typ)
-                    : w.regula);
-    return opis.gdzie.isEmpty() ? co : co + QLatin1Char(' ') + zKropka(opis.gdzie);
-}
-
-QString tekstWartosci(const QString &naglowek, const QStringList &wiersze, bool wiecej)
-{
-    constexpr int kPokazane = 20;
-    QStringList linie{naglowek};
-    linie += wiersze.mid(0, kPokazane);
-    if (wiersze.size() > kPokazane || wiecej)
-        linie << (wiersze.size() > kPokazane
-                      ? QStringLiteral("... i %1 innych.").arg(wiersze.size() - kPokazane)
-                      : QStringLiteral("... i inne."));
-    return linie.join(QChar(13));
-}
-
-QString tekstPrzyjetychWartosci(const QString &co, const QStringList &wiersze, bool wiecej)
-{
-    return tekstWartosci(co + QStringLiteral(" wartości, których program nie przyjąłby przy "
-                                             "wpisywaniu albo które nie pasują do typu swojej "
-                                             "kolumny. Przyjęto je bez zmian - popraw je:"),
-                         wiersze, wiecej);
-}
-
-QString tekstOdmowy(const QString &naglowek, const WynikSprawdzenia &w)
-{
-    return naglowek + QChar(13) + QStringLiteral("Opis błędu: ") + w.blad;
 }
 
 bool kopiujPlikZewnetrzny(const QString &path, const QString &cel, QString *blad)

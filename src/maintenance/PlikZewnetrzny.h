@@ -43,10 +43,6 @@ struct WymaganiaPliku {
     // Tables merged by IDUni: each of their rows with an ID must have a key of its own, neither
     // empty nor shared with another row (a merge would drop or duplicate rows silently).
     QStringList kluczeUni;
-    // The ID by which the operator knows a row that holds a value its column cannot hold; empty:
-    // the file's own. A built copy renumbers its bookings: its refusal names the main file's. (A
-    // value entry refuses is named as the windows show its row, read from the file itself.)
-    std::function<QVariant(const QString &table, const QVariant &id)> nazwaWiersza;
     // A file to become the main database: a missing key IDUni counts as the one the start-up
     // fills in (ID and the installation's letter).
     bool idJakoKlucz = false;

@@ -339,48 +339,56 @@ QVariant przetlumacz(const QHash<qint64, qint64> &mapa, const QVariant &wartosc)
     if (wartosc.isNull())
         return wartosc;
     const auto it = mapa.constFind(wartosc.toLongLong());
-    return it == mapa.constEnd() ? wartosc : QVariant(*it);
+    return it == mapa.constEnd() ? QVariant() : QVariant(*it);
 }
 
-bool wczytajIdentyfikatory(QSqlDatabase db, const QString &table, QSet<qint64> *ids,
-                           QString *blad)
+std::optional<WierszGlowny> WierszeGlowne::wiersz(qint64 id) const
+{
+    const auto it = klucze.constFind(id);
+    if (it == klucze.constEnd())
+        return std::nullopt;
+    return WierszGlowny{id, *it};
+}
+
+std::optional<WierszGlowny> WierszeGlowne::wierszKlucza(const QString &klucz) const
+{
+    const auto it = klucz.isEmpty() ? poKluczu.constEnd() : poKluczu.constFind(klucz);
+    if (it == poKluczu.constEnd())
+        return std::nullopt;
+    return WierszGlowny{*it, klucz};
+}
+
+bool wczytajWierszeGlowne(QSqlDatabase db, const QString &table, bool zKluczem,
+                          WierszeGlowne *wiersze, QString *blad)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT ID FROM %1 WHERE ID IS NOT NULL").arg(table))) {
-        *blad = bladZapytania(q);
-        return false;
-    }
-    while (q.next())
-        ids->insert(q.value(0).toLongLong());
-    if (q.lastError().isValid()) {
-        *blad = bladZapytania(q);
-        return false;
-    }
-    return true;
-}
-
-bool wczytajKlucze(QSqlDatabase db, const QString &table, QHash<QString, qint64> *klucze,
-                   QString *blad)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT ID, IDUni FROM %1 WHERE IDUni IS NOT NULL AND ID IS NOT "
-                               "NULL ORDER BY ID")
-                    .arg(table))) {
+    // The table name comes from the schema.
+    if (!q.exec(QStringLiteral("SELECT ID, %1 FROM %2 WHERE ID IS NOT NULL ORDER BY ID")
+                    .arg(zKluczem ? QStringLiteral("IDUni") : QStringLiteral("NULL"), table))) {
         *blad = bladZapytania(q);
         return false;
     }
     while (q.next()) {
-        const QString key = q.value(1).toString();
-        if (!key.isEmpty() && !klucze->contains(key))
-            klucze->insert(key, q.value(0).toLongLong());
+        const qint64 id = q.value(0).toLongLong();
+        const QString klucz = q.value(1).isNull() ? QString() : q.value(1).toString();
+        wiersze->klucze.insert(id, klucz);
+        if (!klucz.isEmpty() && !wiersze->poKluczu.contains(klucz))
+            wiersze->poKluczu.insert(klucz, id);
     }
     if (q.lastError().isValid()) {
         *blad = bladZapytania(q);
         return false;
     }
     return true;
+}
+
+qint64 rozpoznajWiersz(const QString &klucz, const std::optional<WierszGlowny> &poKluczu,
+                       const std::optional<WierszGlowny> &poId)
+{
+    if (!klucz.isEmpty())
+        return poKluczu && poKluczu->klucz == klucz ? poKluczu->id : 0;
+    return poId && poId->klucz.isEmpty() ? poId->id : 0;
 }
 
 PostepScalania::PostepScalania() : m_p(core::state().postep)

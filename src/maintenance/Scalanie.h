@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 // What the restore of an archive and the import of a data package share: the reading of a row of
 // the chosen file by column name, the writes of a row into the main database, the progress and
@@ -110,16 +111,36 @@ private:
     bool m_gotowe = false;
 };
 
-// The value of a reference after the rows it may point to were merged: the row's ID in the main
-// database when the map has it, else the value itself.
+// The value of a reference of a row that came in: the ID in the main database of the row the
+// file's ID was taken for; Null when the file brought no row of that ID, which may name another
+// row here.
 QVariant przetlumacz(const QHash<qint64, qint64> &mapa, const QVariant &wartosc);
 
-// The IDs of every row of a main table, and its keys IDUni -> ID (the first row by ID of each
-// key that is not empty); false with *blad when the query failed.
-bool wczytajIdentyfikatory(QSqlDatabase db, const QString &table, QSet<qint64> *ids,
-                           QString *blad);
-bool wczytajKlucze(QSqlDatabase db, const QString &table, QHash<QString, qint64> *klucze,
-                   QString *blad);
+// A row of a main table as a restore or a merge finds an incoming row among them.
+struct WierszGlowny {
+    qint64 id = 0;
+    QString klucz; // IDUni; empty where the row has none
+};
+
+// The rows of a main table by ID and by key (the first row by ID of each key), read once.
+struct WierszeGlowne {
+    QHash<qint64, QString> klucze; // ID -> IDUni
+    QHash<QString, qint64> poKluczu;
+    std::optional<WierszGlowny> wiersz(qint64 id) const;
+    std::optional<WierszGlowny> wierszKlucza(const QString &klucz) const;
+};
+
+// Reads the rows of a main table (with their keys where `zKluczem`); false with *blad.
+bool wczytajWierszeGlowne(QSqlDatabase db, const QString &table, bool zKluczem,
+                          WierszeGlowne *wiersze, QString *blad);
+
+// What an incoming row of a restore or a merge (its key `klucz`, empty where it has none) is
+// in the main table, the one rule of every such path: the main row holding its key
+// (`poKluczu`) wherever it has one, whatever its ID; by its ID (`poId`) only where it has no
+// key, and then only where that row has none either (a row with a key is another row). The
+// main row's ID, or 0: the row is not there and comes in as a new one.
+qint64 rozpoznajWiersz(const QString &klucz, const std::optional<WierszGlowny> &poKluczu,
+                       const std::optional<WierszGlowny> &poId);
 
 // Why the transaction of a restore or a merge on `baza` did not begin or end (`tekst`, the
 // engine's words): a database file another desk is writing is said in the program's words.

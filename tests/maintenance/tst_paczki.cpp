@@ -97,6 +97,35 @@ private:
         return path;
     }
 
+    // A's package changed by `statement` and taken at B through the settings window: refused
+    // with `reason`, nothing changed, the window enabled again.
+    void packageChangedIsRefused(const QString &statement, const QString &reason)
+    {
+        twoInstallations();
+        const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
+        QVERIFY(!path.isEmpty());
+        {
+            QSqlDatabase db = openOwn(kWlasny, path);
+            QVERIFY(sql(statement, {}, db));
+        }
+        core::closeConnection(kWlasny);
+        QVERIFY(openInstallation(dirB, QStringLiteral("B")));
+        QVERIFY(fx->wczytaj());
+        const auto before = everything();
+        UstawieniaForm &f = fx->otworz();
+        fx->host().fileAnswers.enqueue(path);
+
+        QTest::mouseClick(f.XPButton9, Qt::LeftButton);
+
+        QCOMPARE(fx->host().messageTexts(),
+                 QStringList{QStringLiteral("Wczytanie paczki danych nie powiodło się - baza "
+                                            "danych pozostała bez zmian.") +
+                             QChar(13) + QStringLiteral("Opis błędu: ") + reason});
+        QCOMPARE(fx->host().messages.first().icon, 16);
+        QCOMPARE(everything(), before);
+        QVERIFY(f.isEnabled());
+    }
+
     static QStringList keys(QSqlDatabase db, const QString &table)
     {
         return byKey(db, table).keys();
@@ -662,29 +691,37 @@ private Q_SLOTS:
     {
         QFETCH(QString, statement);
         QFETCH(QString, reason);
-        twoInstallations();
-        const QString path = packageOfA(QStringLiteral("PaczkaDanych.db"));
-        QVERIFY(!path.isEmpty());
-        {
-            QSqlDatabase db = openOwn(kWlasny, path);
-            QVERIFY(sql(statement, {}, db));
-        }
-        core::closeConnection(kWlasny);
-        QVERIFY(openInstallation(dirB, QStringLiteral("B")));
-        QVERIFY(fx->wczytaj());
-        const auto before = everything();
-        UstawieniaForm &f = fx->otworz();
-        fx->host().fileAnswers.enqueue(path);
+        packageChangedIsRefused(statement, reason);
+    }
 
-        QTest::mouseClick(f.XPButton9, Qt::LeftButton);
-
-        QCOMPARE(fx->host().messageTexts(),
-                 QStringList{QStringLiteral("Wczytanie paczki danych nie powiodło się - baza "
-                                            "danych pozostała bez zmian.")
-                             + QChar(13) + QStringLiteral("Opis błędu: ") + reason});
-        QCOMPARE(fx->host().messages.first().icon, 16);
-        QCOMPARE(everything(), before);
-        QVERIFY(f.isEnabled());
+    // A package holding a value its column cannot hold (changed by hand, or by an older
+    // program) is refused naming the row as the windows show it, the field, the value and
+    // where it is mended, as the archive's check names it; nothing changes.
+    void valuesPastTheirColumnsAreRefusedNamingTheRow_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("reason");
+        const QString mended =
+            QStringLiteral(" w programie, w którym plik utworzono, i utwórz plik ponownie.");
+        const QString surname = QStringLiteral("Nowak") + QString(35, QLatin1Char('a'));
+        QTest::newRow("a client's surname past its column")
+            << "UPDATE TS_Klienci SET Nazwisko='Nowak' || printf('%.75c', 'a') WHERE IDUni='2A'"
+            << QStringLiteral("Klient %1… (Łódź), pole Nazwisko, wartość „%1…” (80 znaków): "
+                              "wartość niezgodna z typem kolumny (tekst do 50 znaków). Popraw "
+                              "dane w oknie klienta")
+                       .arg(surname) +
+                   mended;
+        QTest::newRow("a text in a booking's number of persons")
+            << "UPDATE TS_Zgloszenia SET Ilosc='dwie' WHERE IDUni='5A'"
+            << "Zgłoszenie z dnia 2020-03-15 (Kowalski Jan), pole Ilosc, wartość „dwie”: wartość "
+               "niezgodna z typem kolumny (liczba całkowita). Popraw dane w oknie zgłoszenia" +
+                   mended;
+    }
+    void valuesPastTheirColumnsAreRefusedNamingTheRow()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, reason);
+        packageChangedIsRefused(statement, reason);
     }
 
     // A main database whose bookings share a key gives no package that its import would refuse.

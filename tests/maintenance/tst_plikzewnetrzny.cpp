@@ -22,6 +22,12 @@ const QChar kCr(13);
 
 enum class Command { Restore, Import };
 
+// Where a refused value of a client or a booking is mended, and the file made again.
+const QString kPoprawKlienta = QStringLiteral(" Popraw dane w oknie klienta w programie, w którym "
+                                              "plik utworzono, i utwórz plik ponownie.");
+const QString kPoprawZgloszenie = QStringLiteral(" Popraw dane w oknie zgłoszenia w programie, w "
+                                                 "którym plik utworzono, i utwórz plik ponownie.");
+
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
@@ -211,12 +217,20 @@ private Q_SLOTS:
 
         QTest::mouseClick(command == Command::Restore ? f.XPButton3 : f.XPButton9,
                           Qt::LeftButton);
-        const QString first = command == Command::Restore
-                                  ? QStringLiteral("Wskazany plik nie jest archiwym KolveraMap !")
-                                  : QStringLiteral("Wskazany plik nie jest paczką danych KolveraMap !");
+        // A file refused for a value is what the command reads: what keeps it out is said.
+        const QString first =
+            s.wartosc ? (command == Command::Restore
+                             ? QStringLiteral("Odzyskanie archiwum nie powiodło się - baza "
+                                              "danych pozostała bez zmian.")
+                             : QStringLiteral("Wczytanie paczki danych nie powiodło się - baza "
+                                              "danych pozostała bez zmian."))
+                      : (command == Command::Restore
+                             ? QStringLiteral("Wskazany plik nie jest archiwym KolveraMap !")
+                             : QStringLiteral("Wskazany plik nie jest paczką danych KolveraMap "
+                                              "!")) +
+                            kCr + QStringLiteral("Wskaż inny plik - Przerywam !");
         QCOMPARE(fx->host().messageTexts(),
-                 QStringList{first + kCr + QStringLiteral("Wskaż inny plik - Przerywam !") + kCr
-                             + QStringLiteral("Opis błędu: ") + s.blad});
+                 QStringList{first + kCr + QStringLiteral("Opis błędu: ") + s.blad});
         QCOMPARE(fx->host().messages.first().icon, 16);
         QCOMPARE(fx->host().messages.first().alignment, 2);
         QCOMPARE(everything(), before);
@@ -244,11 +258,13 @@ private Q_SLOTS:
         const QString damagedReason = QStringLiteral(
             "Plik jest uszkodzony (nie przeszedł kontroli spójności bazy danych).");
         const QString clientsReason =
-            QStringLiteral("Tabela TS_Klienci, kolumna Staly (liczba całkowita): wartość "
-                           "niezgodna z typem kolumny (ID 2).");
+            QStringLiteral("Klient Nowak (Łódź), pole Staly, wartość 1,5: wartość niezgodna z "
+                           "typem kolumny (liczba całkowita).") +
+            kPoprawKlienta;
         const QString bookingsReason =
-            QStringLiteral("Tabela TS_Zgloszenia, kolumna IDP (liczba całkowita): wartość "
-                           "niezgodna z typem kolumny (ID 3).");
+            QStringLiteral("Zgłoszenie z dnia 2020-03-15, pole IDP, wartość „dwa”: wartość "
+                           "niezgodna z typem kolumny (liczba całkowita).") +
+            kPoprawZgloszenie;
         const std::pair<const char *, Requirements> every[] = {
             {"archive", Requirements::Archive},
             {"package", Requirements::Package},
@@ -330,8 +346,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         const QString value = QStringLiteral("UPDATE TS_Zgloszenia SET IDP='dwa' WHERE ID=3");
         const QString valueReason =
-            QStringLiteral("Tabela TS_Zgloszenia, kolumna IDP (liczba całkowita): wartość "
-                           "niezgodna z typem kolumny (ID 3).");
+            QStringLiteral("Zgłoszenie z dnia 2020-03-15, pole IDP, wartość „dwa”: wartość "
+                           "niezgodna z typem kolumny (liczba całkowita).") +
+            kPoprawZgloszenie;
         const QString harmless =
             QStringLiteral("UPDATE TS_Klienci SET Nazwisko='Nowakowa' WHERE ID=2");
         QTest::newRow("log written through, sound") << false << harmless << QString();
@@ -526,43 +543,48 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("reason");
-        const auto klienci = [](const char *column, const char *kind) {
-            return QStringLiteral("Tabela TS_Klienci, kolumna %1 (%2): wartość niezgodna z typem "
-                                  "kolumny (ID 2).")
-                .arg(QLatin1String(column), QString::fromUtf8(kind));
+        const auto klienci = [](const char *column, const QString &value, const char *kind,
+                                const QString &client = QStringLiteral("Nowak")) {
+            return QStringLiteral("Klient %1 (Łódź), pole %2, wartość %3: wartość niezgodna z "
+                                  "typem kolumny (%4).")
+                       .arg(client, QLatin1String(column), value, QString::fromUtf8(kind)) +
+                   kPoprawKlienta;
         };
         QTest::newRow("small integers at their limits")
             << "UPDATE TS_Klienci SET NrLP=32767, Staly=-32768 WHERE ID=2" << QString();
-        QTest::newRow("small integer above")
-            << "UPDATE TS_Klienci SET Staly=32768 WHERE ID=2" << klienci("Staly", "liczba całkowita");
-        QTest::newRow("small integer below")
-            << "UPDATE TS_Klienci SET NrLP=-32769 WHERE ID=2" << klienci("NrLP", "liczba całkowita");
+        QTest::newRow("small integer above") << "UPDATE TS_Klienci SET Staly=32768 WHERE ID=2"
+                                             << klienci("Staly", "32768", "liczba całkowita");
+        QTest::newRow("small integer below") << "UPDATE TS_Klienci SET NrLP=-32769 WHERE ID=2"
+                                             << klienci("NrLP", "-32769", "liczba całkowita");
         QTest::newRow("integers at their limits")
             << "UPDATE TS_Klienci SET IDK=2147483647, IDR=-2147483648 WHERE ID=2" << QString();
-        QTest::newRow("integer above")
-            << "UPDATE TS_Klienci SET IDR=2147483648 WHERE ID=2" << klienci("IDR", "liczba całkowita");
+        QTest::newRow("integer above") << "UPDATE TS_Klienci SET IDR=2147483648 WHERE ID=2"
+                                       << klienci("IDR", "2147483648", "liczba całkowita");
         QTest::newRow("numbers whole and fractional")
             << "UPDATE TS_Ustawienia SET CenaP=3, CenaPP=2.5" << QString();
         QTest::newRow("text in a number column")
             << "UPDATE TS_Ustawienia SET CenaPP='2,5 zł' WHERE ID=1"
-            << "Tabela TS_Ustawienia, kolumna CenaPP (liczba): wartość niezgodna z typem kolumny "
-               "(ID 1).";
+            << "Ustawienia programu, pole CenaPP, wartość „2,5 zł”: wartość niezgodna z typem "
+               "kolumny (liczba). Popraw dane w oknie „Ustawienia programu” w programie, w którym "
+               "plik utworzono, i utwórz plik ponownie.";
         QTest::newRow("limit counted in characters, not bytes")
             << "UPDATE TS_Klienci SET Nazwisko=replace(printf('%.50c', 'x'), 'x', 'ż') WHERE ID=2"
             << QString();
         QTest::newRow("one character too many")
             << "UPDATE TS_Klienci SET Nazwisko=replace(printf('%.51c', 'x'), 'x', 'ż') WHERE ID=2"
-            << klienci("Nazwisko", "tekst do 50 znaków");
+            << klienci("Nazwisko",
+                       QStringLiteral("„%1…” (51 znaków)").arg(QString(40, QChar(0x17C))),
+                       "tekst do 50 znaków", QString(40, QChar(0x17C)) + QStringLiteral("…"));
         QTest::newRow("characters counted up to a NUL, as the engine's length()")
             << "UPDATE TS_Klienci SET Kod='ab' || char(0) || '0123456789' WHERE ID=2" << QString();
-        QTest::newRow("bytes in a text column")
-            << "UPDATE TS_Klienci SET Uwagi=X'35' WHERE ID=2" << klienci("Uwagi", "tekst");
+        QTest::newRow("bytes in a text column") << "UPDATE TS_Klienci SET Uwagi=X'35' WHERE ID=2"
+                                                << klienci("Uwagi", "(dane binarne)", "tekst");
         QTest::newRow("empty values fit every column")
             << "UPDATE TS_Klienci SET Nazwisko=NULL, NrLP=NULL, IDK=NULL, Uwagi=NULL WHERE ID=2"
             << QString();
         QTest::newRow("the row's first column that does not fit")
             << "UPDATE TS_Klienci SET IDUni='1234567890123456', Imie=X'41' WHERE ID=2"
-            << klienci("Imie", "tekst do 50 znaków");
+            << klienci("Imie", "(dane binarne)", "tekst do 50 znaków", QStringLiteral("Nowak A"));
     }
     void valuesAtTheLimitsOfTheirColumns()
     {

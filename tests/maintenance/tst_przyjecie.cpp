@@ -1,0 +1,263 @@
+#include "KluczeTestSupport.h"
+#include "PlikiTestSupport.h"
+#include "UstawieniaTestSupport.h"
+
+#include "lists/PoleceniaDane.h"
+
+#include <QDeadlineTimer>
+#include <QSqlRecord>
+
+#include <atomic>
+#include <thread>
+
+using namespace archivetest;
+using namespace plikitest;
+using namespace maintenance;
+using namespace kluczetest;
+
+namespace
+{
+
+const QString kSerwer = QStringLiteral("kolvera_przyjecie");
+
+// Each booking's key and the key of the client it points at ("-" for none), as a database
+// holds them: the invariant of rows that came in is that this pairing is the file's.
+QMap<QString, QString> klienciZgloszen(QSqlDatabase db)
+{
+    QMap<QString, QString> out;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT z.IDUni, k.IDUni FROM TS_Zgloszenia z LEFT JOIN TS_Klienci "
+                               "k ON k.ID=z.IDP")))
+        qWarning("%s", qPrintable(q.lastError().text()));
+    while (q.next())
+        out.insert(q.value(0).toString(),
+                   q.value(1).isNull() ? QStringLiteral("-") : q.value(1).toString());
+    return out;
+}
+
+QMap<QString, QString> klienciZgloszenPliku(const QString &path)
+{
+    QMap<QString, QString> out;
+    {
+        QSqlDatabase db = openOwn(kObcy, path);
+        out = klienciZgloszen(db);
+    }
+    core::closeConnection(kObcy);
+    return out;
+}
+
+// Bookings of the main database whose client is not there.
+int sieroty()
+{
+    return value(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia z WHERE z.IDP IS NOT NULL "
+                                "AND NOT EXISTS (SELECT 1 FROM TS_Klienci k WHERE k.ID=z.IDP)"))
+        .toInt();
+}
+
+} // namespace
+
+// What a row that comes in from an archive or a package is in the database that takes it: the
+// row of its key wherever it has one, and every row it points at is what the restore took for
+// the row the file points at.
+class PrzyjecieTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ustawieniatest::Fixture> fx;
+    QString dirF;
+    QString dirT;
+
+    TestEnvironment &env() { return fx->env; }
+
+    // The office's own file F (letter A): the seed's clients 1A 2A 3B 4A and bookings, with the
+    // mark its saves leave.
+    bool otworzF() { return openInstallation(dirF, QStringLiteral("A")) && fx->wczytaj(); }
+
+    // The database T the office's data are taken into, as a desk in folder T opens it: a
+    // server database or a file; `nowa` starts it afresh.
+    bool otworzT(bool serwer, bool nowa)
+    {
+        core::closeConnection(core::kConBaza);
+        QDir().mkpath(dirT);
+        core::CoreState &s = core::state();
+        s.KatalogProgramu = dirT;
+        s.KatalogDanych = dirT;
+        if (!serwer)
+            return openInstallation(dirT, nowa ? QStringLiteral("T") : litera()) && fx->wczytaj();
+        if (nowa)
+            return env().openServerDatabase(kSerwer) && fx->wczytaj();
+        s.TypBazy = 2;
+        s.NazwaBazySQL = kSerwer;
+        core::OpenBaza(0);
+        if (s.WynikOK != -1)
+            return false;
+        core::UpgradeBaza();
+        core::UstawDomyslne();
+        return fx->wczytaj();
+    }
+
+    // A file of F as it stands: its archive, or its package as another office (letter C) that
+    // had the rows sends them back (a package of the database's own letter is refused).
+    QString plikF(const QString &name, bool paczka)
+    {
+        const QString path = env().path(name);
+        if (!build(path, paczka ? BuildMode::Package : BuildMode::Archive))
+            return QString();
+        if (paczka &&
+            !changeFile(path, {QStringLiteral("UPDATE TS_Ustawienia SET IDUni='C'")}, kObcy))
+            return QString();
+        return path;
+    }
+
+    // F archived; T made afresh, holding first a client of its own at ID 1 (1C), and rebuilt
+    // from that archive, so that F's clients have other IDs in T than in F.
+    bool tOdbudowaneZF(bool serwer)
+    {
+        if (!otworzF() || !seed(core::ConBaza()))
+            return false;
+        TestEnvironment::znakKluczyJakPoZapisach();
+        const QString x1 = plikF(QStringLiteral("X1.db"), false);
+        if (x1.isEmpty() || !otworzT(serwer, true) ||
+            !put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"}, {1, "Obcy", "1C"}))
+            return false;
+        const WynikOdzyskania w = odzyskaj(x1);
+        if (!w.ok)
+            qWarning("X1: %s", qPrintable(w.blad));
+        return w.ok;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fx = poczatekPrzypadku();
+        dirF = env().path(QStringLiteral("F"));
+        dirT = env().path(QStringLiteral("T"));
+    }
+    void cleanup() { koniecPrzypadku(fx); }
+
+    // A newer file of the office taken into a database rebuilt from an older one, whose
+    // clients took other IDs there: F's new client (ID 5, which names 4A in T) comes in and
+    // his booking points at him, and F's new booking of an old client (1A, ID 1 in F, which
+    // names T's own client 1C) points at 1A; every booking names the client the file names.
+    void wierszeNowszegoPliku_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<bool>("paczka");
+        QTest::newRow("file, archive restored") << false << false;
+        QTest::newRow("file, package merged") << false << true;
+        QTest::newRow("server, archive restored") << true << false;
+        QTest::newRow("server, package merged") << true << true;
+    }
+    void wierszeNowszegoPliku()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(bool, paczka);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        QVERIFY(tOdbudowaneZF(serwer));
+        const qint64 obcy =
+            value(QStringLiteral("SELECT ID FROM TS_Klienci WHERE IDUni='1C'")).toLongLong();
+        QVERIFY(otworzF());
+        QVERIFY(put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "Miejscowosc", "IDUni"},
+                    {5, "Nowy", "Jasło", "5A"}));
+        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"ID", "IDP", "Data", "IDUni"},
+                    {13, 5, "2020-04-03", "13A"}));
+        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"ID", "IDP", "Data", "IDUni"},
+                    {14, 1, "2020-04-04", "14A"}));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        const QString x2 = plikF(QStringLiteral("X2.db"), paczka);
+        QVERIFY(!x2.isEmpty());
+        const QMap<QString, QString> wPliku = klienciZgloszenPliku(x2);
+        QCOMPARE(wPliku.value("13A"), "5A");
+        QCOMPARE(wPliku.value("14A"), "1A");
+
+        QVERIFY(otworzT(serwer, false));
+        QCOMPARE(przyjmij(x2, paczka), QString());
+        const QMap<QString, QString> wBazie = klienciZgloszen(core::ConBaza());
+        for (auto it = wPliku.cbegin(); it != wPliku.cend(); ++it)
+            QCOMPARE(wBazie.value(it.key()) + " of " + it.key(), it.value() + " of " + it.key());
+        QCOMPARE(kluczeTabeli(QStringLiteral("TS_Klienci")),
+                 (QSet<QString>{"1C", "1A", "2A", "3B", "4A", "5A"}));
+        QCOMPARE(
+            value(QStringLiteral("SELECT Nazwisko FROM TS_Klienci WHERE IDUni='5A'")).toString(),
+            QStringLiteral("Nowy"));
+        QCOMPARE(
+            value(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia WHERE IDP=?"), {obcy}).toInt(),
+            0);
+        QCOMPARE(sieroty(), 0);
+        if (serwer)
+            core::closeConnection(core::kConBaza);
+    }
+
+    // A client the restore found by his key, under another ID than the archive's, is deleted
+    // at another desk while the restore writes his bookings: the deletion waits for the
+    // restore and then takes the bookings with him; none points at nobody.
+    void klientUsunietyWTrakcie()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        QVERIFY(tOdbudowaneZF(true));
+        const QString x2 = env().path(QStringLiteral("X1.db"));
+        const int nowak =
+            value(QStringLiteral("SELECT ID FROM TS_Klienci WHERE IDUni='2A'")).toInt();
+        QVERIFY(nowak != 2);
+        // His bookings lost here: the restore brings them back, pointing at him.
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE IDP=?"), {nowak}));
+        QSqlDatabase admin = TestEnvironment::drugieStanowisko(QStringLiteral("test_admin"));
+        QVERIFY(admin.isOpen());
+        std::atomic<qint64> pid{0};
+        std::atomic<bool> koniec{false};
+        QString blad;
+        std::thread biurko;
+        bool czekalo = false;
+
+        const WynikOdzyskania w = odzyskaj(x2, [&](const QVariant &) {
+            if (biurko.joinable())
+                return;
+            biurko = std::thread([&, tekst = core::serverConnectionText()] {
+                const QString nazwa = QStringLiteral("test_biurko2");
+                {
+                    core::openOdbc(nazwa, tekst);
+                    QSqlDatabase d2 = QSqlDatabase::database(nazwa, false);
+                    QSqlQuery q(d2);
+                    if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next())
+                        pid = q.value(0).toLongLong();
+                    q.finish();
+                    const core::BladBazy b = lists::usunKlienta(d2, nowak);
+                    if (!b.ok)
+                        blad = b.opis;
+                }
+                core::closeConnection(nazwa);
+                koniec = true;
+            });
+            // Until the desk's deletion is done, or waits for a row the restore holds.
+            const QDeadlineTimer termin(20000);
+            while (!koniec && !termin.hasExpired()) {
+                QSqlQuery q(admin);
+                q.prepare(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid=? AND "
+                                         "wait_event_type='Lock'"));
+                q.addBindValue(pid.load());
+                if (pid && q.exec() && q.next() && q.value(0).toInt() > 0) {
+                    czekalo = true;
+                    break;
+                }
+                QThread::yieldCurrentThread();
+            }
+        });
+        if (biurko.joinable())
+            biurko.join();
+        admin = QSqlDatabase();
+        core::closeConnection(QStringLiteral("test_admin"));
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(blad, QString());
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Klienci WHERE IDUni='2A'")).toInt(),
+                 0);
+        QCOMPARE(sieroty(), 0);
+        QVERIFY(czekalo);
+        core::closeConnection(core::kConBaza);
+    }
+};
+
+QTEST_MAIN(PrzyjecieTest)
+#include "tst_przyjecie.moc"

@@ -549,15 +549,17 @@ void TransportForm::Timer1_Timer()
     // A modal dialog of the edit window (the address history, a message) stays above it.
     if (nazwa.isEmpty() || QApplication::activeModalWidget())
         return;
-    // The edit window comes back in front of this disabled window, not over the window the
-    // operator went on to work in (the map brought forward to pick a place for it).
-    const QWidget *aktywne = QApplication::activeWindow();
+    // The edit window comes back in front of this disabled window, the operator having gone to
+    // it, and of nothing else: not over another program's window, nor over a window of this
+    // program the operator went on to (the map brought forward to pick a place), also while the
+    // window system has yet to make that one active and the edit window still counts as active.
+    if (QApplication::activeWindow() != this)
+        return;
     for (QWidget *okno : QApplication::topLevelWidgets()) {
         const auto *edycja = qobject_cast<core::OknoEdycyjne *>(okno);
         const bool to = okno->objectName() == nazwa || (edycja && edycja->nazwaOkna() == nazwa);
         if (okno != this && to && okno->isVisible()) {
-            if (!aktywne || aktywne == this || aktywne == okno)
-                okno->raise();
+            okno->raise();
             return;
         }
     }

@@ -526,6 +526,10 @@ void MapaForm::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && !isMinimized())
         Form_Resize();
+    // Made active, the map is in front: what another window raised over it while the window
+    // system was activating it (the main window's timer, its edit window) goes back under it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        raise();
 }
 
 void MapaForm::closeEvent(QCloseEvent *event)

@@ -45,7 +45,7 @@ public:
         w->setGeometry(ekran.adjusted(0, 0, -8, -31));
         w->show();
         mapa->pokaz(QRect(ekran.center() + QPoint(1, 1), ekran.size() / 2), false);
-        QVERIFY(QTest::qWaitForWindowExposed(mapa));
+        QVERIFY(QTest::qWaitForWindowExposed(mapa, 60000));
         core::CoreState &s = core::state();
         s.IDKraj = 0;
         s.IDRegion = 0;
@@ -63,7 +63,7 @@ public:
             przycisk = k->XPButtonMapa;
             w->pokazOknoEdycji(k, QStringLiteral("NowyKlient"));
         }
-        QVERIFY(QTest::qWaitForWindowActive(okno));
+        QVERIFY(QTest::qWaitForWindowActive(okno, 60000));
         QVERIFY(!w->isEnabled());
     }
 

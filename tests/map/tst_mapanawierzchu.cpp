@@ -42,6 +42,70 @@ bool nad(const QWidget *a, const QWidget *b)
     return ia >= 0 && ib >= 0 && ia < ib;
 }
 
+const QByteArray kTrybObcy = "--obcy";
+
+// How long the X server may take, on a loaded machine, to do what it was asked.
+constexpr int kCzas = 60000;
+
+// The main window's timer that keeps the edit window in front.
+QTimer *zegar(const maptest::OknoEdycjiZMapa &o)
+{
+    return o.w->findChild<QTimer *>(QStringLiteral("Timer1"));
+}
+
+// Once the requests of the events handled so far have reached the X server, and it has done
+// them.
+void wSerwerze()
+{
+    QGuiApplication::sync();
+}
+
+// The timer's next tick, its work done in the X server.
+void tyknij(const maptest::OknoEdycjiZMapa &o)
+{
+    QSignalSpy tyk(zegar(o), &QTimer::timeout);
+    QVERIFY(tyk.wait(30000));
+    wSerwerze();
+}
+
+// A tick of the timer now, before the events the window system has sent are handled.
+void tyknijTeraz(const maptest::OknoEdycjiZMapa &o)
+{
+    QSignalSpy tyk(zegar(o), &QTimer::timeout);
+    QTimerEvent zdarzenie(zegar(o)->timerId());
+    QCoreApplication::sendEvent(zegar(o), &zdarzenie);
+    QCOMPARE(tyk.count(), 1);
+}
+
+// The operator goes to the main window, disabled under its edit window: the window system
+// raises it and makes it active; then the timer has ticked.
+void doGlownego(const maptest::OknoEdycjiZMapa &o)
+{
+    o.w->raise();
+    o.w->activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(o.w->isActiveWindow(), kCzas);
+    tyknij(o);
+}
+
+// The second program: a window over the others, made active, its X id on the standard output
+// once it is; it runs until it is ended.
+int obcyProgram(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QWidget okno;
+    okno.setWindowTitle(QStringLiteral("Obcy program"));
+    okno.setGeometry(100, 100, 600, 400);
+    okno.show();
+    okno.raise();
+    okno.activateWindow();
+    if (!QTest::qWaitForWindowActive(&okno, 120000))
+        return 1;
+    QGuiApplication::sync();
+    printf("%llu\n", static_cast<unsigned long long>(okno.winId()));
+    fflush(stdout);
+    return app.exec();
+}
+
 } // namespace
 
 class MapaNaWierzchuTest : public QObject
@@ -68,27 +132,115 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         // Placed for the edit window on a screen with no room beside it: below that window.
-        QTRY_VERIFY(nad(o.okno, o.mapa));
+        QTRY_VERIFY_WITH_TIMEOUT(nad(o.okno, o.mapa), kCzas);
         if (klawisz)
             QTest::keyClick(o.okno->focusWidget() ? o.okno->focusWidget() : o.okno.data(),
                             Qt::Key_M, Qt::ControlModifier);
         else
             o.przycisk->click(); // a press the test simulates is not one the X server saw
-        QTRY_VERIFY(nad(o.mapa, o.okno));
-        QTRY_VERIFY(o.mapa->isActiveWindow());
-        // The main window's timer keeps its edit window in front of itself twice a second, not
-        // over the map the operator works in.
-        QTest::qWait(1200);
+        QTRY_VERIFY_WITH_TIMEOUT(nad(o.mapa, o.okno), kCzas);
+        QTRY_VERIFY_WITH_TIMEOUT(o.mapa->isActiveWindow(), kCzas);
+        // The main window's timer keeps its edit window in front of itself, not over the map
+        // the operator works in.
+        tyknij(o);
         QVERIFY(nad(o.mapa, o.okno));
-        // Back in the edit window, the edit window is in front again.
-        o.okno->activateWindow();
-        QTRY_VERIFY(nad(o.okno, o.mapa));
+        // Back at the main window, the edit window is in front of it again.
+        doGlownego(o);
+        QVERIFY(nad(o.okno, o.w.get()));
+    }
+
+    // Where the operator goes from the edit window, its timer does not bring the edit window
+    // back over it; its tick may come before the window system has made that window active.
+    void oknoEdycjiNieWracaNad_data()
+    {
+        QTest::addColumn<QString>("dokad");
+        QTest::addColumn<bool>("tykPrzedAktywacja");
+        for (const bool przed : {false, true}) {
+            const char *kiedy = przed ? "tick before activation" : "tick after activation";
+            QTest::addRow("map from the edit window, %s", kiedy) << "mapa" << przed;
+            QTest::addRow("map from the main window, %s", kiedy) << "mapaZGlownego" << przed;
+            QTest::addRow("another program, %s", kiedy) << "obcy" << przed;
+        }
+    }
+    void oknoEdycjiNieWracaNad()
+    {
+        QFETCH(QString, dokad);
+        QFETCH(bool, tykPrzedAktywacja);
+        maptest::OknoEdycjiZMapa o;
+        o.otworz(QRect(0, 0, 1024, 768), true);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(nad(o.okno, o.mapa), kCzas);
+        QProcess obcy;
+        const auto koniecObcego = qScopeGuard([&obcy] {
+            obcy.kill();
+            obcy.waitForFinished(kCzas);
+        });
+        quint64 cel = 0;
+        if (dokad == QLatin1String("obcy")) {
+            // A second program's window over the edit window, made active by that program.
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            obcy.setProcessEnvironment(env);
+            obcy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            obcy.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kTrybObcy)});
+            QVERIFY(obcy.waitForStarted(30000));
+            if (tykPrzedAktywacja) {
+                // Its window up and active in the X server; this program not yet told.
+                while (!obcy.canReadLine())
+                    QVERIFY2(obcy.waitForReadyRead(120000), "the second program showed nothing");
+                cel = obcy.readLine().trimmed().toULongLong();
+                QVERIFY(cel);
+                tyknijTeraz(o);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeWindow(), kCzas);
+            if (!cel) {
+                while (!obcy.canReadLine())
+                    QVERIFY2(obcy.waitForReadyRead(120000), "the second program showed nothing");
+                cel = obcy.readLine().trimmed().toULongLong();
+            }
+        } else {
+            if (dokad == QLatin1String("mapaZGlownego")) {
+                doGlownego(o);
+                QVERIFY(nad(o.okno, o.w.get()));
+                // A click on the map: the window system raises it and makes it active.
+                o.mapa->raise();
+                o.mapa->activateWindow();
+            } else {
+                o.przycisk->click();
+            }
+            if (tykPrzedAktywacja)
+                tyknijTeraz(o);
+            QTRY_VERIFY_WITH_TIMEOUT(o.mapa->isActiveWindow(), kCzas);
+            cel = quint64(o.mapa->winId());
+        }
+        tyknij(o);
+        const QList<quint64> s = stos();
+        QVERIFY(s.contains(cel));
+        QVERIFY2(s.indexOf(cel) < s.indexOf(quint64(o.okno->winId())),
+                 qPrintable(dokad + QStringLiteral(" below the edit window after the timer")));
+    }
+
+    // The edit window comes in front of the main window brought forward over it.
+    void oknoEdycjiNadGlownym()
+    {
+        maptest::OknoEdycjiZMapa o;
+        o.otworz(QRect(0, 0, 1024, 768), false);
+        if (QTest::currentTestFailed())
+            return;
+        o.w->raise();
+        QTRY_VERIFY_WITH_TIMEOUT(nad(o.w.get(), o.okno), kCzas);
+        doGlownego(o);
+        QVERIFY(nad(o.okno, o.w.get()));
+        QVERIFY(nad(o.okno, o.mapa));
     }
 };
 
 // The test runs on an X server of its own, so that the windows really stack.
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && kTrybObcy == argv[1])
+        return obcyProgram(argc, argv);
     SerwerX serwer("1024x768x24");
     if (!serwer.dziala())
         return 2;

@@ -167,8 +167,11 @@ private Q_SLOTS:
         firma.HasloFTP = kHaslo;
         core::writeSetting(QStringLiteral("Internet"), QStringLiteral("PlikCA"),
                            klucze.filePath(QStringLiteral("ca.pem")));
-        QVERIFY(SendGif(nazwa + QStringLiteral(".gif")));
-        QVERIFY(SendGif(nazwa + QStringLiteral(".html")));
+        // A refused upload says why in the messages the program showed.
+        QVERIFY2(SendGif(nazwa + QStringLiteral(".gif")),
+                 qPrintable(f.env.host().messageTexts().join(QLatin1Char('\n'))));
+        QVERIFY2(SendGif(nazwa + QStringLiteral(".html")),
+                 qPrintable(f.env.host().messageTexts().join(QLatin1Char('\n'))));
         QCOMPARE(f.env.host().messageTexts(), QStringList{});
 
         // The account's folder on the web.

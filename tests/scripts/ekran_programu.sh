@@ -5,6 +5,7 @@
 # shellcheck disable=SC2154
 program=""
 xvfb=""
+ekran_pomocnik="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)/serwer_x.sh"
 
 # Never stops half-way: what comes after it (the test's servers, its folder) is cleaned too.
 ekran_sprzatnij() {
@@ -19,25 +20,17 @@ ekran_sprzatnij() {
   xvfb=""
 }
 
-# Starts the X server; sets $display. Xvfb tells its number once it listens, yet a CI run once
-# met a display that did not answer right after (no log was kept then): a server whose display
-# does not answer is ended and another started, and what the servers said goes to $tmp/xvfb.log.
+# Starts the X server, by the helper the C++ tests start theirs with; sets $display. What the
+# servers said goes to $tmp/xvfb.log, printed where none came up.
 ekran_start() {
-  local proba
-  for proba in 1 2 3; do
-    rm -f "$tmp/ekran"
-    exec 4>"$tmp/ekran"
-    Xvfb -displayfd 4 -screen 0 1600x1000x24 -nolisten tcp >>"$tmp/xvfb.log" 2>&1 &
-    xvfb=$!
-    exec 4>&-
-    for _ in $(seq 100); do [ -s "$tmp/ekran" ] && break; sleep 0.1; done
-    display=":$(head -n1 "$tmp/ekran" 2>/dev/null)"
-    [ -s "$tmp/ekran" ] && DISPLAY="$display" xwininfo -root >/dev/null 2>&1 && return 0
-    echo "Xvfb (try $proba) gave no display that answers (\"$display\")" >&2
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-    xvfb=""
-  done
+  local wyjscie
+  # The helper ends with this test, and its server with it.
+  exec {wyjscie}< <(exec setpriv --pdeathsig TERM bash "$ekran_pomocnik" 1600x1000x24 "$tmp/xvfb.log")
+  xvfb=$!
+  display=""
+  read -r -t 900 -u "$wyjscie" display || display=""
+  exec {wyjscie}<&-
+  [ -n "$display" ] && return 0
   cat "$tmp/xvfb.log" >&2
   fail "Xvfb did not start"
 }

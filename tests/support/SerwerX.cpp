@@ -2,13 +2,15 @@
 
 #include <QtGlobal>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
-#include <random>
 #include <string>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -18,42 +20,35 @@
 namespace
 {
 
-// Starts Xvfb on display `numer`, its output appended to `log`; its pid, or -1 where it did not
-// come up (the display taken, or no Xvfb).
-pid_t uruchomXvfb(int numer, const std::string &ekran, const std::string &log)
+// The helper the shell tests start their servers with too.
+const char *const kPomocnik = KOLVERA_SOURCE_DIR "/tests/support/serwer_x.sh";
+
+// The line `fd` gives up to its newline (without it), read until `termin`; empty where the
+// writer ended or the time ran out first.
+std::string linia(int fd, std::chrono::steady_clock::time_point termin)
 {
-    int kanal[2];
-    if (pipe(kanal) != 0)
-        return -1;
-    const std::string wyswietlacz = ':' + std::to_string(numer);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(kanal[0]);
-        // The server ends with the test, also when the test crashes.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        // The server must not hold the test's output open; what it says is kept for a failure.
-        const int nic = open("/dev/null", O_RDWR);
-        int zapis = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (zapis < 0)
-            zapis = nic;
-        dup2(nic, 0);
-        dup2(zapis, 1);
-        dup2(zapis, 2);
-        const std::string fd = std::to_string(kanal[1]);
-        execlp("Xvfb", "Xvfb", wyswietlacz.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
-               ekran.c_str(), "-nolisten", "tcp", static_cast<char *>(nullptr));
-        _exit(127);
+    std::string out;
+    char znak = 0;
+    for (;;) {
+        const auto zostalo = std::chrono::duration_cast<std::chrono::milliseconds>(
+            termin - std::chrono::steady_clock::now());
+        if (zostalo.count() <= 0)
+            return {};
+        pollfd p{fd, POLLIN, 0};
+        const int n = poll(&p, 1, int(zostalo.count()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return {};
+        const ssize_t r = read(fd, &znak, 1);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return {};
+        if (znak == '\n')
+            return out;
+        out += znak;
     }
-    close(kanal[1]);
-    char bufor[32] = {};
-    const ssize_t n = pid > 0 ? read(kanal[0], bufor, sizeof bufor - 1) : -1;
-    close(kanal[0]);
-    if (pid > 0 && n <= 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        return -1;
-    }
-    return pid;
 }
 
 // Whether a client can connect to the display's socket, as libxcb tries it: the abstract one,
@@ -62,7 +57,7 @@ bool polaczenie(int numer)
 {
     const std::string sciezka = "/tmp/.X11-unix/X" + std::to_string(numer);
     for (const bool abstrakcyjne : {true, false}) {
-        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0)
             return false;
         sockaddr_un adres{};
@@ -87,23 +82,57 @@ SerwerX::SerwerX(const char *ekran)
     uruchom();
 }
 
-// A display number of its own, drawn at random, not the first free one: the tests start and
-// end servers side by side, and a CI run met a display that did not take the program's
-// connection right after Xvfb announced it. A number taken makes the new server end at once.
 void SerwerX::uruchom()
 {
-    std::random_device los;
-    for (int proba = 0; proba < 20; ++proba) {
-        const int numer = 100 + int(los() % 30000);
-        const pid_t pid = uruchomXvfb(numer, m_ekran, m_log);
-        if (pid > 0) {
-            m_pid = pid;
-            m_numer = numer;
-            qputenv("DISPLAY", QByteArray(":") + QByteArray::number(numer));
-            return;
-        }
+    // Close-on-exec: no program the test starts later holds the pipe.
+    int kanal[2];
+    if (pipe2(kanal, O_CLOEXEC) != 0)
+        return;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The server ends with the test, also when the test crashes.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The display on the pipe; what the servers say is kept for a failure; the server does
+        // not hold the test's output open.
+        const int nic = open("/dev/null", O_RDWR);
+        const int zapis = open(m_log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        dup2(nic, 0);
+        dup2(kanal[1], 1);
+        dup2(zapis < 0 ? nic : zapis, 2);
+        close_range(3, ~0U, 0);
+        execl("/bin/bash", "bash", kPomocnik, m_ekran.c_str(), m_log.c_str(),
+              static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(kanal[1]);
+    // The helper's own tries are bounded; this only keeps a hung one from holding the test.
+    const std::string wyswietlacz =
+        pid > 0 ? linia(kanal[0], std::chrono::steady_clock::now() + std::chrono::minutes(15))
+                : std::string();
+    close(kanal[0]);
+    if (pid > 0 && wyswietlacz.size() > 1 && wyswietlacz[0] == ':') {
+        m_pid = pid;
+        m_numer = std::stoi(wyswietlacz.substr(1));
+        qputenv("DISPLAY", QByteArray::fromStdString(wyswietlacz));
+        return;
+    }
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
     }
     fprintf(stderr, "Xvfb did not start\n");
+    wypiszLog();
+}
+
+void SerwerX::wypiszLog() const
+{
+    fprintf(stderr, "Xvfb wrote:\n");
+    if (FILE *f = fopen(m_log.c_str(), "r")) {
+        char linia[512];
+        while (fgets(linia, sizeof linia, f))
+            fputs(linia, stderr);
+        fclose(f);
+    }
 }
 
 void SerwerX::zatrzymaj()
@@ -123,14 +152,9 @@ bool SerwerX::wznowJesliPadl()
         m_pid = -1;
     else if (polaczenie(m_numer))
         return true;
-    fprintf(stderr, "the X server of display :%d %s; Xvfb wrote:\n", m_numer,
+    fprintf(stderr, "the X server of display :%d %s\n", m_numer,
             zyje ? "takes no connection" : "has ended");
-    if (FILE *f = fopen(m_log.c_str(), "r")) {
-        char linia[512];
-        while (fgets(linia, sizeof linia, f))
-            fputs(linia, stderr);
-        fclose(f);
-    }
+    wypiszLog();
     zatrzymaj();
     uruchom();
     return dziala();

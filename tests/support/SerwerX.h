@@ -7,8 +7,9 @@
 #include <sys/types.h>
 
 // An X server of the test's own (Xvfb, no window manager) for the programs whose windows must
-// really be drawn or stacked: started before the application, its display put in DISPLAY, and
-// stopped when this ends (also when the test crashes, the server ends with it).
+// really be drawn or stacked: started (by tests/support/serwer_x.sh, as the shell tests start
+// theirs) before the application, its display put in DISPLAY once a client has been served on
+// it, and stopped when this ends (also when the test crashes, the server ends with it).
 class SerwerX
 {
 public:
@@ -29,9 +30,11 @@ public:
 private:
     void uruchom();
     void zatrzymaj();
+    // What the servers wrote, to the test's error output.
+    void wypiszLog() const;
 
     std::string m_ekran;
     std::string m_log;
-    pid_t m_pid = -1;
+    pid_t m_pid = -1; // the helper, which the server ends with
     int m_numer = -1;
 };

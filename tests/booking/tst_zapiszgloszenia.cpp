@@ -78,6 +78,8 @@ private slots:
     void zapisCzekaNaPrzeliczenie();
     void slownikTrzymanyDoZatwierdzenia_data();
     void slownikTrzymanyDoZatwierdzenia();
+    void slownikPrzemianowany_data();
+    void slownikPrzemianowany();
 
 private:
     // A fresh server database of that name, opened and upgraded as ConBaza.
@@ -1084,6 +1086,24 @@ ZapisWierszy zapisDoNiemiec(int klient, const QString &data)
     return z;
 }
 
+// The same for a new client, to region Bavaria as the window showed it: the client and the
+// region are written first, the region's ID given in *region.
+ZapisWierszy zapisDoBawarii(QSqlDatabase db, int *region)
+{
+    const int klient = core::insertRow(db, QStringLiteral("TS_Klienci"),
+                                       {QStringLiteral("Nazwisko")}, {QStringLiteral("Nowak")});
+    *region = core::insertRow(db, QStringLiteral("TS_Region"),
+                              {QStringLiteral("IDP"), QStringLiteral("Region")},
+                              {kNiemcy, QStringLiteral("Bawaria")});
+    ZapisWierszy z = zapisDoNiemiec(klient, kDzisZapisu);
+    z.kolumny << Kolumna{QStringLiteral("Rejon2"), *region};
+    z.slowniki = {{QStringLiteral("TS_Kraj"), QStringLiteral("Kraj"), kNiemcy,
+                   QStringLiteral("Germany"), QStringLiteral("Kraj")},
+                  {QStringLiteral("TS_Region"), QStringLiteral("Region"), *region,
+                   QStringLiteral("Bawaria"), QStringLiteral("Region")}};
+    return z;
+}
+
 // Every booking dated today or later holds the foreign amount of its złoty amount at the rates
 // the database holds: as a re-pricing leaves them.
 void kwotyWedlugKursow(QSqlDatabase db)
@@ -1214,18 +1234,9 @@ void TestZapisZgloszenia::slownikTrzymanyDoZatwierdzenia()
     QVERIFY(serwer ? m_env->openServerDatabase(QStringLiteral("kolvera_booking_slownik"))
                    : m_env->openMainDatabase(true));
     QSqlDatabase db = core::ConBaza();
-    const int klient = core::insertRow(db, QStringLiteral("TS_Klienci"),
-                                       {QStringLiteral("Nazwisko")}, {QStringLiteral("Nowak")});
-    const int region = core::insertRow(db, QStringLiteral("TS_Region"),
-                                       {QStringLiteral("IDP"), QStringLiteral("Region")},
-                                       {kNiemcy, QStringLiteral("Bawaria")});
-    QVERIFY(klient > 0 && region > 0);
-    ZapisWierszy z = zapisDoNiemiec(klient, kDzisZapisu);
-    z.kolumny << Kolumna{QStringLiteral("Rejon2"), region};
-    z.slowniki = {{QStringLiteral("TS_Kraj"), QStringLiteral("Kraj"), kNiemcy,
-                   QStringLiteral("Germany"), QStringLiteral("Kraj")},
-                  {QStringLiteral("TS_Region"), QStringLiteral("Region"), region,
-                   QStringLiteral("Bawaria"), QStringLiteral("Region")}};
+    int region = 0;
+    const ZapisWierszy z = zapisDoBawarii(db, &region);
+    QVERIFY(z.idKlienta > 0 && region > 0);
     const QString nazwa = QStringLiteral("kolvera_drugie_stanowisko");
     const auto usun = [&](QSqlDatabase inne) {
         QSqlQuery q(inne);
@@ -1257,6 +1268,59 @@ void TestZapisZgloszenia::slownikTrzymanyDoZatwierdzenia()
         QVERIFY(usun(inne));
     }
     core::closeConnection(nazwa);
+}
+
+void TestZapisZgloszenia::slownikPrzemianowany_data()
+{
+    QTest::addColumn<bool>("serwer");
+    QTest::addColumn<QString>("tabela");
+    for (const bool serwer : {false, true}) {
+        const char *baza = serwer ? "server" : "file";
+        QTest::addRow("%s, region renamed", baza) << serwer << QStringLiteral("TS_Region");
+        QTest::addRow("%s, country renamed", baza) << serwer << QStringLiteral("TS_Kraj");
+    }
+}
+
+// Another desk renamed the booking's region or country after the window showed it: the row is
+// still there under its ID, but not as the operator chose it, so the save is refused naming it
+// as the window showed it, and nothing is written.
+void TestZapisZgloszenia::slownikPrzemianowany()
+{
+    QFETCH(bool, serwer);
+    QFETCH(QString, tabela);
+    if (serwer && !TestEnvironment::serverAvailable())
+        QSKIP("no test server");
+    QVERIFY(serwer ? m_env->openServerDatabase(QStringLiteral("kolvera_booking_nazwa"))
+                   : m_env->openMainDatabase(true));
+    QSqlDatabase db = core::ConBaza();
+    int region = 0;
+    const ZapisWierszy z = zapisDoBawarii(db, &region);
+    QVERIFY(z.idKlienta > 0 && region > 0);
+    const bool regionu = tabela == QLatin1String("TS_Region");
+    const QString nazwa = QStringLiteral("kolvera_drugie_stanowisko");
+    {
+        QSqlDatabase inne = TestEnvironment::drugieStanowisko(nazwa);
+        QVERIFY(inne.isOpen());
+        QSqlQuery q(inne);
+        QVERIFY(q.prepare(
+            QStringLiteral("UPDATE %1 SET %2=? WHERE ID=?")
+                .arg(tabela, regionu ? QStringLiteral("Region") : QStringLiteral("Kraj"))));
+        q.addBindValue(regionu ? QStringLiteral("Bayern") : QStringLiteral("Deutschland"));
+        q.addBindValue(regionu ? region : kNiemcy);
+        QVERIFY2(q.exec() && q.numRowsAffected() == 1, qPrintable(q.lastError().text()));
+    }
+    core::closeConnection(nazwa);
+    bool zmienione = false;
+    bool slownikZmieniony = false;
+    const core::BladBazy b = zapiszZgloszenia(db, z, nullptr, &zmienione, &slownikZmieniony);
+    QVERIFY2(!b.ok, "saved pointing to a row renamed at another desk");
+    QVERIFY(slownikZmieniony);
+    QVERIFY(!zmienione);
+    QCOMPARE(b.opis, (regionu ? QStringLiteral("Region \u201eBawaria\u201d")
+                              : QStringLiteral("Kraj \u201eGermany\u201d")) +
+                         QStringLiteral(" nie istnieje - mógł zostać usunięty lub zmieniony na "
+                                        "innym stanowisku. Zgłoszenie nie zostało zapisane."));
+    QCOMPARE(core::IleRekordow(QStringLiteral("TS_Zgloszenia")), std::optional<int>(0));
 }
 
 QTEST_MAIN(TestZapisZgloszenia)

@@ -1378,11 +1378,9 @@ private:
             QString e;
             if (core::openOdbc(m_nazwa, polaczenie, &e)) {
                 c = QSqlDatabase::database(m_nazwa, false);
-                QSqlQuery q(c);
-                if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next())
-                    m_pid = q.value(0).toInt();
-                else
-                    bladPolaczenia = q.lastError().text();
+                m_pid = TestEnvironment::procesSerwera(c);
+                if (m_pid <= 0)
+                    bladPolaczenia = c.lastError().text();
             } else {
                 bladPolaczenia = e;
             }
@@ -1410,15 +1408,6 @@ private:
     int m_pid = 0;
     bool m_koniec = false;
 };
-
-// Whether the server process `pid` waits for a lock another holds (read live: pg_locks is not
-// kept as at the first read of a transaction).
-bool czekaNaBlokade(QSqlDatabase db, int pid)
-{
-    QSqlQuery q(db);
-    return q.prepare(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE pid=? AND NOT granted")) &&
-           (q.addBindValue(pid), q.exec()) && q.next() && q.value(0).toInt() > 0;
-}
 
 // Poland/Łódź and Germany/München, the ends of the trips the desks save there and back.
 struct Trasa {
@@ -1561,7 +1550,8 @@ void TestZapisZgloszenia::przeciwneKierunkiNaSerwerze()
                                {tam ? t.lodz : t.monachium}));
         for (int d = 0; d < stanowiska; ++d) {
             biurka.at(size_t(d))->zlec({zapis(d, d % 2 == 0 ? tam : !tam)});
-            QTRY_VERIFY_WITH_TIMEOUT(czekaNaBlokade(db, biurka.at(size_t(d))->pid()), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                TestEnvironment::czekaNaBlokade(db, biurka.at(size_t(d))->pid()), 60000);
         }
         QVERIFY(trzymajacy.commit());
         for (const auto &b : biurka)

@@ -607,10 +607,8 @@ private Q_SLOTS:
         QString blad;
         QVERIFY2(czytajDoPrzeliczenia(core::ConBaza(), kDzis, &odczyt, &blad), qPrintable(blad));
         std::reverse(odczyt.regiony.begin(), odczyt.regiony.end());
-        QSqlQuery p(core::ConBaza());
-        QVERIFY(p.exec(QStringLiteral("SELECT pg_backend_pid()")) && p.next());
-        const int pidPrzeliczenia = p.value(0).toInt();
-        p.finish();
+        const int pidPrzeliczenia = TestEnvironment::procesSerwera(core::ConBaza());
+        QVERIFY(pidPrzeliczenia > 0);
         const QString polaczenie = core::serverConnectionText();
         // The desk's save, as every save holds its dictionary rows: the trip B to A.
         QString bladStanowiska;
@@ -625,10 +623,7 @@ private Q_SLOTS:
                     return;
                 }
                 QSqlDatabase d = QSqlDatabase::database(nazwa, false);
-                QSqlQuery q(d);
-                if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next())
-                    pidStanowiska.storeRelease(q.value(0).toInt());
-                q.finish();
+                pidStanowiska.storeRelease(TestEnvironment::procesSerwera(d));
                 zapisz.acquire();
                 QSqlError se;
                 if (!d.transaction()) {
@@ -671,19 +666,14 @@ private Q_SLOTS:
                     zapisz.release();
                 } else {
                     trzyma.release();
-                    const auto czeka = [&t](int pid) {
-                        QSqlQuery q(t);
-                        return q.prepare(QStringLiteral(
-                                   "SELECT COUNT(*) FROM pg_locks WHERE pid=? AND NOT granted")) &&
-                               (q.addBindValue(pid), q.exec()) && q.next() &&
-                               q.value(0).toInt() > 0;
-                    };
                     QDeadlineTimer termin(120000);
-                    while (!termin.hasExpired() && !czeka(pidPrzeliczenia))
+                    while (!termin.hasExpired() &&
+                           !TestEnvironment::czekaNaBlokade(t, pidPrzeliczenia))
                         QThread::msleep(10);
                     zapisz.release();
                     while (!termin.hasExpired() &&
-                           !(pidStanowiska.loadAcquire() > 0 && czeka(pidStanowiska.loadAcquire())))
+                           !(pidStanowiska.loadAcquire() > 0 &&
+                             TestEnvironment::czekaNaBlokade(t, pidStanowiska.loadAcquire())))
                         QThread::msleep(10);
                     if (termin.hasExpired())
                         bladTrzymajacego = QStringLiteral("the re-pricing and the desk did not "

@@ -373,7 +373,7 @@ std::optional<KursyWalut> kursyNaCzasZapisu(QSqlDatabase db, bool naWylacznosc, 
     case core::Dialect::SqlServer:
         sql = QStringLiteral("SELECT EU, GBP, CHF FROM TS_Ustawienia WITH (") +
               (naWylacznosc ? QStringLiteral("UPDLOCK, ") : QString()) +
-              QStringLiteral("HOLDLOCK, ROWLOCK) ORDER BY ID");
+              QStringLiteral("ROWLOCK, HOLDLOCK) ORDER BY ID");
         break;
     case core::Dialect::SQLite:
         sql = QStringLiteral("SELECT EU, GBP, CHF FROM TS_Ustawienia ORDER BY ID");

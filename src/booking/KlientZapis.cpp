@@ -87,10 +87,15 @@ core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszL
     core::Transaction t(db);
     if (!t.isActive())
         return blad(db.lastError());
+    // The country and region held, and the client a change compares and overwrites, in the one
+    // order of every write.
     {
         QSqlError e;
+        QVector<core::TrzymanyWiersz> zmieniany;
+        if (id > 0 && odczytany)
+            zmieniany << core::TrzymanyWiersz{QStringLiteral("TS_Klienci"), id};
         const std::optional<core::WierszSlownika> brak =
-            core::brakujacyWierszSlownika(db, p.slowniki, &e);
+            core::brakujacyWierszSlownika(db, p.slowniki, &e, zmieniany);
         if (e.isValid())
             return blad(e);
         // Told in words, with no error number: the database refused nothing.
@@ -120,11 +125,8 @@ core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszL
         return {};
     } else {
         if (odczytany) {
-            // The row held from here to the commit: what is compared is what is overwritten.
-            QSqlError e;
-            if (!core::lockRows(db, QStringLiteral("TS_Klienci"), QStringLiteral("ID"),
-                                {idWiersza}, &e))
-                return blad(e);
+            // The row is held since the dictionaries were: what is compared is what is
+            // overwritten.
             q.setForwardOnly(true);
             if (!q.prepare(QStringLiteral("SELECT ") + kolumny.join(QStringLiteral(", ")) +
                            QStringLiteral(" FROM TS_Klienci WHERE ID=?")))

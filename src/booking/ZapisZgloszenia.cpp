@@ -271,11 +271,16 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
             return blad(db.lastError(), opis);
         przeliczKwoteObca(z, *teraz, nazwy, wartosci);
     }
-    // The countries and regions held before any row: none is deleted before the commit.
+    // The countries and regions held, and the booking a change overwrites, in the one order of
+    // every write: none is deleted before the commit, and what is compared below is what is
+    // overwritten.
     {
         QSqlError e;
+        QVector<core::TrzymanyWiersz> zmieniany;
+        if (z.idZgloszenia > 0)
+            zmieniany << core::TrzymanyWiersz{QStringLiteral("TS_Zgloszenia"), z.idZgloszenia};
         const std::optional<core::WierszSlownika> brak =
-            core::brakujacyWierszSlownika(db, z.slowniki, &e);
+            core::brakujacyWierszSlownika(db, z.slowniki, &e, zmieniany);
         if (e.isValid())
             return blad(e);
         if (brak) {
@@ -290,11 +295,7 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
     }
     QSqlQuery q(db);
     if (z.idZgloszenia > 0) {
-        // The row held from here to the commit: what is compared below is what is overwritten.
         QSqlError e;
-        if (!core::lockRows(db, QStringLiteral("TS_Zgloszenia"), QStringLiteral("ID"),
-                            {z.idZgloszenia}, &e))
-            return blad(e);
         QStringList wybor;
         for (const QString &n : std::as_const(nazwy))
             wybor << core::ident(n);

@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace core {
 
 namespace {
@@ -277,8 +279,9 @@ bool lockRows(QSqlDatabase db, const QString &table, const QString &column,
     QStringList znaki;
     for (qsizetype i = 0; i < values.size(); ++i)
         znaki << QStringLiteral("?");
+    // Several rows are held in the order of the column, the same for every desk that holds them.
     const QString warunek =
-        QStringLiteral(" WHERE %1 IN (%2)").arg(column, znaki.join(QLatin1Char(',')));
+        QStringLiteral(" WHERE %1 IN (%2) ORDER BY %1").arg(column, znaki.join(QLatin1Char(',')));
     const QString sql =
         d == Dialect::PostgreSQL
             ? QStringLiteral("SELECT 1 FROM %1").arg(table) + warunek + QStringLiteral(" FOR UPDATE")
@@ -299,14 +302,67 @@ bool lockRows(QSqlDatabase db, const QString &table, const QString &column,
     return ok;
 }
 
-std::optional<WierszSlownika>
-brakujacyWierszSlownika(QSqlDatabase db, const QVector<WierszSlownika> &wiersze, QSqlError *error)
+namespace
 {
+
+// Where a table's rows come in the one order of the holds: the settings (the rates a save and a
+// re-pricing hold before any other row), the dictionaries, the clients, the bookings; any other
+// after them.
+int miejsceTabeli(const QString &tabela)
+{
+    static const QStringList kolejnosc{
+        QStringLiteral("TS_Ustawienia"), QStringLiteral("TS_Kraj"),
+        QStringLiteral("TS_Region"),     QStringLiteral("TS_Auta"),
+        QStringLiteral("TS_Kierowcy"),   QStringLiteral("TS_Klienci"),
+        QStringLiteral("TS_Zgloszenia")};
+    const qsizetype i = kolejnosc.indexOf(tabela, Qt::CaseInsensitive);
+    return int(i < 0 ? kolejnosc.size() : i);
+}
+
+} // namespace
+
+bool lockRowsInOrder(QSqlDatabase db, QVector<TrzymanyWiersz> wiersze, QSqlError *error)
+{
+    if (dialectOf(db) == Dialect::SQLite)
+        return true;
+    std::sort(wiersze.begin(), wiersze.end(), [](const TrzymanyWiersz &a, const TrzymanyWiersz &b) {
+        const int ma = miejsceTabeli(a.tabela);
+        const int mb = miejsceTabeli(b.tabela);
+        if (ma != mb)
+            return ma < mb;
+        const int t = a.tabela.compare(b.tabela, Qt::CaseInsensitive);
+        return t != 0 ? t < 0 : a.id < b.id;
+    });
+    // One statement a table, its rows in the order of their IDs.
+    for (qsizetype i = 0; i < wiersze.size();) {
+        const QString &tabela = wiersze.at(i).tabela;
+        QVariantList ids;
+        for (; i < wiersze.size() && wiersze.at(i).tabela.compare(tabela, Qt::CaseInsensitive) == 0;
+             ++i) {
+            if (ids.isEmpty() || ids.last().toInt() != wiersze.at(i).id)
+                ids << wiersze.at(i).id;
+        }
+        if (!lockRows(db, tabela, QStringLiteral("ID"), ids, error))
+            return false;
+    }
+    return true;
+}
+
+std::optional<WierszSlownika> brakujacyWierszSlownika(QSqlDatabase db,
+                                                      const QVector<WierszSlownika> &wiersze,
+                                                      QSqlError *error,
+                                                      const QVector<TrzymanyWiersz> &takze)
+{
+    QVector<TrzymanyWiersz> trzymane = takze;
+    for (const WierszSlownika &w : wiersze) {
+        if (w.id > 0)
+            trzymane << TrzymanyWiersz{w.tabela, w.id};
+    }
+    if (!lockRowsInOrder(db, trzymane, error))
+        return std::nullopt;
     for (const WierszSlownika &w : wiersze) {
         if (w.id <= 0)
             return w;
-        if (!lockRows(db, w.tabela, QStringLiteral("ID"), {w.id}, error))
-            return std::nullopt;
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE ID=?").arg(w.kolumna, w.tabela))) {

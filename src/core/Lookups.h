@@ -57,6 +57,18 @@ bool lockCounter(QSqlDatabase db, const QString &counter, const QString &key,
 // program's own names. False, with the engine's error in *error, when the rows cannot be held.
 bool lockRows(QSqlDatabase db, const QString &table, const QString &column,
               const QVariantList &values, QSqlError *error = nullptr);
+// A row a write holds until its transaction ends: its table (the program's own name) and ID.
+struct TrzymanyWiersz {
+    QString tabela;
+    int id = 0;
+};
+// Holds the rows (as lockRows) in the one order every write takes them in, whatever the order a
+// window names them in: by table (the settings with the rates, the countries, the regions, the
+// vehicles, the drivers, the clients, the bookings, then any other by its name), then by ID. Two
+// desks holding the same rows in opposite orders would each wait for the other until the server
+// refused one of them; in one order the later desk waits for the earlier one's commit only.
+// False, with the engine's error in *error, when the rows cannot be held.
+bool lockRowsInOrder(QSqlDatabase db, QVector<TrzymanyWiersz> wiersze, QSqlError *error = nullptr);
 // A dictionary row (a country, a region, a vehicle, a driver) a write points to, as the window
 // showed it: its table and name column (the program's own names), its ID and the name shown,
 // and what a message calls such a row ("Region").
@@ -67,12 +79,16 @@ struct WierszSlownika {
     QString nazwa;
     QString rodzaj;
 };
-// Holds the rows (lockRows) and reads them in the caller's transaction: the first one that is no
-// longer there under the name shown (another desk deleted or renamed it; an ID of 0 is no row),
-// so that nothing is written pointing to it; none when every one stands, or when a read failed
-// (then *error holds the engine's error and the caller writes nothing either).
-std::optional<WierszSlownika>
-brakujacyWierszSlownika(QSqlDatabase db, const QVector<WierszSlownika> &wiersze, QSqlError *error);
+// Holds the rows, together with the caller's other rows `takze` (the row a change overwrites),
+// in the one order (lockRowsInOrder), and reads them in the caller's transaction: the first one,
+// in the window's order, that is no longer there under the name shown (another desk deleted or
+// renamed it; an ID of 0 is no row), so that nothing is written pointing to it; none when every
+// one stands, or when a hold or a read failed (then *error holds the engine's error and the
+// caller writes nothing either).
+std::optional<WierszSlownika> brakujacyWierszSlownika(QSqlDatabase db,
+                                                      const QVector<WierszSlownika> &wiersze,
+                                                      QSqlError *error,
+                                                      const QVector<TrzymanyWiersz> &takze = {});
 // What a save refused for such a row says ("Region „Bawaria” nie istnieje - mógł zostać usunięty
 // lub zmieniony na innym stanowisku. " and `co`, what was not saved).
 QString brakWierszaSlownika(const WierszSlownika &w, const QString &co);

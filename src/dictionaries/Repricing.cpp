@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -372,7 +373,7 @@ std::optional<KursyWalut> kursyNaCzasZapisu(QSqlDatabase db, bool naWylacznosc, 
     case core::Dialect::SqlServer:
         sql = QStringLiteral("SELECT EU, GBP, CHF FROM TS_Ustawienia WITH (") +
               (naWylacznosc ? QStringLiteral("UPDLOCK, ") : QString()) +
-              QStringLiteral("HOLDLOCK, ROWLOCK) ORDER BY ID");
+              QStringLiteral("ROWLOCK, HOLDLOCK) ORDER BY ID");
         break;
     case core::Dialect::SQLite:
         sql = QStringLiteral("SELECT EU, GBP, CHF FROM TS_Ustawienia ORDER BY ID");
@@ -433,13 +434,22 @@ WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
             return w;
     }
 
+    // Written, and so held, in the one order of every write (the regions before the bookings,
+    // each by ID), whatever order the server handed them out in: a desk saving meanwhile holds
+    // its regions and its booking in that order too, and waits for the re-pricing, never the
+    // two for each other.
+    QVector<OdczytPrzeliczenia::Region> regiony = odczyt.regiony;
+    const auto poId = [](const auto &a, const auto &b) { return a.id < b.id; };
+    std::sort(regiony.begin(), regiony.end(), poId);
+    std::sort(zgloszenia.begin(), zgloszenia.end(), poId);
+
     // Every row at the new rates first: a rate past what a row can take is refused before
     // anything is written.
     w.blad = kursPonadZakres(db, kursy, tabela, odczyt, zgloszenia, &w.kursOdrzucony);
     if (!w.blad.isEmpty())
         return w;
 
-    for (OdczytPrzeliczenia::Region r : odczyt.regiony) {
+    for (OdczytPrzeliczenia::Region r : std::as_const(regiony)) {
         const bool ok = zapiszPoOdczycie(
             [&](bool *pominiety, bool *zapisane) {
                 const KursKraju *k = wpis(tabela, r.idKraju);

@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace planning
 {
 
@@ -28,7 +30,12 @@ WynikCzyszczenia wyczyscEtap(const Etap &e, const QString &data,
                 planning::bladBazy(b, q.lastError());
                 return false;
             }
-            for (const WierszEtapu &r : lista) {
+            // Written, and so held, in the order of the bookings' IDs, whatever the list's order:
+            // the one order in which every write holds bookings.
+            QVector<WierszEtapu> poId = lista;
+            std::sort(poId.begin(), poId.end(),
+                      [](const WierszEtapu &a, const WierszEtapu &b) { return a.id < b.id; });
+            for (const WierszEtapu &r : std::as_const(poId)) {
                 // A row shown as handed over keeps its vehicle.
                 if (r.przekaz == 1)
                     continue;

@@ -78,6 +78,10 @@ private slots:
     void zapisCzekaNaPrzeliczenie();
     void slownikTrzymanyDoZatwierdzenia_data();
     void slownikTrzymanyDoZatwierdzenia();
+    void slownikPrzemianowany_data();
+    void slownikPrzemianowany();
+    void przeciwneKierunkiNaSerwerze_data();
+    void przeciwneKierunkiNaSerwerze();
 
 private:
     // A fresh server database of that name, opened and upgraded as ConBaza.
@@ -1084,6 +1088,24 @@ ZapisWierszy zapisDoNiemiec(int klient, const QString &data)
     return z;
 }
 
+// The same for a new client, to region Bavaria as the window showed it: the client and the
+// region are written first, the region's ID given in *region.
+ZapisWierszy zapisDoBawarii(QSqlDatabase db, int *region)
+{
+    const int klient = core::insertRow(db, QStringLiteral("TS_Klienci"),
+                                       {QStringLiteral("Nazwisko")}, {QStringLiteral("Nowak")});
+    *region = core::insertRow(db, QStringLiteral("TS_Region"),
+                              {QStringLiteral("IDP"), QStringLiteral("Region")},
+                              {kNiemcy, QStringLiteral("Bawaria")});
+    ZapisWierszy z = zapisDoNiemiec(klient, kDzisZapisu);
+    z.kolumny << Kolumna{QStringLiteral("Rejon2"), *region};
+    z.slowniki = {{QStringLiteral("TS_Kraj"), QStringLiteral("Kraj"), kNiemcy,
+                   QStringLiteral("Germany"), QStringLiteral("Kraj")},
+                  {QStringLiteral("TS_Region"), QStringLiteral("Region"), *region,
+                   QStringLiteral("Bawaria"), QStringLiteral("Region")}};
+    return z;
+}
+
 // Every booking dated today or later holds the foreign amount of its złoty amount at the rates
 // the database holds: as a re-pricing leaves them.
 void kwotyWedlugKursow(QSqlDatabase db)
@@ -1214,18 +1236,9 @@ void TestZapisZgloszenia::slownikTrzymanyDoZatwierdzenia()
     QVERIFY(serwer ? m_env->openServerDatabase(QStringLiteral("kolvera_booking_slownik"))
                    : m_env->openMainDatabase(true));
     QSqlDatabase db = core::ConBaza();
-    const int klient = core::insertRow(db, QStringLiteral("TS_Klienci"),
-                                       {QStringLiteral("Nazwisko")}, {QStringLiteral("Nowak")});
-    const int region = core::insertRow(db, QStringLiteral("TS_Region"),
-                                       {QStringLiteral("IDP"), QStringLiteral("Region")},
-                                       {kNiemcy, QStringLiteral("Bawaria")});
-    QVERIFY(klient > 0 && region > 0);
-    ZapisWierszy z = zapisDoNiemiec(klient, kDzisZapisu);
-    z.kolumny << Kolumna{QStringLiteral("Rejon2"), region};
-    z.slowniki = {{QStringLiteral("TS_Kraj"), QStringLiteral("Kraj"), kNiemcy,
-                   QStringLiteral("Germany"), QStringLiteral("Kraj")},
-                  {QStringLiteral("TS_Region"), QStringLiteral("Region"), region,
-                   QStringLiteral("Bawaria"), QStringLiteral("Region")}};
+    int region = 0;
+    const ZapisWierszy z = zapisDoBawarii(db, &region);
+    QVERIFY(z.idKlienta > 0 && region > 0);
     const QString nazwa = QStringLiteral("kolvera_drugie_stanowisko");
     const auto usun = [&](QSqlDatabase inne) {
         QSqlQuery q(inne);
@@ -1257,6 +1270,337 @@ void TestZapisZgloszenia::slownikTrzymanyDoZatwierdzenia()
         QVERIFY(usun(inne));
     }
     core::closeConnection(nazwa);
+}
+
+void TestZapisZgloszenia::slownikPrzemianowany_data()
+{
+    QTest::addColumn<bool>("serwer");
+    QTest::addColumn<QString>("tabela");
+    for (const bool serwer : {false, true}) {
+        const char *baza = serwer ? "server" : "file";
+        QTest::addRow("%s, region renamed", baza) << serwer << QStringLiteral("TS_Region");
+        QTest::addRow("%s, country renamed", baza) << serwer << QStringLiteral("TS_Kraj");
+    }
+}
+
+// Another desk renamed the booking's region or country after the window showed it: the row is
+// still there under its ID, but not as the operator chose it, so the save is refused naming it
+// as the window showed it, and nothing is written.
+void TestZapisZgloszenia::slownikPrzemianowany()
+{
+    QFETCH(bool, serwer);
+    QFETCH(QString, tabela);
+    if (serwer && !TestEnvironment::serverAvailable())
+        QSKIP("no test server");
+    QVERIFY(serwer ? m_env->openServerDatabase(QStringLiteral("kolvera_booking_nazwa"))
+                   : m_env->openMainDatabase(true));
+    QSqlDatabase db = core::ConBaza();
+    int region = 0;
+    const ZapisWierszy z = zapisDoBawarii(db, &region);
+    QVERIFY(z.idKlienta > 0 && region > 0);
+    const bool regionu = tabela == QLatin1String("TS_Region");
+    const QString nazwa = QStringLiteral("kolvera_drugie_stanowisko");
+    {
+        QSqlDatabase inne = TestEnvironment::drugieStanowisko(nazwa);
+        QVERIFY(inne.isOpen());
+        QSqlQuery q(inne);
+        QVERIFY(q.prepare(
+            QStringLiteral("UPDATE %1 SET %2=? WHERE ID=?")
+                .arg(tabela, regionu ? QStringLiteral("Region") : QStringLiteral("Kraj"))));
+        q.addBindValue(regionu ? QStringLiteral("Bayern") : QStringLiteral("Deutschland"));
+        q.addBindValue(regionu ? region : kNiemcy);
+        QVERIFY2(q.exec() && q.numRowsAffected() == 1, qPrintable(q.lastError().text()));
+    }
+    core::closeConnection(nazwa);
+    bool zmienione = false;
+    bool slownikZmieniony = false;
+    const core::BladBazy b = zapiszZgloszenia(db, z, nullptr, &zmienione, &slownikZmieniony);
+    QVERIFY2(!b.ok, "saved pointing to a row renamed at another desk");
+    QVERIFY(slownikZmieniony);
+    QVERIFY(!zmienione);
+    QCOMPARE(b.opis, (regionu ? QStringLiteral("Region \u201eBawaria\u201d")
+                              : QStringLiteral("Kraj \u201eGermany\u201d")) +
+                         QStringLiteral(" nie istnieje - mógł zostać usunięty lub zmieniony na "
+                                        "innym stanowisku. Zgłoszenie nie zostało zapisane."));
+    QCOMPARE(core::IleRekordow(QStringLiteral("TS_Zgloszenia")), std::optional<int>(0));
+}
+
+// --- Opposite trips saved at once on a server -----------------------------------------------
+
+namespace
+{
+
+// One desk of the crossing runs: a connection of its own, in a thread of its own, that saves
+// what it is given, one save after the other, as a desk's window would.
+class Biurko
+{
+public:
+    explicit Biurko(int nr) : m_nazwa(QStringLiteral("kolvera_biurko_%1").arg(nr)) {}
+    ~Biurko()
+    {
+        if (!m_watek)
+            return;
+        m_koniec = true;
+        m_zlecenie.release();
+        m_watek->wait();
+    }
+
+    // Connects the desk; false (bladPolaczenia says why) when it did not.
+    bool otworz(const QString &polaczenie)
+    {
+        m_watek.reset(QThread::create([this, polaczenie] { pracuj(polaczenie); }));
+        m_watek->start();
+        m_gotowe.acquire();
+        return m_pid > 0;
+    }
+    // The saves the desk makes next, one after the other.
+    void zlec(const QVector<ZapisWierszy> &zapisy)
+    {
+        m_zapisy = zapisy;
+        m_zlecenie.release();
+    }
+    // What the saves given last gave, once they have ended; false when they did not end in time.
+    bool wyniki(QVector<core::BladBazy> *w)
+    {
+        if (!m_wykonane.tryAcquire(1, 300000))
+            return false;
+        *w = m_wyniki;
+        return true;
+    }
+    int pid() const { return m_pid; }
+    QString bladPolaczenia;
+
+private:
+    void pracuj(const QString &polaczenie)
+    {
+        {
+            QSqlDatabase c;
+            QString e;
+            if (core::openOdbc(m_nazwa, polaczenie, &e)) {
+                c = QSqlDatabase::database(m_nazwa, false);
+                m_pid = TestEnvironment::procesSerwera(c);
+                if (m_pid <= 0)
+                    bladPolaczenia = c.lastError().text();
+            } else {
+                bladPolaczenia = e;
+            }
+            m_gotowe.release();
+            while (m_pid > 0) {
+                m_zlecenie.acquire();
+                if (m_koniec)
+                    break;
+                m_wyniki.clear();
+                for (const ZapisWierszy &z : std::as_const(m_zapisy))
+                    m_wyniki << zapiszZgloszenia(c, z);
+                m_wykonane.release();
+            }
+        }
+        core::closeConnection(m_nazwa);
+    }
+
+    QString m_nazwa;
+    std::unique_ptr<QThread> m_watek;
+    QSemaphore m_gotowe;
+    QSemaphore m_zlecenie;
+    QSemaphore m_wykonane;
+    QVector<ZapisWierszy> m_zapisy;
+    QVector<core::BladBazy> m_wyniki;
+    int m_pid = 0;
+    bool m_koniec = false;
+};
+
+// Poland/Łódź and Germany/München, the ends of the trips the desks save there and back.
+struct Trasa {
+    int polska = 0;
+    int niemcy = 0;
+    int lodz = 0;
+    int monachium = 0;
+    QString nazwaPolski;
+    QString nazwaNiemiec;
+};
+
+const QString kDataTam = QStringLiteral("2027-02-01");
+const QString kDataPowrot = QStringLiteral("2027-02-08");
+
+// The booking there (Poland/Łódź to Germany/München) or back as the window saves it: the
+// dictionary rows in the window's order, start before destination.
+ZapisWierszy podroz(const Trasa &t, int klient, bool tam, int idZgloszenia)
+{
+    const int kraj1 = tam ? t.polska : t.niemcy;
+    const int kraj2 = tam ? t.niemcy : t.polska;
+    const int rejon1 = tam ? t.lodz : t.monachium;
+    const int rejon2 = tam ? t.monachium : t.lodz;
+    const auto nazwaKraju = [&t](int id) {
+        return id == t.polska ? t.nazwaPolski : t.nazwaNiemiec;
+    };
+    const auto nazwaRegionu = [&t](int id) {
+        return id == t.lodz ? QStringLiteral("Łódź") : QStringLiteral("München");
+    };
+    ZapisWierszy z;
+    z.idZgloszenia = idZgloszenia;
+    z.idKlienta = klient;
+    z.literaBazy = QStringLiteral("A");
+    z.dzis = kDzisZapisu;
+    z.kolumny = {{QStringLiteral("Co"), QStringLiteral("O")},
+                 {QStringLiteral("Ilosc"), 1},
+                 {QStringLiteral("Data"), tam ? kDataTam : kDataPowrot},
+                 {QStringLiteral("Kraj1"), kraj1},
+                 {QStringLiteral("Rejon1"), rejon1},
+                 {QStringLiteral("Kraj2"), kraj2},
+                 {QStringLiteral("Rejon2"), rejon2},
+                 {QStringLiteral("Koszt"), 400.0}};
+    for (const auto &[kraj, rejon] : {std::pair{kraj1, rejon1}, std::pair{kraj2, rejon2}})
+        z.slowniki << core::WierszSlownika{QStringLiteral("TS_Kraj"), QStringLiteral("Kraj"), kraj,
+                                           nazwaKraju(kraj), QStringLiteral("Kraj")}
+                   << core::WierszSlownika{QStringLiteral("TS_Region"), QStringLiteral("Region"),
+                                           rejon, nazwaRegionu(rejon), QStringLiteral("Region")};
+    return z;
+}
+
+} // namespace
+
+void TestZapisZgloszenia::przeciwneKierunkiNaSerwerze_data()
+{
+    QTest::addColumn<int>("stanowiska");
+    QTest::addColumn<bool>("poprawa"); // each desk changes a booking of its own
+    QTest::newRow("two desks, new bookings") << 2 << false;
+    QTest::newRow("three desks, new bookings") << 3 << false;
+    QTest::newRow("two desks, changed bookings") << 2 << true;
+    QTest::newRow("three desks, changed bookings") << 3 << true;
+}
+
+// Desks save a booking and its return trip at the same moment, the directions crossing round
+// after round: the first desk is held inside its save by a row a third party holds until every
+// other desk waits for a row the first one holds, so that each save meets the others half-way
+// whatever the machine's load; then the desks save freely, there and back, many times. No save
+// is refused as a busy database, and every booking is stored whole, one trip or the other.
+void TestZapisZgloszenia::przeciwneKierunkiNaSerwerze()
+{
+    QFETCH(int, stanowiska);
+    QFETCH(bool, poprawa);
+    if (!TestEnvironment::serverAvailable())
+        QSKIP("no test server");
+    QVERIFY(bazaNaSerwerze(QStringLiteral("kolvera_booking_krzyz")));
+    QSqlDatabase db = core::ConBaza();
+    Trasa t;
+    t.nazwaPolski = QStringLiteral("Polska");
+    t.nazwaNiemiec = QStringLiteral("Niemcy");
+    t.polska =
+        core::insertRow(db, QStringLiteral("TS_Kraj"), {QStringLiteral("Kraj")}, {t.nazwaPolski});
+    t.niemcy =
+        core::insertRow(db, QStringLiteral("TS_Kraj"), {QStringLiteral("Kraj")}, {t.nazwaNiemiec});
+    t.lodz = core::insertRow(db, QStringLiteral("TS_Region"),
+                             {QStringLiteral("IDP"), QStringLiteral("Region")},
+                             {t.polska, QStringLiteral("Łódź")});
+    t.monachium = core::insertRow(db, QStringLiteral("TS_Region"),
+                                  {QStringLiteral("IDP"), QStringLiteral("Region")},
+                                  {t.niemcy, QStringLiteral("München")});
+    QVERIFY(t.polska > 0 && t.niemcy > 0 && t.lodz > 0 && t.monachium > 0);
+    QVector<int> klienci;
+    QVector<int> zgloszenia;
+    for (int d = 0; d < stanowiska; ++d) {
+        klienci << core::insertRow(db, QStringLiteral("TS_Klienci"), {QStringLiteral("Nazwisko")},
+                                   {QStringLiteral("K%1").arg(d)});
+        QVERIFY(klienci.last() > 0);
+        if (poprawa) {
+            QVector<int> id;
+            QVERIFY(zapiszZgloszenia(db, podroz(t, klienci.last(), d % 2 == 0, 0), &id).ok);
+            zgloszenia << id.value(0);
+        }
+    }
+    const auto zapis = [&](int d, bool tam) {
+        return podroz(t, klienci.at(d), tam, poprawa ? zgloszenia.at(d) : 0);
+    };
+    const QString polaczenie = core::serverConnectionText();
+    std::vector<std::unique_ptr<Biurko>> biurka;
+    for (int d = 0; d < stanowiska; ++d) {
+        biurka.push_back(std::make_unique<Biurko>(d));
+        QVERIFY2(biurka.back()->otworz(polaczenie), qPrintable(biurka.back()->bladPolaczenia));
+    }
+    // The third party: a desk holding a region as a dictionary window would while it edits it.
+    const QString nazwaTrzymajacego = QStringLiteral("kolvera_trzyma_region");
+    QSqlDatabase trzymajacy = TestEnvironment::drugieStanowisko(nazwaTrzymajacego);
+    QVERIFY(trzymajacy.isOpen());
+    const auto zwolnij = qScopeGuard([&] {
+        trzymajacy.rollback();
+        trzymajacy = QSqlDatabase();
+        core::closeConnection(nazwaTrzymajacego);
+    });
+
+    int zapisow = 0;
+    QStringList odmowy;
+    const auto zbierz = [&](Biurko &b) {
+        QVector<core::BladBazy> w;
+        if (!b.wyniki(&w))
+            return false;
+        for (const core::BladBazy &wynik : std::as_const(w)) {
+            ++zapisow;
+            if (!wynik.ok)
+                odmowy << tekstBleduZapisu(wynik);
+        }
+        return true;
+    };
+    constexpr int kRundy = 6;
+    for (int r = 0; r < kRundy; ++r) {
+        const bool tam = r % 2 == 0; // the first desk's direction; the next desk's is the other
+        // The region the first desk's window names second, held: the first desk stops inside its
+        // save there, whatever it took before.
+        QVERIFY(trzymajacy.transaction());
+        QVERIFY(core::lockRows(trzymajacy, QStringLiteral("TS_Region"), QStringLiteral("ID"),
+                               {tam ? t.lodz : t.monachium}));
+        for (int d = 0; d < stanowiska; ++d) {
+            biurka.at(size_t(d))->zlec({zapis(d, d % 2 == 0 ? tam : !tam)});
+            QTRY_VERIFY_WITH_TIMEOUT(
+                TestEnvironment::czekaNaBlokade(db, biurka.at(size_t(d))->pid()), 60000);
+        }
+        QVERIFY(trzymajacy.commit());
+        for (const auto &b : biurka)
+            QVERIFY2(zbierz(*b), "a desk's save did not end");
+    }
+    const qsizetype odmowWRundach = odmowy.size();
+    // Then freely: every desk at once, there and back many times, each against the others.
+    constexpr int kSwobodnie = 20;
+    for (int d = 0; d < stanowiska; ++d) {
+        QVector<ZapisWierszy> z;
+        for (int k = 0; k < kSwobodnie; ++k)
+            z << zapis(d, (d + k) % 2 == 0);
+        biurka.at(size_t(d))->zlec(z);
+    }
+    for (const auto &b : biurka)
+        QVERIFY2(zbierz(*b), "a desk's saves did not end");
+
+    QVERIFY2(odmowy.isEmpty(),
+             qPrintable(QStringLiteral("%1 of %2 saves refused, %3 of them in the held rounds: ")
+                            .arg(odmowy.size())
+                            .arg(zapisow)
+                            .arg(odmowWRundach) +
+                        odmowy.value(0)));
+    // Every booking whole: one trip or the other, its date with it.
+    QSqlQuery q(db);
+    QVERIFY(q.prepare(QStringLiteral(
+        "SELECT COUNT(*), SUM(CASE WHEN (Data=? AND Kraj1=? AND Rejon1=? AND Kraj2=? AND "
+        "Rejon2=?) OR (Data=? AND Kraj1=? AND Rejon1=? AND Kraj2=? AND Rejon2=?) THEN 1 ELSE 0 "
+        "END) FROM TS_Zgloszenia")));
+    for (const QVariant &v :
+         {QVariant(kDataTam), QVariant(t.polska), QVariant(t.lodz), QVariant(t.niemcy),
+          QVariant(t.monachium), QVariant(kDataPowrot), QVariant(t.niemcy), QVariant(t.monachium),
+          QVariant(t.polska), QVariant(t.lodz)})
+        q.addBindValue(v);
+    QVERIFY2(q.exec() && q.next(), qPrintable(q.lastError().text()));
+    const int wierszy = poprawa ? stanowiska : zapisow;
+    QCOMPARE(q.value(0).toInt(), wierszy);
+    QCOMPARE(q.value(1).toInt(), wierszy);
+    if (poprawa)
+        return;
+    // Each date's list numbered once each, and each save's client marked with a number of its own.
+    QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT LpZ), MAX(LpZ) FROM "
+                                  "TS_Zgloszenia GROUP BY Data")));
+    while (q.next()) {
+        QCOMPARE(q.value(1).toInt(), q.value(0).toInt());
+        QCOMPARE(q.value(2).toInt(), q.value(0).toInt());
+    }
+    QVERIFY(q.exec(QStringLiteral("SELECT MAX(NrLP) FROM TS_Klienci")) && q.next());
+    QCOMPARE(q.value(0).toInt(), zapisow);
 }
 
 QTEST_MAIN(TestZapisZgloszenia)

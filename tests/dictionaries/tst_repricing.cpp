@@ -9,6 +9,7 @@
 #include "core/Database.h"
 #include "core/Defaults.h"
 #include "core/HasloForm.h"
+#include "core/Lookups.h"
 #include "core/Schema.h"
 #include "dictionaries/KwotaObca.h"
 #include "dictionaries/Repricing.h"
@@ -18,10 +19,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
+
+#include <algorithm>
+#include <utility>
 
 using namespace dictionaries;
 using namespace slownikitest;
@@ -586,6 +592,111 @@ private Q_SLOTS:
 
     // A server's real column holds 19.35 as a neighbour of it: the amount is taken to whole
     // grosze first, so the neighbour cannot tip the half the other way.
+    // A re-pricing on the server and a desk saving a trip between two of the regions it
+    // re-prices, at once: the re-pricing is held at a third region, the desk comes after it has
+    // taken the first, and both wait there; neither is refused as a deadlock, whatever the order
+    // the server handed the regions out in (here the reverse of their IDs).
+    void regionsHeldInTheOneOrderOnTheServer()
+    {
+        NA_SILNIKU(true, "kolvera_dictionaries_kolejnosc");
+        const int a = region(kNiemcy, 100);
+        const int b = region(kNiemcy, 200);
+        const int c = region(kNiemcy, 300);
+        QVERIFY(a > 0 && b > 0 && c > 0);
+        OdczytPrzeliczenia odczyt;
+        QString blad;
+        QVERIFY2(czytajDoPrzeliczenia(core::ConBaza(), kDzis, &odczyt, &blad), qPrintable(blad));
+        std::reverse(odczyt.regiony.begin(), odczyt.regiony.end());
+        const int pidPrzeliczenia = TestEnvironment::procesSerwera(core::ConBaza());
+        QVERIFY(pidPrzeliczenia > 0);
+        const QString polaczenie = core::serverConnectionText();
+        // The desk's save, as every save holds its dictionary rows: the trip B to A.
+        QString bladStanowiska;
+        QAtomicInt pidStanowiska = 0;
+        QSemaphore zapisz;
+        std::unique_ptr<QThread> stanowisko(QThread::create([&] {
+            const QString nazwa = QStringLiteral("kolvera_stanowisko_zapis");
+            {
+                QString e;
+                if (!core::openOdbc(nazwa, polaczenie, &e)) {
+                    bladStanowiska = e;
+                    return;
+                }
+                QSqlDatabase d = QSqlDatabase::database(nazwa, false);
+                pidStanowiska.storeRelease(TestEnvironment::procesSerwera(d));
+                zapisz.acquire();
+                QSqlError se;
+                if (!d.transaction()) {
+                    bladStanowiska = d.lastError().text();
+                } else {
+                    const std::optional<core::WierszSlownika> brak = core::brakujacyWierszSlownika(
+                        d,
+                        {{QStringLiteral("TS_Region"), QStringLiteral("Region"), b,
+                          QStringLiteral("R"), QStringLiteral("Region")},
+                         {QStringLiteral("TS_Region"), QStringLiteral("Region"), a,
+                          QStringLiteral("R"), QStringLiteral("Region")}},
+                        &se);
+                    if (se.isValid())
+                        bladStanowiska = se.text();
+                    else if (brak)
+                        bladStanowiska = QStringLiteral("a region not found");
+                    if (!d.commit() && bladStanowiska.isEmpty())
+                        bladStanowiska = d.lastError().text();
+                }
+            }
+            core::closeConnection(nazwa);
+        }));
+        stanowisko->start();
+        // A third party holds region B: the re-pricing stops there; the desk is let go once it
+        // waits, and B is let go once the desk waits too.
+        QString bladTrzymajacego;
+        QSemaphore trzyma;
+        std::unique_ptr<QThread> trzymajacy(QThread::create([&] {
+            const QString nazwa = QStringLiteral("kolvera_trzyma_region");
+            {
+                QString e;
+                const bool otwarte = core::openOdbc(nazwa, polaczenie, &e);
+                QSqlDatabase t = QSqlDatabase::database(nazwa, false);
+                QSqlError te;
+                if (!otwarte || !t.transaction() ||
+                    !core::lockRows(t, QStringLiteral("TS_Region"), QStringLiteral("ID"), {b},
+                                    &te)) {
+                    bladTrzymajacego = e + te.text() + t.lastError().text();
+                    trzyma.release();
+                    zapisz.release();
+                } else {
+                    trzyma.release();
+                    QDeadlineTimer termin(120000);
+                    while (!termin.hasExpired() &&
+                           !TestEnvironment::czekaNaBlokade(t, pidPrzeliczenia))
+                        QThread::msleep(10);
+                    zapisz.release();
+                    while (!termin.hasExpired() &&
+                           !(pidStanowiska.loadAcquire() > 0 &&
+                             TestEnvironment::czekaNaBlokade(t, pidStanowiska.loadAcquire())))
+                        QThread::msleep(10);
+                    if (termin.hasExpired())
+                        bladTrzymajacego = QStringLiteral("the re-pricing and the desk did not "
+                                                          "both come to wait");
+                    t.commit();
+                }
+                t = QSqlDatabase();
+            }
+            core::closeConnection(nazwa);
+        }));
+        trzymajacy->start();
+        trzyma.acquire();
+        const WynikPrzeliczenia w = zapiszPrzeliczenie(core::ConBaza(), {5, 8, 4}, odczyt);
+        QVERIFY(trzymajacy->wait(180000));
+        QVERIFY(stanowisko->wait(180000));
+        QVERIFY2(bladTrzymajacego.isEmpty(), qPrintable(bladTrzymajacego));
+        QVERIFY2(w.ok, qPrintable(QStringLiteral("the re-pricing: ") + w.blad));
+        QVERIFY2(bladStanowiska.isEmpty(),
+                 qPrintable(QStringLiteral("the desk: ") + bladStanowiska));
+        for (const auto &[id, euro] : {std::pair{a, 20.0}, std::pair{b, 40.0}, std::pair{c, 60.0}})
+            QCOMPARE(kolumna("TS_Region", "CenaEU", id).toDouble(), euro);
+    }
+
     void serverRealColumnHalves()
     {
         if (!TestEnvironment::serverAvailable())

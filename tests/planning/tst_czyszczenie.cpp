@@ -5,11 +5,19 @@
 #include "FiltryTestSupport.h"
 
 #include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/Lookups.h"
+#include "planning/CzyszczenieEtapu.h"
+#include "planning/EtapyPlanowania.h"
 #include "planning/PoleceniaEtapow.h"
 
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
+
+#include <algorithm>
 
 class TestCzyszczenie : public QObject
 {
@@ -21,6 +29,7 @@ private slots:
     void nicNieZmienia_data();
     void nicNieZmienia();
     void serwerPostgres();
+    void kolejnoscNaSerwerze();
 };
 
 namespace
@@ -229,6 +238,70 @@ void TestCzyszczenie::serwerPostgres()
         QCOMPARE(noga(b, 1, dzien), QStringLiteral("0/-"));
         QCOMPARE(noga(c, 1, dzien), QStringLiteral("%1/%2").arg(f.wx3).arg(c));
     }
+}
+
+// A stage cleared on a server while another desk holds bookings of the list in the one order of
+// every write (by ID): the list shows them in another order (here the reverse), and the
+// clearing still writes them by ID, so that the desk, which holds the first two and asks for the
+// third once the clearing waits, and the clearing wait for each other in turn, neither refused.
+void TestCzyszczenie::kolejnoscNaSerwerze()
+{
+    if (!TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server");
+    FiltryFixture f;
+    QVERIFY(f.przygotuj(QStringLiteral("kolvera_czyszczenie_kolejnosc")));
+    QVERIFY(MainWindowFixture::wykonaj("UPDATE TS_Zgloszenia SET Przekaz=0"));
+    numeruj(f);
+    QVector<planning::WierszEtapu> lista = f.l().wiersze(1);
+    QCOMPARE(lista.size(), 3);
+    std::sort(
+        lista.begin(), lista.end(),
+        [](const planning::WierszEtapu &x, const planning::WierszEtapu &y) { return x.id > y.id; });
+    const int pidCzyszczenia = TestEnvironment::procesSerwera(core::ConBaza());
+    QVERIFY(pidCzyszczenia > 0);
+    const QString polaczenie = core::serverConnectionText();
+    QString bladStanowiska;
+    QSemaphore trzyma;
+    std::unique_ptr<QThread> stanowisko(QThread::create([&] {
+        const QString nazwa = QStringLiteral("kolvera_stanowisko_kolejnosc");
+        {
+            QString e;
+            const bool otwarte = core::openOdbc(nazwa, polaczenie, &e);
+            QSqlDatabase d = QSqlDatabase::database(nazwa, false);
+            QSqlError de;
+            const auto trzymaj = [&](QVariantList ids) {
+                return core::lockRows(d, QStringLiteral("TS_Zgloszenia"), QStringLiteral("ID"), ids,
+                                      &de);
+            };
+            const bool wziete =
+                otwarte && d.transaction() && trzymaj({lista.at(2).id, lista.at(1).id});
+            trzyma.release();
+            if (!wziete) {
+                bladStanowiska = e + de.text() + d.lastError().text();
+            } else {
+                QDeadlineTimer termin(120000);
+                while (!termin.hasExpired() && !TestEnvironment::czekaNaBlokade(d, pidCzyszczenia))
+                    QThread::msleep(10);
+                if (termin.hasExpired())
+                    bladStanowiska = QStringLiteral("the clearing did not come to wait");
+                else if (!trzymaj({lista.at(0).id}))
+                    bladStanowiska = de.text();
+                if (!d.commit() && bladStanowiska.isEmpty())
+                    bladStanowiska = d.lastError().text();
+            }
+            d = QSqlDatabase();
+        }
+        core::closeConnection(nazwa);
+    }));
+    stanowisko->start();
+    trzyma.acquire();
+    const planning::WynikCzyszczenia w =
+        planning::wyczyscEtap(planning::etap(1), f.l().dataListy(1), lista);
+    QVERIFY(stanowisko->wait(180000));
+    QVERIFY2(bladStanowiska.isEmpty(), qPrintable(QStringLiteral("the desk: ") + bladStanowiska));
+    QVERIFY2(w.ok, qPrintable(QStringLiteral("the clearing: ") + w.blad));
+    for (const planning::WierszEtapu &r : std::as_const(lista))
+        QCOMPARE(noga(r.id, 1, false), QStringLiteral("0/-"));
 }
 
 QTEST_MAIN(TestCzyszczenie)

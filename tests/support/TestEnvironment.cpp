@@ -126,3 +126,16 @@ void TestEnvironment::znakKluczyJakPoZapisach()
     for (const QString &t : {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")})
         core::podniesZnakKluczy(t, litera, core::najwyzszyUzytyNumer(db, t, litera));
 }
+
+int TestEnvironment::procesSerwera(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next() ? q.value(0).toInt() : 0;
+}
+
+bool TestEnvironment::czekaNaBlokade(QSqlDatabase db, int pid)
+{
+    QSqlQuery q(db);
+    return q.prepare(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE pid=? AND NOT granted")) &&
+           (q.addBindValue(pid), q.exec()) && q.next() && q.value(0).toInt() > 0;
+}

@@ -40,6 +40,11 @@ public:
     // for the keys of the open installation's letter in a database whose keys the test wrote
     // itself: the program tells of a mark missing while the database holds keys.
     static void znakKluczyJakPoZapisach();
+    // The server process of a connection to the PostgreSQL test server; 0 when it did not answer.
+    static int procesSerwera(QSqlDatabase db);
+    // Whether the server process `pid` waits for a lock another holds, asked on `db` (pg_locks
+    // is read live, also inside a transaction).
+    static bool czekaNaBlokade(QSqlDatabase db, int pid);
 
 private:
     QTemporaryDir m_dir;

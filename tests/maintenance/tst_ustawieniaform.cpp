@@ -778,6 +778,67 @@ private Q_SLOTS:
         QCOMPARE(zapisane("GBP"), zapisany);
     }
 
+    // Every one of the three rate boxes is weighed at "Zapisz": by the rule of typed rates, and
+    // by the bound the re-pricing holds its rate to over the rows of its currency (a CHF country
+    // added for the CHF box), each refusal with its box in focus and nothing stored.
+    void everyRateBoxWeighed_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<QString>("pole");
+        QTest::addColumn<QString>("kod");
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<QString>("komunikat"); // how the message begins
+        const std::pair<const char *, const char *> pola[] = {
+            {"XPText6", "EU"}, {"XPText7", "GBP"}, {"XPText8", "CHF"}};
+        for (const auto &[pole, kod] : pola) {
+            QTest::addRow("%s, exponent", kod)
+                << false << pole << kod << "1e3"
+                << QStringLiteral("Koszt %1 nie jest liczbą - Popraw!").arg(QLatin1String(kod));
+            QTest::addRow("%s, seven decimals", kod)
+                << false << pole << kod << "4,1234567"
+                << QStringLiteral("Kurs waluty może mieć najwyżej 6 miejsc po przecinku.");
+            for (const bool serwer : {false, true})
+                QTest::addRow("%s, %s, a fare past the bound", kod, serwer ? "server" : "file")
+                    << serwer << pole << kod << "0,5"
+                    << QStringLiteral("Kurs waluty %1 0,5 nie może zostać przyjęty: cena regionu")
+                           .arg(QLatin1String(kod));
+        }
+    }
+    void everyRateBoxWeighed()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(QString, pole);
+        QFETCH(QString, kod);
+        QFETCH(QString, tekst);
+        QFETCH(QString, komunikat);
+        NA_SERWERZE(serwer, "kolvera_ustawienia_kursy");
+        QVERIFY(core::insertRow(core::ConBaza(), QStringLiteral("TS_Kraj"),
+                                {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+                                {QStringLiteral("Szwajcaria"), QStringLiteral("CHF")}) > 0);
+        QSqlQuery q(core::ConBaza());
+        QVERIFY(q.prepare(QStringLiteral("SELECT ID FROM TS_Kraj WHERE Waluta=? ORDER BY ID")));
+        q.addBindValue(kod);
+        QVERIFY(q.exec() && q.next());
+        QVERIFY(core::insertRow(core::ConBaza(), QStringLiteral("TS_Region"),
+                                {QStringLiteral("IDP"), QStringLiteral("Region"),
+                                 QStringLiteral("Cena"), QStringLiteral("CenaZ")},
+                                {q.value(0), QStringLiteral("Zurych"), 100, 131072}) > 0);
+        QVERIFY(fx->wczytaj());
+        const QVariant przed = zapisane(kod);
+        UstawieniaForm &f = fx->otworz();
+        wpisz(f, pole, tekst);
+        wpisz(f, "XPText2", QStringLiteral("9"));
+        zapisz();
+        QCOMPARE(fx->host().messages.size(), 1);
+        QVERIFY2(fx->host().messages.first().text.startsWith(komunikat),
+                 qPrintable(fx->host().messages.first().text));
+        QVERIFY(fx->host().beeps >= 1);
+        QCOMPARE(fokus(), pole);
+        QVERIFY(f.isVisible());
+        QCOMPARE(zapisane(kod), przed);
+        QCOMPARE(zapisane("DniPo").toInt(), 1);
+    }
+
     void przeliczRefusesARateOfZero()
     {
         UstawieniaForm &f = fx->otworz();

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numeric>
 
@@ -58,7 +59,7 @@ QString kodWaluty(const QVariant &waluta)
 
 std::optional<qint64> kursWMilionowych(double kurs)
 {
-    if (!std::isfinite(kurs) || kurs <= 0 || kurs > kNajwiecejGroszy)
+    if (!std::isfinite(kurs) || kurs <= 0 || kurs > kNajwiekszyKurs)
         return std::nullopt;
     const double milionowe = std::round(kurs * kJednostkaKursu);
     if (milionowe < 1)
@@ -91,44 +92,117 @@ bool kwotaWGroszach(double kwota)
     return std::abs(kwota * 100 - std::round(kwota * 100)) <= 1e-6;
 }
 
-KwotaWpisana kwotaWpisana(const QString &tekst)
+namespace
+{
+
+// A number as the operator writes one in a box: its sign and its digits before and after the
+// decimal separator, without the zeros in front of the whole part and behind the decimals.
+struct LiczbaWpisana {
+    bool minus = false;
+    QString calosc;
+    QString ulamek;
+};
+
+// Digits with at most one decimal separator of the program's locale, a sign in front, blanks
+// around it; none for anything else (an exponent, grouping, no digit at all).
+std::optional<LiczbaWpisana> liczbaWpisana(const QString &tekst)
 {
     const QString t = tekst.trimmed();
     const QString przecinek = QLocale().decimalPoint();
+    LiczbaWpisana l;
     qsizetype i = 0;
-    const bool minus = t.startsWith(QLatin1Char('-'));
-    if (minus || t.startsWith(QLatin1Char('+')))
+    l.minus = t.startsWith(QLatin1Char('-'));
+    if (l.minus || t.startsWith(QLatin1Char('+')))
         ++i;
-    QString calosc;
-    QString ulamek;
     bool poPrzecinku = false;
     for (; i < t.size(); ++i) {
         const QChar c = t.at(i);
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            (poPrzecinku ? ulamek : calosc) += c;
+            (poPrzecinku ? l.ulamek : l.calosc) += c;
         } else if (!poPrzecinku && QStringView(t).mid(i, przecinek.size()) == przecinek) {
             poPrzecinku = true;
             i += przecinek.size() - 1;
         } else {
-            return {};
+            return std::nullopt;
         }
     }
-    if (calosc.isEmpty() && ulamek.isEmpty())
+    if (l.calosc.isEmpty() && l.ulamek.isEmpty())
+        return std::nullopt;
+    while (l.ulamek.endsWith(QLatin1Char('0')))
+        l.ulamek.chop(1);
+    while (l.calosc.startsWith(QLatin1Char('0')))
+        l.calosc.remove(0, 1);
+    return l;
+}
+
+} // namespace
+
+KwotaWpisana kwotaWpisana(const QString &tekst)
+{
+    const std::optional<LiczbaWpisana> l = liczbaWpisana(tekst);
+    if (!l)
         return {};
-    while (ulamek.endsWith(QLatin1Char('0')))
-        ulamek.chop(1);
-    if (ulamek.size() > 2)
+    if (l->ulamek.size() > 2)
         return {StanKwoty::ZaDuzoMiejsc, 0};
-    while (calosc.startsWith(QLatin1Char('0')))
-        calosc.remove(0, 1);
     // Whole grosze, worked out in whole numbers; a longer number is past the bound anyway.
-    if (calosc.size() > 9)
+    if (l->calosc.size() > 9)
         return {StanKwoty::PozaZakresem, 0};
     const qint64 grosze =
-        calosc.toLongLong() * 100 + (ulamek + QStringLiteral("00")).left(2).toLongLong();
+        l->calosc.toLongLong() * 100 + (l->ulamek + QStringLiteral("00")).left(2).toLongLong();
     if (grosze > qint64(kNajwiekszaKwota) * 100)
         return {StanKwoty::PozaZakresem, 0};
-    return {StanKwoty::Kwota, double(minus ? -grosze : grosze) / 100};
+    return {StanKwoty::Kwota, double(l->minus ? -grosze : grosze) / 100};
+}
+
+KursWpisany kursWpisany(const QString &tekst)
+{
+    const std::optional<LiczbaWpisana> l = liczbaWpisana(tekst);
+    if (!l)
+        return {};
+    // The decimal number typed, as near as a double holds it: the same number the rule below
+    // weighs and the division takes.
+    const QString liczba = (l->minus ? QStringLiteral("-") : QString()) +
+                           (l->calosc.isEmpty() ? QStringLiteral("0") : l->calosc) +
+                           QLatin1Char('.') + l->ulamek + QLatin1Char('0');
+    const double kurs = liczba.toDouble();
+    // A seventh decimal is refused however small: the division's own check forgives what a
+    // double cannot tell from a whole millionth ("4,0000000000001").
+    if (l->ulamek.size() > 6 || !poprawnyKurs(kurs))
+        return {StanKursu::Odrzucony, kurs, komunikatKursu(kurs)};
+    return {StanKursu::Kurs, kurs, QString()};
+}
+
+QString tekstKursu(const QVariant &kurs)
+{
+    if (kurs.isNull() || !kurs.isValid())
+        return QString();
+    bool ok = false;
+    const double d = kurs.toDouble(&ok);
+    if (!ok)
+        return QString();
+    QString calosc;
+    QString ulamek;
+    if (const std::optional<qint64> m = kursWMilionowych(d)) {
+        calosc = QString::number(*m / qint64(kJednostkaKursu));
+        ulamek = QStringLiteral("%1").arg(*m % qint64(kJednostkaKursu), 6, 10, QLatin1Char('0'));
+    } else {
+        // What the rule refuses is shown as it is held, never rounded into a rate it would take:
+        // the shortest decimal text of the number (of a server's 4-byte number as that), with
+        // no exponent.
+        char znaki[400];
+        const bool pojedyncza = std::isfinite(d) && double(float(d)) == d;
+        const std::to_chars_result r =
+            pojedyncza
+                ? std::to_chars(znaki, znaki + sizeof znaki, float(d), std::chars_format::fixed)
+                : std::to_chars(znaki, znaki + sizeof znaki, d, std::chars_format::fixed);
+        const QString t =
+            r.ec == std::errc() ? QString::fromLatin1(znaki, r.ptr - znaki) : QString::number(d);
+        calosc = t.section(QLatin1Char('.'), 0, 0);
+        ulamek = t.section(QLatin1Char('.'), 1);
+    }
+    while (ulamek.size() > 2 && ulamek.endsWith(QLatin1Char('0')))
+        ulamek.chop(1);
+    return calosc + QLocale().decimalPoint() + ulamek.leftJustified(2, QLatin1Char('0'));
 }
 
 QString bladKwotyWpisanej(const QString &tekst, const QString &co)

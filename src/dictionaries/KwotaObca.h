@@ -41,11 +41,41 @@ int krajKwotyObcej(int kraj1, int kraj2);
 std::optional<QString> walutaZgloszenia(const QVariant &kraj1, const QVariant &kraj2,
                                         const QVector<QSqlRecord> &kraje);
 
+// The largest rate the division takes: its millionths are a whole number a double holds exactly
+// (below 2^53), so that a rate typed with six decimals is the rate divided by.
+inline constexpr double kNajwiekszyKurs = 1e9;
+
 // A rate as the division takes it: a whole number of millionths of a złoty per unit, at least
-// one. A rate the division cannot hold exactly (more than six decimals, as 4,123456789 or
-// 0,0000005) is none: it is refused, never cut. A server's real column gives back a rate as its
-// single-precision neighbour (4,3 as 4,30000019): that is the rate of whole millionths it holds.
+// one, up to kNajwiekszyKurs. A rate the division cannot hold exactly (more than six decimals, as
+// 4,123456789 or 0,0000005) is none: it is refused, never cut. A server's real column gives back
+// a rate as its single-precision neighbour (4,3 as 4,30000019): that is the rate of whole
+// millionths it holds.
 std::optional<qint64> kursWMilionowych(double kurs);
+
+// A rate as the operator types it in any box that takes one (both windows' rate boxes, for
+// "Przelicz" and "Zapisz" alike): written as an amount is written (digits, at most one decimal
+// separator of the program's locale, a sign, blanks around it; no exponent, no grouping), then
+// held to the rule the re-pricing divides by (poprawnyKurs: above zero, up to kNajwiekszyKurs,
+// whole millionths), with no seventh decimal however small ("4,0000000000001" is refused).
+enum class StanKursu {
+    Kurs,      // a rate the re-pricing takes
+    NieLiczba, // not a number written as the operator writes one: the box's own message
+    Odrzucony, // a number the rule refuses: blad says why (komunikatKursu)
+};
+struct KursWpisany {
+    StanKursu stan = StanKursu::NieLiczba;
+    double kurs = 0; // the number typed, where it is one
+    QString blad;
+};
+KursWpisany kursWpisany(const QString &tekst);
+
+// A stored rate as every window shows it: the whole millionths the rule takes, with the decimals
+// they hold and at least two ("4,00", "4,273", "0,000001"; a server's 4-byte neighbour is read as
+// its millionths); a value the rule refuses written out as it is held, without an exponent
+// ("0,0000001"); Null gives the empty text.
+QString tekstKursu(const QVariant &kurs);
+// How many characters a rate box takes: every rate the rule takes, written with six decimals.
+inline constexpr int kZnakowKursu = 17;
 
 // The rate a booking's foreign amount in that currency is worked at: 1 for the home currency,
 // the stored rate for "EU", "GBP" and "CHF" while the division can hold it (kursWMilionowych);

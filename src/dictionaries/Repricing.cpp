@@ -134,9 +134,12 @@ QString zlyKurs(const KursyWalut &k)
 
 QString komunikatKursu(double kurs)
 {
-    if (std::isfinite(kurs) && kurs > 0)
-        return QStringLiteral("Kurs waluty może mieć najwyżej 6 miejsc po przecinku.");
-    return QStringLiteral("Kurs waluty musi być większy od zera.");
+    if (!std::isfinite(kurs) || kurs <= 0)
+        return QStringLiteral("Kurs waluty musi być większy od zera.");
+    if (kurs > kNajwiekszyKurs)
+        return QStringLiteral("Kurs waluty może wynosić najwyżej %1.")
+            .arg(QString::number(kNajwiekszyKurs, 'f', 0));
+    return QStringLiteral("Kurs waluty może mieć najwyżej 6 miejsc po przecinku.");
 }
 
 bool czytajDoPrzeliczenia(QSqlDatabase db, const QDate &dzis, OdczytPrzeliczenia *odczyt,

@@ -54,10 +54,12 @@ struct WynikPrzeliczenia {
     QString kursOdrzucony;
 };
 
-// Whether a rate may be used: above zero, in whole millionths (kursWMilionowych).
+// Whether a rate may be used: above zero, within its bound, in whole millionths
+// (kursWMilionowych). Every box a rate is typed in goes by it (kursWpisany).
 bool poprawnyKurs(double kurs);
 // What is said of a rate that is not: "Kurs waluty musi być większy od zera." for one not above
-// zero, "Kurs waluty może mieć najwyżej 6 miejsc po przecinku." for one with more decimals.
+// zero, "Kurs waluty może wynosić najwyżej 1000000000." for one past kNajwiekszyKurs, "Kurs
+// waluty może mieć najwyżej 6 miejsc po przecinku." for one with more decimals.
 QString komunikatKursu(double kurs);
 
 // What the re-pricing reads before its transaction: the countries with their currencies, the

@@ -9,6 +9,7 @@
 #include "core/Twips.h"
 #include "core/Utils.h"
 #include "dictionaries/DictionaryForm.h"
+#include "dictionaries/KwotaObca.h"
 #include "dictionaries/Slowniki.h"
 
 #include <QCoreApplication>
@@ -21,26 +22,13 @@
 #include <QScreen>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace dictionaries
 {
 
 namespace
 {
-
-// A rate box: a number at all first (the common check, with the box's message), then a rate the
-// re-pricing can divide by (above zero, at most six decimals).
-std::optional<double> kursZPola(QLineEdit *pole, const QString &komunikat)
-{
-    if (!core::CheckNumber(pole, komunikat))
-        return std::nullopt;
-    const std::optional<double> kurs = liczbaZTekstu(pole->text());
-    if (kurs && poprawnyKurs(*kurs))
-        return kurs;
-    core::dialogHost().beep();
-    core::Komunikat(komunikatKursu(kurs.value_or(0)), 2, 0);
-    pole->setFocus();
-    return std::nullopt;
-}
 
 QLabel *etykieta(QWidget *rodzic, const char *nazwa, const QString &tekst, int l, int t, int w)
 {
@@ -54,7 +42,7 @@ QLineEdit *poleKursu(QWidget *rodzic, const char *nazwa, int t)
 {
     auto *e = new QLineEdit(rodzic);
     e->setObjectName(QString::fromLatin1(nazwa));
-    e->setMaxLength(5);
+    e->setMaxLength(kZnakowKursu);
     e->setAlignment(Qt::AlignCenter);
     core::setTwipsGeometry(e, 1740, t, 705, 315);
     return e;
@@ -74,6 +62,25 @@ KomunikatyKursow komunikatyUstawien()
     return {QStringLiteral("Koszt EU nie jest liczbą - Popraw!"),
             QStringLiteral("Koszt GBP nie jest liczbą - Popraw!"),
             QStringLiteral("Koszt CHF nie jest liczbą - Popraw!")};
+}
+
+std::optional<double> kursZPola(QLineEdit *pole, const QString &komunikat)
+{
+    const KursWpisany k = kursWpisany(pole->text());
+    if (k.stan == StanKursu::Kurs)
+        return k.kurs;
+    core::dialogHost().beep();
+    core::Komunikat(k.stan == StanKursu::NieLiczba ? komunikat : k.blad, 2, 0);
+    pole->setFocus();
+    return std::nullopt;
+}
+
+void pokazKurs(QLineEdit *pole, const QVariant &kurs)
+{
+    const QString tekst = tekstKursu(kurs);
+    // A value the rule refuses may be longer; it is shown whole all the same.
+    pole->setMaxLength(std::max(kZnakowKursu, int(tekst.size())));
+    pole->setText(tekst);
 }
 
 void odrzucKurs(const QString &blad, const QString &kod, QLineEdit *eu, QLineEdit *gbp,
@@ -138,9 +145,9 @@ void wypelnijKursy(QLineEdit *eu, QLineEdit *gbp, QLineEdit *chf)
     const QVector<QSqlRecord> ustawienia =
         wczytajListe(QStringLiteral("SELECT EU, GBP, CHF FROM TS_Ustawienia ORDER BY ID"));
     const QSqlRecord r = ustawienia.isEmpty() ? QSqlRecord() : ustawienia.first();
-    eu->setText(formatKwoty(r.value(QStringLiteral("EU"))));
-    gbp->setText(formatKwoty(r.value(QStringLiteral("GBP"))));
-    chf->setText(formatKwoty(r.value(QStringLiteral("CHF"))));
+    pokazKurs(eu, r.value(QStringLiteral("EU")));
+    pokazKurs(gbp, r.value(QStringLiteral("GBP")));
+    pokazKurs(chf, r.value(QStringLiteral("CHF")));
 }
 
 QProgressBar *pasekGlowny(QWidget *widget)

@@ -3,6 +3,9 @@
 #include "dictionaries/Repricing.h"
 
 #include <QDialog>
+#include <QVariant>
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -23,6 +26,13 @@ KomunikatyKursow komunikatyWalutyForm();
 // Those of the settings window ("Koszt EU nie jest liczbą - Popraw!" ...).
 KomunikatyKursow komunikatyUstawien();
 
+// A rate box read by the rule every typed rate goes by (kursWpisany): a text that is no number as
+// the operator writes one gets the box's message `komunikat`, a number the rule refuses what the
+// rule says of it; each with a beep and the focus on the box, and none is returned.
+std::optional<double> kursZPola(QLineEdit *pole, const QString &komunikat);
+// A stored rate put into its box as every window shows it (tekstKursu), whole.
+void pokazKurs(QLineEdit *pole, const QVariant &kurs);
+
 // A rate refused as the re-pricing refuses it (the code `kod` of WynikPrzeliczenia's
 // kursOdrzucony), told as a rate typed wrong: a beep, the message `blad` naming the row, the
 // focus on the box of that rate.
@@ -30,14 +40,14 @@ void odrzucKurs(const QString &blad, const QString &kod, QLineEdit *eu, QLineEdi
                 QLineEdit *chf);
 
 // The re-pricing "Przelicz" as both windows run it from their three rate boxes: each box must
-// hold a number above zero (else its message, with the focus on it, and nothing changes); then
+// hold a rate (kursZPola; else its message, with the focus on it, and nothing changes); then
 // the re-pricing with `pasek` shown for the bookings (may be null), and the closing message, or
 // the failure's message when nothing could be changed. True when the data were re-priced.
 bool przeliczZPol(QLineEdit *eu, QLineEdit *gbp, QLineEdit *chf, const KomunikatyKursow &komunikaty,
                   QProgressBar *pasek);
 
-// The rate boxes as both windows fill them: the settings record's EU, GBP and CHF with two
-// decimals, a Null leaving the box empty.
+// The rate boxes of the exchange-rates window filled from the settings record's EU, GBP and CHF
+// (pokazKurs), a Null leaving the box empty.
 void wypelnijKursy(QLineEdit *eu, QLineEdit *gbp, QLineEdit *chf);
 
 // The main window's progress bar (ProgBarXP3) of the window that holds `widget`, or null.

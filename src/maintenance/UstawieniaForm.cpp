@@ -421,9 +421,15 @@ void UstawieniaForm::wypelnijPola()
     for (const auto &[c, kolumna] : pudelka)
         c->setChecked(ustawienie(QString::fromLatin1(kolumna)).toInt() == 1);
 
-    XPText6->setText(dictionaries::formatKwoty(ustawienie(QStringLiteral("EU"))));
-    XPText7->setText(dictionaries::formatKwoty(ustawienie(QStringLiteral("GBP"))));
-    XPText8->setText(dictionaries::formatKwoty(ustawienie(QStringLiteral("CHF"))));
+    dictionaries::pokazKurs(XPText6, ustawienie(QStringLiteral("EU")));
+    dictionaries::pokazKurs(XPText7, ustawienie(QStringLiteral("GBP")));
+    dictionaries::pokazKurs(XPText8, ustawienie(QStringLiteral("CHF")));
+    zapamietajKursy();
+}
+
+void UstawieniaForm::zapamietajKursy()
+{
+    m_pokazaneKursy = {XPText6->text(), XPText7->text(), XPText8->text()};
 }
 
 void UstawieniaForm::ustawPozycje()
@@ -559,6 +565,7 @@ bool UstawieniaForm::sprawdzPola(UstawieniaDoZapisu &u)
         cel = *v;
         return true;
     };
+    const dictionaries::KomunikatyKursow komunikaty = dictionaries::komunikatyUstawien();
     return liczbowe(XPText11,
                     QStringLiteral("INTERWAŁ WYMUSZONEJ ARCHIWIZACJI nie jest liczbą - Popraw!"),
                     liczbaDni, u.InterArch) &&
@@ -569,12 +576,26 @@ bool UstawieniaForm::sprawdzPola(UstawieniaDoZapisu &u)
                     masaPaczki, u.MasaP) &&
            liczbowe(XPText17, QStringLiteral("Nie wprowadzono PRZELICZNIKA DUŻEJ PACZKI - Popraw!"),
                     przelicznikPaczki, u.P2P) &&
-           liczbowe(XPText6, QStringLiteral("Koszt EU nie jest liczbą - Popraw!"), kursWaluty,
-                    u.EU) &&
-           liczbowe(XPText7, QStringLiteral("Koszt GBP nie jest liczbą - Popraw!"), kursWaluty,
-                    u.GBP) &&
-           liczbowe(XPText8, QStringLiteral("Koszt CHF nie jest liczbą - Popraw!"), kursWaluty,
-                    u.CHF);
+           sprawdzKurs(XPText6, QStringLiteral("EU"), m_pokazaneKursy[0], komunikaty.EU, u.EU) &&
+           sprawdzKurs(XPText7, QStringLiteral("GBP"), m_pokazaneKursy[1], komunikaty.GBP, u.GBP) &&
+           sprawdzKurs(XPText8, QStringLiteral("CHF"), m_pokazaneKursy[2], komunikaty.CHF, u.CHF);
+}
+
+bool UstawieniaForm::sprawdzKurs(QLineEdit *pole, const QString &kolumna, const QString &pokazany,
+                                 const QString &komunikat, QVariant &cel) const
+{
+    // Untouched, a rate is stored as it was read, with every decimal it holds, whatever the rule
+    // says of it now: the operator saved another setting. An empty box is a rate to type.
+    const QVariant odczytany = m_odczytane.value(kolumna);
+    if (!odczytany.isNull() && pole->text() == pokazany) {
+        cel = odczytany;
+        return true;
+    }
+    const std::optional<double> kurs = dictionaries::kursZPola(pole, komunikat);
+    if (!kurs)
+        return false;
+    cel = *kurs;
+    return true;
 }
 
 void UstawieniaForm::Command1_Click()
@@ -673,6 +694,8 @@ void UstawieniaForm::XPButton10_Click()
             const QString k = QString::fromLatin1(kurs);
             m_odczytane.setValue(k, r.value(k));
         }
+        // The boxes hold what was just stored: left so, it is stored as it is.
+        zapamietajKursy();
     }
 }
 

@@ -133,6 +133,9 @@ private:
     void wypelnijPola();
     bool sprawdzLiczbe(QLineEdit *pole, const QString &komunikat, bool zakresOk);
     bool sprawdzPola(UstawieniaDoZapisu &u);
+    bool sprawdzKurs(QLineEdit *pole, const QString &kolumna, const QString &pokazany,
+                     const QString &komunikat, QVariant &cel) const;
+    void zapamietajKursy();
     void zbierzPrzesiadke(UstawieniaDoZapisu &u) const;
     void przywrocPrzesiadke();
     void szukajPrzesiadki();
@@ -142,6 +145,9 @@ private:
     Strony m_tagi{1, 2, 3, 4};
     // The settings row the boxes were filled from: a save writes only over these values.
     QSqlRecord m_odczytane;
+    // The texts the rate boxes were filled with: a box still holding its text was not touched,
+    // and its rate is stored as it was read.
+    std::array<QString, 3> m_pokazaneKursy;
     int m_wierszKraju = -1;
     bool m_pierwszeUruchomienie = false;
 };

@@ -137,14 +137,6 @@ std::optional<int> przelicznikPaczki(const QString &text)
     return v;
 }
 
-std::optional<double> kursWaluty(const QString &text)
-{
-    const std::optional<double> d = liczbaWLokalu(text);
-    if (!d || *d <= 0 || !miesciSieWReal(*d))
-        return std::nullopt;
-    return *d;
-}
-
 // --- Buttons ------------------------------------------------------------------------------------
 
 Dostepnosc dostepnosc(int typBazy, bool bazaZHaslem, bool mapaAktywna, bool pierwszeUruchomienie)
@@ -232,8 +224,8 @@ WynikZapisuUstawien zapiszUstawienia(const UstawieniaDoZapisu &u, QString *kursO
         const std::optional<dictionaries::KursyWalut> dotad = dictionaries::kursyWBazie(db);
         if (!dotad)
             return {false, opisBledu(db.lastError())};
-        const dictionaries::WynikPrzeliczenia k =
-            dictionaries::kursyDoZapisu(db, {u.EU, u.GBP, u.CHF}, *dotad, core::today());
+        const dictionaries::WynikPrzeliczenia k = dictionaries::kursyDoZapisu(
+            db, {u.EU.toDouble(), u.GBP.toDouble(), u.CHF.toDouble()}, *dotad, core::today());
         if (!k.ok) {
             if (kursOdrzucony)
                 *kursOdrzucony = k.kursOdrzucony;

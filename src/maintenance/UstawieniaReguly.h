@@ -40,8 +40,7 @@ std::optional<int> liczbaDni(const QString &text);
 std::optional<double> masaPaczki(const QString &text);
 // Large-parcel factor: the leading plain number of the text ("2,5" gives 2), not negative.
 std::optional<int> przelicznikPaczki(const QString &text);
-// Exchange rate: above zero (costs are divided by it), within the column's range.
-std::optional<double> kursWaluty(const QString &text);
+// (A rate box goes by the rule of every typed rate, dictionaries::kursWpisany.)
 
 // --- Buttons ------------------------------------------------------------------------------------
 struct Dostepnosc {
@@ -86,9 +85,10 @@ struct UstawieniaDoZapisu {
     int KP = 0;
     int B2P = 0;
     int Z2P = 0;
-    double EU = 0;
-    double GBP = 0;
-    double CHF = 0;
+    // A rate typed, or the value read where the box was left as it was filled.
+    QVariant EU;
+    QVariant GBP;
+    QVariant CHF;
     ZapisPrzesiadki trybPrzesiadki = ZapisPrzesiadki::Zostaw;
     MiejscePrzesiadki przesiadka;
     // None: the password box was left untouched and the stored password stays. Otherwise the

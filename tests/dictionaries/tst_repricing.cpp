@@ -935,6 +935,101 @@ private Q_SLOTS:
             QCOMPARE(blad, QStringLiteral("KWOTA nie jest liczbą"));
     }
 
+    // A rate typed in any box is read as the operator writes it and held to the rule the
+    // re-pricing divides by: no exponent, above zero, up to the bound, whole millionths however
+    // small the rest. The rate taken is the decimal number typed.
+    void typedRates_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<int>("stan");
+        QTest::addColumn<double>("kurs");       // where taken
+        QTest::addColumn<QString>("komunikat"); // where a number is refused
+        const std::pair<const char *, double> przyjete[] = {{"4,273", 4.273},
+                                                            {"5,1234", 5.1234},
+                                                            {"0,000001", 0.000001},
+                                                            {"4,123456", 4.123456},
+                                                            {" 4,50 ", 4.5},
+                                                            {"+6", 6},
+                                                            {",5", 0.5},
+                                                            {"4,", 4},
+                                                            {"007,2730000", 7.273},
+                                                            {"1000000000", 1e9},
+                                                            {"999999999,999999", 999999999.999999}};
+        for (const auto &[tekst, kurs] : przyjete)
+            QTest::addRow("%s", tekst)
+                << QString::fromUtf8(tekst) << int(StanKursu::Kurs) << kurs << QString();
+        const QString zero = QStringLiteral("Kurs waluty musi być większy od zera.");
+        const QString miejsca =
+            QStringLiteral("Kurs waluty może mieć najwyżej 6 miejsc po przecinku.");
+        const QString zakres = QStringLiteral("Kurs waluty może wynosić najwyżej 1000000000.");
+        const std::pair<const char *, QString> odrzucone[] = {{"0", zero},
+                                                              {"0,000000", zero},
+                                                              {"-4", zero},
+                                                              {"-0,0000001", zero},
+                                                              {"0,0000001", miejsca},
+                                                              {"0,0000005", miejsca},
+                                                              {"4,1234567", miejsca},
+                                                              {"4,0000000000001", miejsca},
+                                                              {"4,000000000000000000001", miejsca},
+                                                              {"1000000000,000001", zakres},
+                                                              {"100000000000000", zakres},
+                                                              {"999999999999999999999", zakres}};
+        for (const auto &[tekst, komunikat] : odrzucone)
+            QTest::addRow("%s", tekst)
+                << QString::fromUtf8(tekst) << int(StanKursu::Odrzucony) << 0.0 << komunikat;
+        for (const char *tekst : {"1e-07", "1e3", "1E3", "4,2e0", "4.273", "1 000", "4,2,7", "--4",
+                                  "4-", "", ",", "abc", "inf", "nan", "0x10"})
+            QTest::addRow("%s", tekst)
+                << QString::fromUtf8(tekst) << int(StanKursu::NieLiczba) << 0.0 << QString();
+    }
+    void typedRates()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(int, stan);
+        QFETCH(double, kurs);
+        QFETCH(QString, komunikat);
+        const KursWpisany k = kursWpisany(tekst);
+        QCOMPARE(int(k.stan), stan);
+        QCOMPARE(k.blad, komunikat);
+        if (stan != int(StanKursu::Kurs))
+            return;
+        QCOMPARE(k.kurs, kurs);
+        // The same rule the re-pricing divides by, and shown again as typed.
+        QVERIFY(poprawnyKurs(k.kurs));
+        QCOMPARE(kursWpisany(tekstKursu(k.kurs)).kurs, kurs);
+    }
+
+    // A stored rate as the windows show it: the decimals it holds, at least two; a value the rule
+    // refuses as it is held, never rounded into a rate.
+    void shownRates_data()
+    {
+        QTest::addColumn<QVariant>("kurs");
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("4") << QVariant(4.0) << "4,00";
+        QTest::newRow("4,5") << QVariant(4.5) << "4,50";
+        QTest::newRow("4,273") << QVariant(4.273) << "4,273";
+        QTest::newRow("5,1234") << QVariant(5.1234) << "5,1234";
+        QTest::newRow("0,000001") << QVariant(0.000001) << "0,000001";
+        QTest::newRow("4,123456") << QVariant(4.123456) << "4,123456";
+        QTest::newRow("4,273 from a real column") << QVariant(double(4.273f)) << "4,273";
+        QTest::newRow("12,345678 from a real column")
+            << QVariant(double(12.345678f)) << "12,345678";
+        QTest::newRow("text 5.1234") << QVariant(QStringLiteral("5.1234")) << "5,1234";
+        QTest::newRow("1e-07") << QVariant(1e-07) << "0,0000001";
+        QTest::newRow("1e-07 from a real column") << QVariant(double(1e-07f)) << "0,0000001";
+        QTest::newRow("4,123456789") << QVariant(4.123456789) << "4,123456789";
+        QTest::newRow("0") << QVariant(0.0) << "0,00";
+        QTest::newRow("-3") << QVariant(-3.0) << "-3,00";
+        QTest::newRow("1e20") << QVariant(1e20) << "100000000000000000000,00";
+        QTest::newRow("Null") << QVariant(QMetaType(QMetaType::Double)) << "";
+    }
+    void shownRates()
+    {
+        QFETCH(QVariant, kurs);
+        QFETCH(QString, tekst);
+        QCOMPARE(tekstKursu(kurs), tekst);
+    }
+
     // Every amount the program stores is one the columns give back to the grosz, on either
     // engine; past 131 072,00 a server's 4-byte real column would give back another amount
     // (999 999,99 as 1 000 000), so such amounts are refused.
@@ -1185,10 +1280,55 @@ private Q_SLOTS:
         WalutyForm okno;
         QCOMPARE(okno.windowTitle(), QStringLiteral("Kues walut"));
         QCOMPARE(okno.XPText6->text(), QStringLiteral("4,00"));
-        QCOMPARE(okno.XPText7->text(), QStringLiteral("5,13"));
+        // With the decimals it holds, in a box that takes every rate the rule takes.
+        QCOMPARE(okno.XPText7->text(), QStringLiteral("5,125"));
         QCOMPARE(okno.XPText8->text(), QString());
-        QCOMPARE(okno.XPText6->maxLength(), 5);
+        QCOMPARE(okno.XPText6->maxLength(), kZnakowKursu);
         QCOMPARE(core::state().WynikOK, 0);
+    }
+
+    // "Kurs walut" shows each rate with the decimals it holds, as each engine gives it back, and
+    // "Przelicz" on what it shows re-prices at those rates: 10 000 zł is 2340 at 4,273 (2342 at
+    // 4,27) and 1952 at 5,1234 (1953 at 5,12); the rates stay stored as they were.
+    void windowShowsTheDecimalsARateHolds_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<QVariantList>("kursy"); // EU, GBP, CHF as they are put into the row
+        QTest::addColumn<QStringList>("pokazane");
+        for (const bool serwer : {false, true}) {
+            const char *silnik = serwer ? "server" : "file";
+            QTest::addRow("%s, numbers", silnik) << serwer << QVariantList{4.273, 5.1234, 0.000001}
+                                                 << QStringList{"4,273", "5,1234", "0,000001"};
+            QTest::addRow("%s, texts of a package", silnik)
+                << serwer
+                << QVariantList{QStringLiteral("4.273"), QStringLiteral("5.1234"),
+                                QStringLiteral("4.123456")}
+                << QStringList{"4,273", "5,1234", "4,123456"};
+        }
+    }
+    void windowShowsTheDecimalsARateHolds()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(QVariantList, kursy);
+        QFETCH(QStringList, pokazane);
+        NA_SILNIKU(serwer, "kolvera_dictionaries_kursy");
+        QVERIFY(wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET EU=?, GBP=?, CHF=?"), kursy));
+        const QVariant eu = wartosc(QStringLiteral("SELECT EU FROM TS_Ustawienia"));
+        const QVariant gbp = wartosc(QStringLiteral("SELECT GBP FROM TS_Ustawienia"));
+        const int rEu = region(kNiemcy, 10000);
+        const int rGbp = region(kAnglia, 10000);
+        WalutyForm okno;
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        QCOMPARE((QStringList{okno.XPText6->text(), okno.XPText7->text(), okno.XPText8->text()}),
+                 pokazane);
+        QTest::mouseClick(okno.cmdOK, Qt::LeftButton);
+        QCOMPARE(host().messages.size(), 1);
+        QVERIFY(okno.przeliczono());
+        QCOMPARE(kolumna("TS_Region", "CenaEU", rEu).toDouble(), 2340.0);
+        QCOMPARE(kolumna("TS_Region", "CenaEU", rGbp).toDouble(), 1952.0);
+        QCOMPARE(wartosc(QStringLiteral("SELECT EU FROM TS_Ustawienia")), eu);
+        QCOMPARE(wartosc(QStringLiteral("SELECT GBP FROM TS_Ustawienia")), gbp);
     }
 
     void windowReprices()
@@ -1240,6 +1380,17 @@ private Q_SLOTS:
                                   << "Kurs waluty musi być większy od zera.";
         QTest::newRow("CHF negative") << 2 << "-4"
                                       << "Kurs waluty musi być większy od zera.";
+        // The rule of every rate box: no exponent, whole millionths however small the rest.
+        QTest::newRow("EU exponent") << 0 << "1e3"
+                                     << "Aktualny kurs EU nie jest liczbą - Popraw!";
+        QTest::newRow("GBP small exponent") << 1 << "1e-07"
+                                            << "Aktualny kurs GBP nie jest liczbą - Popraw!";
+        QTest::newRow("CHF seven decimals")
+            << 2 << "0,0000001"
+            << "Kurs waluty może mieć najwyżej 6 miejsc po przecinku.";
+        QTest::newRow("EU a fraction of a millionth")
+            << 0 << "4,0000000000001"
+            << "Kurs waluty może mieć najwyżej 6 miejsc po przecinku.";
     }
     void windowRefusesBadRates()
     {

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
@@ -79,6 +80,17 @@ void wpisz(UstawieniaForm &f, const QString &name, const QString &text)
 
 } // namespace
 
+// The row's settings on the PostgreSQL test server when `serwer` (naSerwerze), the row skipped
+// when none runs; on the file init() opened otherwise.
+#define NA_SERWERZE(serwer, baza)                                                                  \
+    do {                                                                                           \
+        if (serwer) {                                                                              \
+            if (!TestEnvironment::serverAvailable())                                               \
+                QSKIP("no PostgreSQL test server (scripts/test starts one)");                      \
+            QVERIFY(naSerwerze(QStringLiteral(baza)));                                             \
+        }                                                                                          \
+    } while (false)
+
 class UstawieniaFormTest : public QObject
 {
     Q_OBJECT
@@ -87,6 +99,15 @@ private:
     std::unique_ptr<Fixture> fx;
 
     void zapisz() { QTest::mouseClick(fx->form->Command1, Qt::LeftButton); }
+
+    // The test's settings on a fresh database of that name on the PostgreSQL test server, with
+    // the first-run defaults, in place of the file.
+    bool naSerwerze(const QString &baza)
+    {
+        fx.reset();
+        fx = std::make_unique<Fixture>();
+        return fx->env.openServerDatabase(baza) && fx->wczytaj();
+    }
 
 private Q_SLOTS:
     void init()
@@ -319,10 +340,12 @@ private Q_SLOTS:
         QTest::newRow("return -1") << QStringList{"XPText2", "-1"} << powrot << "XPText2";
         QTest::newRow("weight -1") << QStringList{"XPText1", "-1"} << masa << "XPText1";
         QTest::newRow("factor -2") << QStringList{"XPText17", "-2"} << przelicznik << "XPText17";
+        // A rate is a number the rule of rates refuses: said as "Przelicz" says it.
         QTest::newRow("EU 0") << QStringList{"XPText6", "0"}
-                              << QStringLiteral("Koszt EU nie jest liczbą - Popraw!") << "XPText6";
+                              << QStringLiteral("Kurs waluty musi być większy od zera.")
+                              << "XPText6";
         QTest::newRow("GBP -3") << QStringList{"XPText7", "-3"}
-                                << QStringLiteral("Koszt GBP nie jest liczbą - Popraw!")
+                                << QStringLiteral("Kurs waluty musi być większy od zera.")
                                 << "XPText7";
         QTest::newRow("CHF 9e99") << QStringList{"XPText8", "9e99"}
                                   << QStringLiteral("Koszt CHF nie jest liczbą - Popraw!")
@@ -617,6 +640,203 @@ private Q_SLOTS:
         QVERIFY(!f.isVisible());
         QCOMPARE(zapisane(kod).toDouble(), 4.5);
         QCOMPARE(zapisane("DniPo").toInt(), 9);
+    }
+
+    // A rate is shown with the decimals it holds, and a save of another setting stores it as it
+    // was: typed in "Kurs walut", left by an older version or brought by a package (as text),
+    // on either engine; also a value the rule of typed rates would refuse, since no one typed it.
+    void untouchedRatesStoredAsTheyWere_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<QVariantList>("kursy"); // EU, GBP, CHF as they are put into the row
+        QTest::addColumn<QStringList>("pokazane");
+        for (const bool serwer : {false, true}) {
+            const char *gdzie = serwer ? "server" : "file";
+            QTest::addRow("%s, 4,273 / 5,1234 / 0,000001", gdzie)
+                << serwer << QVariantList{4.273, 5.1234, 0.000001}
+                << QStringList{"4,273", "5,1234", "0,000001"};
+            QTest::addRow("%s, 4,123456 / 6 / 4,5", gdzie)
+                << serwer << QVariantList{4.123456, 6.0, 4.5}
+                << QStringList{"4,123456", "6,00", "4,50"};
+            QTest::addRow("%s, texts of a package", gdzie)
+                << serwer
+                << QVariantList{QStringLiteral("4.273"), QStringLiteral("5.1234"),
+                                QStringLiteral("12.5")}
+                << QStringList{"4,273", "5,1234", "12,50"};
+            QTest::addRow("%s, 1e-07 left by an older window", gdzie)
+                << serwer << QVariantList{4.0, 1e-07, 4.0}
+                << QStringList{"4,00", "0,0000001", "4,00"};
+        }
+    }
+    void untouchedRatesStoredAsTheyWere()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(QVariantList, kursy);
+        QFETCH(QStringList, pokazane);
+        NA_SERWERZE(serwer, "kolvera_ustawienia_kursy");
+        const QStringList kody{QStringLiteral("EU"), QStringLiteral("GBP"), QStringLiteral("CHF")};
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(ustaw(kody[i], kursy[i]));
+        QVERIFY(fx->wczytaj());
+        QVariantList przed;
+        for (const QString &kod : kody)
+            przed << zapisane(kod);
+        UstawieniaForm &f = fx->otworz();
+        const QStringList widziane{pole(f, "XPText6"), pole(f, "XPText7"), pole(f, "XPText8")};
+        wpisz(f, "XPText2", QStringLiteral("9"));
+        zapisz();
+        QCOMPARE(fx->host().messageTexts(), QStringList());
+        QVERIFY(!f.isVisible());
+        QCOMPARE(zapisane("DniPo").toInt(), 9);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(zapisane(kody[i]), przed[i]);
+        QCOMPARE(widziane, pokazane);
+        // Opened again, it shows them the same.
+        QVERIFY(fx->wczytaj());
+        UstawieniaForm &g = fx->otworz();
+        QCOMPARE((QStringList{pole(g, "XPText6"), pole(g, "XPText7"), pole(g, "XPText8")}),
+                 pokazane);
+    }
+
+    // A rate typed here is held to the rule the re-pricing holds a rate to, for "Zapisz" and for
+    // "Przelicz" alike, before anything is stored: a text that is no number as the operator
+    // writes one (an exponent) gets the box's message, a number the rule refuses what the rule
+    // says; a rate it takes is stored as typed and shown so again, on either engine.
+    void typedRatesHeldToTheRepricingsRule_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<bool>("przelicz"); // "Przelicz", else "Zapisz"
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<QString>("komunikat"); // empty: taken
+        QTest::addColumn<QString>("pokazany");  // as the window shows it once stored
+        const QString nieLiczba = QStringLiteral("Koszt GBP nie jest liczbą - Popraw!");
+        const QString miejsca =
+            QStringLiteral("Kurs waluty może mieć najwyżej 6 miejsc po przecinku.");
+        const QString zero = QStringLiteral("Kurs waluty musi być większy od zera.");
+        for (const bool przelicz : {false, true}) {
+            const char *przycisk = przelicz ? "Przelicz" : "Zapisz";
+            const std::pair<const char *, QString> odrzucone[] = {
+                {"1e-07", nieLiczba}, {"1e3", nieLiczba},     {"1E3", nieLiczba},
+                {"5,1e1", nieLiczba}, {"0,0000001", miejsca}, {"4,1234567", miejsca},
+                {"0", zero},          {"-5", zero},           {"4,0000000000001", miejsca}};
+            for (const auto &[tekst, komunikat] : odrzucone)
+                QTest::addRow("%s, %s", przycisk, tekst)
+                    << false << przelicz << QString::fromUtf8(tekst) << komunikat << QString();
+            for (const bool serwer : {false, true}) {
+                const char *gdzie = serwer ? "server" : "file";
+                const std::pair<const char *, const char *> przyjete[] = {{"4,273", "4,273"},
+                                                                          {"5,1234", "5,1234"},
+                                                                          {"0,000001", "0,000001"},
+                                                                          {"4,123456", "4,123456"},
+                                                                          {"7,500000", "7,50"}};
+                for (const auto &[tekst, pokazany] : przyjete)
+                    QTest::addRow("%s, %s, %s", przycisk, gdzie, tekst)
+                        << serwer << przelicz << QString::fromUtf8(tekst) << QString()
+                        << QString::fromUtf8(pokazany);
+            }
+        }
+    }
+    void typedRatesHeldToTheRepricingsRule()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(bool, przelicz);
+        QFETCH(QString, tekst);
+        QFETCH(QString, komunikat);
+        QFETCH(QString, pokazany);
+        NA_SERWERZE(serwer, "kolvera_ustawienia_kursy");
+        const QVariant przed = zapisane("GBP");
+        UstawieniaForm &f = fx->otworz();
+        f.XPText7->clear();
+        QTest::keyClicks(f.XPText7, tekst);
+        QCOMPARE(f.XPText7->text(), tekst);
+        wpisz(f, "XPText2", QStringLiteral("9"));
+        if (przelicz)
+            QTest::mouseClick(f.XPButton10, Qt::LeftButton);
+        else
+            zapisz();
+        if (!komunikat.isEmpty()) {
+            QCOMPARE(fx->host().messageTexts(), QStringList{komunikat});
+            QVERIFY(fx->host().beeps >= 1);
+            QCOMPARE(fokus(), QStringLiteral("XPText7"));
+            QVERIFY(f.isVisible());
+            QCOMPARE(zapisane("GBP"), przed);
+            QCOMPARE(zapisane("DniPo").toInt(), 1);
+            return;
+        }
+        QCOMPARE(fx->host().messages.size(), przelicz ? 1 : 0);
+        QCOMPARE(f.isVisible(), przelicz);
+        // Stored as typed, as far as the engine's column holds it.
+        const double kurs = QLocale().toDouble(tekst);
+        QCOMPARE(float(zapisane("GBP").toDouble()), float(kurs));
+        QVERIFY(fx->wczytaj());
+        UstawieniaForm &g = fx->otworz();
+        QCOMPARE(pole(g, "XPText7"), pokazany);
+        // Saved again untouched, it stays.
+        const QVariant zapisany = zapisane("GBP");
+        zapisz();
+        QCOMPARE(fx->host().messageTexts(), QStringList());
+        QCOMPARE(zapisane("GBP"), zapisany);
+    }
+
+    // Every one of the three rate boxes is weighed at "Zapisz": by the rule of typed rates, and
+    // by the bound the re-pricing holds its rate to over the rows of its currency (a CHF country
+    // added for the CHF box), each refusal with its box in focus and nothing stored.
+    void everyRateBoxWeighed_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<QString>("pole");
+        QTest::addColumn<QString>("kod");
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<QString>("komunikat"); // how the message begins
+        const std::pair<const char *, const char *> pola[] = {
+            {"XPText6", "EU"}, {"XPText7", "GBP"}, {"XPText8", "CHF"}};
+        for (const auto &[pole, kod] : pola) {
+            QTest::addRow("%s, exponent", kod)
+                << false << pole << kod << "1e3"
+                << QStringLiteral("Koszt %1 nie jest liczbą - Popraw!").arg(QLatin1String(kod));
+            QTest::addRow("%s, seven decimals", kod)
+                << false << pole << kod << "4,1234567"
+                << QStringLiteral("Kurs waluty może mieć najwyżej 6 miejsc po przecinku.");
+            for (const bool serwer : {false, true})
+                QTest::addRow("%s, %s, a fare past the bound", kod, serwer ? "server" : "file")
+                    << serwer << pole << kod << "0,5"
+                    << QStringLiteral("Kurs waluty %1 0,5 nie może zostać przyjęty: cena regionu")
+                           .arg(QLatin1String(kod));
+        }
+    }
+    void everyRateBoxWeighed()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(QString, pole);
+        QFETCH(QString, kod);
+        QFETCH(QString, tekst);
+        QFETCH(QString, komunikat);
+        NA_SERWERZE(serwer, "kolvera_ustawienia_kursy");
+        QVERIFY(core::insertRow(core::ConBaza(), QStringLiteral("TS_Kraj"),
+                                {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+                                {QStringLiteral("Szwajcaria"), QStringLiteral("CHF")}) > 0);
+        QSqlQuery q(core::ConBaza());
+        QVERIFY(q.prepare(QStringLiteral("SELECT ID FROM TS_Kraj WHERE Waluta=? ORDER BY ID")));
+        q.addBindValue(kod);
+        QVERIFY(q.exec() && q.next());
+        QVERIFY(core::insertRow(core::ConBaza(), QStringLiteral("TS_Region"),
+                                {QStringLiteral("IDP"), QStringLiteral("Region"),
+                                 QStringLiteral("Cena"), QStringLiteral("CenaZ")},
+                                {q.value(0), QStringLiteral("Zurych"), 100, 131072}) > 0);
+        QVERIFY(fx->wczytaj());
+        const QVariant przed = zapisane(kod);
+        UstawieniaForm &f = fx->otworz();
+        wpisz(f, pole, tekst);
+        wpisz(f, "XPText2", QStringLiteral("9"));
+        zapisz();
+        QCOMPARE(fx->host().messages.size(), 1);
+        QVERIFY2(fx->host().messages.first().text.startsWith(komunikat),
+                 qPrintable(fx->host().messages.first().text));
+        QVERIFY(fx->host().beeps >= 1);
+        QCOMPARE(fokus(), pole);
+        QVERIFY(f.isVisible());
+        QCOMPARE(zapisane(kod), przed);
+        QCOMPARE(zapisane("DniPo").toInt(), 1);
     }
 
     void przeliczRefusesARateOfZero()

@@ -3,6 +3,7 @@
 
 #include "TestEnvironment.h"
 
+#include "dictionaries/KwotaObca.h"
 #include "maintenance/UstawieniaReguly.h"
 
 #include <QtTest>
@@ -119,6 +120,17 @@ private Q_SLOTS:
         QTest::newRow("rate 0") << "kurs" << "0" << nie;
         QTest::newRow("rate -3") << "kurs" << "-3" << nie;
         QTest::newRow("rate 9e99") << "kurs" << "9e99" << nie;
+        // The rate boxes go by the rule the re-pricing divides by: no exponent, whole millionths.
+        QTest::newRow("rate 4,273") << "kurs"
+                                    << "4,273" << QVariant(4.273);
+        QTest::newRow("rate 0,000001") << "kurs"
+                                       << "0,000001" << QVariant(0.000001);
+        QTest::newRow("rate 1e-07") << "kurs"
+                                    << "1e-07" << nie;
+        QTest::newRow("rate 1e3") << "kurs"
+                                  << "1e3" << nie;
+        QTest::newRow("rate 0,0000001") << "kurs"
+                                        << "0,0000001" << nie;
     }
     void numberBoxes()
     {
@@ -135,8 +147,9 @@ private Q_SLOTS:
         } else if (box == QLatin1String("przelicznik")) {
             if (const auto v = przelicznikPaczki(text))
                 got = *v;
-        } else if (const auto v = kursWaluty(text)) {
-            got = *v;
+        } else if (const dictionaries::KursWpisany k = dictionaries::kursWpisany(text);
+                   k.stan == dictionaries::StanKursu::Kurs) {
+            got = k.kurs;
         }
         QCOMPARE(got, value);
     }

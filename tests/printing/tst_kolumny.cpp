@@ -6,6 +6,7 @@
 #include "../labels/NaklejkiTestSupport.h"
 
 #include "core/CoreState.h"
+#include "core/DrukujTekst.h"
 #include "printing/DokumentDrukarki.h"
 #include "printing/DrukujLista.h"
 #include "printing/Kolumny.h"
@@ -303,6 +304,60 @@ private Q_SLOTS:
         }
         QCOMPARE(arkusze, wzor);
         QVERIFY(!podzial.nieczytelne);
+    }
+
+    // The warning before a job names each line of a sheet the printer cannot print whole, with
+    // its sheets: a text of it cut short at the bound (printed, but not whole) as well as one left
+    // out; a line only made smaller to fit, or with nothing to print, is not named.
+    void liniaNiecalaWOstrzezeniu_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<int>("y");        // twips; the bound is 4000 wide and 1000 high
+        QTest::addColumn<bool>("szerszy"); // than the bound at its size
+        QTest::addColumn<bool>("nazwana");
+        QTest::newRow("whole") << QStringLiteral("Przewozy Nowak") << 0 << false << false;
+        QTest::newRow("made smaller to fit")
+            << QStringLiteral("Przewozy Nowak Sp. z o.o., ul. Długa 1, Łódź") << 0 << true << false;
+        QTest::newRow("cut short")
+            << QStringLiteral("Przewozy Nowak Sp. z o.o., ul. Długa 1, 00-001 Warszawa, tel. 22 "
+                              "123 45 67, NIP 123-456-78-90, www.przewozy-nowak.pl")
+            << 0 << true << true;
+        QTest::newRow("left out") << QStringLiteral("Przewozy Nowak") << 2000 << false << true;
+        QTest::newRow("nothing to print") << QString() << 2000 << false << false;
+    }
+    void liniaNiecalaWOstrzezeniu()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(int, y);
+        QFETCH(bool, szerszy);
+        QFETCH(bool, nazwana);
+        QImage img(600, 600, QImage::Format_RGB32);
+        QPainter painter(&img);
+        core::CelPaintera cel(&painter);
+        cel.ustawCzcionke(QStringLiteral("Arial CE"), 10, false);
+        QCOMPARE(cel.TextWidth(tekst) > 4000, szerszy);
+        cel.ustawGranice(QRectF(0, 0, 4000, 1000));
+        printing::PodzialStron podzial;
+        // Three sheets; the line drawn on the second alone, beside a heading that fits.
+        for (int arkusz = 1; arkusz <= 3; ++arkusz) {
+            printing::UlozenieArkusza u;
+            printing::liniaArkusza(cel, &u, printing::kNaglowekArkusza, [&] {
+                core::DrukujTekst(0, 0, QStringLiteral("Lista"), 0, cel, false);
+            });
+            if (arkusz == 2)
+                printing::liniaArkusza(cel, &u, printing::kStopkaArkusza,
+                                       [&] { core::DrukujTekst(0, y, tekst, 0, cel, false); });
+            podzial.dodaj(printing::Arkusz{arkusz, 0, -1}, u.niecale);
+        }
+        const QString ostrzezenie = printing::ostrzezenieListy(
+            QStringLiteral("listę przewozową"), QStringLiteral("Lista przewozowa"),
+            QStringLiteral("Marginesy"), podzial);
+        QCOMPARE(ostrzezenie,
+                 nazwana ? QStringLiteral("Na drukarce Marginesy wydruk „Lista przewozowa” nie "
+                                          "zmieści się w całości - nie zostaną wydrukowane lub "
+                                          "zostaną skrócone: stopka z nazwą firmy (arkusz 2 z "
+                                          "3).")
+                         : QString());
     }
 
     // A long list on a small paper, over three pages of rows that each take more than a sheet:

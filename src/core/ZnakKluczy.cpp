@@ -5,6 +5,7 @@
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Komunikat.h"
+#include "core/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -476,6 +477,14 @@ void sprawdzZnakKluczy(QSqlDatabase db)
     for (const QString &t : {QStringLiteral("TS_Zgloszenia"), QStringLiteral("TS_Klienci")})
         if (!TableExists(db, t) || znakKluczy(t, litera) > 0)
             return;
+    // Said once a desk and server database, at the desk's first start there: a new office's
+    // desk would otherwise hear it at every start until its first save.
+    const QString bazaSerwera = state().SerwerSQL + QLatin1Char('/') + state().NazwaBazySQL;
+    if (readSetting(QStringLiteral("Baza"), QStringLiteral("BezZnakuNaSerwerze")).toString() ==
+        bazaSerwera)
+        return;
+    writeSetting(QStringLiteral("Baza"), QStringLiteral("BezZnakuNaSerwerze"), bazaSerwera);
+    syncSettings();
     const QString sciezka = QDir::toNativeSeparators(plikZnakowKluczy());
     Komunikat(
         (QFileInfo::exists(plikZnakowKluczy())

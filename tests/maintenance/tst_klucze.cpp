@@ -2619,6 +2619,12 @@ private Q_SLOTS:
                 QVERIFY2(teksty.first().contains(rada), qPrintable(teksty.first()));
             QCOMPARE(fx->host().messages.first().icon, 48);
         }
+        // Said at the desk's first start there only: the next start, still before any key,
+        // comes up without it.
+        fx->host().messages.clear();
+        core::state().BrakZnakuKluczyZgloszony = false;
+        core::sprawdzZnakKluczy(core::ConBaza());
+        QCOMPARE(fx->host().messageTexts(), QStringList());
         fx->host().messages.clear();
         QVERIFY(zapiszKlienta(QStringLiteral("Pierwszy")) > 0);
         QCOMPARE(fx->host().messageTexts(), QStringList());

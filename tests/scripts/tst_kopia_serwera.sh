@@ -134,6 +134,10 @@ ekran_start
 biurko() { uruchom "$1" "$build/Kolvera" KOLVERA_KATALOG="$tmp/stanowisko"; }
 biurko "UWAGA !!!"
 zakoncz
+# A desk without the office's mark, on a server database with no key yet, is told once what to
+# do where the office's data are elsewhere; its next start says nothing.
+biurko "UWAGA !!!"
+zakoncz
 biurko "Kolvera"
 okno_glowne "on the server"
 zakoncz

@@ -160,20 +160,22 @@ core::BladBazy zapiszKlienta(QSqlDatabase db, const PolaKlienta &p, bool zapiszL
         // client; another installation's key, or none, gives way to a fresh one of this
         // installation, never the ID and the letter, which may be a key given before.
         QString opis;
-        const QString klucz = core::kluczPoprawianego(db, QStringLiteral("TS_Klienci"),
-                                                      literaBazy, idWiersza, &opis);
+        QVariant zrodlo;
+        const QString klucz = core::kluczPoprawianego(db, QStringLiteral("TS_Klienci"), literaBazy,
+                                                      idWiersza, &opis, &zrodlo);
         if (klucz.isEmpty())
             return {false, QString(), opis};
         QStringList przypisania;
         for (const QString &k : std::as_const(kolumny))
             przypisania << k + QStringLiteral("=?");
-        przypisania << QStringLiteral("IDUni=?");
+        przypisania << QStringLiteral("IDUni=?") << QStringLiteral("ZrodloKlucza=?");
         if (!q.prepare(QStringLiteral("UPDATE TS_Klienci SET ") +
                        przypisania.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID=?")))
             return blad(q.lastError());
         for (const QVariant &v : std::as_const(wartosci))
             q.addBindValue(v);
         q.addBindValue(klucz);
+        q.addBindValue(zrodlo);
         q.addBindValue(idWiersza);
     }
     if (!q.exec())

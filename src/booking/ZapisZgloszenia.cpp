@@ -338,12 +338,13 @@ core::BladBazy zapiszZgloszenia(QSqlDatabase db, const ZapisWierszy &z, QVector<
         // and may be one another key was made from); another installation's key, or none,
         // gives way to a fresh one of this installation.
         QString opis;
+        QVariant zrodlo;
         const QString klucz = core::kluczPoprawianego(db, QStringLiteral("TS_Zgloszenia"),
-                                                      z.literaBazy, z.idZgloszenia, &opis);
+                                                      z.literaBazy, z.idZgloszenia, &opis, &zrodlo);
         if (klucz.isEmpty())
             return {false, QString(), opis};
-        przypisania << QStringLiteral("IDUni=?");
-        w << klucz << z.idZgloszenia;
+        przypisania << QStringLiteral("IDUni=?") << QStringLiteral("ZrodloKlucza=?");
+        w << klucz << zrodlo << z.idZgloszenia;
         if (!wykonaj(q,
                      QStringLiteral("UPDATE TS_Zgloszenia SET ") +
                          przypisania.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID=?"),

@@ -6,6 +6,7 @@
 #include "core/CoreState.h"
 #include "core/Komunikat.h"
 #include "core/KrokiSilnika.h"
+#include "core/Liczniki.h"
 #include "core/PostepPracy.h"
 #include "core/OdbcDriver.h"
 #include "core/Settings.h"
@@ -569,6 +570,9 @@ void UpgradeBaza(ArchiveProgress *postep)
             u.addBindValue(id);
             u.exec();
         }
+        // Made here, under the start's lock, rather than by a desk's first key inside its save.
+        QString bladTozsamosci;
+        tozsamoscBazy(db, &bladTozsamosci);
     } else if (!complete) {
         s.WynikOK = 0;
         // Make sure the settings row exists even when a column failed, without a version, so

@@ -6,6 +6,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -72,8 +73,49 @@ qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &l
     return uzyty + 1;
 }
 
+QString tozsamoscBazy(QSqlDatabase db, QString *blad)
+{
+    const auto czytaj = [&db, blad](QVariant *id) -> std::optional<QString> {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT ID, IdBazy FROM TS_Ustawienia WHERE ID IS NOT NULL "
+                                   "ORDER BY ID"))) {
+            *blad = bladZapytania(q);
+            return std::nullopt;
+        }
+        if (!q.next()) {
+            *blad = QStringLiteral("Baza danych nie ma wiersza ustawień.");
+            return std::nullopt;
+        }
+        *id = q.value(0);
+        return q.value(1).isNull() ? QString() : q.value(1).toString();
+    };
+    QVariant id;
+    std::optional<QString> jest = czytaj(&id);
+    if (!jest || !jest->isEmpty())
+        return jest.value_or(QString());
+    // Two desks making it at once: the first one written stands, and both read it back.
+    QSqlQuery u(db);
+    u.setForwardOnly(true);
+    if (!u.prepare(QStringLiteral("UPDATE TS_Ustawienia SET IdBazy=? WHERE ID=? AND "
+                                  "(IdBazy IS NULL OR IdBazy='')"))) {
+        *blad = bladZapytania(u);
+        return QString();
+    }
+    u.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    u.addBindValue(id);
+    if (!u.exec()) {
+        *blad = bladZapytania(u);
+        return QString();
+    }
+    jest = czytaj(&id);
+    if (jest && jest->isEmpty())
+        *blad = QStringLiteral("Nie można zapisać identyfikatora bazy danych.");
+    return jest.value_or(QString());
+}
+
 QString kluczPoprawianego(QSqlDatabase db, const QString &table, const QString &litera, qint64 id,
-                          QString *blad)
+                          QString *blad, QVariant *zrodlo)
 {
     const QString name = nazwaTabeli(table);
     if (!maKlucze(name)) {
@@ -83,16 +125,27 @@ QString kluczPoprawianego(QSqlDatabase db, const QString &table, const QString &
     QSqlQuery q(db);
     q.setForwardOnly(true);
     // The table name comes from the schema.
-    q.prepare(QStringLiteral("SELECT IDUni FROM %1 WHERE ID=?").arg(name));
+    q.prepare(QStringLiteral("SELECT IDUni, ZrodloKlucza FROM %1 WHERE ID=?").arg(name));
     q.addBindValue(id);
     if (!q.exec()) {
         *blad = bladZapytania(q);
         return QString();
     }
-    const QString klucz = q.next() ? q.value(0).toString() : QString();
+    const bool jest = q.next();
+    const QString klucz = jest ? q.value(0).toString() : QString();
+    const QVariant byl = jest ? q.value(1) : QVariant();
     q.finish();
-    if (kluczInstalacji(klucz, litera))
+    if (kluczInstalacji(klucz, litera)) {
+        if (zrodlo)
+            *zrodlo = byl;
         return klucz;
+    }
+    if (zrodlo) {
+        const QString tutaj = tozsamoscBazy(db, blad);
+        if (tutaj.isEmpty())
+            return QString();
+        *zrodlo = tutaj;
+    }
     return kluczeZamiastObcych(db, name, litera, {id}, blad).value(0);
 }
 
@@ -124,6 +177,13 @@ int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList colum
                         QVariantList values, const QString &litera, QString *blad, qint64 numer)
 {
     const QString name = nazwaTabeli(table);
+    if (maKlucze(name)) {
+        const QString tutaj = tozsamoscBazy(db, blad);
+        if (tutaj.isEmpty())
+            return 0;
+        columns << QStringLiteral("ZrodloKlucza");
+        values << tutaj;
+    }
     if (numer <= 0 && maKlucze(name) && dialectOf(db) == Dialect::PostgreSQL) {
         const int id = wierszPodNastepnymNumerem(db, name, columns, values, litera, blad);
         if (id >= 0)
@@ -190,12 +250,16 @@ bool nadajNoweKlucze(QSqlDatabase db, const QString &table, QStringList *zmiany,
     qint64 numer = nadajNumeryKluczy(db, tabela, litera, int(nowsze.size()), blad);
     if (numer < 0)
         return false;
+    const QString tutaj = tozsamoscBazy(db, blad);
+    if (tutaj.isEmpty())
+        return false;
     QSqlQuery u(db);
-    u.prepare(QStringLiteral("UPDATE %1 SET IDUni=? WHERE ID=?").arg(tabela));
+    u.prepare(QStringLiteral("UPDATE %1 SET IDUni=?, ZrodloKlucza=? WHERE ID=?").arg(tabela));
     QStringList opis;
     for (const auto &[id, stary] : std::as_const(nowsze)) {
         const QString nowy = QString::number(numer++) + litera;
         u.addBindValue(nowy);
+        u.addBindValue(tutaj);
         u.addBindValue(id);
         if (!u.exec()) {
             *blad = bladZapytania(u);

@@ -109,8 +109,16 @@ qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &l
 // row's ID and the letter: on a file the ID may be a number a key was made from before a
 // renumbering, on a server the row may have been added by a restore or a merge under a number
 // its numbering gave before it was raised above the keys that came in. Empty with *blad.
-QString kluczPoprawianego(QSqlDatabase db, const QString &table, const QString &litera,
-                          qint64 id, QString *blad);
+// `zrodlo`, where given, gets what the row's ZrodloKlucza holds with that key: its own where the
+// key stays, this database's identity (tozsamoscBazy) where the key is fresh.
+QString kluczPoprawianego(QSqlDatabase db, const QString &table, const QString &litera, qint64 id,
+                          QString *blad, QVariant *zrodlo = nullptr);
+// This database's own identity (the first settings row's IdBazy), made the first time it is
+// asked for: every key a desk of this database gives is marked with it (ZrodloKlucza), so that
+// a restore or a merge tells the rows given here from the rows of a file that hold the same
+// keys. No copy of the settings row writes it over. Empty with *blad.
+QString tozsamoscBazy(QSqlDatabase db, QString *blad);
+
 // Fresh keys, as kluczPoprawianego gives one, for the rows `ids` at once, in the same order
 // (the numbers of one call of nadajNumeryKluczy). Empty with *blad; empty without rows.
 QStringList kluczeZamiastObcych(QSqlDatabase db, const QString &table, const QString &litera,

@@ -45,7 +45,10 @@ QVector<TableDef> buildTables()
                vc("NrM", 10), vc("Ulica", 50), vc("Dom", 10), vc("Lokalizacja", 255),
                vc("Telefon1", 20), vc("Telefon2", 20), vc("Poczta", 50), vc("DataLP", 10),
                si("NrLP"), vc("Kategoria", 20), si("Staly"), in("IDK"), in("IDR"),
-               {QStringLiteral("Uwagi"), ColumnType::Text, 0}, vc("IDUni", 15)}});
+               {QStringLiteral("Uwagi"), ColumnType::Text, 0}, vc("IDUni", 15),
+               // The database whose desk gave the row its key (Ustawienia.IdBazy); Null for a
+               // key given before databases had one. Copies carry it as it is.
+               vc("ZrodloKlucza", 36)}});
 
     TableDef wektor{QStringLiteral("TS_Wektor"), {vc("Haslo", 10), vc("UserN", 50)}};
     for (int i = 1; i <= 50; ++i)
@@ -68,7 +71,10 @@ QVector<TableDef> buildTables()
                vc("LokalizacjaP", 255), re("LxP"),     re("LyP"),         re("EU"),
                re("GBP"),         re("CHF"),           vc("IDUni", 1),
                // The options password as a salted hash; Password stays Null once migrated.
-               vc("HasloHash", 255)}});
+               vc("HasloHash", 255),
+               // This database's own identity, which no restore writes over: what the rows its
+               // desks give keys to are told by (ZrodloKlucza).
+               vc("IdBazy", 36)}});
 
     t.append({QStringLiteral("TS_Zgloszenia"),
               {in("IDP"),          in("IDK"),          vc("Co", 1),          si("Ilosc"),
@@ -84,7 +90,7 @@ QVector<TableDef> buildTables()
                vc("Telefon", 20),  vc("Telefon2", 20), vc("DataZP", 10),     vc("NrZP", 50),
                vc("DzienZP", 10),  si("Zaplata"),      si("Rabat"),          re("Koszt"),
                re("KosztEU"),      si("Potwierdz"),    vc("Godzina", 5),     si("Przekaz"),
-               vc("Uwagi", 100),   vc("IDUni", 15)}});
+               vc("Uwagi", 100),   vc("IDUni", 15),        vc("ZrodloKlucza", 36)}});
 
     t.append({QStringLiteral("TS_Kraj"), {vc("Kraj", 50), si("PowrotPo"), vc("Waluta", 5)}});
     t.append({QStringLiteral("TS_Region"),

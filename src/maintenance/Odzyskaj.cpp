@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -43,6 +44,15 @@ struct Tabela {
     int postep = 0;             // the progress position once the table is done
 };
 
+// An archive row that came in under a key a desk of this database had given another row
+// meanwhile (`wiersz`): that row takes a new key once every archive row is in.
+struct Zajety {
+    QString tabela;
+    qint64 wiersz;
+    qint64 zArchiwum;
+    QString klucz;
+};
+
 struct Kontekst {
     QSqlDatabase archiwum;
     QSqlDatabase baza;
@@ -52,6 +62,7 @@ struct Kontekst {
     QString blad;
     // The main settings row the archive's was written over.
     QVariant ustawienia;
+    QList<Zajety> zajete;
 };
 
 // A client added with the country and region of the archive, which are translated once the
@@ -143,6 +154,7 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci =
     // The main rows as they were before the restore, read once they are held: a row added now
     // is never taken for one that was there.
     const int kolumnaKlucza = indeks(QStringLiteral("IDUni"));
+    const int kolumnaZrodla = indeks(QStringLiteral("ZrodloKlucza"));
     WierszeGlowne glowne;
     if (!trzymajWiersze(k, t, kolumnaKlucza >= 0) ||
         !wczytajWierszeGlowne(k.baza, t.nazwa, kolumnaKlucza >= 0, &glowne, &k.blad))
@@ -179,10 +191,14 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci =
         // than risk a second copy.
         if (t.poIDUni && klucz.isEmpty())
             continue;
+        const QString zrodlo = kolumnaZrodla >= 0 && !wiersz.value(kolumnaZrodla).isNull()
+                                   ? wiersz.value(kolumnaZrodla).toString()
+                                   : QString();
+        const Rozpoznanie jest =
+            rozpoznajWiersz(klucz, zrodlo, glowne.wierszKlucza(klucz), glowne.wiersz(id));
         // The row found is what the archive's references to this row point at here.
-        if (const qint64 jest =
-                rozpoznajWiersz(klucz, glowne.wierszKlucza(klucz), glowne.wiersz(id))) {
-            t.mapa->insert(id, jest);
+        if (jest.id) {
+            t.mapa->insert(id, jest.id);
             continue;
         }
 
@@ -197,6 +213,8 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci =
             return false;
         ++k.dodane;
         t.mapa->insert(id, nowy);
+        if (jest.zajety)
+            k.zajete.append({t.nazwa, jest.zajety, nowy, klucz});
         if (klienci)
             klienci->append({nowy, kolumnaKraju >= 0 ? wartosci.at(kolumnaKraju) : QVariant(),
                              kolumnaRegionu >= 0 ? wartosci.at(kolumnaRegionu) : QVariant()});
@@ -234,9 +252,66 @@ bool przepnijKlientow(Kontekst &k, const QList<DodanyKlient> &klienci, const Map
     return true;
 }
 
+// The rows a desk of this database gave the keys of archive rows take new keys of the same
+// letter, marked as given here, once the numbering stands above every key that came in; each is
+// named, with its new key, beside the archive's row that keeps the old one.
+bool przekluczZajete(Kontekst &k, QStringList *opisy)
+{
+    if (k.zajete.isEmpty())
+        return true;
+    const QString tutaj = core::tozsamoscBazy(k.baza, &k.blad);
+    if (tutaj.isEmpty())
+        return false;
+    // The letter is the key's own: the desk gave it under the letter it had then.
+    const auto literaKlucza = [](const QString &klucz) {
+        qsizetype i = 0;
+        while (i < klucz.size() && klucz.at(i).isDigit())
+            ++i;
+        return klucz.mid(i);
+    };
+    QMap<QPair<QString, QString>, QList<const Zajety *>> grupy;
+    for (const Zajety &z : std::as_const(k.zajete))
+        grupy[{z.tabela, literaKlucza(z.klucz)}].append(&z);
+    for (auto it = grupy.cbegin(); it != grupy.cend(); ++it) {
+        QList<qint64> ids;
+        for (const Zajety *z : it.value())
+            ids << z->wiersz;
+        const QStringList nowe =
+            core::kluczeZamiastObcych(k.baza, it.key().first, it.key().second, ids, &k.blad);
+        if (nowe.size() != ids.size())
+            return false;
+        QSqlQuery u(k.baza);
+        u.setForwardOnly(true);
+        // The table name comes from the schema.
+        if (!u.prepare(QStringLiteral("UPDATE %1 SET IDUni=?, ZrodloKlucza=? WHERE ID=?")
+                           .arg(it.key().first))) {
+            k.blad = bladZapytania(u);
+            return false;
+        }
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            u.addBindValue(nowe.at(i));
+            u.addBindValue(tutaj);
+            u.addBindValue(ids.at(i));
+            if (!u.exec()) {
+                k.blad = bladZapytania(u);
+                return false;
+            }
+            const Zajety &z = *it.value().at(i);
+            QString archiwalny = dictionaries::opisWiersza(k.baza, z.tabela, z.zArchiwum).co;
+            if (!archiwalny.isEmpty())
+                archiwalny[0] = archiwalny.at(0).toLower();
+            *opisy << QStringLiteral("%1: klucz %2 zmieniony na %3 (klucz %2 ma %4 z archiwum)")
+                          .arg(dictionaries::opisWiersza(k.baza, z.tabela, z.wiersz).co, z.klucz,
+                               nowe.at(i), archiwalny);
+        }
+    }
+    return true;
+}
+
 // The archive's settings over the first settings row: its non-Null values, the transfer-point
 // country translated, the options password only as a hash; never the schema version, which
-// belongs to the file the row came from.
+// belongs to the file the row came from, nor the identity of this database, by which the rows
+// its desks give keys to are told from the archive's.
 bool odzyskajUstawienia(Kontekst &k, const Mapa &kraje)
 {
     QVariant glowny;
@@ -255,7 +330,7 @@ bool odzyskajUstawienia(Kontekst &k, const Mapa &kraje)
     k.ustawienia = glowny;
 
     QStringList kolumny = wspolneKolumny(k.archiwum, k.baza, QStringLiteral("TS_Ustawienia"));
-    for (const char *pomin : {"Wersja", "Password", "HasloHash"})
+    for (const char *pomin : {"Wersja", "Password", "HasloHash", "IdBazy"})
         kolumny.removeAll(QString::fromLatin1(pomin));
     const int kolumnaKraju = kolumny.indexOf(QStringLiteral("IDKP"));
 
@@ -311,6 +386,23 @@ bool odzyskajUstawienia(Kontekst &k, const Mapa &kraje)
 
 } // namespace
 
+QString tekstPrzekluczonych(const QStringList &opisy)
+{
+    // A long list is cut: the window must still fit the screen, and its buttons stay in reach.
+    constexpr int kNajwyzej = 15;
+    QString tekst =
+        QStringLiteral("Wiersze zapisane w tej bazie danych przed odzyskaniem archiwum (%1) "
+                       "dostały od stanowiska, które nie znało kluczy biura, klucze wierszy "
+                       "archiwum. Zachowano oba: wiersze archiwum mają swoje klucze, a wiersze "
+                       "zapisane tutaj - nowe. Podawaj dalej (paczki, inne biura) nowe klucze:")
+            .arg(opisy.size());
+    for (qsizetype i = 0; i < opisy.size() && i < kNajwyzej; ++i)
+        tekst += kCr + opisy.at(i);
+    if (opisy.size() > kNajwyzej)
+        tekst += kCr + QStringLiteral("… i %1 innych.").arg(opisy.size() - kNajwyzej);
+    return tekst;
+}
+
 void komunikatPoPrzyjeciu(const QString &koniec, const QString &zmienil, const QString &czyje,
                           const QString &przed, const QString &po, const QString &znak,
                           int ikona)
@@ -358,7 +450,7 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
         return wynik;
     }
     wynik.literaPrzed = core::literaInstalacji(baza);
-    Kontekst k{archiwum, baza, pokazId, {}, 0, {}, {}};
+    Kontekst k{archiwum, baza, pokazId, {}, 0, {}, {}, {}};
     Mapa klienci, auta, kraje, regiony, kierowcy, ulubione, zgloszenia;
     QList<DodanyKlient> dodaniKlienci;
 
@@ -389,7 +481,8 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
                     && odzyskajTabele(k, tKierowcy) && odzyskajTabele(k, tZgloszenia)
                     && odzyskajUstawienia(k, kraje) && odzyskajTabele(k, tUlubione);
     // Rows came back with keys of this installation: no new row may take their numbers.
-    if (!ok || !core::podniesLicznikiKluczy(archiwum, baza, &k.blad)) {
+    if (!ok || !core::podniesLicznikiKluczy(archiwum, baza, &k.blad) ||
+        !przekluczZajete(k, &wynik.przekluczone)) {
         wynik.blad = k.blad;
         return wynik;
     }
@@ -507,6 +600,8 @@ void UstawieniaForm::XPButton3_Click()
                                           "uruchomieniu programu - przed zapisaniem pierwszego "
                                           "nowego zgłoszenia uruchom raz program na każdym "
                                           "stanowisku.");
+        if (!wynik.przekluczone.isEmpty())
+            tekst += kCr + tekstPrzekluczonych(wynik.przekluczone);
         komunikatPoPrzyjeciu(tekst, QStringLiteral("Archiwum zmieniło"), QStringLiteral("archiwum"),
                              wynik.literaPrzed, wynik.literaPo, wynik.znakKluczy,
                              wynik.odbudowa ? 48 : 64);

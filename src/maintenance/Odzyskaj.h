@@ -31,7 +31,14 @@ struct WynikOdzyskania {
     // What the mark of the keys given lacks for the keys the database holds now, weighed before
     // the commit raised it (core::znakKluczyDoZgloszenia): told with the closing message.
     QString znakKluczy;
+    // Rows a desk of this database gave a key the archive's own rows hold: both kept, the
+    // desk's row under a new key; each line names the two rows and the new key.
+    QStringList przekluczone;
 };
+
+// The part of a restore's closing message that names the rows given new keys
+// (WynikOdzyskania::przekluczone).
+QString tekstPrzekluczonych(const QStringList &opisy);
 
 // The closing message of a file that came in with its rows' keys (an archive restored, a file
 // taken as the main one): `koniec`; where the file changed the installation's letter from

@@ -120,12 +120,13 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
             const auto znaleziony = w.klucz.isEmpty() ? glowne.end() : glowne.find(w.klucz);
             // A package's IDs are another installation's: its rows, each with a key of its own,
             // are found by their keys alone.
-            qint64 id = rozpoznajWiersz(
-                w.klucz,
-                znaleziony == glowne.end()
-                    ? std::nullopt
-                    : std::optional<WierszGlowny>(WierszGlowny{znaleziony->id, w.klucz}),
-                std::nullopt);
+            qint64 id = rozpoznajWiersz(w.klucz, QString(),
+                                        znaleziony == glowne.end()
+                                            ? std::nullopt
+                                            : std::optional<WierszGlowny>(
+                                                  WierszGlowny{znaleziony->id, w.klucz, {}}),
+                                        std::nullopt)
+                            .id;
             if (id > 0) {
                 // A row this merge already wrote is written again whole: its stored values are
                 // no longer those compared.

@@ -1,6 +1,7 @@
 #include "maintenance/Scalanie.h"
 
 #include "core/CoreState.h"
+#include "core/Database.h"
 #include "core/Schema.h"
 #include "core/SqlCipherDriver.h"
 #include "maintenance/MaintenanceState.h"
@@ -347,7 +348,7 @@ std::optional<WierszGlowny> WierszeGlowne::wiersz(qint64 id) const
     const auto it = klucze.constFind(id);
     if (it == klucze.constEnd())
         return std::nullopt;
-    return WierszGlowny{id, *it};
+    return WierszGlowny{id, *it, zrodla.value(id)};
 }
 
 std::optional<WierszGlowny> WierszeGlowne::wierszKlucza(const QString &klucz) const
@@ -355,7 +356,7 @@ std::optional<WierszGlowny> WierszeGlowne::wierszKlucza(const QString &klucz) co
     const auto it = klucz.isEmpty() ? poKluczu.constEnd() : poKluczu.constFind(klucz);
     if (it == poKluczu.constEnd())
         return std::nullopt;
-    return WierszGlowny{*it, klucz};
+    return WierszGlowny{*it, klucz, zrodla.value(*it)};
 }
 
 bool wczytajWierszeGlowne(QSqlDatabase db, const QString &table, bool zKluczem,
@@ -363,9 +364,12 @@ bool wczytajWierszeGlowne(QSqlDatabase db, const QString &table, bool zKluczem,
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    const bool zeZrodlem = zKluczem && core::FieldExists(db, table, QStringLiteral("ZrodloKlucza"));
     // The table name comes from the schema.
-    if (!q.exec(QStringLiteral("SELECT ID, %1 FROM %2 WHERE ID IS NOT NULL ORDER BY ID")
-                    .arg(zKluczem ? QStringLiteral("IDUni") : QStringLiteral("NULL"), table))) {
+    if (!q.exec(QStringLiteral("SELECT ID, %1, %2 FROM %3 WHERE ID IS NOT NULL ORDER BY ID")
+                    .arg(zKluczem ? QStringLiteral("IDUni") : QStringLiteral("NULL"),
+                         zeZrodlem ? QStringLiteral("ZrodloKlucza") : QStringLiteral("NULL"),
+                         table))) {
         *blad = bladZapytania(q);
         return false;
     }
@@ -373,6 +377,8 @@ bool wczytajWierszeGlowne(QSqlDatabase db, const QString &table, bool zKluczem,
         const qint64 id = q.value(0).toLongLong();
         const QString klucz = q.value(1).isNull() ? QString() : q.value(1).toString();
         wiersze->klucze.insert(id, klucz);
+        if (!q.value(2).isNull() && !q.value(2).toString().isEmpty())
+            wiersze->zrodla.insert(id, q.value(2).toString());
         if (!klucz.isEmpty() && !wiersze->poKluczu.contains(klucz))
             wiersze->poKluczu.insert(klucz, id);
     }
@@ -383,12 +389,18 @@ bool wczytajWierszeGlowne(QSqlDatabase db, const QString &table, bool zKluczem,
     return true;
 }
 
-qint64 rozpoznajWiersz(const QString &klucz, const std::optional<WierszGlowny> &poKluczu,
-                       const std::optional<WierszGlowny> &poId)
+Rozpoznanie rozpoznajWiersz(const QString &klucz, const QString &zrodlo,
+                            const std::optional<WierszGlowny> &poKluczu,
+                            const std::optional<WierszGlowny> &poId)
 {
-    if (!klucz.isEmpty())
-        return poKluczu && poKluczu->klucz == klucz ? poKluczu->id : 0;
-    return poId && poId->klucz.isEmpty() ? poId->id : 0;
+    if (!klucz.isEmpty()) {
+        if (!poKluczu || poKluczu->klucz != klucz)
+            return {};
+        if (poKluczu->zrodlo != zrodlo)
+            return {0, poKluczu->id};
+        return {poKluczu->id, 0};
+    }
+    return {poId && poId->klucz.isEmpty() ? poId->id : 0, 0};
 }
 
 PostepScalania::PostepScalania() : m_p(core::state().postep)

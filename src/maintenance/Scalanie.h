@@ -119,12 +119,22 @@ QVariant przetlumacz(const QHash<qint64, qint64> &mapa, const QVariant &wartosc)
 // A row of a main table as a restore or a merge finds an incoming row among them.
 struct WierszGlowny {
     qint64 id = 0;
-    QString klucz; // IDUni; empty where the row has none
+    QString klucz;  // IDUni; empty where the row has none
+    QString zrodlo; // ZrodloKlucza: the database whose desk gave the key; empty where unknown
+};
+
+// What an incoming row is in the main table: the main row it is (`id`), or none (0), it comes
+// in as a new one; `zajety`, the main row that holds its key but is another row, given that
+// key by a desk of another database.
+struct Rozpoznanie {
+    qint64 id = 0;
+    qint64 zajety = 0;
 };
 
 // The rows of a main table by ID and by key (the first row by ID of each key), read once.
 struct WierszeGlowne {
     QHash<qint64, QString> klucze; // ID -> IDUni
+    QHash<qint64, QString> zrodla; // ID -> ZrodloKlucza, rows that have one
     QHash<QString, qint64> poKluczu;
     std::optional<WierszGlowny> wiersz(qint64 id) const;
     std::optional<WierszGlowny> wierszKlucza(const QString &klucz) const;
@@ -134,13 +144,17 @@ struct WierszeGlowne {
 bool wczytajWierszeGlowne(QSqlDatabase db, const QString &table, bool zKluczem,
                           WierszeGlowne *wiersze, QString *blad);
 
-// What an incoming row of a restore or a merge (its key `klucz`, empty where it has none) is
-// in the main table, the one rule of every such path: the main row holding its key
-// (`poKluczu`) wherever it has one, whatever its ID; by its ID (`poId`) only where it has no
-// key, and then only where that row has none either (a row with a key is another row). The
-// main row's ID, or 0: the row is not there and comes in as a new one.
-qint64 rozpoznajWiersz(const QString &klucz, const std::optional<WierszGlowny> &poKluczu,
-                       const std::optional<WierszGlowny> &poId);
+// What an incoming row of a restore or a merge (its key `klucz`, empty where it has none, and
+// the database that gave it, `zrodlo`) is in the main table, the one rule of every such path:
+// the main row holding its key (`poKluczu`) wherever it has one, whatever its ID, where the
+// same database gave it that key (both unknown counts as the same: rows from before databases
+// were told apart); by its ID (`poId`) only where it has no key, and then only where that row
+// has none either (a row with a key is another row). A key given here by a desk that did not
+// know the file's rows is another row's: the incoming row comes in, and the main row is named
+// as `zajety`, to take a new key.
+Rozpoznanie rozpoznajWiersz(const QString &klucz, const QString &zrodlo,
+                            const std::optional<WierszGlowny> &poKluczu,
+                            const std::optional<WierszGlowny> &poId);
 
 // Why the transaction of a restore or a merge on `baza` did not begin or end (`tekst`, the
 // engine's words): a database file another desk is writing is said in the program's words.

@@ -448,6 +448,12 @@ private Q_SLOTS:
             b.remove(QStringLiteral("iduni"));
             a.remove(QStringLiteral("id"));
             b.remove(QStringLiteral("id"));
+            // A fresh key is this database's.
+            if (b.value(QStringLiteral("zrodloklucza")) != a.value(QStringLiteral("zrodloklucza")))
+                QCOMPARE(b.value(QStringLiteral("zrodloklucza")),
+                         value(QStringLiteral("SELECT IdBazy FROM TS_Ustawienia")).toString());
+            a.remove(QStringLiteral("zrodloklucza"));
+            b.remove(QStringLiteral("zrodloklucza"));
             QCOMPARE(b, a);
         }
         QCOMPARE(klucze, (QSet<QString>{"1A", "2A", "5A", "13A", "14A"}));
@@ -1110,9 +1116,19 @@ private Q_SLOTS:
         QVERIFY(numer > 0);
         QVERIFY(zapisany);
         QCOMPARE(powtorzone(QStringLiteral("TS_Zgloszenia")), QStringList());
-        QCOMPARE(kluczeBazy(QStringLiteral("Uwagi='biurko'")),
-                 QSet<QString>{QString::number(numer) + QLatin1Char('A')});
-        QVERIFY(kluczeBazy().contains(kluczePliku(archiwum)));
+        // The desk's key, given before the lift, may be one of the archive's: the archive's
+        // row comes in under it and the desk's booking, kept, takes a new one.
+        const QString kluczBiurka = QString::number(numer) + QLatin1Char('A');
+        const QSet<QString> wArchiwum = kluczePliku(archiwum);
+        const QSet<QString> biurka = kluczeBazy(QStringLiteral("Uwagi='biurko'"));
+        QCOMPARE(biurka.size(), 1);
+        if (wArchiwum.contains(kluczBiurka)) {
+            QVERIFY2(!wArchiwum.contains(*biurka.cbegin()), qPrintable(*biurka.cbegin()));
+            QCOMPARE(w.przekluczone.size(), 1);
+        } else {
+            QCOMPARE(biurka, QSet<QString>{kluczBiurka});
+        }
+        QVERIFY(kluczeBazy(QStringLiteral("Uwagi IS NULL OR Uwagi<>'biurko'")).contains(wArchiwum));
     }
 
     // A desk's new booking and another desk's write wait for each other on the server (the
@@ -1190,7 +1206,13 @@ private Q_SLOTS:
         QVERIFY2(zamkniecie != teksty.cend(), qPrintable(teksty.join('\n')));
         const QString koniec = *zamkniecie;
         if (!pusta) {
-            QCOMPARE(koniec, QStringLiteral("Import danych zakończony."));
+            // The desk's client took, without the mark, the key of the archive's first client:
+            // both are kept, and the message names them instead of the rebuild.
+            QCOMPARE(koniec.section(QChar(13), 0, 0), QStringLiteral("Import danych zakończony."));
+            QVERIFY2(!koniec.contains(QStringLiteral("odtworzona z archiwum")), qPrintable(koniec));
+            QVERIFY2(
+                koniec.contains(QStringLiteral("Klient Nowy (Kraków): klucz 1A zmieniony na ")),
+                qPrintable(koniec));
             return;
         }
         QCOMPARE(koniec,

@@ -190,6 +190,107 @@ private Q_SLOTS:
             core::closeConnection(core::kConBaza);
     }
 
+    // An office moves to a new database T, and a desk there that did not know the office's
+    // mark saves a client and two bookings before the office's archive is restored, under keys
+    // the archive holds too. Both are kept: every archive row comes in under its key and pairs
+    // as in the file; the desk's rows stay, with their client, under new keys, each named in
+    // the closing message beside the archive's row of its old key. Restored again, the archive
+    // adds nothing and moves no key.
+    void kluczZajetyPrzedOdzyskaniem_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
+    }
+    void kluczZajetyPrzedOdzyskaniem()
+    {
+        QFETCH(bool, serwer);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        QVERIFY(otworzF() && seed(core::ConBaza()));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        const QString x1 = plikF(QStringLiteral("X1.db"), false);
+        QVERIFY(!x1.isEmpty());
+        const QMap<QString, QString> wPliku = klienciZgloszenPliku(x1);
+
+        // Desk 2, without the office's mark, on the new database of the office's letter.
+        QVERIFY(otworzT(serwer, true));
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni='A'")));
+        QVERIFY(fx->wczytaj());
+        const int klient = zapiszKlienta(QStringLiteral("Biurowy"));
+        QVERIFY(klient > 0);
+        const QVector<int> zgloszenia = noweZgloszenia(2, QStringLiteral("2031-06-01"), klient);
+        QCOMPARE(zgloszenia.size(), 2);
+        const QString kluczKlienta =
+            value(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"), {klient}).toString();
+        const QStringList kluczeDesku{kluczZgloszenia(zgloszenia.at(0)),
+                                      kluczZgloszenia(zgloszenia.at(1))};
+        // The case is only made where the desk's keys are the archive's.
+        QVERIFY2(wPliku.contains(kluczeDesku.at(0)) && wPliku.contains(kluczeDesku.at(1)),
+                 qPrintable(kluczeDesku.join(u' ')));
+        QVERIFY2(wPliku.values().contains(kluczKlienta), qPrintable(kluczKlienta));
+
+        const QString tozsamosc =
+            value(QStringLiteral("SELECT IdBazy FROM TS_Ustawienia")).toString();
+        QVERIFY(!tozsamosc.isEmpty());
+        const WynikOdzyskania w = odzyskaj(x1);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        // The archive's settings row brings its own database's identity, which stays there.
+        QCOMPARE(value(QStringLiteral("SELECT IdBazy FROM TS_Ustawienia")).toString(), tozsamosc);
+        const QMap<QString, QString> wBazie = klienciZgloszen(core::ConBaza());
+        for (auto it = wPliku.cbegin(); it != wPliku.cend(); ++it)
+            QCOMPARE(wBazie.value(it.key()) + " of " + it.key(), it.value() + " of " + it.key());
+        QCOMPARE(
+            value(QStringLiteral("SELECT Nazwisko FROM TS_Klienci WHERE IDUni=?"), {kluczKlienta})
+                .toString(),
+            QStringLiteral("Kowalski"));
+        const QString nowyKlienta =
+            value(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"), {klient}).toString();
+        QVERIFY2(nowyKlienta != kluczKlienta && !kluczKlienta.isEmpty(), qPrintable(nowyKlienta));
+        QCOMPARE(value(QStringLiteral("SELECT Nazwisko FROM TS_Klienci WHERE ID=?"), {klient})
+                     .toString(),
+                 QStringLiteral("Biurowy"));
+        QStringList noweDesku;
+        for (const int id : zgloszenia) {
+            noweDesku << kluczZgloszenia(id);
+            QCOMPARE(
+                value(QStringLiteral("SELECT IDP FROM TS_Zgloszenia WHERE ID=?"), {id}).toInt(),
+                klient);
+        }
+        for (const QString &k : std::as_const(noweDesku))
+            QVERIFY2(!wPliku.contains(k) && !kluczeDesku.contains(k), qPrintable(k));
+        QCOMPARE(powtorzone(QStringLiteral("TS_Klienci")), QStringList());
+        QCOMPARE(powtorzone(QStringLiteral("TS_Zgloszenia")), QStringList());
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia")).toInt(),
+                 wPliku.size() + 2);
+        QCOMPARE(sieroty(), 0);
+
+        // The closing message names each of the desk's rows as the windows show it, its new
+        // key, and the archive's row that holds its old one.
+        QCOMPARE(w.przekluczone.size(), 3);
+        const QString wszystkie = w.przekluczone.join(u'\n');
+        for (const QString &czesc :
+             {QStringLiteral("Klient Biurowy (Kraków)"), QStringLiteral("klient Kowalski Jan"),
+              nowyKlienta, noweDesku.at(0), noweDesku.at(1), QStringLiteral("z dnia 2031-06-01")})
+            QVERIFY2(wszystkie.contains(czesc),
+                     qPrintable(czesc + QStringLiteral(" in ") + wszystkie));
+
+        // The same archive again: what it brought is told from what a desk gave. (Vehicles,
+        // countries and the like are found by their IDs, which a restore does not keep.)
+        const int klientow = value(QStringLiteral("SELECT COUNT(*) FROM TS_Klienci")).toInt();
+        const WynikOdzyskania w2 = odzyskaj(x1);
+        QVERIFY2(w2.ok, qPrintable(w2.blad));
+        QCOMPARE(w2.przekluczone, QStringList());
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Klienci")).toInt(), klientow);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia")).toInt(),
+                 wPliku.size() + 2);
+        QCOMPARE(
+            value(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"), {klient}).toString(),
+            nowyKlienta);
+        if (serwer)
+            core::closeConnection(core::kConBaza);
+    }
+
     // A client the restore found by his key, under another ID than the archive's, is deleted
     // at another desk while the restore writes his bookings: the deletion waits for the
     // restore and then takes the bookings with him; none points at nobody.

@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -44,15 +43,6 @@ struct Tabela {
     int postep = 0;             // the progress position once the table is done
 };
 
-// An archive row that came in under a key a desk of this database had given another row
-// meanwhile (`wiersz`): that row takes a new key once every archive row is in.
-struct Zajety {
-    QString tabela;
-    qint64 wiersz;
-    qint64 zArchiwum;
-    QString klucz;
-};
-
 struct Kontekst {
     QSqlDatabase archiwum;
     QSqlDatabase baza;
@@ -63,6 +53,7 @@ struct Kontekst {
     // The main settings row the archive's was written over.
     QVariant ustawienia;
     QList<Zajety> zajete;
+    QString tutaj; // this database's identity
 };
 
 // A client added with the country and region of the archive, which are translated once the
@@ -195,7 +186,7 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci =
                                    ? wiersz.value(kolumnaZrodla).toString()
                                    : QString();
         const Rozpoznanie jest =
-            rozpoznajWiersz(klucz, zrodlo, glowne.wierszKlucza(klucz), glowne.wiersz(id));
+            rozpoznajWiersz(klucz, zrodlo, k.tutaj, glowne.wierszKlucza(klucz), glowne.wiersz(id));
         // The row found is what the archive's references to this row point at here.
         if (jest.id) {
             t.mapa->insert(id, jest.id);
@@ -247,62 +238,6 @@ bool przepnijKlientow(Kontekst &k, const QList<DodanyKlient> &klienci, const Map
         if (!u.exec()) {
             k.blad = bladZapytania(u);
             return false;
-        }
-    }
-    return true;
-}
-
-// The rows a desk of this database gave the keys of archive rows take new keys of the same
-// letter, marked as given here, once the numbering stands above every key that came in; each is
-// named, with its new key, beside the archive's row that keeps the old one.
-bool przekluczZajete(Kontekst &k, QStringList *opisy)
-{
-    if (k.zajete.isEmpty())
-        return true;
-    const QString tutaj = core::tozsamoscBazy(k.baza, &k.blad);
-    if (tutaj.isEmpty())
-        return false;
-    // The letter is the key's own: the desk gave it under the letter it had then.
-    const auto literaKlucza = [](const QString &klucz) {
-        qsizetype i = 0;
-        while (i < klucz.size() && klucz.at(i).isDigit())
-            ++i;
-        return klucz.mid(i);
-    };
-    QMap<QPair<QString, QString>, QList<const Zajety *>> grupy;
-    for (const Zajety &z : std::as_const(k.zajete))
-        grupy[{z.tabela, literaKlucza(z.klucz)}].append(&z);
-    for (auto it = grupy.cbegin(); it != grupy.cend(); ++it) {
-        QList<qint64> ids;
-        for (const Zajety *z : it.value())
-            ids << z->wiersz;
-        const QStringList nowe =
-            core::kluczeZamiastObcych(k.baza, it.key().first, it.key().second, ids, &k.blad);
-        if (nowe.size() != ids.size())
-            return false;
-        QSqlQuery u(k.baza);
-        u.setForwardOnly(true);
-        // The table name comes from the schema.
-        if (!u.prepare(QStringLiteral("UPDATE %1 SET IDUni=?, ZrodloKlucza=? WHERE ID=?")
-                           .arg(it.key().first))) {
-            k.blad = bladZapytania(u);
-            return false;
-        }
-        for (qsizetype i = 0; i < ids.size(); ++i) {
-            u.addBindValue(nowe.at(i));
-            u.addBindValue(tutaj);
-            u.addBindValue(ids.at(i));
-            if (!u.exec()) {
-                k.blad = bladZapytania(u);
-                return false;
-            }
-            const Zajety &z = *it.value().at(i);
-            QString archiwalny = dictionaries::opisWiersza(k.baza, z.tabela, z.zArchiwum).co;
-            if (!archiwalny.isEmpty())
-                archiwalny[0] = archiwalny.at(0).toLower();
-            *opisy << QStringLiteral("%1: klucz %2 zmieniony na %3 (klucz %2 ma %4 z archiwum)")
-                          .arg(dictionaries::opisWiersza(k.baza, z.tabela, z.wiersz).co, z.klucz,
-                               nowe.at(i), archiwalny);
         }
     }
     return true;
@@ -386,23 +321,6 @@ bool odzyskajUstawienia(Kontekst &k, const Mapa &kraje)
 
 } // namespace
 
-QString tekstPrzekluczonych(const QStringList &opisy)
-{
-    // A long list is cut: the window must still fit the screen, and its buttons stay in reach.
-    constexpr int kNajwyzej = 15;
-    QString tekst =
-        QStringLiteral("Wiersze zapisane w tej bazie danych przed odzyskaniem archiwum (%1) "
-                       "dostały od stanowiska, które nie znało kluczy biura, klucze wierszy "
-                       "archiwum. Zachowano oba: wiersze archiwum mają swoje klucze, a wiersze "
-                       "zapisane tutaj - nowe. Podawaj dalej (paczki, inne biura) nowe klucze:")
-            .arg(opisy.size());
-    for (qsizetype i = 0; i < opisy.size() && i < kNajwyzej; ++i)
-        tekst += kCr + opisy.at(i);
-    if (opisy.size() > kNajwyzej)
-        tekst += kCr + QStringLiteral("… i %1 innych.").arg(opisy.size() - kNajwyzej);
-    return tekst;
-}
-
 void komunikatPoPrzyjeciu(const QString &koniec, const QString &zmienil, const QString &czyje,
                           const QString &przed, const QString &po, const QString &znak,
                           int ikona)
@@ -450,7 +368,9 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
         return wynik;
     }
     wynik.literaPrzed = core::literaInstalacji(baza);
-    Kontekst k{archiwum, baza, pokazId, {}, 0, {}, {}, {}};
+    Kontekst k{archiwum, baza, pokazId, {}, 0, {}, {}, {}, core::tozsamoscBazy(baza, &wynik.blad)};
+    if (k.tutaj.isEmpty())
+        return wynik;
     Mapa klienci, auta, kraje, regiony, kierowcy, ulubione, zgloszenia;
     QList<DodanyKlient> dodaniKlienci;
 
@@ -482,7 +402,8 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
                     && odzyskajUstawienia(k, kraje) && odzyskajTabele(k, tUlubione);
     // Rows came back with keys of this installation: no new row may take their numbers.
     if (!ok || !core::podniesLicznikiKluczy(archiwum, baza, &k.blad) ||
-        !przekluczZajete(k, &wynik.przekluczone)) {
+        !przekluczZajete(k.baza, k.zajete, QStringLiteral("z archiwum"), &wynik.przekluczone,
+                         &k.blad)) {
         wynik.blad = k.blad;
         return wynik;
     }
@@ -601,7 +522,9 @@ void UstawieniaForm::XPButton3_Click()
                                           "nowego zgłoszenia uruchom raz program na każdym "
                                           "stanowisku.");
         if (!wynik.przekluczone.isEmpty())
-            tekst += kCr + tekstPrzekluczonych(wynik.przekluczone);
+            tekst += kCr + tekstPrzekluczonych(wynik.przekluczone,
+                                               QStringLiteral("przed odzyskaniem archiwum"),
+                                               QStringLiteral("archiwum"));
         komunikatPoPrzyjeciu(tekst, QStringLiteral("Archiwum zmieniło"), QStringLiteral("archiwum"),
                              wynik.literaPrzed, wynik.literaPo, wynik.znakKluczy,
                              wynik.odbudowa ? 48 : 64);

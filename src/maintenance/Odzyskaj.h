@@ -36,10 +36,6 @@ struct WynikOdzyskania {
     QStringList przekluczone;
 };
 
-// The part of a restore's closing message that names the rows given new keys
-// (WynikOdzyskania::przekluczone).
-QString tekstPrzekluczonych(const QStringList &opisy);
-
 // The closing message of a file that came in with its rows' keys (an archive restored, a file
 // taken as the main one): `koniec`; where the file changed the installation's letter from
 // `przed` to `po`, both letters and what to do if it is another office's (`zmienil`: "Archiwum

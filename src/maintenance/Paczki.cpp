@@ -51,6 +51,7 @@ struct WynikTabeli {
 struct WierszPaczki {
     qint64 id = 0;
     QString klucz;
+    QString zrodlo; // ZrodloKlucza, empty where unknown
     QVector<QVariant> wartosci;
 };
 
@@ -61,13 +62,14 @@ struct WierszPaczki {
 // written, and a changed one rewrites only the indexes of the columns that changed.
 bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
                 const QHash<qint64, qint64> *klienci, QHash<qint64, qint64> *mapaKlientow,
-                WynikTabeli *wynik, QString *blad)
+                WynikTabeli *wynik, QList<Zajety> *zajete, QString *blad)
 {
     PostepScalania postep;
     postep.status(table.mid(3));
 
     const QStringList kolumny = wspolneKolumny(paczka, baza, table);
     const int kolumnaKlucza = kolumny.indexOf(QStringLiteral("IDUni"));
+    const int kolumnaZrodla = kolumny.indexOf(QStringLiteral("ZrodloKlucza"));
     const int kolumnaKlienta = klienci ? kolumny.indexOf(QStringLiteral("IDP")) : -1;
 
     // The table name comes from the schema.
@@ -86,6 +88,9 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
         *blad = bladZapytania(q);
         return false;
     }
+    const QString tutaj = core::tozsamoscBazy(baza, blad);
+    if (tutaj.isEmpty())
+        return false;
     SzukanieKluczy szukanie(baza, table, kolumny);
     ZapisWierszy zapis(baza, table, kolumny);
     QVector<WierszPaczki> partia;
@@ -120,13 +125,13 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
             const auto znaleziony = w.klucz.isEmpty() ? glowne.end() : glowne.find(w.klucz);
             // A package's IDs are another installation's: its rows, each with a key of its own,
             // are found by their keys alone.
-            qint64 id = rozpoznajWiersz(w.klucz, QString(),
-                                        znaleziony == glowne.end()
-                                            ? std::nullopt
-                                            : std::optional<WierszGlowny>(
-                                                  WierszGlowny{znaleziony->id, w.klucz, {}}),
-                                        std::nullopt)
-                            .id;
+            const Rozpoznanie jest = rozpoznajWiersz(
+                w.klucz, w.zrodlo, tutaj,
+                znaleziony == glowne.end() ? std::nullopt
+                                           : std::optional<WierszGlowny>(WierszGlowny{
+                                                 znaleziony->id, w.klucz, znaleziony->zrodlo}),
+                std::nullopt, true);
+            qint64 id = jest.id;
             if (id > 0) {
                 // A row this merge already wrote is written again whole: its stored values are
                 // no longer those compared.
@@ -141,8 +146,10 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
                 if (id <= 0)
                     return false;
                 ++wynik->dodane;
+                if (jest.zajety)
+                    zajete->append({table, jest.zajety, id, w.klucz});
                 if (!w.klucz.isEmpty())
-                    glowne.insert(w.klucz, WierszKlucza{id, {}, true});
+                    glowne.insert(w.klucz, WierszKlucza{id, {}, true, w.zrodlo});
             }
             if (mapaKlientow)
                 mapaKlientow->insert(w.id, id);
@@ -176,6 +183,8 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
             }
             if (kolumnaKlucza >= 0)
                 w.klucz = w.wartosci.at(kolumnaKlucza).toString();
+            if (kolumnaZrodla >= 0 && !w.wartosci.at(kolumnaZrodla).isNull())
+                w.zrodlo = w.wartosci.at(kolumnaZrodla).toString();
             partia.append(std::move(w));
             return partia.size() < SzukanieKluczy::kPartia || scalPartie();
         },
@@ -249,13 +258,15 @@ WynikScalenia ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
     QHash<qint64, qint64> klienci;
     WynikTabeli k;
     WynikTabeli z;
+    QList<Zajety> zajete;
     const bool ok =
-        ScalTabele(paczka, baza, QStringLiteral("TS_Klienci"), nullptr, &klienci, &k,
+        ScalTabele(paczka, baza, QStringLiteral("TS_Klienci"), nullptr, &klienci, &k, &zajete,
                    &wynik.blad) &&
-        ScalTabele(paczka, baza, QStringLiteral("TS_Zgloszenia"), &klienci, nullptr, &z,
+        ScalTabele(paczka, baza, QStringLiteral("TS_Zgloszenia"), &klienci, nullptr, &z, &zajete,
                    &wynik.blad)
         // Rows may come back with keys of this installation: no new row may take their numbers.
-        && core::podniesLicznikiKluczy(paczka, baza, &wynik.blad);
+        && core::podniesLicznikiKluczy(paczka, baza, &wynik.blad) &&
+        przekluczZajete(baza, zajete, QStringLiteral("z paczki"), &wynik.przekluczone, &wynik.blad);
     if (ArchiveProgress *p = core::state().postep)
         p->setStatus(QString());
     if (!ok)
@@ -356,6 +367,11 @@ void UstawieniaForm::XPButton9_Click()
                         + QStringLiteral("Liczba przeniesionych wyjazdów ")
                         + QString::number(wynik.wyjazdy),
                     2, 64);
+    if (!wynik.przekluczone.isEmpty())
+        core::Komunikat(tekstPrzekluczonych(wynik.przekluczone,
+                                            QStringLiteral("przed wczytaniem paczki"),
+                                            QStringLiteral("paczki")),
+                        2, 48);
     if (!wynik.znakKluczy.isEmpty())
         core::Komunikat(wynik.znakKluczy, 2, 48);
 }

@@ -30,6 +30,9 @@ struct WynikScalenia {
     // What the mark of the keys given lacks for the keys the database holds now, weighed before
     // the commit raised it (core::znakKluczyDoZgloszenia): told after the closing message.
     QString znakKluczy;
+    // Rows a desk of this database gave keys the package's rows hold (przekluczZajete's lines):
+    // both kept, the desk's under a new key.
+    QStringList przekluczone;
 };
 
 // The refusal of a package that bears `litera`, the main database's own installation letter:

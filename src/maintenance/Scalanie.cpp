@@ -2,12 +2,15 @@
 
 #include "core/CoreState.h"
 #include "core/Database.h"
+#include "core/Liczniki.h"
 #include "core/Schema.h"
 #include "core/SqlCipherDriver.h"
+#include "dictionaries/OpisWiersza.h"
 #include "maintenance/MaintenanceState.h"
 
 #include <QAnyStringView>
 #include <QCoreApplication>
+#include <QMap>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -281,6 +284,7 @@ bool SzukanieKluczy::szukaj(const QHash<QString, QVector<QVariant>> &nowe,
         return false;
     }
     QHash<QString, WierszKlucza> znalezione;
+    const int kolumnaZrodla = int(m_kolumny.indexOf(QStringLiteral("ZrodloKlucza")));
     // A row of a key not sought (a server's looser compare), of a key already known, or after
     // a row of the key with a lower ID, is passed over.
     const auto szukany = [&](const QString &klucz, qint64 id) -> const QVector<QVariant> * {
@@ -299,6 +303,10 @@ bool SzukanieKluczy::szukaj(const QHash<QString, QVector<QVariant>> &nowe,
             const QVector<QVariant> *wartosci = szukany(klucz, id);
             if (!wartosci)
                 return;
+            const QString zrodlo =
+                kolumnaZrodla < 0
+                    ? QString()
+                    : core::storedValue(sqlite3_column_value(s, 2 + kolumnaZrodla)).toString();
             // The values are copied only once one differs: an unchanged row, the most common,
             // holds none.
             QVector<QVariant> zmiany;
@@ -310,7 +318,7 @@ bool SzukanieKluczy::szukaj(const QHash<QString, QVector<QVariant>> &nowe,
                     zmiany.resize(wartosci->size());
                 zmiany[i] = nowa;
             }
-            znalezione.insert(klucz, WierszKlucza{id, std::move(zmiany)});
+            znalezione.insert(klucz, WierszKlucza{id, std::move(zmiany), false, zrodlo});
         });
         if (!ok)
             *blad = bladZapytania(m_q);
@@ -321,9 +329,14 @@ bool SzukanieKluczy::szukaj(const QHash<QString, QVector<QVariant>> &nowe,
             m_q, czytane,
             [&](const QVariant &id, QVector<QVariant> &&zapisane) {
                 const QString klucz = zapisane.takeLast().toString();
-                if (const QVector<QVariant> *wartosci = szukany(klucz, id.toLongLong()))
+                if (const QVector<QVariant> *wartosci = szukany(klucz, id.toLongLong())) {
+                    const QString zrodlo = kolumnaZrodla < 0 || zapisane.at(kolumnaZrodla).isNull()
+                                               ? QString()
+                                               : zapisane.at(kolumnaZrodla).toString();
                     znalezione.insert(klucz,
-                                      WierszKlucza{id.toLongLong(), tylkoRozne(*wartosci, zapisane)});
+                                      WierszKlucza{id.toLongLong(), tylkoRozne(*wartosci, zapisane),
+                                                   false, zrodlo});
+                }
                 return true;
             },
             blad);
@@ -389,14 +402,15 @@ bool wczytajWierszeGlowne(QSqlDatabase db, const QString &table, bool zKluczem,
     return true;
 }
 
-Rozpoznanie rozpoznajWiersz(const QString &klucz, const QString &zrodlo,
+Rozpoznanie rozpoznajWiersz(const QString &klucz, const QString &zrodlo, const QString &tutaj,
                             const std::optional<WierszGlowny> &poKluczu,
-                            const std::optional<WierszGlowny> &poId)
+                            const std::optional<WierszGlowny> &poId, bool paczka)
 {
     if (!klucz.isEmpty()) {
         if (!poKluczu || poKluczu->klucz != klucz)
             return {};
-        if (poKluczu->zrodlo != zrodlo)
+        const bool danyTutaj = !tutaj.isEmpty() && poKluczu->zrodlo == tutaj;
+        if (danyTutaj && zrodlo != tutaj && !(paczka && zrodlo.isEmpty()))
             return {0, poKluczu->id};
         return {poKluczu->id, 0};
     }
@@ -436,6 +450,79 @@ void PostepScalania::pracuj()
         return;
     QCoreApplication::processEvents();
     m_od.restart();
+}
+
+bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QString &skad,
+                     QStringList *opisy, QString *blad)
+{
+    if (zajete.isEmpty())
+        return true;
+    const QString tutaj = core::tozsamoscBazy(baza, blad);
+    if (tutaj.isEmpty())
+        return false;
+    // The letter is the key's own: the desk gave it under the letter it had then.
+    const auto literaKlucza = [](const QString &klucz) {
+        qsizetype i = 0;
+        while (i < klucz.size() && klucz.at(i).isDigit())
+            ++i;
+        return klucz.mid(i);
+    };
+    QMap<QPair<QString, QString>, QList<const Zajety *>> grupy;
+    for (const Zajety &z : zajete)
+        grupy[{z.tabela, literaKlucza(z.klucz)}].append(&z);
+    for (auto it = grupy.cbegin(); it != grupy.cend(); ++it) {
+        QList<qint64> ids;
+        for (const Zajety *z : it.value())
+            ids << z->wiersz;
+        const QStringList nowe =
+            core::kluczeZamiastObcych(baza, it.key().first, it.key().second, ids, blad);
+        if (nowe.size() != ids.size())
+            return false;
+        QSqlQuery u(baza);
+        u.setForwardOnly(true);
+        // The table name comes from the schema.
+        if (!u.prepare(QStringLiteral("UPDATE %1 SET IDUni=?, ZrodloKlucza=? WHERE ID=?")
+                           .arg(it.key().first))) {
+            *blad = bladZapytania(u);
+            return false;
+        }
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            u.addBindValue(nowe.at(i));
+            u.addBindValue(tutaj);
+            u.addBindValue(ids.at(i));
+            if (!u.exec()) {
+                *blad = bladZapytania(u);
+                return false;
+            }
+            const Zajety &z = *it.value().at(i);
+            QString przyjety = dictionaries::opisWiersza(baza, z.tabela, z.przyjety).co;
+            if (!przyjety.isEmpty())
+                przyjety[0] = przyjety.at(0).toLower();
+            *opisy << QStringLiteral("%1: klucz %2 zmieniony na %3 (klucz %2 ma %4 %5)")
+                          .arg(dictionaries::opisWiersza(baza, z.tabela, z.wiersz).co, z.klucz,
+                               nowe.at(i), przyjety, skad);
+        }
+    }
+    return true;
+}
+
+QString tekstPrzekluczonych(const QStringList &opisy, const QString &kiedy, const QString &czego)
+{
+    // A long list is cut: the window must still fit the screen, and its buttons stay in reach.
+    constexpr int kNajwyzej = 15;
+    QString tekst =
+        QStringLiteral("Wiersze zapisane w tej bazie danych %1 (%2) dostały od stanowiska, które "
+                       "nie znało kluczy biura, klucze wierszy %3. Zachowano oba: wiersze %3 "
+                       "mają swoje klucze, a wiersze zapisane tutaj - nowe. Podawaj dalej "
+                       "(paczki, inne biura) nowe klucze:")
+            .arg(kiedy)
+            .arg(opisy.size())
+            .arg(czego);
+    for (qsizetype i = 0; i < opisy.size() && i < kNajwyzej; ++i)
+        tekst += QChar(13) + opisy.at(i);
+    if (opisy.size() > kNajwyzej)
+        tekst += QChar(13) + QStringLiteral("… i %1 innych.").arg(opisy.size() - kNajwyzej);
+    return tekst;
 }
 
 QString bladTransakcji(QSqlDatabase baza, const QString &tekst)

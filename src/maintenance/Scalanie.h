@@ -84,6 +84,7 @@ struct WierszKlucza {
     qint64 id = 0;
     QVector<QVariant> zmiany;
     bool zapisany = false;
+    QString zrodlo; // ZrodloKlucza, empty where unknown
 };
 
 // Finds the rows of a main table by IDUni a batch of keys at a time through the table's index,
@@ -145,16 +146,40 @@ bool wczytajWierszeGlowne(QSqlDatabase db, const QString &table, bool zKluczem,
                           WierszeGlowne *wiersze, QString *blad);
 
 // What an incoming row of a restore or a merge (its key `klucz`, empty where it has none, and
-// the database that gave it, `zrodlo`) is in the main table, the one rule of every such path:
-// the main row holding its key (`poKluczu`) wherever it has one, whatever its ID, where the
-// same database gave it that key (both unknown counts as the same: rows from before databases
-// were told apart); by its ID (`poId`) only where it has no key, and then only where that row
-// has none either (a row with a key is another row). A key given here by a desk that did not
-// know the file's rows is another row's: the incoming row comes in, and the main row is named
-// as `zajety`, to take a new key.
-Rozpoznanie rozpoznajWiersz(const QString &klucz, const QString &zrodlo,
+// the database that gave it, `zrodlo`, empty where unknown) is in the main table, the one rule
+// of every such path: the main row holding its key (`poKluczu`) wherever it has one, whatever
+// its ID; by its ID (`poId`) only where it has no key, and then only where that row has none
+// either (a row with a key is another row). A main row whose key a desk of this database gave
+// (`tutaj`, tozsamoscBazy) is the incoming row only where that came from here too: otherwise
+// the incoming row comes in, and the main row is named as `zajety`, to take a new key. An
+// archive is a copy of one database, so an archive row without a source was given before its
+// database recorded sources, never here since; a package's rows may have passed through an
+// installation of an older version, which keeps no source (`paczka`): a row of a package
+// without a source is taken by its key alone. Rows from elsewhere are taken by their keys.
+Rozpoznanie rozpoznajWiersz(const QString &klucz, const QString &zrodlo, const QString &tutaj,
                             const std::optional<WierszGlowny> &poKluczu,
-                            const std::optional<WierszGlowny> &poId);
+                            const std::optional<WierszGlowny> &poId, bool paczka = false);
+
+// An incoming row (`przyjety`, its ID here) that came in under a key a desk of this database had
+// given another row (`wiersz`) meanwhile: that row takes a new key once every incoming row is in.
+struct Zajety {
+    QString tabela;
+    qint64 wiersz = 0;
+    qint64 przyjety = 0;
+    QString klucz;
+};
+
+// The rows `zajete` take new keys of their own keys' letters from the giver, marked as given
+// here; called once the numbering stands above every key that came in. `opisy` gets a line for
+// each: the row as the windows show it, its old and new key, and the incoming row that holds
+// the old one (`skad`: "z archiwum", "z paczki"). False with *blad.
+bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QString &skad,
+                     QStringList *opisy, QString *blad);
+
+// The part of a closing message that names the rows given new keys (przekluczZajete's lines):
+// `kiedy` when they were saved ("przed odzyskaniem archiwum"), `czego` what came in
+// ("archiwum", "paczki").
+QString tekstPrzekluczonych(const QStringList &opisy, const QString &kiedy, const QString &czego);
 
 // Why the transaction of a restore or a merge on `baza` did not begin or end (`tekst`, the
 // engine's words): a database file another desk is writing is said in the program's words.

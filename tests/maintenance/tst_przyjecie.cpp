@@ -196,21 +196,45 @@ private Q_SLOTS:
     // as in the file; the desk's rows stay, with their client, under new keys, each named in
     // the closing message beside the archive's row of its old key. Restored again, the archive
     // adds nothing and moves no key.
+    // A package another office sends back with the office's rows, the same way; there the
+    // office's rows carry the source its desks gave them (a package's row without one may have
+    // passed through an older installation, and is taken by its key).
     void kluczZajetyPrzedOdzyskaniem_data()
     {
         QTest::addColumn<bool>("serwer");
-        QTest::newRow("file") << false;
-        QTest::newRow("server") << true;
+        QTest::addColumn<bool>("paczka");
+        QTest::newRow("file, archive restored") << false << false;
+        QTest::newRow("server, archive restored") << true << false;
+        QTest::newRow("file, package merged") << false << true;
+        QTest::newRow("server, package merged") << true << true;
     }
     void kluczZajetyPrzedOdzyskaniem()
     {
         QFETCH(bool, serwer);
+        QFETCH(bool, paczka);
         if (serwer && !TestEnvironment::serverAvailable())
             QSKIP("no test server (scripts/test starts one)");
         QVERIFY(otworzF() && seed(core::ConBaza()));
+        if (paczka) {
+            for (const char *t : {"TS_Klienci", "TS_Zgloszenia"})
+                QVERIFY(sql(QStringLiteral("UPDATE %1 SET ZrodloKlucza=(SELECT IdBazy FROM "
+                                           "TS_Ustawienia)")
+                                .arg(QLatin1String(t))));
+        }
         TestEnvironment::znakKluczyJakPoZapisach();
-        const QString x1 = plikF(QStringLiteral("X1.db"), false);
+        const QString x1 = plikF(QStringLiteral("X1.db"), paczka);
         QVERIFY(!x1.isEmpty());
+        // The archive restored or the package merged: the lines naming the rows given new keys.
+        const auto przyjmijX1 = [&x1, paczka](QStringList *przekluczone) -> QString {
+            if (paczka) {
+                const WynikScalenia w = scal(x1);
+                *przekluczone = w.przekluczone;
+                return w.ok ? QString() : w.blad + QLatin1Char(' ');
+            }
+            const WynikOdzyskania w = odzyskaj(x1);
+            *przekluczone = w.przekluczone;
+            return w.ok ? QString() : w.blad + QLatin1Char(' ');
+        };
         const QMap<QString, QString> wPliku = klienciZgloszenPliku(x1);
 
         // Desk 2, without the office's mark, on the new database of the office's letter.
@@ -233,8 +257,8 @@ private Q_SLOTS:
         const QString tozsamosc =
             value(QStringLiteral("SELECT IdBazy FROM TS_Ustawienia")).toString();
         QVERIFY(!tozsamosc.isEmpty());
-        const WynikOdzyskania w = odzyskaj(x1);
-        QVERIFY2(w.ok, qPrintable(w.blad));
+        QStringList przekluczone;
+        QCOMPARE(przyjmijX1(&przekluczone), QString());
         // The archive's settings row brings its own database's identity, which stays there.
         QCOMPARE(value(QStringLiteral("SELECT IdBazy FROM TS_Ustawienia")).toString(), tozsamosc);
         const QMap<QString, QString> wBazie = klienciZgloszen(core::ConBaza());
@@ -267,8 +291,8 @@ private Q_SLOTS:
 
         // The closing message names each of the desk's rows as the windows show it, its new
         // key, and the archive's row that holds its old one.
-        QCOMPARE(w.przekluczone.size(), 3);
-        const QString wszystkie = w.przekluczone.join(u'\n');
+        QCOMPARE(przekluczone.size(), 3);
+        const QString wszystkie = przekluczone.join(u'\n');
         for (const QString &czesc :
              {QStringLiteral("Klient Biurowy (Kraków)"), QStringLiteral("klient Kowalski Jan"),
               nowyKlienta, noweDesku.at(0), noweDesku.at(1), QStringLiteral("z dnia 2031-06-01")})
@@ -278,9 +302,8 @@ private Q_SLOTS:
         // The same archive again: what it brought is told from what a desk gave. (Vehicles,
         // countries and the like are found by their IDs, which a restore does not keep.)
         const int klientow = value(QStringLiteral("SELECT COUNT(*) FROM TS_Klienci")).toInt();
-        const WynikOdzyskania w2 = odzyskaj(x1);
-        QVERIFY2(w2.ok, qPrintable(w2.blad));
-        QCOMPARE(w2.przekluczone, QStringList());
+        QCOMPARE(przyjmijX1(&przekluczone), QString());
+        QCOMPARE(przekluczone, QStringList());
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Klienci")).toInt(), klientow);
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia")).toInt(),
                  wPliku.size() + 2);

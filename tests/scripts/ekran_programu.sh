@@ -5,7 +5,8 @@
 # shellcheck disable=SC2154
 program=""
 xvfb=""
-ekran_pomocnik="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)/serwer_x.sh"
+ekran_wsparcie="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)"
+ekran_pomocnik="$ekran_wsparcie/serwer_x.sh"
 
 # Never stops half-way: what comes after it (the test's servers, its folder) is cleaned too.
 ekran_sprzatnij() {
@@ -72,15 +73,59 @@ uruchom() {
   fail "no window \"$okno\""
 }
 
-# Waits until the main window is up (at most a minute) and no message is.
+# The main window: of the windows named "Kolvera" (the start's progress and the window that
+# leads the program's windows bear its name too) the one shown maximised. Its id, or nothing.
+okno_glowne_id() {
+  local id
+  for id in $(DISPLAY="$display" xwininfo -root -tree 2>/dev/null |
+                sed -n 's/^ *\(0x[0-9a-f]*\) "Kolvera".*/\1/p'); do
+    DISPLAY="$display" xprop -id "$id" _NET_WM_STATE 2>/dev/null |
+      grep -q '_NET_WM_STATE_MAXIMIZED_VERT' && { echo "$id"; return 0; }
+  done
+  return 0
+}
+
+# Whether the window is on the screen and drawn: its left column, where no other window of the
+# program opens (the start's progress is above it, a message in the middle of the screen, the
+# map in its lower right), in more colours than the one the server fills an undrawn place with.
+narysowane() {
+  local kolory
+  DISPLAY="$display" xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' || return 1
+  kolory="$(python3 "$ekran_wsparcie/kolory_okna.py" "$display" "$1" 0 150 90 400 2>/dev/null)" ||
+    return 1
+  [ "$kolory" -gt 8 ]
+}
+
+# Waits until the main window is drawn (at most 3 minutes) and no message is up then. Every
+# message of the start comes before the main window is shown, and the window's first drawing
+# comes after the first step of its showing (the clients' list read), which may say something
+# too: a message is up by then or not at all.
 okno_glowne() {
-  for _ in $(seq 120); do okna | grep -qx '"Kolvera"' && break; sleep 0.5; done
-  sleep 2
-  local lista
+  local koniec=$((SECONDS + 180)) id lista
+  while :; do
+    lista="$(okna)"
+    # A message of the start stops it before the main window: no use waiting for that.
+    grep -qx '"UWAGA !!!"' <<<"$lista" && fail "a message is up $1: $lista"
+    id="$(okno_glowne_id)"
+    [ -n "$id" ] && narysowane "$id" && break
+    kill -0 "$program" 2>/dev/null || { cat "$tmp/program.log" >&2; fail "the program ended $1"; }
+    [ "$SECONDS" -lt "$koniec" ] || fail "no main window drawn $1: $lista"
+    sleep 0.5
+  done
   lista="$(okna)"
-  grep -qx '"Kolvera"' <<<"$lista" || fail "no main window $1: $lista"
   grep -qx '"UWAGA !!!"' <<<"$lista" && fail "a message is up $1: $lista"
   return 0
 }
 
-zakoncz() { kill "$program"; wait "$program" 2>/dev/null || true; program=""; }
+# Ends the program and waits until its windows are gone from the display (the server drops them
+# a moment after the program's end): the next start's windows are then its own.
+zakoncz() {
+  local koniec=$((SECONDS + 120))
+  kill "$program"
+  wait "$program" 2>/dev/null || true
+  program=""
+  until [ -z "$(okna)" ]; do
+    [ "$SECONDS" -lt "$koniec" ] || fail "the ended program's windows stay: $(okna)"
+    sleep 0.2
+  done
+}

@@ -960,6 +960,18 @@ private Q_SLOTS:
         QCOMPARE(kluczeBazy(), zArchiwum + nowe);
         QCOMPARE(powtorzone(QStringLiteral("TS_Zgloszenia")), QStringList());
         QCOMPARE(powtorzone(QStringLiteral("TS_Klienci")), QStringList());
+        // And once more: the rows it brought are told from the desk's by what the database
+        // records; none comes twice and no key moves.
+        const QSet<QString> klienci = kluczeTabeli(QStringLiteral("TS_Klienci"));
+        const WynikOdzyskania w2 = odzyskaj(archiwum);
+        QVERIFY2(w2.ok, qPrintable(w2.blad));
+        QCOMPARE(w2.przekluczone, QStringList());
+        QCOMPARE(kluczeBazy(), zArchiwum + nowe);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia")).toInt(),
+                 int((zArchiwum + nowe).size()));
+        QCOMPARE(kluczeTabeli(QStringLiteral("TS_Klienci")), klienci);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Klienci")).toInt(),
+                 int(klienci.size()));
     }
 
     // A restore of about 200 bookings into a server while two other desks work: one saves new

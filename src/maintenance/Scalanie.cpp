@@ -498,7 +498,8 @@ bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QStri
             QString przyjety = dictionaries::opisWiersza(baza, z.tabela, z.przyjety).co;
             if (!przyjety.isEmpty())
                 przyjety[0] = przyjety.at(0).toLower();
-            *opisy << QStringLiteral("%1: klucz %2 zmieniony na %3 (klucz %2 ma %4 %5)")
+            // Two lines: a booking's description alone may take half the screen.
+            *opisy << QStringLiteral("%1: klucz %2 zmieniony na %3\r(klucz %2 ma teraz %4 %5)")
                           .arg(dictionaries::opisWiersza(baza, z.tabela, z.wiersz).co, z.klucz,
                                nowe.at(i), przyjety, skad);
         }
@@ -509,12 +510,12 @@ bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QStri
 QString tekstPrzekluczonych(const QStringList &opisy, const QString &kiedy, const QString &czego)
 {
     // A long list is cut: the window must still fit the screen, and its buttons stay in reach.
-    constexpr int kNajwyzej = 15;
+    constexpr int kNajwyzej = 10;
     QString tekst =
-        QStringLiteral("Wiersze zapisane w tej bazie danych %1 (%2) dostały od stanowiska, które "
-                       "nie znało kluczy biura, klucze wierszy %3. Zachowano oba: wiersze %3 "
-                       "mają swoje klucze, a wiersze zapisane tutaj - nowe. Podawaj dalej "
-                       "(paczki, inne biura) nowe klucze:")
+        QStringLiteral("Wiersze zapisane w tej bazie danych %1 (%2)\rdostały od stanowiska, "
+                       "które nie znało kluczy biura, klucze wierszy %3.\rZachowano oba: "
+                       "wiersze %3 mają swoje klucze, a wiersze zapisane tutaj - nowe.\rPodawaj "
+                       "dalej (paczki, inne biura) nowe klucze:")
             .arg(kiedy)
             .arg(opisy.size())
             .arg(czego);

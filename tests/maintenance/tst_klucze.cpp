@@ -2231,7 +2231,7 @@ private Q_SLOTS:
         const QString tabela = co == QLatin1String("client") ? QStringLiteral("TS_Klienci")
                                                              : QStringLiteral("TS_Zgloszenia");
         // Other offices' bookings, each edit here giving one a key of this office.
-        for (int i = 1; i <= 12; ++i)
+        for (int i = 1; i <= 3 * core::kZapasZnaku; ++i)
             QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"IDP", "Data", "Ilosc", "IDUni"},
                         {klient, "2031-05-06", 1, QStringLiteral("%1C").arg(i)}));
         int obcy = 0;
@@ -2254,15 +2254,18 @@ private Q_SLOTS:
                 QCOMPARE(noweZgloszenia(ile, QStringLiteral("2031-05-05"), klient).size(), ile);
             }
         };
-        // The highest number of the table's keys of the letter against the mark in the file.
-        const auto ponizejZnaku = [&] {
-            qint64 najwyzszy = 0;
+        // The highest number of the table's keys of the letter, and against the mark in the file.
+        const auto najwyzszy = [&] {
+            qint64 n = 0;
             for (const QString &k : kluczeTabeli(tabela))
-                najwyzszy = std::max(najwyzszy, numer(k, litera()));
+                n = std::max(n, numer(k, litera()));
+            return n;
+        };
+        const auto ponizejZnaku = [&] {
+            const qint64 n = najwyzszy();
             const qint64 wPliku = znakWPliku(litera(), tabela);
-            return najwyzszy > 0 && najwyzszy <= wPliku
-                       ? QString()
-                       : QStringLiteral("key %1, mark %2").arg(najwyzszy).arg(wPliku);
+            return n > 0 && n <= wPliku ? QString()
+                                        : QStringLiteral("key %1, mark %2").arg(n).arg(wPliku);
         };
         QVERIFY(numeracjaZaZnakiem(tabela));
         QCOMPARE(zapisyZnaku(zapisz), 1);
@@ -2274,6 +2277,22 @@ private Q_SLOTS:
                          QStringLiteral("save %1 wrote the mark %2 times").arg(i + 2).arg(zapisy)));
             QCOMPARE(ponizejZnaku(), QString());
         }
+        // On until a save's key passes the mark: that save writes it, once, and the mark stands
+        // above its keys again; a save whose keys stay under it writes nothing.
+        int przejscia = 0;
+        for (int i = 0; przejscia < 2 && i < 2 * core::kZapasZnaku; ++i) {
+            const qint64 przed = znakWPliku(litera(), tabela);
+            const int zapisy = zapisyZnaku(zapisz);
+            const bool ponad = najwyzszy() > przed;
+            przejscia += ponad ? 1 : 0;
+            QVERIFY2(zapisy == (ponad ? 1 : 0),
+                     qPrintable(QStringLiteral("mark %1, key %2, written %3 times")
+                                    .arg(przed)
+                                    .arg(najwyzszy())
+                                    .arg(zapisy)));
+            QCOMPARE(ponizejZnaku(), QString());
+        }
+        QCOMPARE(przejscia, 2);
         QCOMPARE(powtorzone(tabela), QStringList());
     }
 

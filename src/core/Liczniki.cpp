@@ -366,7 +366,8 @@ bool podniesLicznikiKluczy(QSqlDatabase zrodlo, QSqlDatabase db, QString *blad)
         if (!jestSqlite(db)) {
             // Lifted by podniesNumeracjeSerwera before the first row came in; here only where
             // that was not done, holding the table inside this transaction.
-            if (!podniesNumeracjeDo(db, t, std::max(n, znakKluczy(t, litera)), blad))
+            if (!podniesNumeracjeDo(
+                    db, t, std::max(n, granicaNadanych(t, litera, znakKluczy(t, litera))), blad))
                 return false;
         } else if (n > 0 && !podniesLicznik(db, t, n, blad)) {
             return false;

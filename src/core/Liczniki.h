@@ -50,6 +50,11 @@ qint64 najwyzszyNumerKlucza(QSqlDatabase db, const QString &table, const QString
 // raise, is written anew with one line per letter and table (about 150 raises).
 inline constexpr qint64 kDlugoscZnakow = 4096;
 
+// How far ahead of the numbers given the mark is written on a server: a save whose number passes
+// it writes that number and the next kZapasZnaku - 1, and the saves after it whose numbers stand
+// under it write nothing (ZnakKluczy.cpp).
+inline constexpr qint64 kZapasZnaku = 64;
+
 // The mark of plikZnakowKluczy for the letter and table: 0 when none.
 qint64 znakKluczy(const QString &table, const QString &litera);
 // Raises the mark to `numer` where it is lower; a mark that cannot be written stays as it was

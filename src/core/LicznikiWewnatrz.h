@@ -44,6 +44,18 @@ qint64 numerLicznikow(QSqlDatabase db, const QString &name,
 std::optional<bool> kluczeWolne(QSqlDatabase db, const QString &name, const QString &litera,
                                 qint64 od, int ile);
 
+// What the numbers given stand at or under, where the mark read is `znak` (the mark beside the
+// program for `name` and `litera`): the mark, or where it is what this run wrote ahead on a
+// server, the highest number this run gave. The bound a number from the server's numbering
+// passes and the height it is lifted to, so that a save does not lift the numbering above the
+// numbers the mark holds in reserve (a lift waits for every desk that holds the table).
+qint64 granicaNadanych(const QString &name, const QString &litera, qint64 znak);
+// Where the server's numbering gave a number that does not pass (set back under the running
+// desk, or a key put in above it by other means), the numbers the mark holds in reserve are no
+// longer counted on: the numbers given stand under the whole mark again, and the numbering is
+// lifted above it before the next number is taken.
+void bezZapasuZnaku(const QString &name, const QString &litera);
+
 // The server's numbering of `name` lifted to `numer` where this run does not know it to stand
 // there yet.
 bool podniesNumeracjeDo(QSqlDatabase db, const QString &name, qint64 numer, QString *blad);

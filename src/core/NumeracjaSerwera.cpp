@@ -203,16 +203,17 @@ bool podniesNumeracjeDo(QSqlDatabase db, const QString &name, qint64 numer, QStr
     return true;
 }
 
-// The giver on a server: `ile` numbers of its numbering, above the mark (the numbering lifted to
-// it first) and each one's key free in the table (asked of its index). Where one is not (a key
-// of the letter put in above the numbering by other means, or the server database replaced
-// under a running desk), every key of the letter is read once and the numbering lifted above
-// the highest and the mark. As nadajNumeryKluczy.
+// The giver on a server: `ile` numbers of its numbering, above the numbers given under the mark
+// (the numbering lifted there first) and each one's key free in the table (asked of its index).
+// Where one is not (a key of the letter put in above the numbering by other means, or the
+// server database replaced under a running desk), every key of the letter is read once and the
+// numbering lifted above the highest and the mark. As nadajNumeryKluczy.
 qint64 numeryNaSerwerze(QSqlDatabase db, const QString &name, const QString &litera, int ile,
                         QList<qint64> *numery, QString *blad)
 {
     const qint64 znak = znakKluczy(name, litera);
-    if (!podniesNumeracjeDo(db, name, znak, blad))
+    const qint64 granica = granicaNadanych(name, litera, znak);
+    if (!podniesNumeracjeDo(db, name, granica, blad))
         return -1;
     QList<qint64> dane;
     for (int proba = 0;; ++proba) {
@@ -223,7 +224,7 @@ qint64 numeryNaSerwerze(QSqlDatabase db, const QString &name, const QString &lit
         bool wolne = true;
         for (qsizetype i = 0; i < dane.size(); ++i) {
             const qint64 n = dane.at(i);
-            const std::optional<bool> w = n <= znak ? std::optional<bool>(false)
+            const std::optional<bool> w = n <= granica ? std::optional<bool>(false)
                                           : zajete.size() == ile
                                               ? std::optional<bool>(!zajete.at(i))
                                               : kluczeWolne(db, name, litera, n, 1);
@@ -240,7 +241,7 @@ qint64 numeryNaSerwerze(QSqlDatabase db, const QString &name, const QString &lit
             *blad = QStringLiteral("Nie można odczytać numerów tabeli %1.").arg(name);
             return -1;
         }
-        if (!podniesTozsamosc(db, name, std::max(k, znak), blad))
+        if (!podniesTozsamosc(db, name, std::max({k, znak, granica}), blad))
             return -1;
     }
     const qint64 ostatni = *std::max_element(dane.cbegin(), dane.cend());
@@ -252,16 +253,18 @@ qint64 numeryNaSerwerze(QSqlDatabase db, const QString &name, const QString &lit
 }
 
 // A new row on PostgreSQL with no number given: the identity's next number, its key's check and
-// the row in one statement, as the giver would give it (above the mark, its key free in the
-// table's index), so that a save sends no statement the row itself does not. The INSERT holds
-// the table as the giver does: PostgreSQL takes a statement's table locks before running any of
-// it. The row's ID, -1 where the number does not pass (nothing written: the giver then finds
-// the number, and the skipped one costs nothing), 0 with *blad where the server refuses.
+// the row in one statement, as the giver would give it (above the numbers given under the mark,
+// its key free in the table's index), so that a save sends no statement the row itself does not.
+// The INSERT holds the table as the giver does: PostgreSQL takes a statement's table locks before
+// running any of it. The row's ID, -1 where the number does not pass (nothing written: the giver
+// then finds the number, and the skipped one costs nothing), 0 with *blad where the server
+// refuses.
 int wierszPodNastepnymNumerem(QSqlDatabase db, const QString &name, const QStringList &columns,
                               const QVariantList &values, const QString &litera, QString *blad)
 {
     const qint64 znak = znakKluczy(name, litera);
-    if (!podniesNumeracjeDo(db, name, znak, blad))
+    const qint64 granica = granicaNadanych(name, litera, znak);
+    if (!podniesNumeracjeDo(db, name, granica, blad))
         return 0;
     QStringList kolumny;
     QStringList znaki;
@@ -285,7 +288,7 @@ int wierszPodNastepnymNumerem(QSqlDatabase db, const QString &name, const QStrin
     for (const QVariant &v : values)
         q.addBindValue(v);
     q.addBindValue(litera);
-    q.addBindValue(znak);
+    q.addBindValue(granica);
     q.addBindValue(litera);
     if (!ok || !q.exec()) {
         *blad = bladZapytania(q);
@@ -297,6 +300,7 @@ int wierszPodNastepnymNumerem(QSqlDatabase db, const QString &name, const QStrin
             *blad = bladZapytania(q);
             return 0;
         }
+        bezZapasuZnaku(name, litera);
         return -1;
     }
     const qint64 n = q.value(0).toLongLong();
@@ -366,7 +370,7 @@ bool podniesNumeracjeSerwera(QSqlDatabase db, QSqlDatabase zrodlo, QString *blad
             continue;
         qint64 n = 0;
         for (const QString &l : std::as_const(litery)) {
-            n = std::max(n, znakKluczy(t, l));
+            n = std::max(n, granicaNadanych(t, l, znakKluczy(t, l)));
             const qint64 k = zrodlo.isValid() ? najwyzszyNumerKlucza(zrodlo, t, l) : 0;
             if (k < 0) {
                 *blad = QStringLiteral("Nie można odczytać numerów tabeli %1.").arg(t);

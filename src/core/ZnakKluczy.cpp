@@ -72,6 +72,39 @@ QMutex &znakiMutex()
     return m;
 }
 
+// On a server the mark is written ahead of the numbers given, kZapasZnaku at a time: a save whose
+// numbers the mark on the disk already covers writes nothing beside the program, and one whose
+// number passes it writes, synced after its commit as every raise, that number and the next
+// kZapasZnaku - 1. A mark ahead is never below a key given, so what it keeps after a kill or a
+// power cut is what an exact one keeps; a desk's start lifts the server's numbering above it,
+// passing over at most that many numbers no key was made from. Near the last number the program
+// gives it is written exact: a start would otherwise take the numbers left for rows.
+
+// What this run wrote ahead, by mark, letter and table: the mark (raised only) and whether it is
+// on the disk, and the highest number this run gave. No desk that keeps this mark gave a number
+// between the two: another run that reads it lifts the server's numbering above it before it
+// gives any, and this run writes again before it gives one above it. So this run's numbers stand
+// under the highest it gave, and a save need not lift the numbering to the mark (a lift holds
+// the table, waiting for every desk that holds it). Where the mark read is not the one written
+// (raised by another run sharing the folder, lost, replaced), the numbers stand under the mark
+// read.
+struct Zapas {
+    qint64 znak = 0;
+    bool naDysku = false;
+    qint64 dany = 0;
+};
+
+QHash<QString, Zapas> &zapasy()
+{
+    static QHash<QString, Zapas> z;
+    return z;
+}
+
+QString kluczZapasu(const QString &litera, const QString &name)
+{
+    return plikZnakowKluczy() + QLatin1Char('\n') + litera + QLatin1Char('\n') + name;
+}
+
 // What was written to `f` on the disk, not only in the system's cache: a power cut after it
 // keeps it. False where the system says it could not.
 bool naDysk(QFile &f)
@@ -269,7 +302,40 @@ QHash<QString, std::weak_ptr<ZnakiPoZatwierdzeniu>> &znakiPoZatwierdzeniu()
     return czekajace;
 }
 
+// On a server, for a raise of the mark to `numer` (a number given) where the mark read is
+// `znak`: false where this run's mark on the disk covers it already, nothing to write; otherwise
+// true with `numer` set to the mark to write, ahead of it.
+bool naprzod(const QString &name, const QString &litera, qint64 &numer, qint64 znak)
+{
+    QMutexLocker lock(&znakiMutex());
+    Zapas &z = zapasy()[kluczZapasu(litera, name)];
+    z.dany = std::max(z.dany, numer);
+    if (z.naDysku && z.znak == znak && numer <= z.znak)
+        return false;
+    if (numer < kNajwyzszeId - kZapasZnaku)
+        numer += kZapasZnaku - 1;
+    return true;
+}
+
 } // namespace
+
+namespace liczniki
+{
+
+qint64 granicaNadanych(const QString &name, const QString &litera, qint64 znak)
+{
+    QMutexLocker lock(&znakiMutex());
+    const auto it = zapasy().constFind(kluczZapasu(litera, name));
+    return it != zapasy().cend() && it->znak == znak ? it->dany : znak;
+}
+
+void bezZapasuZnaku(const QString &name, const QString &litera)
+{
+    QMutexLocker lock(&znakiMutex());
+    zapasy().remove(kluczZapasu(litera, name));
+}
+
+} // namespace liczniki
 
 bool podniesZnakKluczy(const QString &table, const QString &litera, qint64 numer)
 {
@@ -291,6 +357,8 @@ void podniesZnakPoZatwierdzeniu(QSqlDatabase db, const QString &table, const QSt
     if (plik && !znakPrzed)
         numer = std::max(numer, licznikTabeli(db, name).value_or(0));
     if (numer <= 0)
+        return;
+    if (!plik && !naprzod(name, litera, numer, znakPrzed ? *znakPrzed : znakKluczy(name, litera)))
         return;
     // Looked at now, before the rows of this write count (or as the giver read it, before it
     // gave the numbers): a file that held keys of the letter while the mark knew none of them
@@ -319,15 +387,25 @@ void podniesZnakPoZatwierdzeniu(QSqlDatabase db, const QString &table, const QSt
         if (!nowe)
             return;
     }
-    poZatwierdzeniu(db, [czeka] {
+    poZatwierdzeniu(db, [czeka, plik] {
         {
             QMutexLocker lock(&znakiMutex());
             czeka->zapisywane = true;
         }
         // A mark that cannot be written is said so; that it was missing, only where it is
         // there now.
-        if (podniesZnaki(czeka->znaki) && !czeka->brakZnaku.isEmpty())
+        const bool zapisany = podniesZnaki(czeka->znaki);
+        if (zapisany && !czeka->brakZnaku.isEmpty())
             zglosBrakZnaku(czeka->brakZnaku);
+        if (plik)
+            return;
+        // One held in memory only covers nothing: the next save writes it again.
+        QMutexLocker lock(&znakiMutex());
+        for (auto it = czeka->znaki.cbegin(); it != czeka->znaki.cend(); ++it) {
+            Zapas &z = zapasy()[kluczZapasu(it.key().first, it.key().second)];
+            z.znak = std::max(z.znak, *it);
+            z.naDysku = zapisany;
+        }
     });
 }
 

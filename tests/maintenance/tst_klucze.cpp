@@ -28,6 +28,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QRandomGenerator>
 #include <QSemaphore>
 #include <QSet>
@@ -282,6 +283,16 @@ private:
         const int klient = zapiszKlienta(QStringLiteral("Kowal"));
         TestEnvironment::znakKluczyJakPoZapisach();
         return klient;
+    }
+
+    // The server's numbering of `tabela` taken past the mark beside the program, as other
+    // desks' saves take it: the next number given here passes the mark, which this desk's saves
+    // write ahead of their numbers.
+    bool numeracjaZaZnakiem(const QString &tabela)
+    {
+        return sql(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'id'), GREATEST(?, 1, "
+                                  "pg_sequence_last_value(pg_get_serial_sequence(?, 'id'))))"),
+                   {tabela, core::znakKluczy(tabela, litera()), tabela});
     }
 
     // A's file lost: the file at `path` (an archive of it) taken as the main file.
@@ -827,12 +838,13 @@ private Q_SLOTS:
     void serwerNumeracjaCofnieta_data()
     {
         QTest::addColumn<QString>("tabela");
-        QTest::addColumn<bool>("podZnak"); // set back to one below the mark, else to the first row
+        QTest::addColumn<bool>("podZnak"); // set back below the last key, else to the first row
         QTest::newRow("booking") << QStringLiteral("TS_Zgloszenia") << false;
         QTest::newRow("client") << QStringLiteral("TS_Klienci") << false;
-        // The next number the server gives is the mark itself, whose row is gone.
-        QTest::newRow("booking, to one below the mark") << QStringLiteral("TS_Zgloszenia") << true;
-        QTest::newRow("client, to one below the mark") << QStringLiteral("TS_Klienci") << true;
+        // The next number the server gives is the last key the desk gave, whose row is gone.
+        QTest::newRow("booking, to one below the last key")
+            << QStringLiteral("TS_Zgloszenia") << true;
+        QTest::newRow("client, to one below the last key") << QStringLiteral("TS_Klienci") << true;
     }
     void serwerNumeracjaCofnieta()
     {
@@ -864,10 +876,14 @@ private Q_SLOTS:
         const QString kluczWiersza = QStringLiteral("SELECT IDUni FROM %1 WHERE ID=?").arg(tabela);
         const qint64 znak = core::znakKluczy(tabela, litera());
         QVERIFY(znak >= pierwszy + 3);
+        qint64 ostatni = 0;
+        for (const QString &k : kluczeTabeli(tabela))
+            ostatni = std::max(ostatni, numer(k, litera()));
+        QVERIFY(ostatni >= pierwszy + 3 && ostatni <= znak);
         // The older copy: the rows after the first gone, the numbering where it stood then.
         QVERIFY(sql(QStringLiteral("DELETE FROM %1 WHERE ID > ?").arg(tabela), {pierwszy}));
         QVERIFY(sql(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'id'), ?)"),
-                    {tabela, podZnak ? znak - 1 : pierwszy}));
+                    {tabela, podZnak ? ostatni - 1 : pierwszy}));
         const int id = nowyWiersz();
         QVERIFY(id > 0);
         const QString klucz = value(kluczWiersza, {id}).toString();
@@ -1545,7 +1561,9 @@ private Q_SLOTS:
         const QVector<int> nowe = noweZgloszenia(5, QStringLiteral("2031-05-05"), nowyKlient, &b);
         QVERIFY2(b.ok, qPrintable(b.opis));
         QCOMPARE(nowe.size(), 5);
-        QCOMPARE(core::znakKluczy(z, litera()), numer(kluczZgloszenia(nowe.last()), litera()));
+        // On a server the mark is written ahead of the last number given.
+        QCOMPARE(core::znakKluczy(z, litera()), numer(kluczZgloszenia(nowe.last()), litera()) +
+                                                    (serwer ? core::kZapasZnaku - 1 : 0));
     }
 
     // The mark beside the program missing while the file holds keys of the letter, or a mark
@@ -2196,6 +2214,8 @@ private Q_SLOTS:
         QVERIFY(klient > 0);
         const QString tabela = co == QLatin1String("client") ? QStringLiteral("TS_Klienci")
                                                              : QStringLiteral("TS_Zgloszenia");
+        if (serwer)
+            QVERIFY(numeracjaZaZnakiem(tabela));
         const qint64 znak = core::znakKluczy(tabela, litera());
         int zapisy = -1;
         if (co == QLatin1String("booking")) {
@@ -2221,6 +2241,152 @@ private Q_SLOTS:
         }
         QVERIFY(core::znakKluczy(tabela, litera()) > znak);
         QCOMPARE(zapisy, 1);
+    }
+
+    // On a server the mark beside the program is written ahead of the numbers given: the saves
+    // after the one that wrote it write nothing beside the program while their numbers stay
+    // under it, and the mark as another run reads it from the file stands at or above every
+    // key given after each save (a kill or a power cut right after a save keeps it there).
+    void serwerZnakZapisanyNaprzod_data()
+    {
+        QTest::addColumn<QString>("co");
+        QTest::newRow("a client") << QStringLiteral("client");
+        QTest::newRow("a booking") << QStringLiteral("booking");
+        QTest::newRow("a booking for 5") << QStringLiteral("booking for 5");
+        QTest::newRow("another office's booking edited") << QStringLiteral("edit");
+    }
+    void serwerZnakZapisanyNaprzod()
+    {
+        QFETCH(QString, co);
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const int klient = klientZeZnakiem(true);
+        QVERIFY(klient > 0);
+        const QString tabela = co == QLatin1String("client") ? QStringLiteral("TS_Klienci")
+                                                             : QStringLiteral("TS_Zgloszenia");
+        // Other offices' bookings, each edit here giving one a key of this office.
+        for (int i = 1; i <= 3 * core::kZapasZnaku; ++i)
+            QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"IDP", "Data", "Ilosc", "IDUni"},
+                        {klient, "2031-05-06", 1, QStringLiteral("%1C").arg(i)}));
+        int obcy = 0;
+        const auto zapisz = [&] {
+            if (co == QLatin1String("client")) {
+                QVERIFY(zapiszKlienta(QStringLiteral("Nowak")) > 0);
+            } else if (co == QLatin1String("edit")) {
+                booking::ZapisWierszy e;
+                e.idZgloszenia = value(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE "
+                                                      "IDUni=?"),
+                                       {QStringLiteral("%1C").arg(++obcy)})
+                                     .toInt();
+                QVERIFY(e.idZgloszenia > 0);
+                e.literaBazy = litera();
+                e.kolumny = {{QStringLiteral("Ilosc"), 2}};
+                const core::BladBazy b = booking::zapiszZgloszenia(core::ConBaza(), e);
+                QVERIFY2(b.ok, qPrintable(b.opis));
+            } else {
+                const int ile = co == QLatin1String("booking") ? 1 : 5;
+                QCOMPARE(noweZgloszenia(ile, QStringLiteral("2031-05-05"), klient).size(), ile);
+            }
+        };
+        // The highest number of the table's keys of the letter, and against the mark in the file.
+        const auto najwyzszy = [&] {
+            qint64 n = 0;
+            for (const QString &k : kluczeTabeli(tabela))
+                n = std::max(n, numer(k, litera()));
+            return n;
+        };
+        const auto ponizejZnaku = [&] {
+            const qint64 n = najwyzszy();
+            const qint64 wPliku = znakWPliku(litera(), tabela);
+            return n > 0 && n <= wPliku ? QString()
+                                        : QStringLiteral("key %1, mark %2").arg(n).arg(wPliku);
+        };
+        QVERIFY(numeracjaZaZnakiem(tabela));
+        QCOMPARE(zapisyZnaku(zapisz), 1);
+        QCOMPARE(ponizejZnaku(), QString());
+        for (int i = 0; i < 10; ++i) {
+            const int zapisy = zapisyZnaku(zapisz);
+            QVERIFY2(zapisy == 0,
+                     qPrintable(
+                         QStringLiteral("save %1 wrote the mark %2 times").arg(i + 2).arg(zapisy)));
+            QCOMPARE(ponizejZnaku(), QString());
+        }
+        // On until a save's key passes the mark: that save writes it, once, and the mark stands
+        // above its keys again; a save whose keys stay under it writes nothing.
+        int przejscia = 0;
+        for (int i = 0; przejscia < 2 && i < 2 * core::kZapasZnaku; ++i) {
+            const qint64 przed = znakWPliku(litera(), tabela);
+            const int zapisy = zapisyZnaku(zapisz);
+            const bool ponad = najwyzszy() > przed;
+            przejscia += ponad ? 1 : 0;
+            QVERIFY2(zapisy == (ponad ? 1 : 0),
+                     qPrintable(QStringLiteral("mark %1, key %2, written %3 times")
+                                    .arg(przed)
+                                    .arg(najwyzszy())
+                                    .arg(zapisy)));
+            QCOMPARE(ponizejZnaku(), QString());
+        }
+        QCOMPARE(przejscia, 2);
+        QCOMPARE(powtorzone(tabela), QStringList());
+    }
+
+    // A save on a server whose numbers the mark written ahead covers takes them as every save
+    // does, waiting for no other desk: another desk's save that holds the tables, not committed
+    // yet, keeps neither a new booking, a new client nor an edit of another office's booking
+    // (which gives it a key of this office) waiting.
+    void serwerZnakNaprzodNieCzeka()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const int klient = klientZeZnakiem(true);
+        QVERIFY(klient > 0);
+        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"IDP", "Data", "Ilosc", "IDUni"},
+                    {klient, "2031-05-06", 1, "7C"}));
+        // The marks of both tables written by this run's saves.
+        QVERIFY(zapiszKlienta(QStringLiteral("Pierwszy")) > 0);
+        QCOMPARE(noweZgloszenia(1, QStringLiteral("2031-05-05"), klient).size(), 1);
+        const int pid = TestEnvironment::procesSerwera(core::ConBaza());
+        QVERIFY(pid > 0);
+        QSemaphore trzyma;
+        std::atomic<bool> zapisane{false};
+        std::atomic<bool> czekal{false};
+        std::thread drugi = inneStanowisko(
+            QStringLiteral("test_drugi"), [&](QSqlDatabase db, core::Transaction &tx) {
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("INSERT INTO TS_Klienci (Nazwisko, IDUni) VALUES "
+                                      "('Drugi', '900D')"));
+                q.exec(QStringLiteral("INSERT INTO TS_Zgloszenia (IDP, Data, Ilosc, IDUni) "
+                                      "VALUES (%1, '2031-05-06', 1, '900D')")
+                           .arg(klient));
+                trzyma.release();
+                // Held until this desk's saves are done, or until they wait for it.
+                QDeadlineTimer koniec(std::chrono::minutes(2));
+                while (!zapisane && !koniec.hasExpired()) {
+                    if (TestEnvironment::czekaNaBlokade(db, pid)) {
+                        czekal = true;
+                        break;
+                    }
+                    QThread::msleep(20);
+                }
+                tx.commit();
+            });
+        trzyma.acquire();
+        const int nowyKlient = zapiszKlienta(QStringLiteral("Nowak"));
+        const QVector<int> nowe = noweZgloszenia(1, QStringLiteral("2031-05-05"), klient);
+        booking::ZapisWierszy e;
+        e.idZgloszenia =
+            value(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE IDUni='7C'")).toInt();
+        e.literaBazy = litera();
+        e.kolumny = {{QStringLiteral("Ilosc"), 2}};
+        const core::BladBazy b = booking::zapiszZgloszenia(core::ConBaza(), e);
+        zapisane = true;
+        drugi.join();
+        QVERIFY(!czekal);
+        QVERIFY(nowyKlient > 0);
+        QCOMPARE(nowe.size(), 1);
+        QVERIFY2(b.ok, qPrintable(b.opis));
+        QCOMPARE(powtorzone(QStringLiteral("TS_Zgloszenia")), QStringList());
+        QCOMPARE(powtorzone(QStringLiteral("TS_Klienci")), QStringList());
     }
 
     // A new booking (one row and one for 5 persons) and a new client cost the engine as many

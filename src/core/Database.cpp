@@ -570,7 +570,7 @@ void UpgradeBaza(ArchiveProgress *postep)
             u.addBindValue(id);
             u.exec();
         }
-        // Made here, under the start's lock, rather than by a desk's first key inside its save.
+        // Made here, under the start's lock, rather than by the first desk to ask for it.
         QString bladTozsamosci;
         tozsamoscBazy(db, &bladTozsamosci);
     } else if (!complete) {

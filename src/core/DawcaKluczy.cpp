@@ -114,6 +114,11 @@ QString tozsamoscBazy(QSqlDatabase db, QString *blad)
     return jest.value_or(QString());
 }
 
+QString znakNadania()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
 QString kluczPoprawianego(QSqlDatabase db, const QString &table, const QString &litera, qint64 id,
                           QString *blad, QVariant *zrodlo)
 {
@@ -140,12 +145,8 @@ QString kluczPoprawianego(QSqlDatabase db, const QString &table, const QString &
             *zrodlo = byl;
         return klucz;
     }
-    if (zrodlo) {
-        const QString tutaj = tozsamoscBazy(db, blad);
-        if (tutaj.isEmpty())
-            return QString();
-        *zrodlo = tutaj;
-    }
+    if (zrodlo)
+        *zrodlo = znakNadania();
     return kluczeZamiastObcych(db, name, litera, {id}, blad).value(0);
 }
 
@@ -178,11 +179,8 @@ int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList colum
 {
     const QString name = nazwaTabeli(table);
     if (maKlucze(name)) {
-        const QString tutaj = tozsamoscBazy(db, blad);
-        if (tutaj.isEmpty())
-            return 0;
         columns << QStringLiteral("ZrodloKlucza");
-        values << tutaj;
+        values << znakNadania();
     }
     if (numer <= 0 && maKlucze(name) && dialectOf(db) == Dialect::PostgreSQL) {
         const int id = wierszPodNastepnymNumerem(db, name, columns, values, litera, blad);
@@ -250,16 +248,13 @@ bool nadajNoweKlucze(QSqlDatabase db, const QString &table, QStringList *zmiany,
     qint64 numer = nadajNumeryKluczy(db, tabela, litera, int(nowsze.size()), blad);
     if (numer < 0)
         return false;
-    const QString tutaj = tozsamoscBazy(db, blad);
-    if (tutaj.isEmpty())
-        return false;
     QSqlQuery u(db);
     u.prepare(QStringLiteral("UPDATE %1 SET IDUni=?, ZrodloKlucza=? WHERE ID=?").arg(tabela));
     QStringList opis;
     for (const auto &[id, stary] : std::as_const(nowsze)) {
         const QString nowy = QString::number(numer++) + litera;
         u.addBindValue(nowy);
-        u.addBindValue(tutaj);
+        u.addBindValue(znakNadania());
         u.addBindValue(id);
         if (!u.exec()) {
             *blad = bladZapytania(u);

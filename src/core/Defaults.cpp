@@ -154,17 +154,12 @@ void fillUniversalKeys(QSqlDatabase db, const QString &table, const QString &let
         reportWriteFailure(blad);
         return;
     }
-    const QString tutaj = tozsamoscBazy(db, &blad);
-    if (tutaj.isEmpty()) {
-        reportWriteFailure(blad);
-        return;
-    }
     QSqlQuery u(db);
     if (!u.prepare(QStringLiteral("UPDATE %1 SET IDUni=?, ZrodloKlucza=? WHERE ID=?").arg(table)))
         return;
     for (qsizetype i = 0; i < ids.size(); ++i) {
         u.addBindValue(keys.at(i));
-        u.addBindValue(tutaj);
+        u.addBindValue(znakNadania());
         u.addBindValue(ids.at(i));
         u.exec();
         if (postep)

@@ -114,14 +114,20 @@ qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &l
 // row's ID and the letter: on a file the ID may be a number a key was made from before a
 // renumbering, on a server the row may have been added by a restore or a merge under a number
 // its numbering gave before it was raised above the keys that came in. Empty with *blad.
-// `zrodlo`, where given, gets what the row's ZrodloKlucza holds with that key: its own where the
-// key stays, this database's identity (tozsamoscBazy) where the key is fresh.
+// `zrodlo`, where given, gets what the row's ZrodloKlucza holds with that key: its own mark
+// where the key stays (none for a key given before the marks), a fresh znakNadania() where the
+// key is fresh.
 QString kluczPoprawianego(QSqlDatabase db, const QString &table, const QString &litera, qint64 id,
                           QString *blad, QVariant *zrodlo = nullptr);
+// The mark of one giving of a key, made where the key is given and kept with it (a client's or
+// a booking's ZrodloKlucza) wherever the row goes: a restore or a merge takes two rows of one key
+// for one row only where both carry the same mark (or neither, both from before the marks). A
+// database's identity cannot tell that: a server's dump and a copy of a file carry it, so two
+// keys given apart may carry the same one. Unique to each call.
+QString znakNadania();
 // This database's own identity (the first settings row's IdBazy), made the first time it is
-// asked for: every key a desk of this database gives is marked with it (ZrodloKlucza), so that
-// a restore or a merge tells the rows given here from the rows of a file that hold the same
-// keys. No copy of the settings row writes it over. Empty with *blad.
+// asked for. No copy of the settings row writes it over; a server's dump and a copy of the file
+// carry it.
 QString tozsamoscBazy(QSqlDatabase db, QString *blad);
 
 // Fresh keys, as kluczPoprawianego gives one, for the rows `ids` at once, in the same order

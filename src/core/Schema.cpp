@@ -46,8 +46,8 @@ QVector<TableDef> buildTables()
                vc("Telefon1", 20), vc("Telefon2", 20), vc("Poczta", 50), vc("DataLP", 10),
                si("NrLP"), vc("Kategoria", 20), si("Staly"), in("IDK"), in("IDR"),
                {QStringLiteral("Uwagi"), ColumnType::Text, 0}, vc("IDUni", 15),
-               // The database whose desk gave the row its key (Ustawienia.IdBazy); Null for a
-               // key given before databases had one. Copies carry it as it is.
+               // The mark of the giving of the row's key (znakNadania); Null for a key given
+               // before keys had marks. Copies carry it as it is.
                vc("ZrodloKlucza", 36)}});
 
     TableDef wektor{QStringLiteral("TS_Wektor"), {vc("Haslo", 10), vc("UserN", 50)}};
@@ -72,8 +72,7 @@ QVector<TableDef> buildTables()
                re("GBP"),         re("CHF"),           vc("IDUni", 1),
                // The options password as a salted hash; Password stays Null once migrated.
                vc("HasloHash", 255),
-               // This database's own identity, which no restore writes over: what the rows its
-               // desks give keys to are told by (ZrodloKlucza).
+               // This database's own identity, which no restore writes over.
                vc("IdBazy", 36)}});
 
     t.append({QStringLiteral("TS_Zgloszenia"),

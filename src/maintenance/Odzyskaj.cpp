@@ -186,7 +186,7 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci =
                                    ? wiersz.value(kolumnaZrodla).toString()
                                    : QString();
         const Rozpoznanie jest =
-            rozpoznajWiersz(klucz, zrodlo, k.tutaj, glowne.wierszKlucza(klucz), glowne.wiersz(id));
+            rozpoznajWiersz(klucz, zrodlo, glowne.wierszKlucza(klucz), glowne.wiersz(id));
         // The row found is what the archive's references to this row point at here.
         if (jest.id) {
             t.mapa->insert(id, jest.id);
@@ -245,8 +245,7 @@ bool przepnijKlientow(Kontekst &k, const QList<DodanyKlient> &klienci, const Map
 
 // The archive's settings over the first settings row: its non-Null values, the transfer-point
 // country translated, the options password only as a hash; never the schema version, which
-// belongs to the file the row came from, nor the identity of this database, by which the rows
-// its desks give keys to are told from the archive's.
+// belongs to the file the row came from, nor the identity of this database.
 bool odzyskajUstawienia(Kontekst &k, const Mapa &kraje)
 {
     QVariant glowny;

@@ -51,7 +51,7 @@ struct WynikTabeli {
 struct WierszPaczki {
     qint64 id = 0;
     QString klucz;
-    QString zrodlo; // ZrodloKlucza, empty where unknown
+    QString zrodlo; // ZrodloKlucza, empty where the row has no mark
     QVector<QVariant> wartosci;
 };
 
@@ -88,9 +88,6 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
         *blad = bladZapytania(q);
         return false;
     }
-    const QString tutaj = core::tozsamoscBazy(baza, blad);
-    if (tutaj.isEmpty())
-        return false;
     SzukanieKluczy szukanie(baza, table, kolumny);
     ZapisWierszy zapis(baza, table, kolumny);
     QVector<WierszPaczki> partia;
@@ -126,11 +123,11 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
             // A package's IDs are another installation's: its rows, each with a key of its own,
             // are found by their keys alone.
             const Rozpoznanie jest = rozpoznajWiersz(
-                w.klucz, w.zrodlo, tutaj,
+                w.klucz, w.zrodlo,
                 znaleziony == glowne.end() ? std::nullopt
                                            : std::optional<WierszGlowny>(WierszGlowny{
                                                  znaleziony->id, w.klucz, znaleziony->zrodlo}),
-                std::nullopt, true);
+                std::nullopt);
             qint64 id = jest.id;
             if (id > 0) {
                 // A row this merge already wrote is written again whole: its stored values are

@@ -246,7 +246,8 @@ QVector<QVariant> tylkoRozne(const QVector<QVariant> &wartosci,
 }
 
 SzukanieKluczy::SzukanieKluczy(QSqlDatabase db, const QString &table, const QStringList &kolumny)
-    : m_table(table), m_kolumny(kolumny), m_q(db)
+    : m_table(table), m_kolumny(kolumny), m_q(db),
+      m_znak(core::FieldExists(db, table, QStringLiteral("ZrodloKlucza")))
 {
     m_q.setForwardOnly(true);
 }
@@ -257,7 +258,10 @@ bool SzukanieKluczy::szukaj(const QHash<QString, QVector<QVariant>> &nowe,
     if (nowe.isEmpty())
         return true;
     if (!m_gotowe) {
-        QStringList kolumny{QStringLiteral("ID"), QStringLiteral("IDUni")};
+        // The mark of a row's key is read whether or not the file brings marks: a row here
+        // marked is another row than a file's row of its key without one.
+        QStringList kolumny{QStringLiteral("ID"), QStringLiteral("IDUni"),
+                            m_znak ? QStringLiteral("ZrodloKlucza") : QStringLiteral("NULL")};
         for (const QString &k : m_kolumny)
             kolumny << core::ident(k);
         const QStringList znaki(kPartia, QStringLiteral("?"));
@@ -284,7 +288,6 @@ bool SzukanieKluczy::szukaj(const QHash<QString, QVector<QVariant>> &nowe,
         return false;
     }
     QHash<QString, WierszKlucza> znalezione;
-    const int kolumnaZrodla = int(m_kolumny.indexOf(QStringLiteral("ZrodloKlucza")));
     // A row of a key not sought (a server's looser compare), of a key already known, or after
     // a row of the key with a lower ID, is passed over.
     const auto szukany = [&](const QString &klucz, qint64 id) -> const QVector<QVariant> * {
@@ -303,16 +306,13 @@ bool SzukanieKluczy::szukaj(const QHash<QString, QVector<QVariant>> &nowe,
             const QVector<QVariant> *wartosci = szukany(klucz, id);
             if (!wartosci)
                 return;
-            const QString zrodlo =
-                kolumnaZrodla < 0
-                    ? QString()
-                    : core::storedValue(sqlite3_column_value(s, 2 + kolumnaZrodla)).toString();
+            const QString zrodlo = core::storedValue(sqlite3_column_value(s, 2)).toString();
             // The values are copied only once one differs: an unchanged row, the most common,
             // holds none.
             QVector<QVariant> zmiany;
             for (int i = 0; i < wartosci->size(); ++i) {
                 const QVariant &nowa = wartosci->at(i);
-                if (nowa.isNull() || takaSamaWSilniku(nowa, sqlite3_column_value(s, 2 + i)))
+                if (nowa.isNull() || takaSamaWSilniku(nowa, sqlite3_column_value(s, 3 + i)))
                     continue;
                 if (zmiany.isEmpty())
                     zmiany.resize(wartosci->size());
@@ -324,15 +324,14 @@ bool SzukanieKluczy::szukaj(const QHash<QString, QVector<QVariant>> &nowe,
             *blad = bladZapytania(m_q);
     } else {
         QStringList czytane = m_kolumny;
-        czytane << QStringLiteral("IDUni");
+        czytane << QStringLiteral("ZrodloKlucza") << QStringLiteral("IDUni");
         ok = czytajWiersze(
             m_q, czytane,
             [&](const QVariant &id, QVector<QVariant> &&zapisane) {
                 const QString klucz = zapisane.takeLast().toString();
+                const QVariant znak = zapisane.takeLast();
                 if (const QVector<QVariant> *wartosci = szukany(klucz, id.toLongLong())) {
-                    const QString zrodlo = kolumnaZrodla < 0 || zapisane.at(kolumnaZrodla).isNull()
-                                               ? QString()
-                                               : zapisane.at(kolumnaZrodla).toString();
+                    const QString zrodlo = znak.isNull() ? QString() : znak.toString();
                     znalezione.insert(klucz,
                                       WierszKlucza{id.toLongLong(), tylkoRozne(*wartosci, zapisane),
                                                    false, zrodlo});
@@ -402,15 +401,14 @@ bool wczytajWierszeGlowne(QSqlDatabase db, const QString &table, bool zKluczem,
     return true;
 }
 
-Rozpoznanie rozpoznajWiersz(const QString &klucz, const QString &zrodlo, const QString &tutaj,
+Rozpoznanie rozpoznajWiersz(const QString &klucz, const QString &zrodlo,
                             const std::optional<WierszGlowny> &poKluczu,
-                            const std::optional<WierszGlowny> &poId, bool paczka)
+                            const std::optional<WierszGlowny> &poId)
 {
     if (!klucz.isEmpty()) {
         if (!poKluczu || poKluczu->klucz != klucz)
             return {};
-        const bool danyTutaj = !tutaj.isEmpty() && poKluczu->zrodlo == tutaj;
-        if (danyTutaj && zrodlo != tutaj && !(paczka && zrodlo.isEmpty()))
+        if (poKluczu->zrodlo != zrodlo)
             return {0, poKluczu->id};
         return {poKluczu->id, 0};
     }
@@ -457,9 +455,6 @@ bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QStri
 {
     if (zajete.isEmpty())
         return true;
-    const QString tutaj = core::tozsamoscBazy(baza, blad);
-    if (tutaj.isEmpty())
-        return false;
     // The letter is the key's own: the desk gave it under the letter it had then.
     const auto literaKlucza = [](const QString &klucz) {
         qsizetype i = 0;
@@ -488,7 +483,7 @@ bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QStri
         }
         for (qsizetype i = 0; i < ids.size(); ++i) {
             u.addBindValue(nowe.at(i));
-            u.addBindValue(tutaj);
+            u.addBindValue(core::znakNadania());
             u.addBindValue(ids.at(i));
             if (!u.exec()) {
                 *blad = bladZapytania(u);

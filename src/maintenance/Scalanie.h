@@ -84,7 +84,7 @@ struct WierszKlucza {
     qint64 id = 0;
     QVector<QVariant> zmiany;
     bool zapisany = false;
-    QString zrodlo; // ZrodloKlucza, empty where unknown
+    QString zrodlo; // ZrodloKlucza, the mark of its key's giving; empty where it has none
 };
 
 // Finds the rows of a main table by IDUni a batch of keys at a time through the table's index,
@@ -109,6 +109,7 @@ private:
     QString m_table;
     QStringList m_kolumny;
     QSqlQuery m_q;
+    bool m_znak = false; // the table holds the marks of its keys' givings
     bool m_gotowe = false;
 };
 
@@ -121,12 +122,12 @@ QVariant przetlumacz(const QHash<qint64, qint64> &mapa, const QVariant &wartosc)
 struct WierszGlowny {
     qint64 id = 0;
     QString klucz;  // IDUni; empty where the row has none
-    QString zrodlo; // ZrodloKlucza: the database whose desk gave the key; empty where unknown
+    QString zrodlo; // ZrodloKlucza: the mark of the giving of its key; empty where it has none
 };
 
 // What an incoming row is in the main table: the main row it is (`id`), or none (0), it comes
 // in as a new one; `zajety`, the main row that holds its key but is another row, given that
-// key by a desk of another database.
+// key by another giving.
 struct Rozpoznanie {
     qint64 id = 0;
     qint64 zajety = 0;
@@ -135,7 +136,7 @@ struct Rozpoznanie {
 // The rows of a main table by ID and by key (the first row by ID of each key), read once.
 struct WierszeGlowne {
     QHash<qint64, QString> klucze; // ID -> IDUni
-    QHash<qint64, QString> zrodla; // ID -> ZrodloKlucza, rows that have one
+    QHash<qint64, QString> zrodla; // ID -> ZrodloKlucza, rows that have a mark
     QHash<QString, qint64> poKluczu;
     std::optional<WierszGlowny> wiersz(qint64 id) const;
     std::optional<WierszGlowny> wierszKlucza(const QString &klucz) const;
@@ -146,19 +147,17 @@ bool wczytajWierszeGlowne(QSqlDatabase db, const QString &table, bool zKluczem,
                           WierszeGlowne *wiersze, QString *blad);
 
 // What an incoming row of a restore or a merge (its key `klucz`, empty where it has none, and
-// the database that gave it, `zrodlo`, empty where unknown) is in the main table, the one rule
-// of every such path: the main row holding its key (`poKluczu`) wherever it has one, whatever
-// its ID; by its ID (`poId`) only where it has no key, and then only where that row has none
-// either (a row with a key is another row). A main row whose key a desk of this database gave
-// (`tutaj`, tozsamoscBazy) is the incoming row only where that came from here too: otherwise
-// the incoming row comes in, and the main row is named as `zajety`, to take a new key. An
-// archive is a copy of one database, so an archive row without a source was given before its
-// database recorded sources, never here since; a package's rows may have passed through an
-// installation of an older version, which keeps no source (`paczka`): a row of a package
-// without a source is taken by its key alone. Rows from elsewhere are taken by their keys.
-Rozpoznanie rozpoznajWiersz(const QString &klucz, const QString &zrodlo, const QString &tutaj,
+// the mark of that key's giving, `zrodlo`, empty where it has none) is in the main table, the
+// one rule of every such path: the main row holding its key (`poKluczu`) wherever it has one,
+// whatever its ID; by its ID (`poId`) only where it has no key, and then only where that row has
+// none either (a row with a key is another row). Two rows of one key are one row only where
+// they come from one giving of it: both carry the same mark, or neither does (both keys given
+// before the marks, one row by its key as ever). Otherwise (one marked and the other not, or
+// two marks) nothing tells them for one: the incoming row comes in, neither written over nor
+// passed over, and the main row is named as `zajety`, to take a new key.
+Rozpoznanie rozpoznajWiersz(const QString &klucz, const QString &zrodlo,
                             const std::optional<WierszGlowny> &poKluczu,
-                            const std::optional<WierszGlowny> &poId, bool paczka = false);
+                            const std::optional<WierszGlowny> &poId);
 
 // An incoming row (`przyjety`, its ID here) that came in under a key a desk of this database had
 // given another row (`wiersz`) meanwhile: that row takes a new key once every incoming row is in.
@@ -169,8 +168,8 @@ struct Zajety {
     QString klucz;
 };
 
-// The rows `zajete` take new keys of their own keys' letters from the giver, marked as given
-// here; called once the numbering stands above every key that came in. `opisy` gets a line for
+// The rows `zajete` take new keys of their own keys' letters from the giver, each with a fresh
+// mark of its giving (core::znakNadania); called once the numbering stands above every key that came in. `opisy` gets a line for
 // each: the row as the windows show it, its old and new key, and the incoming row that holds
 // the old one (`skad`: "z archiwum", "z paczki"). False with *blad.
 bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QString &skad,

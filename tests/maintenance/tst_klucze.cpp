@@ -6,6 +6,7 @@
 #include "booking/ZapisZgloszenia.h"
 #include "core/KrokiSilnika.h"
 #include "core/Liczniki.h"
+#include "core/LicznikiWewnatrz.h"
 #include "core/Lookups.h"
 #include "dictionaries/OpisWiersza.h"
 #include "maintenance/MaintenanceState.h"
@@ -455,14 +456,23 @@ private Q_SLOTS:
             Row a = przed.at(i);
             Row b = po.at(i);
             klucze.insert(b.value(QStringLiteral("iduni")));
+            const bool kluczDany =
+                b.value(QStringLiteral("iduni")) != a.value(QStringLiteral("iduni"));
             a.remove(QStringLiteral("iduni"));
             b.remove(QStringLiteral("iduni"));
             a.remove(QStringLiteral("id"));
             b.remove(QStringLiteral("id"));
-            // A fresh key is this database's.
-            if (b.value(QStringLiteral("zrodloklucza")) != a.value(QStringLiteral("zrodloklucza")))
+            // A fresh key has a mark of its own giving; a kept one keeps its mark.
+            if (kluczDany) {
+                QVERIFY(!b.value(QStringLiteral("zrodloklucza")).isEmpty());
+                QVERIFY(b.value(QStringLiteral("zrodloklucza")) !=
+                        a.value(QStringLiteral("zrodloklucza")));
+                QVERIFY(b.value(QStringLiteral("zrodloklucza")) !=
+                        value(QStringLiteral("SELECT IdBazy FROM TS_Ustawienia")).toString());
+            } else {
                 QCOMPARE(b.value(QStringLiteral("zrodloklucza")),
-                         value(QStringLiteral("SELECT IdBazy FROM TS_Ustawienia")).toString());
+                         a.value(QStringLiteral("zrodloklucza")));
+            }
             a.remove(QStringLiteral("zrodloklucza"));
             b.remove(QStringLiteral("zrodloklucza"));
             QCOMPARE(b, a);
@@ -653,6 +663,133 @@ private Q_SLOTS:
                      > std::max<qint64>(numer(klucz, QStringLiteral("A")), zgloszenie ? 12 : 4),
                  qPrintable(value(kluczWiersza, {nowy}).toString()));
         QCOMPARE(powtorzone(tabela), QStringList());
+    }
+
+    // Every giving of a key leaves a mark of its own with it, read back from the row (office
+    // letter K, on a file and on a server): a new client and new bookings; an edit that puts a
+    // key of this office in place of another office's; the renumbering of repeated keys; the
+    // start's fill of missing keys. An ordinary edit keeps the key and its mark. No two givings
+    // share a mark, and none is the database's identity, which a dump or a copy carries.
+    void znakKazdegoNadania_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<QString>("miejsce");
+        for (const bool serwer : {false, true}) {
+            const char *silnik = serwer ? "server" : "file";
+            for (const char *miejsce : {"new rows", "foreign key replaced", "ordinary edit",
+                                        "missing keys filled at start"})
+                QTest::addRow("%s, %s", silnik, miejsce) << serwer << QString::fromLatin1(miejsce);
+        }
+        // A server's rows are never renumbered.
+        QTest::newRow("file, repeated keys renumbered") << false << "repeated keys renumbered";
+    }
+    void znakKazdegoNadania()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(QString, miejsce);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        if (serwer)
+            QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
+        else
+            QVERIFY(openInstallation(env().path(QStringLiteral("K")), QStringLiteral("K")));
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni='K'")));
+        QVERIFY(fx->wczytaj());
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci")));
+        const int klient = zapiszKlienta(QStringLiteral("Kowal"));
+        QVERIFY(klient > 0);
+        const QVector<int> z = noweZgloszenia(2, QStringLiteral("2031-05-05"), klient);
+        QCOMPARE(z.size(), 2);
+        const QString tozsamosc =
+            value(QStringLiteral("SELECT IdBazy FROM TS_Ustawienia")).toString();
+        // The key and the mark of a row; the table name is the test's own constant.
+        const auto wiersz = [](const QString &tabela, int id) {
+            return QStringList{
+                value(QStringLiteral("SELECT IDUni FROM %1 WHERE ID=?").arg(tabela), {id})
+                    .toString(),
+                value(QStringLiteral("SELECT ZrodloKlucza FROM %1 WHERE ID=?").arg(tabela), {id})
+                    .toString()};
+        };
+        const QString tk = QStringLiteral("TS_Klienci");
+        const QString tz = QStringLiteral("TS_Zgloszenia");
+        const QStringList klientPrzed = wiersz(tk, klient);
+        const QStringList przed = wiersz(tz, z.at(1));
+        // The row whose key this place gives, and what it held before.
+        const int id = z.at(1);
+        core::BladBazy b;
+        // The booking and the client edited as their windows save them.
+        const auto popraw = [&] {
+            booking::ZapisWierszy e;
+            e.idZgloszenia = id;
+            e.literaBazy = litera();
+            e.kolumny = {{QStringLiteral("Uwagi"), QStringLiteral("poprawione")}};
+            b = booking::zapiszZgloszenia(core::ConBaza(), e);
+            if (b.ok)
+                zapiszKlienta(QStringLiteral("Poprawiony"), klient, &b);
+        };
+        if (miejsce == QLatin1String("foreign key replaced")) {
+            QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET IDUni='7B', ZrodloKlucza=? "
+                                       "WHERE ID=?"),
+                        {przed.at(1), id}));
+            QVERIFY(sql(QStringLiteral("UPDATE TS_Klienci SET IDUni='7B', ZrodloKlucza=? "
+                                       "WHERE ID=?"),
+                        {klientPrzed.at(1), klient}));
+            popraw();
+        } else if (miejsce == QLatin1String("ordinary edit")) {
+            popraw();
+            QVERIFY2(b.ok, qPrintable(b.opis));
+            QCOMPARE(wiersz(tz, id), przed);
+            QCOMPARE(wiersz(tk, klient), klientPrzed);
+        } else if (miejsce == QLatin1String("missing keys filled at start")) {
+            QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET IDUni=NULL, ZrodloKlucza=NULL "
+                                       "WHERE ID=?"),
+                        {id}));
+            QVERIFY(sql(QStringLiteral("UPDATE TS_Klienci SET IDUni=NULL, ZrodloKlucza=NULL "
+                                       "WHERE ID=?"),
+                        {klient}));
+            core::UstawDomyslne();
+        } else if (miejsce == QLatin1String("repeated keys renumbered")) {
+            // The booking took the key and the mark of the other: one giving, two rows.
+            const QStringList pierwszy = wiersz(tz, z.at(0));
+            QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET IDUni=?, ZrodloKlucza=? WHERE "
+                                       "ID=?"),
+                        {pierwszy.at(0), pierwszy.at(1), id}));
+            QStringList zmiany;
+            QString blad;
+            QVERIFY2(core::nadajNoweKlucze(core::ConBaza(), tz, &zmiany, &blad), qPrintable(blad));
+            QCOMPARE(zmiany.size(), 1);
+            QCOMPARE(wiersz(tz, z.at(0)), pierwszy);
+        }
+        QVERIFY2(b.ok, qPrintable(b.opis));
+        // Every row's key is this office's, with a mark no other row, no giving before and no
+        // database identity holds.
+        QSet<QString> znaki;
+        int wierszy = 0;
+        for (const auto &[t, ids] : {std::pair{tk, QVector<int>{klient}}, std::pair{tz, z}}) {
+            for (const int i : ids) {
+                const QStringList w = wiersz(t, i);
+                QVERIFY2(numer(w.at(0), QStringLiteral("K")) > 0, qPrintable(w.at(0)));
+                QVERIFY2(!w.at(1).isEmpty() && w.at(1) != tozsamosc,
+                         qPrintable(t + QLatin1Char(' ') + w.join(u' ')));
+                znaki.insert(w.at(1));
+                ++wierszy;
+            }
+        }
+        QCOMPARE(znaki.size(), wierszy);
+        // A key given again by this place: a new key with a new mark.
+        if (miejsce != QLatin1String("new rows") && miejsce != QLatin1String("ordinary edit")) {
+            const QStringList po = wiersz(tz, id);
+            QVERIFY2(po.at(0) != przed.at(0) && po.at(1) != przed.at(1), qPrintable(po.join(u' ')));
+        }
+        if (miejsce == QLatin1String("foreign key replaced") ||
+            miejsce == QLatin1String("missing keys filled at start")) {
+            const QStringList po = wiersz(tk, klient);
+            QVERIFY2(po.at(0) != klientPrzed.at(0) && po.at(1) != klientPrzed.at(1),
+                     qPrintable(po.join(u' ')));
+        }
+        if (serwer)
+            core::closeConnection(core::kConBaza);
     }
 
     // An office on a server (or moving from its file to one) takes its archive, or its full
@@ -1297,6 +1434,94 @@ private Q_SLOTS:
                      .toString(),
                  QStringLiteral("Fila"));
         QCOMPARE(powtorzone(QStringLiteral("TS_Klienci")), QStringList());
+    }
+
+    // The server put back from its dump (its rows, its numbering and its database's identity as
+    // they stood that night: a copy of the whole database) after desk B saved a client and a
+    // booking and archived them; desk A, whose mark is older than B's keys, starts first and
+    // books: its client and booking take B's keys. B's archive restored then brings B's rows
+    // back under their keys, A's rows take new ones, and the closing message names both.
+    // Office letter K.
+    void zrzutSerweraPotemArchiwum()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        const QString baza = QStringLiteral("kolvera_klucze_s");
+        const QString zrzut = QStringLiteral("kolvera_klucze_zrzut");
+        const QString da = env().path(QStringLiteral("DA"));
+        const QString db = env().path(QStringLiteral("DB"));
+        QVERIFY(naSerwer(baza, da));
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni='K'")));
+        QVERIFY(fx->wczytaj());
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci")));
+        const int pierwszy = zapiszKlienta(QStringLiteral("Pierwszy"));
+        QCOMPARE(noweZgloszenia(1, QStringLiteral("2031-06-01"), pierwszy).size(), 1);
+        // The night's dump, the database whole; the other desks' saves then take the numbering
+        // past A's mark.
+        core::closeConnection(core::kConBaza);
+        {
+            core::state().NazwaBazySQL = QStringLiteral("postgres");
+            const QString admin = QStringLiteral("test_admin");
+            QVERIFY(core::openOdbc(admin, core::serverConnectionText()));
+            QVERIFY(sql(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(zrzut),
+                        {}, QSqlDatabase::database(admin, false)));
+            QVERIFY(sql(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(zrzut, baza),
+                        {}, QSqlDatabase::database(admin, false)));
+            core::closeConnection(admin);
+        }
+        QVERIFY(uruchomNaSerwerze(baza, da));
+        for (const QString &t : {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")})
+            QVERIFY(numeracjaZaZnakiem(t));
+        QVERIFY(uruchomNaSerwerze(baza, db));
+        const int bartek = zapiszKlienta(QStringLiteral("Bartek"));
+        const QVector<int> zb = noweZgloszenia(1, QStringLiteral("2031-06-02"), bartek);
+        QCOMPARE(zb.size(), 1);
+        const QString kluczB =
+            value(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"), {bartek}).toString();
+        const QString zgloszenieB = kluczZgloszenia(zb.first());
+        const QString archiwum = env().path(QStringLiteral("B.db"));
+        QVERIFY(build(archiwum, BuildMode::Archive));
+
+        // The dump put back: the desks work on it from now on. Desk A's program starts anew,
+        // knowing only its mark: what this run held in reserve of it is gone.
+        core::state().KatalogProgramu = da;
+        for (const QString &t : {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")})
+            core::liczniki::bezZapasuZnaku(t, QStringLiteral("K"));
+        QVERIFY(uruchomNaSerwerze(zrzut, da));
+        const int adam = zapiszKlienta(QStringLiteral("Adam"));
+        const QVector<int> za = noweZgloszenia(1, QStringLiteral("2031-06-03"), adam);
+        QCOMPARE(za.size(), 1);
+        // The case is only made where A's keys are B's.
+        QCOMPARE(value(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"), {adam}).toString(),
+                 kluczB);
+        QCOMPARE(kluczZgloszenia(za.first()), zgloszenieB);
+
+        QVERIFY(uruchomNaSerwerze(zrzut, db));
+        const WynikOdzyskania w = odzyskaj(archiwum);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(value(QStringLiteral("SELECT k.Nazwisko FROM TS_Zgloszenia z JOIN TS_Klienci k ON "
+                                      "k.ID=z.IDP WHERE z.IDUni=? AND k.IDUni=?"),
+                       {zgloszenieB, kluczB})
+                     .toString(),
+                 QStringLiteral("Bartek"));
+        const QString kluczA =
+            value(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"), {adam}).toString();
+        const QString zgloszenieA = kluczZgloszenia(za.first());
+        QVERIFY2(kluczA != kluczB && numer(kluczA, QStringLiteral("K")) > 0, qPrintable(kluczA));
+        QVERIFY2(zgloszenieA != zgloszenieB && numer(zgloszenieA, QStringLiteral("K")) > 0,
+                 qPrintable(zgloszenieA));
+        QCOMPARE(value(QStringLiteral("SELECT IDP FROM TS_Zgloszenia WHERE ID=?"), {za.first()})
+                     .toInt(),
+                 adam);
+        QCOMPARE(powtorzone(QStringLiteral("TS_Klienci")), QStringList());
+        QCOMPARE(powtorzone(QStringLiteral("TS_Zgloszenia")), QStringList());
+        QCOMPARE(w.przekluczone.size(), 2);
+        const QString opisy = w.przekluczone.join(u'\n');
+        for (const QString &czesc : {QStringLiteral("Adam"), QStringLiteral("Bartek"), kluczA,
+                                     zgloszenieA, kluczB})
+            QVERIFY2(opisy.contains(czesc), qPrintable(czesc + QStringLiteral(" in ") + opisy));
+        core::closeConnection(core::kConBaza);
     }
 
     // Two desks of one server, each with its own mark: desk 1 archives, desk 2 saves bookings,

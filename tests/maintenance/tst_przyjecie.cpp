@@ -196,9 +196,9 @@ private Q_SLOTS:
     // as in the file; the desk's rows stay, with their client, under new keys, each named in
     // the closing message beside the archive's row of its old key. Restored again, the archive
     // adds nothing and moves no key.
-    // A package another office sends back with the office's rows, the same way; there the
-    // office's rows carry the source its desks gave them (a package's row without one may have
-    // passed through an older installation, and is taken by its key).
+    // A package another office sends back with the office's rows, the same way: the rows,
+    // saved before keys had marks, carry none, and the desk's rows carry the marks of their
+    // givings, so nothing tells them for one.
     void kluczZajetyPrzedOdzyskaniem_data()
     {
         QTest::addColumn<bool>("serwer");
@@ -215,12 +215,6 @@ private Q_SLOTS:
         if (serwer && !TestEnvironment::serverAvailable())
             QSKIP("no test server (scripts/test starts one)");
         QVERIFY(otworzF() && seed(core::ConBaza()));
-        if (paczka) {
-            for (const char *t : {"TS_Klienci", "TS_Zgloszenia"})
-                QVERIFY(sql(QStringLiteral("UPDATE %1 SET ZrodloKlucza=(SELECT IdBazy FROM "
-                                           "TS_Ustawienia)")
-                                .arg(QLatin1String(t))));
-        }
         TestEnvironment::znakKluczyJakPoZapisach();
         const QString x1 = plikF(QStringLiteral("X1.db"), paczka);
         QVERIFY(!x1.isEmpty());
@@ -310,6 +304,103 @@ private Q_SLOTS:
         QCOMPARE(
             value(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"), {klient}).toString(),
             nowyKlienta);
+        if (serwer)
+            core::closeConnection(core::kConBaza);
+    }
+
+    // Office Ż sends, through office C, a package of trips saved before keys had marks (client
+    // 1Ż Kwiatkowski, bookings 1Ż Jasło and 2Ż Sanok), in this version's format or in an older
+    // one that has no marks at all. A desk of a new database of letter Ż gave its client and
+    // two bookings those keys since. The merge keeps both: the package's rows come in under
+    // their keys, the desk's rows take new keys with marks of their own, and the closing
+    // message names each of them beside the package's row of its old key.
+    void paczkaSprzedZnakow_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<bool>("starsza");
+        QTest::newRow("file") << false << false;
+        QTest::newRow("file, older package") << false << true;
+        QTest::newRow("server") << true << false;
+        QTest::newRow("server, older package") << true << true;
+    }
+    void paczkaSprzedZnakow()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(bool, starsza);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        QVERIFY(openInstallation(dirF, QStringLiteral("Ż")) && fx->wczytaj());
+        QVERIFY(put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "Miejscowosc", "IDUni"},
+                    {1, "Kwiatkowski", "Krosno", "1Ż"}));
+        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"ID", "IDP", "Data", "Uwagi", "IDUni"},
+                    {1, 1, "2031-06-01", "Jasło", "1Ż"}));
+        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"ID", "IDP", "Data", "Uwagi", "IDUni"},
+                    {2, 1, "2031-06-01", "Sanok", "2Ż"}));
+        const QString paczka = plikF(QStringLiteral("P.db"), true);
+        QVERIFY(!paczka.isEmpty());
+        if (starsza)
+            QVERIFY(changeFile(paczka,
+                               {QStringLiteral("rebuild TS_Klienci: , ZrodloKlucza varchar (36) "
+                                               "NULL => "),
+                                QStringLiteral("rebuild TS_Zgloszenia: , ZrodloKlucza varchar (36) "
+                                               "NULL => ")},
+                               kObcy));
+
+        QVERIFY(otworzT(serwer, true));
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni='Ż'")));
+        QVERIFY(fx->wczytaj());
+        const int klient = zapiszKlienta(QStringLiteral("Biurowy"));
+        QVERIFY(klient > 0);
+        const QVector<int> zgloszenia = noweZgloszenia(2, QStringLiteral("2031-06-02"), klient);
+        QCOMPARE(zgloszenia.size(), 2);
+        const QString kluczKlienta =
+            value(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"), {klient}).toString();
+        // The case is only made where the desk's keys are the package's.
+        QCOMPARE(kluczKlienta, QStringLiteral("1Ż"));
+        QCOMPARE((QStringList{kluczZgloszenia(zgloszenia.at(0)), kluczZgloszenia(zgloszenia.at(1))}),
+                 (QStringList{QStringLiteral("1Ż"), QStringLiteral("2Ż")}));
+
+        const WynikScalenia w = scal(paczka);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(
+            value(QStringLiteral("SELECT Nazwisko FROM TS_Klienci WHERE IDUni='1Ż'")).toString(),
+            QStringLiteral("Kwiatkowski"));
+        const QMap<QString, QString> wBazie = klienciZgloszen(core::ConBaza());
+        QCOMPARE(wBazie.value(QStringLiteral("1Ż")), QStringLiteral("1Ż"));
+        QCOMPARE(wBazie.value(QStringLiteral("2Ż")), QStringLiteral("1Ż"));
+        for (const char *k : {"1Ż", "2Ż"})
+            QCOMPARE(value(QStringLiteral("SELECT Uwagi FROM TS_Zgloszenia WHERE IDUni=?"),
+                           {QString::fromUtf8(k)})
+                         .toString(),
+                     QString::fromUtf8(k).startsWith(u'1') ? QStringLiteral("Jasło")
+                                                           : QStringLiteral("Sanok"));
+        // The desk's rows, whole, under new keys of the letter with new marks.
+        QCOMPARE(value(QStringLiteral("SELECT Nazwisko FROM TS_Klienci WHERE ID=?"), {klient})
+                     .toString(),
+                 QStringLiteral("Biurowy"));
+        QStringList nowe{
+            value(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"), {klient}).toString()};
+        for (const int id : zgloszenia) {
+            nowe << kluczZgloszenia(id);
+            QCOMPARE(
+                value(QStringLiteral("SELECT IDP FROM TS_Zgloszenia WHERE ID=?"), {id}).toInt(),
+                klient);
+            QVERIFY(!value(QStringLiteral("SELECT ZrodloKlucza FROM TS_Zgloszenia WHERE ID=?"),
+                           {id})
+                         .toString()
+                         .isEmpty());
+        }
+        for (const QString &k : std::as_const(nowe))
+            QVERIFY2(numer(k, QStringLiteral("Ż")) > 2, qPrintable(k));
+        QCOMPARE(powtorzone(QStringLiteral("TS_Klienci")), QStringList());
+        QCOMPARE(powtorzone(QStringLiteral("TS_Zgloszenia")), QStringList());
+        QCOMPARE(sieroty(), 0);
+        QCOMPARE(w.przekluczone.size(), 3);
+        const QString opisy = w.przekluczone.join(u'\n');
+        for (const QString &czesc :
+             {QStringLiteral("Klient Biurowy"), QStringLiteral("klient Kwiatkowski"), nowe.at(0),
+              nowe.at(1), nowe.at(2), QStringLiteral("z paczki")})
+            QVERIFY2(opisy.contains(czesc), qPrintable(czesc + QStringLiteral(" in ") + opisy));
         if (serwer)
             core::closeConnection(core::kConBaza);
     }

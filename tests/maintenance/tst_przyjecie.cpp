@@ -360,8 +360,26 @@ private Q_SLOTS:
         QCOMPARE((QStringList{kluczZgloszenia(zgloszenia.at(0)), kluczZgloszenia(zgloszenia.at(1))}),
                  (QStringList{QStringLiteral("1Ż"), QStringLiteral("2Ż")}));
 
+        // The marks of the desk's givings, which the new keys' givings replace.
+        const auto znaki = [klient, &zgloszenia] {
+            QStringList out{
+                value(QStringLiteral("SELECT ZrodloKlucza FROM TS_Klienci WHERE ID=?"), {klient})
+                    .toString()};
+            for (const int id : zgloszenia)
+                out << value(QStringLiteral("SELECT ZrodloKlucza FROM TS_Zgloszenia WHERE ID=?"),
+                             {id})
+                           .toString();
+            return out;
+        };
+        const QStringList znakiPrzed = znaki();
+
         const WynikScalenia w = scal(paczka);
         QVERIFY2(w.ok, qPrintable(w.blad));
+        const QStringList znakiPo = znaki();
+        for (qsizetype i = 0; i < znakiPo.size(); ++i)
+            QVERIFY2(!znakiPo.at(i).isEmpty() && !znakiPrzed.contains(znakiPo.at(i)) &&
+                         znakiPo.indexOf(znakiPo.at(i)) == i,
+                     qPrintable(znakiPo.join(u' ')));
         QCOMPARE(
             value(QStringLiteral("SELECT Nazwisko FROM TS_Klienci WHERE IDUni='1Ż'")).toString(),
             QStringLiteral("Kwiatkowski"));
@@ -385,10 +403,6 @@ private Q_SLOTS:
             QCOMPARE(
                 value(QStringLiteral("SELECT IDP FROM TS_Zgloszenia WHERE ID=?"), {id}).toInt(),
                 klient);
-            QVERIFY(!value(QStringLiteral("SELECT ZrodloKlucza FROM TS_Zgloszenia WHERE ID=?"),
-                           {id})
-                         .toString()
-                         .isEmpty());
         }
         for (const QString &k : std::as_const(nowe))
             QVERIFY2(numer(k, QStringLiteral("Ż")) > 2, qPrintable(k));

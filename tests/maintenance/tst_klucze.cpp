@@ -2678,10 +2678,11 @@ private Q_SLOTS:
         QCOMPARE(fx->host().messages.first().icon, 48);
     }
 
-    // A restore that gives new keys to more rows than the message names (a desk that started
-    // without the office's mark saved a client and twelve bookings, the office's archive holds
-    // their keys): every renamed row, with its old key and its new one, is in a text file in
-    // the data folder, and the closing message names ten of them and the file. The new keys
+    // A restore or a package merge that gives new keys to more rows than the message names (a
+    // desk that started without the office's mark saved a client and twelve bookings, the
+    // office's archive or a package of its rows holds their keys): every renamed row, with its
+    // old key and its new one, is in a text file in the data folder, and the message names ten
+    // of them and the file. The new keys
     // keep the letter of the keys they replace, one an older version took as a digit too. A
     // file that cannot be written is said, and the message names every row.
     void przekluczoneWPliku_data()
@@ -2689,18 +2690,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("serwer");
         QTest::addColumn<QString>("l");
         QTest::addColumn<bool>("zapisywalny");
-        QTest::newRow("file, letter Ż") << false << QStringLiteral("Ż") << true;
-        QTest::newRow("server, letter Ż") << true << QStringLiteral("Ż") << true;
-        QTest::newRow("file, digit letter") << false << QStringLiteral("1") << true;
-        QTest::newRow("server, digit letter") << true << QStringLiteral("1") << true;
-        QTest::newRow("file, the folder gone") << false << QStringLiteral("Ż") << false;
-        QTest::newRow("server, the folder gone") << true << QStringLiteral("Ż") << false;
+        QTest::addColumn<bool>("paczka"); // the rows come in a package, else in an archive
+        QTest::newRow("file, letter Ż") << false << QStringLiteral("Ż") << true << false;
+        QTest::newRow("server, letter Ż") << true << QStringLiteral("Ż") << true << false;
+        QTest::newRow("file, digit letter") << false << QStringLiteral("1") << true << false;
+        QTest::newRow("server, digit letter") << true << QStringLiteral("1") << true << false;
+        QTest::newRow("file, the folder gone") << false << QStringLiteral("Ż") << false << false;
+        QTest::newRow("server, the folder gone") << true << QStringLiteral("Ż") << false << false;
+        QTest::newRow("file, package") << false << QStringLiteral("Ż") << true << true;
+        QTest::newRow("server, package") << true << QStringLiteral("Ż") << true << true;
     }
     void przekluczoneWPliku()
     {
         QFETCH(bool, serwer);
         QFETCH(QString, l);
         QFETCH(bool, zapisywalny);
+        QFETCH(bool, paczka);
         if (serwer && !TestEnvironment::serverAvailable())
             QSKIP("no test server");
         constexpr int kZgloszen = 12;
@@ -2710,7 +2715,17 @@ private Q_SLOTS:
         QVERIFY(biuro > 0);
         QCOMPARE(noweZgloszenia(kZgloszen, QStringLiteral("2031-05-05"), biuro).size(), kZgloszen);
         const QSet<QString> biura = kluczeBazy();
-        const QString archiwum = archiwumBiura();
+        QString archiwum;
+        if (paczka) {
+            // As office C, which had the bookings from the office, sends them on.
+            archiwum = env().path(QStringLiteral("Przyjety.db"));
+            QVERIFY(build(archiwum, BuildMode::Package, QStringLiteral("2031-05-05"),
+                          QStringLiteral("2031-05-05")));
+            QVERIFY(changeFile(archiwum, {QStringLiteral("UPDATE TS_Ustawienia SET IDUni='C'")},
+                               kObcy));
+        } else {
+            archiwum = archiwumBiura();
+        }
         QVERIFY(!archiwum.isEmpty());
 
         // The desk without the office's mark: its keys are the archive's.
@@ -2752,14 +2767,16 @@ private Q_SLOTS:
         UstawieniaForm &f = fx->otworz();
         fx->host().fileAnswers.enqueue(archiwum);
         fx->host().answerYes();
-        QTest::mouseClick(f.XPButton3, Qt::LeftButton);
+        QTest::mouseClick(paczka ? f.XPButton9 : f.XPButton3, Qt::LeftButton);
         const QStringList teksty = fx->host().messageTexts();
-        const auto zamkniecie = std::find_if(teksty.cbegin(), teksty.cend(), [](const QString &t) {
-            return t.startsWith(QStringLiteral("Import danych zakończony."));
-        });
+        const QString poczatek =
+            paczka ? QStringLiteral("Wiersze zapisane w tej bazie danych przed wczytaniem paczki")
+                   : QStringLiteral("Import danych zakończony.");
+        const auto zamkniecie = std::find_if(teksty.cbegin(), teksty.cend(),
+                                             [&](const QString &t) { return t.startsWith(poczatek); });
         QVERIFY2(zamkniecie != teksty.cend(), qPrintable(teksty.join('\n')));
         const QString koniec = *zamkniecie;
-        // The archive's rows are there under their keys.
+        // The office's rows are there under their keys.
         QVERIFY(kluczeBazy().contains(biura));
 
         // Every renamed row, "klucz <old> zmieniony na <new>", the new key of the old one's

@@ -236,10 +236,39 @@ QString bladLiteryBazy(const QString &litera)
     if (litera.isEmpty())
         return QStringLiteral("Nie wprowadzono identyfikatora bazy - Popraw!");
     const QList<uint> znaki = litera.toUcs4();
-    if (znaki.size() == 1 && znakWidoczny(znaki.first()))
+    if (znaki.size() != 1 || !znakWidoczny(znaki.first()))
+        return QStringLiteral("IDENTYFIKATOR BAZY musi być jednym widocznym znakiem (np. A), bez "
+                              "spacji i znaków sterujących - Popraw!");
+    // A key is its number's digits followed by the letter: with a digit for the letter a key is
+    // digits alone, whose number and letter no reader tells apart.
+    if (QChar::category(char32_t(znaki.first())) == QChar::Number_DecimalDigit)
+        return QStringLiteral("IDENTYFIKATOR BAZY nie może być cyfrą: klucze zgłoszeń i klientów "
+                              "(numer i identyfikator) byłyby samymi cyframi - Popraw!");
+    return QString();
+}
+
+QString literaBazyDoZgloszenia(QSqlDatabase db)
+{
+    if (!db.isOpen())
         return QString();
-    return QStringLiteral("IDENTYFIKATOR BAZY musi być jednym widocznym znakiem (np. A), bez "
-                          "spacji i znaków sterujących - Popraw!");
+    const QString litera = literaInstalacji(db);
+    if (bladLiteryBazy(litera).isEmpty())
+        return QString();
+    const QList<uint> znaki = litera.toUcs4();
+    const bool cyfra = znaki.size() == 1 &&
+                       QChar::category(char32_t(znaki.first())) == QChar::Number_DecimalDigit;
+    return (cyfra ? QStringLiteral("Identyfikator bazy tej bazy danych („%1”) jest cyfrą: nowe "
+                                   "zgłoszenia i nowi klienci dostaną klucze z samych cyfr (np. "
+                                   "300%1), które inne biura odczytają jako klucze innego biura.")
+                  : QStringLiteral("Identyfikator bazy tej bazy danych („%1”) nie jest jednym "
+                                   "widocznym znakiem, a kończy klucz każdego nowego zgłoszenia "
+                                   "i klienta."))
+               .arg(litera) +
+           QChar(13) +
+           QStringLiteral("Przed zapisaniem pierwszego nowego zgłoszenia lub klienta wpisz w polu "
+                          "„Identyfikator bazy” w oknie „Ustawienia programu” literę biura "
+                          "(jeden widoczny znak, nie cyfrę, inny niż identyfikatory pozostałych "
+                          "biur) i naciśnij „Zapisz”.");
 }
 
 qint64 najwyzszyNumerKlucza(QSqlDatabase db, const QString &table, const QString &litera)

@@ -37,10 +37,17 @@ QString literaInstalacji(QSqlDatabase db);
 
 // The rule of a letter the operator gives the installation ("Identyfikator bazy"), which ends
 // every key it gives and stands first on the mark's lines: one visible character, never a blank,
-// a space or a control character. The operator's message naming the field where `litera` breaks
-// it; empty where it keeps it. (A letter an older version stored otherwise is still taken, and
-// the mark keeps it.)
+// a space, a control character or a digit (a key's number and its letter are told apart by
+// reading). The operator's message naming the field where `litera` breaks it; empty where it
+// keeps it. Every path that sets the letter holds it to this. (A letter an older version stored
+// otherwise is still taken, and the mark keeps it; literaBazyDoZgloszenia tells it.)
 QString bladLiteryBazy(const QString &litera);
+
+// What the operator is told of a database whose letter breaks bladLiteryBazy's rule (set by an
+// older version): the letter, why it matters and the field to mend it in; empty where it keeps
+// the rule. sprawdzLitereBazy shows it.
+QString literaBazyDoZgloszenia(QSqlDatabase db);
+void sprawdzLitereBazy(QSqlDatabase db);
 
 // The highest number a key of `table` (clients, bookings) carrying `litera` was made from in
 // the file open on `db`; 0 when none, -1 when it cannot be read.

@@ -173,8 +173,10 @@ WynikStartu Main(const QString &commandLine, const UslugiStartu &uslugi)
         ponownie = true;
     }
 
-    // Before the defaults give a key to a row without one, and before any save: the mark of
-    // the keys given weighed against the database's keys.
+    // Before the defaults give a key to a row without one, and before any save: a letter an
+    // older version took against the rule of letters, and the mark of the keys given weighed
+    // against the database's keys.
+    sprawdzLitereBazy(ConBaza());
     sprawdzZnakKluczy(ConBaza());
     // 9: first-run defaults; a clear options password becomes a hash.
     UstawDomyslne(&postep);

@@ -509,6 +509,18 @@ QString znakKluczyDoZgloszenia(QSqlDatabase db, const QString &literaPrzed, QSql
                                 "pierwszego nowego zgłoszenia zamknij program i skopiuj tu plik "
                                 "Kolvera.klucze z folderu programu tamtego komputera") +
                  inaczej;
+    } else if (zadnego && !plik) {
+        // On a server the office's keys are in the marks of the desks that gave them, each of
+        // which lifts the numbering to its own at its start: a database put back from a copy
+        // keeps none of them.
+        tekst += QStringLiteral("Na serwerze każde stanowisko pamięta klucze, które samo nadało, "
+                                "i przy uruchomieniu programu podnosi do nich numerację. Przed "
+                                "zapisaniem tu pierwszego nowego zgłoszenia uruchom raz program "
+                                "na każdym stanowisku, które pracowało z tą bazą (zawsze po "
+                                "odtworzeniu bazy na serwerze z kopii lub archiwum); jeśli to "
+                                "stanowisko pracowało z nią na innym komputerze, skopiuj tu plik "
+                                "Kolvera.klucze z folderu programu tamtego komputera") +
+                 inaczej;
     } else if (zadnego) {
         tekst += QStringLiteral("Tak jest, gdy program przeniesiono z innego komputera bez tego "
                                 "pliku, plik usunięto albo przyniesiono z innej instalacji. Przed "
@@ -534,6 +546,13 @@ QString znakKluczyDoZgloszenia(QSqlDatabase db, const QString &literaPrzed, QSql
     if (!odczytane.isEmpty())
         podniesZnaki(odczytane);
     return tekst;
+}
+
+void sprawdzLitereBazy(QSqlDatabase db)
+{
+    const QString tekst = literaBazyDoZgloszenia(db);
+    if (!tekst.isEmpty())
+        Komunikat(tekst, 2, 48);
 }
 
 void sprawdzZnakKluczy(QSqlDatabase db)
@@ -567,8 +586,9 @@ void sprawdzZnakKluczy(QSqlDatabase db)
     Komunikat(
         (QFileInfo::exists(plikZnakowKluczy())
              ? QStringLiteral("Plik Kolvera.klucze (%1) nie zna żadnego klucza z literą %2")
-             : QStringLiteral("W folderze programu brak pliku Kolvera.klucze (%1)"))
-                .arg(sciezka, litera) +
+                   .arg(sciezka, litera)
+             : QStringLiteral("W folderze programu brak pliku Kolvera.klucze (%1)")
+                   .arg(sciezka)) +
             QStringLiteral(", a baza danych na serwerze nie ma jeszcze zgłoszeń ani klientów z "
                            "literą %1.")
                 .arg(litera) +

@@ -267,6 +267,7 @@ bool odzyskajUstawienia(Kontekst &k, const Mapa &kraje)
     for (const char *pomin : {"Wersja", "Password", "HasloHash", "IdBazy"})
         kolumny.removeAll(QString::fromLatin1(pomin));
     const int kolumnaKraju = kolumny.indexOf(QStringLiteral("IDKP"));
+    const int kolumnaLitery = kolumny.indexOf(QStringLiteral("IDUni"));
 
     QSqlQuery q(k.archiwum);
     q.setForwardOnly(true);
@@ -293,6 +294,10 @@ bool odzyskajUstawienia(Kontekst &k, const Mapa &kraje)
             wartosci[i] = wiersz.value(i);
         if (kolumnaKraju >= 0)
             wartosci[kolumnaKraju] = przetlumacz(kraje, wartosci.at(kolumnaKraju));
+        // A letter the rule refuses is set by no path: the database keeps its own.
+        if (kolumnaLitery >= 0 && !wartosci.at(kolumnaLitery).isNull() &&
+            !core::bladLiteryBazy(wartosci.at(kolumnaLitery).toString()).isEmpty())
+            wartosci[kolumnaLitery] = QVariant();
         if (!zapis.zmien(glowny.toLongLong(), wartosci, &k.blad))
             return false;
 
@@ -420,6 +425,9 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
     wynik.ok = true;
     wynik.odbudowa = pusty && k.dodane > 0;
     wynik.literaPo = core::literaInstalacji(baza);
+    // The archive's letter where the settings row did not take it.
+    if (const QString l = core::literaInstalacji(archiwum); !core::bladLiteryBazy(l).isEmpty())
+        wynik.literaOdrzucona = l;
     // A value taken as it is is named where it came in: in a row added, or in the settings row
     // written over (the schema version and the password stay the main database's).
     const QHash<QString, const Mapa *> mapy{
@@ -520,10 +528,22 @@ void UstawieniaForm::XPButton3_Click()
                                           "uruchomieniu programu - przed zapisaniem pierwszego "
                                           "nowego zgłoszenia uruchom raz program na każdym "
                                           "stanowisku.");
-        if (!wynik.przekluczone.isEmpty())
-            tekst += kCr + tekstPrzekluczonych(wynik.przekluczone,
-                                               QStringLiteral("przed odzyskaniem archiwum"),
-                                               QStringLiteral("archiwum"));
+        if (!wynik.literaOdrzucona.isEmpty())
+            tekst += kCr + QStringLiteral("Identyfikator bazy z archiwum („%1”) nie jest jednym "
+                                          "widocznym znakiem innym niż cyfra - nie został "
+                                          "przyjęty: ta baza danych zachowała identyfikator "
+                                          "„%2”. Jeśli to archiwum tego biura, przed zapisaniem "
+                                          "pierwszego nowego zgłoszenia wpisz literę biura w "
+                                          "polu „Identyfikator bazy” w tym oknie (Ustawienia "
+                                          "programu) i naciśnij „Zapisz”.")
+                                .arg(wynik.literaOdrzucona, wynik.literaPo);
+        if (!wynik.przekluczone.isEmpty()) {
+            const QString kiedy = QStringLiteral("przed odzyskaniem archiwum");
+            const QString czego = QStringLiteral("archiwum");
+            tekst += kCr + tekstPrzekluczonych(wynik.przekluczone, kiedy, czego,
+                                               zapiszPrzekluczone(wynik.przekluczone, kiedy,
+                                                                  czego));
+        }
         komunikatPoPrzyjeciu(tekst, QStringLiteral("Archiwum zmieniło"), QStringLiteral("archiwum"),
                              wynik.literaPrzed, wynik.literaPo, wynik.znakKluczy,
                              wynik.odbudowa ? 48 : 64);

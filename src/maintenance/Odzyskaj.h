@@ -21,6 +21,9 @@ struct WynikOdzyskania {
     // The installation's letter before and after: the archive's settings row brings its own.
     QString literaPrzed;
     QString literaPo;
+    // The archive's letter where it breaks the rule of letters (core::bladLiteryBazy: a digit,
+    // an older version's): not taken, the database keeps its own.
+    QString literaOdrzucona;
     // The values of the check's list (WynikSprawdzenia::wartosci) that came in with the rows
     // added and the settings row, each named as the main database now shows its row.
     QStringList wartosci;

@@ -364,11 +364,13 @@ void UstawieniaForm::XPButton9_Click()
                         + QStringLiteral("Liczba przeniesionych wyjazdów ")
                         + QString::number(wynik.wyjazdy),
                     2, 64);
-    if (!wynik.przekluczone.isEmpty())
-        core::Komunikat(tekstPrzekluczonych(wynik.przekluczone,
-                                            QStringLiteral("przed wczytaniem paczki"),
-                                            QStringLiteral("paczki")),
+    if (!wynik.przekluczone.isEmpty()) {
+        const QString kiedy = QStringLiteral("przed wczytaniem paczki");
+        const QString czego = QStringLiteral("paczki");
+        core::Komunikat(tekstPrzekluczonych(wynik.przekluczone, kiedy, czego,
+                                            zapiszPrzekluczone(wynik.przekluczone, kiedy, czego)),
                         2, 48);
+    }
     if (!wynik.znakKluczy.isEmpty())
         core::Komunikat(wynik.znakKluczy, 2, 48);
 }

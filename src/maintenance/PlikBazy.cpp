@@ -257,6 +257,8 @@ WynikImportu ImportujBaze(QWidget *owner)
                              QStringLiteral("Rozpoczynam pracę z nową wersją bazy."),
                          QStringLiteral("Wskazany plik bazy zmienił"), QStringLiteral("plik"),
                          literaPrzed, core::literaInstalacji(core::ConBaza()), znak);
+    // The file's letter as an older version may have taken it: told as at start.
+    core::sprawdzLitereBazy(core::ConBaza());
     // The file was taken as it is: the rows holding values to mend are named.
     if (!wartosci.wartosci.isEmpty())
         core::Komunikat(tekstPrzyjetychWartosci(QStringLiteral("Zaimportowana baza zawiera"),

@@ -324,6 +324,49 @@ private Q_SLOTS:
         QCOMPARE(env->host().databaseTypeRequests, QList<int>{1});
     }
 
+    // A database whose letter an older version took as a digit is told at every start, before
+    // the first save, naming the field that mends it; a letter is not told.
+    void digitLetterToldAtStart_data()
+    {
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("digit") << QStringLiteral("1") << true;
+        QTest::newRow("Polish letter") << QStringLiteral("Ż") << false;
+    }
+    void digitLetterToldAtStart()
+    {
+        QFETCH(QString, letter);
+        QFETCH(bool, told);
+        env->host().databaseTypeAnswers.enqueue({true, 1});
+        QCOMPARE(Main(QString(), uslugi()), WynikStartu::BezOknaGlownego);
+        {
+            QSqlQuery q(ConBaza());
+            QVERIFY(q.prepare("UPDATE TS_Ustawienia SET IDUni=?"));
+            q.addBindValue(letter);
+            QVERIFY(q.exec());
+        }
+        for (int start = 0; start < 2; ++start) {
+            closeConnection(kConBaza);
+            env->host().messages.clear();
+            QCOMPARE(Main(QString(), uslugi()), WynikStartu::BezOknaGlownego);
+            QStringList said;
+            for (const QString &t : env->host().messageTexts())
+                if (t.contains(QStringLiteral("Identyfikator bazy")))
+                    said << t;
+            if (!told) {
+                QCOMPARE(said, QStringList());
+                continue;
+            }
+            QCOMPARE(said.size(), 1);
+            QVERIFY2(said.first().startsWith(QStringLiteral("Identyfikator bazy tej bazy danych "
+                                                            "(„1”) jest cyfrą")),
+                     qPrintable(said.first()));
+            QVERIFY2(said.first().contains(QStringLiteral("w polu „Identyfikator bazy” w oknie "
+                                                          "„Ustawienia programu”")),
+                     qPrintable(said.first()));
+        }
+    }
+
     // A start that upgrades a large file says what it does before the long step runs and shows
     // how far it is while the step runs; a start of a current file shows nothing of it. What the
     // window shows is read whenever the start lets the program's events through.

@@ -178,6 +178,38 @@ bool zapiszZnak(const QString &tresc)
     return f.open(QIODevice::WriteOnly) && f.write(tresc.toUtf8()) == tresc.toUtf8().size();
 }
 
+// The warnings QString::arg gives while it lives (a text with fewer places than values), passed
+// on to the handler before it.
+class OstrzezeniaArg
+{
+public:
+    OstrzezeniaArg()
+    {
+        lista().clear();
+        poprzedni() = qInstallMessageHandler(&zbierz);
+    }
+    ~OstrzezeniaArg() { qInstallMessageHandler(poprzedni()); }
+    static QStringList &lista()
+    {
+        static QStringList l;
+        return l;
+    }
+
+private:
+    static QtMessageHandler &poprzedni()
+    {
+        static QtMessageHandler h = nullptr;
+        return h;
+    }
+    static void zbierz(QtMsgType typ, const QMessageLogContext &kontekst, const QString &tekst)
+    {
+        if (tekst.contains(QLatin1String("QString::arg")))
+            lista() << tekst;
+        if (poprzedni())
+            poprzedni()(typ, kontekst, tekst);
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Odwolanie)
@@ -2120,11 +2152,17 @@ private Q_SLOTS:
             QCOMPARE(teksty.size(), 1);
             QCOMPARE(teksty.first().section(QChar(13), 0, 0), poczatek.arg(sciezka));
             QCOMPARE(fx->host().messages.first().icon, 48);
-            // What to do, for what it is.
+            // What to do, for what it is: on a server, where every desk keeps the keys it
+            // gave, every desk started once before the first new booking.
             QVERIFY2(
                 teksty.first().contains(znak == QLatin1String("A TS_Zgloszenia 5\nA TS_Klienci 2\n")
                                             ? QStringLiteral("przywróć najnowszy plik "
                                                              "Kolvera.klucze")
+                                        : serwer
+                                            ? QStringLiteral("Przed zapisaniem tu pierwszego "
+                                                             "nowego zgłoszenia uruchom raz "
+                                                             "program na każdym stanowisku, "
+                                                             "które pracowało z tą bazą")
                                             : QStringLiteral("skopiuj tu plik Kolvera.klucze "
                                                              "z folderu programu, w którym "
                                                              "ta baza dotąd pracowała")),
@@ -2695,9 +2733,10 @@ private Q_SLOTS:
                                 .arg(duze)));
     }
 
-    // The letter that ends every key of the installation is one visible character: "Zapisz"
-    // refuses an empty box, a space, another blank and a control character, naming the field,
-    // the focus on it and nothing written; one visible character is stored.
+    // The letter that ends every key of the installation is one visible character that is no
+    // digit: "Zapisz" refuses an empty box, a space, another blank, a control character and a
+    // digit, naming the field, the focus on it and nothing written; one visible character is
+    // stored. (The box takes one character: two come only from a file, below.)
     void literaJednymWidocznymZnakiem_data()
     {
         QTest::addColumn<QString>("wpisana");
@@ -2705,6 +2744,9 @@ private Q_SLOTS:
         const QString jeden = QStringLiteral("IDENTYFIKATOR BAZY musi być jednym widocznym "
                                              "znakiem (np. A), bez spacji i znaków sterujących "
                                              "- Popraw!");
+        const QString cyfra = QStringLiteral("IDENTYFIKATOR BAZY nie może być cyfrą: klucze "
+                                             "zgłoszeń i klientów (numer i identyfikator) byłyby "
+                                             "samymi cyframi - Popraw!");
         QTest::newRow("empty") << QString()
                                << QStringLiteral("Nie wprowadzono identyfikatora bazy - Popraw!");
         QTest::newRow("space") << QStringLiteral(" ") << jeden;
@@ -2714,7 +2756,12 @@ private Q_SLOTS:
         QTest::newRow("zero-width space") << QString(QChar(0x200B)) << jeden;
         QTest::newRow("letter") << QStringLiteral("C") << QString();
         QTest::newRow("Polish letter") << QStringLiteral("Ł") << QString();
-        QTest::newRow("digit") << QStringLiteral("7") << QString();
+        QTest::newRow("digit") << QStringLiteral("7") << cyfra;
+        QTest::newRow("digit one") << QStringLiteral("1") << cyfra;
+        QTest::newRow("digit zero") << QStringLiteral("0") << cyfra;
+        QTest::newRow("another script's digit") << QString(QChar(0x0663)) << cyfra;
+        QTest::newRow("letter K") << QStringLiteral("K") << QString();
+        QTest::newRow("Polish capital letter") << QStringLiteral("Ż") << QString();
         QTest::newRow("percent sign") << QStringLiteral("%") << QString();
     }
     void literaJednymWidocznymZnakiem()
@@ -2736,6 +2783,270 @@ private Q_SLOTS:
         QCOMPARE(zapisana, QStringLiteral("A"));
         QVERIFY(f.isVisible());
         QCOMPARE(f.focusWidget(), f.XPText5);
+    }
+
+    // An archive's letter is held to the same rule by a restore: one that breaks it (a digit,
+    // two characters, a blank: an older version's) is not taken, the database keeps its own
+    // and the closing message says so, naming the field; one that keeps it is taken.
+    void literaZArchiwum_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<QString>("l");
+        QTest::addColumn<bool>("dobra");
+        for (const bool serwer : {false, true}) {
+            const char *e = serwer ? "server" : "file";
+            QTest::addRow("%s, digit one", e) << serwer << QStringLiteral("1") << false;
+            QTest::addRow("%s, digit zero", e) << serwer << QStringLiteral("0") << false;
+            QTest::addRow("%s, space", e) << serwer << QStringLiteral(" ") << false;
+            QTest::addRow("%s, letter K", e) << serwer << QStringLiteral("K") << true;
+            QTest::addRow("%s, Polish letter", e) << serwer << QStringLiteral("Ł") << true;
+        }
+        // A server's column holds one character: two come only into a file.
+        QTest::newRow("file, two letters") << false << QStringLiteral("AB") << false;
+    }
+    void literaZArchiwum()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(QString, l);
+        QFETCH(bool, dobra);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString archiwum = archiwumBiura();
+        QVERIFY(!archiwum.isEmpty());
+        QVERIFY(changeFile(archiwum,
+                           {QStringLiteral("UPDATE TS_Ustawienia SET IDUni='%1'").arg(l)}, kObcy));
+        if (serwer)
+            QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
+        else
+            QVERIFY(openInstallation(env().path(QStringLiteral("N")), QStringLiteral("Ż")));
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni=?"), {QStringLiteral("Ż")}));
+        QVERIFY(fx->wczytaj());
+        UstawieniaForm &f = fx->otworz();
+        fx->host().fileAnswers.enqueue(archiwum);
+        fx->host().answerYes();
+        QTest::mouseClick(f.XPButton3, Qt::LeftButton);
+        QCOMPARE(litera(), dobra ? l : QStringLiteral("Ż"));
+        QCOMPARE(f.XPText5->text(), litera());
+        const QStringList teksty = fx->host().messageTexts();
+        const auto zamkniecie = std::find_if(teksty.cbegin(), teksty.cend(), [](const QString &t) {
+            return t.startsWith(QStringLiteral("Import danych zakończony."));
+        });
+        QVERIFY2(zamkniecie != teksty.cend(), qPrintable(teksty.join('\n')));
+        const QString odmowa =
+            QStringLiteral("Identyfikator bazy z archiwum („%1”) nie jest jednym widocznym "
+                           "znakiem innym niż cyfra - nie został przyjęty: ta baza danych "
+                           "zachowała identyfikator „Ż”. Jeśli to archiwum tego biura, przed "
+                           "zapisaniem pierwszego nowego zgłoszenia wpisz literę biura w polu "
+                           "„Identyfikator bazy” w tym oknie (Ustawienia programu) i naciśnij "
+                           "„Zapisz”.")
+                .arg(l);
+        QVERIFY2(zamkniecie->contains(odmowa) == !dobra, qPrintable(*zamkniecie));
+        // New keys end with the letter the database holds now.
+        const QVector<int> nowy = noweZgloszenia(1, QStringLiteral("2031-06-01"));
+        QCOMPARE(nowy.size(), 1);
+        QVERIFY2(numer(kluczZgloszenia(nowy.first()), litera()) > 0,
+                 qPrintable(kluczZgloszenia(nowy.first())));
+    }
+
+    // A database whose letter breaks the rule (an older version took it) is told at start,
+    // naming the letter and the field to mend it in; a letter that keeps it, nothing.
+    void literaZgloszonaPrzyStarcie_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<QString>("l");
+        QTest::addColumn<QString>("poczatek"); // empty: nothing told
+        const QString cyfra = QStringLiteral("Identyfikator bazy tej bazy danych („%1”) jest "
+                                             "cyfrą: nowe zgłoszenia i nowi klienci dostaną "
+                                             "klucze z samych cyfr (np. 300%1), które inne biura "
+                                             "odczytają jako klucze innego biura.");
+        for (const bool serwer : {false, true}) {
+            const char *e = serwer ? "server" : "file";
+            QTest::addRow("%s, digit one", e) << serwer << "1" << cyfra.arg(QStringLiteral("1"));
+            QTest::addRow("%s, digit zero", e) << serwer << "0" << cyfra.arg(QStringLiteral("0"));
+            QTest::addRow("%s, space", e)
+                << serwer << " "
+                << QStringLiteral("Identyfikator bazy tej bazy danych („ ”) nie jest jednym "
+                                  "widocznym znakiem, a kończy klucz każdego nowego zgłoszenia "
+                                  "i klienta.");
+            QTest::addRow("%s, Polish letter", e) << serwer << "Ż" << QString();
+            QTest::addRow("%s, letter K", e) << serwer << "K" << QString();
+        }
+        QTest::newRow("file, two letters")
+            << false << "AB"
+            << QStringLiteral("Identyfikator bazy tej bazy danych („AB”) nie jest jednym "
+                              "widocznym znakiem, a kończy klucz każdego nowego zgłoszenia i "
+                              "klienta.");
+    }
+    void literaZgloszonaPrzyStarcie()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(QString, l);
+        QFETCH(QString, poczatek);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        if (serwer)
+            QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
+        // As an older version left it.
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni=?"), {l}));
+        fx->host().messages.clear();
+        core::sprawdzLitereBazy(core::ConBaza());
+        const QStringList teksty = fx->host().messageTexts();
+        if (poczatek.isEmpty()) {
+            QCOMPARE(teksty, QStringList());
+            return;
+        }
+        QCOMPARE(teksty.size(), 1);
+        QCOMPARE(teksty.first().section(QChar(13), 0, 0), poczatek);
+        QVERIFY2(teksty.first().contains(QStringLiteral("w polu „Identyfikator bazy” w oknie "
+                                                        "„Ustawienia programu”")),
+                 qPrintable(teksty.first()));
+        QCOMPARE(fx->host().messages.first().icon, 48);
+    }
+
+    // A restore or a package merge that gives new keys to more rows than the message names (a
+    // desk that started without the office's mark saved a client and twelve bookings, the
+    // office's archive or a package of its rows holds their keys): every renamed row, with its
+    // old key and its new one, is in a text file in the data folder, and the message names ten
+    // of them and the file. The new keys
+    // keep the letter of the keys they replace, one an older version took as a digit too. A
+    // file that cannot be written is said, and the message names every row.
+    void przekluczoneWPliku_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<QString>("l");
+        QTest::addColumn<bool>("zapisywalny");
+        QTest::addColumn<bool>("paczka"); // the rows come in a package, else in an archive
+        QTest::newRow("file, letter Ż") << false << QStringLiteral("Ż") << true << false;
+        QTest::newRow("server, letter Ż") << true << QStringLiteral("Ż") << true << false;
+        QTest::newRow("file, digit letter") << false << QStringLiteral("1") << true << false;
+        QTest::newRow("server, digit letter") << true << QStringLiteral("1") << true << false;
+        QTest::newRow("file, the folder gone") << false << QStringLiteral("Ż") << false << false;
+        QTest::newRow("server, the folder gone") << true << QStringLiteral("Ż") << false << false;
+        QTest::newRow("file, package") << false << QStringLiteral("Ż") << true << true;
+        QTest::newRow("server, package") << true << QStringLiteral("Ż") << true << true;
+    }
+    void przekluczoneWPliku()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(QString, l);
+        QFETCH(bool, zapisywalny);
+        QFETCH(bool, paczka);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        constexpr int kZgloszen = 12;
+        // The office's archive: client 1 and bookings 1 to 12 of its letter.
+        QVERIFY(openInstallation(env().path(QStringLiteral("O")), l) && fx->wczytaj());
+        const int biuro = zapiszKlienta(QStringLiteral("Biuro"));
+        QVERIFY(biuro > 0);
+        QCOMPARE(noweZgloszenia(kZgloszen, QStringLiteral("2031-05-05"), biuro).size(), kZgloszen);
+        const QSet<QString> biura = kluczeBazy();
+        QString archiwum;
+        if (paczka) {
+            // As office C, which had the bookings from the office, sends them on.
+            archiwum = env().path(QStringLiteral("Przyjety.db"));
+            QVERIFY(build(archiwum, BuildMode::Package, QStringLiteral("2031-05-05"),
+                          QStringLiteral("2031-05-05")));
+            QVERIFY(changeFile(archiwum, {QStringLiteral("UPDATE TS_Ustawienia SET IDUni='C'")},
+                               kObcy));
+        } else {
+            archiwum = archiwumBiura();
+        }
+        QVERIFY(!archiwum.isEmpty());
+
+        // The desk without the office's mark: its keys are the archive's.
+        if (serwer) {
+            QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
+            QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
+            QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci")));
+            for (const char *t : {"ts_klienci", "ts_zgloszenia"})
+                QVERIFY(sql(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'id'), 1, "
+                                           "false)"),
+                            {QString::fromLatin1(t)}));
+        } else {
+            QVERIFY(openInstallation(env().path(QStringLiteral("N")), l));
+        }
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni=?"), {l}));
+        QVERIFY(fx->wczytaj());
+        QMap<QString, int> wiersze; // "tabela:ID" of the desk's rows
+        const int klient = zapiszKlienta(QStringLiteral("Nowy"));
+        QVERIFY(klient > 0);
+        wiersze.insert(QStringLiteral("TS_Klienci:%1").arg(klient), klient);
+        const QVector<int> ids = noweZgloszenia(kZgloszen, QStringLiteral("2031-06-01"), klient);
+        QCOMPARE(ids.size(), kZgloszen);
+        for (const int id : ids)
+            wiersze.insert(QStringLiteral("TS_Zgloszenia:%1").arg(id), id);
+        QMap<QString, QString> stare;
+        for (auto it = wiersze.cbegin(); it != wiersze.cend(); ++it)
+            stare.insert(it.key(), value(QStringLiteral("SELECT IDUni FROM %1 WHERE ID=?")
+                                             .arg(it.key().section(u':', 0, 0)),
+                                         {it.value()})
+                                       .toString());
+        QSet<QString> zgloszen;
+        for (auto it = stare.cbegin(); it != stare.cend(); ++it)
+            if (it.key().startsWith(QStringLiteral("TS_Zgloszenia:")))
+                zgloszen.insert(it.value());
+        QCOMPARE(zgloszen, biura);
+
+        if (!zapisywalny)
+            core::state().KatalogDanych = env().path(QStringLiteral("brak/folderu"));
+        UstawieniaForm &f = fx->otworz();
+        fx->host().fileAnswers.enqueue(archiwum);
+        fx->host().answerYes();
+        QTest::mouseClick(paczka ? f.XPButton9 : f.XPButton3, Qt::LeftButton);
+        const QStringList teksty = fx->host().messageTexts();
+        const QString poczatek =
+            paczka ? QStringLiteral("Wiersze zapisane w tej bazie danych przed wczytaniem paczki")
+                   : QStringLiteral("Import danych zakończony.");
+        const auto zamkniecie = std::find_if(teksty.cbegin(), teksty.cend(),
+                                             [&](const QString &t) { return t.startsWith(poczatek); });
+        QVERIFY2(zamkniecie != teksty.cend(), qPrintable(teksty.join('\n')));
+        const QString koniec = *zamkniecie;
+        // The office's rows are there under their keys.
+        QVERIFY(kluczeBazy().contains(biura));
+
+        // Every renamed row, "klucz <old> zmieniony na <new>", the new key of the old one's
+        // letter and above every number the archive holds in its table (client 1, bookings 1
+        // to 12).
+        QStringList pary;
+        for (auto it = wiersze.cbegin(); it != wiersze.cend(); ++it) {
+            const QString tabela = it.key().section(u':', 0, 0);
+            const QString nowy =
+                value(QStringLiteral("SELECT IDUni FROM %1 WHERE ID=?").arg(tabela), {it.value()})
+                    .toString();
+            QVERIFY2(numer(nowy, l) > (tabela == QLatin1String("TS_Klienci") ? 1 : kZgloszen),
+                     qPrintable(nowy));
+            pary << QStringLiteral("klucz %1 zmieniony na %2").arg(stare.value(it.key()), nowy);
+        }
+        const int wszystkich = int(pary.size());
+        QCOMPARE(wszystkich, kZgloszen + 1);
+        const QString znacznik = QStringLiteral("zapisano w pliku:\r");
+        if (!zapisywalny) {
+            QVERIFY2(!koniec.contains(znacznik), qPrintable(koniec));
+            QVERIFY2(koniec.contains(QStringLiteral("Nie udało się zapisać tej listy w pliku ")),
+                     qPrintable(koniec));
+            QVERIFY2(!koniec.contains(QStringLiteral("innych.")), qPrintable(koniec));
+            for (const QString &para : std::as_const(pary))
+                QVERIFY2(koniec.contains(para), qPrintable(para + '\n' + koniec));
+            return;
+        }
+        QVERIFY2(koniec.contains(QStringLiteral("… i %1 innych.").arg(wszystkich - 10)),
+                 qPrintable(koniec));
+        const qsizetype od = koniec.indexOf(znacznik);
+        QVERIFY2(od >= 0, qPrintable(koniec));
+        const QString sciezka =
+            QDir::fromNativeSeparators(koniec.mid(od + znacznik.size()).section(QChar(13), 0, 0));
+        QCOMPARE(QFileInfo(sciezka).absolutePath(), QFileInfo(core::state().KatalogDanych)
+                                                        .absoluteFilePath());
+        QVERIFY2(QFileInfo(sciezka).fileName().startsWith(QStringLiteral("Nowe_klucze_")),
+                 qPrintable(sciezka));
+        QFile plik(sciezka);
+        QVERIFY2(plik.open(QIODevice::ReadOnly), qPrintable(sciezka));
+        const QByteArray tresc = plik.readAll();
+        QVERIFY(tresc.startsWith("\xEF\xBB\xBF"));
+        const QString tekst = QString::fromUtf8(tresc.mid(3));
+        QCOMPARE(int(tekst.count(QStringLiteral("zmieniony na"))), wszystkich);
+        for (const QString &para : std::as_const(pary))
+            QVERIFY2(tekst.contains(para), qPrintable(para + '\n' + tekst));
     }
 
     // The mark keeps every letter the program takes, one an older version stored with a blank
@@ -3029,7 +3340,11 @@ private Q_SLOTS:
         QVERIFY(zapiszZnak(znak));
         core::state().BrakZnakuKluczyZgloszony = false;
         fx->host().messages.clear();
-        core::sprawdzZnakKluczy(core::ConBaza());
+        {
+            const OstrzezeniaArg ostrzezenia;
+            core::sprawdzZnakKluczy(core::ConBaza());
+            QCOMPARE(OstrzezeniaArg::lista(), QStringList());
+        }
         const QStringList teksty = fx->host().messageTexts();
         if (poczatek.isEmpty()) {
             QCOMPARE(teksty, QStringList());

@@ -159,24 +159,30 @@ public:
     }
 
     // Every round begins from one state: every booking on KR 1 on both legs, its stop numbers
-    // in the reverse order of the IDs.
-    bool nowaRunda()
+    // in the reverse order of the IDs; in every other round every other booking is free on the
+    // pick-up leg, so that a route save gives it the vehicle in the route's order.
+    bool nowaRunda(int runda)
     {
         for (int i = 0; i < kZgloszen; ++i) {
             const int lp = 20 + kZgloszen - i;
+            const bool wolna = runda % 2 == 1 && i % 2 == 1;
             if (!wykonaj("UPDATE TS_Zgloszenia SET A1=?, Lp1=?, A2=?, Lp2=?, Przekaz=0, "
                          "IDTemp=NULL WHERE ID=?",
-                         {kr1, lp, kr1, lp, ids.at(i)}))
+                         {wolna ? 0 : kr1, wolna ? nullInt() : QVariant(lp), kr1, lp, ids.at(i)}))
                 return false;
         }
         return true;
     }
+    // The pick-up vehicle of a booking as its row shows it.
+    int pojazd(int id) const { return glowna(QStringLiteral("A1"), id).toInt(); }
 
     // The stops as the stop list of the stage shows them, in the reverse order of the IDs.
     QVector<routes::Przystanek> przystanki(int noga) const
     {
         QVector<routes::Przystanek> p;
         for (qsizetype i = ids.size() - 1; i >= 0; --i) {
+            if (noga == 1 && pojazd(ids.at(i)) != kr1)
+                continue;
             routes::Przystanek s;
             s.id = ids.at(i);
             s.lp = glowna(noga == 1 ? QStringLiteral("Lp1") : QStringLiteral("Lp2"), s.id);
@@ -199,7 +205,7 @@ public:
         z.dotad = map::przystankiPojazdow(D, 0, &e).value_or(z.dotad);
         QHash<int, int> naLiscie;
         for (int id : ids)
-            naLiscie.insert(id, kr1);
+            naLiscie.insert(id, pojazd(id));
         z.naLiscie = naLiscie;
         z.pojemnosc = map::Pojemnosc{20, 20, true};
         return z;
@@ -214,7 +220,7 @@ public:
             for (qsizetype i = ids.size() - 1; i >= 0; --i) {
                 planning::WierszEtapu w;
                 w.id = ids.at(i);
-                w.auto_ = kr1;
+                w.auto_ = pojazd(w.id);
                 lista << w;
             }
             const planning::WynikCzyszczenia w = planning::wyczyscEtap(planning::etap(1), D, lista);
@@ -239,7 +245,7 @@ public:
         case Przydzial: {
             const planning::WynikPrzydzialu w = planning::przydzielRazem(
                 planning::etap(1), ids.at(kZgloszen / 2), QStringLiteral("(B) KR 2"), D,
-                planning::PokazanyWiersz{kr1, 0});
+                planning::PokazanyWiersz{pojazd(ids.at(kZgloszen / 2)), 0});
             if (w.zapisano)
                 return {Wynik::Zapisano, {}};
             if (w.zmienionaGdzieIndziej || w.brakMiejsca)
@@ -405,7 +411,7 @@ void TestKolejnoscBlokad::paraPisarzy()
     int zapisaneA = 0, zapisaneB = 0;
     QStringList zajete;
     for (int runda = 0; runda < kRundy; ++runda) {
-        QVERIFY(f.nowaRunda());
+        QVERIFY(f.nowaRunda(runda));
         // Desk B begins its write and desk A its own at once.
         stanowisko.zacznij(f.piszB(Pisarz(b)));
         const Wynik wa = f.piszA(Pisarz(a));

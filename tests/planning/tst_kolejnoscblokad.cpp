@@ -159,13 +159,15 @@ public:
     }
 
     // Every round begins from one state: every booking on KR 1 on both legs, its stop numbers
-    // in the reverse order of the IDs; in every other round every other booking is free on the
-    // pick-up leg, so that a route save gives it the vehicle in the route's order.
+    // in the reverse order of the IDs; in every other round every other booking, the first
+    // one among them, is free on the pick-up leg: a route save that took the vehicle's bookings
+    // by its condition and then gave the free ones the vehicle in the route's order (the
+    // reverse of their IDs) would wait for a desk taking them by ID while that desk waits for it.
     bool nowaRunda(int runda)
     {
         for (int i = 0; i < kZgloszen; ++i) {
             const int lp = 20 + kZgloszen - i;
-            const bool wolna = runda % 2 == 1 && i % 2 == 1;
+            const bool wolna = runda % 2 == 1 && i % 2 == 0;
             if (!wykonaj("UPDATE TS_Zgloszenia SET A1=?, Lp1=?, A2=?, Lp2=?, Przekaz=0, "
                          "IDTemp=NULL WHERE ID=?",
                          {wolna ? 0 : kr1, wolna ? nullInt() : QVariant(lp), kr1, lp, ids.at(i)}))

@@ -1,7 +1,6 @@
 #include "dictionaries/Repricing.h"
 
 #include "core/Database.h"
-#include "core/Lookups.h"
 #include "core/Schema.h"
 #include "dictionaries/KwotaObca.h"
 #include "dictionaries/OpisWiersza.h"
@@ -419,21 +418,6 @@ WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
     // and is re-costed with the others.
     if (!kursyNaCzasZapisu(db, true, &w.blad))
         return w;
-    // Every region and every booking it may write, held in the one order of every write (the
-    // regions before the bookings, each by ID) before the first is written: a desk saving a
-    // route or numbering stops meanwhile holds its bookings in that order too, and waits for
-    // the re-pricing or is waited for, never the two for each other.
-    {
-        QSqlError blokada;
-        if (!core::lockRowsInOrder(
-                db, {},
-                {{QStringLiteral("TS_Region"), {QStringLiteral("1=1"), {}}},
-                 {QStringLiteral("TS_Zgloszenia"), {QStringLiteral("Data>=?"), {odczyt.data}}}},
-                &blokada)) {
-            w.blad = blokada.text();
-            return w;
-        }
-    }
     QVector<OdczytPrzeliczenia::Zgloszenie> zgloszenia = odczyt.zgloszenia;
     {
         QSet<int> przeczytane;
@@ -453,7 +437,10 @@ WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
             return w;
     }
 
-    // Worked out and written by ID, whatever order the server handed them out in.
+    // Written, and so held, in the one order of every write (the regions before the bookings,
+    // each by ID), whatever order the server handed them out in: a desk saving meanwhile holds
+    // its regions and its booking in that order too, and waits for the re-pricing, never the
+    // two for each other.
     QVector<OdczytPrzeliczenia::Region> regiony = odczyt.regiony;
     const auto poId = [](const auto &a, const auto &b) { return a.id < b.id; };
     std::sort(regiony.begin(), regiony.end(), poId);

@@ -77,10 +77,11 @@ struct TrzymaneWarunkiem {
     QString tabela;
     Warunek wybor;
 };
-// The same with rows found by conditions besides those named: every path that writes rows
-// another desk may write (bookings above all) holds them here before its first write, also
-// where one statement then writes them by a condition, so that no desk takes them in the order
-// of a route, a list or the table's storage.
+// The same with rows found by conditions besides those named, each table's in one statement by
+// ID. A write of several rows another desk may write (bookings above all) in an order of its
+// own (a route's, a list's, the changes') holds them here before its first write, also where
+// one statement then writes them by a condition, which would take them in the order the table
+// stores them.
 bool lockRowsInOrder(QSqlDatabase db, QVector<TrzymanyWiersz> wiersze,
                      const QVector<TrzymaneWarunkiem> &warunki, QSqlError *error = nullptr);
 // A dictionary row (a country, a region, a vehicle, a driver) a write points to, as the window

@@ -270,18 +270,33 @@ bool takaSamaWartosc(const QVariant &teraz, const QVariant &odczytana)
     return teraz.toString() == odczytana.toString();
 }
 
-bool lockRows(QSqlDatabase db, const QString &table, const QString &column,
-              const QVariantList &values, QSqlError *error)
+namespace
+{
+
+// Holds the rows of `table` whose `column` is one of `values` or that meet one of `warunki`, in
+// one statement, in the order of the column.
+bool trzymaj(QSqlDatabase db, const QString &table, const QString &column,
+             const QVariantList &values, const QVector<Warunek> &warunki, QSqlError *error)
 {
     const Dialect d = dialectOf(db);
-    if (d == Dialect::SQLite || values.isEmpty())
+    if (d == Dialect::SQLite || (values.isEmpty() && warunki.isEmpty()))
         return true;
-    QStringList znaki;
-    for (qsizetype i = 0; i < values.size(); ++i)
-        znaki << QStringLiteral("?");
+    QStringList czesci;
+    QVariantList wartosci;
+    if (!values.isEmpty()) {
+        QStringList znaki;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            znaki << QStringLiteral("?");
+        czesci << QStringLiteral("%1 IN (%2)").arg(column, znaki.join(QLatin1Char(',')));
+        wartosci << values;
+    }
+    for (const Warunek &w : warunki) {
+        czesci << QStringLiteral("(%1)").arg(w.sql);
+        wartosci << w.wartosci;
+    }
     // Several rows are held in the order of the column, the same for every desk that holds them.
     const QString warunek =
-        QStringLiteral(" WHERE %1 IN (%2) ORDER BY %1").arg(column, znaki.join(QLatin1Char(',')));
+        QStringLiteral(" WHERE %1 ORDER BY %2").arg(czesci.join(QStringLiteral(" OR ")), column);
     const QString sql =
         d == Dialect::PostgreSQL
             ? QStringLiteral("SELECT 1 FROM %1").arg(table) + warunek + QStringLiteral(" FOR UPDATE")
@@ -290,7 +305,7 @@ bool lockRows(QSqlDatabase db, const QString &table, const QString &column,
     QSqlQuery q(db);
     q.setForwardOnly(true);
     bool ok = q.prepare(sql);
-    for (const QVariant &v : values)
+    for (const QVariant &v : std::as_const(wartosci))
         q.addBindValue(v);
     ok = ok && q.exec();
     // Every row read to the end: a server that hands rows out in portions locks each as it goes.
@@ -300,6 +315,14 @@ bool lockRows(QSqlDatabase db, const QString &table, const QString &column,
     if (!ok && error)
         *error = q.lastError();
     return ok;
+}
+
+} // namespace
+
+bool lockRows(QSqlDatabase db, const QString &table, const QString &column,
+              const QVariantList &values, QSqlError *error)
+{
+    return trzymaj(db, table, column, values, {}, error);
 }
 
 namespace
@@ -323,26 +346,46 @@ int miejsceTabeli(const QString &tabela)
 
 bool lockRowsInOrder(QSqlDatabase db, QVector<TrzymanyWiersz> wiersze, QSqlError *error)
 {
+    return lockRowsInOrder(db, std::move(wiersze), {}, error);
+}
+
+bool lockRowsInOrder(QSqlDatabase db, QVector<TrzymanyWiersz> wiersze,
+                     const QVector<TrzymaneWarunkiem> &warunki, QSqlError *error)
+{
     if (dialectOf(db) == Dialect::SQLite)
         return true;
-    std::sort(wiersze.begin(), wiersze.end(), [](const TrzymanyWiersz &a, const TrzymanyWiersz &b) {
-        const int ma = miejsceTabeli(a.tabela);
-        const int mb = miejsceTabeli(b.tabela);
-        if (ma != mb)
-            return ma < mb;
-        const int t = a.tabela.compare(b.tabela, Qt::CaseInsensitive);
-        return t != 0 ? t < 0 : a.id < b.id;
+    QStringList tabele;
+    const auto dodaj = [&tabele](const QString &t) {
+        if (!tabele.contains(t, Qt::CaseInsensitive))
+            tabele << t;
+    };
+    for (const TrzymanyWiersz &w : std::as_const(wiersze))
+        dodaj(w.tabela);
+    for (const TrzymaneWarunkiem &w : warunki)
+        dodaj(w.tabela);
+    std::sort(tabele.begin(), tabele.end(), [](const QString &a, const QString &b) {
+        const int ma = miejsceTabeli(a);
+        const int mb = miejsceTabeli(b);
+        return ma != mb ? ma < mb : a.compare(b, Qt::CaseInsensitive) < 0;
     });
-    // One statement a table, its rows in the order of their IDs.
-    for (qsizetype i = 0; i < wiersze.size();) {
-        const QString &tabela = wiersze.at(i).tabela;
+    std::sort(wiersze.begin(), wiersze.end(),
+              [](const TrzymanyWiersz &a, const TrzymanyWiersz &b) { return a.id < b.id; });
+    // One statement a table, its rows named and those its conditions find together in the
+    // order of their IDs: an UPDATE by a condition would take its rows in the order the table
+    // stores them, and two statements would each hold theirs in order but not the two together.
+    for (const QString &tabela : std::as_const(tabele)) {
         QVariantList ids;
-        for (; i < wiersze.size() && wiersze.at(i).tabela.compare(tabela, Qt::CaseInsensitive) == 0;
-             ++i) {
-            if (ids.isEmpty() || ids.last().toInt() != wiersze.at(i).id)
-                ids << wiersze.at(i).id;
+        for (const TrzymanyWiersz &w : std::as_const(wiersze)) {
+            if (w.tabela.compare(tabela, Qt::CaseInsensitive) == 0 &&
+                (ids.isEmpty() || ids.last().toInt() != w.id))
+                ids << w.id;
         }
-        if (!lockRows(db, tabela, QStringLiteral("ID"), ids, error))
+        QVector<Warunek> wybory;
+        for (const TrzymaneWarunkiem &w : warunki) {
+            if (w.tabela.compare(tabela, Qt::CaseInsensitive) == 0)
+                wybory << w.wybor;
+        }
+        if (!trzymaj(db, tabela, QStringLiteral("ID"), ids, wybory, error))
             return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Warunek.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -69,6 +71,19 @@ struct TrzymanyWiersz {
 // refused one of them; in one order the later desk waits for the earlier one's commit only.
 // False, with the engine's error in *error, when the rows cannot be held.
 bool lockRowsInOrder(QSqlDatabase db, QVector<TrzymanyWiersz> wiersze, QSqlError *error = nullptr);
+// Rows a write holds by a condition on their table: the program's own SQL text, its values
+// bound. Those that meet it when the hold is taken are held.
+struct TrzymaneWarunkiem {
+    QString tabela;
+    Warunek wybor;
+};
+// The same with rows found by conditions besides those named, each table's in one statement by
+// ID. A write of several rows another desk may write (bookings above all) in an order of its
+// own (a route's, a list's, the changes') holds them here before its first write, also where
+// one statement then writes them by a condition, which would take them in the order the table
+// stores them.
+bool lockRowsInOrder(QSqlDatabase db, QVector<TrzymanyWiersz> wiersze,
+                     const QVector<TrzymaneWarunkiem> &warunki, QSqlError *error = nullptr);
 // A dictionary row (a country, a region, a vehicle, a driver) a write points to, as the window
 // showed it: its table and name column (the program's own names), its ID and the name shown,
 // and what a message calls such a row ("Region").

@@ -117,6 +117,13 @@ WynikNadpisania zapiszNadPokazanymi(QSqlDatabase db, const ListaNaEkranie &lista
     };
     if (!lockCounter(db, lista.licznik, lista.klucz, &e))
         return bladSilnika();
+    // The rows are written in the order of the changes (a list's order); held first in the one
+    // order of every write, so that a desk clearing them meanwhile is not met halfway.
+    QVector<TrzymanyWiersz> trzymane;
+    for (const auto &zmiana : zmiany)
+        trzymane.append({QStringLiteral("TS_Zgloszenia"), zmiana.first});
+    if (!lockRowsInOrder(db, trzymane, &e))
+        return bladSilnika();
     const std::optional<bool> zgodna = zgodnaZBaza(db, lista, &e);
     if (!zgodna)
         return bladSilnika();

@@ -70,27 +70,14 @@ BladBazy oznaczOstatnieZgloszenia(QSqlDatabase db, const QVector<int> &klienci,
     if (!core::lockCounter(db, QStringLiteral("IDTemp"), QStringLiteral("TS_Zgloszenia"),
                            &bladBlokady))
         return blad(bladBlokady);
-    // Only this desk's own marks go: another desk's print keeps its list.
-    BladBazy b = wykonaj(db,
-                         QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=0 WHERE IDTemp BETWEEN ? "
-                                        "AND ?"),
-                         {znaczniki.od, znaczniki.do_});
-    if (!b.ok)
-        return b;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT MAX(IDTemp) FROM TS_Zgloszenia")))
-        return blad(q.lastError());
-    const int podstawa = q.next() ? qMax(0, q.value(0).toInt()) : 0;
-    q.finish();
+    // The last booking of each client, in the order of the clients' IDs, as the list's order.
     QSqlQuery ostatnie(db);
     ostatnie.setForwardOnly(true);
     if (!ostatnie.prepare(QStringLiteral("SELECT MAX(ID) FROM TS_Zgloszenia WHERE IDP=?")))
         return blad(ostatnie.lastError());
-    // The marks follow the clients' IDs, as the list's order does.
     QVector<int> wKolejnosci = klienci;
     std::sort(wKolejnosci.begin(), wKolejnosci.end());
-    int znak = podstawa;
+    QVector<int> oznaczane;
     for (const int id : std::as_const(wKolejnosci)) {
         if (id <= 0)
             continue;
@@ -99,10 +86,36 @@ BladBazy oznaczOstatnieZgloszenia(QSqlDatabase db, const QVector<int> &klienci,
             return blad(ostatnie.lastError());
         const QVariant najwyzsze = ostatnie.next() ? ostatnie.value(0) : QVariant();
         ostatnie.finish();
-        if (najwyzsze.isNull())
-            continue;
+        if (!najwyzsze.isNull())
+            oznaczane << najwyzsze.toInt();
+    }
+    // Every booking it writes, this desk's old marks and the new ones, held in the one order of
+    // every write before the first is written.
+    const core::Warunek wlasne{QStringLiteral("IDTemp BETWEEN ? AND ?"),
+                               {znaczniki.od, znaczniki.do_}};
+    QVector<core::TrzymanyWiersz> trzymane;
+    for (const int id : std::as_const(oznaczane))
+        trzymane.append({QStringLiteral("TS_Zgloszenia"), id});
+    if (!core::lockRowsInOrder(db, trzymane, {{QStringLiteral("TS_Zgloszenia"), wlasne}},
+                               &bladBlokady))
+        return blad(bladBlokady);
+    // Only this desk's own marks go: another desk's print keeps its list.
+    BladBazy b =
+        wykonaj(db, QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=0 WHERE ") + wlasne.sql,
+                wlasne.wartosci);
+    if (!b.ok)
+        return b;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT MAX(IDTemp) FROM TS_Zgloszenia")))
+        return blad(q.lastError());
+    const int podstawa = q.next() ? qMax(0, q.value(0).toInt()) : 0;
+    q.finish();
+    // The marks follow the clients' IDs, as the list's order does.
+    int znak = podstawa;
+    for (const int id : std::as_const(oznaczane)) {
         b = wykonaj(db, QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=? WHERE ID=?"),
-                    {++znak, najwyzsze.toInt()});
+                    {++znak, id});
         if (!b.ok)
             return b;
     }

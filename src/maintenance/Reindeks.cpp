@@ -193,15 +193,21 @@ std::optional<int> liczbaHistorii(const QString &text)
 
 namespace {
 
-// Runs `statements` (each with its bound values) in one transaction; the count is that of the
-// last statement's rows.
-WynikCzyszczenia wJednejTransakcji(QSqlDatabase db,
+// Runs `statements` (each with its bound values) in one transaction, the bookings that meet
+// `trzymane` held first in the one order of every write; the count is that of the last
+// statement's rows.
+WynikCzyszczenia wJednejTransakcji(QSqlDatabase db, const core::Warunek &trzymane,
                                    const QList<QPair<QString, QVariantList>> &statements)
 {
     WynikCzyszczenia w;
     core::Transaction tx(db);
     if (!tx.isActive()) {
         w.blad = tx.error();
+        return w;
+    }
+    QSqlError e;
+    if (!core::lockRowsInOrder(db, {}, {{kTabela, trzymane}}, &e)) {
+        w.blad = e.text();
         return w;
     }
     for (const auto &[sql, values] : statements) {
@@ -260,6 +266,12 @@ WynikCzyszczenia oznaczHistorie(QSqlDatabase db, int zostaw)
     }
     const int znak = (q.next() ? qMax(0, q.value(0).toInt()) : 0) + 1;
     q.finish();
+    // The bookings it marks, held in the one order of every write: the UPDATE below would take
+    // them in the order the table stores them.
+    if (!core::lockRowsInOrder(db, {}, {{kTabela, {kPozaHistoria, {zostaw}}}}, &e)) {
+        w.blad = e.text();
+        return w;
+    }
     QSqlQuery u(db);
     if (!u.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=? WHERE ") + kPozaHistoria)) {
         w.blad = u.lastError().text();
@@ -286,15 +298,17 @@ WynikCzyszczenia oznaczHistorie(QSqlDatabase db, int zostaw)
 // has marked since carries that desk's mark, no longer the cleaning's.
 WynikCzyszczenia usunHistorie(QSqlDatabase db, int zostaw, int znak)
 {
+    const core::Warunek usuwane{QStringLiteral("IDTemp=? AND ") + kPozaHistoria, {znak, zostaw}};
     return wJednejTransakcji(
-        db, {{QStringLiteral("DELETE FROM TS_Zgloszenia WHERE IDTemp=? AND ") + kPozaHistoria,
-              {znak, zostaw}}});
+        db, usuwane,
+        {{QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ") + usuwane.sql, usuwane.wartosci}});
 }
 
 WynikCzyszczenia odznaczHistorie(QSqlDatabase db, int, int znak)
 {
     return wJednejTransakcji(
-        db, {{QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=NULL WHERE IDTemp=?"), {znak}}});
+        db, {QStringLiteral("IDTemp=?"), {znak}},
+        {{QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=NULL WHERE IDTemp=?"), {znak}}});
 }
 
 } // namespace maintenance

@@ -76,9 +76,17 @@ WynikZapisuTrasy zapiszTrase(const ZapisTrasy &z, const ZapisRazem &razem)
         if (!core::lockStops(baza, QStringLiteral("Lp1"), z.idAuta, z.data, z.tempKraj, &b))
             return false;
         // The vehicle as stored now, held until the save ends: one another desk deleted, or
-        // whose capacity it lowered since the plan, counts as it is.
-        if (!core::lockRows(baza, QStringLiteral("TS_Auta"), QStringLiteral("ID"), {z.idAuta},
-                            &b))
+        // whose capacity it lowered since the plan, counts as it is. With it every booking the
+        // save writes: those on the vehicle now, which it frees, and the route's stops, held in
+        // the one order of every write before the first of them is written; a desk clearing
+        // or numbering them meanwhile waits, or is waited for, never both.
+        QVector<core::TrzymanyWiersz> trzymane{{QStringLiteral("TS_Auta"), z.idAuta}};
+        for (int id : z.przystanki)
+            trzymane.append({QStringLiteral("TS_Zgloszenia"), id});
+        if (!core::lockRowsInOrder(
+                baza, trzymane,
+                {{QStringLiteral("TS_Zgloszenia"), {wyborAuta(), {z.idAuta, z.data, z.tempKraj}}}},
+                &b))
             return false;
         const std::optional<Pojemnosc> teraz = pojemnoscPojazdu(baza, z.idAuta, &b);
         if (!teraz)

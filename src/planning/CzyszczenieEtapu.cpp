@@ -1,13 +1,12 @@
 #include "planning/CzyszczenieEtapu.h"
 
 #include "core/Database.h"
+#include "core/Lookups.h"
 #include "planning/EtapyPlanowania.h"
 #include "planning/BazaDnia.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
-
-#include <algorithm>
 
 namespace planning
 {
@@ -30,12 +29,18 @@ WynikCzyszczenia wyczyscEtap(const Etap &e, const QString &data,
                 planning::bladBazy(b, q.lastError());
                 return false;
             }
-            // Written, and so held, in the order of the bookings' IDs, whatever the list's order:
-            // the one order in which every write holds bookings.
-            QVector<WierszEtapu> poId = lista;
-            std::sort(poId.begin(), poId.end(),
-                      [](const WierszEtapu &a, const WierszEtapu &b) { return a.id < b.id; });
-            for (const WierszEtapu &r : std::as_const(poId)) {
+            // Held before the first is written in the one order of every write, whatever the
+            // list's order.
+            QVector<core::TrzymanyWiersz> trzymane;
+            for (const WierszEtapu &r : lista)
+                if (r.przekaz != 1)
+                    trzymane.append({QStringLiteral("TS_Zgloszenia"), r.id});
+            QSqlError blokada;
+            if (!core::lockRowsInOrder(baza, trzymane, &blokada)) {
+                planning::bladBazy(b, blokada);
+                return false;
+            }
+            for (const WierszEtapu &r : lista) {
                 // A row shown as handed over keeps its vehicle.
                 if (r.przekaz == 1)
                     continue;

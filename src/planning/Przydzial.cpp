@@ -57,9 +57,11 @@ std::optional<bool> maMiejsceWBazie(QSqlDatabase baza, const Etap &e, int idAuta
 {
     // The vehicle's capacity as the main database holds it now, held until the write ends: a
     // vehicle another desk added or changed since this desk read its vehicles counts as it is.
+    // The booking written is held with it, in the one order of every write.
     QSqlError blokada;
-    if (!core::lockRows(baza, QStringLiteral("TS_Auta"), QStringLiteral("ID"), {idAuta},
-                        &blokada)) {
+    if (!core::lockRowsInOrder(
+            baza, {{QStringLiteral("TS_Auta"), idAuta}, {QStringLiteral("TS_Zgloszenia"), id}},
+            &blokada)) {
         bladBazy(b, blokada);
         return std::nullopt;
     }

@@ -83,8 +83,8 @@ QString kolumnaLp(const mainwindow::WyborPrzystankow &w)
     return w.noga == 2 ? QStringLiteral("Lp2") : QStringLiteral("Lp1");
 }
 
-// The stop list as the one rule of writes over a list sees it: the vehicle's leg on the date and
-// direction, under the vehicle's stop lock (core::lockStops).
+} // namespace
+
 core::ListaNaEkranie naEkranie(const mainwindow::WyborPrzystankow &w,
                                const QVector<Przystanek> &lista)
 {
@@ -98,8 +98,6 @@ core::ListaNaEkranie naEkranie(const mainwindow::WyborPrzystankow &w,
         l.wiersze.append({p.id, p.lp});
     return l;
 }
-
-} // namespace
 
 WynikZapisu zapiszNaLiscie(const core::ListaNaEkranie &lista, const QVector<Zmiana> &zmiany,
                            QString *numer)

@@ -98,6 +98,10 @@ struct WynikZapisu {
 // ("0" when it gave none).
 WynikZapisu zapiszNaLiscie(const core::ListaNaEkranie &lista, const QVector<Zmiana> &zmiany,
                            QString *numer = nullptr);
+// The stop list as the one rule of writes over a list sees it: the vehicle's leg on the date and
+// direction, under the vehicle's stop lock (core::lockStops).
+core::ListaNaEkranie naEkranie(const mainwindow::WyborPrzystankow &w,
+                               const QVector<Przystanek> &lista);
 // The same for a stop list: `pokazane` are the stops of selection `w` as read, before these
 // numbers, under the vehicle's stop lock (core::lockStops). Used by the stop lists' display,
 // moves and "1 2 3", here and on the map.

@@ -422,7 +422,8 @@ bool czteroBajtowa(QSqlDatabase db, const QString &table, const QString &column)
     q.prepare(columnTypeSql());
     q.addBindValue(table.toLower());
     q.addBindValue(column.toLower());
-    return q.exec() && q.next() && q.value(0).toString().trimmed().toLower() == QLatin1String("real");
+    return q.exec() && q.next() &&
+           q.value(0).toString().trimmed().toLower() == QLatin1String("real");
 }
 
 // A column the schema holds in 8 bytes that a server still has in 4 is widened: the values it

@@ -316,7 +316,8 @@ QString widenColumnSql(Dialect dialect, const QString &table, const QString &col
         return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE double precision")
             .arg(table, ident(column));
     case Dialect::SqlServer:
-        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 float NULL").arg(table, ident(column));
+        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 float NULL")
+            .arg(table, ident(column));
     }
     return QString();
 }

@@ -47,9 +47,9 @@ inline constexpr double kNajwiekszyKurs = 1e9;
 
 // A rate as the division takes it: a whole number of millionths of a złoty per unit, at least
 // one, up to kNajwiekszyKurs. A rate the division cannot hold exactly (more than six decimals, as
-// 4,123456789 or 0,0000005) is none: it is refused, never cut. A server's real column gives back
-// a rate as its single-precision neighbour (4,3 as 4,30000019): that is the rate of whole
-// millionths it holds.
+// 4,123456789 or 0,0000005) is none: it is refused, never cut. A rate an older server kept in a
+// 4-byte column (its rate columns are 8 bytes since) is read as its single-precision neighbour
+// (4,3 as 4,30000019): that is the rate of whole millionths it holds.
 std::optional<qint64> kursWMilionowych(double kurs);
 
 // A rate as the operator types it in any box that takes one (both windows' rate boxes, for

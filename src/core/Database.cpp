@@ -412,6 +412,41 @@ bool AddField(QSqlDatabase db, const QString &table, const QString &column, Colu
     return false;
 }
 
+namespace {
+
+// Whether a server's catalogue has the column as a 4-byte real: one an earlier schema made so.
+bool czteroBajtowa(QSqlDatabase db, const QString &table, const QString &column)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(columnTypeSql());
+    q.addBindValue(table.toLower());
+    q.addBindValue(column.toLower());
+    return q.exec() && q.next() &&
+           q.value(0).toString().trimmed().toLower() == QLatin1String("real");
+}
+
+// A column the schema holds in 8 bytes that a server still has in 4 is widened: the values it
+// holds are kept as they are (each 4-byte number is an 8-byte one exactly). One another desk
+// widened meanwhile counts as widened.
+bool WidenField(QSqlDatabase db, const QString &table, const QString &column)
+{
+    const QString sql = widenColumnSql(dialectOf(db), table, column);
+    if (sql.isEmpty() || !czteroBajtowa(db, table, column))
+        return true;
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    const QSqlError e = q.lastError();
+    if (!czteroBajtowa(db, table, column))
+        return true;
+    Komunikat(tekstBledu(bladZapytania(e), QStringLiteral("Błąd podczas zmiany typu pola")), 2);
+    state().WynikOK = 0;
+    return false;
+}
+
+} // namespace
+
 bool AddMissingFields(QSqlDatabase db, const QString &table, int index)
 {
     // The table's columns read once, not once for each column of the schema: a new table gets
@@ -423,6 +458,8 @@ bool AddMissingFields(QSqlDatabase db, const QString &table, int index)
     for (const ColumnDef &c : schemaColumns(index)) {
         if (!has.contains(c.name.toLower()))
             ok = AddField(db, table, c.name, c.type, c.size) && ok;
+        else if (c.type == ColumnType::Double)
+            ok = WidenField(db, table, c.name) && ok;
     }
     if (!has.contains(QStringLiteral("idtemp")))
         ok = AddField(db, table, QStringLiteral("IDTemp"), ColumnType::Int, 0) && ok;

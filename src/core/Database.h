@@ -99,8 +99,9 @@ bool CreateTable(QSqlDatabase db, const QString &table, QString *error = nullptr
 // earlier counts, without a message.
 bool AddField(QSqlDatabase db, const QString &table, const QString &column, ColumnType type,
               int size);
-// Adds ID (when missing), the columns of the list `index` and IDTemp, each only when missing.
-// Returns false when a column could not be added.
+// Adds ID (when missing), the columns of the list `index` and IDTemp, each only when missing, and
+// widens on a server a column of 8 bytes that an earlier schema made of 4 (widenColumnSql).
+// Returns false when a column could not be added or widened.
 bool AddMissingFields(QSqlDatabase db, const QString &table, int index);
 // Creates the schema's indexes of the tables present that lack them and drops the retired
 // ones still there; one that another desk created (or dropped) meanwhile counts as done.

@@ -32,6 +32,12 @@ ColumnDef re(const char *name)
 {
     return {QString::fromUtf8(name), ColumnType::Real, 0};
 }
+// The exchange rates: a rate of six decimals up to a milliard has 15 significant digits, which a
+// 4-byte real cannot hold (16,000001 would come back as 16,000002).
+ColumnDef dp(const char *name)
+{
+    return {QString::fromUtf8(name), ColumnType::Double, 0};
+}
 ColumnDef bit(const char *name)
 {
     return {QString::fromUtf8(name), ColumnType::Bit, 0};
@@ -68,8 +74,8 @@ QVector<TableDef> buildTables()
                si("Nr3"),         si("Nr4"),           si("DniPo"),       si("Rozbij"),
                si("KO"),          si("KP"),            vc("DataFR", 10),  vc("CzasFR", 5),
                in("IDKP"),        vc("KodP", 10),      vc("MiejscowoscP", 50), vc("NrMP", 10),
-               vc("LokalizacjaP", 255), re("LxP"),     re("LyP"),         re("EU"),
-               re("GBP"),         re("CHF"),           vc("IDUni", 1),
+               vc("LokalizacjaP", 255), re("LxP"),     re("LyP"),         dp("EU"),
+               dp("GBP"),         dp("CHF"),           vc("IDUni", 1),
                // The options password as a salted hash; Password stays Null once migrated.
                vc("HasloHash", 255),
                // This database's own identity, which no restore writes over.
@@ -219,6 +225,7 @@ QString typeWord(ColumnType type)
     case ColumnType::Int:
         return QStringLiteral("int");
     case ColumnType::Real:
+    case ColumnType::Double:
         return QStringLiteral("real");
     case ColumnType::Bit:
         return QStringLiteral("bit");
@@ -288,10 +295,36 @@ QString addColumnSql(Dialect dialect, const QString &table, const QString &colum
         sql += dialect == Dialect::PostgreSQL ? QStringLiteral("smallint") : QStringLiteral("bit");
         return sql + QStringLiteral(" NOT NULL DEFAULT %1").arg(size);
     }
-    sql += typeWord(type);
+    if (type == ColumnType::Double && dialect == Dialect::PostgreSQL)
+        sql += QStringLiteral("double precision");
+    else if (type == ColumnType::Double && dialect == Dialect::SqlServer)
+        sql += QStringLiteral("float");
+    else
+        sql += typeWord(type);
     if (type == ColumnType::VarChar)
         sql += QStringLiteral(" (%1)").arg(size);
     return sql + QStringLiteral(" NULL");
+}
+
+QString widenColumnSql(Dialect dialect, const QString &table, const QString &column)
+{
+    switch (dialect) {
+    case Dialect::SQLite:
+        break;
+    case Dialect::PostgreSQL:
+        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE double precision")
+            .arg(table, ident(column));
+    case Dialect::SqlServer:
+        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 float NULL")
+            .arg(table, ident(column));
+    }
+    return QString();
+}
+
+QString columnTypeSql()
+{
+    return QStringLiteral("SELECT DATA_TYPE FROM INFORMATION_SCHEMA.COLUMNS "
+                          "WHERE LOWER(TABLE_NAME)=? AND LOWER(COLUMN_NAME)=?");
 }
 
 QString createIndexSql(Dialect dialect, const IndexDef &index)

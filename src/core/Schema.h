@@ -14,7 +14,9 @@
 // in their specified case. Every value is a bound parameter.
 namespace core {
 
-enum class ColumnType { VarChar, SmallInt, Int, Real, Bit, Text };
+// Real is a number of 4 bytes on a server; Double one of 8 bytes on every engine (declared real in
+// a database file, whose real is 8 bytes: a file keeps the build it always had).
+enum class ColumnType { VarChar, SmallInt, Int, Real, Bit, Text, Double };
 
 struct ColumnDef {
     QString name;
@@ -74,6 +76,13 @@ Dialect dialectOf(const QSqlDatabase &db);
 QString createTableSql(Dialect dialect, const QString &table);
 QString addColumnSql(Dialect dialect, const QString &table, const QString &column,
                      ColumnType type, int size);
+// The statement that makes a column of a server a number of 8 bytes (Double) where an earlier
+// schema made it one of 4 (real); none for a database file, whose real is 8 bytes already.
+QString widenColumnSql(Dialect dialect, const QString &table, const QString &column);
+// The statement that gives a column's type as the server's catalogue names it ("real" for one of
+// 4 bytes on PostgreSQL and SQL Server alike), bound the table's and the column's name in lower
+// case.
+QString columnTypeSql();
 QString createIndexSql(Dialect dialect, const IndexDef &index);
 QString dropIndexSql(Dialect dialect, const RetiredIndex &index);
 

@@ -154,11 +154,12 @@ KwotaWpisana kwotaWpisana(const QString &tekst)
     return {StanKwoty::Kwota, double(l->minus ? -grosze : grosze) / 100};
 }
 
-KursWpisany kursWpisany(const QString &tekst)
+KursWpisany kursWpisany(const QString &tekst, const QString &pole)
 {
     const std::optional<LiczbaWpisana> l = liczbaWpisana(tekst);
     if (!l)
-        return {};
+        return {StanKursu::NieLiczba, 0,
+                pole.isEmpty() ? QString() : pole + QStringLiteral(" nie jest liczbą - Popraw!")};
     // The decimal number typed, as near as a double holds it: the same number the rule below
     // weighs and the division takes.
     const QString liczba = (l->minus ? QStringLiteral("-") : QString()) +
@@ -168,7 +169,7 @@ KursWpisany kursWpisany(const QString &tekst)
     // A seventh decimal is refused however small: the division's own check forgives what a
     // double cannot tell from a whole millionth ("4,0000000000001").
     if (l->ulamek.size() > 6 || !poprawnyKurs(kurs))
-        return {StanKursu::Odrzucony, kurs, komunikatKursu(kurs)};
+        return {StanKursu::Odrzucony, kurs, komunikatKursu(kurs, pole)};
     return {StanKursu::Kurs, kurs, QString()};
 }
 

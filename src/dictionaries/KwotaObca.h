@@ -47,27 +47,29 @@ inline constexpr double kNajwiekszyKurs = 1e9;
 
 // A rate as the division takes it: a whole number of millionths of a złoty per unit, at least
 // one, up to kNajwiekszyKurs. A rate the division cannot hold exactly (more than six decimals, as
-// 4,123456789 or 0,0000005) is none: it is refused, never cut. A server's real column gives back
-// a rate as its single-precision neighbour (4,3 as 4,30000019): that is the rate of whole
-// millionths it holds.
+// 4,123456789 or 0,0000005) is none: it is refused, never cut. A rate an older server kept in a
+// 4-byte column (its rate columns are 8 bytes since) is read as its single-precision neighbour
+// (4,3 as 4,30000019): that is the rate of whole millionths it holds.
 std::optional<qint64> kursWMilionowych(double kurs);
 
 // A rate as the operator types it in any box that takes one (both windows' rate boxes, for
 // "Przelicz" and "Zapisz" alike): written as an amount is written (digits, at most one decimal
 // separator of the program's locale, a sign, blanks around it; no exponent, no grouping), then
 // held to the rule the re-pricing divides by (poprawnyKurs: above zero, up to kNajwiekszyKurs,
-// whole millionths), with no seventh decimal however small ("4,0000000000001" is refused).
+// whole millionths), with no seventh decimal however small ("4,0000000000001" is refused). An
+// empty box is no number. Every refusal names the box as its label does (`pole`: "Koszt EU").
 enum class StanKursu {
     Kurs,      // a rate the re-pricing takes
-    NieLiczba, // not a number written as the operator writes one: the box's own message
-    Odrzucony, // a number the rule refuses: blad says why (komunikatKursu)
+    NieLiczba, // not a number written as the operator writes one: "Koszt EU nie jest liczbą -
+               // Popraw!"
+    Odrzucony, // a number the rule refuses: blad says why (komunikatKursu of the box)
 };
 struct KursWpisany {
     StanKursu stan = StanKursu::NieLiczba;
     double kurs = 0; // the number typed, where it is one
-    QString blad;
+    QString blad;    // empty where taken (and without `pole`, for no number)
 };
-KursWpisany kursWpisany(const QString &tekst);
+KursWpisany kursWpisany(const QString &tekst, const QString &pole = QString());
 
 // A stored rate as every window shows it: the whole millionths the rule takes, with the decimals
 // they hold and at least two ("4,00", "4,273", "0,000001"; a server's 4-byte neighbour is read as

@@ -132,14 +132,19 @@ QString zlyKurs(const KursyWalut &k)
 
 } // namespace
 
-QString komunikatKursu(double kurs)
+QString komunikatKursu(double kurs, const QString &pole)
 {
+    QString powod;
     if (!std::isfinite(kurs) || kurs <= 0)
-        return QStringLiteral("Kurs waluty musi być większy od zera.");
-    if (kurs > kNajwiekszyKurs)
-        return QStringLiteral("Kurs waluty może wynosić najwyżej %1.")
-            .arg(QString::number(kNajwiekszyKurs, 'f', 0));
-    return QStringLiteral("Kurs waluty może mieć najwyżej 6 miejsc po przecinku.");
+        powod = QStringLiteral("musi być większy od zera");
+    else if (kurs > kNajwiekszyKurs)
+        powod = QStringLiteral("może wynosić najwyżej %1")
+                    .arg(QString::number(kNajwiekszyKurs, 'f', 0));
+    else
+        powod = QStringLiteral("może mieć najwyżej 6 miejsc po przecinku");
+    if (pole.isEmpty())
+        return QStringLiteral("Kurs waluty ") + powod + QLatin1Char('.');
+    return pole + QLatin1Char(' ') + powod + QStringLiteral(" - Popraw!");
 }
 
 bool czytajDoPrzeliczenia(QSqlDatabase db, const QDate &dzis, OdczytPrzeliczenia *odczyt,

@@ -59,8 +59,10 @@ struct WynikPrzeliczenia {
 bool poprawnyKurs(double kurs);
 // What is said of a rate that is not: "Kurs waluty musi być większy od zera." for one not above
 // zero, "Kurs waluty może wynosić najwyżej 1000000000." for one past kNajwiekszyKurs, "Kurs
-// waluty może mieć najwyżej 6 miejsc po przecinku." for one with more decimals.
-QString komunikatKursu(double kurs);
+// waluty może mieć najwyżej 6 miejsc po przecinku." for one with more decimals. A rate typed in
+// a box is said of the box, by the name its label shows (`pole`): "Koszt EU musi być większy od
+// zera - Popraw!".
+QString komunikatKursu(double kurs, const QString &pole = QString());
 
 // What the re-pricing reads before its transaction: the countries with their currencies, the
 // regions' złoty fares, the bookings dated from `dzis` on with their countries and złoty amounts,

@@ -50,27 +50,24 @@ QLineEdit *poleKursu(QWidget *rodzic, const char *nazwa, int t)
 
 } // namespace
 
-KomunikatyKursow komunikatyWalutyForm()
+NazwyPolKursow polaWalutyForm()
 {
-    return {QStringLiteral("Aktualny kurs EU nie jest liczbą - Popraw!"),
-            QStringLiteral("Aktualny kurs GBP nie jest liczbą - Popraw!"),
-            QStringLiteral("Aktualny kurs CHF nie jest liczbą - Popraw!")};
+    return {QStringLiteral("Aktualny kurs EU"), QStringLiteral("Aktualny kurs GBP"),
+            QStringLiteral("Aktualny kurs CHF")};
 }
 
-KomunikatyKursow komunikatyUstawien()
+NazwyPolKursow polaUstawien()
 {
-    return {QStringLiteral("Koszt EU nie jest liczbą - Popraw!"),
-            QStringLiteral("Koszt GBP nie jest liczbą - Popraw!"),
-            QStringLiteral("Koszt CHF nie jest liczbą - Popraw!")};
+    return {QStringLiteral("Koszt EU"), QStringLiteral("Koszt GBP"), QStringLiteral("Koszt CHF")};
 }
 
-std::optional<double> kursZPola(QLineEdit *pole, const QString &komunikat)
+std::optional<double> kursZPola(QLineEdit *pole, const QString &nazwa)
 {
-    const KursWpisany k = kursWpisany(pole->text());
+    const KursWpisany k = kursWpisany(pole->text(), nazwa);
     if (k.stan == StanKursu::Kurs)
         return k.kurs;
     core::dialogHost().beep();
-    core::Komunikat(k.stan == StanKursu::NieLiczba ? komunikat : k.blad, 2, 0);
+    core::Komunikat(k.blad, 2, 0);
     pole->setFocus();
     return std::nullopt;
 }
@@ -91,17 +88,17 @@ void odrzucKurs(const QString &blad, const QString &kod, QLineEdit *eu, QLineEdi
     (kod == QLatin1String("GBP") ? gbp : kod == QLatin1String("CHF") ? chf : eu)->setFocus();
 }
 
-bool przeliczZPol(QLineEdit *eu, QLineEdit *gbp, QLineEdit *chf, const KomunikatyKursow &komunikaty,
+bool przeliczZPol(QLineEdit *eu, QLineEdit *gbp, QLineEdit *chf, const NazwyPolKursow &nazwy,
                   QProgressBar *pasek)
 {
     KursyWalut kursy;
-    const std::optional<double> e = kursZPola(eu, komunikaty.EU);
+    const std::optional<double> e = kursZPola(eu, nazwy.EU);
     if (!e)
         return false;
-    const std::optional<double> g = kursZPola(gbp, komunikaty.GBP);
+    const std::optional<double> g = kursZPola(gbp, nazwy.GBP);
     if (!g)
         return false;
-    const std::optional<double> c = kursZPola(chf, komunikaty.CHF);
+    const std::optional<double> c = kursZPola(chf, nazwy.CHF);
     if (!c)
         return false;
     kursy.EU = *e;
@@ -167,9 +164,10 @@ WalutyForm::WalutyForm(QWidget *parent)
     setFont(czcionkaOkna());
     setFixedSize(core::twipsSize(3150, 1860));
 
-    Label1 = etykieta(this, "Label1", QStringLiteral("Aktualny kurs EU:"), 90, 120, 1620);
-    Label2 = etykieta(this, "Label2", QStringLiteral("Aktualny kurs GBP:"), 90, 495, 1620);
-    Label3 = etykieta(this, "Label3", QStringLiteral("Aktualny kurs CHF:"), 90, 870, 1620);
+    const NazwyPolKursow nazwy = polaWalutyForm();
+    Label1 = etykieta(this, "Label1", nazwy.EU + QLatin1Char(':'), 90, 120, 1620);
+    Label2 = etykieta(this, "Label2", nazwy.GBP + QLatin1Char(':'), 90, 495, 1620);
+    Label3 = etykieta(this, "Label3", nazwy.CHF + QLatin1Char(':'), 90, 870, 1620);
     for (QLabel *l : {Label1, Label2, Label3})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     XPText6 = poleKursu(this, "XPText6", 120);
@@ -216,7 +214,7 @@ void WalutyForm::ustawPozycje()
 
 void WalutyForm::cmdOK_Click()
 {
-    if (!przeliczZPol(XPText6, XPText7, XPText8, komunikatyWalutyForm(), pasekGlowny(this)))
+    if (!przeliczZPol(XPText6, XPText7, XPText8, polaWalutyForm(), pasekGlowny(this)))
         return;
     m_przeliczono = true;
     accept();

@@ -15,21 +15,22 @@ class QPushButton;
 namespace dictionaries
 {
 
-// The messages of the three rate boxes of a window that runs the re-pricing.
-struct KomunikatyKursow {
+// The names of the three rate boxes of a window that runs the re-pricing, as their labels show
+// them (without the colon): every refusal of a box's rate names the box by it.
+struct NazwyPolKursow {
     QString EU;
     QString GBP;
     QString CHF;
 };
-// Those of the exchange-rates window ("Aktualny kurs EU nie jest liczbą - Popraw!" ...).
-KomunikatyKursow komunikatyWalutyForm();
-// Those of the settings window ("Koszt EU nie jest liczbą - Popraw!" ...).
-KomunikatyKursow komunikatyUstawien();
+// Those of the exchange-rates window ("Aktualny kurs EU" ...).
+NazwyPolKursow polaWalutyForm();
+// Those of the settings window ("Koszt EU" ...).
+NazwyPolKursow polaUstawien();
 
-// A rate box read by the rule every typed rate goes by (kursWpisany): a text that is no number as
-// the operator writes one gets the box's message `komunikat`, a number the rule refuses what the
-// rule says of it; each with a beep and the focus on the box, and none is returned.
-std::optional<double> kursZPola(QLineEdit *pole, const QString &komunikat);
+// A rate box read by the rule every typed rate goes by (kursWpisany, the box named `nazwa`): a
+// text that is no number as the operator writes one (an empty box too) or a number the rule
+// refuses is told so, naming the box, with a beep and the focus on the box, and none is returned.
+std::optional<double> kursZPola(QLineEdit *pole, const QString &nazwa);
 // A stored rate put into its box as every window shows it (tekstKursu), whole.
 void pokazKurs(QLineEdit *pole, const QVariant &kurs);
 
@@ -43,7 +44,7 @@ void odrzucKurs(const QString &blad, const QString &kod, QLineEdit *eu, QLineEdi
 // hold a rate (kursZPola; else its message, with the focus on it, and nothing changes); then
 // the re-pricing with `pasek` shown for the bookings (may be null), and the closing message, or
 // the failure's message when nothing could be changed. True when the data were re-priced.
-bool przeliczZPol(QLineEdit *eu, QLineEdit *gbp, QLineEdit *chf, const KomunikatyKursow &komunikaty,
+bool przeliczZPol(QLineEdit *eu, QLineEdit *gbp, QLineEdit *chf, const NazwyPolKursow &nazwy,
                   QProgressBar *pasek);
 
 // The rate boxes of the exchange-rates window filled from the settings record's EU, GBP and CHF

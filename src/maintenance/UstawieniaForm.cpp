@@ -319,11 +319,12 @@ void UstawieniaForm::budujZakladke()
     XPButton10->setObjectName(QStringLiteral("XPButton10"));
     XPButton10->setAutoDefault(false);
     core::setTwipsGeometry(XPButton10, 150, 5700, 1350, 405);
-    etykieta(QStringLiteral("Koszt EU:"), 1560, 5745, 1050, prawo);
+    const dictionaries::NazwyPolKursow kursy = dictionaries::polaUstawien();
+    etykieta(kursy.EU + QLatin1Char(':'), 1560, 5745, 1050, prawo);
     XPText6 = pole(strona, QStringLiteral("XPText6"), 5, true, 2670, 5745, 705);
-    etykieta(QStringLiteral("Koszt GBP:"), 3450, 5745, 1110, prawo);
+    etykieta(kursy.GBP + QLatin1Char(':'), 3450, 5745, 1110, prawo);
     XPText7 = pole(strona, QStringLiteral("XPText7"), 5, true, 4620, 5745, 705);
-    etykieta(QStringLiteral("Koszt CHF:"), 5400, 5745, 1110, prawo);
+    etykieta(kursy.CHF + QLatin1Char(':'), 5400, 5745, 1110, prawo);
     XPText8 = pole(strona, QStringLiteral("XPText8"), 5, true, 6570, 5745, 705);
 
     budujPrzesiadke(strona);
@@ -565,7 +566,7 @@ bool UstawieniaForm::sprawdzPola(UstawieniaDoZapisu &u)
         cel = *v;
         return true;
     };
-    const dictionaries::KomunikatyKursow komunikaty = dictionaries::komunikatyUstawien();
+    const dictionaries::NazwyPolKursow nazwy = dictionaries::polaUstawien();
     return liczbowe(XPText11,
                     QStringLiteral("INTERWAŁ WYMUSZONEJ ARCHIWIZACJI nie jest liczbą - Popraw!"),
                     liczbaDni, u.InterArch) &&
@@ -576,13 +577,13 @@ bool UstawieniaForm::sprawdzPola(UstawieniaDoZapisu &u)
                     masaPaczki, u.MasaP) &&
            liczbowe(XPText17, QStringLiteral("Nie wprowadzono PRZELICZNIKA DUŻEJ PACZKI - Popraw!"),
                     przelicznikPaczki, u.P2P) &&
-           sprawdzKurs(XPText6, QStringLiteral("EU"), m_pokazaneKursy[0], komunikaty.EU, u.EU) &&
-           sprawdzKurs(XPText7, QStringLiteral("GBP"), m_pokazaneKursy[1], komunikaty.GBP, u.GBP) &&
-           sprawdzKurs(XPText8, QStringLiteral("CHF"), m_pokazaneKursy[2], komunikaty.CHF, u.CHF);
+           sprawdzKurs(XPText6, QStringLiteral("EU"), m_pokazaneKursy[0], nazwy.EU, u.EU) &&
+           sprawdzKurs(XPText7, QStringLiteral("GBP"), m_pokazaneKursy[1], nazwy.GBP, u.GBP) &&
+           sprawdzKurs(XPText8, QStringLiteral("CHF"), m_pokazaneKursy[2], nazwy.CHF, u.CHF);
 }
 
 bool UstawieniaForm::sprawdzKurs(QLineEdit *pole, const QString &kolumna, const QString &pokazany,
-                                 const QString &komunikat, QVariant &cel) const
+                                 const QString &nazwa, QVariant &cel) const
 {
     // Untouched, a rate is stored as it was read, with every decimal it holds, whatever the rule
     // says of it now: the operator saved another setting. An empty box is a rate to type.
@@ -591,7 +592,7 @@ bool UstawieniaForm::sprawdzKurs(QLineEdit *pole, const QString &kolumna, const 
         cel = odczytany;
         return true;
     }
-    const std::optional<double> kurs = dictionaries::kursZPola(pole, komunikat);
+    const std::optional<double> kurs = dictionaries::kursZPola(pole, nazwa);
     if (!kurs)
         return false;
     cel = *kurs;
@@ -683,7 +684,7 @@ void UstawieniaForm::XPButton4_Click()
 
 void UstawieniaForm::XPButton10_Click()
 {
-    if (dictionaries::przeliczZPol(XPText6, XPText7, XPText8, dictionaries::komunikatyUstawien(),
+    if (dictionaries::przeliczZPol(XPText6, XPText7, XPText8, dictionaries::polaUstawien(),
                                    dictionaries::pasekGlowny(parentWidget()))) {
         // The rates are stored: the record in memory follows, so that the rest of the program
         // sees them even when this window is cancelled, and a save of this window writes over

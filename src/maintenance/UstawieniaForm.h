@@ -134,7 +134,7 @@ private:
     bool sprawdzLiczbe(QLineEdit *pole, const QString &komunikat, bool zakresOk);
     bool sprawdzPola(UstawieniaDoZapisu &u);
     bool sprawdzKurs(QLineEdit *pole, const QString &kolumna, const QString &pokazany,
-                     const QString &komunikat, QVariant &cel) const;
+                     const QString &nazwa, QVariant &cel) const;
     void zapamietajKursy();
     void zbierzPrzesiadke(UstawieniaDoZapisu &u) const;
     void przywrocPrzesiadke();

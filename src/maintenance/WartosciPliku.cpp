@@ -21,11 +21,12 @@ namespace maintenance
 QString rodzajTypu(core::ColumnType type, int size, dictionaries::RegulaWartosci regula,
                    bool serwer)
 {
-    if (type == core::ColumnType::Real) {
+    if (type == core::ColumnType::Real || type == core::ColumnType::Double) {
         const QString litera = regula == dictionaries::RegulaWartosci::Kwota  ? QStringLiteral("k")
                                : regula == dictionaries::RegulaWartosci::Kurs ? QStringLiteral("w")
                                                                               : QStringLiteral("r");
-        return serwer ? litera.toUpper() : litera;
+        // A server's 8-byte column holds every number a file holds.
+        return serwer && type == core::ColumnType::Real ? litera.toUpper() : litera;
     }
     switch (type) {
     case core::ColumnType::SmallInt:
@@ -34,6 +35,7 @@ QString rodzajTypu(core::ColumnType type, int size, dictionaries::RegulaWartosci
     case core::ColumnType::Int:
         return QStringLiteral("i");
     case core::ColumnType::Real:
+    case core::ColumnType::Double:
         return QStringLiteral("r");
     case core::ColumnType::VarChar:
         return QStringLiteral("v") + QString::number(size);
@@ -230,6 +232,7 @@ QString opisTypu(core::ColumnType type, int size)
     case core::ColumnType::Int:
         return QStringLiteral("liczba całkowita");
     case core::ColumnType::Real:
+    case core::ColumnType::Double:
         return QStringLiteral("liczba");
     case core::ColumnType::VarChar:
         return QStringLiteral("tekst do %1 znaków").arg(size);

@@ -14,8 +14,8 @@ namespace maintenance
 
 // The letter by which the type check below knows a column's kind; a text of limited length
 // carries its limit after the letter. A number column that entry takes by a rule (an amount, a
-// rate) has a letter of its own: its values must meet the rule as well. A number column of a
-// server (`serwer`) is a 4-byte real: its letter is a capital.
+// rate) has a letter of its own: its values must meet the rule as well. A 4-byte real column of a
+// server (`serwer`) has its letter as a capital; an 8-byte one (Double) holds what a file holds.
 QString rodzajTypu(core::ColumnType type, int size,
                    dictionaries::RegulaWartosci regula = dictionaries::RegulaWartosci::Brak,
                    bool serwer = false);

@@ -1165,6 +1165,7 @@ QVariant innaWartosc(const QString &tabela, const QString &kolumna, const QVaria
     }
     switch (typ) {
     case core::ColumnType::Real:
+    case core::ColumnType::Double:
         return teraz.isNull() ? 0.0 : teraz.toDouble() + 0.01;
     case core::ColumnType::Bit:
         return teraz.toInt() ? 0 : 1;

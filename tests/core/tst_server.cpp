@@ -179,6 +179,70 @@ private Q_SLOTS:
         QCOMPARE(q.record().field(0).metaType().id(), int(QMetaType::Double));
     }
 
+    // An older version's rate columns were 4-byte reals: the upgrade makes them hold 8 bytes,
+    // each keeping the number it held (Null stays Null), once; the rates are stored as typed
+    // from then on, and every other number column stays as it was.
+    void upgradeWidensTheRateColumnsKeepingWhatTheyHold()
+    {
+        OpenBaza(0);
+        UpgradeBaza();
+        UstawDomyslne();
+        QSqlQuery q(ConBaza());
+        // Each look on a query of its own: the start reopens the connection.
+        const auto typ = [](const char *kolumna) {
+            QSqlQuery q(ConBaza());
+            q.prepare("SELECT data_type FROM information_schema.columns WHERE "
+                      "table_name='ts_ustawienia' AND column_name=?");
+            q.addBindValue(QString::fromLatin1(kolumna));
+            return q.exec() && q.next() ? q.value(0).toString() : QString();
+        };
+        for (const char *kolumna : {"eu", "gbp", "chf"})
+            QCOMPARE(typ(kolumna), QStringLiteral("double precision"));
+        for (const char *kolumna : {"EU", "GBP", "CHF"})
+            QVERIFY(q.exec(QStringLiteral("ALTER TABLE TS_Ustawienia ALTER COLUMN %1 TYPE real")
+                               .arg(QLatin1String(kolumna))));
+        QVERIFY(q.prepare("UPDATE TS_Ustawienia SET EU=?, GBP=?, CHF=?, Wersja=NULL"));
+        q.addBindValue(4.3);
+        q.addBindValue(25.654321);
+        q.addBindValue(QVariant(QMetaType(QMetaType::Double)));
+        QVERIFY(q.exec());
+        const auto kursy = [] {
+            QSqlQuery q(ConBaza());
+            QVariantList out;
+            if (q.exec("SELECT EU, GBP, CHF FROM TS_Ustawienia ORDER BY ID") && q.next())
+                out << q.value(0) << q.value(1) << q.value(2);
+            return out;
+        };
+        const QVariantList przed = kursy();
+        QCOMPARE(przed.value(1).toDouble(), 25.654322);
+
+        env->host().messages.clear();
+        OpenBaza(0);
+        UpgradeBaza();
+        QCOMPARE(state().WynikOK, -1);
+        QVERIFY2(env->host().messages.isEmpty(), qPrintable(firstMessage()));
+        for (const char *kolumna : {"eu", "gbp", "chf"})
+            QCOMPARE(typ(kolumna), QStringLiteral("double precision"));
+        QCOMPARE(typ("masap"), QStringLiteral("real"));
+        const QVariantList po = kursy();
+        QCOMPARE(float(po.value(0).toDouble()), float(przed.value(0).toDouble()));
+        QCOMPARE(float(po.value(1).toDouble()), float(przed.value(1).toDouble()));
+        QVERIFY(po.value(2).isNull());
+        QSqlQuery u(ConBaza());
+        QVERIFY(u.exec("UPDATE TS_Ustawienia SET Wersja=NULL"));
+        OpenBaza(0);
+        UpgradeBaza();
+        QCOMPARE(state().WynikOK, -1);
+        QCOMPARE(kursy().value(1), po.value(1));
+
+        QSqlQuery q2(ConBaza());
+        QVERIFY(q2.prepare("UPDATE TS_Ustawienia SET GBP=?"));
+        q2.addBindValue(25.654321);
+        QVERIFY(q2.exec());
+        QVERIFY(q2.exec("SELECT CAST(GBP AS VARCHAR(40)) FROM TS_Ustawienia") && q2.next());
+        QCOMPARE(q2.value(0).toString(), QStringLiteral("25.654321"));
+    }
+
     void upgradeToleratesWhatAnotherDeskCreated()
     {
         // Another desk creates a table inside its upgrade and commits it a moment later: this

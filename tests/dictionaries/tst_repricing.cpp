@@ -991,6 +991,15 @@ private Q_SLOTS:
         const KursWpisany k = kursWpisany(tekst);
         QCOMPARE(int(k.stan), stan);
         QCOMPARE(k.blad, komunikat);
+        // Typed in a box, every refusal names the box, as its label does.
+        const KursWpisany wPolu = kursWpisany(tekst, QStringLiteral("Koszt EU"));
+        QCOMPARE(int(wPolu.stan), stan);
+        if (stan == int(StanKursu::NieLiczba))
+            QCOMPARE(wPolu.blad, QStringLiteral("Koszt EU nie jest liczbą - Popraw!"));
+        if (stan == int(StanKursu::Odrzucony))
+            QCOMPARE(wPolu.blad, QStringLiteral("Koszt EU") +
+                                     komunikat.mid(int(qstrlen("Kurs waluty"))).chopped(1) +
+                                     QStringLiteral(" - Popraw!"));
         if (stan != int(StanKursu::Kurs))
             return;
         QCOMPARE(k.kurs, kurs);
@@ -1375,11 +1384,11 @@ private Q_SLOTS:
                                   << "Aktualny kurs GBP nie jest liczbą - Popraw!";
         // A number, but not a rate: said as it is.
         QTest::newRow("EU zero") << 0 << "0"
-                                 << "Kurs waluty musi być większy od zera.";
+                                 << "Aktualny kurs EU musi być większy od zera - Popraw!";
         QTest::newRow("GBP zero") << 1 << "0,00"
-                                  << "Kurs waluty musi być większy od zera.";
+                                  << "Aktualny kurs GBP musi być większy od zera - Popraw!";
         QTest::newRow("CHF negative") << 2 << "-4"
-                                      << "Kurs waluty musi być większy od zera.";
+                                      << "Aktualny kurs CHF musi być większy od zera - Popraw!";
         // The rule of every rate box: no exponent, whole millionths however small the rest.
         QTest::newRow("EU exponent") << 0 << "1e3"
                                      << "Aktualny kurs EU nie jest liczbą - Popraw!";
@@ -1387,10 +1396,13 @@ private Q_SLOTS:
                                             << "Aktualny kurs GBP nie jest liczbą - Popraw!";
         QTest::newRow("CHF seven decimals")
             << 2 << "0,0000001"
-            << "Kurs waluty może mieć najwyżej 6 miejsc po przecinku.";
+            << "Aktualny kurs CHF może mieć najwyżej 6 miejsc po przecinku - Popraw!";
         QTest::newRow("EU a fraction of a millionth")
             << 0 << "4,0000000000001"
-            << "Kurs waluty może mieć najwyżej 6 miejsc po przecinku.";
+            << "Aktualny kurs EU może mieć najwyżej 6 miejsc po przecinku - Popraw!";
+        QTest::newRow("GBP past the bound")
+            << 1 << "1000000000,000001"
+            << "Aktualny kurs GBP może wynosić najwyżej 1000000000 - Popraw!";
     }
     void windowRefusesBadRates()
     {
@@ -1421,18 +1433,18 @@ private Q_SLOTS:
         eu.setText(QStringLiteral("4,00"));
         gbp.setText(QStringLiteral("0"));
         chf.setText(QStringLiteral("4,00"));
-        QVERIFY(!przeliczZPol(&eu, &gbp, &chf, komunikatyUstawien(), nullptr));
+        QVERIFY(!przeliczZPol(&eu, &gbp, &chf, polaUstawien(), nullptr));
         QCOMPARE(host().messageTexts(),
-                 QStringList{QStringLiteral("Kurs waluty musi być większy od zera.")});
+                 QStringList{QStringLiteral("Koszt GBP musi być większy od zera - Popraw!")});
         QVERIFY(gbp.hasFocus() || !gbp.isVisible());
         host().messages.clear();
         gbp.setText(QStringLiteral("x"));
-        QVERIFY(!przeliczZPol(&eu, &gbp, &chf, komunikatyUstawien(), nullptr));
+        QVERIFY(!przeliczZPol(&eu, &gbp, &chf, polaUstawien(), nullptr));
         QCOMPARE(host().messageTexts(),
                  QStringList{QStringLiteral("Koszt GBP nie jest liczbą - Popraw!")});
         host().messages.clear();
         gbp.setText(QStringLiteral("5,00"));
-        QVERIFY(przeliczZPol(&eu, &gbp, &chf, komunikatyUstawien(), nullptr));
+        QVERIFY(przeliczZPol(&eu, &gbp, &chf, polaUstawien(), nullptr));
         QCOMPARE(wartosc(QStringLiteral("SELECT GBP FROM TS_Ustawienia")).toDouble(), 5.0);
     }
 

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/HasloForm.h"
 #include "core/Liczniki.h"
+#include "dictionaries/KwotaObca.h"
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/Odzyskaj.h"
 #include "maintenance/PlikBazy.h"
@@ -570,6 +571,45 @@ private Q_SLOTS:
                                             "pozostała bez zmian.")
                              + kCr + QStringLiteral("Opis błędu: ") + reason});
         QCOMPARE(everything(), before);
+        core::closeConnection(core::kConBaza);
+    }
+
+    // A rate an older version kept on a server in a 4-byte column, typed with a seventh decimal
+    // (4,2730001, held as 4,2730002): this version's upgrade keeps it as it is held, and the
+    // server takes it back from its own archive as it was.
+    void serverTakesBackARateItHeld()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        QVERIFY(fx->env.openServerDatabase(QStringLiteral("kolvera_odzyskaj_kurs")));
+        QVERIFY(seedMore(core::ConBaza()));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        const QString kurs = QStringLiteral("SELECT CHF FROM TS_Ustawienia");
+        QVERIFY(sql(QStringLiteral("ALTER TABLE TS_Ustawienia ALTER COLUMN CHF TYPE real")));
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET CHF=?"), {4.2730001}));
+        QCOMPARE(dictionaries::tekstKursu(value(kurs)), QStringLiteral("4,2730002"));
+        archive = env().path(QStringLiteral("archiwum.db"));
+        QVERIFY(build(archive, BuildMode::Archive));
+
+        // The next start of this version.
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET Wersja=NULL")));
+        core::UpgradeBaza();
+        QCOMPARE(core::state().WynikOK, -1);
+        QCOMPARE(dictionaries::tekstKursu(value(kurs)), QStringLiteral("4,2730002"));
+
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET CHF=5")));
+        const WynikOdzyskania w = restore(archive);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(dictionaries::tekstKursu(value(kurs)), QStringLiteral("4,2730002"));
+        QCOMPARE(float(value(kurs).toDouble()), float(4.2730001));
+        // The column holds a rate as typed from now on.
+        QCOMPARE(value(QStringLiteral("SELECT data_type FROM information_schema.columns WHERE "
+                                      "table_name='ts_ustawienia' AND column_name='chf'"))
+                     .toString(),
+                 QStringLiteral("double precision"));
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET CHF=?"), {25.654321}));
+        QCOMPARE(value(QStringLiteral("SELECT CAST(CHF AS VARCHAR(40)) FROM TS_Ustawienia")),
+                 QVariant(QStringLiteral("25.654321")));
         core::closeConnection(core::kConBaza);
     }
 

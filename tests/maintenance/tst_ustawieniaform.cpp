@@ -99,6 +99,15 @@ private:
     std::unique_ptr<Fixture> fx;
 
     void zapisz() { QTest::mouseClick(fx->form->Command1, Qt::LeftButton); }
+    // Another setting changed, then "Przelicz" or "Zapisz".
+    void zmienIZapisz(UstawieniaForm &f, bool przelicz)
+    {
+        wpisz(f, "XPText2", QStringLiteral("9"));
+        if (przelicz)
+            QTest::mouseClick(f.XPButton10, Qt::LeftButton);
+        else
+            zapisz();
+    }
 
     // The test's settings on a fresh database of that name on the PostgreSQL test server, with
     // the first-run defaults, in place of the file.
@@ -342,10 +351,10 @@ private Q_SLOTS:
         QTest::newRow("factor -2") << QStringList{"XPText17", "-2"} << przelicznik << "XPText17";
         // A rate is a number the rule of rates refuses: said as "Przelicz" says it.
         QTest::newRow("EU 0") << QStringList{"XPText6", "0"}
-                              << QStringLiteral("Kurs waluty musi być większy od zera.")
+                              << QStringLiteral("Koszt EU musi być większy od zera - Popraw!")
                               << "XPText6";
         QTest::newRow("GBP -3") << QStringList{"XPText7", "-3"}
-                                << QStringLiteral("Kurs waluty musi być większy od zera.")
+                                << QStringLiteral("Koszt GBP musi być większy od zera - Popraw!")
                                 << "XPText7";
         QTest::newRow("CHF 9e99") << QStringList{"XPText8", "9e99"}
                                   << QStringLiteral("Koszt CHF nie jest liczbą - Popraw!")
@@ -711,8 +720,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pokazany");  // as the window shows it once stored
         const QString nieLiczba = QStringLiteral("Koszt GBP nie jest liczbą - Popraw!");
         const QString miejsca =
-            QStringLiteral("Kurs waluty może mieć najwyżej 6 miejsc po przecinku.");
-        const QString zero = QStringLiteral("Kurs waluty musi być większy od zera.");
+            QStringLiteral("Koszt GBP może mieć najwyżej 6 miejsc po przecinku - Popraw!");
+        const QString zero = QStringLiteral("Koszt GBP musi być większy od zera - Popraw!");
         for (const bool przelicz : {false, true}) {
             const char *przycisk = przelicz ? "Przelicz" : "Zapisz";
             const std::pair<const char *, QString> odrzucone[] = {
@@ -749,11 +758,7 @@ private Q_SLOTS:
         f.XPText7->clear();
         QTest::keyClicks(f.XPText7, tekst);
         QCOMPARE(f.XPText7->text(), tekst);
-        wpisz(f, "XPText2", QStringLiteral("9"));
-        if (przelicz)
-            QTest::mouseClick(f.XPButton10, Qt::LeftButton);
-        else
-            zapisz();
+        zmienIZapisz(f, przelicz);
         if (!komunikat.isEmpty()) {
             QCOMPARE(fx->host().messageTexts(), QStringList{komunikat});
             QVERIFY(fx->host().beeps >= 1);
@@ -796,7 +801,8 @@ private Q_SLOTS:
                 << QStringLiteral("Koszt %1 nie jest liczbą - Popraw!").arg(QLatin1String(kod));
             QTest::addRow("%s, seven decimals", kod)
                 << false << pole << kod << "4,1234567"
-                << QStringLiteral("Kurs waluty może mieć najwyżej 6 miejsc po przecinku.");
+                << QStringLiteral("Koszt %1 może mieć najwyżej 6 miejsc po przecinku - Popraw!")
+                       .arg(QLatin1String(kod));
             for (const bool serwer : {false, true})
                 QTest::addRow("%s, %s, a fare past the bound", kod, serwer ? "server" : "file")
                     << serwer << pole << kod << "0,5"
@@ -839,6 +845,110 @@ private Q_SLOTS:
         QCOMPARE(zapisane("DniPo").toInt(), 1);
     }
 
+    // A rate typed in a box and stored ("Zapisz", "Przelicz") is the rate typed, as the engine
+    // itself holds it, on either engine; one the rule refuses is refused naming the box and what
+    // it must be, an empty box over a rate never set too, with nothing stored.
+    void typedRateStoredExactlyOrRefusedNamingTheBox_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<bool>("przelicz"); // "Przelicz", else "Zapisz"
+        QTest::addColumn<QString>("poleKursu");
+        QTest::addColumn<QString>("kod");
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<double>("kurs");       // stored, where taken
+        QTest::addColumn<QString>("komunikat"); // empty: taken
+        QTest::addColumn<QString>("pokazany");  // as the window shows it once stored
+        struct Przypadek {
+            const char *nazwa;
+            int pole; // 0 EU, 1 GBP, 2 CHF
+            const char *tekst;
+            double kurs;
+            const char *komunikat; // %1 the box's name
+            const char *pokazany;
+        };
+        const Przypadek przypadki[] = {
+            {"16,000001", 0, "16,000001", 16.000001, "", "16,000001"},
+            {"25,654321", 2, "25,654321", 25.654321, "", "25,654321"},
+            {"the largest with six decimals", 1, "999999999,999999", 999999999.999999, "",
+             "999999999,999999"},
+            {"the bound", 1, "1000000000", 1e9, "", "1000000000,00"},
+            {"empty over a rate never set", 0, "", 0, "%1 nie jest liczbą - Popraw!", ""},
+            {"zero", 1, "0", 0, "%1 musi być większy od zera - Popraw!", ""},
+            {"negative", 2, "-25,654321", 0, "%1 musi być większy od zera - Popraw!", ""},
+            {"seven decimals", 2, "4,2730001", 0,
+             "%1 może mieć najwyżej 6 miejsc po przecinku - Popraw!", ""},
+            {"past the bound", 0, "1000000000,000001", 0,
+             "%1 może wynosić najwyżej 1000000000 - Popraw!", ""},
+            {"text", 1, "kurs", 0, "%1 nie jest liczbą - Popraw!", ""},
+        };
+        const char *pola[] = {"XPText6", "XPText7", "XPText8"};
+        const char *kody[] = {"EU", "GBP", "CHF"};
+        for (const bool serwer : {false, true}) {
+            for (const bool przelicz : {false, true}) {
+                for (const Przypadek &p : przypadki) {
+                    const QString komunikat =
+                        *p.komunikat ? QString::fromUtf8(p.komunikat)
+                                           .arg(QStringLiteral("Koszt ") +
+                                                QLatin1String(kody[p.pole]))
+                                     : QString();
+                    QTest::addRow("%s, %s, %s %s", serwer ? "server" : "file",
+                                  przelicz ? "Przelicz" : "Zapisz", kody[p.pole], p.nazwa)
+                        << serwer << przelicz << QString::fromLatin1(pola[p.pole])
+                        << QString::fromLatin1(kody[p.pole]) << QString::fromUtf8(p.tekst)
+                        << p.kurs << komunikat << QString::fromUtf8(p.pokazany);
+                }
+            }
+        }
+    }
+    void typedRateStoredExactlyOrRefusedNamingTheBox()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(bool, przelicz);
+        QFETCH(QString, poleKursu);
+        QFETCH(QString, kod);
+        QFETCH(QString, tekst);
+        QFETCH(double, kurs);
+        QFETCH(QString, komunikat);
+        QFETCH(QString, pokazany);
+        NA_SERWERZE(serwer, "kolvera_ustawienia_kursy");
+        // The rate of the box was never set.
+        QVERIFY(ustaw(kod, QVariant(QMetaType(QMetaType::Double))));
+        QVERIFY(fx->wczytaj());
+        UstawieniaForm &f = fx->otworz();
+        QCOMPARE(pole(f, poleKursu), QString());
+        wpisz(f, poleKursu, tekst);
+        zmienIZapisz(f, przelicz);
+        if (!komunikat.isEmpty()) {
+            QCOMPARE(fx->host().messageTexts(), QStringList{komunikat});
+            QVERIFY(fx->host().beeps >= 1);
+            QCOMPARE(fokus(), poleKursu);
+            QVERIFY(f.isVisible());
+            QVERIFY(zapisane(kod).isNull());
+            QCOMPARE(zapisane("DniPo").toInt(), 1);
+            return;
+        }
+        QCOMPARE(fx->host().messages.size(), przelicz ? 1 : 0);
+        // The number the engine holds, and the engine's own decimal text of it, to the last bit
+        // (QCOMPARE of doubles would forgive 1 000 000 000 for 999 999 999,999999).
+        const auto dokladnie = [](double x) { return QString::number(x, 'g', 17); };
+        QCOMPARE(dokladnie(zapisane(kod).toDouble()), dokladnie(kurs));
+        QCOMPARE(dokladnie(zapisane(QStringLiteral("CAST(%1 AS VARCHAR(40))").arg(kod))
+                               .toString()
+                               .toDouble()),
+                 dokladnie(kurs));
+        // Shown so again, and kept by a save of another setting.
+        if (f.isVisible())
+            f.close();
+        QVERIFY(fx->wczytaj());
+        UstawieniaForm &g = fx->otworz();
+        QCOMPARE(pole(g, poleKursu), pokazany);
+        wpisz(g, "XPText2", QStringLiteral("7"));
+        zapisz();
+        QCOMPARE(fx->host().messageTexts(), QStringList());
+        QCOMPARE(zapisane("DniPo").toInt(), 7);
+        QCOMPARE(dokladnie(zapisane(kod).toDouble()), dokladnie(kurs));
+    }
+
     void przeliczRefusesARateOfZero()
     {
         UstawieniaForm &f = fx->otworz();
@@ -847,7 +957,7 @@ private Q_SLOTS:
         QTest::keyClick(f.XPButton10, Qt::Key_Return);
         // A zero rate is a number, so the message says what is wrong with it.
         QCOMPARE(fx->host().messageTexts(),
-                 QStringList{QStringLiteral("Kurs waluty musi być większy od zera.")});
+                 QStringList{QStringLiteral("Koszt GBP musi być większy od zera - Popraw!")});
         QCOMPARE(fokus(), QStringLiteral("XPText7"));
         QCOMPARE(zapisane("GBP").toDouble(), 6.0);
     }

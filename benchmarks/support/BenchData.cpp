@@ -367,12 +367,12 @@ bool pierwszyStart(const QString &path, const QString &key, QString *error)
     if (ok)
         core::przygotujBazeGlowna();
     else if (error->isEmpty())
-        *error = QStringLiteral("the program's start could not open ") + plik + QStringLiteral(": ") +
-                 core::ConBaza().lastError().text();
+        *error = QStringLiteral("the program's start could not open ") + plik +
+                 QStringLiteral(": ") + core::ConBaza().lastError().text();
     core::closeConnection(core::kConBaza);
     core::blokadaBazy().zwolnij();
-    for (const QString &p : pytaniaOdOstatniego())
-        std::printf("The first start said: %s\n", qPrintable(QString(p).replace(QChar(13), QLatin1Char(' '))));
+    for (QString p : pytaniaOdOstatniego())
+        std::printf("The first start said: %s\n", qPrintable(p.replace(QChar(13), QLatin1Char(' '))));
     if (haslo.isValid())
         core::writeSetting(sekcja, klucz, haslo);
     else

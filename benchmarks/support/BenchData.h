@@ -38,8 +38,8 @@ struct BenchDataOptions {
 // makes its file (core::otworzBazeGlowna, core::przygotujBazeGlowna: the schema, the settings
 // row, the database's identity, the first-run defaults), then filled as an office's own lists
 // and rows would fill it. Needs the benchmark's own settings store (wlasneUstawienia); the
-// start's messages are answered at once (CichyHost) and printed. Returns false with `error` set
-// when a step failed; the file is then removed.
+// start's messages are answered at once and printed (CichyHost, which stays the dialog host
+// after it). Returns false with `error` set when a step failed; the file is then removed.
 bool generate(const QString &path, const BenchDataOptions &options, QString *error);
 
 // A copy of the generated database for the options at `path`, made from the cache folder

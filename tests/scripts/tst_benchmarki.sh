@@ -4,7 +4,7 @@
 # refused, a question at a start) fails here, where CI sees it, not first in a long run.
 # The benchmark's generated database goes to a cache folder of the test's own, removed after.
 # The test fails when the benchmark ends other than with 0, prints no figure, or tells on its
-# error output of a step that failed.
+# error output of a step that failed (a line with "fail" in it).
 # Usage: tst_benchmarki.sh <build folder> <benchmark name> [arguments...]
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -40,8 +40,9 @@ rc=0
 cat "$tmp/wyjscie"
 cat "$tmp/bledy" >&2
 [ "$rc" -eq 0 ] || fail "$*: ended with $rc"
-# Every benchmark prints its figures in milliseconds, or the route planner's quality table.
-grep -Eq '[0-9] ms|ratio|[0-9]%' "$tmp/wyjscie" || fail "$*: printed no figure"
+# Every benchmark prints its figures in milliseconds, or the route planner's quality table;
+# bench_data the file it wrote.
+grep -Eq '[0-9] ms|ratio|[0-9]%|^written: ' "$tmp/wyjscie" || fail "$*: printed no figure"
 if grep -Eiq 'fail' "$tmp/bledy"; then
   fail "$*: a step failed: $(grep -Ei 'fail' "$tmp/bledy" | head -3 | tr '\n' ' ')"
 fi

@@ -170,7 +170,7 @@ struct GiveUps {
 GiveUps giveUps;
 
 bench::Czas archiveCopy(const QString &folder, CountingProgress *progress,
-                   maintenance::BuildMode mode = maintenance::BuildMode::Archive)
+                        maintenance::BuildMode mode = maintenance::BuildMode::Archive)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("Kopia_bench.db"));
     core::state().postep = progress;

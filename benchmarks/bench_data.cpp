@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
     QString error;
     const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     if (!bench::preparedCopy(path, options, &error)) {
-        std::fprintf(stderr, "failed: %s\n", qPrintable(error));
+        bench::bladKroku("failed: %s\n", qPrintable(error));
         return 1;
     }
     const QString folder = QFileInfo(path).absolutePath();
@@ -48,5 +48,5 @@ int main(int argc, char *argv[])
         return 1;
     std::printf("written: %s, and the mark of its keys %s/Kolvera.klucze\n", qPrintable(path),
                 qPrintable(folder));
-    return 0;
+    return bench::wynik();
 }

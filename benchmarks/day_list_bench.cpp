@@ -210,7 +210,7 @@ int main(int argc, char *argv[])
             core::CelPaintera cel(&p);
             QString blad;
             if (!lista.rysuj(s, cel, &blad)) {
-                std::fprintf(stderr, "page %d failed: %s\n", s, qPrintable(blad));
+                bench::bladKroku("page %d failed: %s\n", s, qPrintable(blad));
                 wydrukowane = false;
                 return;
             }
@@ -236,5 +236,5 @@ int main(int argc, char *argv[])
                 druk.cpuMs / qMax(1, stronyDruku), double(QFileInfo(pdf).size()) / 1e6);
     okno.hide();
     core::closeConnection(core::kConBaza);
-    return 0;
+    return bench::wynik();
 }

@@ -131,5 +131,5 @@ int main(int argc, char *argv[])
            lists::zapytanieDnia(d, dzien));
 
     core::closeConnection(core::kConBaza);
-    return 0;
+    return bench::wynik();
 }

@@ -239,5 +239,5 @@ int main(int argc, char *argv[])
     }
     std::printf("every town view under the Europe view's median x 1.5: %s\n",
                 underGoal ? "yes" : "no");
-    return 0;
+    return bench::wynik();
 }

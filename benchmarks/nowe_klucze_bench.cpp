@@ -53,7 +53,7 @@ bench::InTurn wTurze(const std::function<QVector<int>()> &zapis,
         for (const int id : ids) {
             q.addBindValue(id);
             if (!q.exec())
-                std::fprintf(stderr, "delete failed: %s\n", qPrintable(q.lastError().text()));
+                bench::bladKroku("delete failed: %s\n", qPrintable(q.lastError().text()));
         }
     };
     const auto strona = [&usun](const std::function<QVector<int>()> &f) {
@@ -245,7 +245,7 @@ int main(int argc, char *argv[])
         QVector<int> ids;
         const core::BladBazy b = booking::zapiszZgloszenia(db, z, &ids);
         if (!b.ok && bledy++ < 3)
-            std::fprintf(stderr, "save failed: %s\n", qPrintable(b.opis));
+            bench::bladKroku("save failed: %s\n", qPrintable(b.opis));
         return ids;
     };
     // The same statements alone: the positions and the client's mark read as the save reads
@@ -278,7 +278,7 @@ int main(int argc, char *argv[])
             QString blad;
             const int id = core::insertRow(db, QStringLiteral("TS_Zgloszenia"), nazwy, w, &blad);
             if (id <= 0 && bledy++ < 3)
-                std::fprintf(stderr, "baseline failed: %s\n", qPrintable(blad));
+                bench::bladKroku("baseline failed: %s\n", qPrintable(blad));
             ids << id;
         }
         const std::optional<int> nrLP =
@@ -307,7 +307,7 @@ int main(int argc, char *argv[])
         int id = 0;
         const core::BladBazy b = booking::zapiszKlienta(db, p, false, 1, 1, kLitera, id);
         if (!b.ok && bledy++ < 3)
-            std::fprintf(stderr, "client failed: %s\n", qPrintable(b.opis));
+            bench::bladKroku("client failed: %s\n", qPrintable(b.opis));
         return QVector<int>{id};
     };
     // The client card's INSERT alone, its columns as the save gives them.
@@ -331,7 +331,7 @@ int main(int argc, char *argv[])
         QString blad;
         const int id = core::insertRow(db, QStringLiteral("TS_Klienci"), nazwy, w, &blad);
         if (id <= 0 && bledy++ < 3)
-            std::fprintf(stderr, "baseline failed: %s\n", qPrintable(blad));
+            bench::bladKroku("baseline failed: %s\n", qPrintable(blad));
         t.commit();
         return QVector<int>{id};
     };
@@ -345,7 +345,7 @@ int main(int argc, char *argv[])
                                QStringLiteral("TS_Zgloszenia"), rounds);
     const bench::InTurn k = wTurze(nowyKlient, klientBazowy, QStringLiteral("TS_Klienci"), rounds);
     if (bledy > 0) {
-        std::fprintf(stderr, "%d saves failed\n", bledy);
+        bench::bladKroku("%d saves failed\n", bledy);
         return 1;
     }
     std::printf("New rows on the day %s, %s (each ratio the median of %d rounds' ratios, the save "
@@ -360,5 +360,5 @@ int main(int argc, char *argv[])
     linia("a booking, one row:", jeden);
     linia("a booking for 5 persons:", piec);
     linia("a client:", k);
-    return 0;
+    return bench::wynik();
 }

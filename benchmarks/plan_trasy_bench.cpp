@@ -432,5 +432,5 @@ int main(int argc, char *argv[])
             return 1;
     mainwindow::mainState().Zamykanie = true;
     delete mapState().okno.data();
-    return dobrze ? 0 : 1;
+    return dobrze ? bench::wynik() : 1;
 }

@@ -53,7 +53,7 @@ bool wykonaj(QSqlDatabase db, const QString &sql, const QVariantList &wartosci =
     for (const QVariant &v : wartosci)
         q.addBindValue(v);
     if (!q.exec()) {
-        std::fprintf(stderr, "failed: %s\n", qPrintable(q.lastError().text()));
+        bench::bladKroku("failed: %s\n", qPrintable(q.lastError().text()));
         return false;
     }
     return true;
@@ -118,7 +118,7 @@ int main(int argc, char *argv[])
     planning::T2(okno)->XPText12->setText(R);
     routes::T3(okno)->XPText7->setText(D);
     if (!planning::OpenDzien(D, R).ok) {
-        std::fprintf(stderr, "day database failed\n");
+        bench::bladKroku("day database failed\n");
         return 1;
     }
     planning::ListyEtapow *l = planning::ListyEtapow::z(okno);
@@ -219,7 +219,7 @@ int main(int argc, char *argv[])
             }
             core::closeConnection(plikDnia);
             if (!ok)
-                std::fprintf(stderr, "typed engine copy failed\n");
+                bench::bladKroku("typed engine copy failed\n");
         });
     };
     const bench::Tury kopie = bench::wTurze({budowa, silnik, silnikTypowany}, 5);
@@ -260,5 +260,5 @@ int main(int argc, char *argv[])
     core::closeConnection(polaczenie);
     core::closeConnection(core::kConDzien);
     core::closeConnection(core::kConBaza);
-    return 0;
+    return bench::wynik();
 }

@@ -111,5 +111,5 @@ int main(int argc, char *argv[])
     }
 
     core::closeConnection(core::kConBaza);
-    return 0;
+    return bench::wynik();
 }

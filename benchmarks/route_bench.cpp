@@ -149,5 +149,5 @@ int main(int argc, char *argv[])
     std::printf("the same as an estimate:   %.3f ms (CPU %.3f ms), %.1f km (factor %.2f); again "
                 "by road to the estimate, in turn: %.2f (CPU %.2f)\n",
                 g.ms, g.cpuMs, guess.km, MapRoute::detourFactor(), m.ratio, m.cpuRatio);
-    return 0;
+    return bench::wynik();
 }

@@ -183,7 +183,7 @@ bench::Czas archiveCopy(const QString &folder, CountingProgress *progress,
         ++giveUps.givenUp;
     core::state().postep = nullptr;
     if (!r.ok)
-        std::fprintf(stderr, "archive copy failed: %s\n", qPrintable(r.error));
+        bench::bladKroku("archive copy failed: %s\n", qPrintable(r.error));
     QFile::remove(path);
     return ms;
 }
@@ -211,7 +211,7 @@ bench::Czas bookingsCopy(const QString &folder)
             const core::CopyResult r = core::copyTableInEngine(
                 target, maintenance::kSchematZrodla, QStringLiteral("TS_Zgloszenia"));
             if (!r.ok || !tx.commit())
-                std::fprintf(stderr, "bookings' copy failed: %s\n", qPrintable(r.error));
+                bench::bladKroku("bookings' copy failed: %s\n", qPrintable(r.error));
             ms = bench::od(t);
         }
     }
@@ -231,7 +231,7 @@ bench::Czas copyCheck(const QString &path)
     maintenance::zamknijPlikZewnetrzny(connection);
     const bench::Czas ms = bench::od(t);
     if (!check.ok)
-        std::fprintf(stderr, "check failed: %s\n", qPrintable(check.blad));
+        bench::bladKroku("check failed: %s\n", qPrintable(check.blad));
     return ms;
 }
 
@@ -280,7 +280,7 @@ bench::Czas sameWork(const QString &folder)
             ok = ok && core::AddMissingIndexes(target) && tx.commit();
         }
         if (!ok)
-            std::fprintf(stderr, "same-work copy failed: %s\n", qPrintable(q.lastError().text()));
+            bench::bladKroku("same-work copy failed: %s\n", qPrintable(q.lastError().text()));
         q.exec(QStringLiteral("DETACH DATABASE %1").arg(maintenance::kSchematZrodla));
     }
     core::closeConnection(connection);
@@ -289,7 +289,7 @@ bench::Czas sameWork(const QString &folder)
     maintenance::zamknijPlikZewnetrzny(QStringLiteral("bench_same_check"));
     const bench::Czas ms = bench::od(t);
     if (!check.ok)
-        std::fprintf(stderr, "same-work check failed: %s\n", qPrintable(check.blad));
+        bench::bladKroku("same-work check failed: %s\n", qPrintable(check.blad));
     QFile::remove(path);
     return ms;
 }
@@ -314,7 +314,7 @@ bench::Czas picture(const QString &folder, bool backup)
     const bench::Czas ms = bench::od(t);
     core::closeConnection(QStringLiteral("bench_picture"));
     if (!ok)
-        std::fprintf(stderr, "picture failed: %s\n", qPrintable(error));
+        bench::bladKroku("picture failed: %s\n", qPrintable(error));
     QFile::remove(path);
     return ms;
 }
@@ -345,7 +345,7 @@ bench::Czas engineExport(const QString &source, const QString &key)
         ok = ok && q.exec(QStringLiteral("DETACH DATABASE kopia"));
         ms = bench::od(t);
         if (!ok)
-            std::fprintf(stderr, "sqlcipher_export failed: %s\n", qPrintable(q.lastError().text()));
+            bench::bladKroku("sqlcipher_export failed: %s\n", qPrintable(q.lastError().text()));
         q.exec(QStringLiteral("PRAGMA cipher_default_page_size = 1024"));
     }
     core::closeConnection(connection);
@@ -389,7 +389,7 @@ bool archiveFigures(const QString &large, const QString &largeFile,
         q.prepare(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"));
         q.addBindValue(options.bookings / 2);
         if (!q.exec())
-            std::fprintf(stderr, "delete failed: %s\n", qPrintable(q.lastError().text()));
+            bench::bladKroku("delete failed: %s\n", qPrintable(q.lastError().text()));
     }
     // The archive, the securing's copy and the same work done plainly by the engine, in turn
     // with the engine's export.
@@ -667,5 +667,5 @@ int main(int argc, char *argv[])
     }
     std::printf("the user's %s: %s as before\n", qPrintable(userWorking),
                 userHad ? "there" : "absent");
-    return ok ? 0 : 1;
+    return ok ? bench::wynik() : 1;
 }

@@ -28,6 +28,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <ctime>
 #include <random>
@@ -480,7 +481,7 @@ bool openMainCopy(int argc, char *argv[], const QString &folder, BenchDataOption
     QString error;
     if (!preparedCopy(path, options, &error) ||
         !core::openDatabaseFile(core::kConBaza, path, options.key, false, false, &error)) {
-        std::fprintf(stderr, "failed: %s\n", qPrintable(error));
+        bladKroku("failed: %s\n", qPrintable(error));
         return false;
     }
     core::AddMissingIndexes(core::ConBaza());
@@ -543,6 +544,29 @@ double cpuMs()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+namespace
+{
+int &bledyKrokow()
+{
+    static int n = 0;
+    return n;
+}
+} // namespace
+
+void bladKroku(const char *format, ...)
+{
+    ++bledyKrokow();
+    va_list a;
+    va_start(a, format);
+    std::vfprintf(stderr, format, a);
+    va_end(a);
+}
+
+int wynik()
+{
+    return bledyKrokow() > 0 ? 1 : 0;
 }
 
 namespace
@@ -729,7 +753,7 @@ int readToEnd(const QString &sql, const QVariantList &values)
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec()) {
-        std::fprintf(stderr, "query failed: %s\n", qPrintable(q.lastError().text()));
+        bladKroku("query failed: %s\n", qPrintable(q.lastError().text()));
         return 0;
     }
     int n = 0;

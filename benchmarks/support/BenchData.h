@@ -73,6 +73,12 @@ double medianMs(const std::function<int()> &work, int *rows, int runs = 5);
 // The process's CPU time so far, in milliseconds.
 double cpuMs();
 
+// A step of the benchmark's work that failed, told on the error output as printf tells it; the
+// benchmark then ends with wynik(), other than 0.
+void bladKroku(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// What a benchmark returns at its end: 1 when a step failed (bladKroku), else 0.
+int wynik();
+
 // A time taken: wall and the process's CPU time, in milliseconds.
 struct Czas {
     double ms = 0, cpuMs = 0;

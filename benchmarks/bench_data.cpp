@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -31,10 +32,15 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "clients must be above 0 and bookings not below 0\n");
         return 2;
     }
+    // The file is made by the program's first start, whose settings go to a store of the run's
+    // own, not to the user's.
+    QTemporaryDir ustawienia;
+    if (!ustawienia.isValid() || !bench::wlasneUstawienia(ustawienia.path()))
+        return 1;
     QString error;
     const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     if (!bench::preparedCopy(path, options, &error)) {
-        std::fprintf(stderr, "failed: %s\n", qPrintable(error));
+        bench::bladKroku("failed: %s\n", qPrintable(error));
         return 1;
     }
     const QString folder = QFileInfo(path).absolutePath();
@@ -42,5 +48,5 @@ int main(int argc, char *argv[])
         return 1;
     std::printf("written: %s, and the mark of its keys %s/Kolvera.klucze\n", qPrintable(path),
                 qPrintable(folder));
-    return 0;
+    return bench::wynik();
 }

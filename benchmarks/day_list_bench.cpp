@@ -1,8 +1,9 @@
 // The day list of bookings on a large encrypted database: the first tab's print button opening
 // the preview of a busy day (page 1 drawn) and turning to its last page, each beside the raw
 // query of the day's bookings with their clients read to the end on the same connection, and
-// beside the same work as the page (its ten bookings by ID and their clients, read raw); and
-// printing all its pages to a PDF file, as a time per page (median of five runs each).
+// beside the same work as the page (its ten bookings by ID and their clients, read raw), the
+// measure and its baselines taken in turn; and printing all its pages to a PDF file, as a time
+// per page (median of five runs); wall and CPU time.
 //
 //   <build>/bench_day_list_bench [clients] [bookings]
 //
@@ -25,7 +26,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace
@@ -60,18 +61,10 @@ public:
     }
 };
 
-double mediana(std::vector<double> v)
+void linia(const char *co, const bench::InTurn &m)
 {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
-
-void linia(const char *co, double czas, double baza)
-{
-    std::printf("  %-44s %9.1f ms   baseline %7.1f ms   ratio %6.2f\n", co, czas, baza,
-                baza > 0 ? czas / baza : 0.0);
+    std::printf("  %-44s %9.2f ms   baseline %7.2f ms   ratio %6.2f  (CPU %.2f / %.2f ms, %.2f)\n",
+                co, m.ms, m.baseMs, m.ratio, m.cpuMs, m.cpuBaseMs, m.cpuRatio);
 }
 
 } // namespace
@@ -112,8 +105,9 @@ int main(int argc, char *argv[])
         "SELECT z.*, k.Imie, k.Nazwisko, k.Telefon1, k.Telefon2 FROM TS_Zgloszenia z LEFT JOIN "
         "TS_Klienci k ON k.ID=z.IDP WHERE z.Data=? ORDER BY z.LpZ, z.ID");
     int wierszeBazy = 0;
-    const double baza =
-        bench::medianMs([&] { return bench::readToEnd(surowe, {dzien}); }, &wierszeBazy);
+    const auto dzienSurowy = [&] {
+        return bench::zmierz([&] { wierszeBazy = bench::readToEnd(surowe, {dzien}); });
+    };
 
     // The same work as a page: its ten bookings read by ID and each one's client, every column
     // read, on the same connection.
@@ -149,46 +143,53 @@ int main(int argc, char *argv[])
             n += bench::readToEnd(QStringLiteral("SELECT * FROM TS_Klienci WHERE ID=?"), {idp});
         return n;
     };
-    int wierszeStrony = 0;
-    const double bazaPierwszej = bench::medianMs([&] { return odczytStrony(0); }, &wierszeStrony);
     const qsizetype ostatniaOd = qMax<qsizetype>(0, (idDnia.size() - 1) / 10 * 10);
-    const double bazaOstatniej =
-        bench::medianMs([&] { return odczytStrony(ostatniaOd); }, &wierszeStrony);
 
     // Opening: from the click on the print button to the window with page 1 drawn, about to be
-    // shown. Inside the first opening, the last page and the print.
-    QElapsedTimer zegar;
-    std::vector<double> otwarcia;
-    std::vector<double> ostatnie;
+    // shown; the work of the window itself, where one is given, after the measure.
+    bench::Czas klik, otwarcie;
     int strony = 0;
-    bool pierwsze = true;
+    std::function<void(printing::PodgladWydruku &)> wOknie;
     gospodarz->naOknie = [&](QDialog &d) {
-        otwarcia.push_back(ms(zegar));
+        otwarcie = bench::od(klik);
         auto &o = static_cast<printing::PodgladWydruku &>(d);
         strony = o.IloscStron();
-        if (!pierwsze)
-            return;
-        pierwsze = false;
-        // To the page before the last one unmeasured; then each run turns to the last page and
-        // back.
+        if (wOknie)
+            std::exchange(wOknie, nullptr)(o);
+    };
+    const auto otworz = [&] {
+        klik = bench::teraz();
+        l->XPButton10->click();
+        return otwarcie;
+    };
+    const int rundy = 5;
+    const bench::Tury otwarcia =
+        bench::wTurze({otworz, [&] { return bench::zmierz([&] { odczytStrony(0); }); },
+                       dzienSurowy},
+                      rundy);
+    // Turning to the last page and back, in one preview: to the page before the last one
+    // unmeasured, then each round turns to the last page (measured) and back.
+    bench::Tury ostatnie;
+    wOknie = [&](printing::PodgladWydruku &o) {
         while (o.NrStrony() < strony - 1)
             o.SSCommand2_Click();
-        for (int i = 0; i < 6; ++i) {
-            QElapsedTimer t;
-            t.start();
-            o.SSCommand2_Click();
-            if (i > 0)
-                ostatnie.push_back(ms(t));
-            o.SSCommand1_Click();
-        }
+        ostatnie = bench::wTurze({[&] {
+                                      const bench::Czas c =
+                                          bench::zmierz([&] { o.SSCommand2_Click(); });
+                                      o.SSCommand1_Click();
+                                      return c;
+                                  },
+                                  [&] { return bench::zmierz([&] { odczytStrony(ostatniaOd); }); },
+                                  dzienSurowy},
+                                 rundy);
     };
-    for (int i = 0; i < 6; ++i) {
-        zegar.start();
-        l->XPButton10->click();
-        if (i == 0)
-            otwarcia.clear(); // the first run is not measured
-    }
+    otworz();
     gospodarz->naOknie = nullptr;
+    if (ostatnie.czasy.empty()) {
+        std::fprintf(stderr, "the preview did not open\n");
+        return 1;
+    }
+    const int wierszeStrony = odczytStrony(0);
 
     // Printing all pages to a PDF file, as the printer draws them (1200 dpi, zoom 1). No query
     // is its floor (each page reads its own rows, lays them out and the PDF engine writes them),
@@ -197,42 +198,43 @@ int main(int argc, char *argv[])
     const QString pdf = QDir(dir.path()).filePath(QStringLiteral("lista.pdf"));
     bool wydrukowane = true;
     int stronyDruku = 0;
-    const double druk = bench::medianMs(
-        [&] {
-            QPrinter drukarka(QPrinter::HighResolution);
-            drukarka.setOutputFormat(QPrinter::PdfFormat);
-            drukarka.setOutputFileName(pdf);
-            drukarka.setPageOrientation(QPageLayout::Portrait);
-            QPainter p(&drukarka);
-            for (int s = 1; s <= lista.IloscStron(); ++s) {
-                if (s > 1)
-                    drukarka.newPage();
-                core::CelPaintera cel(&p);
-                QString blad;
-                if (!lista.rysuj(s, cel, &blad)) {
-                    std::fprintf(stderr, "page %d failed: %s\n", s, qPrintable(blad));
-                    wydrukowane = false;
-                    return 0;
-                }
+    const bench::Czas druk = bench::mediana([&] {
+        QPrinter drukarka(QPrinter::HighResolution);
+        drukarka.setOutputFormat(QPrinter::PdfFormat);
+        drukarka.setOutputFileName(pdf);
+        drukarka.setPageOrientation(QPageLayout::Portrait);
+        QPainter p(&drukarka);
+        for (int s = 1; s <= lista.IloscStron(); ++s) {
+            if (s > 1)
+                drukarka.newPage();
+            core::CelPaintera cel(&p);
+            QString blad;
+            if (!lista.rysuj(s, cel, &blad)) {
+                bench::bladKroku("page %d failed: %s\n", s, qPrintable(blad));
+                wydrukowane = false;
+                return;
             }
-            return lista.IloscStron();
-        },
-        &stronyDruku);
+        }
+        stronyDruku = lista.IloscStron();
+    });
     if (!wydrukowane)
         return 1;
 
     std::printf("Day list of %s: %d bookings in the grid, %d pages (raw query: %d rows)\n",
                 qPrintable(dzien), rezerwacje, strony, wierszeBazy);
-    linia("opening the preview (page 1 drawn)", mediana(otwarcia), baza);
-    linia("turning to the last page", mediana(ostatnie), baza);
-    std::printf("  against the same work, a page's ten bookings by ID and their clients:\n");
-    linia("opening the preview (page 1 drawn)", mediana(otwarcia), bazaPierwszej);
-    linia("turning to the last page", mediana(ostatnie), bazaOstatniej);
-    std::printf("  printing all pages to a PDF file: %.1f ms for %d pages, %.2f ms a page, "
-                "%.1f MB\n",
-                druk, stronyDruku, druk / qMax(1, stronyDruku),
-                double(QFileInfo(pdf).size()) / 1e6);
+    std::printf("  each ratio the median of %d rounds' ratios, the measure and its baselines taken "
+                "in turn; against a page's ten bookings by ID and their clients (%d rows):\n",
+                rundy, wierszeStrony);
+    linia("opening the preview (page 1 drawn)", otwarcia.strona(0, 1));
+    linia("turning to the last page", ostatnie.strona(0, 1));
+    std::printf("  against the day's bookings with their clients:\n");
+    linia("opening the preview (page 1 drawn)", otwarcia.strona(0, 2));
+    linia("turning to the last page", ostatnie.strona(0, 2));
+    std::printf("  printing all pages to a PDF file: %.1f ms for %d pages, %.2f ms a page (CPU "
+                "%.1f ms, %.2f ms a page), %.1f MB\n",
+                druk.ms, stronyDruku, druk.ms / qMax(1, stronyDruku), druk.cpuMs,
+                druk.cpuMs / qMax(1, stronyDruku), double(QFileInfo(pdf).size()) / 1e6);
     okno.hide();
     core::closeConnection(core::kConBaza);
-    return 0;
+    return bench::wynik();
 }

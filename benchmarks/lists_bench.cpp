@@ -1,6 +1,7 @@
 // The first tab's lists on a large encrypted database: each fill of the window (the query, the
 // rows read into the grid's model, the selection and the choice that follows) beside the raw
-// query of the same rows on the same connection, with the ratio of the two.
+// query of the same rows on the same connection, the two taken in turn, with the ratio of the
+// two in wall and CPU time.
 //
 //   <build>/bench_lists_bench [clients] [bookings]
 //
@@ -24,7 +25,6 @@
 #include "mainwindow/WebView.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSqlError>
@@ -51,10 +51,12 @@ void wiersz(const char *nazwa, const std::function<int()> &wypelnienie,
             const lists::Zapytanie &zapytanie)
 {
     int w1 = 0, w2 = 0;
-    const double fill = bench::medianMs(wypelnienie, &w1);
-    const double raw = bench::medianMs([&] { return surowe(zapytanie); }, &w2);
-    std::printf("%-28s %8d rows  fill %8.1f ms  raw query %8.1f ms  ratio %5.2f\n", nazwa, w1, fill,
-                raw, raw > 0 ? fill / raw : 0.0);
+    const bench::InTurn m =
+        bench::inTurn(wypelnienie, [&] { return surowe(zapytanie); }, &w1, &w2);
+    std::printf("%-28s %8d rows  fill %8.2f ms  raw query %8.2f ms  ratio %5.2f  (CPU %.2f / "
+                "%.2f ms, %.2f)\n",
+                nazwa, w1, m.ms, m.baseMs, m.ratio, m.cpuMs, m.cpuBaseMs, m.cpuRatio);
+    std::fflush(stdout);
     if (w1 != w2)
         std::printf("  (the fill shows %d rows, the query gives %d)\n", w1, w2);
 }
@@ -129,5 +131,5 @@ int main(int argc, char *argv[])
            lists::zapytanieDnia(d, dzien));
 
     core::closeConnection(core::kConBaza);
-    return 0;
+    return bench::wynik();
 }

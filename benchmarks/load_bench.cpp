@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
     core::state().KatalogDanych = dir.path();
     const mainwindow::DaneSlownikow d = mainwindow::wczytajSlowniki(core::state().DaneFirmy);
     if (!d.kompletne()) {
-        std::fprintf(stderr, "dictionaries failed: %s\n", qPrintable(d.blad));
+        bench::bladKroku("dictionaries failed: %s\n", qPrintable(d.blad));
         return 1;
     }
 
@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
                 q.addBindValue(last);
             }
             if (!q.exec()) {
-                std::fprintf(stderr, "baseline failed: %s\n", qPrintable(q.lastError().text()));
+                bench::bladKroku("baseline failed: %s\n", qPrintable(q.lastError().text()));
                 continue;
             }
             const int kolumny = q.record().count();
@@ -152,5 +152,5 @@ int main(int argc, char *argv[])
                 int(mainwindow::mainState().TabKierowcy.size()));
     okno.hide();
     core::closeConnection(core::kConBaza);
-    return 0;
+    return bench::wynik();
 }

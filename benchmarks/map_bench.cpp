@@ -7,6 +7,8 @@
 //   QT_QPA_PLATFORM=offscreen <build>/bench_map_bench [map data folder]
 //
 // The data folder defaults to "Mapa" beside the program, then to data/map of the sources.
+#include "BenchData.h"
+
 #include "map/MapControl.h"
 #include "map/MapData.h"
 
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -191,39 +194,50 @@ int main(int argc, char *argv[])
     }
 
     // Full repaints: each control's own paint of everything it shows, into a picture; one
-    // unmeasured round, then 60 rounds of every view in turn.
+    // unmeasured round, then 60 rounds of every view in turn (bench::wTurze).
     QImage image(controls.front()->size(), QImage::Format_ARGB32_Premultiplied);
-    std::vector<std::vector<double>> paints(controls.size());
     std::vector<double> firsts(controls.size());
-    for (int round = -1; round < 60; ++round) {
-        for (size_t v = 0; v < controls.size(); ++v) {
+    std::vector<int> runs(controls.size(), 0);
+    std::vector<std::function<bench::Czas()>> views;
+    for (size_t v = 0; v < controls.size(); ++v)
+        views.push_back([&, v] {
             image.fill(Qt::white);
-            t.restart();
-            controls[v]->render(&image);
-            (round < 0 ? firsts[v] : paints[v].emplace_back()) = msSince(t);
-            if (argc > 2 && round == 0 && (v == 0 || v == 4))
+            const bench::Czas c = bench::zmierz([&] { controls[v]->render(&image); });
+            if (runs[v] == 0)
+                firsts[v] = c.ms;
+            if (argc > 2 && runs[v] == 1 && (v == 0 || v == 4))
                 image.save(v == 0 ? QString::fromLocal8Bit(argv[2])
                                   : QString::fromLocal8Bit(argv[2]).replace(
                                         QLatin1String(".png"), QLatin1String("-zoom9.png")));
-        }
-    }
-    Figures paint = summarise(paints[0]);
+            ++runs[v];
+            return c;
+        });
+    const bench::Tury paints = bench::wTurze(views, 60);
+    const auto wall = [&paints](size_t v) {
+        std::vector<double> ms;
+        for (const bench::Czas &c : paints.czasy[v])
+            ms.push_back(c.ms);
+        return summarise(ms);
+    };
+    Figures paint = wall(0);
     paint.first = firsts[0];
+    const bench::InTurn europa = paints.strona(0, 0);
     std::printf(
         "full repaint of Europe, 1280 x 800, 200 pushpins, route of 30 stops: first %.1f ms, "
-        "median %.1f ms, mean %.1f ms, max %.1f ms (limit 16 ms)\n",
-        paint.first, paint.median, paint.mean, paint.max);
+        "median %.1f ms, mean %.1f ms, max %.1f ms (limit 16 ms; CPU median %.1f ms)\n",
+        paint.first, paint.median, paint.mean, paint.max, europa.cpuMs);
     bool underGoal = true;
     for (int zoom = 6; zoom <= 10; ++zoom) {
-        const Figures town = summarise(paints[size_t(zoom - 5)]);
+        const Figures town = wall(size_t(zoom - 5));
+        const bench::InTurn m = paints.strona(size_t(zoom - 5), 0);
         underGoal = underGoal && town.median < paint.median * 1.5;
         std::printf("full repaint at zoom %d around Kraków, %zu pushpins, route of 30 stops: "
                     "median %.1f ms, max %.1f ms (Europe: median %.1f ms, max %.1f ms; goal "
-                    "median under %.1f ms)\n",
+                    "median under %.1f ms); to Europe in turn %.2f (CPU %.1f ms, %.2f)\n",
                     zoom, near.size(), town.median, town.max, paint.median, paint.max,
-                    paint.median * 1.5);
+                    paint.median * 1.5, m.ratio, m.cpuMs, m.cpuRatio);
     }
     std::printf("every town view under the Europe view's median x 1.5: %s\n",
                 underGoal ? "yes" : "no");
-    return 0;
+    return bench::wynik();
 }

@@ -25,41 +25,27 @@
 #include "core/Liczniki.h"
 #include "core/Lookups.h"
 #include "core/Schema.h"
+#include "core/Startup.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 namespace {
 
 const QString kLitera = QStringLiteral("A");
 const QString kDzis = QStringLiteral("2026-12-14");
 
-struct Pomiar {
-    double ms = 0, baseMs = 0, ratio = 0;
-    double cpuMs = 0, cpuBaseMs = 0, cpuRatio = 0;
-};
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// The save and its baseline in turn, one unmeasured round and then `rounds`; after each the
-// rows it wrote are deleted (not measured). Each time the median of the rounds', each ratio the
-// median of the rounds' ratios, wall and CPU.
-Pomiar wTurze(const std::function<QVector<int>()> &zapis,
-              const std::function<QVector<int>()> &baza, const QString &tabela, int rounds)
+// The save and its baseline in turn (bench::wTurze), one unmeasured round and then `rounds`;
+// after each the rows it wrote are deleted, outside the measure.
+bench::InTurn wTurze(const std::function<QVector<int>()> &zapis,
+                     const std::function<QVector<int>()> &baza, const QString &tabela, int rounds)
 {
     const auto usun = [&tabela](const QVector<int> &ids) {
         QSqlQuery q(core::ConBaza());
@@ -67,34 +53,18 @@ Pomiar wTurze(const std::function<QVector<int>()> &zapis,
         for (const int id : ids) {
             q.addBindValue(id);
             if (!q.exec())
-                std::fprintf(stderr, "delete failed: %s\n", qPrintable(q.lastError().text()));
+                bench::bladKroku("delete failed: %s\n", qPrintable(q.lastError().text()));
         }
     };
-    std::vector<double> wall[2], cpu[2], ratio, cpuRatio;
-    const auto jeden = [&usun](const std::function<QVector<int>()> &f, std::vector<double> *w,
-                               std::vector<double> *c) {
-        QElapsedTimer t;
-        const double c0 = bench::cpuMs();
-        t.start();
-        const QVector<int> ids = f();
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        const double cms = bench::cpuMs() - c0;
-        usun(ids);
-        if (w) {
-            w->push_back(ms);
-            c->push_back(cms);
-        }
+    const auto strona = [&usun](const std::function<QVector<int>()> &f) {
+        return [&usun, &f] {
+            QVector<int> ids;
+            const bench::Czas c = bench::zmierz([&] { ids = f(); });
+            usun(ids);
+            return c;
+        };
     };
-    jeden(zapis, nullptr, nullptr);
-    jeden(baza, nullptr, nullptr);
-    for (int i = 0; i < rounds; ++i) {
-        jeden(zapis, &wall[0], &cpu[0]);
-        jeden(baza, &wall[1], &cpu[1]);
-        ratio.push_back(wall[0].back() / std::max(wall[1].back(), 1e-6));
-        cpuRatio.push_back(cpu[0].back() / std::max(cpu[1].back(), 1e-6));
-    }
-    return {mediana(wall[0]), mediana(wall[1]), mediana(ratio),
-            mediana(cpu[0]),  mediana(cpu[1]),  mediana(cpuRatio)};
+    return bench::wTurze({strona(zapis), strona(baza)}, rounds).strona(0, 1);
 }
 
 // A statement of the bench's own on `db`; false with a message.
@@ -169,12 +139,12 @@ bool naSerwer(const bench::BenchDataOptions &options)
             return false;
     }
     core::closeConnection(admin);
-    core::OpenBaza(0);
-    if (s.WynikOK != -1) {
+    // Opened and made as the program's first start on it opens and makes it.
+    if (!core::otworzBazeGlowna()) {
         std::fprintf(stderr, "the server database did not open\n");
         return false;
     }
-    core::UpgradeBaza();
+    core::przygotujBazeGlowna();
     QSqlDatabase db = core::ConBaza();
     if (!gotowa) {
         std::printf("Copying %d clients and %d bookings to the server database %s\n",
@@ -275,7 +245,7 @@ int main(int argc, char *argv[])
         QVector<int> ids;
         const core::BladBazy b = booking::zapiszZgloszenia(db, z, &ids);
         if (!b.ok && bledy++ < 3)
-            std::fprintf(stderr, "save failed: %s\n", qPrintable(b.opis));
+            bench::bladKroku("save failed: %s\n", qPrintable(b.opis));
         return ids;
     };
     // The same statements alone: the positions and the client's mark read as the save reads
@@ -308,7 +278,7 @@ int main(int argc, char *argv[])
             QString blad;
             const int id = core::insertRow(db, QStringLiteral("TS_Zgloszenia"), nazwy, w, &blad);
             if (id <= 0 && bledy++ < 3)
-                std::fprintf(stderr, "baseline failed: %s\n", qPrintable(blad));
+                bench::bladKroku("baseline failed: %s\n", qPrintable(blad));
             ids << id;
         }
         const std::optional<int> nrLP =
@@ -337,7 +307,7 @@ int main(int argc, char *argv[])
         int id = 0;
         const core::BladBazy b = booking::zapiszKlienta(db, p, false, 1, 1, kLitera, id);
         if (!b.ok && bledy++ < 3)
-            std::fprintf(stderr, "client failed: %s\n", qPrintable(b.opis));
+            bench::bladKroku("client failed: %s\n", qPrintable(b.opis));
         return QVector<int>{id};
     };
     // The client card's INSERT alone, its columns as the save gives them.
@@ -361,28 +331,28 @@ int main(int argc, char *argv[])
         QString blad;
         const int id = core::insertRow(db, QStringLiteral("TS_Klienci"), nazwy, w, &blad);
         if (id <= 0 && bledy++ < 3)
-            std::fprintf(stderr, "baseline failed: %s\n", qPrintable(blad));
+            bench::bladKroku("baseline failed: %s\n", qPrintable(blad));
         t.commit();
         return QVector<int>{id};
     };
 
     const int rounds = 11;
-    const Pomiar jeden = wTurze([&] { return zgloszenie(1); },
+    const bench::InTurn jeden = wTurze([&] { return zgloszenie(1); },
                                 [&] { return zgloszenieBazowe(1); },
                                 QStringLiteral("TS_Zgloszenia"), rounds);
-    const Pomiar piec = wTurze([&] { return zgloszenie(5); },
+    const bench::InTurn piec = wTurze([&] { return zgloszenie(5); },
                                [&] { return zgloszenieBazowe(5); },
                                QStringLiteral("TS_Zgloszenia"), rounds);
-    const Pomiar k = wTurze(nowyKlient, klientBazowy, QStringLiteral("TS_Klienci"), rounds);
+    const bench::InTurn k = wTurze(nowyKlient, klientBazowy, QStringLiteral("TS_Klienci"), rounds);
     if (bledy > 0) {
-        std::fprintf(stderr, "%d saves failed\n", bledy);
+        bench::bladKroku("%d saves failed\n", bledy);
         return 1;
     }
     std::printf("New rows on the day %s, %s (each ratio the median of %d rounds' ratios, the save "
                 "and its statements alone taken in turn)\n",
                 qPrintable(data),
                 plik ? (bezZnaku ? "file, the mark unwritable" : "file") : "server", rounds);
-    const auto linia = [](const char *co, const Pomiar &m) {
+    const auto linia = [](const char *co, const bench::InTurn &m) {
         std::printf("  %-24s save %8.2f ms, its statements alone %6.2f ms, ratio %6.2f  "
                     "(CPU %.2f / %.2f ms, %.2f)\n",
                     co, m.ms, m.baseMs, m.ratio, m.cpuMs, m.cpuBaseMs, m.cpuRatio);
@@ -390,5 +360,5 @@ int main(int argc, char *argv[])
     linia("a booking, one row:", jeden);
     linia("a booking for 5 persons:", piec);
     linia("a client:", k);
-    return 0;
+    return bench::wynik();
 }

@@ -250,17 +250,6 @@ bool jakosc(int ile, bool polowa)
     return dobrze;
 }
 
-double medianaMs(const std::function<void()> &praca, int razy)
-{
-    int nic = 0;
-    return bench::medianMs(
-        [&] {
-            praca();
-            return 0;
-        },
-        &nic, razy);
-}
-
 bool wykonaj(const QString &sql, const QVariantList &wartosci = {})
 {
     QSqlQuery q(core::ConBaza());
@@ -335,42 +324,61 @@ bool czas(mainwindow::TransportForm &okno, const QString &data, const QString &p
     for (const WierszListy &r : std::as_const(d.lista))
         punkty.push_back({r.lx1.toDouble(), r.ly1.toDouble()});
     volatile double suma = 0;
-    const double tabela = medianaMs(
-        [&] {
+    // The table and the four methods' planners in turn, 51 rounds after one.
+    std::vector<std::function<bench::Czas()>> strony{[&] {
+        return bench::zmierz([&] {
             double s = 0;
             for (const Punkt &a : punkty)
                 for (const Punkt &b : punkty)
                     s += PanelPlanowania::odleglosc(a, b);
             suma = suma + s;
-        },
-        51);
-    std::printf("%d bookings: %d x %d distance table %.3f ms\n", n, n, n, tabela);
+        });
+    }};
+    for (int m = 0; m < 4; ++m)
+        strony.push_back([&, m] {
+            d.metoda = Metoda(m);
+            return bench::zmierz(
+                [&] { suma = suma + planuj(d, &PanelPlanowania::odleglosc).tabela.IlePunktow(); });
+        });
+    const bench::Tury planery = bench::wTurze(strony, 51);
+    const bench::InTurn tabela = planery.strona(0, 0);
+    std::printf("%d bookings: %d x %d distance table %.3f ms (CPU %.3f ms)\n", n, n, n, tabela.ms,
+                tabela.cpuMs);
     for (int m = 0; m < 4; ++m) {
-        d.metoda = Metoda(m);
-        const double planer =
-            medianaMs([&] { suma = suma + planuj(d, &PanelPlanowania::odleglosc).tabela.IlePunktow(); },
-                      51);
-        std::printf("  method %d: planner %.3f ms, ratio %.2f\n", m + 1, planer, planer / tabela);
+        const bench::InTurn planer = planery.strona(std::size_t(m) + 1, 0);
+        std::printf("  method %d: planner %.3f ms, ratio %.2f  (CPU %.3f ms, %.2f)\n", m + 1,
+                    planer.ms, planer.ratio, planer.cpuMs, planer.cpuRatio);
     }
 
-    // The whole "Start" against one repaint of the map window with the same pins.
-    const double odrys = medianaMs([&] { mapa->repaint(); }, 21);
-    std::printf("  map window repaint %.2f ms\n", odrys);
+    // The whole "Start" of each method against one repaint of the map window with the same
+    // pins, in turn, 21 rounds after one.
     mapa->XPCombo1->clear();
     mapa->XPCombo1->addItem(mainwindow::mainState().TabAuta.first().opis);
     mapa->XPCombo1->setCurrentIndex(0);
-    for (int m = 0; m < 4; ++m) {
-        mapa->XPCombo2->setCurrentIndex(m);
-        mapa->WybranyWiersz = 1;
-        mapa->Picture3->show();
-        const double start = medianaMs(
-            [&] {
+    std::vector<std::function<bench::Czas()>> starty{
+        [&] { return bench::zmierz([&] { mapa->repaint(); }); }};
+    std::vector<int> punktyListy(4, 0);
+    for (int m = 0; m < 4; ++m)
+        starty.push_back([&, m] {
+            mapa->XPCombo2->setCurrentIndex(m);
+            mapa->WybranyWiersz = 1;
+            mapa->Picture3->show();
+            const bench::Czas c = bench::zmierz([&] {
                 mapa->Planowanie->Command1_Click();
                 mapa->repaint();
-            },
-            21);
-        std::printf("  method %d: whole Start %.2f ms, ratio %.2f (%d stops in the list)\n", m + 1,
-                    start, start / odrys, mapa->Planowanie->IlePunktow());
+            });
+            punktyListy[std::size_t(m)] = mapa->Planowanie->IlePunktow();
+            return c;
+        });
+    const bench::Tury odrysy = bench::wTurze(starty, 21);
+    const bench::InTurn odrys = odrysy.strona(0, 0);
+    std::printf("  map window repaint %.2f ms (CPU %.2f ms)\n", odrys.ms, odrys.cpuMs);
+    for (int m = 0; m < 4; ++m) {
+        const bench::InTurn start = odrysy.strona(std::size_t(m) + 1, 0);
+        std::printf("  method %d: whole Start %.2f ms, ratio %.2f  (CPU %.2f ms, %.2f) (%d stops "
+                    "in the list)\n",
+                    m + 1, start.ms, start.ratio, start.cpuMs, start.cpuRatio,
+                    punktyListy[std::size_t(m)]);
     }
     return true;
 }
@@ -424,5 +432,5 @@ int main(int argc, char *argv[])
             return 1;
     mainwindow::mainState().Zamykanie = true;
     delete mapState().okno.data();
-    return dobrze ? 0 : 1;
+    return dobrze ? bench::wynik() : 1;
 }

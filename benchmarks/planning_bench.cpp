@@ -3,7 +3,8 @@
 // whole date-change refresh, each beside a baseline in the same process (the raw queries, the
 // engine's own copy of the day's rows, bare and into the day file's typed table with its
 // indexes, the build and the page, and the build and both pages of
-// the tab, departures and returns, which the refresh fills).
+// the tab, departures and returns, which the refresh fills), each taken in turn with its
+// baseline, wall and CPU time.
 //
 //   <build>/bench_planning_bench [clients] [bookings]
 //
@@ -37,8 +38,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-#include <QElapsedTimer>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -54,7 +53,7 @@ bool wykonaj(QSqlDatabase db, const QString &sql, const QVariantList &wartosci =
     for (const QVariant &v : wartosci)
         q.addBindValue(v);
     if (!q.exec()) {
-        std::fprintf(stderr, "failed: %s\n", qPrintable(q.lastError().text()));
+        bench::bladKroku("failed: %s\n", qPrintable(q.lastError().text()));
         return false;
     }
     return true;
@@ -79,23 +78,12 @@ int czytaj(QSqlDatabase db, const QString &sql, const QVariantList &wartosci)
     return n;
 }
 
-// `iloraz`: the ratio when it is not the quotient of the two times (a median of ratios).
-void linia(const char *co, double ms, const char *baza, double msBazy, double iloraz,
-           int wiersze)
+void linia(const char *co, const char *baza, const bench::InTurn &m, int wiersze)
 {
-    std::printf("  %-34s %8.1f ms   %-30s %8.1f ms   ratio %.2f   (%d rows)\n", co, ms, baza,
-                msBazy, iloraz, wiersze);
-}
-
-void linia(const char *co, double ms, const char *baza, double msBazy, int wiersze)
-{
-    linia(co, ms, baza, msBazy, ms / msBazy, wiersze);
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    std::printf("  %-34s %8.1f ms   %-30s %8.1f ms   ratio %.2f   (%d rows)\n", co, m.ms, baza,
+                m.baseMs, m.ratio, wiersze);
+    std::printf("    CPU %.1f / %.1f ms, ratio %.2f\n", m.cpuMs, m.cpuBaseMs, m.cpuRatio);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -130,7 +118,7 @@ int main(int argc, char *argv[])
     planning::T2(okno)->XPText12->setText(R);
     routes::T3(okno)->XPText7->setText(D);
     if (!planning::OpenDzien(D, R).ok) {
-        std::fprintf(stderr, "day database failed\n");
+        bench::bladKroku("day database failed\n");
         return 1;
     }
     planning::ListyEtapow *l = planning::ListyEtapow::z(okno);
@@ -138,20 +126,19 @@ int main(int argc, char *argv[])
     std::printf("Stage planning, departure %s, return %s, %d active vehicles\n", qPrintable(D),
                 qPrintable(R), int(mainwindow::mainState().TabAuta.size()));
 
-    // A page: the stage 1 and stage 2 lists, each with its load grid and the first offer.
+    // A page: the stage 1 and stage 2 lists, each with its load grid and the first offer,
+    // beside the raw reads of the same rows, in turn.
+    const QString klienci = QStringLiteral(
+        "SELECT z.*, k.Nazwisko, k.Imie FROM TS_Zgloszenia z LEFT JOIN TS_Klienci k ON "
+        "k.ID=z.IDP WHERE z.Data=? AND z.TempKraj=0 ORDER BY z.LpZ, z.ID");
     int wierszeStrony = 0;
-    const double strona = bench::medianMs(
+    int w = 0;
+    const bench::InTurn strona = bench::inTurn(
         [&] {
             okno.WypGrid3();
             okno.WypGrid4();
             return int(l->wiersze(1).size() + l->wiersze(2).size());
         },
-        &wierszeStrony);
-    const QString klienci = QStringLiteral(
-        "SELECT z.*, k.Nazwisko, k.Imie FROM TS_Zgloszenia z LEFT JOIN TS_Klienci k ON "
-        "k.ID=z.IDP WHERE z.Data=? AND z.TempKraj=0 ORDER BY z.LpZ, z.ID");
-    int w = 0;
-    const double surowaStrona = bench::medianMs(
         [&] {
             int n = czytaj(baza, klienci, {D}) + czytaj(baza, klienci, {D});
             for (const QString &leg : {QStringLiteral("A1"), QStringLiteral("A2")})
@@ -164,28 +151,26 @@ int main(int argc, char *argv[])
                            {co, D});
             return n;
         },
-        &w);
-    linia("page: two lists, loads, offer", strona, "raw: rows with names, loads", surowaStrona,
-          wierszeStrony);
+        &wierszeStrony, &w);
+    linia("page: two lists, loads, offer", "raw: rows with names, loads", strona, wierszeStrony);
 
-    // The day database build against SQLite's own copy into an attached file.
+    // The day database build against SQLite's own copy into an attached file, in turn.
     int wierszeDnia = 0;
-    const double budowa = bench::medianMs(
-        [&] {
-            planning::OpenDzien(D, R);
-            QSqlQuery q(core::ConDzien());
-            q.exec(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia"));
-            return q.next() ? q.value(0).toInt() : 0;
-        },
-        &wierszeDnia);
+    const auto budowa = [&] {
+        const bench::Czas c = bench::zmierz([&] { planning::OpenDzien(D, R); });
+        QSqlQuery q(core::ConDzien());
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia"));
+        wierszeDnia = q.next() ? q.value(0).toInt() : 0;
+        return c;
+    };
     // On a connection of its own opened as for a new file, so that ATTACH may create the target.
     const QString kopia = QDir(dir.path()).filePath(QStringLiteral("kopia.db"));
     const QString polaczenie = QStringLiteral("bench_kopia");
     core::openDatabaseFile(polaczenie, QDir(dir.path()).filePath(QStringLiteral("Kolvera.db")),
                            options.key, true);
     QSqlDatabase silnikDb = QSqlDatabase::database(polaczenie, false);
-    const double silnik = bench::medianMs(
-        [&] {
+    const auto silnik = [&] {
+        return bench::zmierz([&] {
             QFile::remove(kopia);
             wykonaj(silnikDb, QStringLiteral("ATTACH DATABASE ? AS kopia KEY ''"), {kopia});
             wykonaj(silnikDb,
@@ -193,17 +178,16 @@ int main(int argc, char *argv[])
                                    "main.TS_Zgloszenia WHERE Data=? OR Data=? ORDER BY ID"),
                     {D, R});
             wykonaj(silnikDb, QStringLiteral("DETACH DATABASE kopia"));
-            return 0;
-        },
-        &w);
+        });
+    };
     // The same work in the engine: the table as the day file has it (its typed columns, made on
     // the file's own connection), the rows copied into it in ID order by the main connection,
     // then the day file's indexes built on the file's connection; waiting for the disk only at
     // the end, as the build does.
     const QString plikDnia = QStringLiteral("bench_plik_dnia");
     const QString zgloszenia = QStringLiteral("TS_Zgloszenia");
-    const double silnikTypowany = bench::medianMs(
-        [&] {
+    const auto silnikTypowany = [&] {
+        return bench::zmierz([&] {
             QFile::remove(kopia);
             bool ok = core::openDatabaseFile(plikDnia, kopia, QString(), true);
             {
@@ -235,71 +219,46 @@ int main(int argc, char *argv[])
             }
             core::closeConnection(plikDnia);
             if (!ok)
-                std::fprintf(stderr, "typed engine copy failed\n");
-            return 0;
-        },
-        &w);
-    linia("day database build", budowa, "engine: copy into attached file", silnik, wierszeDnia);
-    linia("day database build", budowa, "engine: typed table + indexes", silnikTypowany,
+                bench::bladKroku("typed engine copy failed\n");
+        });
+    };
+    const bench::Tury kopie = bench::wTurze({budowa, silnik, silnikTypowany}, 5);
+    linia("day database build", "engine: copy into attached file", kopie.strona(0, 1),
           wierszeDnia);
+    linia("day database build", "engine: typed table + indexes", kopie.strona(0, 2), wierszeDnia);
 
     // The whole refresh; its baselines: the build and the departures page, and the build and
     // both pages of the tab, the work that depends on the dates. The refresh and the parts of
     // its baselines are taken in turn, one round after another, so that a change of load on the
     // machine falls on both alike; each ratio is the median of the rounds' ratios (the times
     // printed are the medians of each).
-    // Wall and CPU time of a work.
-    struct Czas {
-        double ms = 0, cpu = 0;
-    };
-    const auto czas = [](const std::function<void()> &praca) {
-        QElapsedTimer t;
-        const double c0 = bench::cpuMs();
-        t.start();
-        praca();
-        return Czas{double(t.nsecsElapsed()) / 1e6, bench::cpuMs() - c0};
-    };
-    std::vector<double> odswiezenia, zeStrona, zObiemaStronami, ilorazStrony, ilorazObu;
-    std::vector<double> cpuOdswiezenia, cpuZeStrona, cpuObu, cpuIlorazStrony, cpuIlorazObu;
-    for (int runda = 0; runda < 8; ++runda) {
-        const Czas o = czas([&] { planning::OdswiezPoZmianieDat(okno); });
-        const Czas b = czas([&] { planning::OpenDzien(D, R); });
-        const Czas s = czas([&] {
-            okno.WypGrid3();
-            okno.WypGrid4();
-        });
-        // The tab's other page, the returns: the stage 3 and stage 4 lists, which a date change
-        // fills as well.
-        const Czas p = czas([&] {
-            okno.WypGrid10();
-            okno.WypGrid11();
-        });
-        if (runda == 0)
-            continue; // warms the caches
-        odswiezenia.push_back(o.ms);
-        zeStrona.push_back(b.ms + s.ms);
-        zObiemaStronami.push_back(b.ms + s.ms + p.ms);
-        ilorazStrony.push_back(o.ms / (b.ms + s.ms));
-        ilorazObu.push_back(o.ms / (b.ms + s.ms + p.ms));
-        cpuOdswiezenia.push_back(o.cpu);
-        cpuZeStrona.push_back(b.cpu + s.cpu);
-        cpuObu.push_back(b.cpu + s.cpu + p.cpu);
-        cpuIlorazStrony.push_back(o.cpu / std::max(1e-6, b.cpu + s.cpu));
-        cpuIlorazObu.push_back(o.cpu / std::max(1e-6, b.cpu + s.cpu + p.cpu));
-    }
-    linia("whole date-change refresh", mediana(odswiezenia), "day database build + page",
-          mediana(zeStrona), mediana(ilorazStrony), wierszeDnia);
-    std::printf("    CPU %.1f / %.1f ms, ratio %.2f\n", mediana(cpuOdswiezenia),
-                mediana(cpuZeStrona), mediana(cpuIlorazStrony));
+    const bench::Tury zmiana = bench::wTurze(
+        {[&] { return bench::zmierz([&] { planning::OdswiezPoZmianieDat(okno); }); },
+         [&] { return bench::zmierz([&] { planning::OpenDzien(D, R); }); },
+         [&] {
+             return bench::zmierz([&] {
+                 okno.WypGrid3();
+                 okno.WypGrid4();
+             });
+         },
+         // The tab's other page, the returns: the stage 3 and stage 4 lists, which a date
+         // change fills as well.
+         [&] {
+             return bench::zmierz([&] {
+                 okno.WypGrid10();
+                 okno.WypGrid11();
+             });
+         }},
+        7);
+    linia("whole date-change refresh", "day database build + page", zmiana.suma({0}, {1, 2}),
+          wierszeDnia);
     // The refresh fills both pages of the tab, departures and returns: the same work in both.
-    linia("whole date-change refresh", mediana(odswiezenia), "build + both pages of the tab",
-          mediana(zObiemaStronami), mediana(ilorazObu), wierszeDnia);
-    std::printf("    CPU %.1f / %.1f ms, ratio %.2f\n", mediana(cpuOdswiezenia), mediana(cpuObu),
-                mediana(cpuIlorazObu));
+    linia("whole date-change refresh", "build + both pages of the tab",
+          zmiana.suma({0}, {1, 2, 3}), wierszeDnia);
     okno.hide();
     silnikDb = QSqlDatabase();
     core::closeConnection(polaczenie);
     core::closeConnection(core::kConDzien);
     core::closeConnection(core::kConBaza);
-    return 0;
+    return bench::wynik();
 }

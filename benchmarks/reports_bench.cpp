@@ -1,6 +1,6 @@
 // The reports, the payments register and the courier search on a large encrypted database: each
 // from the click to the filled grid, beside the raw statement of the same rows read to the end on
-// the same connection, with the ratio of the two.
+// the same connection, the two taken in turn, with the ratio of the two in wall and CPU time.
 //
 //   <build>/bench_reports_bench [clients] [bookings]
 //
@@ -17,7 +17,6 @@
 #include "reports/ZestawienieWyjazdow.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -45,10 +44,10 @@ void wiersz(const char *nazwa, const std::function<int()> &klik,
             const QList<lists::Zapytanie> &zapytania)
 {
     int w1 = 0, w2 = 0;
-    const double fill = bench::medianMs(klik, &w1);
-    const double raw = bench::medianMs([&] { return surowe(zapytania); }, &w2);
-    std::printf("%-34s %8d rows  click %8.1f ms  raw %8.1f ms  ratio %5.2f\n", nazwa, w1, fill, raw,
-                raw > 0 ? fill / raw : 0.0);
+    const bench::InTurn m = bench::inTurn(klik, [&] { return surowe(zapytania); }, &w1, &w2);
+    std::printf("%-34s %8d rows  click %8.2f ms  raw %8.2f ms  ratio %5.2f  (CPU %.2f / %.2f ms, "
+                "%.2f)\n",
+                nazwa, w1, m.ms, m.baseMs, m.ratio, m.cpuMs, m.cpuBaseMs, m.cpuRatio);
     if (w1 != w2)
         std::printf("  (the grid shows %d rows, the statements give %d)\n", w1, w2);
     std::fflush(stdout);
@@ -112,5 +111,5 @@ int main(int argc, char *argv[])
     }
 
     core::closeConnection(core::kConBaza);
-    return 0;
+    return bench::wynik();
 }

@@ -57,7 +57,7 @@ qint64 folderBytes(const QString &folder)
 // The route through the stops on a map over the folder: its time in ms, its length, whether
 // it is an estimate.
 struct Timed {
-    double ms = 0;
+    bench::Czas czas;
     double km = 0;
     bool estimate = false;
 };
@@ -68,11 +68,8 @@ Timed timeRoute(Map &m, const std::vector<MapLocation> &stops)
     route->ClearRoute();
     for (const MapLocation &l : stops)
         route->Waypoints()->AddWaypoint(l);
-    QElapsedTimer t;
-    t.start();
-    route->CalculateRoute();
     Timed r;
-    r.ms = double(t.nsecsElapsed()) / 1e6;
+    r.czas = bench::zmierz([&] { route->CalculateRoute(); });
     r.km = route->RouteDistance().value_or(0);
     r.estimate = route->IsEstimate();
     return r;
@@ -131,13 +128,26 @@ int main(int argc, char *argv[])
     std::printf("loading the routing database: %.1f ms%s\n", double(t.nsecsElapsed()) / 1e6,
                 loaded ? "" : qPrintable(QStringLiteral(" (failed: ") + error + QLatin1Char(')')));
 
+    // The first route by road once (its legs are kept after it); then the same route again and
+    // as an estimate over the shipped data, in turn, five rounds after one.
     const Timed first = timeRoute(roads, stops);
-    const Timed again = timeRoute(roads, stops);
-    const Timed guess = timeRoute(estimate, stops);
-    std::printf("route of %zu stops by road: %.1f ms (again, legs kept: %.2f ms), %.1f km%s\n",
-                stops.size(), first.ms, again.ms, first.km,
+    Timed again, guess;
+    const bench::Tury tury = bench::wTurze({[&] {
+                                                again = timeRoute(roads, stops);
+                                                return again.czas;
+                                            },
+                                            [&] {
+                                                guess = timeRoute(estimate, stops);
+                                                return guess.czas;
+                                            }},
+                                           5);
+    const bench::InTurn m = tury.strona(0, 1), g = tury.strona(1, 1);
+    std::printf("route of %zu stops by road: %.1f ms (CPU %.1f ms; again, legs kept: %.2f ms, CPU "
+                "%.2f ms), %.1f km%s\n",
+                stops.size(), first.czas.ms, first.czas.cpuMs, m.ms, m.cpuMs, first.km,
                 first.estimate ? " (partly estimated)" : "");
-    std::printf("the same as an estimate:   %.3f ms, %.1f km (factor %.2f)\n", guess.ms, guess.km,
-                MapRoute::detourFactor());
-    return 0;
+    std::printf("the same as an estimate:   %.3f ms (CPU %.3f ms), %.1f km (factor %.2f); again "
+                "by road to the estimate, in turn: %.2f (CPU %.2f)\n",
+                g.ms, g.cpuMs, guess.km, MapRoute::detourFactor(), m.ratio, m.cpuRatio);
+    return bench::wynik();
 }

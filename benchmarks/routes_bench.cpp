@@ -110,7 +110,7 @@ int main(int argc, char *argv[])
     planning::T2(okno)->XPText12->setText(R);
     routes::T3(okno)->XPText7->setText(D);
     if (!planning::OpenDzien(D, R).ok) {
-        std::fprintf(stderr, "day database failed\n");
+        bench::bladKroku("day database failed\n");
         return 1;
     }
     // Tab 1 first, so that entering tab 2 from it builds no day database (the stage planning
@@ -182,5 +182,5 @@ int main(int argc, char *argv[])
     okno.hide();
     core::closeConnection(core::kConDzien);
     core::closeConnection(core::kConBaza);
-    return 0;
+    return bench::wynik();
 }

@@ -83,49 +83,10 @@ double median(std::vector<double> ms)
     return ms.empty() ? 0 : ms[ms.size() / 2];
 }
 
-// One warm-up run, then the median of five.
-double measure(const std::function<double()> &run)
+// One warm-up run, then the median of five, wall and CPU (bench::wTurze of one side).
+bench::InTurn measure(const std::function<bench::Czas()> &run)
 {
-    run();
-    std::vector<double> ms;
-    for (int i = 0; i < 5; ++i)
-        ms.push_back(run());
-    return median(ms);
-}
-
-struct InTurn {
-    double ms = 0;    // the median time
-    double ratio = 0; // the median of the rounds' ratios to the baseline
-};
-
-// Each of `runs`, then `baseline`, in turn: one unmeasured round, then five, so that a change
-// of load on the machine falls on all alike. The baseline's median goes to *baselineMs.
-std::vector<InTurn> inTurn(const std::vector<std::function<double()>> &runs,
-                           const std::function<double()> &baseline, double *baselineMs,
-                           std::vector<std::vector<double>> *roundTimes = nullptr)
-{
-    std::vector<std::vector<double>> times(runs.size()), ratios(runs.size());
-    std::vector<double> base;
-    for (int round = 0; round < 6; ++round) {
-        std::vector<double> ms;
-        for (const auto &run : runs)
-            ms.push_back(run());
-        const double b = baseline();
-        if (round == 0)
-            continue;
-        base.push_back(b);
-        for (size_t i = 0; i < runs.size(); ++i) {
-            times[i].push_back(ms[i]);
-            ratios[i].push_back(b > 0 ? ms[i] / b : 0.0);
-        }
-    }
-    *baselineMs = median(base);
-    if (roundTimes)
-        *roundTimes = times;
-    std::vector<InTurn> out;
-    for (size_t i = 0; i < runs.size(); ++i)
-        out.push_back({median(times[i]), median(ratios[i])});
-    return out;
+    return bench::wTurze({run}, 5).strona(0, 0);
 }
 
 double msSince(const QElapsedTimer &t)
@@ -208,22 +169,21 @@ struct GiveUps {
 };
 GiveUps giveUps;
 
-double archiveCopy(const QString &folder, CountingProgress *progress,
-                   maintenance::BuildMode mode = maintenance::BuildMode::Archive)
+bench::Czas archiveCopy(const QString &folder, CountingProgress *progress,
+                        maintenance::BuildMode mode = maintenance::BuildMode::Archive)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("Kopia_bench.db"));
     core::state().postep = progress;
     const long before = piecesAsked;
-    QElapsedTimer t;
-    t.start();
+    const bench::Czas t = bench::teraz();
     const maintenance::BuildResult r = maintenance::buildCopyFile(path, mode);
-    const double ms = msSince(t);
+    const bench::Czas ms = bench::od(t);
     ++giveUps.copies;
     if (piecesAsked - before < giveUps.wholeCopyPieces)
         ++giveUps.givenUp;
     core::state().postep = nullptr;
     if (!r.ok)
-        std::fprintf(stderr, "archive copy failed: %s\n", qPrintable(r.error));
+        bench::bladKroku("archive copy failed: %s\n", qPrintable(r.error));
     QFile::remove(path);
     return ms;
 }
@@ -231,29 +191,28 @@ double archiveCopy(const QString &folder, CountingProgress *progress,
 // The parts of the archive copy that differ with the numbering: the bookings copied by the
 // engine from the main file into a new file of the schema (whole or renumbered, as the main
 // file's IDs allow), in one transaction as the archive copies them.
-double bookingsCopy(const QString &folder)
+bench::Czas bookingsCopy(const QString &folder)
 {
     const QString connection = QStringLiteral("bench_bookings");
     const QString path = QDir(folder).filePath(QStringLiteral("Zgloszenia_bench.db"));
     QFile::remove(path);
-    double ms = 0;
+    bench::Czas ms;
     if (!core::openDatabaseFile(connection, path, core::hasloBazy(), true)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(path));
-        return 0;
+        return ms;
     }
     {
         QSqlDatabase target = QSqlDatabase::database(connection, false);
         if (!core::CreateSchema(target) || !maintenance::attachSource(core::ConBaza(), target)) {
             std::fprintf(stderr, "cannot prepare the bookings' copy\n");
         } else {
-            QElapsedTimer t;
-            t.start();
+            const bench::Czas t = bench::teraz();
             core::Transaction tx(target);
             const core::CopyResult r = core::copyTableInEngine(
                 target, maintenance::kSchematZrodla, QStringLiteral("TS_Zgloszenia"));
             if (!r.ok || !tx.commit())
-                std::fprintf(stderr, "bookings' copy failed: %s\n", qPrintable(r.error));
-            ms = msSince(t);
+                bench::bladKroku("bookings' copy failed: %s\n", qPrintable(r.error));
+            ms = bench::od(t);
         }
     }
     core::closeConnection(connection);
@@ -263,17 +222,16 @@ double bookingsCopy(const QString &folder)
 
 // The check of the built archive at `path` as the restore checks it (the last part of the
 // archive copy, the same whatever the numbering).
-double copyCheck(const QString &path)
+bench::Czas copyCheck(const QString &path)
 {
-    QElapsedTimer t;
-    t.start();
+    const bench::Czas t = bench::teraz();
     const QString connection = QStringLiteral("bench_check");
     const maintenance::WynikSprawdzenia check =
         maintenance::otworzPlikZewnetrzny(connection, path, maintenance::wymaganiaArchiwum());
     maintenance::zamknijPlikZewnetrzny(connection);
-    const double ms = msSince(t);
+    const bench::Czas ms = bench::od(t);
     if (!check.ok)
-        std::fprintf(stderr, "check failed: %s\n", qPrintable(check.blad));
+        bench::bladKroku("check failed: %s\n", qPrintable(check.blad));
     return ms;
 }
 
@@ -281,16 +239,15 @@ double copyCheck(const QString &path)
 // program's tables without their indexes, every table's rows copied from the main file by one
 // statement, the bookings renumbered 1 to n in the order of their IDs, the indexes made after
 // the rows, the commit, and the file checked as the restore checks an archive.
-double sameWork(const QString &folder)
+bench::Czas sameWork(const QString &folder)
 {
     const QString connection = QStringLiteral("bench_same_work");
     const QString path = QDir(folder).filePath(QStringLiteral("Tak_samo_bench.db"));
     QFile::remove(path);
-    QElapsedTimer t;
-    t.start();
+    const bench::Czas t = bench::teraz();
     if (!core::openDatabaseFile(connection, path, core::hasloBazy(), true, true)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(path));
-        return 0;
+        return bench::od(t);
     }
     bool ok = true;
     {
@@ -323,28 +280,27 @@ double sameWork(const QString &folder)
             ok = ok && core::AddMissingIndexes(target) && tx.commit();
         }
         if (!ok)
-            std::fprintf(stderr, "same-work copy failed: %s\n", qPrintable(q.lastError().text()));
+            bench::bladKroku("same-work copy failed: %s\n", qPrintable(q.lastError().text()));
         q.exec(QStringLiteral("DETACH DATABASE %1").arg(maintenance::kSchematZrodla));
     }
     core::closeConnection(connection);
     const maintenance::WynikSprawdzenia check = maintenance::otworzPlikZewnetrzny(
         QStringLiteral("bench_same_check"), path, maintenance::wymaganiaArchiwum());
     maintenance::zamknijPlikZewnetrzny(QStringLiteral("bench_same_check"));
-    const double ms = msSince(t);
+    const bench::Czas ms = bench::od(t);
     if (!check.ok)
-        std::fprintf(stderr, "same-work check failed: %s\n", qPrintable(check.blad));
+        bench::bladKroku("same-work check failed: %s\n", qPrintable(check.blad));
     QFile::remove(path);
     return ms;
 }
 
 // The picture of the main file the archive is built from, taken by the byte copy (with no time
 // limit) or by the engine's backup, which decrypts and encrypts every page.
-double picture(const QString &folder, bool backup)
+bench::Czas picture(const QString &folder, bool backup)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("Obraz_bench.db"));
     QFile::remove(path);
-    QElapsedTimer t;
-    t.start();
+    const bench::Czas t = bench::teraz();
     bool ok = false;
     QString error;
     if (!backup) {
@@ -355,42 +311,41 @@ double picture(const QString &folder, bool backup)
                                   QSqlDatabase::database(QStringLiteral("bench_picture"), false),
                                   &error);
     }
-    const double ms = msSince(t);
+    const bench::Czas ms = bench::od(t);
     core::closeConnection(QStringLiteral("bench_picture"));
     if (!ok)
-        std::fprintf(stderr, "picture failed: %s\n", qPrintable(error));
+        bench::bladKroku("picture failed: %s\n", qPrintable(error));
     QFile::remove(path);
     return ms;
 }
 
 // The engine's own copy of the whole file into a new file under the same password and page
 // size.
-double engineExport(const QString &source, const QString &key)
+bench::Czas engineExport(const QString &source, const QString &key)
 {
     const QString connection = QStringLiteral("bench_export");
     const QString target = source + QStringLiteral(".export");
     QFile::remove(target);
-    double ms = 0;
+    bench::Czas ms;
     // Opened as for a new file: the attached export target is created through it.
     if (!core::openDatabaseFile(connection, source, key, true)) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(source));
-        return 0;
+        return ms;
     }
     {
         QSqlDatabase db = QSqlDatabase::database(connection, false);
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA cipher_default_page_size = 4096"));
-        QElapsedTimer t;
-        t.start();
+        const bench::Czas t = bench::teraz();
         q.prepare(QStringLiteral("ATTACH DATABASE ? AS kopia KEY ?"));
         q.addBindValue(target);
         q.addBindValue(key);
         bool ok = q.exec();
         ok = ok && q.exec(QStringLiteral("SELECT sqlcipher_export('kopia')"));
         ok = ok && q.exec(QStringLiteral("DETACH DATABASE kopia"));
-        ms = msSince(t);
+        ms = bench::od(t);
         if (!ok)
-            std::fprintf(stderr, "sqlcipher_export failed: %s\n", qPrintable(q.lastError().text()));
+            bench::bladKroku("sqlcipher_export failed: %s\n", qPrintable(q.lastError().text()));
         q.exec(QStringLiteral("PRAGMA cipher_default_page_size = 1024"));
     }
     core::closeConnection(connection);
@@ -424,11 +379,9 @@ bool archiveFigures(const QString &large, const QString &largeFile,
     CountingProgress progress;
     // The archive and the engine's copy of the same file take turns.
     const auto engineCopy = [&] { return engineExport(largeFile, options.key); };
-    double engineWhole = 0;
-    const InTurn copy = inTurn({[&] { return archiveCopy(large, &progress); }}, engineCopy,
-                               &engineWhole)
-                            .front();
-    const double bookingsWhole = measure([&] { return bookingsCopy(large); });
+    const bench::InTurn copy =
+        bench::wTurze({[&] { return archiveCopy(large, &progress); }, engineCopy}, 5).strona(0, 1);
+    const bench::InTurn bookingsWhole = measure([&] { return bookingsCopy(large); });
     // The archive numbers the bookings 1 to n: with a booking deleted the numbers change, and
     // the bookings go over row by row instead of whole.
     {
@@ -436,22 +389,19 @@ bool archiveFigures(const QString &large, const QString &largeFile,
         q.prepare(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"));
         q.addBindValue(options.bookings / 2);
         if (!q.exec())
-            std::fprintf(stderr, "delete failed: %s\n", qPrintable(q.lastError().text()));
+            bench::bladKroku("delete failed: %s\n", qPrintable(q.lastError().text()));
     }
     // The archive, the securing's copy and the same work done plainly by the engine, in turn
     // with the engine's export.
-    double engine = 0;
-    std::vector<std::vector<double>> rounds;
-    const std::vector<InTurn> gap = inTurn(
+    const bench::Tury gap = bench::wTurze(
         {[&] { return archiveCopy(large, &progress); },
          [&] { return archiveCopy(large, &progress, maintenance::BuildMode::WholeCopy); },
-         [&] { return sameWork(large); }},
-        engineCopy, &engine, &rounds);
-    std::vector<double> toSameWork;
-    for (size_t r = 0; r < rounds[0].size(); ++r)
-        toSameWork.push_back(rounds[0][r] / qMax(0.001, rounds[2][r]));
-    const double bookingsRenumbered = measure([&] { return bookingsCopy(large); });
-    double check = 0;
+         [&] { return sameWork(large); }, engineCopy},
+        5);
+    const bench::InTurn archive = gap.strona(0, 3), whole = gap.strona(1, 3),
+                        same = gap.strona(2, 3), toSameWork = gap.strona(0, 2);
+    const bench::InTurn bookingsRenumbered = measure([&] { return bookingsCopy(large); });
+    bench::InTurn check;
     {
         const QString built = QDir(large).filePath(QStringLiteral("Kopia_bench.db"));
         if (maintenance::buildCopyFile(built, maintenance::BuildMode::Archive).ok)
@@ -459,37 +409,43 @@ bool archiveFigures(const QString &large, const QString &largeFile,
         QFile::remove(built);
     }
     // The two ways of taking the picture, in turn.
-    double byCopy = 0;
-    const InTurn byBackup = inTurn({[&] { return picture(large, true); }},
-                                   [&] { return picture(large, false); }, &byCopy)
-                                .front();
+    const bench::InTurn byBackup =
+        bench::wTurze({[&] { return picture(large, true); }, [&] { return picture(large, false); }},
+                      5)
+            .strona(0, 1);
     core::ustawPoddanieKopiiPliku({});
     core::closeConnection(core::kConBaza);
     // An office's database has deleted bookings: that is the archive's main figure.
     std::printf("archive copy, a booking deleted: %8.0f ms (same work in the engine %8.0f ms, "
+                "%.2fx; CPU %.0f / %.0f ms, %.2fx)\n",
+                toSameWork.ms, toSameWork.baseMs, toSameWork.ratio, toSameWork.cpuMs,
+                toSameWork.cpuBaseMs, toSameWork.cpuRatio);
+    std::printf("                                             (sqlcipher_export %8.0f ms, %.2fx, "
+                "CPU %.2fx; the same work %.2fx of it, CPU %.2fx; %ld progress steps in all "
+                "runs)\n",
+                archive.baseMs, archive.ratio, archive.cpuRatio, same.ratio, same.cpuRatio,
+                progress.values);
+    std::printf("  bookings numbered 1 to n:      %8.0f ms (sqlcipher_export %8.0f ms, %.2fx; CPU "
                 "%.2fx)\n",
-                gap[0].ms, gap[2].ms, median(toSameWork));
-    std::printf("                                             (sqlcipher_export %8.0f ms, %.2fx; "
-                "the same work %.2fx of it; %ld progress steps in all runs)\n",
-                engine, gap[0].ratio, gap[2].ratio, progress.values);
-    std::printf("  bookings numbered 1 to n:      %8.0f ms (sqlcipher_export %8.0f ms, %.2fx)\n",
-                copy.ms, engineWhole, copy.ratio);
-    std::printf("  the securing's copy, deleted:  %8.0f ms (%.2fx; checked as a main database)\n",
-                gap[1].ms, gap[1].ratio);
+                copy.ms, copy.baseMs, copy.ratio, copy.cpuRatio);
+    std::printf("  the securing's copy, deleted:  %8.0f ms (%.2fx, CPU %.2fx; checked as a main "
+                "database)\n",
+                whole.ms, whole.ratio, whole.cpuRatio);
     std::printf("  (each ratio the median of five rounds' ratios, the copies and the engine's "
                 "taking turns)\n");
     // Where the time of the two goes apart: the bookings' own copy; the check of the file,
     // common to both.
     std::printf("  of which the bookings' copy:   %8.0f ms renumbered, %8.0f ms whole; "
-                "the check of the file %8.0f ms\n",
-                bookingsRenumbered, bookingsWhole, check);
+                "the check of the file %8.0f ms (CPU %.0f, %.0f and %.0f ms)\n",
+                bookingsRenumbered.ms, bookingsWhole.ms, check.ms, bookingsRenumbered.cpuMs,
+                bookingsWhole.cpuMs, check.cpuMs);
     // The picture: the byte copy gives up after holding the main file a second, and the
     // engine's backup takes the picture instead.
     std::printf("  the byte copy of the main file gave up in %d of %d copies; the picture by "
-                "the byte copy %.0f ms, by the backup %.0f ms (%.2fx): a give-up costs up to "
-                "1,000 ms of copying plus %.0f ms\n",
-                giveUps.givenUp, giveUps.copies, byCopy, byBackup.ms, byBackup.ratio,
-                byBackup.ms - byCopy);
+                "the byte copy %.0f ms, by the backup %.0f ms (%.2fx, CPU %.2fx): a give-up "
+                "costs up to 1,000 ms of copying plus %.0f ms\n",
+                giveUps.givenUp, giveUps.copies, byBackup.baseMs, byBackup.ms, byBackup.ratio,
+                byBackup.cpuRatio, byBackup.ms - byBackup.baseMs);
     return true;
 }
 
@@ -648,27 +604,26 @@ int main(int argc, char *argv[])
         // on the empty and on the large database take turns, so that a change of load on the
         // machine falls on both alike; each ratio is the median of the ratios of each pair.
         ok = startup(empty, documents) && startup(large, documents);
-        std::vector<double> emptyRuns, largeRuns, ratios, cpuEmpty, cpuLarge, cpuRatios,
-            showEmpty, showLarge;
-        for (int i = 0; i < 7 && ok; ++i) {
-            Start e, l;
-            ok = startup(empty, documents, &e) && startup(large, documents, &l);
-            emptyRuns.push_back(e.ms);
-            largeRuns.push_back(l.ms);
-            ratios.push_back(l.ms / qMax(0.001, e.ms));
-            cpuEmpty.push_back(e.cpuMs);
-            cpuLarge.push_back(l.cpuMs);
-            cpuRatios.push_back(l.cpuMs / qMax(0.001, e.cpuMs));
-            showEmpty.push_back(e.showMs);
-            showLarge.push_back(l.showMs);
-        }
+        std::vector<double> showEmpty, showLarge;
+        const auto start = [&](const QString &folder, std::vector<double> *show) {
+            return [&, show, folder] {
+                Start s;
+                ok = ok && startup(folder, documents, &s);
+                show->push_back(s.showMs);
+                return bench::Czas{s.ms, s.cpuMs};
+            };
+        };
+        const int pairs = 7;
+        const bench::InTurn m = bench::wTurze({start(large, &showLarge), start(empty, &showEmpty)},
+                                              pairs)
+                                    .strona(0, 1);
         if (!ok)
             return 1;
         std::printf("start-up to the main window: %8.0f ms (empty database %8.0f ms, %.2fx; "
                     "median of %d pairs taken in turn)\n",
-                    median(largeRuns), median(emptyRuns), median(ratios), int(ratios.size()));
+                    m.ms, m.baseMs, m.ratio, pairs);
         std::printf("  CPU time:                  %8.0f ms (empty database %8.0f ms, %.2fx)\n",
-                    median(cpuLarge), median(cpuEmpty), median(cpuRatios));
+                    m.cpuMs, m.cpuBaseMs, m.cpuRatio);
         std::printf("  of which showing the window after the start-up sequence: %.0f ms "
                     "(empty database %.0f ms)\n",
                     median(showLarge), median(showEmpty));
@@ -676,26 +631,24 @@ int main(int argc, char *argv[])
         // password (PBKDF2, 64,000 rounds): a cost of its own, the same on both sides, which
         // brings both ratios towards 1. Measured alone on the empty database's file, and the
         // ratios without it beside them.
-        std::vector<double> opening, cpuOpening;
-        for (int i = 0; i < 7; ++i) {
+        const auto otworzPlik = [&] {
             const QString name = QStringLiteral("bench_opening");
-            const double cpu0 = bench::cpuMs();
-            QElapsedTimer t;
-            t.start();
+            const bench::Czas t = bench::teraz();
             if (core::openDatabaseFile(name, QDir(empty).filePath(QStringLiteral("Kolvera.db")),
                                        options.key, false)) {
                 QSqlQuery q(QSqlDatabase::database(name, false));
                 q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
             }
-            opening.push_back(msSince(t));
-            cpuOpening.push_back(bench::cpuMs() - cpu0);
+            const bench::Czas c = bench::od(t);
             core::closeConnection(name);
-        }
-        const double o = median(opening), co = median(cpuOpening);
+            return c;
+        };
+        const bench::InTurn otwarcie = bench::wTurze({otworzPlik}, pairs).strona(0, 0);
+        const double o = otwarcie.ms, co = otwarcie.cpuMs;
         std::printf("  of which opening the encrypted file (its key derived): %.0f ms, CPU %.0f "
                     "ms; without it %.2fx, CPU %.2fx (quotients of the medians)\n",
-                    o, co, (median(largeRuns) - o) / qMax(0.001, median(emptyRuns) - o),
-                    (median(cpuLarge) - co) / qMax(0.001, median(cpuEmpty) - co));
+                    o, co, (m.ms - o) / qMax(0.001, m.baseMs - o),
+                    (m.cpuMs - co) / qMax(0.001, m.cpuBaseMs - co));
         // Shown before the archive figures, which take minutes.
         std::fflush(stdout);
     }
@@ -714,5 +667,5 @@ int main(int argc, char *argv[])
     }
     std::printf("the user's %s: %s as before\n", qPrintable(userWorking),
                 userHad ? "there" : "absent");
-    return ok ? 0 : 1;
+    return ok ? bench::wynik() : 1;
 }

@@ -1,11 +1,14 @@
 #include "BenchData.h"
 
+#include "core/BlokadaPliku.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/DialogHost.h"
 #include "core/Liczniki.h"
 #include "core/Schema.h"
+#include "core/Settings.h"
 #include "core/SqlCipherDriver.h"
+#include "core/Startup.h"
 #include "mainwindow/WebView.h"
 
 #include <QCryptographicHash>
@@ -20,10 +23,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <ctime>
 #include <random>
@@ -111,6 +116,10 @@ bool fill(QSqlDatabase db, const BenchDataOptions &o, QString *error)
     Exec x{db, error};
     if (!x.sql(QStringLiteral("BEGIN")))
         return false;
+    // The office's own countries, regions, vehicles and drivers take the place of the first
+    // start's defaults, each row by the ID the rows below name it by.
+    for (const char *tabela : {"TS_Region", "TS_Kraj", "TS_Auto_Kierowca", "TS_Kierowcy", "TS_Auta"})
+        x.sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
 
     // Countries: 1 is the home country; four abroad, each with regions.
     const QStringList countries{QStringLiteral("Polska"), QStringLiteral("Niemcy"),
@@ -128,10 +137,12 @@ bool fill(QSqlDatabase db, const BenchDataOptions &o, QString *error)
         x.run(q);
     }
     const int regionsPerCountry = 6;
-    x.prepare(q, QStringLiteral("INSERT INTO TS_Region (IDP, Region, Cena, CenaEU, CenaP, CenaEUP, "
-                                "CenaN, CenaEUN, CenaZ, CenaEUZ) VALUES (?,?,?,?,?,?,?,?,?,?)"));
+    x.prepare(q, QStringLiteral("INSERT INTO TS_Region (ID, IDP, Region, Cena, CenaEU, CenaP, "
+                                "CenaEUP, CenaN, CenaEUN, CenaZ, CenaEUZ) VALUES "
+                                "(?,?,?,?,?,?,?,?,?,?,?)"));
     for (int c = 1; c <= countries.size() && x.ok; ++c)
         for (int r = 1; r <= regionsPerCountry && x.ok; ++r) {
+            q.addBindValue((c - 1) * regionsPerCountry + r);
             q.addBindValue(c);
             q.addBindValue(QStringLiteral("Rejon %1-%2").arg(c).arg(r));
             for (int k = 0; k < 8; ++k)
@@ -139,8 +150,10 @@ bool fill(QSqlDatabase db, const BenchDataOptions &o, QString *error)
             x.run(q);
         }
 
-    x.prepare(q, QStringLiteral("INSERT INTO TS_Auta (Rejestracja, Grupa, O, P, A) VALUES (?,?,?,?,?)"));
+    x.prepare(q, QStringLiteral("INSERT INTO TS_Auta (ID, Rejestracja, Grupa, O, P, A) VALUES "
+                                "(?,?,?,?,?,?)"));
     for (int v = 1; v <= o.vehicles && x.ok; ++v) {
+        q.addBindValue(v);
         q.addBindValue(QStringLiteral("KR %1").arg(10000 + v * 37));
         q.addBindValue(QString(QChar(u'A' + (v - 1) % 4)));
         q.addBindValue(8 + v % 12);
@@ -148,8 +161,9 @@ bool fill(QSqlDatabase db, const BenchDataOptions &o, QString *error)
         q.addBindValue(1);
         x.run(q);
     }
-    x.prepare(q, QStringLiteral("INSERT INTO TS_Kierowcy (Opis) VALUES (?)"));
+    x.prepare(q, QStringLiteral("INSERT INTO TS_Kierowcy (ID, Opis) VALUES (?,?)"));
     for (int d = 1; d <= o.drivers && x.ok; ++d) {
+        q.addBindValue(d);
         q.addBindValue(QStringLiteral("Kierowca%1").arg(d));
         x.run(q);
     }
@@ -168,13 +182,14 @@ bool fill(QSqlDatabase db, const BenchDataOptions &o, QString *error)
         }
 
     x.prepare(q, QStringLiteral(
-                     "INSERT INTO TS_Klienci (Nazwisko, Imie, Kod, Miejscowosc, Ulica, Dom, "
+                     "INSERT INTO TS_Klienci (ID, Nazwisko, Imie, Kod, Miejscowosc, Ulica, Dom, "
                      "Telefon1, Telefon2, Poczta, DataLP, NrLP, Kategoria, Staly, IDK, IDR, Uwagi, "
-                     "IDUni) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+                     "IDUni) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     std::uniform_int_distribution<int> dayOf(0, o.days - 1);
     std::uniform_int_distribution<int> percent(0, 99);
     for (int c = 1; c <= o.clients && x.ok; ++c) {
         const bool home = percent(rng) < 70;
+        q.addBindValue(c);
         q.addBindValue(pick(kSurnames, rng));
         q.addBindValue(pick(kFirstNames, rng));
         q.addBindValue(QStringLiteral("%1-%2").arg(30 + c % 60, 2, 10, QLatin1Char('0'))
@@ -200,11 +215,11 @@ bool fill(QSqlDatabase db, const BenchDataOptions &o, QString *error)
     }
 
     x.prepare(q, QStringLiteral(
-                     "INSERT INTO TS_Zgloszenia (IDP, IDK, Co, Ilosc, IloscDB, IloscZ, Data, LpZ, "
+                     "INSERT INTO TS_Zgloszenia (ID, IDP, IDK, Co, Ilosc, IloscDB, IloscZ, Data, LpZ, "
                      "TempKraj, Lp1, Kraj1, Kod1, Miejscowosc1, Ulica1, Dom1, Lx1, Ly1, Rejon1, A1, "
                      "Lp2, Kraj2, Kod2, Miejscowosc2, Ulica2, Dom2, Lx2, Ly2, Rejon2, A2, A, "
                      "Nazwisko, Telefon, Zaplata, Koszt, KosztEU, Potwierdz, Przekaz, Uwagi, IDUni) "
-                     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+                     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     std::uniform_int_distribution<int> client(1, o.clients);
     std::uniform_int_distribution<int> vehicle(1, std::max(1, o.vehicles));
     std::uniform_int_distribution<int> stop(1, 20);
@@ -234,6 +249,7 @@ bool fill(QSqlDatabase db, const BenchDataOptions &o, QString *error)
         const QVariant noText(QMetaType(QMetaType::QString));
         const QVariant noInt(QMetaType(QMetaType::Int));
 
+        q.addBindValue(b + 1);
         q.addBindValue(idp);
         q.addBindValue(kraj1 == 1 ? kraj2 : kraj1);
         q.addBindValue(parcel ? QStringLiteral("P") : QStringLiteral("O"));
@@ -287,12 +303,13 @@ bool fill(QSqlDatabase db, const BenchDataOptions &o, QString *error)
 QString cacheName(const BenchDataOptions &o)
 {
     // The options and the schema decide the content; a change of either makes a new file. The
-    // schema's version follows the program's, which a new index does not always change.
+    // schema's version follows the program's, which a new index does not always change; "v2":
+    // made by the program's first start.
     QStringList indexes;
     for (const core::IndexDef &i : core::schemaIndexes())
         indexes << i.name + QLatin1Char('(') + i.columns.join(QLatin1Char(',')) +
                        QLatin1Char(')') + i.where;
-    const QString text = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|v1")
+    const QString text = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|v2")
                              .arg(o.clients)
                              .arg(o.bookings)
                              .arg(o.firstDay.toString(Qt::ISODate))
@@ -307,6 +324,68 @@ QString cacheName(const BenchDataOptions &o)
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(16)));
 }
 
+bool &ustawieniaWlasne()
+{
+    static bool wlasne = false;
+    return wlasne;
+}
+
+// The file at `path` made by the program's own first start, in a folder of its own as the
+// program's folder and its data folder, with `key` as the database password (none: a plain
+// file, as a program of an older version left it). What the start changes of the program's
+// state and settings is put back after it.
+bool pierwszyStart(const QString &path, const QString &key, QString *error)
+{
+    if (!ustawieniaWlasne()) {
+        *error = QStringLiteral("the database is made by the program's start, which needs the "
+                                "benchmark's own settings store");
+        return false;
+    }
+    QTemporaryDir folder(QFileInfo(path).absolutePath() + QStringLiteral("/start-XXXXXX"));
+    if (!folder.isValid()) {
+        *error = QStringLiteral("no folder for the first start beside ") + path;
+        return false;
+    }
+    core::CoreState &s = core::state();
+    const core::CoreState przed = s;
+    const QString sekcja = QStringLiteral("Baza"), klucz = QStringLiteral("HasloBazy");
+    const QVariant haslo = core::readSetting(sekcja, klucz);
+    s.TypBazy = 1;
+    s.KatalogProgramu = folder.path();
+    s.KatalogDanych = folder.path();
+    s.KatalogRoboczy = folder.filePath(QStringLiteral("Kolvera"));
+    const QString plik = core::plikBazy();
+    bool ok = true;
+    if (key.isEmpty()) {
+        // The start opens a file without a key first.
+        ok = core::openDatabaseFile(kConnection, plik, QString(), true, false, error);
+        core::closeConnection(kConnection);
+    } else {
+        core::writeSetting(sekcja, klucz, key);
+    }
+    bezDialogow(false);
+    ok = ok && core::otworzBazeGlowna();
+    if (ok)
+        core::przygotujBazeGlowna();
+    else if (error->isEmpty())
+        *error = QStringLiteral("the program's start could not open ") + plik +
+                 QStringLiteral(": ") + core::ConBaza().lastError().text();
+    core::closeConnection(core::kConBaza);
+    core::blokadaBazy().zwolnij();
+    for (QString p : pytaniaOdOstatniego())
+        std::printf("The first start said: %s\n", qPrintable(p.replace(QChar(13), QLatin1Char(' '))));
+    if (haslo.isValid())
+        core::writeSetting(sekcja, klucz, haslo);
+    else
+        core::removeSetting(sekcja, klucz);
+    s = przed;
+    if (ok && !QFile::rename(plik, path)) {
+        *error = QStringLiteral("cannot move the first start's file to ") + path;
+        ok = false;
+    }
+    return ok;
+}
+
 } // namespace
 
 bool generate(const QString &path, const BenchDataOptions &options, QString *error)
@@ -315,14 +394,10 @@ bool generate(const QString &path, const BenchDataOptions &options, QString *err
     if (!error)
         error = &dummy;
     QFile::remove(path);
-    bool ok = core::openDatabaseFile(kConnection, path, options.key, true, false, error);
-    if (ok) {
-        QSqlDatabase db = QSqlDatabase::database(kConnection);
-        ok = core::CreateSchema(db);
-        if (!ok)
-            *error = QStringLiteral("schema could not be created");
-        ok = ok && fill(db, options, error);
-    }
+    bool ok = pierwszyStart(path, options.key, error);
+    ok = ok && core::openDatabaseFile(kConnection, path, options.key, false, false, error);
+    if (ok)
+        ok = fill(QSqlDatabase::database(kConnection), options, error);
     core::closeConnection(kConnection);
     if (!ok)
         QFile::remove(path);
@@ -387,6 +462,7 @@ bool wlasneUstawienia(const QString &folder)
                      qPrintable(file));
         return false;
     }
+    ustawieniaWlasne() = true;
     return true;
 }
 
@@ -405,7 +481,7 @@ bool openMainCopy(int argc, char *argv[], const QString &folder, BenchDataOption
     QString error;
     if (!preparedCopy(path, options, &error) ||
         !core::openDatabaseFile(core::kConBaza, path, options.key, false, false, &error)) {
-        std::fprintf(stderr, "failed: %s\n", qPrintable(error));
+        bladKroku("failed: %s\n", qPrintable(error));
         return false;
     }
     core::AddMissingIndexes(core::ConBaza());
@@ -470,33 +546,144 @@ double cpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+namespace
+{
+int &bledyKrokow()
+{
+    static int n = 0;
+    return n;
+}
+} // namespace
+
+void bladKroku(const char *format, ...)
+{
+    ++bledyKrokow();
+    va_list a;
+    va_start(a, format);
+    std::vfprintf(stderr, format, a);
+    va_end(a);
+}
+
+int wynik()
+{
+    return bledyKrokow() > 0 ? 1 : 0;
+}
+
+namespace
+{
+double scianaMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+} // namespace
+
+Czas teraz()
+{
+    return {scianaMs(), cpuMs()};
+}
+
+Czas od(const Czas &poczatek)
+{
+    const Czas t = teraz();
+    return {t.ms - poczatek.ms, t.cpuMs - poczatek.cpuMs};
+}
+
+Czas zmierz(const std::function<void()> &work)
+{
+    const Czas poczatek = teraz();
+    work();
+    return od(poczatek);
+}
+
+InTurn Tury::strona(std::size_t strona, std::size_t baza) const
+{
+    return suma({strona}, {baza});
+}
+
+InTurn Tury::suma(const std::vector<std::size_t> &strony, const std::vector<std::size_t> &baza) const
+{
+    const auto rundy = [this](const std::vector<std::size_t> &ktore) {
+        std::vector<Czas> r;
+        for (const std::size_t k : ktore)
+            for (std::size_t i = 0; i < czasy.at(k).size(); ++i) {
+                if (r.size() <= i)
+                    r.emplace_back();
+                r[i].ms += czasy[k][i].ms;
+                r[i].cpuMs += czasy[k][i].cpuMs;
+            }
+        return r;
+    };
+    std::vector<double> wall[2], cpu[2], ratio, cpuRatio;
+    const std::vector<Czas> a = rundy(strony), b = rundy(baza);
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        wall[0].push_back(a[i].ms);
+        wall[1].push_back(b[i].ms);
+        cpu[0].push_back(a[i].cpuMs);
+        cpu[1].push_back(b[i].cpuMs);
+        ratio.push_back(a[i].ms / std::max(1e-6, b[i].ms));
+        cpuRatio.push_back(a[i].cpuMs / std::max(1e-6, b[i].cpuMs));
+    }
+    return {mediana(wall[0]), mediana(wall[1]), mediana(ratio),
+            mediana(cpu[0]),  mediana(cpu[1]),  mediana(cpuRatio)};
+}
+
+Tury wTurze(const std::vector<std::function<Czas()>> &strony, int rounds)
+{
+    Tury t;
+    t.czasy.resize(strony.size());
+    for (int runda = 0; runda <= rounds; ++runda)
+        for (std::size_t i = 0; i < strony.size(); ++i) {
+            const Czas c = strony[i]();
+            if (runda > 0)
+                t.czasy[i].push_back(c);
+        }
+    return t;
+}
+
 InTurn inTurn(const std::function<int()> &work, const std::function<int()> &baseline, int *rows,
               int *baseRows, int rounds)
 {
-    *rows = work();
-    *baseRows = baseline();
-    std::vector<double> wall[2], cpu[2], ratio, cpuRatio;
-    const auto one = [](const std::function<int()> &f, std::vector<double> *w,
-                        std::vector<double> *c) {
-        QElapsedTimer t;
-        const double c0 = cpuMs();
-        t.start();
-        f();
-        w->push_back(double(t.nsecsElapsed()) / 1e6);
-        c->push_back(cpuMs() - c0);
+    bool pierwsza = true;
+    const auto strona = [&pierwsza](const std::function<int()> &f, int *wiersze) {
+        return [&pierwsza, &f, wiersze] {
+            return zmierz([&] {
+                const int n = f();
+                if (pierwsza)
+                    *wiersze = n;
+            });
+        };
     };
-    for (int i = 0; i < rounds; ++i) {
-        one(work, &wall[0], &cpu[0]);
-        one(baseline, &wall[1], &cpu[1]);
-        ratio.push_back(wall[0].back() / std::max(1e-6, wall[1].back()));
-        cpuRatio.push_back(cpu[0].back() / std::max(1e-6, cpu[1].back()));
-    }
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    return {median(wall[0]), median(wall[1]), median(ratio),
-            median(cpu[0]),  median(cpu[1]),  median(cpuRatio)};
+    const Tury t = wTurze({strona(work, rows),
+                           [&, b = strona(baseline, baseRows)] {
+                               const Czas c = b();
+                               pierwsza = false;
+                               return c;
+                           }},
+                          rounds);
+    return t.strona(0, 1);
+}
+
+Czas mediana(const std::function<void()> &work, int rounds)
+{
+    const InTurn m = wTurze({[&] { return zmierz(work); }}, rounds).strona(0, 0);
+    return {m.ms, m.cpuMs};
+}
+
+void wypiszWTurze(const char *co, const InTurn &m, const char *baza, int szerokosc)
+{
+    std::printf("  %-*s %9.2f ms, %s %9.2f ms, ratio %5.2f  (CPU %.2f / %.2f ms, %.2f)\n",
+                szerokosc, co, m.ms, baza, m.baseMs, m.ratio, m.cpuMs, m.cpuBaseMs, m.cpuRatio);
+    std::fflush(stdout);
 }
 
 bool zapiszUstawienia(int masaP)
@@ -566,7 +753,7 @@ int readToEnd(const QString &sql, const QVariantList &values)
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec()) {
-        std::fprintf(stderr, "query failed: %s\n", qPrintable(q.lastError().text()));
+        bladKroku("query failed: %s\n", qPrintable(q.lastError().text()));
         return 0;
     }
     int n = 0;

@@ -9,7 +9,9 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 // A large database of the program's own schema for the benchmarks: clients, bookings spread
 // over a span of days, countries with regions, vehicles, drivers and their daily assignments.
@@ -32,8 +34,12 @@ struct BenchDataOptions {
     QString key;
 };
 
-// Creates the database at `path` (replacing a file there). Returns false with `error` set when
-// a step failed; the file is then removed.
+// Creates the database at `path` (replacing a file there): made as the program's first start
+// makes its file (core::otworzBazeGlowna, core::przygotujBazeGlowna: the schema, the settings
+// row, the database's identity, the first-run defaults), then filled as an office's own lists
+// and rows would fill it. Needs the benchmark's own settings store (wlasneUstawienia); the
+// start's messages are answered at once and printed (CichyHost, which stays the dialog host
+// after it). Returns false with `error` set when a step failed; the file is then removed.
 bool generate(const QString &path, const BenchDataOptions &options, QString *error);
 
 // A copy of the generated database for the options at `path`, made from the cache folder
@@ -60,30 +66,73 @@ bool wlasneUstawienia(const QString &folder);
 bool openMainCopy(int argc, char *argv[], const QString &folder, BenchDataOptions &options);
 
 // The median time in milliseconds of five runs (or `runs`) of the work, after one unmeasured run
-// whose result (a row count) goes to *rows.
+// whose result (a row count) goes to *rows. Wall time only, one work alone: a measure with a
+// baseline takes both in turn (wTurze, inTurn).
 double medianMs(const std::function<int()> &work, int *rows, int runs = 5);
 
-// A work and its baseline measured in turn, so that a change of load on the machine falls on
-// both alike: one unmeasured round (whose row counts go to *rows and *baseRows), then `rounds`.
-// Each time is the median of the rounds', each ratio the median of the rounds' ratios; wall
-// time and the process's CPU time (the one to read on a loaded machine).
+// The process's CPU time so far, in milliseconds.
+double cpuMs();
+
+// A step of the benchmark's work that failed, told on the error output as printf tells it; the
+// benchmark then ends with wynik(), other than 0.
+void bladKroku(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// What a benchmark returns at its end: 1 when a step failed (bladKroku), else 0.
+int wynik();
+
+// A time taken: wall and the process's CPU time, in milliseconds.
+struct Czas {
+    double ms = 0, cpuMs = 0;
+};
+// The time of the work.
+Czas zmierz(const std::function<void()> &work);
+// The time since `od`, a Czas taken by teraz().
+Czas teraz();
+Czas od(const Czas &poczatek);
+
+// A measure beside its baseline: each time is the median of the rounds', each ratio the median
+// of the rounds' ratios; wall time and the process's CPU time (the one to read on a loaded
+// machine).
 struct InTurn {
     double ms = 0, baseMs = 0, ratio = 0;
     double cpuMs = 0, cpuBaseMs = 0, cpuRatio = 0;
 };
+
+// The times of sides taken in turn, by side and round.
+class Tury
+{
+public:
+    // Side `strona` beside side `baza` (a side beside itself: its medians, ratio 1).
+    InTurn strona(std::size_t strona, std::size_t baza) const;
+    // The sum of the sides `strony` of each round beside the sum of the sides `baza`.
+    InTurn suma(const std::vector<std::size_t> &strony, const std::vector<std::size_t> &baza) const;
+
+    std::vector<std::vector<Czas>> czasy;
+};
+// Sides measured in turn, so that a change of load on the machine falls on all alike: one
+// unmeasured round, then `rounds`, each side once a round in the order given (A, B, A, B...). A
+// side gives its own time: zmierz of its whole work, or of the part that counts where it
+// prepares or clears up outside the measure. Every benchmark takes its sides through here.
+Tury wTurze(const std::vector<std::function<Czas()>> &strony, int rounds);
+
+// A work and its baseline in turn (wTurze): one unmeasured round, whose row counts go to *rows
+// and *baseRows, then `rounds`; each side's time is its whole work.
 InTurn inTurn(const std::function<int()> &work, const std::function<int()> &baseline, int *rows,
               int *baseRows, int rounds = 7);
+// One work alone, its medians (wall and CPU) after one unmeasured run.
+Czas mediana(const std::function<void()> &work, int rounds = 5);
 
-// The process's CPU time so far, in milliseconds.
-double cpuMs();
+// The line of a measure beside its baseline: "<what> <ms> ms, <baseline> <ms> ms, ratio <r>
+// (CPU <ms> / <ms> ms, <r>)", indented, `szerokosc` columns for the name.
+void wypiszWTurze(const char *co, const InTurn &m, const char *baza, int szerokosc = 40);
 
 // A statement run on the main connection and read to the end, every column of every row taken:
 // the raw cost beside which a window's fill is measured. The number of rows (0 on failure).
 int readToEnd(const QString &sql, const QVariantList &values);
 
-// The settings row a program writes when it first starts (the generated file has none, and the
-// main window would send the run to the settings window first): `DniPo` 7 and `MasaP` 30, unless
-// `masaP` asks for another; other values may follow in the caller's own statement.
+// The values of the settings row the windows measured are set up with: `DniPo` 7 (the return
+// seven days after the departure, where a first start writes 1) and `MasaP` 30, unless `masaP`
+// asks for another; other values may follow in the caller's own statement. The row is made
+// where a database has none.
 bool zapiszUstawienia(int masaP = 30);
 
 // Both legs of every booking of the days `departure` and `ret` on the active vehicles in turn,

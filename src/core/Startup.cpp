@@ -90,6 +90,27 @@ QString bladBazy()
 
 } // namespace
 
+bool otworzBazeGlowna(ArchiveProgress *postep)
+{
+    OpenBaza(0);
+    if (!bazaOtwarta())
+        return false;
+    UpgradeBaza(postep);
+    return ConBaza().isOpen();
+}
+
+void przygotujBazeGlowna(ArchiveProgress *postep)
+{
+    // Before the defaults give a key to a row without one, and before any save: a letter an
+    // older version took against the rule of letters, and the mark of the keys given weighed
+    // against the database's keys.
+    sprawdzLitereBazy(ConBaza());
+    sprawdzZnakKluczy(ConBaza());
+    // 9: first-run defaults; a clear options password becomes a hash.
+    UstawDomyslne(postep);
+    MigrujHasloOpcji();
+}
+
 WynikStartu Main(const QString &commandLine, const UslugiStartu &uslugi)
 {
     CoreState &s = state();
@@ -150,12 +171,8 @@ WynikStartu Main(const QString &commandLine, const UslugiStartu &uslugi)
             return WynikStartu::Koniec;
 
         // 7-8: the main database and its schema.
-        OpenBaza(0);
-        if (bazaOtwarta()) {
-            UpgradeBaza(&postep);
-            if (ConBaza().isOpen())
-                break;
-        }
+        if (otworzBazeGlowna(&postep))
+            break;
         postep.setVisible(false);
         // Nothing runs on a closed connection: the user chooses the type again or ends.
         const QString blad = bladBazy();
@@ -173,14 +190,7 @@ WynikStartu Main(const QString &commandLine, const UslugiStartu &uslugi)
         ponownie = true;
     }
 
-    // Before the defaults give a key to a row without one, and before any save: a letter an
-    // older version took against the rule of letters, and the mark of the keys given weighed
-    // against the database's keys.
-    sprawdzLitereBazy(ConBaza());
-    sprawdzZnakKluczy(ConBaza());
-    // 9: first-run defaults; a clear options password becomes a hash.
-    UstawDomyslne(&postep);
-    MigrujHasloOpcji();
+    przygotujBazeGlowna(&postep);
 
     // 10-11: the monitors and the main window.
     s.JestDrugiMonitor = DrugiMonitor();

@@ -7,6 +7,7 @@
 namespace core
 {
 
+class ArchiveProgress;
 class LacznikSQL;
 
 // The path of a special folder by its number; 5 is the user's documents. Empty text when the
@@ -35,6 +36,15 @@ enum class WynikStartu {
     BezOknaGlownego, // the database is ready, no main window to show
     Koniec,          // the user gave up, or the database could not be opened
 };
+
+// Steps 7 and 8 of the start-up: the main database of the stored type opened (a new file made
+// with the database password where there is none) and its schema made or brought up to date,
+// the settings row and the database's identity with it. False when it could not be opened; its
+// error then stays on the main connection.
+bool otworzBazeGlowna(ArchiveProgress *postep = nullptr);
+// What the start-up does on the database just opened before any window uses it: the mark of
+// the keys weighed, the first-run defaults and the Null repairs, the options password as a hash.
+void przygotujBazeGlowna(ArchiveProgress *postep = nullptr);
 
 // The start-up sequence: the folders, the database type (asking when none is stored or the
 // command line is "RESET"), the server set-up, the main database with its schema and first-run

@@ -89,6 +89,20 @@ bool czekaj(Warunek warunek)
     return QTest::qWaitFor(warunek, kCzas);
 }
 
+// The active window `przod` stays active and above `tyl`. Nothing comes to say that nothing
+// will raise `tyl`, so the order is watched for two seconds, the events handled meanwhile: a
+// raise that comes late, as a half-second timer's would, shows within it.
+void zostaje(quint64 przod, quint64 tyl, const char *blad)
+{
+    QElapsedTimer czas;
+    czas.start();
+    while (czas.elapsed() < 2000) {
+        QTest::qWait(50);
+        QVERIFY2(nad(przod, tyl), blad);
+        QCOMPARE(aktywne(), przod);
+    }
+}
+
 quint64 id(const QWidget *okno)
 {
     return quint64(okno->winId());
@@ -215,18 +229,21 @@ private slots:
     {
         QTest::addColumn<QString>("sposob");
         QTest::addColumn<QString>("inne");
+        QTest::addColumn<bool>("zgloszenie");
         for (const char *inne : {"stanowisko", "program"})
             for (const char *sposob : {"wmctrl", "xdotool", "klik"})
-                QTest::addRow("%s, %s", sposob, inne) << sposob << inne;
+                QTest::addRow("%s, %s", sposob, inne) << sposob << inne << true;
+        QTest::addRow("klik, stanowisko, client card") << "klik" << "stanowisko" << false;
     }
-    // The operator leaves the edit window for another desk or program, comes back by the main
-    // window, then goes to that window again.
+    // Twice over, the operator leaves the edit window for another desk or program, comes back
+    // by the main window, then goes to that window again.
     void oknoEdycjiZGlownym()
     {
         QFETCH(QString, sposob);
         QFETCH(QString, inne);
+        QFETCH(bool, zgloszenie);
         maptest::OknoEdycjiZMapa o;
-        o.otworz(QRect(0, 0, 1024, 768), true);
+        o.otworz(QRect(0, 0, 1024, 768), zgloszenie);
         if (QTest::currentTestFailed())
             return;
         const quint64 glowne = id(o.w.get());
@@ -238,32 +255,29 @@ private slots:
             return;
         QVERIFY(czekaj([&] { return nad(obce.okno, edycja); }));
 
-        // To the disabled main window: the edit window comes in front of it, the first time.
-        if (sposob == QLatin1String("klik")) {
-            const QPoint p = odkrytyPunkt(
-                o.w->frameGeometry(), {o.okno->frameGeometry(), o.mapa->frameGeometry(),
-                                       kInneOkno.adjusted(-20, -60, 20, 20)});
-            QVERIFY2(!p.isNull(), "no part of the main window is uncovered");
-            QVERIFY(kliknij(p));
-        } else {
-            QVERIFY(aktywujPrzezMenedzer(sposob, glowne));
-        }
-        QVERIFY(czekaj([&] { return aktywne() == glowne || aktywne() == edycja; }));
-        QVERIFY2(czekaj([&] { return nad(edycja, glowne) && nad(edycja, obce.okno); }), "the edit window stays behind its main window");
-        QVERIFY(czekaj([&] { return aktywne() == edycja; }));
+        for (int wizyta = 1; wizyta <= 2; ++wizyta) {
+            // To the disabled main window: the edit window comes in front of it, the first time.
+            if (sposob == QLatin1String("klik")) {
+                const QPoint p = odkrytyPunkt(
+                    o.w->frameGeometry(), {o.okno->frameGeometry(), o.mapa->frameGeometry(),
+                                           kInneOkno.adjusted(-20, -60, 20, 20)});
+                QVERIFY2(!p.isNull(), "no part of the main window is uncovered");
+                QVERIFY(kliknij(p));
+            } else {
+                QVERIFY(aktywujPrzezMenedzer(sposob, glowne));
+            }
+            QVERIFY(czekaj([&] { return aktywne() == glowne || aktywne() == edycja; }));
+            QVERIFY2(czekaj([&] { return nad(edycja, glowne) && nad(edycja, obce.okno); }),
+                     "the edit window stays behind its main window");
+            QVERIFY(czekaj([&] { return aktywne() == edycja; }));
 
-        // On to the other window: the edit window stays below it. Nothing comes to say that
-        // nothing will raise it, so the order is watched for two seconds (four ticks of the main
-        // window's half-second timer, the window system's events handled meanwhile).
-        QVERIFY(aktywujPrzezMenedzer(QStringLiteral("wmctrl"), obce.okno));
-        QVERIFY(czekaj([&] { return aktywne() == obce.okno; }));
-        QVERIFY(czekaj([&] { return nad(obce.okno, edycja); }));
-        QElapsedTimer czas;
-        czas.start();
-        while (czas.elapsed() < 2000) {
-            QTest::qWait(50);
-            QVERIFY2(nad(obce.okno, edycja), "the edit window came over the other window");
-            QCOMPARE(aktywne(), obce.okno);
+            // On to the other window: the edit window stays below it.
+            QVERIFY(aktywujPrzezMenedzer(QStringLiteral("wmctrl"), obce.okno));
+            QVERIFY(czekaj([&] { return aktywne() == obce.okno; }));
+            QVERIFY(czekaj([&] { return nad(obce.okno, edycja); }));
+            zostaje(obce.okno, edycja, "the edit window came over the other window");
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 
@@ -280,14 +294,7 @@ private slots:
         o.przycisk->click();
         QVERIFY(czekaj([&] { return aktywne() == mapa; }));
         QVERIFY(czekaj([&] { return nad(mapa, edycja); }));
-        // As above, a raise that must not come is watched for over four ticks.
-        QElapsedTimer czas;
-        czas.start();
-        while (czas.elapsed() < 2000) {
-            QTest::qWait(50);
-            QVERIFY2(nad(mapa, edycja), "the edit window came over the map");
-            QCOMPARE(aktywne(), mapa);
-        }
+        zostaje(mapa, edycja, "the edit window came over the map");
     }
 };
 

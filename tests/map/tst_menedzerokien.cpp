@@ -46,10 +46,10 @@ std::optional<QString> narzedzie(const QString &program, const QStringList &argu
 // The X ids a root window property lists ("… window id # 0x…, 0x…").
 QList<quint64> oknaWlasciwosci(const char *wlasciwosc)
 {
-    const QString out = narzedzie(QStringLiteral("xprop"),
-                                  {QStringLiteral("-root"), QStringLiteral("-notype"),
-                                   QString::fromLatin1(wlasciwosc)})
-                            .value_or(QString());
+    const QString out =
+        narzedzie(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-notype"),
+                                            QString::fromLatin1(wlasciwosc)})
+            .value_or(QString());
     static const QRegularExpression id(QStringLiteral("0x([0-9a-f]+)"));
     QList<quint64> ids;
     const qsizetype poczatek = out.indexOf(QLatin1Char('#'));
@@ -83,8 +83,7 @@ bool nad(quint64 a, quint64 b)
 }
 
 // Whether `warunek` holds within the time the machine may take, the events handled meanwhile.
-template<typename Warunek>
-bool czekaj(Warunek warunek)
+template <typename Warunek> bool czekaj(Warunek warunek)
 {
     return QTest::qWaitFor(warunek, kCzas);
 }
@@ -113,7 +112,8 @@ bool aktywujPrzezMenedzer(const QString &sposob, quint64 okno)
 {
     const QString hex = QStringLiteral("0x") + QString::number(okno, 16);
     if (sposob == QLatin1String("wmctrl"))
-        return narzedzie(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-a"), hex})
+        return narzedzie(QStringLiteral("wmctrl"),
+                         {QStringLiteral("-i"), QStringLiteral("-a"), hex})
             .has_value();
     return narzedzie(QStringLiteral("xdotool"),
                      {QStringLiteral("windowactivate"), QString::number(okno)})
@@ -196,7 +196,7 @@ public:
                 const QString out = narzedzie(QStringLiteral("xdotool"),
                                               {QStringLiteral("search"), QStringLiteral("--name"),
                                                QStringLiteral("^") + tytul + QStringLiteral("$")})
-                                      .value_or(QString());
+                                        .value_or(QString());
                 okno = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0).toULongLong();
                 if (!okno)
                     QTest::qWait(100);
@@ -233,7 +233,8 @@ private slots:
         for (const char *inne : {"stanowisko", "program"})
             for (const char *sposob : {"wmctrl", "xdotool", "klik"})
                 QTest::addRow("%s, %s", sposob, inne) << sposob << inne << true;
-        QTest::addRow("klik, stanowisko, client card") << "klik" << "stanowisko" << false;
+        QTest::addRow("klik, stanowisko, client card") << "klik"
+                                                       << "stanowisko" << false;
     }
     // Twice over, the operator leaves the edit window for another desk or program, comes back
     // by the main window, then goes to that window again.
@@ -258,9 +259,9 @@ private slots:
         for (int wizyta = 1; wizyta <= 2; ++wizyta) {
             // To the disabled main window: the edit window comes in front of it, the first time.
             if (sposob == QLatin1String("klik")) {
-                const QPoint p = odkrytyPunkt(
-                    o.w->frameGeometry(), {o.okno->frameGeometry(), o.mapa->frameGeometry(),
-                                           kInneOkno.adjusted(-20, -60, 20, 20)});
+                const QPoint p = odkrytyPunkt(o.w->frameGeometry(),
+                                              {o.okno->frameGeometry(), o.mapa->frameGeometry(),
+                                               kInneOkno.adjusted(-20, -60, 20, 20)});
                 QVERIFY2(!p.isNull(), "no part of the main window is uncovered");
                 QVERIFY(kliknij(p));
             } else {

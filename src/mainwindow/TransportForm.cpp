@@ -121,10 +121,6 @@ TransportForm::TransportForm(QWidget *parent) : OknoGlowne(parent)
         pozycja(QStringLiteral("MenDrukPrzekaz"), QStringLiteral("Przekazane zlecenia"));
     MenDrukKategorie = pozycja(QStringLiteral("MenDrukKategorie"), QStringLiteral("Kategorie"));
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(500);
-
     ProgBarXP3->raise();
     for (auto it = geometriaProjektu().cbegin(); it != geometriaProjektu().cend(); ++it) {
         if (auto *w = findChild<QWidget *>(it.key()))
@@ -286,8 +282,6 @@ void TransportForm::polaczZdarzenia()
     raport(MenDrukZestawienie2, &Rozszerzenia::Zestawienie3);
     raport(MenDrukPrzekaz, &Rozszerzenia::Zestawienie2);
     raport(MenDrukKategorie, &Rozszerzenia::Zestawienie4);
-    connect(Timer1, &QTimer::timeout, this, &TransportForm::Timer1_Timer);
-    Timer1->start();
 }
 
 void TransportForm::ustawPanelStatusu(int panel, const QString &text)
@@ -543,23 +537,18 @@ void TransportForm::odswiezPoOknieEdycji(const QString &tryb)
     }
 }
 
-void TransportForm::Timer1_Timer()
+void TransportForm::przywolajOknoEdycji()
 {
     const QString nazwa = core::state().OknoEdycji;
     // A modal dialog of the edit window (the address history, a message) stays above it.
     if (nazwa.isEmpty() || QApplication::activeModalWidget())
-        return;
-    // The edit window comes back in front of this disabled window, the operator having gone to
-    // it, and of nothing else: not over another program's window, nor over a window of this
-    // program the operator went on to (the map brought forward to pick a place), also while the
-    // window system has yet to make that one active and the edit window still counts as active.
-    if (QApplication::activeWindow() != this)
         return;
     for (QWidget *okno : QApplication::topLevelWidgets()) {
         const auto *edycja = qobject_cast<core::OknoEdycyjne *>(okno);
         const bool to = okno->objectName() == nazwa || (edycja && edycja->nazwaOkna() == nazwa);
         if (okno != this && to && okno->isVisible()) {
             okno->raise();
+            okno->activateWindow();
             return;
         }
     }
@@ -567,8 +556,15 @@ void TransportForm::Timer1_Timer()
 
 bool TransportForm::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    // The operator went to this window, disabled under its edit window (a click, the window
+    // system's task bar): the edit window comes in front of it, at once and only then. Asked
+    // later (a timer), the window system may already have gone on to another program's window,
+    // which the edit window would then cover.
+    if (event->type() == QEvent::WindowActivate) {
         zaplanujAktywacje();
+        if (!isEnabled())
+            przywolajOknoEdycji();
+    }
     return QWidget::event(event);
 }
 
@@ -765,7 +761,6 @@ void TransportForm::closeEvent(QCloseEvent *event)
         r.UnhookMouseWheel(this);
 
     m_zamknieta = true;
-    Timer1->stop();
     event->accept();
     // Every end of the program goes through its one ending routine: the databases closed, the
     // settings written, and no process left running behind a window that has gone.

@@ -18,7 +18,6 @@ class QPushButton;
 class QStatusBar;
 class QComboBox;
 class QFrame;
-class QTimer;
 
 namespace core
 {
@@ -60,7 +59,6 @@ public:
     QAction *MenDrukZestawienie2;
     QAction *MenDrukPrzekaz;
     QAction *MenDrukKategorie;
-    QTimer *Timer1; // keeps the open edit window in front of the disabled main window
 
     // Text of a panel of the status bar (1 to 4).
     void ustawPanelStatusu(int panel, const QString &text) override;
@@ -166,7 +164,7 @@ private:
     bool ofertaArchiwum() const;
     void komunikatStartowy();
     void wczytajDrukarki();
-    void Timer1_Timer();
+    void przywolajOknoEdycji();
     void odswiezPoOknieEdycji(const QString &tryb);
 
     QHash<QString, QWidget *> m_kontrolki; // the laid-out controls by name

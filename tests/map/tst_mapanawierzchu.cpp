@@ -47,12 +47,6 @@ const QByteArray kTrybObcy = "--obcy";
 // How long the X server may take, on a loaded machine, to do what it was asked.
 constexpr int kCzas = 60000;
 
-// The main window's timer that keeps the edit window in front.
-QTimer *zegar(const maptest::OknoEdycjiZMapa &o)
-{
-    return o.w->findChild<QTimer *>(QStringLiteral("Timer1"));
-}
-
 // Once the requests of the events handled so far have reached the X server, and it has done
 // them.
 void wSerwerze()
@@ -60,31 +54,22 @@ void wSerwerze()
     QGuiApplication::sync();
 }
 
-// The timer's next tick, its work done in the X server.
-void tyknij(const maptest::OknoEdycjiZMapa &o)
+// The events the X server has sent so far handled, and what they asked of it done: nothing
+// brings a window forward but an event.
+void poZdarzeniach()
 {
-    QSignalSpy tyk(zegar(o), &QTimer::timeout);
-    QVERIFY(tyk.wait(30000));
+    wSerwerze();
+    QCoreApplication::processEvents();
     wSerwerze();
 }
 
-// A tick of the timer now, before the events the window system has sent are handled.
-void tyknijTeraz(const maptest::OknoEdycjiZMapa &o)
-{
-    QSignalSpy tyk(zegar(o), &QTimer::timeout);
-    QTimerEvent zdarzenie(zegar(o)->timerId());
-    QCoreApplication::sendEvent(zegar(o), &zdarzenie);
-    QCOMPARE(tyk.count(), 1);
-}
-
 // The operator goes to the main window, disabled under its edit window: the window system
-// raises it and makes it active; then the timer has ticked.
+// raises it and makes it active; the edit window comes in front of it, active.
 void doGlownego(const maptest::OknoEdycjiZMapa &o)
 {
     o.w->raise();
     o.w->activateWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(o.w->isActiveWindow(), kCzas);
-    tyknij(o);
+    QTRY_VERIFY_WITH_TIMEOUT(o.okno->isActiveWindow() && nad(o.okno, o.w.get()), kCzas);
 }
 
 // The second program: a window over the others, made active, its X id on the standard output
@@ -140,23 +125,23 @@ private slots:
             o.przycisk->click(); // a press the test simulates is not one the X server saw
         QTRY_VERIFY_WITH_TIMEOUT(nad(o.mapa, o.okno), kCzas);
         QTRY_VERIFY_WITH_TIMEOUT(o.mapa->isActiveWindow(), kCzas);
-        // The main window's timer keeps its edit window in front of itself, not over the map
-        // the operator works in.
-        tyknij(o);
+        // The main window keeps its edit window in front of itself, not over the map the
+        // operator works in.
+        poZdarzeniach();
         QVERIFY(nad(o.mapa, o.okno));
         // Back at the main window, the edit window is in front of it again.
         doGlownego(o);
         QVERIFY(nad(o.okno, o.w.get()));
     }
 
-    // Where the operator goes from the edit window, its timer does not bring the edit window
-    // back over it; its tick may come before the window system has made that window active.
+    // Where the operator goes from the edit window, the edit window does not come back over
+    // it; the events may be handled before the window system has made that window active.
     void oknoEdycjiNieWracaNad_data()
     {
         QTest::addColumn<QString>("dokad");
-        QTest::addColumn<bool>("tykPrzedAktywacja");
+        QTest::addColumn<bool>("przedAktywacja");
         for (const bool przed : {false, true}) {
-            const char *kiedy = przed ? "tick before activation" : "tick after activation";
+            const char *kiedy = przed ? "events before activation" : "events after activation";
             QTest::addRow("map from the edit window, %s", kiedy) << "mapa" << przed;
             QTest::addRow("map from the main window, %s", kiedy) << "mapaZGlownego" << przed;
             QTest::addRow("another program, %s", kiedy) << "obcy" << przed;
@@ -165,7 +150,7 @@ private slots:
     void oknoEdycjiNieWracaNad()
     {
         QFETCH(QString, dokad);
-        QFETCH(bool, tykPrzedAktywacja);
+        QFETCH(bool, przedAktywacja);
         maptest::OknoEdycjiZMapa o;
         o.otworz(QRect(0, 0, 1024, 768), true);
         if (QTest::currentTestFailed())
@@ -185,13 +170,13 @@ private slots:
             obcy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             obcy.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kTrybObcy)});
             QVERIFY(obcy.waitForStarted(30000));
-            if (tykPrzedAktywacja) {
+            if (przedAktywacja) {
                 // Its window up and active in the X server; this program not yet told.
                 while (!obcy.canReadLine())
                     QVERIFY2(obcy.waitForReadyRead(120000), "the second program showed nothing");
                 cel = obcy.readLine().trimmed().toULongLong();
                 QVERIFY(cel);
-                tyknijTeraz(o);
+                poZdarzeniach();
             }
             QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeWindow(), kCzas);
             if (!cel) {
@@ -209,16 +194,16 @@ private slots:
             } else {
                 o.przycisk->click();
             }
-            if (tykPrzedAktywacja)
-                tyknijTeraz(o);
+            if (przedAktywacja)
+                poZdarzeniach();
             QTRY_VERIFY_WITH_TIMEOUT(o.mapa->isActiveWindow(), kCzas);
             cel = quint64(o.mapa->winId());
         }
-        tyknij(o);
+        poZdarzeniach();
         const QList<quint64> s = stos();
         QVERIFY(s.contains(cel));
         QVERIFY2(s.indexOf(cel) < s.indexOf(quint64(o.okno->winId())),
-                 qPrintable(dokad + QStringLiteral(" below the edit window after the timer")));
+                 qPrintable(dokad + QStringLiteral(" below the edit window")));
     }
 
     // The edit window comes in front of the main window brought forward over it.

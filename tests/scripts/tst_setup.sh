@@ -36,7 +36,7 @@ installs() {
 }
 
 test_only=(postgresql cups-daemon cups-client xvfb x11-utils poppler-utils python3-pyftpdlib
-           python3-openssl gpsbabel dpkg-dev)
+           python3-openssl gpsbabel dpkg-dev openbox xdotool wmctrl)
 for_running=(cmake ninja-build qt6-base-dev qt6-webengine-dev libqt6sql6-odbc libsqlcipher-dev
              unixodbc-dev odbc-postgresql tdsodbc libgif-dev libcurl4-openssl-dev libsodium-dev
              routino libroutino-dev fonts-liberation2 qt6-translations-l10n)

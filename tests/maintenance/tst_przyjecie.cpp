@@ -54,6 +54,65 @@ int sieroty()
         .toInt();
 }
 
+// For each booking of `db`, the row of `tabela` its column `wskazanie` points at as the windows
+// name it (`kolumna`; a region with its country and first price), "-" for none. Read by the
+// name, never by the ID: an ID means something only in its own database.
+QMap<QString, QString> wskazaneZgloszen(QSqlDatabase db, const QString &tabela,
+                                        const QString &kolumna, const QString &wskazanie)
+{
+    QMap<QString, QString> out;
+    const bool region = tabela == QLatin1String("TS_Region");
+    QSqlQuery q(db);
+    // The names are the test's own constants.
+    if (!q.exec(QStringLiteral("SELECT z.IDUni, s.%1, %4 FROM TS_Zgloszenia z LEFT JOIN %2 s ON "
+                               "s.ID=z.%3 %5")
+                    .arg(kolumna, tabela, wskazanie,
+                         region ? QStringLiteral("k.Kraj, s.Cena") : QStringLiteral("NULL, NULL"),
+                         region ? QStringLiteral("LEFT JOIN TS_Kraj k ON k.ID=s.IDP")
+                                : QString())))
+        qWarning("%s", qPrintable(q.lastError().text()));
+    while (q.next()) {
+        QString nazwa = q.value(1).isNull() ? QStringLiteral("-") : q.value(1).toString();
+        if (region)
+            nazwa += QStringLiteral(" (%1) %2").arg(q.value(2).toString(),
+                                                    QString::number(q.value(3).toDouble()));
+        out.insert(q.value(0).toString(), nazwa);
+    }
+    return out;
+}
+
+// The names of the rows of `tabela` of the main database (a region's with its country's),
+// each as many times as rows hold it.
+QStringList nazwyWierszy(const QString &tabela, const QString &kolumna)
+{
+    QStringList out;
+    const bool region = tabela == QLatin1String("TS_Region");
+    QSqlQuery q(core::ConBaza());
+    // The names are the test's own constants.
+    if (!q.exec(QStringLiteral("SELECT s.%1, %2 FROM %3 s %4")
+                    .arg(kolumna, region ? QStringLiteral("k.Kraj") : QStringLiteral("NULL"),
+                         tabela,
+                         region ? QStringLiteral("LEFT JOIN TS_Kraj k ON k.ID=s.IDP")
+                                : QString())))
+        qWarning("%s", qPrintable(q.lastError().text()));
+    while (q.next())
+        out << q.value(0).toString() +
+                   (region ? QStringLiteral(" (%1)").arg(q.value(1).toString()) : QString());
+    out.sort();
+    return out;
+}
+
+QStringList powtorzoneNazwy(const QString &tabela, const QString &kolumna)
+{
+    QStringList n = nazwyWierszy(tabela, kolumna);
+    QStringList out;
+    for (qsizetype i = 1; i < n.size(); ++i) {
+        if (n.at(i) == n.at(i - 1) && !out.contains(n.at(i)))
+            out << n.at(i);
+    }
+    return out;
+}
+
 } // namespace
 
 // What a row that comes in from an archive or a package is in the database that takes it: the
@@ -299,8 +358,7 @@ private Q_SLOTS:
             QVERIFY2(wszystkie.contains(czesc),
                      qPrintable(czesc + QStringLiteral(" in ") + wszystkie));
 
-        // The same archive again: what it brought is told from what a desk gave. (Vehicles,
-        // countries and the like are found by their IDs, which a restore does not keep.)
+        // The same archive again: what it brought is told from what a desk gave.
         const int klientow = value(QStringLiteral("SELECT COUNT(*) FROM TS_Klienci")).toInt();
         QCOMPARE(przyjmijX1(&przekluczone), QString());
         QCOMPARE(przekluczone, QStringList());
@@ -310,6 +368,176 @@ private Q_SLOTS:
         QCOMPARE(
             value(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"), {klient}).toString(),
             nowyKlienta);
+        if (serwer)
+            core::closeConnection(core::kConBaza);
+    }
+
+    // An office's file with a gap in the IDs of a table without keys (its second row deleted)
+    // taken into a new database, which numbers those rows afresh, then a later file of the
+    // office, whose new bookings point at rows past the gap, taken into the same database: each
+    // booking names the row the office's file names (read by the row's name), no row stands
+    // twice, and the later file taken again adds none. Vehicles, drivers, countries, regions
+    // (with a route's price) and favourites alike; a package brings only the rows its bookings
+    // point at.
+    void wierszeBezKluczyZInnejBazy_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<bool>("paczka");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("kolumna");   // what names a row in the windows
+        QTest::addColumn<QString>("wskazanie"); // the booking's column pointing at one
+        QTest::addColumn<QString>("nazwa");     // the rows' names, numbered
+        const struct {
+            const char *tabela, *kolumna, *wskazanie, *nazwa;
+        } slowniki[] = {{"TS_Auta", "Rejestracja", "A1", "RZ 100%1"},
+                        {"TS_Kierowcy", "Opis", "IDK", "Kier %1"},
+                        {"TS_Kraj", "Kraj", "Kraj1", "Kraj %1"},
+                        {"TS_Region", "Region", "Rejon1", "Rejon %1"},
+                        {"TS_Ulubione", "Nazwa", "", "https://example.org/%1"}};
+        for (const bool serwer : {false, true}) {
+            for (const bool paczka : {false, true}) {
+                for (const auto &s : slowniki) {
+                    // Nothing points at a favourite: a package does not bring them.
+                    if (paczka && !*s.wskazanie)
+                        continue;
+                    QTest::addRow("%s, %s, %s", serwer ? "server" : "file",
+                                  paczka ? "package" : "archive", s.tabela)
+                        << serwer << paczka << QString::fromLatin1(s.tabela)
+                        << QString::fromLatin1(s.kolumna) << QString::fromLatin1(s.wskazanie)
+                        << QString::fromLatin1(s.nazwa);
+                }
+            }
+        }
+    }
+    void wierszeBezKluczyZInnejBazy()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(bool, paczka);
+        QFETCH(QString, tabela);
+        QFETCH(QString, kolumna);
+        QFETCH(QString, wskazanie);
+        QFETCH(QString, nazwa);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        const bool region = tabela == QLatin1String("TS_Region");
+        // Office F (letter K) on a file: five rows numbered by the file after its first-run
+        // rows, the second deleted.
+        QVERIFY(openInstallation(dirF, QStringLiteral("K")) && fx->wczytaj());
+        QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni"}, {"Kowalski", "1K"}));
+        const QVariant klient = value(QStringLiteral("SELECT ID FROM TS_Klienci WHERE IDUni='1K'"));
+        const QVariant krajRegionow = value(QStringLiteral("SELECT MIN(ID) FROM TS_Kraj"));
+        QVector<QVariant> ids;
+        for (int i = 1; i <= 5; ++i) {
+            QStringList kolumny{kolumna};
+            QVariantList wartosci{nazwa.arg(i)};
+            if (region) {
+                kolumny << QStringLiteral("IDP") << QStringLiteral("Cena");
+                wartosci << krajRegionow << 10.5 * i;
+            }
+            QString blad;
+            ids << core::insertRow(core::ConBaza(), tabela, kolumny, wartosci, &blad);
+            QVERIFY2(ids.last().toLongLong() > 0, qPrintable(blad));
+        }
+        QVERIFY(sql(QStringLiteral("DELETE FROM %1 WHERE ID=?").arg(tabela), {ids.at(1)}));
+        // Bookings on the rows round the gap; the later file adds two past it.
+        const auto zgloszenie = [&](const char *klucz, int wiersz) {
+            QStringList kolumny{"IDP", "Data", "IDUni"};
+            QVariantList wartosci{klient, "2031-06-01", QLatin1String(klucz)};
+            if (!wskazanie.isEmpty()) {
+                kolumny << wskazanie;
+                wartosci << ids.at(wiersz - 1);
+            }
+            QString blad;
+            const bool ok = core::insertRow(core::ConBaza(), QStringLiteral("TS_Zgloszenia"),
+                                            kolumny, wartosci, &blad) > 0;
+            if (!ok)
+                qWarning("%s", qPrintable(blad));
+            return ok;
+        };
+        QVERIFY(zgloszenie("1K", 1) && zgloszenie("2K", 3));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        const QString x1 = env().path(QStringLiteral("X1.db"));
+        QVERIFY(build(x1, paczka ? BuildMode::Package : BuildMode::Archive));
+        QVERIFY(zgloszenie("3K", 4) && zgloszenie("4K", 5));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        const QString x2 = env().path(QStringLiteral("X2.db"));
+        QVERIFY(build(x2, paczka ? BuildMode::Package : BuildMode::Archive));
+        const QMap<QString, QString> wPliku =
+            wskazanie.isEmpty() ? QMap<QString, QString>()
+                                : wskazaneZgloszen(core::ConBaza(), tabela, kolumna, wskazanie);
+        const QStringList nazwyPliku = nazwyWierszy(tabela, kolumna);
+        QCOMPARE(wPliku.size(), wskazanie.isEmpty() ? 0 : 4);
+
+        // The new database takes the first file, then the later one.
+        QVERIFY(otworzT(serwer, true));
+        QCOMPARE(przyjmij(x1, paczka), QString());
+        QVERIFY(otworzT(serwer, false));
+        QCOMPARE(przyjmij(x2, paczka), QString());
+        const auto sprawdz = [&] {
+            const QMap<QString, QString> wBazie =
+                wskazanie.isEmpty() ? QMap<QString, QString>()
+                                    : wskazaneZgloszen(core::ConBaza(), tabela, kolumna, wskazanie);
+            for (auto it = wPliku.cbegin(); it != wPliku.cend(); ++it)
+                QCOMPARE(wBazie.value(it.key()) + " of " + it.key(), it.value() + " of " + it.key());
+            QCOMPARE(powtorzoneNazwy(tabela, kolumna), QStringList());
+        };
+        sprawdz();
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList nazwyPo = nazwyWierszy(tabela, kolumna);
+        // Every row of the office's is here: an archive brings them all, a package those its
+        // bookings point at (the others are the first-run rows every database has).
+        for (const QString &n : nazwyPliku)
+            QVERIFY2(nazwyPo.contains(n), qPrintable(n + QStringLiteral(" in ") + nazwyPo.join(u',')));
+
+        // Taken again: nothing added, each booking as it was.
+        QCOMPARE(przyjmij(x2, paczka), QString());
+        sprawdz();
+        QCOMPARE(nazwyWierszy(tabela, kolumna), nazwyPo);
+        if (serwer)
+            core::closeConnection(core::kConBaza);
+    }
+
+    // An archive of this very database restored back: its rows without keys are this
+    // database's rows of their IDs, whatever they are called now. A vehicle renamed since keeps
+    // its row and a booking restored points at it; a vehicle deleted since comes back.
+    void wierszeBezKluczyTejSamejBazy_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
+    }
+    void wierszeBezKluczyTejSamejBazy()
+    {
+        QFETCH(bool, serwer);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        QVERIFY(otworzT(serwer, true));
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni='Ż'")));
+        QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni"}, {"Kowalski", "1Ż"}));
+        const QVariant klient = value(QStringLiteral("SELECT ID FROM TS_Klienci WHERE IDUni='1Ż'"));
+        for (const char *r : {"RZ 1001", "RZ 1002", "RZ 1003"})
+            QVERIFY(put(core::ConBaza(), "TS_Auta", {"Rejestracja"}, {QLatin1String(r)}));
+        const QVariant pierwszy = value(QStringLiteral("SELECT ID FROM TS_Auta WHERE Rejestracja='RZ 1001'"));
+        const QVariant trzeci = value(QStringLiteral("SELECT ID FROM TS_Auta WHERE Rejestracja='RZ 1003'"));
+        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"IDP", "Data", "A1", "A2", "IDUni"},
+                    {klient, "2031-06-01", trzeci, pierwszy, "1Ż"}));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        const QString x = env().path(QStringLiteral("X.db"));
+        QVERIFY(build(x, BuildMode::Archive));
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Auta SET Rejestracja='RZ 9003' WHERE ID=?"), {trzeci}));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE IDUni='1Ż'")));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Auta WHERE ID=?"), {pierwszy}));
+
+        const WynikOdzyskania w = odzyskaj(x);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(nazwyWierszy(QStringLiteral("TS_Auta"), QStringLiteral("Rejestracja")),
+                 (QStringList{"RZ 1001", "RZ 1002", "RZ 9003"}));
+        QCOMPARE(value(QStringLiteral("SELECT A1 FROM TS_Zgloszenia WHERE IDUni='1Ż'")).toLongLong(),
+                 trzeci.toLongLong());
+        QCOMPARE(wskazaneZgloszen(core::ConBaza(), QStringLiteral("TS_Auta"),
+                                  QStringLiteral("Rejestracja"), QStringLiteral("A2")),
+                 (QMap<QString, QString>{{"1Ż", "RZ 1001"}}));
         if (serwer)
             core::closeConnection(core::kConBaza);
     }

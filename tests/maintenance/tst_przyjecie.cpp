@@ -113,6 +113,77 @@ QStringList powtorzoneNazwy(const QString &tabela, const QString &kolumna)
     return out;
 }
 
+// Another desk on the server database, writing while an operation of this desk runs: it starts
+// from inside the operation (a callback the operation makes), which then waits until the desk's
+// write is done or waits for a row the operation holds.
+class DrugieBiurko
+{
+public:
+    // `zapis` writes on the desk's own connection: its failure, empty when it wrote.
+    explicit DrugieBiurko(std::function<QString(QSqlDatabase)> zapis)
+        : m_zapis(std::move(zapis)),
+          m_admin(TestEnvironment::drugieStanowisko(QStringLiteral("test_admin")))
+    {
+    }
+    ~DrugieBiurko() { zakoncz(); }
+    bool gotowe() const { return m_admin.isOpen(); }
+
+    // The desk's write started (the first time only), and watched.
+    void pisz()
+    {
+        if (m_watek.joinable())
+            return;
+        m_watek = std::thread([this, tekst = core::serverConnectionText()] {
+            const QString nazwa = QStringLiteral("test_biurko2");
+            {
+                core::openOdbc(nazwa, tekst);
+                QSqlDatabase d2 = QSqlDatabase::database(nazwa, false);
+                QSqlQuery q(d2);
+                if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next())
+                    m_pid = q.value(0).toLongLong();
+                q.finish();
+                m_blad = m_zapis(d2);
+            }
+            core::closeConnection(nazwa);
+            m_koniec = true;
+        });
+        const QDeadlineTimer termin(20000);
+        while (!m_koniec && !termin.hasExpired()) {
+            QSqlQuery q(m_admin);
+            q.prepare(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid=? AND "
+                                     "wait_event_type='Lock'"));
+            q.addBindValue(m_pid.load());
+            if (m_pid && q.exec() && q.next() && q.value(0).toInt() > 0) {
+                m_czekalo = true;
+                break;
+            }
+            QThread::yieldCurrentThread();
+        }
+    }
+
+    // The desk's write done: whether it waited for a row held; its failure in blad().
+    bool zakoncz()
+    {
+        if (m_watek.joinable())
+            m_watek.join();
+        if (m_admin.isValid()) {
+            m_admin = QSqlDatabase();
+            core::closeConnection(QStringLiteral("test_admin"));
+        }
+        return m_czekalo;
+    }
+    QString blad() const { return m_blad; }
+
+private:
+    std::function<QString(QSqlDatabase)> m_zapis;
+    QSqlDatabase m_admin;
+    std::thread m_watek;
+    std::atomic<qint64> m_pid{0};
+    std::atomic<bool> m_koniec{false};
+    QString m_blad;
+    bool m_czekalo = false;
+};
+
 } // namespace
 
 // What a row that comes in from an archive or a package is in the database that takes it: the
@@ -542,6 +613,57 @@ private Q_SLOTS:
             core::closeConnection(core::kConBaza);
     }
 
+    // A vehicle the restore found by its registration in a server database is held until the
+    // commit: another desk renaming it meanwhile waits for the restore, and the booking
+    // restored points at the row the archive named.
+    void pojazdZnalezionyPoNazwieTrzymany()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        QVERIFY(openInstallation(dirF, QStringLiteral("K")) && fx->wczytaj());
+        QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni"}, {"Kowalski", "1K"}));
+        const QVariant klient = value(QStringLiteral("SELECT ID FROM TS_Klienci WHERE IDUni='1K'"));
+        QVERIFY(put(core::ConBaza(), "TS_Auta", {"Rejestracja"}, {"RZ 1001"}));
+        const QVariant auto1 =
+            value(QStringLiteral("SELECT ID FROM TS_Auta WHERE Rejestracja='RZ 1001'"));
+        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"IDP", "Data", "A1", "IDUni"},
+                    {klient, "2031-06-01", auto1, "1K"}));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        const QString x1 = env().path(QStringLiteral("X1.db"));
+        QVERIFY(build(x1, BuildMode::Archive));
+        // The later archive adds a vehicle, which the restore adds once it holds RZ 1001.
+        QVERIFY(put(core::ConBaza(), "TS_Auta", {"Rejestracja"}, {"RZ 1002"}));
+        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"IDP", "Data", "A1", "IDUni"},
+                    {klient, "2031-06-02", auto1, "2K"}));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        const QString x2 = env().path(QStringLiteral("X2.db"));
+        QVERIFY(build(x2, BuildMode::Archive));
+        QVERIFY(otworzT(true, true));
+        QCOMPARE(przyjmij(x1, false), QString());
+        QVERIFY(otworzT(true, false));
+        const qint64 pojazd =
+            value(QStringLiteral("SELECT ID FROM TS_Auta WHERE Rejestracja='RZ 1001'")).toLongLong();
+        QVERIFY(pojazd > 0);
+
+        DrugieBiurko biurko([pojazd](QSqlDatabase d2) {
+            QSqlQuery q(d2);
+            q.prepare(QStringLiteral("UPDATE TS_Auta SET Rejestracja='RZ 7001' WHERE ID=?"));
+            q.addBindValue(pojazd);
+            return q.exec() ? QString() : q.lastError().text();
+        });
+        QVERIFY(biurko.gotowe());
+        const WynikOdzyskania w = odzyskaj(x2, [&biurko](const QVariant &) { biurko.pisz(); });
+        const bool czekalo = biurko.zakoncz();
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(biurko.blad(), QString());
+        QVERIFY(czekalo);
+        QCOMPARE(value(QStringLiteral("SELECT A1 FROM TS_Zgloszenia WHERE IDUni='2K'")).toLongLong(),
+                 pojazd);
+        QCOMPARE(nazwyWierszy(QStringLiteral("TS_Auta"), QStringLiteral("Rejestracja")),
+                 (QStringList{"RZ 1002", "RZ 7001"}));
+        core::closeConnection(core::kConBaza);
+    }
+
     // A client the restore found by his key, under another ID than the archive's, is deleted
     // at another desk while the restore writes his bookings: the deletion waits for the
     // restore and then takes the bookings with him; none points at nobody.
@@ -556,53 +678,16 @@ private Q_SLOTS:
         QVERIFY(nowak != 2);
         // His bookings lost here: the restore brings them back, pointing at him.
         QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE IDP=?"), {nowak}));
-        QSqlDatabase admin = TestEnvironment::drugieStanowisko(QStringLiteral("test_admin"));
-        QVERIFY(admin.isOpen());
-        std::atomic<qint64> pid{0};
-        std::atomic<bool> koniec{false};
-        QString blad;
-        std::thread biurko;
-        bool czekalo = false;
-
-        const WynikOdzyskania w = odzyskaj(x2, [&](const QVariant &) {
-            if (biurko.joinable())
-                return;
-            biurko = std::thread([&, tekst = core::serverConnectionText()] {
-                const QString nazwa = QStringLiteral("test_biurko2");
-                {
-                    core::openOdbc(nazwa, tekst);
-                    QSqlDatabase d2 = QSqlDatabase::database(nazwa, false);
-                    QSqlQuery q(d2);
-                    if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next())
-                        pid = q.value(0).toLongLong();
-                    q.finish();
-                    const core::BladBazy b = lists::usunKlienta(d2, nowak);
-                    if (!b.ok)
-                        blad = b.opis;
-                }
-                core::closeConnection(nazwa);
-                koniec = true;
-            });
-            // Until the desk's deletion is done, or waits for a row the restore holds.
-            const QDeadlineTimer termin(20000);
-            while (!koniec && !termin.hasExpired()) {
-                QSqlQuery q(admin);
-                q.prepare(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid=? AND "
-                                         "wait_event_type='Lock'"));
-                q.addBindValue(pid.load());
-                if (pid && q.exec() && q.next() && q.value(0).toInt() > 0) {
-                    czekalo = true;
-                    break;
-                }
-                QThread::yieldCurrentThread();
-            }
+        DrugieBiurko biurko([nowak](QSqlDatabase d2) {
+            const core::BladBazy b = lists::usunKlienta(d2, nowak);
+            return b.ok ? QString() : b.opis;
         });
-        if (biurko.joinable())
-            biurko.join();
-        admin = QSqlDatabase();
-        core::closeConnection(QStringLiteral("test_admin"));
+        QVERIFY(biurko.gotowe());
+
+        const WynikOdzyskania w = odzyskaj(x2, [&biurko](const QVariant &) { biurko.pisz(); });
+        const bool czekalo = biurko.zakoncz();
         QVERIFY2(w.ok, qPrintable(w.blad));
-        QCOMPARE(blad, QString());
+        QCOMPARE(biurko.blad(), QString());
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Klienci WHERE IDUni='2A'")).toInt(),
                  0);
         QCOMPARE(sieroty(), 0);

@@ -613,6 +613,44 @@ private Q_SLOTS:
             core::closeConnection(core::kConBaza);
     }
 
+    // A region of another database's archive found here by its country and name keeps its own
+    // prices: a value the archive holds for it (a text in a price, which a restore names where
+    // it comes in) did not come in, and the restore names none of its values; a region it adds
+    // is named.
+    void wartosciWierszaZnalezionegoPoNazwie()
+    {
+        QVERIFY(openInstallation(dirF, QStringLiteral("K")) && fx->wczytaj());
+        QVERIFY(put(core::ConBaza(), "TS_Kraj", {"Kraj"}, {"Austria"}));
+        QVariant kraj = value(QStringLiteral("SELECT ID FROM TS_Kraj WHERE Kraj='Austria'"));
+        QVERIFY(put(core::ConBaza(), "TS_Region", {"IDP", "Region", "CenaEU"},
+                    {kraj, "Wiedeń", "60,25 zł"}));
+        QVERIFY(put(core::ConBaza(), "TS_Region", {"IDP", "Region", "CenaEU"},
+                    {kraj, "Graz", "1,5 zł"}));
+        const QString x = env().path(QStringLiteral("X.db"));
+        QVERIFY(build(x, BuildMode::Archive));
+        QVERIFY(otworzT(false, true));
+        QVERIFY(put(core::ConBaza(), "TS_Kraj", {"Kraj"}, {"Austria"}));
+        kraj = value(QStringLiteral("SELECT ID FROM TS_Kraj WHERE Kraj='Austria'"));
+        QVERIFY(put(core::ConBaza(), "TS_Region", {"IDP", "Region", "CenaEU"},
+                    {kraj, "Wiedeń", 70.0}));
+
+        const WynikSprawdzenia s = otworzPlikZewnetrzny(kObcy, x, wymaganiaArchiwum());
+        QVERIFY2(s.ok, qPrintable(s.blad));
+        QCOMPARE(s.wartosci.size(), 2);
+        const WynikOdzyskania w =
+            odzyskajArchiwum(QSqlDatabase::database(kObcy, false), core::ConBaza(), {}, s);
+        zamknijPlikZewnetrzny(kObcy);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(value(QStringLiteral("SELECT CenaEU FROM TS_Region WHERE Region='Wiedeń'"))
+                     .toDouble(),
+                 70.0);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Region WHERE Region='Wiedeń'"))
+                     .toInt(),
+                 1);
+        QCOMPARE(w.wartosci.size(), 1);
+        QVERIFY2(w.wartosci.first().contains(QStringLiteral("Graz")), qPrintable(w.wartosci.first()));
+    }
+
     // A vehicle the restore found by its registration in a server database is held until the
     // commit: another desk renaming it meanwhile waits for the restore, and the booking
     // restored points at the row the archive named.

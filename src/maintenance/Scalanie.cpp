@@ -354,7 +354,9 @@ bool SzukanieKluczy::szukaj(const QHash<QString, QVector<QVariant>> &nowe,
 
 QVariant przetlumacz(const QHash<qint64, qint64> &mapa, const QVariant &wartosc)
 {
-    if (wartosc.isNull())
+    // No row has an ID of 0 or below: such a value (a booking's "no driver") means none in
+    // every database.
+    if (wartosc.isNull() || wartosc.toLongLong() <= 0)
         return wartosc;
     const auto it = mapa.constFind(wartosc.toLongLong());
     return it == mapa.constEnd() ? QVariant() : QVariant(*it);

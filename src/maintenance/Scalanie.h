@@ -114,7 +114,7 @@ private:
 
 // The value of a reference of a row that came in: the ID in the main database of the row the
 // file's ID was taken for; Null when the file brought no row of that ID, which may name another
-// row here.
+// row here. Null, and 0 or below (none), stay as they are.
 QVariant przetlumacz(const QHash<qint64, qint64> &mapa, const QVariant &wartosc);
 
 // What names a row of a table without keys to the operator, as its window shows it and refuses

@@ -266,7 +266,7 @@ bool slownikiPaczki(QSqlDatabase paczka, QSqlDatabase baza, const QString &tutaj
         !wskazanePrzez(paczka, baza, zgloszenia, {QStringLiteral("IDK")}, &kierowcy, blad))
         return false;
     // A region names its country.
-    {
+    if (core::TableExists(paczka, QStringLiteral("TS_Region"))) {
         QSqlQuery q(paczka);
         q.setForwardOnly(true);
         if (!q.exec(QStringLiteral("SELECT ID, IDP FROM TS_Region WHERE ID IS NOT NULL"))) {

@@ -407,6 +407,9 @@ bool przyjmijSlownik(QSqlDatabase plik, QSqlDatabase baza, const SlownikPliku &s
                      QHash<qint64, qint64> *mapa, QSet<qint64> *dodane, QString *blad)
 {
     const QString &tabela = slownik.tabela;
+    // A package of an older version may lack the table: it brings none of its rows.
+    if (!core::TableExists(plik, tabela))
+        return true;
     const QStringList kolumny = wspolneKolumny(plik, baza, tabela);
     const QStringList nazwa = kolumnyNazwy(tabela);
     QList<QPair<int, const QHash<qint64, qint64> *>> odwolania;

@@ -54,6 +54,9 @@ struct Kontekst {
     QVariant ustawienia;
     QList<Zajety> zajete;
     QString tutaj; // this database's identity
+    bool tejBazy = false; // the archive is of this very database (plikTejBazy)
+    // The archive IDs of the rows of the tables without keys that were added.
+    QHash<QString, QSet<qint64>> dodaneSlownikow = {};
 };
 
 // A client added with the country and region of the archive, which are translated once the
@@ -218,6 +221,25 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci =
     return true;
 }
 
+// A table without keys: its rows taken by the rule of every path that brings them
+// (przyjmijSlownik), by ID only from an archive of this very database.
+bool odzyskajSlownik(Kontekst &k, const Tabela &t)
+{
+    SlownikPliku s{t.nazwa, k.tejBazy, {}, nullptr, [&k](const QVariant &id) {
+                       if (k.pokazId)
+                           k.pokazId(id);
+                       k.postep.pracuj();
+                   }};
+    for (const Odwolanie &o : t.odwolania)
+        s.odwolania.insert(o.kolumna, o.mapa);
+    QSet<qint64> &dodane = k.dodaneSlownikow[t.nazwa];
+    if (!przyjmijSlownik(k.archiwum, k.baza, s, t.mapa, &dodane, &k.blad))
+        return false;
+    k.dodane += int(dodane.size());
+    k.postep.ustaw(t.postep);
+    return true;
+}
+
 bool przepnijKlientow(Kontekst &k, const QList<DodanyKlient> &klienci, const Mapa &kraje,
                       const Mapa &regiony)
 {
@@ -375,6 +397,7 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
     Kontekst k{archiwum, baza, pokazId, {}, 0, {}, {}, {}, core::tozsamoscBazy(baza, &wynik.blad)};
     if (k.tutaj.isEmpty())
         return wynik;
+    k.tejBazy = plikTejBazy(archiwum, k.tutaj);
     Mapa klienci, auta, kraje, regiony, kierowcy, ulubione, zgloszenia;
     QList<DodanyKlient> dodaniKlienci;
 
@@ -398,12 +421,12 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
                              75};
     const Tabela tUlubione{QStringLiteral("TS_Ulubione"), &ulubione, false, {}, 100};
 
-    const bool ok = odzyskajTabele(k, tKlienci, &dodaniKlienci) && odzyskajTabele(k, tAuta)
-                    && odzyskajTabele(k, tKraje) && odzyskajTabele(k, tRegiony)
+    const bool ok = odzyskajTabele(k, tKlienci, &dodaniKlienci) && odzyskajSlownik(k, tAuta)
+                    && odzyskajSlownik(k, tKraje) && odzyskajSlownik(k, tRegiony)
                     // Clients come before the countries and regions they point to.
                     && przepnijKlientow(k, dodaniKlienci, kraje, regiony)
-                    && odzyskajTabele(k, tKierowcy) && odzyskajTabele(k, tZgloszenia)
-                    && odzyskajUstawienia(k, kraje) && odzyskajTabele(k, tUlubione);
+                    && odzyskajSlownik(k, tKierowcy) && odzyskajTabele(k, tZgloszenia)
+                    && odzyskajUstawienia(k, kraje) && odzyskajSlownik(k, tUlubione);
     // Rows came back with keys of this installation: no new row may take their numbers.
     if (!ok || !core::podniesLicznikiKluczy(archiwum, baza, &k.blad) ||
         !przekluczZajete(k.baza, k.zajete, QStringLiteral("z archiwum"), &wynik.przekluczone,
@@ -444,7 +467,10 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
                 id = k.ustawienia;
         } else if (const Mapa *mapa = mapy.value(v.tabela)) {
             const auto it = mapa->constFind(v.id.toLongLong());
-            if (it != mapa->constEnd())
+            // A row without a key found here by its name kept its own values.
+            const auto slownik = k.dodaneSlownikow.constFind(v.tabela);
+            if (it != mapa->constEnd() &&
+                (slownik == k.dodaneSlownikow.constEnd() || slownik->contains(v.id.toLongLong())))
                 id = *it;
         }
         if (!id.isNull())

@@ -60,9 +60,12 @@ struct WierszPaczki {
 // receives that map. The main rows are looked up a batch of package rows at a time, and a row
 // found takes over only the values that differ from those it holds: an unchanged row is not
 // written, and a changed one rewrites only the indexes of the columns that changed.
+// `odwolania`: the columns pointing into tables without keys and the maps of those tables
+// (slownikiPaczki), through which the merged rows point.
 bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
                 const QHash<qint64, qint64> *klienci, QHash<qint64, qint64> *mapaKlientow,
-                WynikTabeli *wynik, QList<Zajety> *zajete, QString *blad)
+                WynikTabeli *wynik, QList<Zajety> *zajete, QString *blad,
+                const QHash<QString, const QHash<qint64, qint64> *> &odwolania)
 {
     PostepScalania postep;
     postep.status(table.mid(3));
@@ -71,6 +74,12 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
     const int kolumnaKlucza = kolumny.indexOf(QStringLiteral("IDUni"));
     const int kolumnaZrodla = kolumny.indexOf(QStringLiteral("ZrodloKlucza"));
     const int kolumnaKlienta = klienci ? kolumny.indexOf(QStringLiteral("IDP")) : -1;
+    QList<QPair<int, const QHash<qint64, qint64> *>> slowniki;
+    for (auto it = odwolania.cbegin(); it != odwolania.cend(); ++it) {
+        const int i = int(kolumny.indexOf(it.key()));
+        if (i >= 0)
+            slowniki.append({i, it.value()});
+    }
 
     // The table name comes from the schema.
     QSqlQuery licz(paczka);
@@ -178,6 +187,11 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
                 w.wartosci[kolumnaKlienta] =
                     it == klienci->constEnd() ? QVariant() : QVariant(*it);
             }
+            // A vehicle, driver, country or region as this database numbers the one the
+            // package names; none when the package lacks it (then an added row has none and a
+            // found one keeps its own).
+            for (const auto &[i, mapa] : std::as_const(slowniki))
+                w.wartosci[i] = przetlumacz(*mapa, w.wartosci.at(i));
             if (kolumnaKlucza >= 0)
                 w.klucz = w.wartosci.at(kolumnaKlucza).toString();
             if (kolumnaZrodla >= 0 && !w.wartosci.at(kolumnaZrodla).isNull())
@@ -189,6 +203,92 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
     if (!ok)
         return false;
     return scalPartie();
+}
+
+// The IDs the rows of `tabela` of the package point at through the columns `kolumny` it has.
+bool wskazanePrzez(QSqlDatabase paczka, QSqlDatabase baza, const QString &tabela,
+                   const QStringList &kolumny, QSet<qint64> *ids, QString *blad)
+{
+    const QStringList wspolne = wspolneKolumny(paczka, baza, tabela);
+    QStringList czytane;
+    for (const QString &k : kolumny) {
+        if (wspolne.contains(k))
+            czytane << core::ident(k);
+    }
+    if (czytane.isEmpty())
+        return true;
+    QSqlQuery q(paczka);
+    q.setForwardOnly(true);
+    // Table and column names come from the schema.
+    if (!q.exec(QStringLiteral("SELECT %1 FROM %2").arg(czytane.join(QLatin1Char(',')), tabela))) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    while (q.next()) {
+        for (int i = 0; i < czytane.size(); ++i) {
+            if (!q.value(i).isNull())
+                ids->insert(q.value(i).toLongLong());
+        }
+    }
+    if (q.lastError().isValid()) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    return true;
+}
+
+// The maps of the tables without keys that the package's clients and bookings point into.
+struct Slowniki {
+    QHash<qint64, qint64> kraje, regiony, auta, kierowcy;
+};
+
+// The countries, regions, vehicles and drivers the package's clients and bookings point at,
+// taken by the rule of every path that brings such rows (przyjmijSlownik): by ID only from a
+// package of this very database, otherwise by their names, or added. Only those pointed at: the
+// package holds the sending office's whole lists. False with *blad.
+bool slownikiPaczki(QSqlDatabase paczka, QSqlDatabase baza, const QString &tutaj, Slowniki *s,
+                    QString *blad)
+{
+    const QString klienci = QStringLiteral("TS_Klienci");
+    const QString zgloszenia = QStringLiteral("TS_Zgloszenia");
+    QSet<qint64> kraje, regiony, auta, kierowcy;
+    if (!wskazanePrzez(paczka, baza, klienci, {QStringLiteral("IDK")}, &kraje, blad) ||
+        !wskazanePrzez(paczka, baza, zgloszenia, {QStringLiteral("Kraj1"), QStringLiteral("Kraj2")},
+                       &kraje, blad) ||
+        !wskazanePrzez(paczka, baza, klienci, {QStringLiteral("IDR")}, &regiony, blad) ||
+        !wskazanePrzez(paczka, baza, zgloszenia,
+                       {QStringLiteral("Rejon1"), QStringLiteral("Rejon2")}, &regiony, blad) ||
+        !wskazanePrzez(paczka, baza, zgloszenia, {QStringLiteral("A1"), QStringLiteral("A2")},
+                       &auta, blad) ||
+        !wskazanePrzez(paczka, baza, zgloszenia, {QStringLiteral("IDK")}, &kierowcy, blad))
+        return false;
+    // A region names its country.
+    if (core::TableExists(paczka, QStringLiteral("TS_Region"))) {
+        QSqlQuery q(paczka);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT ID, IDP FROM TS_Region WHERE ID IS NOT NULL"))) {
+            *blad = bladZapytania(q);
+            return false;
+        }
+        while (q.next()) {
+            if (regiony.contains(q.value(0).toLongLong()) && !q.value(1).isNull())
+                kraje.insert(q.value(1).toLongLong());
+        }
+    }
+    const bool tejBazy = plikTejBazy(paczka, tutaj);
+    QSet<qint64> dodane;
+    const auto przyjmij = [&](const QString &tabela, const QSet<qint64> &tylko,
+                              QHash<qint64, qint64> *mapa,
+                              const QHash<QString, const QHash<qint64, qint64> *> &odwolania) {
+        return przyjmijSlownik(paczka, baza, SlownikPliku{tabela, tejBazy, odwolania, &tylko, {}},
+                               mapa, &dodane, blad);
+    };
+    // In the order every write holds them.
+    return przyjmij(QStringLiteral("TS_Kraj"), kraje, &s->kraje, {}) &&
+           przyjmij(QStringLiteral("TS_Region"), regiony, &s->regiony,
+                    {{QStringLiteral("IDP"), &s->kraje}}) &&
+           przyjmij(QStringLiteral("TS_Auta"), auta, &s->auta, {}) &&
+           przyjmij(QStringLiteral("TS_Kierowcy"), kierowcy, &s->kierowcy, {});
 }
 
 // The letter of the installation that made the package: its settings row's IDUni; empty when
@@ -256,11 +356,22 @@ WynikScalenia ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
     WynikTabeli k;
     WynikTabeli z;
     QList<Zajety> zajete;
+    Slowniki s;
+    const QString tutaj = core::tozsamoscBazy(baza, &wynik.blad);
     const bool ok =
+        !tutaj.isEmpty() && slownikiPaczki(paczka, baza, tutaj, &s, &wynik.blad) &&
         ScalTabele(paczka, baza, QStringLiteral("TS_Klienci"), nullptr, &klienci, &k, &zajete,
-                   &wynik.blad) &&
+                   &wynik.blad,
+                   {{QStringLiteral("IDK"), &s.kraje}, {QStringLiteral("IDR"), &s.regiony}}) &&
         ScalTabele(paczka, baza, QStringLiteral("TS_Zgloszenia"), &klienci, nullptr, &z, &zajete,
-                   &wynik.blad)
+                   &wynik.blad,
+                   {{QStringLiteral("A1"), &s.auta},
+                    {QStringLiteral("A2"), &s.auta},
+                    {QStringLiteral("Kraj1"), &s.kraje},
+                    {QStringLiteral("Kraj2"), &s.kraje},
+                    {QStringLiteral("Rejon1"), &s.regiony},
+                    {QStringLiteral("Rejon2"), &s.regiony},
+                    {QStringLiteral("IDK"), &s.kierowcy}})
         // Rows may come back with keys of this installation: no new row may take their numbers.
         && core::podniesLicznikiKluczy(paczka, baza, &wynik.blad) &&
         przekluczZajete(baza, zajete, QStringLiteral("z paczki"), &wynik.przekluczone, &wynik.blad);

@@ -4,10 +4,12 @@
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Liczniki.h"
+#include "core/Lookups.h"
 #include "core/Schema.h"
 #include "core/SqlCipherDriver.h"
 #include "dictionaries/OpisWiersza.h"
 #include "maintenance/MaintenanceState.h"
+#include "maintenance/PlikZewnetrzny.h"
 
 #include <QAnyStringView>
 #include <QCoreApplication>
@@ -18,6 +20,8 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
+
+#include <algorithm>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -353,10 +357,205 @@ bool SzukanieKluczy::szukaj(const QHash<QString, QVector<QVariant>> &nowe,
 
 QVariant przetlumacz(const QHash<qint64, qint64> &mapa, const QVariant &wartosc)
 {
-    if (wartosc.isNull())
+    // No row has an ID of 0 or below: such a value (a booking's "no driver") means none in
+    // every database.
+    if (wartosc.isNull() || wartosc.toLongLong() <= 0)
         return wartosc;
     const auto it = mapa.constFind(wartosc.toLongLong());
     return it == mapa.constEnd() ? QVariant() : QVariant(*it);
+}
+
+QStringList kolumnyNazwy(const QString &tabela)
+{
+    static const QHash<QString, QStringList> nazwy{
+        {QStringLiteral("ts_auta"), {QStringLiteral("Rejestracja")}},
+        {QStringLiteral("ts_kierowcy"), {QStringLiteral("Opis")}},
+        {QStringLiteral("ts_kraj"), {QStringLiteral("Kraj")}},
+        {QStringLiteral("ts_region"), {QStringLiteral("IDP"), QStringLiteral("Region")}},
+        {QStringLiteral("ts_ulubione"), {QStringLiteral("Nazwa")}}};
+    return nazwy.value(tabela.toLower());
+}
+
+bool plikTejBazy(QSqlDatabase plik, const QString &tutaj)
+{
+    if (tutaj.isEmpty() ||
+        !core::FieldExists(plik, QStringLiteral("TS_Ustawienia"), QStringLiteral("IdBazy")))
+        return false;
+    // The first settings row, as tozsamoscBazy reads it.
+    QSqlQuery q(plik);
+    q.setForwardOnly(true);
+    return q.exec(QStringLiteral("SELECT IdBazy FROM TS_Ustawienia WHERE ID IS NOT NULL ORDER BY "
+                                 "ID")) &&
+           q.next() && !q.value(0).isNull() && q.value(0).toString() == tutaj;
+}
+
+namespace
+{
+
+// A row's name (its values of kolumnyNazwy) as one text to compare: each value to the letter,
+// a Null told from an empty text.
+QString tekstNazwy(const QVector<QVariant> &nazwa)
+{
+    QString out;
+    for (const QVariant &v : nazwa) {
+        out += v.isNull() ? QString(QChar(1)) : QChar(2) + v.toString();
+        out += QChar(0x1f);
+    }
+    return out;
+}
+
+} // namespace
+
+bool przyjmijSlownik(QSqlDatabase plik, QSqlDatabase baza, const SlownikPliku &slownik,
+                     QHash<qint64, qint64> *mapa, QSet<qint64> *dodane, QString *blad)
+{
+    const QString &tabela = slownik.tabela;
+    // A package of an older version may lack the table: it brings none of its rows.
+    if (!core::TableExists(plik, tabela))
+        return true;
+    const QStringList kolumny = wspolneKolumny(plik, baza, tabela);
+    const QStringList nazwa = kolumnyNazwy(tabela);
+    QList<QPair<int, const QHash<qint64, qint64> *>> odwolania;
+    for (auto it = slownik.odwolania.cbegin(); it != slownik.odwolania.cend(); ++it) {
+        const int i = int(kolumny.indexOf(it.key()));
+        if (i >= 0)
+            odwolania.append({i, it.value()});
+    }
+
+    // The file's rows, their references translated: a dictionary is short.
+    struct Wiersz {
+        qint64 id;
+        QVector<QVariant> wartosci;
+        QString nazwa;
+    };
+    QVector<Wiersz> wiersze;
+    {
+        QSqlQuery q(plik);
+        q.setForwardOnly(true);
+        // The table name comes from the schema.
+        if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(tabela))) {
+            *blad = bladZapytania(q);
+            return false;
+        }
+        const bool ok = czytajWiersze(
+            q, kolumny,
+            [&](const QVariant &id, QVector<QVariant> &&wartosci) {
+                if (id.isNull() || (slownik.tylko && !slownik.tylko->contains(id.toLongLong())))
+                    return true;
+                for (const auto &[i, m] : std::as_const(odwolania))
+                    wartosci[i] = przetlumacz(*m, wartosci.at(i));
+                QVector<QVariant> n;
+                for (const QString &k : nazwa) {
+                    const qsizetype i = kolumny.indexOf(k);
+                    n << (i >= 0 ? wartosci.at(i) : QVariant());
+                }
+                wiersze.append({id.toLongLong(), std::move(wartosci), tekstNazwy(n)});
+                return true;
+            },
+            blad);
+        if (!ok)
+            return false;
+    }
+
+    // The main rows: every ID, and the first row by ID of each name.
+    QSet<qint64> glowne;
+    QHash<QString, qint64> poNazwie;
+    const auto czytajGlowne = [&]() {
+        glowne.clear();
+        poNazwie.clear();
+        QStringList czytane{QStringLiteral("ID")};
+        for (const QString &k : nazwa)
+            czytane << (kolumny.contains(k) ? core::ident(k) : QStringLiteral("NULL"));
+        QSqlQuery q(baza);
+        q.setForwardOnly(true);
+        // Table and column names come from the schema.
+        if (!q.exec(QStringLiteral("SELECT %1 FROM %2 WHERE ID IS NOT NULL ORDER BY ID")
+                        .arg(czytane.join(QLatin1Char(',')), tabela))) {
+            *blad = bladZapytania(q);
+            return false;
+        }
+        while (q.next()) {
+            const qint64 id = q.value(0).toLongLong();
+            glowne.insert(id);
+            QVector<QVariant> n;
+            for (int i = 1; i <= nazwa.size(); ++i)
+                n << q.value(i);
+            const QString t = tekstNazwy(n);
+            if (!poNazwie.contains(t))
+                poNazwie.insert(t, id);
+        }
+        if (q.lastError().isValid()) {
+            *blad = bladZapytania(q);
+            return false;
+        }
+        return true;
+    };
+
+    // The rows relied on are held before they are read: by ID those of a file of this database;
+    // by name those of another, read again under the hold until every row found is held (one
+    // renamed meanwhile is found no more). A database file is held whole by the transaction.
+    const bool serwer = core::dialectOf(baza) != core::Dialect::SQLite;
+    QSet<qint64> trzymane;
+    const auto trzymaj = [&](QList<qint64> ids) {
+        // In the order of their IDs, as every write holds them.
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        for (qsizetype i = 0; i < ids.size(); i += SzukanieKluczy::kPartia) {
+            QVariantList partia;
+            for (qsizetype j = i; j < ids.size() && j < i + SzukanieKluczy::kPartia; ++j)
+                partia << ids.at(j);
+            QSqlError e;
+            if (!core::lockRows(baza, tabela, QStringLiteral("ID"), partia, &e)) {
+                *blad = e.text().isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.")
+                                           : e.text();
+                return false;
+            }
+        }
+        trzymane.unite(QSet<qint64>(ids.cbegin(), ids.cend()));
+        return true;
+    };
+    if (serwer && slownik.tejBazy) {
+        QList<qint64> ids;
+        for (const Wiersz &w : std::as_const(wiersze))
+            ids << w.id;
+        if (!trzymaj(ids))
+            return false;
+    }
+    if (!czytajGlowne())
+        return false;
+    while (serwer && !slownik.tejBazy) {
+        QList<qint64> nowe;
+        for (const Wiersz &w : std::as_const(wiersze)) {
+            const auto it = poNazwie.constFind(w.nazwa);
+            if (it != poNazwie.constEnd() && !trzymane.contains(*it))
+                nowe << *it;
+        }
+        if (nowe.isEmpty())
+            break;
+        if (!trzymaj(nowe) || !czytajGlowne())
+            return false;
+    }
+
+    ZapisWierszy zapis(baza, tabela, kolumny);
+    for (const Wiersz &w : std::as_const(wiersze)) {
+        qint64 jest = 0;
+        if (slownik.tejBazy)
+            jest = glowne.contains(w.id) ? w.id : 0;
+        else
+            jest = poNazwie.value(w.nazwa, 0);
+        if (jest <= 0) {
+            if (slownik.dodawany)
+                slownik.dodawany(QVariant(w.id));
+            jest = zapis.dodaj(w.wartosci, blad);
+            if (jest <= 0)
+                return false;
+            dodane->insert(w.id);
+            if (!slownik.tejBazy)
+                poNazwie.insert(w.nazwa, jest);
+        }
+        mapa->insert(w.id, jest);
+    }
+    return true;
 }
 
 std::optional<WierszGlowny> WierszeGlowne::wiersz(qint64 id) const

@@ -115,8 +115,44 @@ private:
 
 // The value of a reference of a row that came in: the ID in the main database of the row the
 // file's ID was taken for; Null when the file brought no row of that ID, which may name another
-// row here.
+// row here. Null, and 0 or below (none), stay as they are.
 QVariant przetlumacz(const QHash<qint64, qint64> &mapa, const QVariant &wartosc);
+
+// What names a row of a table without keys to the operator, as its window shows it and refuses
+// a second row of: a vehicle's registration, a driver's name, a country's name, a region's
+// country and name, a favourite's name. Empty for a table whose rows have keys.
+QStringList kolumnyNazwy(const QString &tabela);
+
+// Whether the file on `plik` (an archive, a package) was made of this very database, whose
+// identity is `tutaj` (tozsamoscBazy), or of one put back from its dump: it carries that
+// identity. A file of a version that kept none is of another database.
+bool plikTejBazy(QSqlDatabase plik, const QString &tutaj);
+
+// The rows of a table without keys (kolumnyNazwy) that a file (an archive, a package) brings,
+// and how they come in.
+struct SlownikPliku {
+    QString tabela;
+    // The file is of this very database (plikTejBazy).
+    bool tejBazy = false;
+    // The reference columns of the table and the maps of the tables they point into (a region's
+    // country).
+    QHash<QString, const QHash<qint64, qint64> *> odwolania;
+    // Only the file's rows of these IDs (those the rows brought point at); every row when Null.
+    const QSet<qint64> *tylko = nullptr;
+    // Told the file's ID of each row before it is added.
+    std::function<void(const QVariant &)> dodawany;
+};
+
+// The one rule by which every path that brings rows of a table without keys from a file takes
+// them: an ID means something only in its own database, so a row of a file of this very
+// database is the main row of its ID, and a row of any other database's file is the main row
+// that holds its name (kolumnyNazwy; the first by ID, its references translated first); a row
+// not found is added (its references translated), and a later row of the file named as one
+// added is that one. The main rows relied on are held until the commit (a desk deleting or
+// renaming one waits). `mapa` gets the main ID of every file row taken, `dodane` the file IDs
+// of the rows added. False with *blad.
+bool przyjmijSlownik(QSqlDatabase plik, QSqlDatabase baza, const SlownikPliku &slownik,
+                     QHash<qint64, qint64> *mapa, QSet<qint64> *dodane, QString *blad);
 
 // A row of a main table as a restore or a merge finds an incoming row among them.
 struct WierszGlowny {

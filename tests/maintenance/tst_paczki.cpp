@@ -440,10 +440,20 @@ private Q_SLOTS:
                                                  {"2A", QString::number(nowak)},
                                                  {"12A", QString::number(nowak)},
                                                  {"9A", "3"}};
+        // The vehicle is A's WX1234, which B numbers as it numbers its own rows.
+        const auto bezPojazdu = [](Row r) {
+            r.remove(QStringLiteral("a1"));
+            return withoutIds(r);
+        };
         for (auto it = clientOf.cbegin(); it != clientOf.cend(); ++it) {
             QCOMPARE(got.value(it.key()).value("idp"), it.value());
-            QCOMPARE(withoutIds(got.value(it.key())), withoutIds(sent.value(it.key())));
+            QCOMPARE(bezPojazdu(got.value(it.key())), bezPojazdu(sent.value(it.key())));
+            QCOMPARE(value("SELECT Rejestracja FROM TS_Auta WHERE ID=?",
+                           {got.value(it.key()).value("a1")})
+                         .toString(),
+                     "WX1234");
         }
+        QCOMPARE(value("SELECT COUNT(*) FROM TS_Auta").toInt(), 1);
 
         // A second import finds everything.
         const WynikScalenia again = importFile(path);

@@ -54,6 +54,136 @@ int sieroty()
         .toInt();
 }
 
+// For each booking of `db`, the row of `tabela` its column `wskazanie` points at as the windows
+// name it (`kolumna`; a region with its country and first price), "-" for none. Read by the
+// name, never by the ID: an ID means something only in its own database.
+QMap<QString, QString> wskazaneZgloszen(QSqlDatabase db, const QString &tabela,
+                                        const QString &kolumna, const QString &wskazanie)
+{
+    QMap<QString, QString> out;
+    const bool region = tabela == QLatin1String("TS_Region");
+    QSqlQuery q(db);
+    // The names are the test's own constants.
+    if (!q.exec(QStringLiteral("SELECT z.IDUni, s.%1, %4 FROM TS_Zgloszenia z LEFT JOIN %2 s ON "
+                               "s.ID=z.%3 %5")
+                    .arg(kolumna, tabela, wskazanie,
+                         region ? QStringLiteral("k.Kraj, s.Cena") : QStringLiteral("NULL, NULL"),
+                         region ? QStringLiteral("LEFT JOIN TS_Kraj k ON k.ID=s.IDP")
+                                : QString())))
+        qWarning("%s", qPrintable(q.lastError().text()));
+    while (q.next()) {
+        QString nazwa = q.value(1).isNull() ? QStringLiteral("-") : q.value(1).toString();
+        if (region)
+            nazwa += QStringLiteral(" (%1) %2").arg(q.value(2).toString(),
+                                                    QString::number(q.value(3).toDouble()));
+        out.insert(q.value(0).toString(), nazwa);
+    }
+    return out;
+}
+
+// The names of the rows of `tabela` of the main database (a region's with its country's),
+// each as many times as rows hold it.
+QStringList nazwyWierszy(const QString &tabela, const QString &kolumna)
+{
+    QStringList out;
+    const bool region = tabela == QLatin1String("TS_Region");
+    QSqlQuery q(core::ConBaza());
+    // The names are the test's own constants.
+    if (!q.exec(QStringLiteral("SELECT s.%1, %2 FROM %3 s %4")
+                    .arg(kolumna, region ? QStringLiteral("k.Kraj") : QStringLiteral("NULL"),
+                         tabela,
+                         region ? QStringLiteral("LEFT JOIN TS_Kraj k ON k.ID=s.IDP")
+                                : QString())))
+        qWarning("%s", qPrintable(q.lastError().text()));
+    while (q.next())
+        out << q.value(0).toString() +
+                   (region ? QStringLiteral(" (%1)").arg(q.value(1).toString()) : QString());
+    out.sort();
+    return out;
+}
+
+QStringList powtorzoneNazwy(const QString &tabela, const QString &kolumna)
+{
+    QStringList n = nazwyWierszy(tabela, kolumna);
+    QStringList out;
+    for (qsizetype i = 1; i < n.size(); ++i) {
+        if (n.at(i) == n.at(i - 1) && !out.contains(n.at(i)))
+            out << n.at(i);
+    }
+    return out;
+}
+
+// Another desk on the server database, writing while an operation of this desk runs: it starts
+// from inside the operation (a callback the operation makes), which then waits until the desk's
+// write is done or waits for a row the operation holds.
+class DrugieBiurko
+{
+public:
+    // `zapis` writes on the desk's own connection: its failure, empty when it wrote.
+    explicit DrugieBiurko(std::function<QString(QSqlDatabase)> zapis)
+        : m_zapis(std::move(zapis)),
+          m_admin(TestEnvironment::drugieStanowisko(QStringLiteral("test_admin")))
+    {
+    }
+    ~DrugieBiurko() { zakoncz(); }
+    bool gotowe() const { return m_admin.isOpen(); }
+
+    // The desk's write started (the first time only), and watched.
+    void pisz()
+    {
+        if (m_watek.joinable())
+            return;
+        m_watek = std::thread([this, tekst = core::serverConnectionText()] {
+            const QString nazwa = QStringLiteral("test_biurko2");
+            {
+                core::openOdbc(nazwa, tekst);
+                QSqlDatabase d2 = QSqlDatabase::database(nazwa, false);
+                QSqlQuery q(d2);
+                if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next())
+                    m_pid = q.value(0).toLongLong();
+                q.finish();
+                m_blad = m_zapis(d2);
+            }
+            core::closeConnection(nazwa);
+            m_koniec = true;
+        });
+        const QDeadlineTimer termin(20000);
+        while (!m_koniec && !termin.hasExpired()) {
+            QSqlQuery q(m_admin);
+            q.prepare(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid=? AND "
+                                     "wait_event_type='Lock'"));
+            q.addBindValue(m_pid.load());
+            if (m_pid && q.exec() && q.next() && q.value(0).toInt() > 0) {
+                m_czekalo = true;
+                break;
+            }
+            QThread::yieldCurrentThread();
+        }
+    }
+
+    // The desk's write done: whether it waited for a row held; its failure in blad().
+    bool zakoncz()
+    {
+        if (m_watek.joinable())
+            m_watek.join();
+        if (m_admin.isValid()) {
+            m_admin = QSqlDatabase();
+            core::closeConnection(QStringLiteral("test_admin"));
+        }
+        return m_czekalo;
+    }
+    QString blad() const { return m_blad; }
+
+private:
+    std::function<QString(QSqlDatabase)> m_zapis;
+    QSqlDatabase m_admin;
+    std::thread m_watek;
+    std::atomic<qint64> m_pid{0};
+    std::atomic<bool> m_koniec{false};
+    QString m_blad;
+    bool m_czekalo = false;
+};
+
 } // namespace
 
 // What a row that comes in from an archive or a package is in the database that takes it: the
@@ -293,8 +423,7 @@ private Q_SLOTS:
             QVERIFY2(wszystkie.contains(czesc),
                      qPrintable(czesc + QStringLiteral(" in ") + wszystkie));
 
-        // The same archive again: what it brought is told from what a desk gave. (Vehicles,
-        // countries and the like are found by their IDs, which a restore does not keep.)
+        // The same archive again: what it brought is told from what a desk gave.
         const int klientow = value(QStringLiteral("SELECT COUNT(*) FROM TS_Klienci")).toInt();
         QCOMPARE(przyjmijX1(&przekluczone), QString());
         QCOMPARE(przekluczone, QStringList());
@@ -419,6 +548,265 @@ private Q_SLOTS:
             core::closeConnection(core::kConBaza);
     }
 
+    // An office's file with a gap in the IDs of a table without keys (its second row deleted)
+    // taken into a new database, which numbers those rows afresh, then a later file of the
+    // office, whose new bookings point at rows past the gap, taken into the same database: each
+    // booking names the row the office's file names (read by the row's name), no row stands
+    // twice, and the later file taken again adds none. Vehicles, drivers, countries, regions
+    // (with a route's price) and favourites alike; a package brings only the rows its bookings
+    // point at.
+    void wierszeBezKluczyZInnejBazy_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<bool>("paczka");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("kolumna");   // what names a row in the windows
+        QTest::addColumn<QString>("wskazanie"); // the booking's column pointing at one
+        QTest::addColumn<QString>("nazwa");     // the rows' names, numbered
+        const struct {
+            const char *tabela, *kolumna, *wskazanie, *nazwa;
+        } slowniki[] = {{"TS_Auta", "Rejestracja", "A1", "RZ 100%1"},
+                        {"TS_Kierowcy", "Opis", "IDK", "Kier %1"},
+                        {"TS_Kraj", "Kraj", "Kraj1", "Kraj %1"},
+                        {"TS_Region", "Region", "Rejon1", "Rejon %1"},
+                        {"TS_Ulubione", "Nazwa", "", "https://example.org/%1"}};
+        for (const bool serwer : {false, true}) {
+            for (const bool paczka : {false, true}) {
+                for (const auto &s : slowniki) {
+                    // Nothing points at a favourite: a package does not bring them.
+                    if (paczka && !*s.wskazanie)
+                        continue;
+                    QTest::addRow("%s, %s, %s", serwer ? "server" : "file",
+                                  paczka ? "package" : "archive", s.tabela)
+                        << serwer << paczka << QString::fromLatin1(s.tabela)
+                        << QString::fromLatin1(s.kolumna) << QString::fromLatin1(s.wskazanie)
+                        << QString::fromLatin1(s.nazwa);
+                }
+            }
+        }
+    }
+    void wierszeBezKluczyZInnejBazy()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(bool, paczka);
+        QFETCH(QString, tabela);
+        QFETCH(QString, kolumna);
+        QFETCH(QString, wskazanie);
+        QFETCH(QString, nazwa);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        const bool region = tabela == QLatin1String("TS_Region");
+        // Office F (letter K) on a file: five rows numbered by the file after its first-run
+        // rows, the second deleted.
+        QVERIFY(openInstallation(dirF, QStringLiteral("K")) && fx->wczytaj());
+        QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni"}, {"Kowalski", "1K"}));
+        const QVariant klient = value(QStringLiteral("SELECT ID FROM TS_Klienci WHERE IDUni='1K'"));
+        const QVariant krajRegionow = value(QStringLiteral("SELECT MIN(ID) FROM TS_Kraj"));
+        QVector<QVariant> ids;
+        for (int i = 1; i <= 5; ++i) {
+            QStringList kolumny{kolumna};
+            QVariantList wartosci{nazwa.arg(i)};
+            if (region) {
+                kolumny << QStringLiteral("IDP") << QStringLiteral("Cena");
+                wartosci << krajRegionow << 10.5 * i;
+            }
+            QString blad;
+            ids << core::insertRow(core::ConBaza(), tabela, kolumny, wartosci, &blad);
+            QVERIFY2(ids.last().toLongLong() > 0, qPrintable(blad));
+        }
+        QVERIFY(sql(QStringLiteral("DELETE FROM %1 WHERE ID=?").arg(tabela), {ids.at(1)}));
+        // Bookings on the rows round the gap; the later file adds two past it.
+        const auto zgloszenie = [&](const char *klucz, int wiersz) {
+            QStringList kolumny{"IDP", "Data", "IDUni"};
+            QVariantList wartosci{klient, "2031-06-01", QLatin1String(klucz)};
+            if (!wskazanie.isEmpty()) {
+                kolumny << wskazanie;
+                wartosci << ids.at(wiersz - 1);
+            }
+            QString blad;
+            const bool ok = core::insertRow(core::ConBaza(), QStringLiteral("TS_Zgloszenia"),
+                                            kolumny, wartosci, &blad) > 0;
+            if (!ok)
+                qWarning("%s", qPrintable(blad));
+            return ok;
+        };
+        QVERIFY(zgloszenie("1K", 1) && zgloszenie("2K", 3));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        const QString x1 = env().path(QStringLiteral("X1.db"));
+        QVERIFY(build(x1, paczka ? BuildMode::Package : BuildMode::Archive));
+        QVERIFY(zgloszenie("3K", 4) && zgloszenie("4K", 5));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        const QString x2 = env().path(QStringLiteral("X2.db"));
+        QVERIFY(build(x2, paczka ? BuildMode::Package : BuildMode::Archive));
+        const QMap<QString, QString> wPliku =
+            wskazanie.isEmpty() ? QMap<QString, QString>()
+                                : wskazaneZgloszen(core::ConBaza(), tabela, kolumna, wskazanie);
+        const QStringList nazwyPliku = nazwyWierszy(tabela, kolumna);
+        QCOMPARE(wPliku.size(), wskazanie.isEmpty() ? 0 : 4);
+
+        // The new database takes the first file, then the later one.
+        QVERIFY(otworzT(serwer, true));
+        QCOMPARE(przyjmij(x1, paczka), QString());
+        QVERIFY(otworzT(serwer, false));
+        QCOMPARE(przyjmij(x2, paczka), QString());
+        const auto sprawdz = [&] {
+            const QMap<QString, QString> wBazie =
+                wskazanie.isEmpty() ? QMap<QString, QString>()
+                                    : wskazaneZgloszen(core::ConBaza(), tabela, kolumna, wskazanie);
+            for (auto it = wPliku.cbegin(); it != wPliku.cend(); ++it)
+                QCOMPARE(wBazie.value(it.key()) + " of " + it.key(), it.value() + " of " + it.key());
+            QCOMPARE(powtorzoneNazwy(tabela, kolumna), QStringList());
+        };
+        sprawdz();
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList nazwyPo = nazwyWierszy(tabela, kolumna);
+        // Every row of the office's is here: an archive brings them all, a package those its
+        // bookings point at (the others are the first-run rows every database has).
+        for (const QString &n : nazwyPliku)
+            QVERIFY2(nazwyPo.contains(n), qPrintable(n + QStringLiteral(" in ") + nazwyPo.join(u',')));
+
+        // Taken again: nothing added, each booking as it was.
+        QCOMPARE(przyjmij(x2, paczka), QString());
+        sprawdz();
+        QCOMPARE(nazwyWierszy(tabela, kolumna), nazwyPo);
+        if (serwer)
+            core::closeConnection(core::kConBaza);
+    }
+
+    // An archive of this very database restored back: its rows without keys are this
+    // database's rows of their IDs, whatever they are called now. A vehicle renamed since keeps
+    // its row and a booking restored points at it; a vehicle deleted since comes back.
+    void wierszeBezKluczyTejSamejBazy_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
+    }
+    void wierszeBezKluczyTejSamejBazy()
+    {
+        QFETCH(bool, serwer);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        QVERIFY(otworzT(serwer, true));
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni='Ż'")));
+        QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni"}, {"Kowalski", "1Ż"}));
+        const QVariant klient = value(QStringLiteral("SELECT ID FROM TS_Klienci WHERE IDUni='1Ż'"));
+        for (const char *r : {"RZ 1001", "RZ 1002", "RZ 1003"})
+            QVERIFY(put(core::ConBaza(), "TS_Auta", {"Rejestracja"}, {QLatin1String(r)}));
+        const QVariant pierwszy = value(QStringLiteral("SELECT ID FROM TS_Auta WHERE Rejestracja='RZ 1001'"));
+        const QVariant trzeci = value(QStringLiteral("SELECT ID FROM TS_Auta WHERE Rejestracja='RZ 1003'"));
+        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"IDP", "Data", "A1", "A2", "IDUni"},
+                    {klient, "2031-06-01", trzeci, pierwszy, "1Ż"}));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        const QString x = env().path(QStringLiteral("X.db"));
+        QVERIFY(build(x, BuildMode::Archive));
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Auta SET Rejestracja='RZ 9003' WHERE ID=?"), {trzeci}));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE IDUni='1Ż'")));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Auta WHERE ID=?"), {pierwszy}));
+
+        const WynikOdzyskania w = odzyskaj(x);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(nazwyWierszy(QStringLiteral("TS_Auta"), QStringLiteral("Rejestracja")),
+                 (QStringList{"RZ 1001", "RZ 1002", "RZ 9003"}));
+        QCOMPARE(value(QStringLiteral("SELECT A1 FROM TS_Zgloszenia WHERE IDUni='1Ż'")).toLongLong(),
+                 trzeci.toLongLong());
+        QCOMPARE(wskazaneZgloszen(core::ConBaza(), QStringLiteral("TS_Auta"),
+                                  QStringLiteral("Rejestracja"), QStringLiteral("A2")),
+                 (QMap<QString, QString>{{"1Ż", "RZ 1001"}}));
+        if (serwer)
+            core::closeConnection(core::kConBaza);
+    }
+
+    // A region of another database's archive found here by its country and name keeps its own
+    // prices: a value the archive holds for it (a text in a price, which a restore names where
+    // it comes in) did not come in, and the restore names none of its values; a region it adds
+    // is named.
+    void wartosciWierszaZnalezionegoPoNazwie()
+    {
+        QVERIFY(openInstallation(dirF, QStringLiteral("K")) && fx->wczytaj());
+        QVERIFY(put(core::ConBaza(), "TS_Kraj", {"Kraj"}, {"Austria"}));
+        QVariant kraj = value(QStringLiteral("SELECT ID FROM TS_Kraj WHERE Kraj='Austria'"));
+        QVERIFY(put(core::ConBaza(), "TS_Region", {"IDP", "Region", "CenaEU"},
+                    {kraj, "Wiedeń", "60,25 zł"}));
+        QVERIFY(put(core::ConBaza(), "TS_Region", {"IDP", "Region", "CenaEU"},
+                    {kraj, "Graz", "1,5 zł"}));
+        const QString x = env().path(QStringLiteral("X.db"));
+        QVERIFY(build(x, BuildMode::Archive));
+        QVERIFY(otworzT(false, true));
+        QVERIFY(put(core::ConBaza(), "TS_Kraj", {"Kraj"}, {"Austria"}));
+        kraj = value(QStringLiteral("SELECT ID FROM TS_Kraj WHERE Kraj='Austria'"));
+        QVERIFY(put(core::ConBaza(), "TS_Region", {"IDP", "Region", "CenaEU"},
+                    {kraj, "Wiedeń", 70.0}));
+
+        const WynikSprawdzenia s = otworzPlikZewnetrzny(kObcy, x, wymaganiaArchiwum());
+        QVERIFY2(s.ok, qPrintable(s.blad));
+        QCOMPARE(s.wartosci.size(), 2);
+        const WynikOdzyskania w =
+            odzyskajArchiwum(QSqlDatabase::database(kObcy, false), core::ConBaza(), {}, s);
+        zamknijPlikZewnetrzny(kObcy);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(value(QStringLiteral("SELECT CenaEU FROM TS_Region WHERE Region='Wiedeń'"))
+                     .toDouble(),
+                 70.0);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Region WHERE Region='Wiedeń'"))
+                     .toInt(),
+                 1);
+        QCOMPARE(w.wartosci.size(), 1);
+        QVERIFY2(w.wartosci.first().contains(QStringLiteral("Graz")), qPrintable(w.wartosci.first()));
+    }
+
+    // A vehicle the restore found by its registration in a server database is held until the
+    // commit: another desk renaming it meanwhile waits for the restore, and the booking
+    // restored points at the row the archive named.
+    void pojazdZnalezionyPoNazwieTrzymany()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        QVERIFY(openInstallation(dirF, QStringLiteral("K")) && fx->wczytaj());
+        QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni"}, {"Kowalski", "1K"}));
+        const QVariant klient = value(QStringLiteral("SELECT ID FROM TS_Klienci WHERE IDUni='1K'"));
+        QVERIFY(put(core::ConBaza(), "TS_Auta", {"Rejestracja"}, {"RZ 1001"}));
+        const QVariant auto1 =
+            value(QStringLiteral("SELECT ID FROM TS_Auta WHERE Rejestracja='RZ 1001'"));
+        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"IDP", "Data", "A1", "IDUni"},
+                    {klient, "2031-06-01", auto1, "1K"}));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        const QString x1 = env().path(QStringLiteral("X1.db"));
+        QVERIFY(build(x1, BuildMode::Archive));
+        // The later archive adds a vehicle, which the restore adds once it holds RZ 1001.
+        QVERIFY(put(core::ConBaza(), "TS_Auta", {"Rejestracja"}, {"RZ 1002"}));
+        QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"IDP", "Data", "A1", "IDUni"},
+                    {klient, "2031-06-02", auto1, "2K"}));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        const QString x2 = env().path(QStringLiteral("X2.db"));
+        QVERIFY(build(x2, BuildMode::Archive));
+        QVERIFY(otworzT(true, true));
+        QCOMPARE(przyjmij(x1, false), QString());
+        QVERIFY(otworzT(true, false));
+        const qint64 pojazd =
+            value(QStringLiteral("SELECT ID FROM TS_Auta WHERE Rejestracja='RZ 1001'")).toLongLong();
+        QVERIFY(pojazd > 0);
+
+        DrugieBiurko biurko([pojazd](QSqlDatabase d2) {
+            QSqlQuery q(d2);
+            q.prepare(QStringLiteral("UPDATE TS_Auta SET Rejestracja='RZ 7001' WHERE ID=?"));
+            q.addBindValue(pojazd);
+            return q.exec() ? QString() : q.lastError().text();
+        });
+        QVERIFY(biurko.gotowe());
+        const WynikOdzyskania w = odzyskaj(x2, [&biurko](const QVariant &) { biurko.pisz(); });
+        const bool czekalo = biurko.zakoncz();
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(biurko.blad(), QString());
+        QVERIFY(czekalo);
+        QCOMPARE(value(QStringLiteral("SELECT A1 FROM TS_Zgloszenia WHERE IDUni='2K'")).toLongLong(),
+                 pojazd);
+        QCOMPARE(nazwyWierszy(QStringLiteral("TS_Auta"), QStringLiteral("Rejestracja")),
+                 (QStringList{"RZ 1002", "RZ 7001"}));
+        core::closeConnection(core::kConBaza);
+    }
+
     // A client the restore found by his key, under another ID than the archive's, is deleted
     // at another desk while the restore writes his bookings: the deletion waits for the
     // restore and then takes the bookings with him; none points at nobody.
@@ -433,53 +821,16 @@ private Q_SLOTS:
         QVERIFY(nowak != 2);
         // His bookings lost here: the restore brings them back, pointing at him.
         QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE IDP=?"), {nowak}));
-        QSqlDatabase admin = TestEnvironment::drugieStanowisko(QStringLiteral("test_admin"));
-        QVERIFY(admin.isOpen());
-        std::atomic<qint64> pid{0};
-        std::atomic<bool> koniec{false};
-        QString blad;
-        std::thread biurko;
-        bool czekalo = false;
-
-        const WynikOdzyskania w = odzyskaj(x2, [&](const QVariant &) {
-            if (biurko.joinable())
-                return;
-            biurko = std::thread([&, tekst = core::serverConnectionText()] {
-                const QString nazwa = QStringLiteral("test_biurko2");
-                {
-                    core::openOdbc(nazwa, tekst);
-                    QSqlDatabase d2 = QSqlDatabase::database(nazwa, false);
-                    QSqlQuery q(d2);
-                    if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next())
-                        pid = q.value(0).toLongLong();
-                    q.finish();
-                    const core::BladBazy b = lists::usunKlienta(d2, nowak);
-                    if (!b.ok)
-                        blad = b.opis;
-                }
-                core::closeConnection(nazwa);
-                koniec = true;
-            });
-            // Until the desk's deletion is done, or waits for a row the restore holds.
-            const QDeadlineTimer termin(20000);
-            while (!koniec && !termin.hasExpired()) {
-                QSqlQuery q(admin);
-                q.prepare(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid=? AND "
-                                         "wait_event_type='Lock'"));
-                q.addBindValue(pid.load());
-                if (pid && q.exec() && q.next() && q.value(0).toInt() > 0) {
-                    czekalo = true;
-                    break;
-                }
-                QThread::yieldCurrentThread();
-            }
+        DrugieBiurko biurko([nowak](QSqlDatabase d2) {
+            const core::BladBazy b = lists::usunKlienta(d2, nowak);
+            return b.ok ? QString() : b.opis;
         });
-        if (biurko.joinable())
-            biurko.join();
-        admin = QSqlDatabase();
-        core::closeConnection(QStringLiteral("test_admin"));
+        QVERIFY(biurko.gotowe());
+
+        const WynikOdzyskania w = odzyskaj(x2, [&biurko](const QVariant &) { biurko.pisz(); });
+        const bool czekalo = biurko.zakoncz();
         QVERIFY2(w.ok, qPrintable(w.blad));
-        QCOMPARE(blad, QString());
+        QCOMPARE(biurko.blad(), QString());
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Klienci WHERE IDUni='2A'")).toInt(),
                  0);
         QCOMPARE(sieroty(), 0);

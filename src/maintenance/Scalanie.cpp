@@ -17,6 +17,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace maintenance
@@ -191,6 +192,137 @@ qint64 ZapisWierszy::dodaj(const QVector<QVariant> &wartosci, QString *blad)
         return 0;
     }
     return id;
+}
+
+int ZapisWierszy::wierszyNaRaz() const
+{
+    if (core::dialectOf(m_db) != core::Dialect::PostgreSQL)
+        return 1;
+    // The server takes at most 65,535 bound values to a statement, and its ODBC driver loses
+    // its way in the description of some 8,000; a statement of a few thousand already pays its
+    // round trip many times over.
+    constexpr int kWartosci = 4000;
+    constexpr int kWierszy = 250;
+    return std::clamp(kWartosci / std::max<int>(1, int(m_kolumny.size())), 1, kWierszy);
+}
+
+bool ZapisWierszy::dodajWiele(const QVector<QVector<QVariant>> &wiersze, QVector<qint64> *ids,
+                              QString *blad, int *zly)
+{
+    ids->clear();
+    ids->reserve(wiersze.size());
+    // One by one: the rows of a single-row batch, and the rows of a statement that failed,
+    // whose error is then told of the row it belongs to.
+    const auto poJednym = [&](qsizetype od) {
+        for (qsizetype i = od; i < wiersze.size(); ++i) {
+            const qint64 id = dodaj(wiersze.at(i), blad);
+            if (id <= 0) {
+                *zly = int(i);
+                return false;
+            }
+            ids->append(id);
+        }
+        return true;
+    };
+    if (wiersze.size() < 2 || wierszyNaRaz() < 2 || m_kolumny.isEmpty())
+        return poJednym(0);
+
+    if (!m_zDomyslna) {
+        // A row added alone leaves its Null columns out: a column with a default takes it. The
+        // table and its columns are named as the server created them.
+        QVector<bool> zDomyslna(m_kolumny.size(), false);
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                                 "table_schema=current_schema() AND table_name=? AND "
+                                 "column_default IS NOT NULL"));
+        q.addBindValue(m_table.toLower());
+        if (!q.exec()) {
+            *blad = bladZapytania(q);
+            return false;
+        }
+        while (q.next()) {
+            const QString kolumna = q.value(0).toString();
+            for (qsizetype i = 0; i < m_kolumny.size(); ++i) {
+                if (m_kolumny.at(i).compare(kolumna, Qt::CaseInsensitive) == 0)
+                    zDomyslna[i] = true;
+            }
+        }
+        m_zDomyslna = zDomyslna;
+    }
+    // A Null is bound as it is where the column has no default (the same as leaving it out),
+    // so that batches of as many rows share one statement, which the server parses once.
+    QString sql;
+    {
+        QStringList kolumny;
+        for (const QString &k : m_kolumny)
+            kolumny << core::ident(k);
+        // Table and column names come from the schema; every value is bound.
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+                  .arg(m_table, kolumny.join(QLatin1Char(',')));
+    }
+    for (qsizetype i = 0; i < wiersze.size(); ++i) {
+        sql += i ? QStringLiteral(",(") : QStringLiteral("(");
+        for (qsizetype c = 0; c < m_kolumny.size(); ++c) {
+            if (c)
+                sql += QLatin1Char(',');
+            sql += m_zDomyslna->at(c) && wiersze.at(i).at(c).isNull() ? QStringLiteral("DEFAULT")
+                                                                      : QStringLiteral("?");
+        }
+        sql += QLatin1Char(')');
+    }
+    // The server gives the returned rows in the order of the values, each with the number its
+    // identity gave it in that order.
+    sql += QStringLiteral(" RETURNING ID");
+
+    // A failed statement leaves the server's transaction unable to go on: the savepoint takes it
+    // back to before the batch, to add its rows one by one.
+    QSqlQuery punkt(m_db);
+    punkt.setForwardOnly(true);
+    if (!punkt.exec(QStringLiteral("SAVEPOINT zapis_wierszy"))) {
+        *blad = bladZapytania(punkt);
+        return false;
+    }
+    auto it = m_dodania.find(sql);
+    bool ok = true;
+    if (it == m_dodania.end()) {
+        // A few shapes at most: full batches, the last one, and those with a default taken.
+        if (m_dodania.size() >= 8)
+            m_dodania.clear();
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        ok = q.prepare(sql);
+        it = m_dodania.insert(sql, q);
+    }
+    QSqlQuery &q = *it;
+    if (ok) {
+        for (const QVector<QVariant> &w : wiersze) {
+            for (qsizetype c = 0; c < m_kolumny.size(); ++c) {
+                if (!m_zDomyslna->at(c) || !w.at(c).isNull())
+                    q.addBindValue(w.at(c));
+            }
+        }
+        ok = q.exec();
+    }
+    while (ok && q.next())
+        ids->append(q.value(0).toLongLong());
+    ok = ok && !q.lastError().isValid() && ids->size() == wiersze.size();
+    const QString bladPartii = ok ? QString() : bladZapytania(q);
+    q.finish();
+    if (ok) {
+        if (!punkt.exec(QStringLiteral("RELEASE SAVEPOINT zapis_wierszy"))) {
+            *blad = bladZapytania(punkt);
+            return false;
+        }
+        return true;
+    }
+    ids->clear();
+    m_dodania.erase(it);
+    if (!punkt.exec(QStringLiteral("ROLLBACK TO SAVEPOINT zapis_wierszy"))) {
+        *blad = bladPartii;
+        return false;
+    }
+    return poJednym(0);
 }
 
 bool ZapisWierszy::zmien(qint64 id, const QVector<QVariant> &wartosci, QString *blad)

@@ -18,6 +18,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace maintenance
@@ -103,6 +104,53 @@ bool takaSamaWSilniku(const QVariant &nowa, sqlite3_value *v)
         return QAnyStringView::equal(*static_cast<const QString *>(nowa.constData()),
                                      QUtf8StringView(tekst, sqlite3_value_bytes(v)));
     }
+    }
+}
+
+// Writes `v` to *json as a JSON value the server reads back as the driver would bind it: a
+// whole number, a number to its last bit, a text escaped. Whether `v` is of such a kind (json
+// may be null to ask only).
+bool wJson(const QVariant &v, QString *json)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        if (json)
+            *json += QString::number(v.toLongLong());
+        return true;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            return false;
+        if (json)
+            *json += QString::number(d, 'g', 17);
+        return true;
+    }
+    case QMetaType::QString: {
+        if (!json)
+            return true;
+        const QString &t = *static_cast<const QString *>(v.constData());
+        *json += QLatin1Char('"');
+        for (const QChar ch : t) {
+            const char16_t u = ch.unicode();
+            if (u == u'"' || u == u'\\') {
+                *json += QLatin1Char('\\');
+                *json += ch;
+            } else if (u < 0x20) {
+                *json += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+            } else {
+                *json += ch;
+            }
+        }
+        *json += QLatin1Char('"');
+        return true;
+    }
+    default:
+        return false;
     }
 }
 
@@ -228,14 +276,15 @@ bool ZapisWierszy::dodajWiele(const QVector<QVector<QVariant>> &wiersze, QVector
         return poJednym(0);
 
     if (!m_zDomyslna) {
-        // A row added alone leaves its Null columns out: a column with a default takes it. The
-        // table and its columns are named as the server created them.
+        // A row added alone leaves its Null columns out: a column with a default takes it.
         QVector<bool> zDomyslna(m_kolumny.size(), false);
+        m_nazwy = QStringList(m_kolumny.size(), QString());
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
-                                 "table_schema=current_schema() AND table_name=? AND "
-                                 "column_default IS NOT NULL"));
+        q.prepare(QStringLiteral("SELECT column_name, column_default FROM "
+                                 "information_schema.columns WHERE "
+                                 "table_schema=current_schema() AND table_name=?"));
+        // The table as the server created it.
         q.addBindValue(m_table.toLower());
         if (!q.exec()) {
             *blad = bladZapytania(q);
@@ -244,36 +293,77 @@ bool ZapisWierszy::dodajWiele(const QVector<QVector<QVariant>> &wiersze, QVector
         while (q.next()) {
             const QString kolumna = q.value(0).toString();
             for (qsizetype i = 0; i < m_kolumny.size(); ++i) {
-                if (m_kolumny.at(i).compare(kolumna, Qt::CaseInsensitive) == 0)
-                    zDomyslna[i] = true;
+                if (m_kolumny.at(i).compare(kolumna, Qt::CaseInsensitive) == 0) {
+                    m_nazwy[i] = kolumna;
+                    zDomyslna[i] = !q.value(1).isNull();
+                }
             }
         }
         m_zDomyslna = zDomyslna;
     }
-    // A Null is bound as it is where the column has no default (the same as leaving it out),
-    // so that batches of as many rows share one statement, which the server parses once.
+    // The rows go as one bound value, a JSON array of their non-Null values named by column,
+    // which the server makes into rows of the table (each value read as its column reads its
+    // text, as a bound value is): a few bound values a row cost the driver more than the
+    // server's whole insert. Where a Null falls to a column's default, or a value is of
+    // another kind, the rows go as a list of values instead, a Null bound as it is where the
+    // column has no default (the same as leaving it out), so that batches of as many rows
+    // share one statement, which the server parses once.
+    bool jakoJson = !m_nazwy.contains(QString());
+    for (qsizetype i = 0; i < wiersze.size() && jakoJson; ++i) {
+        for (qsizetype c = 0; c < m_kolumny.size() && jakoJson; ++c) {
+            const QVariant &v = wiersze.at(i).at(c);
+            jakoJson = v.isNull() ? !m_zDomyslna->at(c) : wJson(v, nullptr);
+        }
+    }
+    QStringList kolumny;
+    for (const QString &k : m_kolumny)
+        kolumny << core::ident(k);
     QString sql;
-    {
-        QStringList kolumny;
-        for (const QString &k : m_kolumny)
-            kolumny << core::ident(k);
+    QString json;
+    if (jakoJson) {
+        // Table and column names come from the schema; the rows are one bound value, read in
+        // their order.
+        sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM json_populate_recordset(NULL::%1, "
+                             "CAST(? AS json)) WITH ORDINALITY AS w ORDER BY w.ordinality "
+                             "RETURNING ID")
+                  .arg(m_table, kolumny.join(QLatin1Char(',')));
+        json.reserve(int(wiersze.size() * m_kolumny.size() * 16));
+        json += QLatin1Char('[');
+        for (qsizetype i = 0; i < wiersze.size(); ++i) {
+            json += i ? QStringLiteral(",{") : QStringLiteral("{");
+            bool pierwsza = true;
+            for (qsizetype c = 0; c < m_kolumny.size(); ++c) {
+                const QVariant &v = wiersze.at(i).at(c);
+                if (v.isNull())
+                    continue;
+                if (!pierwsza)
+                    json += QLatin1Char(',');
+                pierwsza = false;
+                json += QLatin1Char('"') + m_nazwy.at(c) + QStringLiteral("\":");
+                wJson(v, &json);
+            }
+            json += QLatin1Char('}');
+        }
+        json += QLatin1Char(']');
+    } else {
         // Table and column names come from the schema; every value is bound.
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
                   .arg(m_table, kolumny.join(QLatin1Char(',')));
-    }
-    for (qsizetype i = 0; i < wiersze.size(); ++i) {
-        sql += i ? QStringLiteral(",(") : QStringLiteral("(");
-        for (qsizetype c = 0; c < m_kolumny.size(); ++c) {
-            if (c)
-                sql += QLatin1Char(',');
-            sql += m_zDomyslna->at(c) && wiersze.at(i).at(c).isNull() ? QStringLiteral("DEFAULT")
-                                                                      : QStringLiteral("?");
+        for (qsizetype i = 0; i < wiersze.size(); ++i) {
+            sql += i ? QStringLiteral(",(") : QStringLiteral("(");
+            for (qsizetype c = 0; c < m_kolumny.size(); ++c) {
+                if (c)
+                    sql += QLatin1Char(',');
+                sql += m_zDomyslna->at(c) && wiersze.at(i).at(c).isNull()
+                           ? QStringLiteral("DEFAULT")
+                           : QStringLiteral("?");
+            }
+            sql += QLatin1Char(')');
         }
-        sql += QLatin1Char(')');
+        // The server gives the returned rows in the order of the values, each with the number
+        // its identity gave it in that order.
+        sql += QStringLiteral(" RETURNING ID");
     }
-    // The server gives the returned rows in the order of the values, each with the number its
-    // identity gave it in that order.
-    sql += QStringLiteral(" RETURNING ID");
 
     // A failed statement leaves the server's transaction unable to go on: the savepoint takes it
     // back to before the batch, to add its rows one by one.
@@ -296,10 +386,14 @@ bool ZapisWierszy::dodajWiele(const QVector<QVector<QVariant>> &wiersze, QVector
     }
     QSqlQuery &q = *it;
     if (ok) {
-        for (const QVector<QVariant> &w : wiersze) {
-            for (qsizetype c = 0; c < m_kolumny.size(); ++c) {
-                if (!m_zDomyslna->at(c) || !w.at(c).isNull())
-                    q.addBindValue(w.at(c));
+        if (jakoJson) {
+            q.addBindValue(json);
+        } else {
+            for (const QVector<QVariant> &w : wiersze) {
+                for (qsizetype c = 0; c < m_kolumny.size(); ++c) {
+                    if (!m_zDomyslna->at(c) || !w.at(c).isNull())
+                        q.addBindValue(w.at(c));
+                }
             }
         }
         ok = q.exec();

@@ -79,9 +79,11 @@ private:
     QString m_table;
     QStringList m_kolumny;
     QHash<QByteArray, QSqlQuery> m_zmiany;
-    // dodajWiele's statements by their text, each parsed once by the server; the columns that
-    // have a default, which a Null leaves to it (read once).
+    // dodajWiele's statements by their text, each parsed once by the server; the columns as
+    // the server names them (empty where it has none of that name) and those that have a
+    // default, which a Null leaves to it (read once).
     QHash<QString, QSqlQuery> m_dodania;
+    QStringList m_nazwy;
     std::optional<QVector<bool>> m_zDomyslna;
 };
 

@@ -639,7 +639,8 @@ private Q_SLOTS:
         QVERIFY(fx->env.openServerDatabase(QStringLiteral("kolvera_odzyskaj_partie")));
         // The archive of 2n + 1 clients, each with one booking of his own key (n: the bookings
         // the restore adds in one statement); every third with no note, every fourth with no
-        // hour, so that a statement's rows leave different columns to their defaults.
+        // hour, so that a statement's rows leave different columns to their defaults; a note
+        // with quotes, a backslash, a line break and Polish letters.
         const int n = [] {
             ZapisWierszy z(core::ConBaza(), QStringLiteral("TS_Zgloszenia"),
                            wspolneKolumny(core::ConBaza(), core::ConBaza(),
@@ -653,7 +654,8 @@ private Q_SLOTS:
                     {wiersze}));
         QVERIFY(sql(QStringLiteral(
             "INSERT INTO TS_Zgloszenia (IDP, Data, Uwagi, Godzina, Koszt, IDUni) SELECT ID, "
-            "'2020-03-01', CASE WHEN ID % 3 = 0 THEN NULL ELSE 'do ' || Nazwisko END, CASE WHEN "
+            "'2020-03-01', CASE WHEN ID % 3 = 0 THEN NULL ELSE 'do \"' || Nazwisko || '\" ' || chr(92) "
+            "|| chr(10) || 'żółw' END, CASE WHEN "
             "ID % 4 = 0 THEN NULL ELSE '10:00' END, ID * 0.5, IDUni FROM TS_Klienci ORDER BY ID")));
         TestEnvironment::znakKluczyJakPoZapisach();
         const QMap<QString, Row> klienci = byKey(core::ConBaza(), "TS_Klienci");

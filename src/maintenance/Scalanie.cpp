@@ -112,15 +112,12 @@ bool takaSamaWSilniku(const QVariant &nowa, sqlite3_value *v)
 // may be null to ask only).
 bool wJson(const QVariant &v, QString *json)
 {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    if (calkowita(v)) {
         if (json)
             *json += QString::number(v.toLongLong());
         return true;
+    }
+    switch (v.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = v.toDouble();

@@ -243,13 +243,22 @@ int ZapisWierszy::wierszyNaRaz() const
 {
     if (core::dialectOf(m_db) != core::Dialect::PostgreSQL)
         return 1;
-    // The server takes at most 65,535 bound values to a statement, and its ODBC driver loses
-    // its way in the description of some 8,000; a statement of a few thousand already pays its
-    // round trip many times over.
-    constexpr int kWartosci = 4000;
-    constexpr int kWierszy = 250;
-    return std::clamp(kWartosci / std::max<int>(1, int(m_kolumny.size())), 1, kWierszy);
+    // A statement's rows go as one bound value (see dodajWiele); a few hundred pay the round
+    // trips of their statement many times over.
+    return 500;
 }
+
+namespace
+{
+
+// Rows to a statement that binds every value: the server takes at most 65,535 bound values to
+// a statement, and its ODBC driver loses its way in the description of some 8,000.
+int wierszyWartosciami(qsizetype kolumny)
+{
+    return std::max(1, 4000 / std::max(1, int(kolumny)));
+}
+
+} // namespace
 
 bool ZapisWierszy::dodajWiele(const QVector<QVector<QVariant>> &wiersze, QVector<qint64> *ids,
                               QString *blad, int *zly)
@@ -311,6 +320,19 @@ bool ZapisWierszy::dodajWiele(const QVector<QVector<QVariant>> &wiersze, QVector
             const QVariant &v = wiersze.at(i).at(c);
             jakoJson = v.isNull() ? !m_zDomyslna->at(c) : wJson(v, nullptr);
         }
+    }
+    if (!jakoJson && wiersze.size() > wierszyWartosciami(m_kolumny.size())) {
+        const int naRaz = wierszyWartosciami(m_kolumny.size());
+        for (qsizetype od = 0; od < wiersze.size(); od += naRaz) {
+            QVector<qint64> czesc;
+            int zlyCzesci = -1;
+            if (!dodajWiele(wiersze.mid(od, naRaz), &czesc, blad, &zlyCzesci)) {
+                *zly = zlyCzesci < 0 ? -1 : int(od) + zlyCzesci;
+                return false;
+            }
+            *ids += czesc;
+        }
+        return true;
     }
     QStringList kolumny;
     for (const QString &k : m_kolumny)

@@ -59,10 +59,10 @@ public:
     ZapisWierszy(QSqlDatabase db, const QString &table, const QStringList &kolumny);
     // Adds a row of `wartosci` (one per column, Null left out); its new ID, or 0 with *blad.
     qint64 dodaj(const QVector<QVariant> &wartosci, QString *blad);
-    // How many rows dodajWiele adds in one statement: on a PostgreSQL server as many as keep the
-    // statement's bound values far below the server's limit, since a restore into an empty
-    // server otherwise waits for a round trip a row; elsewhere one (a database file waits for no
-    // round trip, and SQL Server gives the new IDs of several rows in no certain order).
+    // How many rows dodajWiele takes at once: on a PostgreSQL server a few hundred, since a
+    // restore into an empty server otherwise waits for a round trip a row; elsewhere one (a
+    // database file waits for no round trip, and SQL Server gives the new IDs of several rows
+    // in no certain order).
     int wierszyNaRaz() const;
     // Adds `wiersze` (at most wierszyNaRaz(), each as dodaj takes it) in one statement, their
     // new IDs to *ids in the order of the rows. When the statement fails, the rows are added

@@ -626,14 +626,19 @@ private Q_SLOTS:
     {
         // The booking the server refuses, by its place among the statements of n bookings.
         QTest::addColumn<QString>("refused");
-        QTest::newRow("none") << QString();
-        QTest::newRow("in the middle of the second statement") << "middle";
-        QTest::newRow("the first of the second statement") << "first";
-        QTest::newRow("the last row, alone in its statement") << "last";
+        // The server's column of the hour has a default, which a booking without one takes.
+        QTest::addColumn<bool>("hourDefault");
+        QTest::newRow("none") << QString() << false;
+        QTest::newRow("none, an hour by default") << QString() << true;
+        QTest::newRow("in the middle of the second statement") << "middle" << false;
+        QTest::newRow("in the middle, an hour by default") << "middle" << true;
+        QTest::newRow("the first of the second statement") << "first" << false;
+        QTest::newRow("the last row, alone in its statement") << "last" << false;
     }
     void restoreIntoAnEmptyServerManyRowsAStatement()
     {
         QFETCH(QString, refused);
+        QFETCH(bool, hourDefault);
         if (!TestEnvironment::serverAvailable())
             QSKIP("no test server (scripts/test starts one)");
         QVERIFY(fx->env.openServerDatabase(QStringLiteral("kolvera_odzyskaj_partie")));
@@ -665,6 +670,9 @@ private Q_SLOTS:
         QVERIFY(build(archive, BuildMode::Archive));
         QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
         QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci")));
+        if (hourDefault)
+            QVERIFY(sql(QStringLiteral("ALTER TABLE TS_Zgloszenia ALTER COLUMN Godzina SET DEFAULT "
+                                       "'12:00'")));
         // The refused booking, by the archive's order of its bookings.
         const int miejsce = refused == QLatin1String("middle") ? n + n / 2
                             : refused == QLatin1String("first") ? n + 1
@@ -716,8 +724,13 @@ private Q_SLOTS:
             }
             teraz = byKey(core::ConBaza(), "TS_Zgloszenia");
             QCOMPARE(teraz.keys(), zgloszenia.keys());
-            for (auto it = teraz.cbegin(); it != teraz.cend(); ++it)
-                QCOMPARE(withoutIds(it.value()), withoutIds(zgloszenia.value(it.key())));
+            for (auto it = teraz.cbegin(); it != teraz.cend(); ++it) {
+                Row byl = withoutIds(zgloszenia.value(it.key()));
+                // As a booking added alone, which leaves its Null columns out.
+                if (hourDefault && byl.value(QStringLiteral("godzina")) == QLatin1String("<NULL>"))
+                    byl[QStringLiteral("godzina")] = QStringLiteral("12:00");
+                QCOMPARE(withoutIds(it.value()), byl);
+            }
             // Each booking points at the client of its own key.
             QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia z JOIN TS_Klienci k "
                                           "ON k.ID=z.IDP WHERE k.IDUni=z.IDUni"))

@@ -336,7 +336,7 @@ int main(int argc, char *argv[])
         ++argv;
     }
     bench::BenchDataOptions options;
-    if (!bench::openMainCopy(argc, argv, dir.path(), options))
+    if (!bench::openMainCopy(argc, argv, dir.path(), options) || !bench::zapiszUstawienia())
         return 1;
     // The archive and the package carry the key of the main file, as they do in the program.
     core::writeSetting(QStringLiteral("Baza"), QStringLiteral("HasloBazy"), options.key);

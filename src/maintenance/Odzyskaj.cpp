@@ -172,6 +172,41 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci =
     OdczytWiersza wiersz(q, kolumny);
     ZapisWierszy zapis(k.baza, t.nazwa, kolumny);
     QVector<QVariant> wartosci(kolumny.size());
+    // The rows to add, a statement's worth at a time: their archive IDs and keys, the main rows
+    // that hold their keys (zajety), their values.
+    struct Dodawany {
+        qint64 id;
+        QString klucz;
+        qint64 zajety;
+    };
+    QVector<Dodawany> dodawane;
+    QVector<QVector<QVariant>> partia;
+    const int naRaz = zapis.wierszyNaRaz();
+    const auto dodajPartie = [&]() -> bool {
+        QVector<qint64> nowe;
+        int zly = -1;
+        if (!zapis.dodajWiele(partia, &nowe, &k.blad, &zly)) {
+            // The row the error is of is the one shown last.
+            if (k.pokazId && zly >= 0 && zly + 1 < dodawane.size())
+                k.pokazId(dodawane.at(zly).id);
+            return false;
+        }
+        for (qsizetype i = 0; i < dodawane.size(); ++i) {
+            const Dodawany &d = dodawane.at(i);
+            const qint64 nowy = nowe.at(i);
+            ++k.dodane;
+            t.mapa->insert(d.id, nowy);
+            if (d.zajety)
+                k.zajete.append({t.nazwa, d.zajety, nowy, d.klucz});
+            if (klienci)
+                klienci->append(
+                    {nowy, kolumnaKraju >= 0 ? partia.at(i).at(kolumnaKraju) : QVariant(),
+                     kolumnaRegionu >= 0 ? partia.at(i).at(kolumnaRegionu) : QVariant()});
+        }
+        dodawane.clear();
+        partia.clear();
+        return true;
+    };
     while (q.next()) {
         k.postep.pracuj();
         wiersz.czytaj(q);
@@ -202,21 +237,17 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci =
             wartosci[i] = wiersz.value(i);
         for (const auto &[i, mapa] : std::as_const(odwolania))
             wartosci[i] = przetlumacz(*mapa, wartosci.at(i));
-        const qint64 nowy = zapis.dodaj(wartosci, &k.blad);
-        if (nowy <= 0)
+        dodawane.append({id, klucz, jest.zajety});
+        partia.append(wartosci);
+        if (partia.size() >= naRaz && !dodajPartie())
             return false;
-        ++k.dodane;
-        t.mapa->insert(id, nowy);
-        if (jest.zajety)
-            k.zajete.append({t.nazwa, jest.zajety, nowy, klucz});
-        if (klienci)
-            klienci->append({nowy, kolumnaKraju >= 0 ? wartosci.at(kolumnaKraju) : QVariant(),
-                             kolumnaRegionu >= 0 ? wartosci.at(kolumnaRegionu) : QVariant()});
     }
     if (q.lastError().isValid()) {
         k.blad = bladZapytania(q);
         return false;
     }
+    if (!partia.isEmpty() && !dodajPartie())
+        return false;
     k.postep.ustaw(t.postep);
     return true;
 }

@@ -25,6 +25,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace maintenance
@@ -110,6 +112,50 @@ bool takaSamaWSilniku(const QVariant &nowa, sqlite3_value *v)
         return QAnyStringView::equal(*static_cast<const QString *>(nowa.constData()),
                                      QUtf8StringView(tekst, sqlite3_value_bytes(v)));
     }
+    }
+}
+
+// Writes `v` to *json as a JSON value the server reads back as the driver would bind it: a
+// whole number, a number to its last bit, a text escaped. Whether `v` is of such a kind (json
+// may be null to ask only).
+bool wJson(const QVariant &v, QString *json)
+{
+    if (calkowita(v)) {
+        if (json)
+            *json += QString::number(v.toLongLong());
+        return true;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            return false;
+        if (json)
+            *json += QString::number(d, 'g', 17);
+        return true;
+    }
+    case QMetaType::QString: {
+        if (!json)
+            return true;
+        const QString &t = *static_cast<const QString *>(v.constData());
+        *json += QLatin1Char('"');
+        for (const QChar ch : t) {
+            const char16_t u = ch.unicode();
+            if (u == u'"' || u == u'\\') {
+                *json += QLatin1Char('\\');
+                *json += ch;
+            } else if (u < 0x20) {
+                *json += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+            } else {
+                *json += ch;
+            }
+        }
+        *json += QLatin1Char('"');
+        return true;
+    }
+    default:
+        return false;
     }
 }
 
@@ -199,6 +245,205 @@ qint64 ZapisWierszy::dodaj(const QVector<QVariant> &wartosci, QString *blad)
         return 0;
     }
     return id;
+}
+
+int ZapisWierszy::wierszyNaRaz() const
+{
+    if (core::dialectOf(m_db) != core::Dialect::PostgreSQL)
+        return 1;
+    // A statement's rows go as one bound value (see dodajWiele); a few hundred pay the round
+    // trips of their statement many times over.
+    return 500;
+}
+
+namespace
+{
+
+// Rows to a statement that binds every value: the server takes at most 65,535 bound values to
+// a statement, and its ODBC driver loses its way in the description of some 8,000.
+int wierszyWartosciami(qsizetype kolumny)
+{
+    return std::max(1, 4000 / std::max(1, int(kolumny)));
+}
+
+} // namespace
+
+bool ZapisWierszy::dodajWiele(const QVector<QVector<QVariant>> &wiersze, QVector<qint64> *ids,
+                              QString *blad, int *zly)
+{
+    ids->clear();
+    ids->reserve(wiersze.size());
+    // One by one: the rows of a single-row batch, and the rows of a statement that failed,
+    // whose error is then told of the row it belongs to.
+    const auto poJednym = [&](qsizetype od) {
+        for (qsizetype i = od; i < wiersze.size(); ++i) {
+            const qint64 id = dodaj(wiersze.at(i), blad);
+            if (id <= 0) {
+                *zly = int(i);
+                return false;
+            }
+            ids->append(id);
+        }
+        return true;
+    };
+    if (wiersze.size() < 2 || wierszyNaRaz() < 2 || m_kolumny.isEmpty())
+        return poJednym(0);
+
+    if (!m_zDomyslna) {
+        // A row added alone leaves its Null columns out: a column with a default takes it.
+        QVector<bool> zDomyslna(m_kolumny.size(), false);
+        m_nazwy = QStringList(m_kolumny.size(), QString());
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT column_name, column_default FROM "
+                                 "information_schema.columns WHERE "
+                                 "table_schema=current_schema() AND table_name=?"));
+        // The table as the server created it.
+        q.addBindValue(m_table.toLower());
+        if (!q.exec()) {
+            *blad = bladZapytania(q);
+            return false;
+        }
+        while (q.next()) {
+            const QString kolumna = q.value(0).toString();
+            for (qsizetype i = 0; i < m_kolumny.size(); ++i) {
+                if (m_kolumny.at(i).compare(kolumna, Qt::CaseInsensitive) == 0) {
+                    m_nazwy[i] = kolumna;
+                    zDomyslna[i] = !q.value(1).isNull();
+                }
+            }
+        }
+        m_zDomyslna = zDomyslna;
+    }
+    // The rows go as one bound value, a JSON array of their non-Null values named by column,
+    // which the server makes into rows of the table (each value read as its column reads its
+    // text, as a bound value is): a few bound values a row cost the driver more than the
+    // server's whole insert. Where a Null falls to a column's default, or a value is of
+    // another kind, the rows go as a list of values instead, a Null bound as it is where the
+    // column has no default (the same as leaving it out), so that batches of as many rows
+    // share one statement, which the server parses once.
+    bool jakoJson = !m_nazwy.contains(QString());
+    for (qsizetype i = 0; i < wiersze.size() && jakoJson; ++i) {
+        for (qsizetype c = 0; c < m_kolumny.size() && jakoJson; ++c) {
+            const QVariant &v = wiersze.at(i).at(c);
+            jakoJson = v.isNull() ? !m_zDomyslna->at(c) : wJson(v, nullptr);
+        }
+    }
+    if (!jakoJson && wiersze.size() > wierszyWartosciami(m_kolumny.size())) {
+        const int naRaz = wierszyWartosciami(m_kolumny.size());
+        for (qsizetype od = 0; od < wiersze.size(); od += naRaz) {
+            QVector<qint64> czesc;
+            int zlyCzesci = -1;
+            if (!dodajWiele(wiersze.mid(od, naRaz), &czesc, blad, &zlyCzesci)) {
+                *zly = zlyCzesci < 0 ? -1 : int(od) + zlyCzesci;
+                return false;
+            }
+            *ids += czesc;
+        }
+        return true;
+    }
+    QStringList kolumny;
+    for (const QString &k : m_kolumny)
+        kolumny << core::ident(k);
+    QString sql;
+    QString json;
+    if (jakoJson) {
+        // Table and column names come from the schema; the rows are one bound value, read in
+        // their order.
+        sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM json_populate_recordset(NULL::%1, "
+                             "CAST(? AS json)) WITH ORDINALITY AS w ORDER BY w.ordinality "
+                             "RETURNING ID")
+                  .arg(m_table, kolumny.join(QLatin1Char(',')));
+        json.reserve(int(wiersze.size() * m_kolumny.size() * 16));
+        json += QLatin1Char('[');
+        for (qsizetype i = 0; i < wiersze.size(); ++i) {
+            json += i ? QStringLiteral(",{") : QStringLiteral("{");
+            bool pierwsza = true;
+            for (qsizetype c = 0; c < m_kolumny.size(); ++c) {
+                const QVariant &v = wiersze.at(i).at(c);
+                if (v.isNull())
+                    continue;
+                if (!pierwsza)
+                    json += QLatin1Char(',');
+                pierwsza = false;
+                json += QLatin1Char('"') + m_nazwy.at(c) + QStringLiteral("\":");
+                wJson(v, &json);
+            }
+            json += QLatin1Char('}');
+        }
+        json += QLatin1Char(']');
+    } else {
+        // Table and column names come from the schema; every value is bound.
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+                  .arg(m_table, kolumny.join(QLatin1Char(',')));
+        for (qsizetype i = 0; i < wiersze.size(); ++i) {
+            sql += i ? QStringLiteral(",(") : QStringLiteral("(");
+            for (qsizetype c = 0; c < m_kolumny.size(); ++c) {
+                if (c)
+                    sql += QLatin1Char(',');
+                sql += m_zDomyslna->at(c) && wiersze.at(i).at(c).isNull()
+                           ? QStringLiteral("DEFAULT")
+                           : QStringLiteral("?");
+            }
+            sql += QLatin1Char(')');
+        }
+        // The server gives the returned rows in the order of the values, each with the number
+        // its identity gave it in that order.
+        sql += QStringLiteral(" RETURNING ID");
+    }
+
+    // A failed statement leaves the server's transaction unable to go on: the savepoint takes it
+    // back to before the batch, to add its rows one by one.
+    QSqlQuery punkt(m_db);
+    punkt.setForwardOnly(true);
+    if (!punkt.exec(QStringLiteral("SAVEPOINT zapis_wierszy"))) {
+        *blad = bladZapytania(punkt);
+        return false;
+    }
+    auto it = m_dodania.find(sql);
+    bool ok = true;
+    if (it == m_dodania.end()) {
+        // A few shapes at most: full batches, the last one, and those with a default taken.
+        if (m_dodania.size() >= 8)
+            m_dodania.clear();
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        ok = q.prepare(sql);
+        it = m_dodania.insert(sql, q);
+    }
+    QSqlQuery &q = *it;
+    if (ok) {
+        if (jakoJson) {
+            q.addBindValue(json);
+        } else {
+            for (const QVector<QVariant> &w : wiersze) {
+                for (qsizetype c = 0; c < m_kolumny.size(); ++c) {
+                    if (!m_zDomyslna->at(c) || !w.at(c).isNull())
+                        q.addBindValue(w.at(c));
+                }
+            }
+        }
+        ok = q.exec();
+    }
+    while (ok && q.next())
+        ids->append(q.value(0).toLongLong());
+    ok = ok && !q.lastError().isValid() && ids->size() == wiersze.size();
+    const QString bladPartii = ok ? QString() : bladZapytania(q);
+    q.finish();
+    if (ok) {
+        if (!punkt.exec(QStringLiteral("RELEASE SAVEPOINT zapis_wierszy"))) {
+            *blad = bladZapytania(punkt);
+            return false;
+        }
+        return true;
+    }
+    ids->clear();
+    m_dodania.erase(it);
+    if (!punkt.exec(QStringLiteral("ROLLBACK TO SAVEPOINT zapis_wierszy"))) {
+        *blad = bladPartii;
+        return false;
+    }
+    return poJednym(0);
 }
 
 bool ZapisWierszy::zmien(qint64 id, const QVector<QVariant> &wartosci, QString *blad)

@@ -59,6 +59,18 @@ public:
     ZapisWierszy(QSqlDatabase db, const QString &table, const QStringList &kolumny);
     // Adds a row of `wartosci` (one per column, Null left out); its new ID, or 0 with *blad.
     qint64 dodaj(const QVector<QVariant> &wartosci, QString *blad);
+    // How many rows dodajWiele takes at once: on a PostgreSQL server a few hundred, since a
+    // restore into an empty server otherwise waits for a round trip a row; elsewhere one (a
+    // database file waits for no round trip, and SQL Server gives the new IDs of several rows
+    // in no certain order).
+    int wierszyNaRaz() const;
+    // Adds `wiersze` (at most wierszyNaRaz(), each as dodaj takes it) in one statement, their
+    // new IDs to *ids in the order of the rows. When the statement fails, the rows are added
+    // again one by one from where it began, so that the error is the one dodaj gives for the
+    // row that fails, whose place in `wiersze` goes to *zly (the rows before it are then
+    // written: the caller's transaction is to roll back). False with *blad.
+    bool dodajWiele(const QVector<QVector<QVariant>> &wiersze, QVector<qint64> *ids,
+                    QString *blad, int *zly);
     // Writes the non-Null `wartosci` into the row `id` (none when it is empty); false with *blad.
     bool zmien(qint64 id, const QVector<QVariant> &wartosci, QString *blad);
 
@@ -67,6 +79,12 @@ private:
     QString m_table;
     QStringList m_kolumny;
     QHash<QByteArray, QSqlQuery> m_zmiany;
+    // dodajWiele's statements by their text, each parsed once by the server; the columns as
+    // the server names them (empty where it has none of that name) and those that have a
+    // default, which a Null leaves to it (read once).
+    QHash<QString, QSqlQuery> m_dodania;
+    QStringList m_nazwy;
+    std::optional<QVector<bool>> m_zDomyslna;
 };
 
 // `wartosci` without the values that equal those `zapisane` holds (of the same type, whole

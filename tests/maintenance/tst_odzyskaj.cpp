@@ -8,6 +8,7 @@
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/Odzyskaj.h"
 #include "maintenance/PlikBazy.h"
+#include "maintenance/Scalanie.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -653,6 +654,129 @@ private Q_SLOTS:
         QCOMPARE(now.value("1A").value("uwagi"), QStringLiteral("żółw"));
         // A client that stayed keeps the country the archive gave him: it was there then.
         QCOMPARE(value("SELECT IDK FROM TS_Klienci WHERE IDUni='1A'").toLongLong(), kraj);
+        core::closeConnection(core::kConBaza);
+    }
+
+    // An office moving to a server: the restore into the empty server database adds its rows
+    // many to a statement. Every row comes back whole, pointing at the rows the archive's row
+    // pointed at, wherever the statements divide them; a row the server refuses, wherever it
+    // stands in its statement, fails the whole restore in the server's words, is the archive
+    // row shown last, and nothing is written.
+    void restoreIntoAnEmptyServerManyRowsAStatement_data()
+    {
+        // The booking the server refuses, by its place among the statements of n bookings.
+        QTest::addColumn<QString>("refused");
+        // The server's column of the hour has a default, which a booking without one takes.
+        QTest::addColumn<bool>("hourDefault");
+        QTest::newRow("none") << QString() << false;
+        QTest::newRow("none, an hour by default") << QString() << true;
+        QTest::newRow("in the middle of the second statement") << "middle" << false;
+        QTest::newRow("in the middle, an hour by default") << "middle" << true;
+        QTest::newRow("the first of the second statement") << "first" << false;
+        QTest::newRow("the last row, alone in its statement") << "last" << false;
+    }
+    void restoreIntoAnEmptyServerManyRowsAStatement()
+    {
+        QFETCH(QString, refused);
+        QFETCH(bool, hourDefault);
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        QVERIFY(fx->env.openServerDatabase(QStringLiteral("kolvera_odzyskaj_partie")));
+        // The archive of 2n + 1 clients, each with one booking of his own key (n: the bookings
+        // the restore adds in one statement); every third with no note, every fourth with no
+        // hour, so that a statement's rows leave different columns to their defaults; a note
+        // with quotes, a backslash, a line break and Polish letters.
+        const int n = [] {
+            ZapisWierszy z(core::ConBaza(), QStringLiteral("TS_Zgloszenia"),
+                           wspolneKolumny(core::ConBaza(), core::ConBaza(),
+                                          QStringLiteral("TS_Zgloszenia")));
+            return z.wierszyNaRaz();
+        }();
+        QVERIFY2(n > 2, "the restore adds bookings one by one on a server");
+        const int wiersze = 2 * n + 1;
+        QVERIFY(sql(QStringLiteral("INSERT INTO TS_Klienci (Nazwisko, Miejscowosc, IDUni) SELECT "
+                                   "'Klient ' || g, 'Łódź', g || 'A' FROM generate_series(1, ?) g"),
+                    {wiersze}));
+        QVERIFY(sql(QStringLiteral(
+            "INSERT INTO TS_Zgloszenia (IDP, Data, Uwagi, Godzina, Koszt, IDUni) SELECT ID, "
+            "'2020-03-01', CASE WHEN ID % 3 = 0 THEN NULL ELSE 'do \"' || Nazwisko || '\" ' || chr(92) "
+            "|| chr(10) || 'żółw' END, CASE WHEN "
+            "ID % 4 = 0 THEN NULL ELSE '10:00' END, ID * 0.5, IDUni FROM TS_Klienci ORDER BY ID")));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        const QMap<QString, Row> klienci = byKey(core::ConBaza(), "TS_Klienci");
+        const QMap<QString, Row> zgloszenia = byKey(core::ConBaza(), "TS_Zgloszenia");
+        QCOMPARE(zgloszenia.size(), wiersze);
+        archive = env().path(QStringLiteral("archiwum.db"));
+        QVERIFY(build(archive, BuildMode::Archive));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci")));
+        if (hourDefault)
+            QVERIFY(sql(QStringLiteral("ALTER TABLE TS_Zgloszenia ALTER COLUMN Godzina SET DEFAULT "
+                                       "'12:00'")));
+        // The refused booking, by the archive's order of its bookings.
+        const int miejsce = refused == QLatin1String("middle") ? n + n / 2
+                            : refused == QLatin1String("first") ? n + 1
+                            : refused == QLatin1String("last")  ? wiersze
+                                                                : 0;
+        QString zly;
+        if (miejsce) {
+            QString klucz;
+            {
+                QSqlQuery q(openOwn(kWlasny, archive));
+                QVERIFY(q.exec(QStringLiteral("SELECT ID, IDUni FROM TS_Zgloszenia ORDER BY ID")));
+                for (int i = 0; i < miejsce; ++i)
+                    QVERIFY(q.next());
+                zly = q.value(0).toString();
+                klucz = q.value(1).toString();
+            }
+            core::closeConnection(kWlasny);
+            // The key is the test's own, written as the trigger's text.
+            QVERIFY(sql(QStringLiteral(
+                "CREATE FUNCTION awaria() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF "
+                "NEW.IDUni = '%1' THEN RAISE EXCEPTION 'wstrzyknięty błąd'; END IF; RETURN NEW; "
+                "END $$").arg(klucz)));
+            QVERIFY(sql(QStringLiteral("CREATE TRIGGER awaria BEFORE INSERT ON TS_Zgloszenia FOR "
+                                       "EACH ROW EXECUTE FUNCTION awaria()")));
+        }
+        const auto before = everything();
+        QStringList shown;
+
+        const WynikOdzyskania w =
+            restore(archive, [&](const QVariant &id) { shown << id.toString(); });
+        if (miejsce) {
+            QVERIFY(!w.ok);
+            QVERIFY2(w.blad.contains(QStringLiteral("wstrzyknięty błąd")), qPrintable(w.blad));
+            QVERIFY(!shown.isEmpty());
+            QCOMPARE(shown.last(), zly);
+            QCOMPARE(everything(), before);
+        } else {
+            QVERIFY2(w.ok, qPrintable(w.blad));
+            QCOMPARE(w.dodane, 2 * wiersze);
+            QCOMPARE(shown.size(), 2 * wiersze);
+            QMap<QString, Row> teraz = byKey(core::ConBaza(), "TS_Klienci");
+            QCOMPARE(teraz.keys(), klienci.keys());
+            for (auto it = teraz.cbegin(); it != teraz.cend(); ++it) {
+                Row r = it.value();
+                r.remove(QStringLiteral("id"));
+                Row byl = klienci.value(it.key());
+                byl.remove(QStringLiteral("id"));
+                QCOMPARE(r, byl);
+            }
+            teraz = byKey(core::ConBaza(), "TS_Zgloszenia");
+            QCOMPARE(teraz.keys(), zgloszenia.keys());
+            for (auto it = teraz.cbegin(); it != teraz.cend(); ++it) {
+                Row byl = withoutIds(zgloszenia.value(it.key()));
+                // As a booking added alone, which leaves its Null columns out.
+                if (hourDefault && byl.value(QStringLiteral("godzina")) == QLatin1String("<NULL>"))
+                    byl[QStringLiteral("godzina")] = QStringLiteral("12:00");
+                QCOMPARE(withoutIds(it.value()), byl);
+            }
+            // Each booking points at the client of its own key.
+            QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia z JOIN TS_Klienci k "
+                                          "ON k.ID=z.IDP WHERE k.IDUni=z.IDUni"))
+                         .toInt(),
+                     wiersze);
+        }
         core::closeConnection(core::kConBaza);
     }
 };

@@ -1,0 +1,297 @@
+// The restore of an archive into an empty server database (an office moving to a PostgreSQL
+// server), against the server's own copy of the same rows: `pg_restore` of a data-only dump
+// (`pg_dump -a -Fc`) of the restored tables, taken from a database the program filled, into the
+// same tables emptied, with their indexes.
+//
+//   source scripts/pg-test-server && pg_test_start
+//   QT_QPA_PLATFORM=offscreen <build>/bench_odzyskanie_serwer_bench [clients] [bookings] [rounds]
+//
+// The archive is built by the program from the generated database (a copy of it given the
+// settings row of a first start). On the project's PostgreSQL test server (named by the
+// KOLVERA_TEST_PG_* variables) the program's first start makes an empty database, kept as a
+// template. Each round copies it afresh for each side: the program opens the copy as a server
+// database, and its restore (the archive's check, then its rows written) is measured; the dump
+// is restored by `pg_restore` into a copy whose restored tables were emptied. The sides in turn,
+// one unmeasured round and then `rounds` (3 by default), wall time and CPU time (the program's
+// own process; `pg_restore`'s child process), each time the median of the rounds', each ratio
+// the median of the rounds' ratios.
+#include "BenchData.h"
+
+#include "core/CoreState.h"
+#include "core/Database.h"
+#include "core/Defaults.h"
+#include "core/Settings.h"
+#include "maintenance/Archiwum.h"
+#include "maintenance/Odzyskaj.h"
+#include "maintenance/PlikZewnetrzny.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+
+const QString kPlik = QStringLiteral("bench_archiwum");
+const QString kAdmin = QStringLiteral("bench_admin");
+const QStringList kTabele{"ts_klienci",  "ts_auta",       "ts_kraj",    "ts_region",
+                          "ts_kierowcy", "ts_zgloszenia", "ts_ulubione"};
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double cpuDzieci()
+{
+    rusage r{};
+    getrusage(RUSAGE_CHILDREN, &r);
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 +
+           double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+}
+
+bool wykonaj(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+    return false;
+}
+
+// The server's database `nazwa` made anew, a copy of `wzor` (none: empty).
+bool nowaBaza(const QString &nazwa, const QString &wzor = QString())
+{
+    QSqlDatabase a = QSqlDatabase::database(kAdmin, false);
+    // The names are the bench's own.
+    return wykonaj(a, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nazwa)) &&
+           wykonaj(a, QStringLiteral("CREATE DATABASE %1%2")
+                          .arg(nazwa,
+                               wzor.isEmpty() ? QString() : QStringLiteral(" TEMPLATE ") + wzor));
+}
+
+// The main connection opened on the server's database `nazwa` as the program opens it.
+bool otworzSerwer(const QString &nazwa)
+{
+    core::state().NazwaBazySQL = nazwa;
+    core::OpenBaza(0);
+    if (core::state().WynikOK != -1) {
+        std::fprintf(stderr, "the server database %s did not open\n", qPrintable(nazwa));
+        return false;
+    }
+    return true;
+}
+
+// A tool of the server's (pg_dump, pg_restore) run on the test server to its end.
+bool narzedzie(const QString &nazwa, const QStringList &argumenty)
+{
+    const QString bin = qEnvironmentVariable("KOLVERA_BENCH_PG_BIN");
+    QString katalog = bin;
+    if (katalog.isEmpty()) {
+        QStringList wersje = QDir(QStringLiteral("/usr/lib/postgresql"))
+                                 .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        std::sort(wersje.begin(), wersje.end(),
+                  [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+        if (!wersje.isEmpty())
+            katalog = QStringLiteral("/usr/lib/postgresql/%1/bin").arg(wersje.last());
+    }
+    const QString serwer = qEnvironmentVariable("KOLVERA_TEST_PG_SERVER");
+    const qsizetype dwukropek = serwer.lastIndexOf(QLatin1Char(':'));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGHOST"), serwer.left(dwukropek));
+    env.insert(QStringLiteral("PGPORT"), serwer.mid(dwukropek + 1));
+    env.insert(QStringLiteral("PGUSER"), qEnvironmentVariable("KOLVERA_TEST_PG_UID"));
+    env.insert(QStringLiteral("PGPASSWORD"), qEnvironmentVariable("KOLVERA_TEST_PG_PWD"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QDir(katalog).filePath(nazwa), argumenty);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed (%d)\n", qPrintable(nazwa), p.exitCode());
+        return false;
+    }
+    return true;
+}
+
+// The program's restore of `archiwum` into the database open on the main connection, as the
+// settings window takes it: the file checked, then restored. The check's time to *sprawdzenie.
+bool odzyskaj(const QString &archiwum, int *dodane, double *sprawdzenie)
+{
+    QElapsedTimer t;
+    t.start();
+    const maintenance::WynikSprawdzenia s =
+        maintenance::otworzPlikZewnetrzny(kPlik, archiwum, maintenance::wymaganiaArchiwum());
+    *sprawdzenie = double(t.nsecsElapsed()) / 1e6;
+    if (!s.ok) {
+        std::fprintf(stderr, "archive refused: %s\n", qPrintable(s.blad));
+        return false;
+    }
+    const maintenance::WynikOdzyskania w =
+        maintenance::odzyskajArchiwum(QSqlDatabase::database(kPlik, false), core::ConBaza(), {}, s);
+    maintenance::zamknijPlikZewnetrzny(kPlik);
+    if (!w.ok)
+        std::fprintf(stderr, "restore: %s\n", qPrintable(w.blad));
+    *dodane = w.dodane;
+    return w.ok;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    bench::BenchDataOptions options;
+    const int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
+    if (!bench::openMainCopy(std::min(argc, 3), argv, dir.path(), options))
+        return 1;
+    core::CoreState &s = core::state();
+    if (qEnvironmentVariable("KOLVERA_TEST_PG_DRIVER").isEmpty()) {
+        std::fprintf(stderr, "no test server: source scripts/pg-test-server && pg_test_start\n");
+        return 1;
+    }
+    // The archive carries the key of the main file, as it does in the program; the generated
+    // file is first given the settings row the program's first start writes.
+    core::writeSetting(QStringLiteral("Baza"), QStringLiteral("HasloBazy"), options.key);
+    s.BazaZHaslem = -1;
+    const QString archiwum = dir.filePath(QStringLiteral("Kopia_bench.db"));
+    // A server keeps these columns in 4 bytes, and the check refuses an archive whose numbers
+    // would come back changed: the coordinates to four decimals, the amounts to two, as an
+    // office's own are.
+    bool zrobione = false;
+    {
+        const QSqlDatabase plik = core::ConBaza();
+        zrobione =
+            bench::zapiszUstawienia() &&
+            wykonaj(plik, QStringLiteral("UPDATE TS_Zgloszenia SET Lx1=round(Lx1,4), "
+                                         "Ly1=round(Ly1,4), Lx2=round(Lx2,4), Ly2=round(Ly2,4), "
+                                         "Koszt=round(Koszt,2), KosztEU=round(KosztEU,2)")) &&
+            wykonaj(plik, QStringLiteral("UPDATE TS_Region SET Cena=round(Cena,2), "
+                                         "CenaEU=round(CenaEU,2), CenaP=round(CenaP,2), "
+                                         "CenaEUP=round(CenaEUP,2), CenaN=round(CenaN,2), "
+                                         "CenaEUN=round(CenaEUN,2), CenaZ=round(CenaZ,2), "
+                                         "CenaEUZ=round(CenaEUZ,2)")) &&
+            maintenance::buildCopyFile(archiwum, maintenance::BuildMode::Archive).ok;
+    }
+    if (!zrobione)
+        return 1;
+    core::closeConnection(core::kConBaza);
+
+    s.SterownikODBC = qEnvironmentVariable("KOLVERA_TEST_PG_DRIVER");
+    s.SerwerSQL = qEnvironmentVariable("KOLVERA_TEST_PG_SERVER");
+    s.UzytkownikSQL = qEnvironmentVariable("KOLVERA_TEST_PG_UID");
+    s.HasloSQL = qEnvironmentVariable("KOLVERA_TEST_PG_PWD");
+    s.TypBazy = 2;
+    s.NazwaBazySQL = QStringLiteral("postgres");
+    {
+        QString blad;
+        if (!core::openOdbc(kAdmin, core::serverConnectionText(), &blad)) {
+            std::fprintf(stderr, "server: %s\n", qPrintable(blad));
+            return 1;
+        }
+    }
+    const QString wzor = QStringLiteral("kolvera_odzysk_wzor");
+    const QString pusty = QStringLiteral("kolvera_odzysk_pusty");
+    const QString baza = QStringLiteral("kolvera_odzysk");
+    // The empty server database as the program's first start leaves it.
+    if (!nowaBaza(wzor) || !otworzSerwer(wzor))
+        return 1;
+    core::UpgradeBaza();
+    core::UstawDomyslne();
+    core::closeConnection(core::kConBaza);
+
+    // The program's restore once, unmeasured: the rows the dump takes.
+    int dodane = 0;
+    double sprawdzenie = 0;
+    if (!nowaBaza(baza, wzor) || !otworzSerwer(baza) || !odzyskaj(archiwum, &dodane, &sprawdzenie))
+        return 1;
+    core::closeConnection(core::kConBaza);
+    std::printf("archive of %d clients and %d bookings: %d rows restored into the empty server "
+                "database\n",
+                options.clients, options.bookings, dodane);
+    const QString zrzut = dir.filePath(QStringLiteral("zrzut.dump"));
+    QStringList zrzutArg{QStringLiteral("-a"), QStringLiteral("-Fc"), QStringLiteral("-f"), zrzut};
+    for (const QString &t : kTabele)
+        zrzutArg << QStringLiteral("-t") << t;
+    zrzutArg << baza;
+    if (!narzedzie(QStringLiteral("pg_dump"), zrzutArg))
+        return 1;
+    // The template with the restored tables emptied, for pg_restore.
+    if (!nowaBaza(pusty, wzor))
+        return 1;
+    {
+        s.NazwaBazySQL = pusty;
+        const QString c = QStringLiteral("bench_pusty");
+        if (!core::openOdbc(c, core::serverConnectionText()) ||
+            !wykonaj(QSqlDatabase::database(c, false),
+                     QStringLiteral("TRUNCATE %1").arg(kTabele.join(QLatin1Char(',')))))
+            return 1;
+        core::closeConnection(c);
+    }
+
+    std::vector<double> wall[2], cpu[2], ratio, cpuRatio, checks;
+    for (int i = 0; i <= rounds; ++i) {
+        double c0 = bench::cpuMs();
+        if (!nowaBaza(baza, wzor) || !otworzSerwer(baza))
+            return 1;
+        QElapsedTimer t;
+        c0 = bench::cpuMs();
+        t.start();
+        int n = 0;
+        if (!odzyskaj(archiwum, &n, &sprawdzenie) || n != dodane)
+            return 1;
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        const double cms = bench::cpuMs() - c0;
+        core::closeConnection(core::kConBaza);
+
+        if (!nowaBaza(baza, pusty))
+            return 1;
+        const double d0 = cpuDzieci();
+        t.restart();
+        if (!narzedzie(QStringLiteral("pg_restore"),
+                       {QStringLiteral("-a"), QStringLiteral("-d"), baza, zrzut}))
+            return 1;
+        const double pgMs = double(t.nsecsElapsed()) / 1e6;
+        const double pgCpu = cpuDzieci() - d0;
+        std::printf("  round %d%s: restore %.0f ms (CPU %.0f, the check %.0f), pg_restore %.0f ms "
+                    "(CPU %.0f)\n",
+                    i, i ? "" : " (unmeasured)", ms, cms, sprawdzenie, pgMs, pgCpu);
+        std::fflush(stdout);
+        if (!i)
+            continue;
+        wall[0].push_back(ms);
+        cpu[0].push_back(cms);
+        wall[1].push_back(pgMs);
+        cpu[1].push_back(pgCpu);
+        checks.push_back(sprawdzenie);
+        ratio.push_back(ms / std::max(pgMs, 1e-6));
+        cpuRatio.push_back(cms / std::max(pgCpu, 1e-6));
+    }
+    {
+        QSqlDatabase a = QSqlDatabase::database(kAdmin, false);
+        for (const QString &b : {baza, pusty, wzor})
+            wykonaj(a, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(b));
+    }
+    core::closeConnection(kAdmin);
+    std::printf("%-52s %10.1f ms  %-13s %10.1f ms  ratio %5.2f  (CPU %.0f / %.0f ms, %.2f)\n",
+                "restore into an empty server database", mediana(wall[0]), "pg_restore",
+                mediana(wall[1]), mediana(ratio), mediana(cpu[0]), mediana(cpu[1]),
+                mediana(cpuRatio));
+    std::printf("  of which the archive's check %.0f ms\n", mediana(checks));
+    std::printf("(in turn, %d rounds after one, each ratio the median of the rounds' ratios; CPU: "
+                "the program's process, pg_restore's)\n",
+                rounds);
+    return 0;
+}

@@ -205,15 +205,19 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
     return scalPartie();
 }
 
-// The IDs the rows of `tabela` of the package point at through the columns `kolumny` it has.
+// The IDs the rows of `tabela` of the package point at, in one reading of the table: each
+// column of `kolumny` the package has puts its values into its set.
 bool wskazanePrzez(QSqlDatabase paczka, QSqlDatabase baza, const QString &tabela,
-                   const QStringList &kolumny, QSet<qint64> *ids, QString *blad)
+                   const QList<QPair<QString, QSet<qint64> *>> &kolumny, QString *blad)
 {
     const QStringList wspolne = wspolneKolumny(paczka, baza, tabela);
     QStringList czytane;
-    for (const QString &k : kolumny) {
-        if (wspolne.contains(k))
+    QList<QSet<qint64> *> zbiory;
+    for (const auto &[k, zbior] : kolumny) {
+        if (wspolne.contains(k)) {
             czytane << core::ident(k);
+            zbiory << zbior;
+        }
     }
     if (czytane.isEmpty())
         return true;
@@ -226,8 +230,9 @@ bool wskazanePrzez(QSqlDatabase paczka, QSqlDatabase baza, const QString &tabela
     }
     while (q.next()) {
         for (int i = 0; i < czytane.size(); ++i) {
-            if (!q.value(i).isNull())
-                ids->insert(q.value(i).toLongLong());
+            const QVariant v = q.value(i);
+            if (!v.isNull())
+                zbiory.at(i)->insert(v.toLongLong());
         }
     }
     if (q.lastError().isValid()) {
@@ -252,15 +257,19 @@ bool slownikiPaczki(QSqlDatabase paczka, QSqlDatabase baza, const QString &tutaj
     const QString klienci = QStringLiteral("TS_Klienci");
     const QString zgloszenia = QStringLiteral("TS_Zgloszenia");
     QSet<qint64> kraje, regiony, auta, kierowcy;
-    if (!wskazanePrzez(paczka, baza, klienci, {QStringLiteral("IDK")}, &kraje, blad) ||
-        !wskazanePrzez(paczka, baza, zgloszenia, {QStringLiteral("Kraj1"), QStringLiteral("Kraj2")},
-                       &kraje, blad) ||
-        !wskazanePrzez(paczka, baza, klienci, {QStringLiteral("IDR")}, &regiony, blad) ||
+    // Each table read once: a package's bookings are many.
+    if (!wskazanePrzez(paczka, baza, klienci,
+                       {{QStringLiteral("IDK"), &kraje}, {QStringLiteral("IDR"), &regiony}},
+                       blad) ||
         !wskazanePrzez(paczka, baza, zgloszenia,
-                       {QStringLiteral("Rejon1"), QStringLiteral("Rejon2")}, &regiony, blad) ||
-        !wskazanePrzez(paczka, baza, zgloszenia, {QStringLiteral("A1"), QStringLiteral("A2")},
-                       &auta, blad) ||
-        !wskazanePrzez(paczka, baza, zgloszenia, {QStringLiteral("IDK")}, &kierowcy, blad))
+                       {{QStringLiteral("Kraj1"), &kraje},
+                        {QStringLiteral("Kraj2"), &kraje},
+                        {QStringLiteral("Rejon1"), &regiony},
+                        {QStringLiteral("Rejon2"), &regiony},
+                        {QStringLiteral("A1"), &auta},
+                        {QStringLiteral("A2"), &auta},
+                        {QStringLiteral("IDK"), &kierowcy}},
+                       blad))
         return false;
     // A region names its country.
     if (core::TableExists(paczka, QStringLiteral("TS_Region"))) {

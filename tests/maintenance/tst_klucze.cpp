@@ -2593,6 +2593,83 @@ private Q_SLOTS:
         QCOMPARE(powtorzone(tabela), QStringList());
     }
 
+    // The mark in the file, as another run reads it, stands at or above every key given where
+    // what this run knows of it is not the file: a mark held in memory while the program folder
+    // could not be written, then written once it can; a mark lowered by hand beside the running
+    // program. And the mark written ahead near the last number the program gives stops there.
+    void znakWPlikuPonadKluczami_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<QString>("jak");
+        for (const bool serwer : {false, true}) {
+            const char *e = serwer ? "server" : "file";
+            QTest::addRow("%s, the folder could not be written", e) << serwer << "niezapisany";
+            QTest::addRow("%s, the mark lowered by hand", e) << serwer << "obnizony";
+        }
+        QTest::newRow("server, near the last number") << true << "granica";
+    }
+    void znakWPlikuPonadKluczami()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(QString, jak);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        if (serwer)
+            QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
+        const QString k = QStringLiteral("K");
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni=?"), {k}));
+        QCOMPARE(litera(), k);
+        const QString z = QStringLiteral("TS_Zgloszenia");
+        const int klient = zapiszKlienta(QStringLiteral("Kowal"));
+        QVERIFY(klient > 0);
+        const auto najwyzszy = [&] {
+            qint64 n = 0;
+            for (const QString &klucz : kluczeTabeli(z))
+                n = std::max(n, numer(klucz, k));
+            return n;
+        };
+        const auto zapisz = [&] {
+            QCOMPARE(noweZgloszenia(1, QStringLiteral("2031-05-05"), klient).size(), 1);
+        };
+        // The highest key against the mark in the file: empty where it stands under it.
+        const auto ponizejZnaku = [&] {
+            const qint64 n = najwyzszy();
+            const qint64 wPliku = znakWPliku(k, z);
+            return n > 0 && n <= wPliku && wPliku <= core::kNajwyzszeId
+                       ? QString()
+                       : QStringLiteral("key %1%2, mark %3").arg(n).arg(k).arg(wPliku);
+        };
+        if (jak == QLatin1String("granica")) {
+            QVERIFY(sql(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'id'), ?)"),
+                        {z, core::kNajwyzszeId - core::kZapasZnaku / 2}));
+            for (int i = 0; i < 3; ++i) {
+                zapisz();
+                QCOMPARE(ponizejZnaku(), QString());
+            }
+            QCOMPARE(najwyzszy(), core::kNajwyzszeId - core::kZapasZnaku / 2 + 3);
+            return;
+        }
+        zapisz();
+        QCOMPARE(ponizejZnaku(), QString());
+        if (jak == QLatin1String("niezapisany")) {
+            // The mark's path taken by a folder: no one, root included, writes the file there.
+            QVERIFY(QFile::remove(core::plikZnakowKluczy()));
+            QVERIFY(QDir().mkpath(core::plikZnakowKluczy()));
+            zapisz();
+            zapisz();
+            QCOMPARE(znakWPliku(k, z), 0);
+            QVERIFY(QDir().rmdir(core::plikZnakowKluczy()));
+        } else {
+            QVERIFY(zapiszZnak(QStringLiteral("K TS_Zgloszenia 1\n")));
+            QCOMPARE(znakWPliku(k, z), 1);
+        }
+        for (int i = 0; i < 3; ++i) {
+            zapisz();
+            QCOMPARE(ponizejZnaku(), QString());
+        }
+        QCOMPARE(powtorzone(z), QStringList());
+    }
+
     // A save on a server whose numbers the mark written ahead covers takes them as every save
     // does, waiting for no other desk: another desk's save that holds the tables, not committed
     // yet, keeps neither a new booking, a new client nor an edit of another office's booking

@@ -550,6 +550,19 @@ private Q_SLOTS:
                               "znaków).")
                        .arg(shown) +
                    way.arg("popraw dane w oknie klienta");
+        // More values the entry refuses than are listed, in rows before it: the one the server
+        // cannot hold is looked for first.
+        QTest::newRow("an amount a 4-byte real cannot hold, past many listed values")
+            << QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE "
+                              "i<=%1) INSERT INTO TS_Zgloszenia (ID, IDP, Data, Koszt, IDUni) "
+                              "SELECT 1000+i, (SELECT IDP FROM TS_Zgloszenia WHERE IDUni='1A'), "
+                              "CASE WHEN i<=%1 THEN '2020-03-05' ELSE '2020-03-06' END, CASE "
+                              "WHEN i<=%1 THEN 200000 ELSE 999999.99 END, (1000+i)||'A' FROM n")
+                   .arg(kNajwiecejWartosci)
+            << "Zgłoszenie z dnia 2020-03-06 (Kowalski Jan), KOSZT TRANSPORTU [PLN], wartość "
+               "999999,99: serwer bazy danych nie przechowa tej wartości bez zmiany (liczba "
+               "zapisywana w 4 bajtach)." +
+                   way.arg("popraw kwotę w oknie zgłoszenia");
     }
     void serverRefusesWhatItCannotHoldNamingTheWayBack()
     {

@@ -3,6 +3,7 @@
 
 #include "core/Database.h"
 #include "core/Schema.h"
+#include "core/SqlCipherDriver.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -78,7 +79,10 @@ qint64 numerKlucza(const QString &klucz, const QString &litera)
     return ok ? n : std::numeric_limits<qint64>::max();
 }
 
-qint64 najwyzszyKlucz(QSqlDatabase db, const QString &table, const QString &litera)
+namespace
+{
+
+qint64 odczytajNajwyzszyKlucz(QSqlDatabase db, const QString &table, const QString &litera)
 {
     if (!FieldExists(db, table, QStringLiteral("IDUni")))
         return 0;
@@ -149,6 +153,25 @@ qint64 najwyzszyKlucz(QSqlDatabase db, const QString &table, const QString &lite
     while (q.next())
         n = std::max(n, numerKlucza(q.value(0).toString(), litera));
     return q.lastError().isValid() ? -1 : n;
+}
+
+} // namespace
+
+qint64 najwyzszyKlucz(QSqlDatabase db, const QString &table, const QString &litera)
+{
+    // A file from outside (an archive, a package) is read once for it: its check, the raise of
+    // the counters and the weighing of the mark after its rows each ask, and its connection
+    // never writes it.
+    const auto *plik = qobject_cast<const SqlCipherDriver *>(db.driver());
+    const QString nazwa = QStringLiteral("najwyzszyKlucz:%1:%2").arg(table, litera);
+    if (plik) {
+        if (const std::optional<qint64> n = plik->zapamietany(nazwa))
+            return *n;
+    }
+    const qint64 n = odczytajNajwyzszyKlucz(db, table, litera);
+    if (plik && n >= 0)
+        plik->zapamietaj(nazwa, n);
+    return n;
 }
 
 // Sets the counter of the table (schema spelling) of an SQLite file to `numer` where it is lower

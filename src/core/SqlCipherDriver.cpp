@@ -121,6 +121,13 @@ bool forEachRowWhile(QSqlQuery &query, const std::function<bool(sqlite3_stmt *)>
     return result && result->forEachRow(row);
 }
 
+bool runForEachRow(QSqlQuery &query, const QVariantList &values,
+                   const std::function<bool(sqlite3_stmt *)> &row)
+{
+    auto *result = dynamic_cast<SqlCipherResult *>(const_cast<QSqlResult *>(query.result()));
+    return result && result->runAgain(values, row);
+}
+
 RowLock::RowLock(sqlite3_stmt *stmt) : m_mutex(sqlite3_db_mutex(sqlite3_db_handle(stmt)))
 {
     sqlite3_mutex_enter(m_mutex);
@@ -305,6 +312,7 @@ bool SqlCipherDriver::open(const QString &dbName, const QString &, const QString
         return false;
     }
 
+    m_tylkoOdczyt = readOnly;
     setOpen(true);
     setOpenError(false);
     return true;
@@ -321,6 +329,7 @@ void SqlCipherDriver::close()
     sqlite3_close(m_db);
     m_db = nullptr;
     ++m_generation;
+    m_zapamietane.clear();
     setOpen(false);
     setOpenError(false);
 }
@@ -436,6 +445,19 @@ QString SqlCipherDriver::escapeIdentifier(const QString &identifier, IdentifierT
     return QLatin1Char('"') + id + QLatin1Char('"');
 }
 
+std::optional<qint64> SqlCipherDriver::zapamietany(const QString &nazwa) const
+{
+    const auto it = m_zapamietane.constFind(nazwa);
+    return m_db && m_tylkoOdczyt && it != m_zapamietane.constEnd() ? std::optional(*it)
+                                                                   : std::nullopt;
+}
+
+void SqlCipherDriver::zapamietaj(const QString &nazwa, qint64 wartosc) const
+{
+    if (m_db && m_tylkoOdczyt)
+        m_zapamietane.insert(nazwa, wartosc);
+}
+
 QVariant SqlCipherDriver::handle() const
 {
     return QVariant::fromValue(static_cast<void *>(m_db));
@@ -527,32 +549,8 @@ bool SqlCipherResult::prepare(const QString &query)
     return true;
 }
 
-bool SqlCipherResult::exec()
+bool SqlCipherResult::bindAll(const QVariantList &values)
 {
-    if (!statementValid()) {
-        // Say why: the caller shows this text, and an empty one tells the user nothing.
-        if (!db())
-            setLastError(QSqlError(QStringLiteral("Brak połączenia z bazą danych."), QString(),
-                                   QSqlError::ConnectionError));
-        else if (m_stmt)
-            setLastError(QSqlError(
-                QStringLiteral("Połączenie z bazą danych zostało zamknięte po przygotowaniu "
-                               "zapytania."),
-                QString(), QSqlError::ConnectionError));
-        else
-            setLastError(QSqlError(QStringLiteral("Zapytanie nie zostało przygotowane."),
-                                   QString(), QSqlError::StatementError));
-        m_stmt = nullptr;
-        return false;
-    }
-    sqlite3_reset(m_stmt);
-    sqlite3_clear_bindings(m_stmt);
-    m_row.clear();
-    m_hasPendingRow = false;
-    m_atEnd = false;
-    setAt(QSql::BeforeFirstRow);
-
-    const QVariantList &values = boundValues();
     const int paramCount = sqlite3_bind_parameter_count(m_stmt);
     if (values.size() != paramCount) {
         setLastError(QSqlError(QStringLiteral("Liczba wartości nie zgadza się z zapytaniem."),
@@ -603,6 +601,49 @@ bool SqlCipherResult::exec()
             return false;
         }
     }
+    return true;
+}
+
+bool SqlCipherResult::rewind(const QVariantList &values)
+{
+    if (!statementValid()) {
+        // Say why: the caller shows this text, and an empty one tells the user nothing.
+        if (!db())
+            setLastError(QSqlError(QStringLiteral("Brak połączenia z bazą danych."), QString(),
+                                   QSqlError::ConnectionError));
+        else if (m_stmt)
+            setLastError(QSqlError(
+                QStringLiteral("Połączenie z bazą danych zostało zamknięte po przygotowaniu "
+                               "zapytania."),
+                QString(), QSqlError::ConnectionError));
+        else
+            setLastError(QSqlError(QStringLiteral("Zapytanie nie zostało przygotowane."),
+                                   QString(), QSqlError::StatementError));
+        m_stmt = nullptr;
+        return false;
+    }
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    m_row.clear();
+    m_hasPendingRow = false;
+    m_atEnd = false;
+    setAt(QSql::BeforeFirstRow);
+    return bindAll(values);
+}
+
+bool SqlCipherResult::runAgain(const QVariantList &values,
+                               const std::function<bool(sqlite3_stmt *)> &row)
+{
+    if (!rewind(values))
+        return false;
+    setActive(true);
+    return forEachRow(row);
+}
+
+bool SqlCipherResult::exec()
+{
+    if (!rewind(boundValues()))
+        return false;
 
     const int cols = sqlite3_column_count(m_stmt);
     m_record.clear();

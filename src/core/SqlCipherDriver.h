@@ -4,7 +4,10 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <QHash>
+
 #include <functional>
+#include <optional>
 
 class QSqlQuery;
 
@@ -46,6 +49,13 @@ bool forEachRow(QSqlQuery &query, const std::function<void(sqlite3_stmt *)> &row
 // As forEachRow, but `row` returns false to stop the reading at that row: the query is then at
 // its end and the engine's statement is let go, and the call still returns true.
 bool forEachRowWhile(QSqlQuery &query, const std::function<bool(sqlite3_stmt *)> &row);
+// Runs a query of this driver, prepared once, again with `values` bound, and hands its rows to
+// `row` as forEachRowWhile does, without the description of its columns and its first row made
+// into values that exec() makes: for a statement run once for each of many rows. False when
+// the query is not a prepared one of this driver, or when a value cannot be bound or the engine
+// fails on a row (the error is then the query's lastError()).
+bool runForEachRow(QSqlQuery &query, const QVariantList &values,
+                   const std::function<bool(sqlite3_stmt *)> &row);
 // A column of the row the statement holds, as the driver's results give it; a Null is a null
 // value of `nullType`.
 QVariant columnValue(sqlite3_stmt *stmt, int column, QMetaType nullType = QMetaType());
@@ -92,11 +102,20 @@ public:
     // Changes at every close: statements prepared before it are gone with the connection.
     int generation() const { return m_generation; }
 
+    // A number worked out from the file of a connection opened "READONLY", kept by its name
+    // until the connection closes: nothing writes the file through it, and the check of a file
+    // from outside and the taking of its rows after the check ask for some such numbers more
+    // than once, each a pass over a table. A connection that may write keeps none.
+    std::optional<qint64> zapamietany(const QString &nazwa) const;
+    void zapamietaj(const QString &nazwa, qint64 wartosc) const;
+
 private:
     bool execSimple(const QString &sql, QString *error = nullptr) const;
 
     sqlite3 *m_db = nullptr;
     int m_generation = 0;
+    bool m_tylkoOdczyt = false;
+    mutable QHash<QString, qint64> m_zapamietane;
 };
 
 class SqlCipherResult : public QSqlResult {
@@ -107,6 +126,8 @@ public:
     QVariant handle() const override;
     // See core::forEachRowWhile.
     bool forEachRow(const std::function<bool(sqlite3_stmt *)> &row);
+    // See core::runForEachRow.
+    bool runAgain(const QVariantList &values, const std::function<bool(sqlite3_stmt *)> &row);
 
 protected:
     bool reset(const QString &query) override;
@@ -126,6 +147,9 @@ protected:
 
 private:
     void finalize();
+    bool bindAll(const QVariantList &values);
+    // The statement back at its start with `values` bound, for a run; false with the error.
+    bool rewind(const QVariantList &values);
     bool step();
     int stepEngine();
     void setStatementError(const QString &text);

@@ -7,6 +7,7 @@
 #include "core/Kalendarz.h"
 #include "core/Liczniki.h"
 #include "core/Lookups.h"
+#include "core/SqlCipherDriver.h"
 #include "core/Komunikat.h"
 #include "mainwindow/MainState.h"
 #include "maintenance/Archiwum.h"
@@ -23,6 +24,8 @@
 #include <QSqlQuery>
 
 #include <utility>
+
+#include <sqlcipher/sqlite3.h>
 
 namespace maintenance
 {
@@ -97,8 +100,111 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
         *blad = bladZapytania(q);
         return false;
     }
-    SzukanieKluczy szukanie(baza, table, kolumny);
     ZapisWierszy zapis(baza, table, kolumny);
+    int pozycja = -1;
+    const auto przeczytany = [&] {
+        ++wynik->przeczytane;
+        const int procent = core::progressPercent(wynik->przeczytane, wszystkie);
+        if (procent != pozycja)
+            postep.ustaw(pozycja = procent);
+        postep.pracuj();
+    };
+
+    if (qobject_cast<const core::SqlCipherDriver *>(paczka.driver()) &&
+        qobject_cast<const core::SqlCipherDriver *>(baza.driver())) {
+        // The main database a file as the package: each package row's main row is found by its
+        // key as the row is read and compared where both lie in the engine, and a value is made
+        // only of what is written. Each search reads the main table as the merge left it, so a
+        // later row of a key that came in finds that row and writes what differs from it.
+        const QVector<int> indeksy = indeksyKolumn(q, kolumny);
+        const int indeksId = indeksyKolumn(q, {QStringLiteral("ID")}).constFirst();
+        const int indeksKlucza = kolumnaKlucza >= 0 ? indeksy.at(kolumnaKlucza) : -1;
+        const int indeksZrodla = kolumnaZrodla >= 0 ? indeksy.at(kolumnaZrodla) : -1;
+        QVector<bool> zamienione(kolumny.size());
+        if (kolumnaKlienta >= 0)
+            zamienione[kolumnaKlienta] = true;
+        for (const auto &[i, mapa] : std::as_const(slowniki))
+            zamienione[i] = true;
+        QVector<QVariant> zamiany(kolumny.size());
+        SzukanieWSilniku szukanie(baza, table, kolumny);
+        bool przerwane = false;
+        const bool ok = core::forEachRowWhile(q, [&](sqlite3_stmt *s) {
+            przeczytany();
+            qint64 idPaczki = 0;
+            QString klucz;
+            QString zrodlo;
+            {
+                const core::RowLock zamek(s);
+                if (indeksId < 0 || sqlite3_column_type(s, indeksId) == SQLITE_NULL)
+                    return true;
+                idPaczki = sqlite3_column_int64(s, indeksId);
+                if (indeksKlucza >= 0)
+                    klucz = core::storedValue(sqlite3_column_value(s, indeksKlucza)).toString();
+                if (indeksZrodla >= 0 && sqlite3_column_type(s, indeksZrodla) != SQLITE_NULL)
+                    zrodlo = core::storedValue(sqlite3_column_value(s, indeksZrodla)).toString();
+                // As the batches below translate them.
+                const auto wartosc = [&](int i) {
+                    return indeksy.at(i) >= 0
+                               ? core::storedValue(sqlite3_column_value(s, indeksy.at(i)))
+                               : QVariant();
+                };
+                if (kolumnaKlienta >= 0) {
+                    const QVariant v = wartosc(kolumnaKlienta);
+                    const auto it = v.isNull() ? klienci->constEnd()
+                                               : klienci->constFind(v.toLongLong());
+                    zamiany[kolumnaKlienta] =
+                        it == klienci->constEnd() ? QVariant() : QVariant(*it);
+                }
+                for (const auto &[i, mapa] : std::as_const(slowniki))
+                    zamiany[i] = przetlumacz(*mapa, wartosc(i));
+            }
+            std::optional<WierszKlucza> glowny;
+            if (!klucz.isEmpty() &&
+                !szukanie.szukaj(klucz, s, indeksy, zamienione, zamiany, &glowny, blad)) {
+                przerwane = true;
+                return false;
+            }
+            std::optional<WierszGlowny> poKluczu;
+            if (glowny)
+                poKluczu = WierszGlowny{glowny->id, klucz, glowny->zrodlo};
+            const Rozpoznanie jest = rozpoznajWiersz(klucz, zrodlo, poKluczu, std::nullopt);
+            qint64 id = jest.id;
+            if (id > 0) {
+                if (!zapis.zmien(id, glowny->zmiany, blad)) {
+                    przerwane = true;
+                    return false;
+                }
+                ++wynik->zmienione;
+            } else {
+                QVector<QVariant> wartosci;
+                {
+                    const core::RowLock zamek(s);
+                    wartosci = wartosciWiersza(s, indeksy);
+                }
+                for (int i = 0; i < kolumny.size(); ++i) {
+                    if (zamienione.at(i))
+                        wartosci[i] = zamiany.at(i);
+                }
+                id = zapis.dodaj(wartosci, blad);
+                if (id <= 0) {
+                    przerwane = true;
+                    return false;
+                }
+                ++wynik->dodane;
+                if (jest.zajety)
+                    zajete->append({table, jest.zajety, id, klucz});
+            }
+            if (mapaKlientow)
+                mapaKlientow->insert(idPaczki, id);
+            postep.pracuj();
+            return true;
+        });
+        if (!ok && !przerwane)
+            *blad = bladZapytania(q);
+        return ok && !przerwane;
+    }
+
+    SzukanieKluczy szukanie(baza, table, kolumny);
     QVector<WierszPaczki> partia;
     partia.reserve(SzukanieKluczy::kPartia);
 
@@ -165,15 +271,10 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
         return true;
     };
 
-    int pozycja = -1;
     const bool ok = czytajWiersze(
         q, kolumny,
         [&](const QVariant &id, QVector<QVariant> &&wartosci) {
-            ++wynik->przeczytane;
-            const int procent = core::progressPercent(wynik->przeczytane, wszystkie);
-            if (procent != pozycja)
-                postep.ustaw(pozycja = procent);
-            postep.pracuj();
+            przeczytany();
             if (id.isNull())
                 return true;
             WierszPaczki w;
@@ -227,6 +328,20 @@ bool wskazanePrzez(QSqlDatabase paczka, QSqlDatabase baza, const QString &tabela
     if (!q.exec(QStringLiteral("SELECT %1 FROM %2").arg(czytane.join(QLatin1Char(',')), tabela))) {
         *blad = bladZapytania(q);
         return false;
+    }
+    // A package is a database file: its numbers are taken from the engine's row, not made into
+    // a value each first (a package's bookings are many, and the merge reads them again).
+    if (qobject_cast<const core::SqlCipherDriver *>(q.driver())) {
+        const bool ok = core::forEachRow(q, [&](sqlite3_stmt *s) {
+            const core::RowLock zamek(s);
+            for (int i = 0; i < czytane.size(); ++i) {
+                if (sqlite3_column_type(s, i) != SQLITE_NULL)
+                    zbiory.at(i)->insert(sqlite3_column_int64(s, i));
+            }
+        });
+        if (!ok)
+            *blad = bladZapytania(q);
+        return ok;
     }
     while (q.next()) {
         for (int i = 0; i < czytane.size(); ++i) {

@@ -115,6 +115,37 @@ bool takaSamaWSilniku(const QVariant &nowa, sqlite3_value *v)
     }
 }
 
+// takaSama for two stored values of rows the engine holds (each read under core::RowLock):
+// of one kind, whole numbers alike, numbers to the last bit, texts and bytes to the byte.
+// `nowa` is not Null.
+bool takieSameWSilniku(sqlite3_value *nowa, sqlite3_value *stara)
+{
+    const int rodzaj = sqlite3_value_type(nowa);
+    if (rodzaj != sqlite3_value_type(stara))
+        return false;
+    switch (rodzaj) {
+    case SQLITE_INTEGER:
+        return sqlite3_value_int64(nowa) == sqlite3_value_int64(stara);
+    case SQLITE_FLOAT: {
+        const double a = sqlite3_value_double(nowa);
+        const double b = sqlite3_value_double(stara);
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    default: {
+        // The pointer first, then its length: the engine's rule for reading a value.
+        const auto dane = [rodzaj](sqlite3_value *v) -> const void * {
+            if (rodzaj == SQLITE_BLOB)
+                return sqlite3_value_blob(v);
+            return sqlite3_value_text(v);
+        };
+        const void *a = dane(nowa);
+        const int n = sqlite3_value_bytes(nowa);
+        const void *b = dane(stara);
+        return n == sqlite3_value_bytes(stara) && (n == 0 || std::memcmp(a, b, size_t(n)) == 0);
+    }
+    }
+}
+
 // Writes `v` to *json as a JSON value the server reads back as the driver would bind it: a
 // whole number, a number to its last bit, a text escaped. Whether `v` is of such a kind (json
 // may be null to ask only).
@@ -177,26 +208,39 @@ void OdczytWiersza::czytaj(const QSqlQuery &q)
         m_wartosci[i] = m_indeksy.at(i) >= 0 ? q.value(m_indeksy.at(i)) : QVariant();
 }
 
-bool czytajWiersze(QSqlQuery &q, const QStringList &kolumny, const CzytanyWiersz &wiersz,
-                   QString *blad)
+QVector<int> indeksyKolumn(const QSqlQuery &q, const QStringList &kolumny)
 {
     const QSqlRecord rec = q.record();
-    const int indeksId = indeksKolumny(rec, QStringLiteral("ID"));
     QVector<int> indeksy;
     indeksy.reserve(kolumny.size());
     for (const QString &k : kolumny)
         indeksy << indeksKolumny(rec, k);
+    return indeksy;
+}
+
+QVector<QVariant> wartosciWiersza(sqlite3_stmt *s, const QVector<int> &indeksy)
+{
+    QVector<QVariant> wartosci(indeksy.size());
+    for (int i = 0; i < indeksy.size(); ++i) {
+        if (indeksy.at(i) >= 0)
+            wartosci[i] = core::storedValue(sqlite3_column_value(s, indeksy.at(i)));
+    }
+    return wartosci;
+}
+
+bool czytajWiersze(QSqlQuery &q, const QStringList &kolumny, const CzytanyWiersz &wiersz,
+                   QString *blad)
+{
+    const int indeksId = indeksKolumny(q.record(), QStringLiteral("ID"));
+    const QVector<int> indeksy = indeksyKolumn(q, kolumny);
     bool przerwane = false;
     if (qobject_cast<const core::SqlCipherDriver *>(q.driver())) {
         const bool ok = core::forEachRowWhile(q, [&](sqlite3_stmt *s) {
-            QVector<QVariant> wartosci(indeksy.size());
+            QVector<QVariant> wartosci;
             QVariant id;
             {
                 const core::RowLock zamek(s);
-                for (int i = 0; i < indeksy.size(); ++i) {
-                    if (indeksy.at(i) >= 0)
-                        wartosci[i] = core::storedValue(sqlite3_column_value(s, indeksy.at(i)));
-                }
+                wartosci = wartosciWiersza(s, indeksy);
                 if (indeksId >= 0)
                     id = core::storedValue(sqlite3_column_value(s, indeksId));
             }
@@ -598,6 +642,77 @@ bool SzukanieKluczy::szukaj(const QHash<QString, QVector<QVariant>> &nowe,
         return false;
     wynik->insert(znalezione);
     return true;
+}
+
+SzukanieWSilniku::SzukanieWSilniku(QSqlDatabase db, const QString &table,
+                                   const QStringList &kolumny)
+    : m_q(db), m_znak(core::FieldExists(db, table, QStringLiteral("ZrodloKlucza"))),
+      m_table(table), m_kolumny(kolumny)
+{
+    m_q.setForwardOnly(true);
+}
+
+bool SzukanieWSilniku::szukaj(const QString &klucz, sqlite3_stmt *plik,
+                              const QVector<int> &indeksy, const QVector<bool> &zamienione,
+                              const QVector<QVariant> &zamiany,
+                              std::optional<WierszKlucza> *wynik, QString *blad)
+{
+    wynik->reset();
+    if (!m_gotowe) {
+        // A row here marked is another row than a file's row of its key without one: the mark
+        // is read whether or not the file brings marks.
+        QStringList kolumny{QStringLiteral("ID"), QStringLiteral("IDUni"),
+                            m_znak ? QStringLiteral("ZrodloKlucza") : QStringLiteral("NULL")};
+        for (const QString &k : std::as_const(m_kolumny))
+            kolumny << core::ident(k);
+        // Table and column names come from the schema; the key is bound. The key's index holds
+        // the rows of a key in ID order, so the first is read without a sort.
+        if (!m_q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE IDUni=? AND ID IS NOT NULL "
+                                        "ORDER BY ID LIMIT 1")
+                             .arg(kolumny.join(QLatin1Char(',')), m_table))) {
+            *blad = bladZapytania(m_q);
+            return false;
+        }
+        m_gotowe = true;
+    }
+    // Run without the driver's description of the row's columns and its values made at each
+    // run: once for each row of the file.
+    const bool ok = core::runForEachRow(m_q, {klucz}, [&](sqlite3_stmt *s) {
+        const core::RowLock zamek(s);
+        const char *tekst = reinterpret_cast<const char *>(sqlite3_column_text(s, 1));
+        if (!tekst ||
+            !QAnyStringView::equal(klucz, QUtf8StringView(tekst, sqlite3_column_bytes(s, 1))))
+            return false;
+        WierszKlucza w;
+        w.id = sqlite3_column_int64(s, 0);
+        w.zrodlo = core::storedValue(sqlite3_column_value(s, 2)).toString();
+        const core::RowLock zamekPliku(plik);
+        for (int i = 0; i < m_kolumny.size(); ++i) {
+            sqlite3_value *stara = sqlite3_column_value(s, 3 + i);
+            QVariant nowa;
+            if (zamienione.at(i)) {
+                const QVariant &z = zamiany.at(i);
+                if (z.isNull() || takaSamaWSilniku(z, stara))
+                    continue;
+                nowa = z;
+            } else {
+                sqlite3_value *v =
+                    indeksy.at(i) >= 0 ? sqlite3_column_value(plik, indeksy.at(i)) : nullptr;
+                if (!v || sqlite3_value_type(v) == SQLITE_NULL || takieSameWSilniku(v, stara))
+                    continue;
+                nowa = core::storedValue(v);
+            }
+            if (w.zmiany.isEmpty())
+                w.zmiany.resize(m_kolumny.size());
+            w.zmiany[i] = nowa;
+        }
+        *wynik = std::move(w);
+        return false;
+    });
+    if (!ok)
+        *blad = bladZapytania(m_q);
+    m_q.finish();
+    return ok;
 }
 
 QVariant przetlumacz(const QHash<qint64, qint64> &mapa, const QVariant &wartosc)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SqlCipherDriver.h"
 #include "maintenance/MaintenanceState.h"
 
 #include <QElapsedTimer>
@@ -129,6 +130,40 @@ private:
     QSqlQuery m_q;
     bool m_znak = false; // the table holds the marks of its keys' givings
     bool m_gotowe = false;
+};
+
+// The places of `kolumny` among the columns of an executed query, found by name in any letter
+// case; -1 where the query has no such column.
+QVector<int> indeksyKolumn(const QSqlQuery &q, const QStringList &kolumny);
+
+// The values at `indeksy` (-1: Null) of the row the engine holds on `s` of the program's own
+// driver, as czytajWiersze gives them; read under core::RowLock.
+QVector<QVariant> wartosciWiersza(sqlite3_stmt *s, const QVector<int> &indeksy);
+
+// Finds the main row of each row of a file as the file's row is read, where the main database
+// is a database file as the file is: the first row by ID whose IDUni is the very same text,
+// compared with the file's row where both lie in the engine, so that a value is made only of
+// what differs (an unchanged row, the most common, has none made). Each search reads the main
+// table as it stands, the rows the merge wrote before it included.
+class SzukanieWSilniku
+{
+public:
+    SzukanieWSilniku(QSqlDatabase db, const QString &table, const QStringList &kolumny);
+    // The file's row held on `plik`, its values of the columns at `indeksy` (-1: none) and its
+    // key `klucz` (not empty). In the columns where `zamienione` is true the value of `zamiany`
+    // stands for the file's own (a reference translated to the main ID; Null: none). *wynik
+    // gets the main row, with what differs of the values the file's row brings (Null is never
+    // written), or nothing when there is none. False with *blad.
+    bool szukaj(const QString &klucz, sqlite3_stmt *plik, const QVector<int> &indeksy,
+                const QVector<bool> &zamienione, const QVector<QVariant> &zamiany,
+                std::optional<WierszKlucza> *wynik, QString *blad);
+
+private:
+    QSqlQuery m_q;
+    bool m_gotowe = false;
+    bool m_znak = false;
+    QString m_table;
+    QStringList m_kolumny;
 };
 
 // The value of a reference of a row that came in: the ID in the main database of the row the

@@ -776,6 +776,46 @@ private Q_SLOTS:
         QVERIFY2(tx.commit(), qPrintable(tx.error()));
     }
 
+    // A query prepared once and run again for each of many values hands the rows of each run,
+    // with the values bound that run, and only those; a reader that stops leaves no statement in
+    // progress; a wrong number of values or a query not prepared fails with its error.
+    void preparedQueryRunAgain()
+    {
+        QVERIFY(env->openMainDatabase(false));
+        for (const char *name : {"Polska", "Niemcy", "Łotwa"})
+            QVERIFY(insertRow(ConBaza(), "TS_Kierowcy", {"Opis"}, {QString::fromUtf8(name)}) > 0);
+        QSqlQuery q(ConBaza());
+        QVERIFY(q.prepare("SELECT ID, Opis FROM TS_Kierowcy WHERE Opis=? OR ID>=? ORDER BY ID"));
+        const auto run = [&q](const QVariantList &values, int stopAfter = -1) {
+            QStringList rows;
+            const bool ok = runForEachRow(q, values, [&rows, stopAfter](sqlite3_stmt *s) {
+                rows << QStringLiteral("%1 %2").arg(columnValue(s, 0).toInt()).arg(
+                            columnValue(s, 1).toString());
+                return rows.size() != stopAfter;
+            });
+            return ok ? rows : QStringList{QStringLiteral("failed")};
+        };
+        QCOMPARE(run({QStringLiteral("Łotwa"), 9}), QStringList{"3 Łotwa"});
+        QCOMPARE(run({QStringLiteral("Polska"), 2}),
+                 (QStringList{"1 Polska", "2 Niemcy", "3 Łotwa"}));
+        QCOMPARE(run({QString(), 9}), QStringList());
+        QCOMPARE(run({QStringLiteral("x"), 1}, 1), QStringList{"1 Polska"});
+        QCOMPARE(sqlite3_stmt_busy(static_cast<sqlite3_stmt *>(q.result()->handle().value<void *>())),
+                 0);
+        QCOMPARE(run({QStringLiteral("Polska")}), QStringList{"failed"});
+        QVERIFY(q.lastError().text().contains("Liczba wartości"));
+        // The query is still the one prepared, and exec() runs it as ever.
+        q.addBindValue(QStringLiteral("Niemcy"));
+        q.addBindValue(9);
+        QVERIFY(q.exec());
+        QVERIFY(q.next());
+        QCOMPARE(q.value(1).toString(), QStringLiteral("Niemcy"));
+        QVERIFY(!q.next());
+
+        QSqlQuery niePrzygotowane(ConBaza());
+        QVERIFY(!runForEachRow(niePrzygotowane, {}, [](sqlite3_stmt *) { return true; }));
+    }
+
     void oneStatementPerQuery()
     {
         QVERIFY(env->openMainDatabase(false));

@@ -1,4 +1,5 @@
 #include "KluczeTestSupport.h"
+#include "LicznikZapytan.h"
 #include "PlikiTestSupport.h"
 #include "UstawieniaTestSupport.h"
 
@@ -8,6 +9,7 @@
 #include "core/Liczniki.h"
 #include "core/LicznikiWewnatrz.h"
 #include "core/Lookups.h"
+#include "core/SqlCipherDriver.h"
 #include "dictionaries/OpisWiersza.h"
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/Odzyskaj.h"
@@ -2237,6 +2239,37 @@ private Q_SLOTS:
                  numer);
     }
 
+    // The highest number of a file's keys, kept on a connection that only reads the file, is
+    // read anew once the connection is closed and opened again (the file may have changed
+    // meanwhile); a connection that writes its file reads it anew at every question.
+    void najwyzszyNumerPoZmianiePliku()
+    {
+        const QString z = QStringLiteral("TS_Zgloszenia");
+        const QString a = QStringLiteral("A");
+        QCOMPARE(core::najwyzszyNumerKlucza(core::ConBaza(), z, a), 12);
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET IDUni='40A' WHERE ID=12")));
+        QCOMPARE(core::najwyzszyNumerKlucza(core::ConBaza(), z, a), 40);
+
+        const QString plik = env().path(QStringLiteral("czytany.db"));
+        QVERIFY(build(plik, BuildMode::Archive));
+        const QString nazwa = QStringLiteral("test_czytany");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(
+                QString::fromLatin1(core::kSqlCipherDriverName), nazwa);
+            db.setDatabaseName(plik);
+            db.setConnectOptions(QStringLiteral("READONLY"));
+            QVERIFY(db.open(QString(), core::hasloBazy()));
+            QCOMPARE(core::najwyzszyNumerKlucza(db, z, a), 40);
+            db.close();
+            QVERIFY(changeFile(plik, {QStringLiteral("UPDATE TS_Zgloszenia SET IDUni='50A' WHERE "
+                                                     "IDUni='40A'")},
+                               kObcy));
+            QVERIFY(db.open(QString(), core::hasloBazy()));
+            QCOMPARE(core::najwyzszyNumerKlucza(db, z, a), 50);
+        }
+        core::closeConnection(nazwa);
+    }
+
     // A file whose counter leaves one number: one row takes it, and the next save is refused
     // with its reason in words, nothing written.
     void licznikNaGranicy_data()
@@ -2733,6 +2766,61 @@ private Q_SLOTS:
     // steps in an office of 20,000 keys of one length as in one of 200: the save finds its
     // keys through the index, it does not read every key. Where the previous save's rows stay,
     // the look-up begins above the last number given, whose key is taken.
+    // A file that comes in (an archive, a package) is only read: the highest number of this
+    // installation's keys in it, which the file's check reads, is not read from it again by
+    // the raise of the counters and the weighing of the mark after its rows (each a pass over
+    // the file's keys), and both still reach it.
+    void kluczePlikuCzytaneRaz_data()
+    {
+        QTest::addColumn<bool>("paczka");
+        QTest::newRow("archive restored") << false;
+        QTest::newRow("package merged") << true;
+    }
+    void kluczePlikuCzytaneRaz()
+    {
+        QFETCH(bool, paczka);
+        const QString z = QStringLiteral("TS_Zgloszenia");
+        // An older copy of the file (keys to 12A, counter 12); then bookings 13A-20A given and
+        // 13A-17A deleted, so that the keys the file brings (18A-20A) stand above the IDs they
+        // get in the older copy taken as the main file, without the mark.
+        const QString stare = env().path(QStringLiteral("stare.db"));
+        QVERIFY(build(stare, BuildMode::Archive));
+        const QVector<int> dane8 = noweZgloszenia(8, QStringLiteral("2031-05-05"));
+        QCOMPARE(dane8.size(), 8);
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE ID=?"), {dane8.at(i)}));
+        const QString plik = env().path(QStringLiteral("przyjmowany.db"));
+        QVERIFY(build(plik, paczka ? BuildMode::Package : BuildMode::Archive));
+        if (paczka)
+            QVERIFY(changeFile(plik, {QStringLiteral("UPDATE TS_Ustawienia SET IDUni='C'")},
+                               kObcy));
+        QVERIFY(QFile::remove(core::plikZnakowKluczy()));
+        QVERIFY(wezJakoPlikGlowny(stare));
+        QCOMPARE(*core::licznikTabeli(core::ConBaza(), z), 12);
+
+        const WynikSprawdzenia s = otworzPlikZewnetrzny(
+            kObcy, plik, paczka ? wymaganiaPaczki() : wymaganiaArchiwum());
+        QVERIFY2(s.ok, qPrintable(s.blad));
+        QStringList czytane;
+        QString blad;
+        {
+            QSqlDatabase db = QSqlDatabase::database(kObcy, false);
+            LicznikZapytan licznik(db);
+            QVERIFY(licznik.podlaczony());
+            blad = paczka ? ScalPaczke(db, core::ConBaza()).blad
+                          : odzyskajArchiwum(db, core::ConBaza()).blad;
+            czytane = licznik.teksty();
+        }
+        zamknijPlikZewnetrzny(kObcy);
+        QVERIFY2(blad.isEmpty(), qPrintable(blad));
+        QCOMPARE(kluczeBazy(QStringLiteral("Data='2031-05-05'")),
+                 (QSet<QString>{"18A", "19A", "20A"}));
+        QVERIFY(!czytane.filter(QStringLiteral("TS_Zgloszenia")).isEmpty());
+        QCOMPARE(czytane.filter(QStringLiteral("length(IDUni)")), QStringList());
+        QCOMPARE(*core::licznikTabeli(core::ConBaza(), z), 20);
+        QCOMPARE(core::znakKluczy(z, QStringLiteral("A")), 20);
+    }
+
     void zapisNieCzytaKazdegoKlucza_data()
     {
         QTest::addColumn<QString>("tabela");

@@ -22,9 +22,9 @@
 // (at a million bookings the restore's rounds take most of the run).
 //
 // The import and the merge of changes are taken in turn (seven rounds after one, wall and CPU
-// time, each ratio the median of the rounds' ratios); the import's time is split into the
-// package's opening and check, the reading of its rows, the look-ups of their main rows and the
-// rest. The other figures are the median of five runs after one run that warms the file cache.
+// time, each ratio the median of the rounds' ratios); five more imports are split into the
+// package's opening and check and its merge. The other figures are the median of five runs after
+// one run that warms the file cache.
 #include "BenchData.h"
 
 #include "core/CoreState.h"
@@ -234,16 +234,26 @@ bool restore(const QString &path)
     return w.ok;
 }
 
-bool import(const QString &path, qint64 *bookings, int *updated = nullptr)
+// The import as the settings window takes it: the package opened and checked, then merged.
+// `check` and `merge`, where given, get the time of each.
+bool import(const QString &path, qint64 *bookings, int *updated = nullptr, double *check = nullptr,
+            double *merge = nullptr)
 {
+    QElapsedTimer t;
+    t.start();
     const maintenance::WynikSprawdzenia s =
         maintenance::otworzPlikZewnetrzny(kPlik, path, maintenance::wymaganiaPaczki());
+    if (check)
+        *check = double(t.nsecsElapsed()) / 1e6;
     if (!s.ok) {
         std::fprintf(stderr, "package refused: %s\n", qPrintable(s.blad));
         return false;
     }
+    t.restart();
     const maintenance::WynikScalenia w =
         maintenance::ScalPaczke(QSqlDatabase::database(kPlik, false), core::ConBaza());
+    if (merge)
+        *merge = double(t.nsecsElapsed()) / 1e6;
     core::closeConnection(kPlik);
     if (!w.ok || w.dodaneWyjazdy != 0)
         std::fprintf(stderr, "import: %s, %d added\n", qPrintable(w.blad), w.dodaneWyjazdy);
@@ -251,65 +261,6 @@ bool import(const QString &path, qint64 *bookings, int *updated = nullptr)
     if (updated)
         *updated = w.zmienioneWyjazdy;
     return w.ok;
-}
-
-// The parts of the import of `path` taken one by one as the import takes them: the opening and
-// check of the package, the reading of its clients and bookings row by row (every merged column
-// of a row into its list of values), and the look-ups of their main rows by key, a batch of
-// keys to a statement, each row found compared with the package's values. The times go to *check,
-// *reading and *lookups.
-bool importParts(const QString &path, double *check, double *reading, double *lookups)
-{
-    QElapsedTimer t;
-    t.start();
-    const maintenance::WynikSprawdzenia s =
-        maintenance::otworzPlikZewnetrzny(kPlik, path, maintenance::wymaganiaPaczki());
-    *check = double(t.nsecsElapsed()) / 1e6;
-    if (!s.ok) {
-        std::fprintf(stderr, "package refused: %s\n", qPrintable(s.blad));
-        return false;
-    }
-    QSqlDatabase file = QSqlDatabase::database(kPlik, false);
-    bool ok = true;
-    *reading = *lookups = 0;
-    for (const QString table : {"TS_Klienci", "TS_Zgloszenia"}) {
-        const QStringList columns = maintenance::wspolneKolumny(file, core::ConBaza(), table);
-        const int key = columns.indexOf(QStringLiteral("IDUni"));
-        QVector<QPair<QString, QVector<QVariant>>> rows;
-        t.restart();
-        {
-            QSqlQuery q(file);
-            q.setForwardOnly(true);
-            QString error;
-            ok = q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(table))
-                 && maintenance::czytajWiersze(
-                     q, columns,
-                     [&](const QVariant &, QVector<QVariant> &&values) {
-                         const QString k = values.at(key).toString();
-                         rows.append({k, std::move(values)});
-                         return true;
-                     },
-                     &error)
-                 && ok;
-        }
-        *reading += double(t.nsecsElapsed()) / 1e6;
-        t.restart();
-        maintenance::SzukanieKluczy search(core::ConBaza(), table, columns);
-        QString error;
-        for (qsizetype i = 0; i < rows.size() && ok; i += maintenance::SzukanieKluczy::kPartia) {
-            QHash<QString, QVector<QVariant>> batch;
-            for (qsizetype j = i; j < qMin(rows.size(), i + maintenance::SzukanieKluczy::kPartia);
-                 ++j) {
-                if (!batch.contains(rows.at(j).first))
-                    batch.insert(rows.at(j).first, rows.at(j).second);
-            }
-            QHash<QString, maintenance::WierszKlucza> found;
-            ok = search.szukaj(batch, &found, &error);
-        }
-        *lookups += double(t.nsecsElapsed()) / 1e6;
-    }
-    maintenance::zamknijPlikZewnetrzny(kPlik);
-    return ok;
 }
 
 void line(const char *name, double ms, const char *baseline, double rawMs)
@@ -440,23 +391,19 @@ int main(int argc, char *argv[])
                    {"SELECT ID, IDUni FROM TS_Klienci", "SELECT ID, IDUni FROM TS_Zgloszenia"});
     });
     const double engineMs = median5([&] { return engineMerge(package); });
-    // Where the import's time goes: its parts taken one by one right after the whole import,
-    // five rounds; the rest is each round's import less its parts.
-    std::vector<double> imports, checks, readings, lookups, rests;
+    // Where the import's time goes: five imports, each split into the check of the package
+    // and its merge.
+    std::vector<double> imports, checks, merges;
     for (int i = 0; i < 5; ++i) {
-        double c = 0, r = 0, l = 0;
+        double c = 0, m = 0;
         QElapsedTimer t;
         t.start();
         qint64 n = 0;
-        if (!import(package, &n))
+        if (!import(package, &n, nullptr, &c, &m))
             return 1;
         imports.push_back(double(t.nsecsElapsed()) / 1e6);
-        if (!importParts(package, &c, &r, &l))
-            return 1;
         checks.push_back(c);
-        readings.push_back(r);
-        lookups.push_back(l);
-        rests.push_back(imports.back() - c - r - l);
+        merges.push_back(m);
     }
     const auto med = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -475,11 +422,10 @@ int main(int argc, char *argv[])
     std::printf("merge of what differs: %d rows written for the unchanged package\n",
                 writtenSame);
     inTurnLine("import of the package into its database", same, "merge of changes");
-    std::printf("  where it goes (five rounds of the import, %.0f ms, each followed by its parts "
-                "taken alone): the package opened and checked %.0f ms, its rows read %.0f ms, "
-                "their main rows looked up by key and compared %.0f ms, the rest (batches, "
-                "progress, commit) %.0f ms\n",
-                med(imports), med(checks), med(readings), med(lookups), med(rests));
+    std::printf("  where it goes (five imports, median %.0f ms): the package opened and checked "
+                "%.0f ms, its merge (the rows it points at in the lists, its clients and "
+                "bookings read and each looked up by key and compared, the counters) %.0f ms\n",
+                med(imports), med(checks), med(merges));
     std::printf("package with every booking's note and vehicle changed: %d bookings a run "
                 "(the merge of changes wrote %d rows a run)\n",
                 updated, writtenChanged);

@@ -59,14 +59,6 @@ struct Kontekst {
     QHash<QString, QSet<qint64>> dodaneSlownikow = {};
 };
 
-// A client added with the country and region of the archive, which are translated once the
-// countries and regions are restored after the clients.
-struct DodanyKlient {
-    qint64 id;
-    QVariant kraj;
-    QVariant region;
-};
-
 QString bladZapytania(const QSqlQuery &q)
 {
     const QString text = q.lastError().text();
@@ -134,7 +126,7 @@ bool pustySerwer(QSqlDatabase baza)
     return true;
 }
 
-bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci = nullptr)
+bool odzyskajTabele(Kontekst &k, const Tabela &t)
 {
     const QStringList kolumny = wspolneKolumny(k.archiwum, k.baza, t.nazwa);
     const auto indeks = [&kolumny](const QString &name) {
@@ -159,8 +151,6 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci =
         if (i >= 0)
             odwolania.append({i, o.mapa});
     }
-    const int kolumnaKraju = indeks(QStringLiteral("IDK"));
-    const int kolumnaRegionu = indeks(QStringLiteral("IDR"));
 
     QSqlQuery q(k.archiwum);
     q.setForwardOnly(true);
@@ -198,10 +188,6 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t, QList<DodanyKlient> *klienci =
             t.mapa->insert(d.id, nowy);
             if (d.zajety)
                 k.zajete.append({t.nazwa, d.zajety, nowy, d.klucz});
-            if (klienci)
-                klienci->append(
-                    {nowy, kolumnaKraju >= 0 ? partia.at(i).at(kolumnaKraju) : QVariant(),
-                     kolumnaRegionu >= 0 ? partia.at(i).at(kolumnaRegionu) : QVariant()});
         }
         dodawane.clear();
         partia.clear();
@@ -268,31 +254,6 @@ bool odzyskajSlownik(Kontekst &k, const Tabela &t)
         return false;
     k.dodane += int(dodane.size());
     k.postep.ustaw(t.postep);
-    return true;
-}
-
-bool przepnijKlientow(Kontekst &k, const QList<DodanyKlient> &klienci, const Mapa &kraje,
-                      const Mapa &regiony)
-{
-    QSqlQuery u(k.baza);
-    u.setForwardOnly(true);
-    if (!u.prepare(QStringLiteral("UPDATE TS_Klienci SET IDK=?, IDR=? WHERE ID=?"))) {
-        k.blad = bladZapytania(u);
-        return false;
-    }
-    for (const DodanyKlient &c : klienci) {
-        const QVariant kraj = przetlumacz(kraje, c.kraj);
-        const QVariant region = przetlumacz(regiony, c.region);
-        if (kraj == c.kraj && region == c.region)
-            continue;
-        u.addBindValue(kraj);
-        u.addBindValue(region);
-        u.addBindValue(c.id);
-        if (!u.exec()) {
-            k.blad = bladZapytania(u);
-            return false;
-        }
-    }
     return true;
 }
 
@@ -430,14 +391,17 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
         return wynik;
     k.tejBazy = plikTejBazy(archiwum, k.tutaj);
     Mapa klienci, auta, kraje, regiony, kierowcy, ulubione, zgloszenia;
-    QList<DodanyKlient> dodaniKlienci;
 
-    const Tabela tKlienci{QStringLiteral("TS_Klienci"), &klienci, false, {}, 12};
-    const Tabela tAuta{QStringLiteral("TS_Auta"), &auta, false, {}, 25};
-    const Tabela tKraje{QStringLiteral("TS_Kraj"), &kraje, false, {}, 38};
+    const Tabela tKraje{QStringLiteral("TS_Kraj"), &kraje, false, {}, 12};
     const Tabela tRegiony{QStringLiteral("TS_Region"), &regiony, false,
-                          {{QStringLiteral("IDP"), &kraje}}, 50};
-    const Tabela tKierowcy{QStringLiteral("TS_Kierowcy"), &kierowcy, false, {}, 62};
+                          {{QStringLiteral("IDP"), &kraje}}, 25};
+    const Tabela tAuta{QStringLiteral("TS_Auta"), &auta, false, {}, 38};
+    const Tabela tKlienci{QStringLiteral("TS_Klienci"),
+                          &klienci,
+                          false,
+                          {{QStringLiteral("IDK"), &kraje}, {QStringLiteral("IDR"), &regiony}},
+                          62};
+    const Tabela tKierowcy{QStringLiteral("TS_Kierowcy"), &kierowcy, false, {}, 50};
     const Tabela tZgloszenia{QStringLiteral("TS_Zgloszenia"),
                              &zgloszenia,
                              true,
@@ -452,11 +416,13 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
                              75};
     const Tabela tUlubione{QStringLiteral("TS_Ulubione"), &ulubione, false, {}, 100};
 
-    const bool ok = odzyskajTabele(k, tKlienci, &dodaniKlienci) && odzyskajSlownik(k, tAuta)
-                    && odzyskajSlownik(k, tKraje) && odzyskajSlownik(k, tRegiony)
-                    // Clients come before the countries and regions they point to.
-                    && przepnijKlientow(k, dodaniKlienci, kraje, regiony)
-                    && odzyskajSlownik(k, tKierowcy) && odzyskajTabele(k, tZgloszenia)
+    // The tables without keys first, in the order every write holds them, then the clients,
+    // who come in pointing at the countries and regions as they are numbered here (pointed at
+    // them afterwards, each client added was written twice: on a server a statement and its
+    // round trip a client), then the bookings.
+    const bool ok = odzyskajSlownik(k, tKraje) && odzyskajSlownik(k, tRegiony)
+                    && odzyskajSlownik(k, tAuta) && odzyskajSlownik(k, tKierowcy)
+                    && odzyskajTabele(k, tKlienci) && odzyskajTabele(k, tZgloszenia)
                     && odzyskajUstawienia(k, kraje) && odzyskajSlownik(k, tUlubione);
     // Rows came back with keys of this installation: no new row may take their numbers.
     if (!ok || !core::podniesLicznikiKluczy(archiwum, baza, &k.blad) ||

@@ -674,6 +674,87 @@ private Q_SLOTS:
             core::closeConnection(core::kConBaza);
     }
 
+    // An office's archive restored into a new database, where its countries and regions take
+    // other IDs: each client added points at the country and region of its names here, and is
+    // written so when it is added, not pointed at them again afterwards (a statement and, on a
+    // server, a round trip a client: most of the time of an office moving to a server).
+    void klienciOdRazuWskazujaKraje_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
+    }
+    void klienciOdRazuWskazujaKraje()
+    {
+        QFETCH(bool, serwer);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        // Office F: a country and a region of its own after a deleted one of each, so that
+        // their IDs are past those a new database gives them; two clients in them.
+        QVERIFY(openInstallation(dirF, QStringLiteral("K")) && fx->wczytaj());
+        const auto dodaj = [](const QString &tabela, const QStringList &kolumny,
+                              const QVariantList &wartosci) {
+            QString blad;
+            const qint64 id = core::insertRow(core::ConBaza(), tabela, kolumny, wartosci, &blad);
+            if (id <= 0)
+                qWarning("%s", qPrintable(blad));
+            return QVariant(id);
+        };
+        const QVariant usunietyKraj = dodaj("TS_Kraj", {"Kraj"}, {"Usunięty"});
+        const QVariant kraj = dodaj("TS_Kraj", {"Kraj"}, {"Kraj X"});
+        const QVariant usunietyRegion = dodaj("TS_Region", {"Region", "IDP"}, {"Usunięty", kraj});
+        const QVariant region = dodaj("TS_Region", {"Region", "IDP"}, {"Rejon X", kraj});
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Kraj WHERE ID=?"), {usunietyKraj}));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Region WHERE ID=?"), {usunietyRegion}));
+        QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni", "IDK", "IDR"},
+                    {"Kowalski", "1K", kraj, region}));
+        QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni", "IDK", "IDR"},
+                    {"Nowak", "2K", kraj, QVariant()}));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        const QString x = env().path(QStringLiteral("X.db"));
+        QVERIFY(build(x, BuildMode::Archive));
+
+        QVERIFY(otworzT(serwer, true));
+        // Every update of a client's row is logged.
+        if (serwer) {
+            QVERIFY(sql(QStringLiteral("CREATE TABLE zapisy_klientow (id bigint)")));
+            QVERIFY(sql(QStringLiteral(
+                "CREATE FUNCTION loguj_klienta() RETURNS trigger AS 'BEGIN INSERT INTO "
+                "zapisy_klientow VALUES (NEW.id); RETURN NEW; END' LANGUAGE plpgsql")));
+            QVERIFY(sql(QStringLiteral("CREATE TRIGGER log_klienta AFTER UPDATE ON ts_klienci FOR "
+                                       "EACH ROW EXECUTE FUNCTION loguj_klienta()")));
+        } else {
+            QVERIFY(sql(QStringLiteral("CREATE TEMP TABLE zapisy_klientow (id INTEGER)")));
+            QVERIFY(sql(QStringLiteral("CREATE TEMP TRIGGER log_klienta AFTER UPDATE ON "
+                                       "main.TS_Klienci BEGIN INSERT INTO zapisy_klientow VALUES "
+                                       "(NEW.ID); END")));
+        }
+        QCOMPARE(przyjmij(x, false), QString());
+        const QVariant krajT = value(QStringLiteral("SELECT ID FROM TS_Kraj WHERE Kraj='Kraj X'"));
+        const QVariant regionT =
+            value(QStringLiteral("SELECT ID FROM TS_Region WHERE Region='Rejon X'"));
+        QVERIFY(krajT.toLongLong() > 0 && krajT.toLongLong() != kraj.toLongLong());
+        QVERIFY(regionT.toLongLong() > 0 && regionT.toLongLong() != region.toLongLong());
+        QCOMPARE(value(QStringLiteral("SELECT IDP FROM TS_Region WHERE ID=?"), {regionT})
+                     .toLongLong(),
+                 krajT.toLongLong());
+        for (const auto &[klucz, r] : {std::pair{"1K", regionT}, {"2K", QVariant()}}) {
+            QCOMPARE(value(QStringLiteral("SELECT IDK FROM TS_Klienci WHERE IDUni=?"),
+                           {QLatin1String(klucz)})
+                         .toLongLong(),
+                     krajT.toLongLong());
+            QCOMPARE(value(QStringLiteral("SELECT IDR FROM TS_Klienci WHERE IDUni=?"),
+                           {QLatin1String(klucz)})
+                         .isNull(),
+                     r.isNull());
+        }
+        QCOMPARE(value(QStringLiteral("SELECT IDR FROM TS_Klienci WHERE IDUni='1K'")).toLongLong(),
+                 regionT.toLongLong());
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM zapisy_klientow")).toInt(), 0);
+        if (serwer)
+            core::closeConnection(core::kConBaza);
+    }
+
     // An archive of this very database restored back: its rows without keys are this
     // database's rows of their IDs, whatever they are called now. A vehicle renamed since keeps
     // its row and a booking restored points at it; a vehicle deleted since comes back.

@@ -44,7 +44,6 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -180,25 +179,6 @@ int engineMergeDiffering(const QString &package)
     return exec(db, QStringLiteral("DETACH DATABASE paczka")) && ok ? written : -1;
 }
 
-// Every column of every row of a statement, read to the end.
-qint64 read(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        return -1;
-    }
-    qint64 n = 0;
-    const int columns = q.record().count();
-    while (q.next()) {
-        for (int c = 0; c < columns; ++c)
-            (void)q.value(c);
-        ++n;
-    }
-    return n;
-}
-
 // The raw reading: the file's tables whole, the main keys.
 bool raw(const QString &path, const QStringList &fileTables, const QStringList &mainKeys)
 {
@@ -211,11 +191,11 @@ bool raw(const QString &path, const QStringList &fileTables, const QStringList &
     {
         QSqlDatabase file = QSqlDatabase::database(kPlik, false);
         for (const QString &t : fileTables)
-            ok = read(file, QStringLiteral("SELECT * FROM %1").arg(t)) >= 0 && ok;
+            ok = bench::readToEnd(file, QStringLiteral("SELECT * FROM %1").arg(t)) >= 0 && ok;
     }
     core::closeConnection(kPlik);
     for (const QString &k : mainKeys)
-        ok = read(core::ConBaza(), k) >= 0 && ok;
+        ok = bench::readToEnd(core::ConBaza(), k) >= 0 && ok;
     return ok;
 }
 

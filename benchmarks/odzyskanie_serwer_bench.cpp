@@ -1,10 +1,17 @@
 // The restore of an archive into an empty server database (an office moving to a PostgreSQL
 // server), against the server's own copy of the same rows: `pg_restore` of a data-only dump
 // (`pg_dump -a -Fc`) of the restored tables, taken from a database the program filled, into the
-// same tables emptied, with their indexes.
+// same tables emptied, with their indexes. Then the same archive restored again into the server
+// database the restore filled (every row found, none added), against the raw reads of what that
+// restore reads: every row of the archive's eight tables, and on the server the keys (with the
+// marks of their giving) of the clients and bookings and the whole rows of the other tables.
 //
 //   source scripts/pg-test-server && pg_test_start
-//   QT_QPA_PLATFORM=offscreen <build>/bench_odzyskanie_serwer_bench [clients] [bookings] [rounds]
+//   QT_QPA_PLATFORM=offscreen <build>/bench_odzyskanie_serwer_bench [found] [clients] [bookings]
+//       [rounds]
+//
+// The optional first word "found" leaves the restore into the empty database out (the database
+// is still filled once by the program's restore) and gives the second figure alone.
 //
 // The archive is built by the program from the generated database (a copy of it given the
 // settings row of a first start). On the project's PostgreSQL test server (named by the
@@ -14,7 +21,9 @@
 // is restored by `pg_restore` into a copy whose restored tables were emptied. The sides in turn,
 // one unmeasured round and then `rounds` (3 by default), wall time and CPU time (the program's
 // own process; `pg_restore`'s child process), each time the median of the rounds', each ratio
-// the median of the rounds' ratios.
+// the median of the rounds' ratios. The restore into the filled database and its raw reads are
+// taken in turn as well (bench::wTurze, the program's process), one unmeasured round and then
+// `rounds`.
 #include "BenchData.h"
 
 #include "core/CoreState.h"
@@ -45,6 +54,7 @@ namespace
 
 const QString kPlik = QStringLiteral("bench_archiwum");
 const QString kAdmin = QStringLiteral("bench_admin");
+const QString kSurowy = QStringLiteral("bench_surowy");
 const QStringList kTabele{"ts_klienci",  "ts_auta",       "ts_kraj",    "ts_region",
                           "ts_kierowcy", "ts_zgloszenia", "ts_ulubione"};
 
@@ -147,6 +157,50 @@ bool odzyskaj(const QString &archiwum, int *dodane, double *sprawdzenie)
     return w.ok;
 }
 
+// What a restore into a database that holds the archive's rows reads, read raw: every row of the
+// archive's tables (the file opened with its key), then on the server, over the main connection,
+// the ID and key of every client and booking with the mark of its key's giving (the rows a
+// restore finds its own among) and the whole rows of the other restored tables (found by their
+// names). The rows read, -1 on failure.
+qint64 surowyOdczyt(const QString &archiwum)
+{
+    QString blad;
+    if (!core::openDatabaseFile(kSurowy, archiwum, core::hasloBazy(), false, false, &blad)) {
+        std::fprintf(stderr, "open %s: %s\n", qPrintable(archiwum), qPrintable(blad));
+        return -1;
+    }
+    qint64 wiersze = 0;
+    bool ok = true;
+    {
+        const QSqlDatabase plik = QSqlDatabase::database(kSurowy, false);
+        for (const char *t : {"TS_Klienci", "TS_Auta", "TS_Kraj", "TS_Region", "TS_Kierowcy",
+                              "TS_Zgloszenia", "TS_Ustawienia", "TS_Ulubione"}) {
+            const qint64 n = bench::readToEnd(plik, QStringLiteral("SELECT * FROM %1").arg(t));
+            ok = ok && n >= 0;
+            wiersze += n;
+        }
+    }
+    core::closeConnection(kSurowy);
+    const QSqlDatabase baza = core::ConBaza();
+    for (const QString t : {"TS_Klienci", "TS_Zgloszenia"}) {
+        const qint64 n = bench::readToEnd(
+            baza, QStringLiteral("SELECT ID, IDUni%1 FROM %2")
+                      .arg(core::FieldExists(baza, t, QStringLiteral("ZrodloKlucza"))
+                               ? QStringLiteral(", ZrodloKlucza")
+                               : QString(),
+                           t));
+        ok = ok && n >= 0;
+        wiersze += n;
+    }
+    for (const char *t : {"TS_Auta", "TS_Kraj", "TS_Region", "TS_Kierowcy", "TS_Ustawienia",
+                          "TS_Ulubione"}) {
+        const qint64 n = bench::readToEnd(baza, QStringLiteral("SELECT * FROM %1").arg(t));
+        ok = ok && n >= 0;
+        wiersze += n;
+    }
+    return ok ? wiersze : -1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -154,6 +208,11 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     bench::BenchDataOptions options;
+    const bool tylkoZnalezione = argc > 1 && qstrcmp(argv[1], "found") == 0;
+    if (tylkoZnalezione) {
+        --argc;
+        ++argv;
+    }
     const int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
     if (!bench::openMainCopy(std::min(argc, 3), argv, dir.path(), options))
         return 1;
@@ -205,6 +264,8 @@ int main(int argc, char *argv[])
     const QString wzor = QStringLiteral("kolvera_odzysk_wzor");
     const QString pusty = QStringLiteral("kolvera_odzysk_pusty");
     const QString baza = QStringLiteral("kolvera_odzysk");
+    // The database the program's restore filled, into which the archive is restored again.
+    const QString pelna = QStringLiteral("kolvera_odzysk_pelna");
     // The empty server database as the program's first start leaves it.
     if (!nowaBaza(wzor) || !otworzSerwer(wzor))
         return 1;
@@ -215,7 +276,8 @@ int main(int argc, char *argv[])
     // The program's restore once, unmeasured: the rows the dump takes.
     int dodane = 0;
     double sprawdzenie = 0;
-    if (!nowaBaza(baza, wzor) || !otworzSerwer(baza) || !odzyskaj(archiwum, &dodane, &sprawdzenie))
+    if (!nowaBaza(pelna, wzor) || !otworzSerwer(pelna) ||
+        !odzyskaj(archiwum, &dodane, &sprawdzenie))
         return 1;
     core::closeConnection(core::kConBaza);
     std::printf("archive of %d clients and %d bookings: %d rows restored into the empty server "
@@ -225,7 +287,7 @@ int main(int argc, char *argv[])
     QStringList zrzutArg{QStringLiteral("-a"), QStringLiteral("-Fc"), QStringLiteral("-f"), zrzut};
     for (const QString &t : kTabele)
         zrzutArg << QStringLiteral("-t") << t;
-    zrzutArg << baza;
+    zrzutArg << pelna;
     if (!narzedzie(QStringLiteral("pg_dump"), zrzutArg))
         return 1;
     // The template with the restored tables emptied, for pg_restore.
@@ -242,7 +304,7 @@ int main(int argc, char *argv[])
     }
 
     std::vector<double> wall[2], cpu[2], ratio, cpuRatio, checks;
-    for (int i = 0; i <= rounds; ++i) {
+    for (int i = 0; i <= rounds && !tylkoZnalezione; ++i) {
         double c0 = bench::cpuMs();
         if (!nowaBaza(baza, wzor) || !otworzSerwer(baza))
             return 1;
@@ -279,19 +341,62 @@ int main(int argc, char *argv[])
         ratio.push_back(ms / std::max(pgMs, 1e-6));
         cpuRatio.push_back(cms / std::max(pgCpu, 1e-6));
     }
+    if (!tylkoZnalezione) {
+        std::printf("%-52s %10.1f ms  %-13s %10.1f ms  ratio %5.2f  (CPU %.0f / %.0f ms, %.2f)\n",
+                    "restore into an empty server database", mediana(wall[0]), "pg_restore",
+                    mediana(wall[1]), mediana(ratio), mediana(cpu[0]), mediana(cpu[1]),
+                    mediana(cpuRatio));
+        std::printf("  of which the archive's check %.0f ms\n", mediana(checks));
+        std::printf("(in turn, %d rounds after one, each ratio the median of the rounds' ratios; "
+                    "CPU: the program's process, pg_restore's)\n",
+                    rounds);
+        std::fflush(stdout);
+    }
+
+    // The same archive into the database it filled: every row found, nothing added. A restore
+    // that adds rows would measure other work, so each round's is checked.
+    if (!otworzSerwer(pelna))
+        return 1;
+    int zle = 0;
+    qint64 przeczytane = 0;
+    std::vector<double> sprawdzenia;
+    const bench::Tury tury = bench::wTurze(
+        {[&] {
+             int n = -1;
+             const bench::Czas c = bench::zmierz([&] {
+                 if (!odzyskaj(archiwum, &n, &sprawdzenie) || n != 0)
+                     ++zle;
+             });
+             sprawdzenia.push_back(sprawdzenie);
+             return c;
+         },
+         [&] {
+             return bench::zmierz([&] {
+                 const qint64 n = surowyOdczyt(archiwum);
+                 if (n < 0)
+                     ++zle;
+                 przeczytane = n;
+             });
+         }},
+        rounds);
+    core::closeConnection(core::kConBaza);
     {
         QSqlDatabase a = QSqlDatabase::database(kAdmin, false);
-        for (const QString &b : {baza, pusty, wzor})
+        for (const QString &b : {baza, pelna, pusty, wzor})
             wykonaj(a, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(b));
     }
     core::closeConnection(kAdmin);
+    sprawdzenia.erase(sprawdzenia.begin());
+    const bench::InTurn z = tury.strona(0, 1);
     std::printf("%-52s %10.1f ms  %-13s %10.1f ms  ratio %5.2f  (CPU %.0f / %.0f ms, %.2f)\n",
-                "restore into an empty server database", mediana(wall[0]), "pg_restore",
-                mediana(wall[1]), mediana(ratio), mediana(cpu[0]), mediana(cpu[1]),
-                mediana(cpuRatio));
-    std::printf("  of which the archive's check %.0f ms\n", mediana(checks));
-    std::printf("(in turn, %d rounds after one, each ratio the median of the rounds' ratios; CPU: "
-                "the program's process, pg_restore's)\n",
-                rounds);
-    return 0;
+                "restore into the server database it filled", z.ms, "raw reads", z.baseMs, z.ratio,
+                z.cpuMs, z.cpuBaseMs, z.cpuRatio);
+    std::printf("  of which the archive's check %.0f ms; raw reads: %lld rows (in turn, %d rounds "
+                "after one)\n",
+                mediana(sprawdzenia), static_cast<long long>(przeczytane), rounds);
+    if (zle)
+        bench::bladKroku("restore into the filled database or its raw reads failed (or added "
+                         "rows) in %d rounds\n",
+                         zle);
+    return bench::wynik();
 }

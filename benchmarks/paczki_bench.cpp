@@ -21,10 +21,11 @@
 // The optional first word "import" leaves the restore out and gives the package's figures alone
 // (at a million bookings the restore's rounds take most of the run).
 //
-// The import and the merge of changes are taken in turn (seven rounds after one, wall and CPU
-// time, each ratio the median of the rounds' ratios); five more imports are split into the
-// package's opening and check and its merge. The other figures are the median of five runs after
-// one run that warms the file cache.
+// The restore and its raw reads are taken in turn (five rounds after one), the import and the
+// merge of changes likewise (seven rounds after one), wall and CPU time, each ratio the median
+// of the rounds' ratios; five more imports are split into the package's opening and check and
+// its merge. The other figures are the median of five runs after one run that warms the file
+// cache.
 #include "BenchData.h"
 
 #include "core/CoreState.h"
@@ -43,7 +44,6 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -179,25 +179,6 @@ int engineMergeDiffering(const QString &package)
     return exec(db, QStringLiteral("DETACH DATABASE paczka")) && ok ? written : -1;
 }
 
-// Every column of every row of a statement, read to the end.
-qint64 read(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        return -1;
-    }
-    qint64 n = 0;
-    const int columns = q.record().count();
-    while (q.next()) {
-        for (int c = 0; c < columns; ++c)
-            (void)q.value(c);
-        ++n;
-    }
-    return n;
-}
-
 // The raw reading: the file's tables whole, the main keys.
 bool raw(const QString &path, const QStringList &fileTables, const QStringList &mainKeys)
 {
@@ -210,11 +191,11 @@ bool raw(const QString &path, const QStringList &fileTables, const QStringList &
     {
         QSqlDatabase file = QSqlDatabase::database(kPlik, false);
         for (const QString &t : fileTables)
-            ok = read(file, QStringLiteral("SELECT * FROM %1").arg(t)) >= 0 && ok;
+            ok = bench::readToEnd(file, QStringLiteral("SELECT * FROM %1").arg(t)) >= 0 && ok;
     }
     core::closeConnection(kPlik);
     for (const QString &k : mainKeys)
-        ok = read(core::ConBaza(), k) >= 0 && ok;
+        ok = bench::readToEnd(core::ConBaza(), k) >= 0 && ok;
     return ok;
 }
 
@@ -293,21 +274,45 @@ int main(int argc, char *argv[])
     core::writeSetting(QStringLiteral("Baza"), QStringLiteral("HasloBazy"), options.key);
     core::state().BazaZHaslem = -1;
 
+    // A measure beside its baseline taken in turn, wall and CPU.
+    const auto inTurnLine = [](const char *name, const bench::InTurn &m, const char *baseline) {
+        std::printf("%-52s %10.1f ms  %-13s %10.1f ms  ratio %5.2f  (CPU %.0f / %.0f ms, "
+                    "%.2f)\n",
+                    name, m.ms, baseline, m.baseMs, m.ratio, m.cpuMs, m.cpuBaseMs, m.cpuRatio);
+    };
+
     if (!importOnly) {
         const QString archive = dir.filePath(QStringLiteral("Kopia_bench.db"));
         if (!maintenance::buildCopyFile(archive, maintenance::BuildMode::Archive).ok)
             return 1;
-        const double restoreMs = median5([&] { return restore(archive); });
-        const double restoreRaw = median5([&] {
-            return raw(archive,
-                       {"TS_Klienci", "TS_Auta", "TS_Kraj", "TS_Region", "TS_Kierowcy",
-                        "TS_Zgloszenia", "TS_Ustawienia", "TS_Ulubione"},
-                       {"SELECT ID FROM TS_Klienci", "SELECT ID FROM TS_Auta",
-                        "SELECT ID FROM TS_Kraj", "SELECT ID FROM TS_Region",
-                        "SELECT ID FROM TS_Kierowcy", "SELECT ID, IDUni FROM TS_Zgloszenia",
-                        "SELECT ID FROM TS_Ulubione"});
-        });
-        line("restore of the unchanged archive", restoreMs, "raw reads", restoreRaw);
+        // The restore and its raw reads in turn, each side as the other has them.
+        int failed = 0, restored = 0, readRows = 0;
+        const bench::InTurn restoreTurn = bench::inTurn(
+            [&] {
+                if (restore(archive))
+                    return 1;
+                ++failed;
+                return 0;
+            },
+            [&] {
+                if (raw(archive,
+                        {"TS_Klienci", "TS_Auta", "TS_Kraj", "TS_Region", "TS_Kierowcy",
+                         "TS_Zgloszenia", "TS_Ustawienia", "TS_Ulubione"},
+                        {"SELECT ID FROM TS_Klienci", "SELECT ID FROM TS_Auta",
+                         "SELECT ID FROM TS_Kraj", "SELECT ID FROM TS_Region",
+                         "SELECT ID FROM TS_Kierowcy", "SELECT ID, IDUni FROM TS_Zgloszenia",
+                         "SELECT ID FROM TS_Ulubione"}))
+                    return 1;
+                ++failed;
+                return 0;
+            },
+            &restored, &readRows, 5);
+        inTurnLine("restore of the unchanged archive", restoreTurn, "raw reads");
+        std::printf("(the restore and its raw reads alternate, five rounds after one)\n");
+        if (failed)
+            bench::bladKroku("restore of the unchanged archive or its raw reads failed in %d "
+                             "rounds\n",
+                             failed);
     }
 
     const QDate from = bench::middleDay(options);
@@ -411,11 +416,6 @@ int main(int argc, char *argv[])
     };
     core::closeConnection(kKopia);
 
-    const auto inTurnLine = [](const char *name, const bench::InTurn &m, const char *baseline) {
-        std::printf("%-52s %10.1f ms  %-13s %10.1f ms  ratio %5.2f  (CPU %.0f / %.0f ms, "
-                    "%.2f)\n",
-                    name, m.ms, baseline, m.baseMs, m.ratio, m.cpuMs, m.cpuBaseMs, m.cpuRatio);
-    };
     std::printf("package of 31 days: %lld bookings\n", static_cast<long long>(bookings));
     line("import of the package into its database", same.ms, "raw reads", importRaw);
     line("import of the package into its database", same.ms, "engine merge", engineMs);
@@ -433,5 +433,5 @@ int main(int argc, char *argv[])
     inTurnLine("import of the changed package", changes, "merge of changes");
     std::printf("(\"in turn\": the import and the merge of changes alternate, seven rounds after "
                 "one, each ratio the median of the rounds' ratios)\n");
-    return 0;
+    return bench::wynik();
 }

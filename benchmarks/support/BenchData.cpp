@@ -745,6 +745,24 @@ QVector<int> przydzielDwaDni(const QString &departure, const QString &ret)
     return auta;
 }
 
+namespace
+{
+
+// Every column of every row of an executed statement taken; the number of rows.
+qint64 doKonca(QSqlQuery &q)
+{
+    qint64 n = 0;
+    const int columns = q.record().count();
+    while (q.next()) {
+        for (int c = 0; c < columns; ++c)
+            (void)q.value(c);
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
 int readToEnd(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(core::ConBaza());
@@ -756,14 +774,19 @@ int readToEnd(const QString &sql, const QVariantList &values)
         bladKroku("query failed: %s\n", qPrintable(q.lastError().text()));
         return 0;
     }
-    int n = 0;
-    const int columns = q.record().count();
-    while (q.next()) {
-        for (int c = 0; c < columns; ++c)
-            (void)q.value(c);
-        ++n;
+    return int(doKonca(q));
+}
+
+qint64 readToEnd(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) {
+        bladKroku("query failed: %s: %s\n", qPrintable(sql.left(200)),
+                  qPrintable(q.lastError().text()));
+        return -1;
     }
-    return n;
+    return doKonca(q);
 }
 
 namespace

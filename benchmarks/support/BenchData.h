@@ -128,6 +128,9 @@ void wypiszWTurze(const char *co, const InTurn &m, const char *baza, int szeroko
 // A statement run on the main connection and read to the end, every column of every row taken:
 // the raw cost beside which a window's fill is measured. The number of rows (0 on failure).
 int readToEnd(const QString &sql, const QVariantList &values);
+// The same on the connection `db`, a statement without values: the number of rows, -1 (the step
+// told as failed) where the statement fails.
+qint64 readToEnd(QSqlDatabase db, const QString &sql);
 
 // The values of the settings row the windows measured are set up with: `DniPo` 7 (the return
 // seven days after the departure, where a first start writes 1) and `MasaP` 30, unless `masaP`

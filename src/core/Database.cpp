@@ -27,6 +27,7 @@
 #include <QSqlRecord>
 #include <QVersionNumber>
 
+#include <charconv>
 #include <optional>
 
 namespace core {
@@ -426,19 +427,73 @@ bool czteroBajtowa(QSqlDatabase db, const QString &table, const QString &column)
            q.value(0).toString().trimmed().toLower() == QLatin1String("real");
 }
 
-// A column the schema holds in 8 bytes that a server still has in 4 is widened: the values it
-// holds are kept as they are (each 4-byte number is an 8-byte one exactly). One another desk
-// widened meanwhile counts as widened.
+// The number a 4-byte column's value was shown as: the shortest decimal that reads back as that
+// 4-byte number (the server's own text of it, which every window read), as near as 8 bytes hold
+// it. The 4 bytes themselves as 8 would show digits nobody typed (1234,567891 was held as
+// 1234,56787109375 and shown as 1234,5679).
+double pokazanaCzterobajtowa(double wartosc)
+{
+    char tekst[64];
+    const std::to_chars_result r = std::to_chars(tekst, tekst + sizeof tekst, float(wartosc));
+    bool ok = false;
+    const double d = r.ec == std::errc() ? QByteArray(tekst, r.ptr - tekst).toDouble(&ok) : 0;
+    return ok ? d : wartosc;
+}
+
+// The values of a column just widened from 4 bytes written as they were shown
+// (pokazanaCzterobajtowa), within the widening's transaction.
+QSqlError zapiszPokazane(QSqlDatabase db, const QString &table, const QString &column)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // The names come from the schema.
+    if (!q.exec(QStringLiteral("SELECT ID, %1 FROM %2 WHERE %1 IS NOT NULL")
+                    .arg(ident(column), table)))
+        return q.lastError();
+    QVariantList ids, wartosci;
+    while (q.next()) {
+        const double w = q.value(1).toDouble();
+        const double pokazana = pokazanaCzterobajtowa(w);
+        if (pokazana != w) {
+            ids << q.value(0);
+            wartosci << pokazana;
+        }
+    }
+    q.finish();
+    QSqlQuery u(db);
+    if (!u.prepare(QStringLiteral("UPDATE %1 SET %2=? WHERE ID=?").arg(table, ident(column))))
+        return u.lastError();
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        u.addBindValue(wartosci.at(i));
+        u.addBindValue(ids.at(i));
+        if (!u.exec())
+            return u.lastError();
+    }
+    return QSqlError();
+}
+
+// A column the schema holds in 8 bytes that a server still has in 4 is widened, its values kept
+// as the windows showed them (zapiszPokazane), in one transaction. Desks upgrading at once widen
+// one after another: one that finds the column widened by another leaves its values as they are,
+// also a rate typed there since, which the 4-byte rule must not touch.
 bool WidenField(QSqlDatabase db, const QString &table, const QString &column)
 {
     const QString sql = widenColumnSql(dialectOf(db), table, column);
     if (sql.isEmpty() || !czteroBajtowa(db, table, column))
         return true;
-    QSqlQuery q(db);
-    if (q.exec(sql))
-        return true;
-    const QSqlError e = q.lastError();
+    BlokadaSerwera blokada(db, QStringLiteral("poszerzenie"));
     if (!czteroBajtowa(db, table, column))
+        return true;
+    QSqlError e;
+    {
+        Transaction t(db);
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            e = q.lastError();
+        else if (e = zapiszPokazane(db, table, column); !e.isValid() && !t.commit())
+            e = QSqlError(QString(), t.error(), QSqlError::TransactionError);
+    }
+    if (!e.isValid() || !czteroBajtowa(db, table, column))
         return true;
     Komunikat(tekstBledu(bladZapytania(e), QStringLiteral("Błąd podczas zmiany typu pola")), 2);
     state().WynikOK = 0;

@@ -8,6 +8,7 @@
 #include "core/Defaults.h"
 #include "core/HasloForm.h"
 #include "core/Settings.h"
+#include "dictionaries/KwotaObca.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -947,6 +948,67 @@ private Q_SLOTS:
         QCOMPARE(fx->host().messageTexts(), QStringList());
         QCOMPARE(zapisane("DniPo").toInt(), 7);
         QCOMPARE(dokladnie(zapisane(kod).toDouble()), dokladnie(kurs));
+    }
+
+    // A rate an older version kept in a server's 4-byte column is shown after the upgrade that
+    // widened the column as it was shown before (the shortest decimal of the 4-byte number), and
+    // the column holds that decimal; never the 8-byte number the 4 bytes are exactly
+    // ("1234,567871" of a rate shown as "1234,5679"). A file's column has always held 8 bytes:
+    // its rates are shown as typed, before the upgrade and after it.
+    void rateWidenedByTheUpgradeShownAsBefore_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<QString>("tekst");     // as typed under the older version
+        QTest::addColumn<QString>("pokazany");  // in the box, before the upgrade and after it
+        QTest::addColumn<QString>("zapisany");  // the engine's decimal text of the number held
+        const struct {
+            const char *tekst, *serwer, *serwerLiczba, *plik, *plikLiczba;
+        } przypadki[] = {
+            {"1234,567891", "1234,5679", "1234.5679", "1234,567891", "1234.567891"},
+            {"0,1", "0,10", "0.1", "0,10", "0.1"},
+            {"4,2345", "4,2345", "4.2345", "4,2345", "4.2345"},
+            {"16,000001", "16,000002", "16.000002", "16,000001", "16.000001"},
+            {"25,654321", "25,654322", "25.654322", "25,654321", "25.654321"},
+            {"4,2730001", "4,2730002", "4.2730002", "4,2730001", "4.2730001"},
+        };
+        for (const auto &p : przypadki) {
+            QTest::addRow("server, %s", p.tekst)
+                << true << QString::fromLatin1(p.tekst) << QString::fromLatin1(p.serwer)
+                << QString::fromLatin1(p.serwerLiczba);
+            QTest::addRow("file, %s", p.tekst)
+                << false << QString::fromLatin1(p.tekst) << QString::fromLatin1(p.plik)
+                << QString::fromLatin1(p.plikLiczba);
+        }
+    }
+    void rateWidenedByTheUpgradeShownAsBefore()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(QString, tekst);
+        QFETCH(QString, pokazany);
+        QFETCH(QString, zapisany);
+        NA_SERWERZE(serwer, "kolvera_ustawienia_kurs_poszerzony");
+        // The older version's column; a file's was the same 8 bytes then.
+        if (serwer)
+            QVERIFY(wykonaj(QStringLiteral("ALTER TABLE TS_Ustawienia ALTER COLUMN EU TYPE real")));
+        QVERIFY(ustaw(QStringLiteral("EU"), dictionaries::kursWpisany(tekst).kurs));
+        QVERIFY(fx->wczytaj());
+        QCOMPARE(pole(fx->otworz(), QStringLiteral("XPText6")), pokazany);
+        fx->form.reset();
+
+        // The next start of this version.
+        QVERIFY(ustaw(QStringLiteral("Wersja"), QVariant(QMetaType(QMetaType::QString))));
+        core::UpgradeBaza();
+        QCOMPARE(core::state().WynikOK, -1);
+        QCOMPARE(fx->host().messageTexts(), QStringList());
+        QVERIFY(fx->wczytaj());
+        QCOMPARE(pole(fx->otworz(), QStringLiteral("XPText6")), pokazany);
+        QCOMPARE(zapisane(QStringLiteral("CAST(EU AS VARCHAR(40))")).toString(), zapisany);
+        if (serwer)
+            QCOMPARE(zapisane(QStringLiteral("(SELECT data_type FROM information_schema.columns "
+                                             "WHERE table_name='ts_ustawienia' AND "
+                                             "column_name='eu')"))
+                         .toString(),
+                     QStringLiteral("double precision"));
     }
 
     void przeliczRefusesARateOfZero()

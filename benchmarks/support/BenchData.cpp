@@ -27,9 +27,13 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <random>
 #include <utility>
@@ -393,14 +397,28 @@ bool generate(const QString &path, const BenchDataOptions &options, QString *err
     QString dummy;
     if (!error)
         error = &dummy;
-    QFile::remove(path);
-    bool ok = pierwszyStart(path, options.key, error);
-    ok = ok && core::openDatabaseFile(kConnection, path, options.key, false, false, error);
+    // Made in a folder of its own beside `path` and put in place whole by one rename: another
+    // run generating the same file meanwhile has a folder of its own, and no one ever finds a
+    // half-made file under the name (the folder goes with whatever is left in it).
+    QTemporaryDir folder(QFileInfo(path).absolutePath() + QStringLiteral("/generowanie-XXXXXX"));
+    if (!folder.isValid()) {
+        *error = QStringLiteral("no folder to generate in beside ") + path;
+        return false;
+    }
+    const QString part = folder.filePath(QStringLiteral("baza.db"));
+    bool ok = pierwszyStart(part, options.key, error);
+    ok = ok && core::openDatabaseFile(kConnection, part, options.key, false, false, error);
     if (ok)
         ok = fill(QSqlDatabase::database(kConnection), options, error);
     core::closeConnection(kConnection);
-    if (!ok)
-        QFile::remove(path);
+    // The rename replaces a file of that name at once, so that a copy being read from it reads
+    // it whole; another run's file put there first is the same content.
+    if (ok && std::rename(QFile::encodeName(part).constData(),
+                          QFile::encodeName(path).constData()) != 0) {
+        *error = QStringLiteral("cannot move the generated file to ") + path +
+                 QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        ok = false;
+    }
     return ok;
 }
 
@@ -421,13 +439,8 @@ bool preparedCopy(const QString &path, const BenchDataOptions &options, QString 
         std::printf("Generating %d clients and %d bookings into %s ...\n", options.clients,
                     options.bookings, qPrintable(cached));
         std::fflush(stdout);
-        const QString part = cached + QStringLiteral(".part");
-        if (!generate(part, options, error))
+        if (!generate(cached, options, error))
             return false;
-        if (!QFile::rename(part, cached)) {
-            *error = QStringLiteral("cannot move the generated file into the cache");
-            return false;
-        }
     }
     QFile::remove(path);
     if (!QFile::copy(cached, path)) {
@@ -544,6 +557,68 @@ double cpuMs()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+namespace
+{
+// The fields of /proc/<pid>/stat after the process's name (which may hold blanks and brackets):
+// from the state on, so that field n of proc(5) is at n - 3. Empty where it cannot be read.
+QList<QByteArray> polaProcesu(const QByteArray &pid)
+{
+    QFile f(QByteArrayLiteral("/proc/") + pid + QByteArrayLiteral("/stat"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray t = f.readAll();
+    const qsizetype nawias = t.lastIndexOf(')');
+    if (nawias < 0)
+        return {};
+    return t.mid(nawias + 2).split(' ');
+}
+
+// utime + stime + cutime + cstime of the fields, in clock ticks.
+double czasProcesu(const QList<QByteArray> &pola)
+{
+    double ticks = 0;
+    for (int n = 14; n <= 17 && n - 3 < pola.size(); ++n)
+        ticks += pola.at(n - 3).toDouble();
+    return ticks;
+}
+} // namespace
+
+double cpuSerweraMs(int *procesy)
+{
+    if (procesy)
+        *procesy = 0;
+    // The postmaster's number is the first line of its socket's lock file.
+    const QString serwer = qEnvironmentVariable("KOLVERA_TEST_PG_SERVER");
+    const qsizetype dwukropek = serwer.lastIndexOf(QLatin1Char(':'));
+    if (dwukropek <= 0)
+        return -1;
+    QFile blokada(serwer.left(dwukropek) + QStringLiteral("/.s.PGSQL.") +
+                  serwer.mid(dwukropek + 1) + QStringLiteral(".lock"));
+    if (!blokada.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray postmaster = blokada.readLine().trimmed();
+    // The children first: one that ends meanwhile is counted again in the postmaster's time of
+    // its ended children rather than not at all.
+    double ticks = 0;
+    const QStringList numery = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &n : numery) {
+        if (n.isEmpty() || !n.at(0).isDigit())
+            continue;
+        const QList<QByteArray> pola = polaProcesu(n.toLatin1());
+        // Field 4: the parent.
+        if (pola.size() > 1 && pola.at(1) == postmaster) {
+            ticks += czasProcesu(pola);
+            if (procesy)
+                ++*procesy;
+        }
+    }
+    const QList<QByteArray> wlasne = polaProcesu(postmaster);
+    if (wlasne.isEmpty())
+        return -1;
+    ticks += czasProcesu(wlasne);
+    return ticks * 1e3 / double(sysconf(_SC_CLK_TCK));
 }
 
 namespace

@@ -34,12 +34,14 @@ struct BenchDataOptions {
     QString key;
 };
 
-// Creates the database at `path` (replacing a file there): made as the program's first start
-// makes its file (core::otworzBazeGlowna, core::przygotujBazeGlowna: the schema, the settings
-// row, the database's identity, the first-run defaults), then filled as an office's own lists
-// and rows would fill it. Needs the benchmark's own settings store (wlasneUstawienia); the
-// start's messages are answered at once and printed (CichyHost, which stays the dialog host
-// after it). Returns false with `error` set when a step failed; the file is then removed.
+// Creates the database at `path`: made as the program's first start makes its file
+// (core::otworzBazeGlowna, core::przygotujBazeGlowna: the schema, the settings row, the
+// database's identity, the first-run defaults), then filled as an office's own lists and rows
+// would fill it. It is made in a folder of its own beside `path`, so that runs generating one
+// file at once never meet, and put in place whole by one rename (replacing a file there). Needs
+// the benchmark's own settings store (wlasneUstawienia); the start's messages are answered at
+// once and printed (CichyHost, which stays the dialog host after it). Returns false with `error`
+// set when a step failed; nothing of it is then left.
 bool generate(const QString &path, const BenchDataOptions &options, QString *error);
 
 // A copy of the generated database for the options at `path`, made from the cache folder
@@ -72,6 +74,15 @@ double medianMs(const std::function<int()> &work, int *rows, int runs = 5);
 
 // The process's CPU time so far, in milliseconds.
 double cpuMs();
+
+// The CPU time so far, in milliseconds, of the PostgreSQL server on this machine that
+// KOLVERA_TEST_PG_SERVER names by its socket folder and port (the test server): its postmaster
+// and every process it started (the desks' backends, the background workers), those that ended
+// already by the time the postmaster was given of them. A restore's work on a server is partly
+// the server's: a measure of it beside another's counts the server's CPU on both sides. -1 where
+// there is no such server here, or it cannot be read. *procesy (where given) the processes the
+// postmaster has now.
+double cpuSerweraMs(int *procesy = nullptr);
 
 // A step of the benchmark's work that failed, told on the error output as printf tells it; the
 // benchmark then ends with wynik(), other than 0.

@@ -19,11 +19,13 @@
 // template. Each round copies it afresh for each side: the program opens the copy as a server
 // database, and its restore (the archive's check, then its rows written) is measured; the dump
 // is restored by `pg_restore` into a copy whose restored tables were emptied. The sides in turn,
-// one unmeasured round and then `rounds` (3 by default), wall time and CPU time (the program's
-// own process; `pg_restore`'s child process), each time the median of the rounds', each ratio
-// the median of the rounds' ratios. The restore into the filled database and its raw reads are
-// taken in turn as well (bench::wTurze, the program's process), one unmeasured round and then
-// `rounds`.
+// one unmeasured round and then `rounds` (3 by default), wall time and CPU time, each time the
+// median of the rounds', each ratio the median of the rounds' ratios. The CPU time of a side is
+// its process's (the program's own; `pg_restore`'s child process) with the server's
+// (bench::cpuSerweraMs: every process of the test server, which must run on this machine), since
+// most of either side's work is done by the server. The restore into the filled database and its
+// raw reads are taken in turn as well (bench::wTurze), one unmeasured round and then `rounds`,
+// their CPU time too the program's process with the server's.
 #include "BenchData.h"
 
 #include "core/CoreState.h"
@@ -41,12 +43,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace
@@ -70,6 +74,31 @@ double cpuDzieci()
     getrusage(RUSAGE_CHILDREN, &r);
     return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 +
            double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+}
+
+// The time of the work with the server's CPU time beside the process's (bench::zmierz).
+bench::Czas zSerwerem(const std::function<void()> &work)
+{
+    const double s0 = bench::cpuSerweraMs();
+    bench::Czas c = bench::zmierz(work);
+    c.cpuMs += bench::cpuSerweraMs() - s0;
+    return c;
+}
+
+// Waits until the server has no more than `procesy` processes: a client that ended leaves its
+// backend to end after it, and its CPU time is read whole only once the postmaster took it back.
+// False when it has not after ten seconds.
+bool serwerWrocil(int procesy)
+{
+    QElapsedTimer t;
+    t.start();
+    int teraz = 0;
+    while (bench::cpuSerweraMs(&teraz) >= 0 && teraz > procesy) {
+        if (t.elapsed() > 10000)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 bool wykonaj(QSqlDatabase db, const QString &sql)
@@ -221,6 +250,12 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "no test server: source scripts/pg-test-server && pg_test_start\n");
         return 1;
     }
+    if (bench::cpuSerweraMs() < 0) {
+        bench::bladKroku("the CPU time of the server %s cannot be read on this machine: the CPU "
+                         "figures would leave its work out\n",
+                         qPrintable(qEnvironmentVariable("KOLVERA_TEST_PG_SERVER")));
+        return bench::wynik();
+    }
     // The archive carries the key of the main file, as it does in the program; the generated
     // file is first given the settings row the program's first start writes.
     core::writeSetting(QStringLiteral("Baza"), QStringLiteral("HasloBazy"), options.key);
@@ -303,12 +338,13 @@ int main(int argc, char *argv[])
         core::closeConnection(c);
     }
 
-    std::vector<double> wall[2], cpu[2], ratio, cpuRatio, checks;
+    std::vector<double> wall[2], cpu[2], cpuSerwera[2], ratio, cpuRatio, checks;
     for (int i = 0; i <= rounds && !tylkoZnalezione; ++i) {
         double c0 = bench::cpuMs();
         if (!nowaBaza(baza, wzor) || !otworzSerwer(baza))
             return 1;
         QElapsedTimer t;
+        const double s0 = bench::cpuSerweraMs();
         c0 = bench::cpuMs();
         t.start();
         int n = 0;
@@ -316,10 +352,14 @@ int main(int argc, char *argv[])
             return 1;
         const double ms = double(t.nsecsElapsed()) / 1e6;
         const double cms = bench::cpuMs() - c0;
+        // Read while the program's backend is still there.
+        const double sms = bench::cpuSerweraMs() - s0;
         core::closeConnection(core::kConBaza);
 
         if (!nowaBaza(baza, pusty))
             return 1;
+        int procesy = 0;
+        const double p0 = bench::cpuSerweraMs(&procesy);
         const double d0 = cpuDzieci();
         t.restart();
         if (!narzedzie(QStringLiteral("pg_restore"),
@@ -327,28 +367,37 @@ int main(int argc, char *argv[])
             return 1;
         const double pgMs = double(t.nsecsElapsed()) / 1e6;
         const double pgCpu = cpuDzieci() - d0;
-        std::printf("  round %d%s: restore %.0f ms (CPU %.0f, the check %.0f), pg_restore %.0f ms "
-                    "(CPU %.0f)\n",
-                    i, i ? "" : " (unmeasured)", ms, cms, sprawdzenie, pgMs, pgCpu);
+        if (!serwerWrocil(procesy)) {
+            bench::bladKroku("pg_restore's backend did not end within ten seconds of it\n");
+            return bench::wynik();
+        }
+        const double pgSms = bench::cpuSerweraMs() - p0;
+        std::printf("  round %d%s: restore %.0f ms (CPU %.0f + the server's %.0f, the check %.0f), "
+                    "pg_restore %.0f ms (CPU %.0f + the server's %.0f)\n",
+                    i, i ? "" : " (unmeasured)", ms, cms, sms, sprawdzenie, pgMs, pgCpu, pgSms);
         std::fflush(stdout);
         if (!i)
             continue;
         wall[0].push_back(ms);
-        cpu[0].push_back(cms);
+        cpu[0].push_back(cms + sms);
+        cpuSerwera[0].push_back(sms);
         wall[1].push_back(pgMs);
-        cpu[1].push_back(pgCpu);
+        cpu[1].push_back(pgCpu + pgSms);
+        cpuSerwera[1].push_back(pgSms);
         checks.push_back(sprawdzenie);
         ratio.push_back(ms / std::max(pgMs, 1e-6));
-        cpuRatio.push_back(cms / std::max(pgCpu, 1e-6));
+        cpuRatio.push_back((cms + sms) / std::max(pgCpu + pgSms, 1e-6));
     }
     if (!tylkoZnalezione) {
         std::printf("%-52s %10.1f ms  %-13s %10.1f ms  ratio %5.2f  (CPU %.0f / %.0f ms, %.2f)\n",
                     "restore into an empty server database", mediana(wall[0]), "pg_restore",
                     mediana(wall[1]), mediana(ratio), mediana(cpu[0]), mediana(cpu[1]),
                     mediana(cpuRatio));
-        std::printf("  of which the archive's check %.0f ms\n", mediana(checks));
+        std::printf("  of which the archive's check %.0f ms; of the CPU the server's %.0f / %.0f ms\n",
+                    mediana(checks), mediana(cpuSerwera[0]), mediana(cpuSerwera[1]));
         std::printf("(in turn, %d rounds after one, each ratio the median of the rounds' ratios; "
-                    "CPU: the program's process, pg_restore's)\n",
+                    "CPU: the program's process and the server's, pg_restore's and the "
+                    "server's)\n",
                     rounds);
         std::fflush(stdout);
     }
@@ -363,7 +412,7 @@ int main(int argc, char *argv[])
     const bench::Tury tury = bench::wTurze(
         {[&] {
              int n = -1;
-             const bench::Czas c = bench::zmierz([&] {
+             const bench::Czas c = zSerwerem([&] {
                  if (!odzyskaj(archiwum, &n, &sprawdzenie) || n != 0)
                      ++zle;
              });
@@ -371,7 +420,7 @@ int main(int argc, char *argv[])
              return c;
          },
          [&] {
-             return bench::zmierz([&] {
+             return zSerwerem([&] {
                  const qint64 n = surowyOdczyt(archiwum);
                  if (n < 0)
                      ++zle;
@@ -392,7 +441,7 @@ int main(int argc, char *argv[])
                 "restore into the server database it filled", z.ms, "raw reads", z.baseMs, z.ratio,
                 z.cpuMs, z.cpuBaseMs, z.cpuRatio);
     std::printf("  of which the archive's check %.0f ms; raw reads: %lld rows (in turn, %d rounds "
-                "after one)\n",
+                "after one; CPU: the program's process and the server's)\n",
                 mediana(sprawdzenia), static_cast<long long>(przeczytane), rounds);
     if (zle)
         bench::bladKroku("restore into the filled database or its raw reads failed (or added "

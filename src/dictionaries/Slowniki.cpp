@@ -266,6 +266,20 @@ WynikZapisu usunKraj(int id)
         w.blad = db.lastError().text();
         return w;
     }
+    // The country and its regions held first, in the one order of every write (the country
+    // before its regions, each by ID): the DELETE by the country would take the regions in the
+    // order the table stores them, and before their country, while a desk saving a booking holds
+    // the country and then its region.
+    {
+        QSqlError e;
+        if (!core::lockRowsInOrder(
+                db, {{QStringLiteral("TS_Kraj"), id}},
+                {{QStringLiteral("TS_Region"), core::Warunek{QStringLiteral("IDP=?"), {id}}}},
+                &e)) {
+            w.blad = e.text();
+            return w;
+        }
+    }
     // The regions go first; the country follows in the same transaction, so a failure of
     // either leaves both in place.
     const WynikZapisu regiony =

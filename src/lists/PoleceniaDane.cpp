@@ -42,7 +42,17 @@ BladBazy usunKlienta(QSqlDatabase db, int idKlienta)
         return blad(db.lastError());
     // The client's row first: its lock holds another desk's booking save for him until this
     // ends, and that save then finds him gone and keeps nothing. A save that came first has
-    // committed by then, and its bookings go with the others.
+    // committed by then, and its bookings go with the others. His bookings are held with him in
+    // the one order of every write: the DELETE by the client would take them in the order the
+    // table stores them, while a desk numbering stops holds them by ID.
+    {
+        QSqlError e;
+        if (!core::lockRowsInOrder(
+                db, {{QStringLiteral("TS_Klienci"), idKlienta}},
+                {{QStringLiteral("TS_Zgloszenia"), core::Warunek{QStringLiteral("IDP=?"), {idKlienta}}}},
+                &e))
+            return blad(e);
+    }
     BladBazy b = wykonaj(db, QStringLiteral("DELETE FROM TS_Klienci WHERE ID=?"), {idKlienta});
     if (!b.ok)
         return b;

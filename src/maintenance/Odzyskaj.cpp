@@ -65,48 +65,50 @@ QString bladZapytania(const QSqlQuery &q)
     return text.isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : text;
 }
 
-// The main rows that the archive's rows of a table may be found as, held until the commit: by
-// key those with a key, by ID those without, as rozpoznajWiersz finds them. The restore points
-// its added rows at them, so a desk deleting one waits for the restore and then takes with it
-// what was pointed at it, and one deleted before is not found, so the archive's row is added
-// again. A database file needs no hold: the transaction holds the whole file.
-bool trzymajWiersze(Kontekst &k, const Tabela &t, bool zKluczem)
+// The main rows that the archive's rows of a table may be found as, read into *glowne and held
+// until the commit: by key those with a key, by ID those without, as rozpoznajWiersz finds them;
+// a table whose rows are only taken by key (`t.poIDUni`) none by ID. The restore points its
+// added rows at them, so a desk deleting one waits for the restore and then takes with it what
+// was pointed at it, and one deleted before is not found, so the archive's row is added again.
+// Held by ID, as every write holds them (trzymajZnalezione), and read under the hold: a row
+// added now is never taken for one that was there.
+bool trzymajWiersze(Kontekst &k, const Tabela &t, bool zKluczem, WierszeGlowne *glowne)
 {
-    if (core::dialectOf(k.baza) == core::Dialect::SQLite)
-        return true;
-    QSqlQuery q(k.archiwum);
-    q.setForwardOnly(true);
-    // The table name comes from the schema.
-    if (!q.exec(QStringLiteral("SELECT ID, %1 FROM %2 WHERE ID IS NOT NULL")
-                    .arg(zKluczem ? QStringLiteral("IDUni") : QStringLiteral("NULL"), t.nazwa))) {
-        k.blad = bladZapytania(q);
-        return false;
-    }
-    QVariantList poId;
-    QVariantList poKluczu;
-    const auto trzymaj = [&k, &t](const QString &kolumna, QVariantList &partia) {
-        QSqlError e;
-        if (!core::lockRows(k.baza, t.nazwa, kolumna, partia, &e)) {
-            k.blad = e.text().isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : e.text();
-            return false;
-        }
-        partia.clear();
-        return true;
-    };
-    while (q.next()) {
-        k.postep.pracuj();
-        const QString klucz = q.value(1).isNull() ? QString() : q.value(1).toString();
-        QVariantList &partia = klucz.isEmpty() ? poId : poKluczu;
-        partia << (klucz.isEmpty() ? q.value(0) : QVariant(klucz));
-        if (partia.size() == SzukanieKluczy::kPartia &&
-            !trzymaj(klucz.isEmpty() ? QStringLiteral("ID") : QStringLiteral("IDUni"), partia))
-            return false;
-    }
-    if (q.lastError().isValid()) {
-        k.blad = bladZapytania(q);
-        return false;
-    }
-    return trzymaj(QStringLiteral("ID"), poId) && trzymaj(QStringLiteral("IDUni"), poKluczu);
+    return trzymajZnalezione(
+        k.baza, t.nazwa,
+        [&](QSet<qint64> *ids) {
+            *glowne = {};
+            if (!wczytajWierszeGlowne(k.baza, t.nazwa, zKluczem, glowne, &k.blad))
+                return false;
+            // A database file: the rows as read are the file's until the commit.
+            if (core::dialectOf(k.baza) == core::Dialect::SQLite || glowne->klucze.isEmpty())
+                return true;
+            QSqlQuery q(k.archiwum);
+            q.setForwardOnly(true);
+            // The table name comes from the schema.
+            if (!q.exec(QStringLiteral("SELECT ID, %1 FROM %2 WHERE ID IS NOT NULL")
+                            .arg(zKluczem ? QStringLiteral("IDUni") : QStringLiteral("NULL"),
+                                 t.nazwa))) {
+                k.blad = bladZapytania(q);
+                return false;
+            }
+            while (q.next()) {
+                k.postep.pracuj();
+                if (!q.value(1).isNull() && !q.value(1).toString().isEmpty()) {
+                    const auto it = glowne->poKluczu.constFind(q.value(1).toString());
+                    if (it != glowne->poKluczu.constEnd())
+                        ids->insert(*it);
+                } else if (!t.poIDUni && glowne->klucze.contains(q.value(0).toLongLong())) {
+                    ids->insert(q.value(0).toLongLong());
+                }
+            }
+            if (q.lastError().isValid()) {
+                k.blad = bladZapytania(q);
+                return false;
+            }
+            return true;
+        },
+        &k.blad);
 }
 
 // Whether the server database on `baza` holds no client and no booking; false on a file.
@@ -142,8 +144,7 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t)
     const int kolumnaKlucza = indeks(QStringLiteral("IDUni"));
     const int kolumnaZrodla = indeks(QStringLiteral("ZrodloKlucza"));
     WierszeGlowne glowne;
-    if (!trzymajWiersze(k, t, kolumnaKlucza >= 0) ||
-        !wczytajWierszeGlowne(k.baza, t.nazwa, kolumnaKlucza >= 0, &glowne, &k.blad))
+    if (!trzymajWiersze(k, t, kolumnaKlucza >= 0, &glowne))
         return false;
     QList<QPair<int, const Mapa *>> odwolania;
     for (const Odwolanie &o : t.odwolania) {
@@ -384,6 +385,20 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
     if (!tx.isActive()) {
         wynik.blad = bladTransakcji(baza, tx.error());
         return wynik;
+    }
+    // The settings row, which the restore writes over, is held first, where every write that
+    // takes it takes it (a save and a re-pricing hold the rates before any other row): held
+    // last, it would wait for a desk that holds it and waits for a row held here.
+    {
+        QSqlError e;
+        if (!core::lockRowsInOrder(baza, {},
+                                   {{QStringLiteral("TS_Ustawienia"),
+                                     core::Warunek{QStringLiteral("ID IS NOT NULL"), {}}}},
+                                   &e)) {
+            wynik.blad = e.text().isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.")
+                                            : e.text();
+            return wynik;
+        }
     }
     wynik.literaPrzed = core::literaInstalacji(baza);
     Kontekst k{archiwum, baza, pokazId, {}, 0, {}, {}, {}, core::tozsamoscBazy(baza, &wynik.blad)};

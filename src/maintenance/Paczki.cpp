@@ -216,20 +216,7 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
             if (!w.klucz.isEmpty() && !nowe.contains(w.klucz))
                 nowe.insert(w.klucz, w.wartosci);
         }
-        // The clients the merged bookings will be given are held until the commit: a desk
-        // deleting one of them waits for the merge and then takes its bookings with it, and one
-        // it deleted before is not found, so the package's client is added again.
-        if (mapaKlientow) {
-            QVariantList klucze;
-            klucze.reserve(nowe.size());
-            for (auto it = nowe.cbegin(); it != nowe.cend(); ++it)
-                klucze << it.key();
-            QSqlError e;
-            if (!core::lockRows(baza, table, QStringLiteral("IDUni"), klucze, &e)) {
-                *blad = e.text();
-                return false;
-            }
-        }
+        // The rows found are held since before the first batch (trzymajWierszePaczki).
         QHash<QString, WierszKlucza> glowne;
         if (!szukanie.szukaj(nowe, &glowne, blad))
             return false;
@@ -304,6 +291,63 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
     if (!ok)
         return false;
     return scalPartie();
+}
+
+// Holds until the commit, in the one order of every write (trzymajZnalezione), the main rows of
+// `table` that the package's rows are found as by their keys, before the merge writes the first:
+// the clients the merged bookings will be given (a desk deleting one of them waits for the merge
+// and then takes its bookings with it, and one it deleted before is not found, so the package's
+// client is added again) and the rows the merge writes over. False with *blad.
+bool trzymajWierszePaczki(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
+                          QString *blad)
+{
+    if (core::dialectOf(baza) == core::Dialect::SQLite ||
+        !core::FieldExists(paczka, table, QStringLiteral("IDUni")))
+        return true;
+    QStringList klucze;
+    {
+        QSet<QString> jest;
+        QSqlQuery q(paczka);
+        q.setForwardOnly(true);
+        // The table name comes from the schema.
+        if (!q.exec(QStringLiteral("SELECT IDUni FROM %1 WHERE ID IS NOT NULL AND IDUni IS NOT "
+                                   "NULL")
+                        .arg(table))) {
+            *blad = bladZapytania(q);
+            return false;
+        }
+        while (q.next()) {
+            const QString klucz = q.value(0).toString();
+            if (!klucz.isEmpty() && !jest.contains(klucz)) {
+                jest.insert(klucz);
+                klucze << klucz;
+            }
+        }
+        if (q.lastError().isValid()) {
+            *blad = bladZapytania(q);
+            return false;
+        }
+    }
+    PostepScalania postep;
+    return trzymajZnalezione(
+        baza, table,
+        [&](QSet<qint64> *ids) {
+            // Found through the index, as the merge finds them: the first row of each key.
+            SzukanieKluczy szukanie(baza, table, {});
+            for (qsizetype i = 0; i < klucze.size(); i += SzukanieKluczy::kPartia) {
+                QHash<QString, QVector<QVariant>> partia;
+                for (qsizetype j = i; j < klucze.size() && j < i + SzukanieKluczy::kPartia; ++j)
+                    partia.insert(klucze.at(j), {});
+                QHash<QString, WierszKlucza> znalezione;
+                if (!szukanie.szukaj(partia, &znalezione, blad))
+                    return false;
+                for (const WierszKlucza &w : std::as_const(znalezione))
+                    ids->insert(w.id);
+                postep.pracuj();
+            }
+            return true;
+        },
+        blad);
 }
 
 // The IDs the rows of `tabela` of the package point at, in one reading of the table: each
@@ -484,9 +528,11 @@ WynikScalenia ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
     const QString tutaj = core::tozsamoscBazy(baza, &wynik.blad);
     const bool ok =
         !tutaj.isEmpty() && slownikiPaczki(paczka, baza, tutaj, &s, &wynik.blad) &&
+        trzymajWierszePaczki(paczka, baza, QStringLiteral("TS_Klienci"), &wynik.blad) &&
         ScalTabele(paczka, baza, QStringLiteral("TS_Klienci"), nullptr, &klienci, &k, &zajete,
                    &wynik.blad,
                    {{QStringLiteral("IDK"), &s.kraje}, {QStringLiteral("IDR"), &s.regiony}}) &&
+        trzymajWierszePaczki(paczka, baza, QStringLiteral("TS_Zgloszenia"), &wynik.blad) &&
         ScalTabele(paczka, baza, QStringLiteral("TS_Zgloszenia"), &klienci, nullptr, &z, &zajete,
                    &wynik.blad,
                    {{QStringLiteral("A1"), &s.auta},

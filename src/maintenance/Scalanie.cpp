@@ -978,6 +978,39 @@ Rozpoznanie rozpoznajWiersz(const QString &klucz, const QString &zrodlo,
     return {poId && poId->klucz.isEmpty() ? poId->id : 0, 0};
 }
 
+bool trzymajZnalezione(QSqlDatabase baza, const QString &tabela,
+                       const std::function<bool(QSet<qint64> *ids)> &znajdz, QString *blad)
+{
+    QSet<qint64> trzymane;
+    for (;;) {
+        QSet<qint64> znalezione;
+        if (!znajdz(&znalezione))
+            return false;
+        if (core::dialectOf(baza) == core::Dialect::SQLite)
+            return true;
+        QList<qint64> nowe;
+        for (const qint64 id : std::as_const(znalezione)) {
+            if (!trzymane.contains(id))
+                nowe << id;
+        }
+        if (nowe.isEmpty())
+            return true;
+        std::sort(nowe.begin(), nowe.end());
+        for (qsizetype i = 0; i < nowe.size(); i += SzukanieKluczy::kPartia) {
+            QVariantList partia;
+            for (qsizetype j = i; j < nowe.size() && j < i + SzukanieKluczy::kPartia; ++j)
+                partia << nowe.at(j);
+            QSqlError e;
+            if (!core::lockRows(baza, tabela, QStringLiteral("ID"), partia, &e)) {
+                *blad = e.text().isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.")
+                                           : e.text();
+                return false;
+            }
+        }
+        trzymane.unite(QSet<qint64>(nowe.cbegin(), nowe.cend()));
+    }
+}
+
 PostepScalania::PostepScalania() : m_p(core::state().postep)
 {
     if (m_p)

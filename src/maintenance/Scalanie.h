@@ -289,6 +289,17 @@ QString tekstPrzekluczonych(const QStringList &opisy, const QString &kiedy, cons
 // engine's words): a database file another desk is writing is said in the program's words.
 QString bladTransakcji(QSqlDatabase baza, const QString &tekst);
 
+// Holds until the commit the main rows of `tabela` that the rows of a file (an archive, a
+// package) are found as, in the one order of every write: by ID over the whole table, before
+// the first of them is written, not a batch at a time in the file's order or its keys' (text
+// puts "100A" before "99A"), which would wait for a desk holding them by ID while that desk
+// waits here. `znajdz` gives the IDs of those rows as the table holds them now; they are held,
+// and found again under the hold until every row found is held (a row another desk gave or took
+// a key meanwhile is found or not the next time). A database file needs no hold: the
+// transaction holds the whole file, and `znajdz` is asked once. False with *blad.
+bool trzymajZnalezione(QSqlDatabase baza, const QString &tabela,
+                       const std::function<bool(QSet<qint64> *ids)> &znajdz, QString *blad);
+
 // The progress bar of the main window for one operation: shown from the start (its position is
 // kept), hidden on every way out. pracuj() lets the window events run, often enough to keep the
 // windows painted and cheap enough for a million rows.

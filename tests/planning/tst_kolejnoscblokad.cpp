@@ -9,9 +9,16 @@
 #include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
+#include "booking/ZapisZgloszenia.h"
 #include "core/ZapisListy.h"
+#include "dictionaries/KwotaObca.h"
 #include "dictionaries/Repricing.h"
 #include "lists/DaneWyjazdu.h"
+#include "lists/PoleceniaDane.h"
+#include "maintenance/Archiwum.h"
+#include "maintenance/Odzyskaj.h"
+#include "maintenance/Paczki.h"
+#include "maintenance/PlikZewnetrzny.h"
 #include "maintenance/Reindeks.h"
 #include "map/ZapisTrasy.h"
 #include "planning/CzyszczenieEtapu.h"
@@ -19,7 +26,10 @@
 #include "planning/Przydzial.h"
 #include "routes/Przystanki.h"
 
+#include <QAtomicInteger>
+#include <QDeadlineTimer>
 #include <QSemaphore>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
@@ -66,11 +76,17 @@ public:
                 QString e;
                 const bool otwarte = core::openOdbc(nazwa, polaczenie, &e);
                 QSqlDatabase d = QSqlDatabase::database(nazwa, false);
+                if (otwarte) {
+                    QSqlQuery q(d);
+                    if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next())
+                        m_pid.storeRelease(q.value(0).toInt());
+                }
                 for (;;) {
                     m_start.acquire();
                     if (m_koniec)
                         break;
                     m_wynik = otwarte ? m_praca(d) : Wynik{Wynik::Blad, e};
+                    m_pracuje.storeRelease(0);
                     m_gotowe.release();
                 }
                 d = QSqlDatabase();
@@ -88,8 +104,13 @@ public:
     void zacznij(Praca praca)
     {
         m_praca = std::move(praca);
+        m_pracuje.storeRelease(1);
         m_start.release();
     }
+    // The server session of desk B once it has connected; 0 before.
+    int pid() const { return m_pid.loadAcquire(); }
+    // Whether the write begun is still under way.
+    bool pracuje() const { return m_pracuje.loadAcquire() != 0; }
     // Waits for the write begun; none when it did not end within a generous time.
     std::optional<Wynik> wynik()
     {
@@ -104,6 +125,114 @@ private:
     Praca m_praca;
     Wynik m_wynik;
     bool m_koniec = false;
+    QAtomicInteger<int> m_pid = 0;
+    QAtomicInteger<int> m_pracuje = 0;
+};
+
+// A row held by a connection of the test, where two desks are made to meet in one order of
+// events whatever the machine's pace: desk A begins its write (on the main thread) and comes to
+// wait for the row; only then does desk B begin its own, and once desk B waits for a lock (or is
+// through) the row is let go. Desk A takes it first, as it asked first. Two desks that hold their
+// rows in the one order now wait at most for the other's commit; a desk that holds them in
+// another order holds a row the other waits for while it waits for one the other holds, and the
+// server refuses one of the two.
+class Spotkanie
+{
+public:
+    Spotkanie(const QString &tabela, int id, StanowiskoB &b, StanowiskoB::Praca praca)
+        : m_tabela(tabela), m_id(id), m_b(b), m_praca(std::move(praca)),
+          m_polaczenie(core::serverConnectionText())
+    {
+        QSqlQuery q(core::ConBaza());
+        if (q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next())
+            m_pidA = q.value(0).toInt();
+    }
+    ~Spotkanie() { koniec(); }
+
+    // Holds the row; returns once it is held.
+    void start()
+    {
+        m_t.reset(QThread::create([this] { prowadz(); }));
+        m_t->start();
+        while (!m_t->isFinished() && !m_trzyma.loadAcquire())
+            QThread::yieldCurrentThread();
+    }
+    // Desk A's write has ended; waits for the rest of the meeting.
+    void koniec()
+    {
+        m_koniecA.storeRelease(1);
+        if (m_t) {
+            m_t->wait();
+            m_t.reset();
+        }
+    }
+
+    QString blad;
+    bool czekalA = false; // desk A came to wait for a lock
+    bool zaczalB = false; // desk B began its write
+
+private:
+    // Whether the session `pid` waits for a lock. Asked on a connection outside any transaction:
+    // within one, a session's view of the others stays as it first read it.
+    static bool czeka(QSqlDatabase o, int pid)
+    {
+        QSqlQuery q(o);
+        return q.prepare(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid=? AND "
+                                        "wait_event_type='Lock'")) &&
+               (q.addBindValue(pid), q.exec()) && q.next() && q.value(0).toInt() > 0;
+    }
+
+    void prowadz()
+    {
+        const QString nazwaT = QStringLiteral("kolvera_trzymajacy");
+        const QString nazwaO = QStringLiteral("kolvera_obserwator");
+        {
+            QString e;
+            if (!core::openOdbc(nazwaT, m_polaczenie, &e) ||
+                !core::openOdbc(nazwaO, m_polaczenie, &e)) {
+                blad = QStringLiteral("the test's connections: ") + e;
+                m_trzyma.storeRelease(1);
+            } else {
+                QSqlDatabase t = QSqlDatabase::database(nazwaT, false);
+                QSqlDatabase o = QSqlDatabase::database(nazwaO, false);
+                {
+                    QSqlQuery q(t);
+                    // The table is the test's own constant.
+                    if (!t.transaction() ||
+                        !q.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE ID=? FOR UPDATE")
+                                       .arg(m_tabela)) ||
+                        (q.addBindValue(m_id), !q.exec()) || !q.next())
+                        blad = QStringLiteral("the row is not held: ") + q.lastError().text();
+                }
+                m_trzyma.storeRelease(1);
+                QDeadlineTimer termin(60000);
+                while (blad.isEmpty() && !termin.hasExpired() && !m_koniecA.loadAcquire() &&
+                       !(czekalA = czeka(o, m_pidA)))
+                    QThread::msleep(5);
+                if (czekalA) {
+                    zaczalB = true;
+                    m_b.zacznij(m_praca);
+                    QDeadlineTimer terminB(60000);
+                    while (!terminB.hasExpired() && m_b.pracuje() &&
+                           !(m_b.pid() > 0 && czeka(o, m_b.pid())))
+                        QThread::msleep(5);
+                }
+                t.rollback();
+            }
+        }
+        core::closeConnection(nazwaT);
+        core::closeConnection(nazwaO);
+    }
+
+    QString m_tabela;
+    int m_id = 0;
+    StanowiskoB &m_b;
+    StanowiskoB::Praca m_praca;
+    QString m_polaczenie;
+    int m_pidA = 0;
+    std::unique_ptr<QThread> m_t;
+    QAtomicInteger<int> m_trzyma = 0;
+    QAtomicInteger<int> m_koniecA = 0;
 };
 
 // The writers of a pair.
@@ -118,6 +247,10 @@ enum Pisarz {
     PrzekazanieB,  // B: the hand-over of one booking
     PrzeliczenieB, // B: re-pricing
     HistoriaB,     // B: the marks of the history cleaning
+    Odzyskanie,    // A: the restore of the database's archive
+    Scalenie,      // A: the merge of a package of its bookings
+    ZapisNowegoB,  // B: the save of a new booking, its foreign amount at the rates held
+    ZnacznikiB,    // B: the print marks of the last bookings of both clients
 };
 
 class TestKolejnoscBlokad : public QObject
@@ -127,6 +260,8 @@ class TestKolejnoscBlokad : public QObject
 private Q_SLOTS:
     void paraPisarzy_data();
     void paraPisarzy();
+    void spotkaniePisarzy_data();
+    void spotkaniePisarzy();
 };
 
 class Para : public PlanFixture
@@ -177,6 +312,120 @@ public:
     }
     // The pick-up vehicle of a booking as its row shows it.
     int pojazd(int id) const { return glowna(QStringLiteral("A1"), id).toInt(); }
+
+    int klient2 = 0;
+    QString plikArchiwum;
+    QString plikPaczki;
+
+    // What the meetings of two writers start from: the installation's letter K; the bookings'
+    // keys the number 95 on from the first by ID, so that text puts the last three ("100K" to
+    // "102K") before the first five while their IDs come after; a second client whose one booking
+    // is the fifth, so that the print marks of the two clients take the fifth and the last; and
+    // every booking at the rate of 4 złoty a euro, as the settings hold it.
+    bool doSpotkania()
+    {
+        klient2 = klient(QStringLiteral("Kowal"), QStringLiteral("Adam"));
+        if (klient2 <= 0 || !wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET IDUni='K'")) ||
+            !wykonaj(QStringLiteral("UPDATE TS_Klienci SET IDUni=? WHERE ID=?"),
+                     {QStringLiteral("1K"), klientId}) ||
+            !wykonaj(QStringLiteral("UPDATE TS_Klienci SET IDUni=? WHERE ID=?"),
+                     {QStringLiteral("2K"), klient2}) ||
+            !wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET IDP=? WHERE ID=?"),
+                     {klient2, ids.at(4)}))
+            return false;
+        for (int i = 0; i < kZgloszen; ++i) {
+            if (!wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET IDUni=? WHERE ID=?"),
+                         {QStringLiteral("%1K").arg(95 + i), ids.at(i)}))
+                return false;
+        }
+        dictionaries::OdczytPrzeliczenia odczyt;
+        QString blad;
+        if (!dictionaries::czytajDoPrzeliczenia(core::ConBaza(), kDzis, &odczyt, &blad))
+            return false;
+        const dictionaries::WynikPrzeliczenia w =
+            dictionaries::zapiszPrzeliczenie(core::ConBaza(), {4, 5, 4}, odczyt);
+        return w.ok && !glowna(QStringLiteral("KosztEU"), ids.at(0)).isNull();
+    }
+
+    // The archive of the database as its own office makes it.
+    bool archiwum()
+    {
+        plikArchiwum = env.path(QStringLiteral("Kopia_Kolvera.db"));
+        return maintenance::buildCopyFile(plikArchiwum, maintenance::BuildMode::Archive).ok;
+    }
+
+    // A package of the departure date's bookings as another office sends it back: of its own
+    // letter P, its rows numbered its own way (the reverse of the IDs here), each booking with a
+    // note of that office, which the merge writes over every booking here.
+    bool paczka()
+    {
+        plikPaczki = env.path(QStringLiteral("PaczkaDanych.db"));
+        if (!maintenance::buildCopyFile(plikPaczki, maintenance::BuildMode::Package, D, D).ok)
+            return false;
+        const QString nazwa = QStringLiteral("kolvera_paczka_biura");
+        bool ok = core::openDatabaseFile(nazwa, plikPaczki, core::hasloBazy(), false);
+        {
+            QSqlDatabase p = QSqlDatabase::database(nazwa, false);
+            for (const QString &sql :
+                 {QStringLiteral("UPDATE TS_Zgloszenia SET ID=1000-ID, Uwagi='z paczki'"),
+                  QStringLiteral("UPDATE sqlite_sequence SET seq=1000 WHERE name='TS_Zgloszenia'"),
+                  QStringLiteral("UPDATE TS_Ustawienia SET IDUni='P'")}) {
+                QSqlQuery q(p);
+                if (ok && !q.exec(sql)) {
+                    qWarning("package: %s", qPrintable(q.lastError().text()));
+                    ok = false;
+                }
+            }
+        }
+        core::closeConnection(nazwa);
+        return ok;
+    }
+
+    // The bookings stored in the reverse order of their IDs, as the server reads a table whole:
+    // each written again from the last by ID to the first.
+    bool odwrocone()
+    {
+        for (qsizetype i = ids.size() - 1; i >= 0; --i) {
+            if (!wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET Uwagi=? WHERE ID=?"),
+                         {QStringLiteral("od końca"), ids.at(i)}))
+                return false;
+        }
+        QSqlQuery q(core::ConBaza());
+        if (!q.exec(QStringLiteral("SELECT ID FROM TS_Zgloszenia")))
+            return false;
+        QVector<int> kolejne;
+        while (q.next())
+            kolejne.prepend(q.value(0).toInt());
+        return kolejne == ids;
+    }
+
+    // The file (archive or package) taken in on desk A's connection, as its button takes it.
+    static Wynik przyjmij(const QString &plik, bool paczka)
+    {
+        const QString nazwa = QStringLiteral("kolvera_przyjmowany");
+        const maintenance::WynikSprawdzenia s = maintenance::otworzPlikZewnetrzny(
+            nazwa, plik, paczka ? maintenance::wymaganiaPaczki() : maintenance::wymaganiaArchiwum());
+        if (!s.ok) {
+            maintenance::zamknijPlikZewnetrzny(nazwa);
+            return {Wynik::Blad, QStringLiteral("file refused: ") + s.blad};
+        }
+        QSqlDatabase db = QSqlDatabase::database(nazwa, false);
+        bool ok = false;
+        QString blad;
+        if (paczka) {
+            const maintenance::WynikScalenia w = maintenance::ScalPaczke(db, core::ConBaza());
+            ok = w.ok;
+            blad = w.blad;
+        } else {
+            const maintenance::WynikOdzyskania w =
+                maintenance::odzyskajArchiwum(db, core::ConBaza(), {}, s);
+            ok = w.ok;
+            blad = w.blad;
+        }
+        db = QSqlDatabase();
+        maintenance::zamknijPlikZewnetrzny(nazwa);
+        return ok ? Wynik{Wynik::Zapisano, {}} : niepowodzenie(QString(), blad);
+    }
 
     // The stops as the stop list of the stage shows them, in the reverse order of the IDs.
     QVector<routes::Przystanek> przystanki(int noga) const
@@ -256,6 +505,10 @@ public:
         }
         case PrzeliczenieA:
             return przelicz(core::ConBaza());
+        case Odzyskanie:
+            return przyjmij(plikArchiwum, false);
+        case Scalenie:
+            return przyjmij(plikPaczki, true);
         default:
             return {Wynik::Blad, QStringLiteral("not a writer of desk A")};
         }
@@ -323,11 +576,59 @@ public:
                 const maintenance::WynikCzyszczenia w = maintenance::oznaczHistorie(d, 0);
                 return w.ok ? Wynik{Wynik::Zapisano, {}} : niepowodzenie(QString(), w.blad);
             };
+        case ZapisNowegoB:
+            return [z = nowe()](QSqlDatabase d) {
+                const core::BladBazy b = booking::zapiszZgloszenia(d, z);
+                return b.ok ? Wynik{Wynik::Zapisano, {}} : niepowodzenie(b.numer, b.opis);
+            };
+        case ZnacznikiB:
+            return [klienci = QVector<int>{klientId, klient2}](QSqlDatabase d) {
+                const core::BladBazy b = lists::oznaczOstatnieZgloszenia(d, klienci);
+                return b.ok ? Wynik{Wynik::Zapisano, {}} : niepowodzenie(b.numer, b.opis);
+            };
         default:
             return [](QSqlDatabase) {
                 return Wynik{Wynik::Blad, QStringLiteral("not a writer of desk B")};
             };
         }
+    }
+
+    // A new booking of the first client on the departure date, as the booking window hands it
+    // to the save: its countries as shown, its foreign amount worked out at the rates the
+    // settings held when the window read them.
+    booking::ZapisWierszy nowe() const
+    {
+        booking::ZapisWierszy z;
+        z.idKlienta = klientId;
+        z.literaBazy = QStringLiteral("K");
+        z.dzis = kDzis.toString(QStringLiteral("yyyy-MM-dd"));
+        QSqlQuery q(core::ConBaza());
+        if (q.exec(QStringLiteral("SELECT EU, GBP, CHF FROM TS_Ustawienia ORDER BY ID")) &&
+            q.next())
+            z.kursy = dictionaries::KursyWalut{q.value(0).toDouble(), q.value(1).toDouble(),
+                                               q.value(2).toDouble()};
+        QVector<QSqlRecord> kraje;
+        if (q.exec(QStringLiteral("SELECT ID, Kraj, Waluta FROM TS_Kraj ORDER BY ID"))) {
+            while (q.next()) {
+                kraje << q.record();
+                if (q.value(0).toInt() == 1 || q.value(0).toInt() == 2)
+                    z.slowniki << core::WierszSlownika{QStringLiteral("TS_Kraj"),
+                                                       QStringLiteral("Kraj"), q.value(0).toInt(),
+                                                       q.value(1).toString(),
+                                                       QStringLiteral("Kraj")};
+            }
+        }
+        z.waluta = dictionaries::walutaZgloszenia(1, 2, kraje).value_or(QString());
+        z.kolumny = {{QStringLiteral("Data"), D},
+                     {QStringLiteral("TempKraj"), 0},
+                     {QStringLiteral("Co"), QStringLiteral("O")},
+                     {QStringLiteral("Ilosc"), 1},
+                     {QStringLiteral("Kraj1"), 1},
+                     {QStringLiteral("Kraj2"), 2},
+                     {QStringLiteral("Koszt"), 100},
+                     {QStringLiteral("KosztEU"),
+                      z.kursy ? dictionaries::kwotaObca(100, z.waluta, *z.kursy) : QVariant()}};
+        return z;
     }
 
     // Re-pricing at a rate of its own each time, from what the desk reads just before.
@@ -344,8 +645,9 @@ public:
     }
 
     // The rows as the round left them: no stop number given twice on a vehicle's leg, and every
-    // booking at one rate and one history mark. Empty when whole.
-    QString niecale() const
+    // booking at one rate and one history mark (`jedenZnak`; the print marks give each booking
+    // marked one of its own). Empty when whole.
+    QString niecale(bool jedenZnak = true) const
     {
         QSqlQuery q(core::ConBaza());
         if (!q.exec(QStringLiteral("SELECT ID, A1, Lp1, A2, Lp2, KosztEU, IDTemp FROM "
@@ -375,7 +677,7 @@ public:
         }
         if (kwoty.size() > 1)
             blad = QStringLiteral("bookings at two rates");
-        if (znaki.size() > 1)
+        if (jedenZnak && znaki.size() > 1)
             blad = QStringLiteral("bookings with two history marks");
         return blad.isEmpty() ? QString() : blad + QLatin1Char(' ') + stan;
     }
@@ -441,6 +743,80 @@ void TestKolejnoscBlokad::paraPisarzy()
     // Both desks wrote: the rounds raced real writes, not one desk's refusals.
     QVERIFY2(zapisaneA > 0 && zapisaneB > 0,
              qPrintable(QStringLiteral("written: A %1, B %2").arg(zapisaneA).arg(zapisaneB)));
+}
+
+void TestKolejnoscBlokad::spotkaniePisarzy_data()
+{
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    // The booking the test holds, by its place among the bookings by ID.
+    QTest::addColumn<int>("trzymana");
+    for (const auto &[przyjecie, nazwa] :
+         {std::pair{Odzyskanie, "restore"}, std::pair{Scalenie, "merge"}}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 / re-pricing").arg(nazwa)))
+            << int(przyjecie) << int(PrzeliczenieB) << 7;
+        QTest::newRow(qPrintable(QStringLiteral("%1 / booking save").arg(nazwa)))
+            << int(przyjecie) << int(ZapisNowegoB) << 7;
+        QTest::newRow(qPrintable(QStringLiteral("%1 / numbering").arg(nazwa)))
+            << int(przyjecie) << int(NumeracjaB) << 7;
+        QTest::newRow(qPrintable(QStringLiteral("%1 / print marks").arg(nazwa)))
+            << int(przyjecie) << int(ZnacznikiB) << 7;
+    }
+    QTest::newRow("re-pricing / booking save") << int(PrzeliczenieA) << int(ZapisNowegoB) << 7;
+    QTest::newRow("picker / hand-over") << int(Przydzial) << int(PrzekazanieB) << 4;
+    QTest::newRow("clearing / print marks") << int(Czyszczenie) << int(ZnacznikiB) << 5;
+    QTest::newRow("clearing / history marks") << int(Czyszczenie) << int(HistoriaB) << 3;
+}
+
+// Each pair of writers meets in one order of events (Spotkanie): desk A waits for the booking
+// the test holds, desk B begins while it waits. Neither desk is refused as busy, desk A writes,
+// and what both leave is whole.
+void TestKolejnoscBlokad::spotkaniePisarzy()
+{
+    if (!TestEnvironment::serverAvailable())
+        QSKIP("no PostgreSQL test server (scripts/test starts one)");
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(int, trzymana);
+    Para f;
+    QVERIFY(f.przygotuj(QStringLiteral("kolvera_spotkanie_pisarzy")));
+    QVERIFY(f.nowaRunda(0));
+    QVERIFY(f.doSpotkania());
+    if (a == Odzyskanie)
+        QVERIFY(f.archiwum());
+    if (a == Scalenie)
+        QVERIFY(f.paczka());
+    // The history cleaning's UPDATE by its condition would take the bookings as the table stores
+    // them: from the last by ID.
+    if (b == HistoriaB)
+        QVERIFY(f.odwrocone());
+    StanowiskoB stanowisko(core::serverConnectionText());
+    Spotkanie spotkanie(QStringLiteral("TS_Zgloszenia"), f.ids.at(trzymana), stanowisko,
+                        f.piszB(Pisarz(b)));
+    spotkanie.start();
+    QVERIFY2(spotkanie.blad.isEmpty(), qPrintable(spotkanie.blad));
+    const Wynik wa = f.piszA(Pisarz(a));
+    spotkanie.koniec();
+    QVERIFY2(spotkanie.blad.isEmpty(), qPrintable(spotkanie.blad));
+    QVERIFY2(spotkanie.czekalA, "desk A did not come to the booking held");
+    const std::optional<Wynik> wb = stanowisko.wynik();
+    QVERIFY2(wb, "desk B's write did not end");
+    QVERIFY2(wa.rodzaj == Wynik::Zapisano, qPrintable(QStringLiteral("desk A: ") + wa.tekst));
+    QVERIFY2(wb->rodzaj == Wynik::Zapisano || wb->rodzaj == Wynik::Odmowa,
+             qPrintable(QStringLiteral("desk B: ") + wb->tekst));
+    const QString niecaly = f.niecale(b != ZnacznikiB);
+    QVERIFY2(niecaly.isEmpty(), qPrintable(niecaly));
+    // The print marks are on the last booking of each client.
+    if (b == ZnacznikiB && wb->rodzaj == Wynik::Zapisano) {
+        QVERIFY(f.glowna(QStringLiteral("IDTemp"), f.ids.at(4)).toInt() > 0);
+        QVERIFY(f.glowna(QStringLiteral("IDTemp"), f.ids.at(7)).toInt() > 0);
+    }
+    // The merge wrote every booking of its package.
+    if (a == Scalenie)
+        QCOMPARE(Para::wartosc(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia WHERE "
+                                              "Uwagi='z paczki'"))
+                     .toInt(),
+                 kZgloszen);
 }
 
 QTEST_MAIN(TestKolejnoscBlokad)

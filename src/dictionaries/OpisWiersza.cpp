@@ -8,6 +8,11 @@
 #include <QStringList>
 #include <QVector>
 
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace dictionaries
@@ -65,25 +70,31 @@ QString walutaKraju(QSqlDatabase db, const QVariant &idKraju)
     return kodWaluty(wartosc(wiersz(db, QStringLiteral("TS_Kraj"), idKraju), "Waluta"));
 }
 
-} // namespace
+// Where a description reads the rows it names: a statement a row, or rows read before.
+using CzytajWiersz =
+    std::function<std::optional<QSqlRecord>(const QString &tabela, const QVariant &id)>;
 
-QString nazwaRegionu(QSqlDatabase db, const QVariant &id)
+CzytajWiersz zBazy(QSqlDatabase db)
 {
-    const std::optional<QSqlRecord> r = wiersz(db, QStringLiteral("TS_Region"), id);
+    return [db](const QString &tabela, const QVariant &id) { return wiersz(db, tabela, id); };
+}
+
+QString nazwaRegionu(const CzytajWiersz &w, const QVariant &id)
+{
+    const std::optional<QSqlRecord> r = w(QStringLiteral("TS_Region"), id);
     if (!r)
         return nr(id);
-    const QString kraj =
-        krotki(tekst(wiersz(db, QStringLiteral("TS_Kraj"), wartosc(r, "IDP")), "Kraj"));
+    const QString kraj = krotki(tekst(w(QStringLiteral("TS_Kraj"), wartosc(r, "IDP")), "Kraj"));
     return QLatin1Char('"') + krotki(tekst(r, "Region")) + QLatin1Char('"') +
            (kraj.isEmpty() ? QString() : QStringLiteral(" (") + kraj + QLatin1Char(')'));
 }
 
-QString nazwaZgloszenia(QSqlDatabase db, const QVariant &id)
+QString nazwaZgloszenia(const CzytajWiersz &w, const QVariant &id)
 {
-    const std::optional<QSqlRecord> r = wiersz(db, QStringLiteral("TS_Zgloszenia"), id);
+    const std::optional<QSqlRecord> r = w(QStringLiteral("TS_Zgloszenia"), id);
     if (!r)
         return nr(id);
-    const std::optional<QSqlRecord> k = wiersz(db, QStringLiteral("TS_Klienci"), wartosc(r, "IDP"));
+    const std::optional<QSqlRecord> k = w(QStringLiteral("TS_Klienci"), wartosc(r, "IDP"));
     const auto miejsce = [&r](const char *miejscowosc, const char *lokalizacja) {
         const QString m = tekst(r, miejscowosc);
         return krotki(m.isEmpty() ? tekst(r, lokalizacja) : m);
@@ -101,6 +112,98 @@ QString nazwaZgloszenia(QSqlDatabase db, const QVariant &id)
            (czesci.isEmpty()
                 ? QString()
                 : QStringLiteral(" (") + czesci.join(QStringLiteral(", ")) + QLatin1Char(')'));
+}
+
+OpisWartosci opisWiersza(const CzytajWiersz &czytaj, const QString &tabela, const QVariant &id);
+
+// The rows of tables read a batch of IDs to a statement, for the descriptions of many rows: a
+// row not among those read is read alone.
+class WierszePrzeczytane
+{
+public:
+    explicit WierszePrzeczytane(QSqlDatabase db) : m_db(db) {}
+
+    // The rows `ids` of `tabela` (an ID asked for and not found is remembered as none).
+    void czytaj(const QString &tabela, const QList<qint64> &ids)
+    {
+        constexpr int kPartia = 250;
+        Tabela &t = m_tabele[tabela.toLower()];
+        QList<qint64> nowe;
+        for (const qint64 id : ids) {
+            if (!t.pytane.contains(id)) {
+                t.pytane.insert(id);
+                nowe << id;
+            }
+        }
+        if (nowe.isEmpty())
+            return;
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        const QStringList znaki(kPartia, QStringLiteral("?"));
+        // The table name comes from the schema; the IDs are bound, a short batch repeating one.
+        if (!q.prepare(QStringLiteral("SELECT * FROM %1 WHERE ID IN (%2)")
+                           .arg(tabela, znaki.join(QLatin1Char(',')))))
+            return;
+        for (qsizetype od = 0; od < nowe.size(); od += kPartia) {
+            for (qsizetype i = 0; i < kPartia; ++i)
+                q.addBindValue(nowe.at(std::min(od + i, nowe.size() - 1)));
+            if (!q.exec())
+                continue;
+            const int indeksId = q.record().indexOf(QStringLiteral("ID"));
+            while (q.next()) {
+                const qint64 id = q.value(indeksId).toLongLong();
+                // The first the engine gives, as a row read alone.
+                if (!t.wiersze.contains(id))
+                    t.wiersze.insert(id, q.record());
+            }
+        }
+    }
+
+    // The IDs the column `kolumna` of the rows read of `tabela` holds.
+    QList<qint64> odwolania(const QString &tabela, const char *kolumna) const
+    {
+        QList<qint64> ids;
+        const auto t = m_tabele.constFind(tabela.toLower());
+        if (t == m_tabele.constEnd())
+            return ids;
+        for (const QSqlRecord &r : t->wiersze) {
+            const QVariant v = wartosc(r, kolumna);
+            if (!v.isNull())
+                ids << v.toLongLong();
+        }
+        return ids;
+    }
+
+    std::optional<QSqlRecord> operator()(const QString &tabela, const QVariant &id) const
+    {
+        const auto t = m_tabele.constFind(tabela.toLower());
+        bool liczba = false;
+        const qint64 n = id.toLongLong(&liczba);
+        if (id.isNull() || t == m_tabele.constEnd() || !liczba || !t->pytane.contains(n))
+            return wiersz(m_db, tabela, id);
+        const auto r = t->wiersze.constFind(n);
+        return r == t->wiersze.constEnd() ? std::nullopt : std::optional<QSqlRecord>(*r);
+    }
+
+private:
+    struct Tabela {
+        QSet<qint64> pytane;
+        QHash<qint64, QSqlRecord> wiersze;
+    };
+    QSqlDatabase m_db;
+    QHash<QString, Tabela> m_tabele;
+};
+
+} // namespace
+
+QString nazwaRegionu(QSqlDatabase db, const QVariant &id)
+{
+    return nazwaRegionu(zBazy(db), id);
+}
+
+QString nazwaZgloszenia(QSqlDatabase db, const QVariant &id)
+{
+    return nazwaZgloszenia(zBazy(db), id);
 }
 
 QString nazwaCeny(int i, const QString &waluta)
@@ -152,26 +255,58 @@ OpisWartosci opisWartosci(QSqlDatabase db, const QString &tabela, const QString 
 
 OpisWartosci opisWiersza(QSqlDatabase db, const QString &tabela, const QVariant &id)
 {
+    return opisWiersza(zBazy(db), tabela, id);
+}
+
+QVector<OpisWartosci> opisyWierszy(QSqlDatabase db, const QString &tabela,
+                                   const QList<qint64> &ids)
+{
+    WierszePrzeczytane przeczytane(db);
+    przeczytane.czytaj(tabela, ids);
+    // The rows the descriptions name beside their own.
+    static const struct {
+        const char *tabela, *kolumna, *wskazana;
+    } kWskazane[] = {{"TS_Zgloszenia", "IDP", "TS_Klienci"},
+                     {"TS_Region", "IDP", "TS_Kraj"},
+                     {"TS_Auto_Kierowca", "IDA", "TS_Auta"}};
+    for (const auto &w : kWskazane) {
+        if (tabela.compare(QLatin1String(w.tabela), Qt::CaseInsensitive) == 0)
+            przeczytane.czytaj(QString::fromLatin1(w.wskazana),
+                               przeczytane.odwolania(tabela, w.kolumna));
+    }
+    const CzytajWiersz czytaj = std::cref(przeczytane);
+    QVector<OpisWartosci> opisy;
+    opisy.reserve(ids.size());
+    for (const qint64 id : ids)
+        opisy << opisWiersza(czytaj, tabela, QVariant(id));
+    return opisy;
+}
+
+namespace
+{
+
+OpisWartosci opisWiersza(const CzytajWiersz &czytaj, const QString &tabela, const QVariant &id)
+{
     const auto jest = [&tabela](const char *b) {
         return tabela.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
     };
-    const auto w = [&db](const char *t, const QVariant &i) {
-        return wiersz(db, QString::fromLatin1(t), i);
+    const auto w = [&czytaj](const char *t, const QVariant &i) {
+        return czytaj(QString::fromLatin1(t), i);
     };
     const auto wCudzyslowie = [](const QString &t) {
         return QStringLiteral("\u201e") + krotki(t) + QStringLiteral("\u201d");
     };
     const QString popraw = QStringLiteral("Popraw dane w oknie ");
     if (jest("TS_Zgloszenia"))
-        return {QStringLiteral("Zgłoszenie ") + nazwaZgloszenia(db, id),
+        return {QStringLiteral("Zgłoszenie ") + nazwaZgloszenia(czytaj, id),
                 popraw + QStringLiteral("zgłoszenia")};
     if (jest("TS_Region"))
-        return {QStringLiteral("Region ") + nazwaRegionu(db, id),
+        return {QStringLiteral("Region ") + nazwaRegionu(czytaj, id),
                 popraw + QStringLiteral("regionów")};
     if (jest("TS_Ustawienia"))
         return {QStringLiteral("Ustawienia programu"),
                 popraw + QStringLiteral("\u201eUstawienia programu\u201d")};
-    const std::optional<QSqlRecord> r = wiersz(db, tabela, id);
+    const std::optional<QSqlRecord> r = czytaj(tabela, id);
     if (jest("TS_Klienci")) {
         const QString nazwa =
             (krotki(tekst(r, "Nazwisko")) + QLatin1Char(' ') + krotki(tekst(r, "Imie"))).trimmed();
@@ -207,6 +342,8 @@ OpisWartosci opisWiersza(QSqlDatabase db, const QString &tabela, const QVariant 
                 QString()};
     return {QStringLiteral("Tabela ") + tabela + QStringLiteral(", wiersz ") + nr(id), QString()};
 }
+
+} // namespace
 
 OpisWartosci opisPola(QSqlDatabase db, const QString &tabela, const QString &kolumna,
                       const QVariant &id)

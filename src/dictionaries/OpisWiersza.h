@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 // Rows named as the windows show them, for the messages that refuse a value: the operator finds
 // a booking by its date, client and places, a region by its name and country, a rate by its
@@ -40,6 +41,11 @@ OpisWartosci opisWartosci(QSqlDatabase db, const QString &tabela, const QString 
 // country, a vehicle, a driver, a driver's day on a vehicle, the settings, a favourite address;
 // a long text is cut. `gdzie` is empty for a row no window shows.
 OpisWartosci opisWiersza(QSqlDatabase db, const QString &tabela, const QVariant &id);
+// opisWiersza of many rows of one table, in the order of `ids`: the same texts, the rows (and
+// those their descriptions name: a booking's client, a region's country, a driver's vehicle)
+// read a batch of IDs to a statement rather than a statement a row.
+QVector<OpisWartosci> opisyWierszy(QSqlDatabase db, const QString &tabela,
+                                   const QList<qint64> &ids);
 // A value of any column: opisWartosci for a column entry takes by a rule, else the row
 // (opisWiersza) and the column ("Klient Nowak (Łódź), pole Nazwisko").
 OpisWartosci opisPola(QSqlDatabase db, const QString &tabela, const QString &kolumna,

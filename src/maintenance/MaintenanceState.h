@@ -16,6 +16,9 @@ struct MaintenanceState {
     // dialog, kept for the rest of the run.
     QString PaczkaOd;
     QString PaczkaDo;
+    // The progress of operations shown (PostepScalania) that are still at work: one inside
+    // another (the renaming at a restore's end) leaves the bar to the outer one.
+    int PostepyWToku = 0;
 };
 
 MaintenanceState &maintenanceState();

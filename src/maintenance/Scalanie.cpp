@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
+#include "core/KopiujTabele.h"
 #include "core/Liczniki.h"
 #include "core/Lookups.h"
 #include "core/Schema.h"
@@ -1013,6 +1014,7 @@ bool trzymajZnalezione(QSqlDatabase baza, const QString &tabela,
 
 PostepScalania::PostepScalania() : m_p(core::state().postep)
 {
+    ++maintenanceState().PostepyWToku;
     if (m_p)
         m_p->setVisible(true);
     m_od.start();
@@ -1020,7 +1022,9 @@ PostepScalania::PostepScalania() : m_p(core::state().postep)
 
 PostepScalania::~PostepScalania()
 {
-    if (m_p)
+    int &wToku = maintenanceState().PostepyWToku;
+    wToku = std::max(0, wToku - 1);
+    if (m_p && wToku == 0)
         m_p->setVisible(false);
 }
 
@@ -1046,6 +1050,79 @@ void PostepScalania::pracuj()
     m_od.restart();
 }
 
+namespace
+{
+
+// The new keys of renamed rows of one table written a batch at a time: on a PostgreSQL server
+// one statement a batch, its rows as one bound value (as ZapisWierszy::dodajWiele sends them),
+// since a round trip a row cost more than the rest of the renaming; elsewhere one statement
+// prepared once and run a row (a database file waits for no round trip). The rows are held
+// already: the restore and the merge held the rows of the incoming keys before their first write.
+class NoweKlucze
+{
+public:
+    NoweKlucze(QSqlDatabase db, const QString &tabela)
+        : m_q(db), m_serwer(core::dialectOf(db) == core::Dialect::PostgreSQL)
+    {
+        m_q.setForwardOnly(true);
+        // The table name comes from the schema.
+        m_sql = m_serwer ? QStringLiteral("UPDATE %1 SET IDUni=w.k, ZrodloKlucza=w.z FROM "
+                                          "json_to_recordset(CAST(? AS json)) AS w(id bigint, "
+                                          "k text, z text) WHERE %1.ID=w.id")
+                               .arg(tabela)
+                         : QStringLiteral("UPDATE %1 SET IDUni=?, ZrodloKlucza=? WHERE ID=?")
+                               .arg(tabela);
+    }
+
+    // The rows `ids` take the keys `klucze` and the marks `znaki`; false with *blad.
+    bool zapisz(const QList<qint64> &ids, const QStringList &klucze, const QStringList &znaki,
+                QString *blad)
+    {
+        if (!m_gotowe && !m_q.prepare(m_sql)) {
+            *blad = bladZapytania(m_q);
+            return false;
+        }
+        m_gotowe = true;
+        if (m_serwer) {
+            QString json = QStringLiteral("[");
+            for (qsizetype i = 0; i < ids.size(); ++i) {
+                json += i ? QStringLiteral(",{\"id\":") : QStringLiteral("{\"id\":");
+                wJson(ids.at(i), &json);
+                json += QStringLiteral(",\"k\":");
+                wJson(klucze.at(i), &json);
+                json += QStringLiteral(",\"z\":");
+                wJson(znaki.at(i), &json);
+                json += QLatin1Char('}');
+            }
+            json += QLatin1Char(']');
+            m_q.addBindValue(json);
+            if (!m_q.exec()) {
+                *blad = bladZapytania(m_q);
+                return false;
+            }
+            return true;
+        }
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            m_q.addBindValue(klucze.at(i));
+            m_q.addBindValue(znaki.at(i));
+            m_q.addBindValue(ids.at(i));
+            if (!m_q.exec()) {
+                *blad = bladZapytania(m_q);
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    QSqlQuery m_q;
+    QString m_sql;
+    bool m_serwer = false;
+    bool m_gotowe = false;
+};
+
+} // namespace
+
 bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QString &skad,
                      QStringList *opisy, QString *blad)
 {
@@ -1063,40 +1140,48 @@ bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QStri
     QMap<QPair<QString, QString>, QList<const Zajety *>> grupy;
     for (const Zajety &z : zajete)
         grupy[{z.tabela, literaKlucza(z.klucz)}].append(&z);
+    // A large renaming comes after a restore's or a merge's progress stood at its end: it shows
+    // its own, and the windows are served between its batches.
+    PostepScalania postep;
+    postep.status(QStringLiteral("Nowe klucze"));
+    postep.ustaw(0);
+    qsizetype zrobione = 0;
     for (auto it = grupy.cbegin(); it != grupy.cend(); ++it) {
-        QList<qint64> ids;
-        for (const Zajety *z : it.value())
-            ids << z->wiersz;
-        const QStringList nowe =
-            core::kluczeZamiastObcych(baza, it.key().first, it.key().second, ids, blad);
-        if (nowe.size() != ids.size())
-            return false;
-        QSqlQuery u(baza);
-        u.setForwardOnly(true);
-        // The table name comes from the schema.
-        if (!u.prepare(QStringLiteral("UPDATE %1 SET IDUni=?, ZrodloKlucza=? WHERE ID=?")
-                           .arg(it.key().first))) {
-            *blad = bladZapytania(u);
-            return false;
-        }
-        for (qsizetype i = 0; i < ids.size(); ++i) {
-            u.addBindValue(nowe.at(i));
-            u.addBindValue(core::znakNadania());
-            u.addBindValue(ids.at(i));
-            if (!u.exec()) {
-                *blad = bladZapytania(u);
-                return false;
+        const QString &tabela = it.key().first;
+        NoweKlucze zapis(baza, tabela);
+        for (qsizetype od = 0; od < it.value().size(); od += SzukanieKluczy::kPartia) {
+            const QList<const Zajety *> partia = it.value().mid(od, SzukanieKluczy::kPartia);
+            QList<qint64> ids;
+            QList<qint64> przyjete;
+            QStringList znaki;
+            for (const Zajety *z : partia) {
+                ids << z->wiersz;
+                przyjete << z->przyjety;
+                znaki << core::znakNadania();
             }
-            const Zajety &z = *it.value().at(i);
-            QString przyjety = dictionaries::opisWiersza(baza, z.tabela, z.przyjety).co;
-            if (!przyjety.isEmpty())
-                przyjety[0] = przyjety.at(0).toLower();
-            // Two lines: a booking's description alone may take half the screen.
-            *opisy << QStringLiteral("%1: klucz %2 zmieniony na %3\r(klucz %2 ma teraz %4 %5)")
-                          .arg(dictionaries::opisWiersza(baza, z.tabela, z.wiersz).co, z.klucz,
-                               nowe.at(i), przyjety, skad);
+            // Give keys, write them, then describe the rows and the incoming rows that hold
+            // their old keys (read together).
+            const QStringList nowe =
+                core::kluczeZamiastObcych(baza, tabela, it.key().second, ids, blad);
+            if (nowe.size() != ids.size() || !zapis.zapisz(ids, nowe, znaki, blad))
+                return false;
+            const QVector<dictionaries::OpisWartosci> opisane =
+                dictionaries::opisyWierszy(baza, tabela, ids + przyjete);
+            for (qsizetype i = 0; i < partia.size(); ++i) {
+                QString przyjety = opisane.at(partia.size() + i).co;
+                if (!przyjety.isEmpty())
+                    przyjety[0] = przyjety.at(0).toLower();
+                // Two lines: a booking's description alone may take half the screen.
+                *opisy << QStringLiteral("%1: klucz %2 zmieniony na %3\r(klucz %2 ma teraz %4 %5)")
+                              .arg(opisane.at(i).co, partia.at(i)->klucz, nowe.at(i), przyjety,
+                                   skad);
+            }
+            zrobione += partia.size();
+            postep.ustaw(core::progressPercent(zrobione, zajete.size()));
+            postep.pracuj();
         }
     }
+    postep.status(QString());
     return true;
 }
 

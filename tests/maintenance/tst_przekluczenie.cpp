@@ -1,0 +1,337 @@
+#include "KluczeTestSupport.h"
+
+#include "core/PostepPracy.h"
+#include "dictionaries/OpisWiersza.h"
+#include "maintenance/Scalanie.h"
+
+#include <QThread>
+#include <QTimer>
+
+using namespace kluczetest;
+
+namespace
+{
+
+// A progress display slow to paint, as on a loaded machine: each value takes longer than the
+// pause between two servings of the window's events, so that the work serves them after each.
+class WolnyPostep : public core::ArchiveProgress
+{
+public:
+    void setVisible(bool v) override { widoczny << v; }
+    void setValue(int procent) override
+    {
+        wartosci << procent;
+        QThread::msleep(25);
+    }
+    void setStatus(const QString &t) override { statusy << t; }
+
+    QList<bool> widoczny;
+    QList<int> wartosci;
+    QStringList statusy;
+};
+
+// `ile` rows of a table of the test's own numbers: ID od+i, surname `nazwisko` with i, key i and
+// `litera` (a booking of client ID klient+i), for i from 1.
+bool wiersze(const QString &tabela, int od, int ile, const QString &nazwisko,
+             const QString &litera, int klient = 0)
+{
+    const QString liczby = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 "
+                                          "FROM n WHERE i<CAST(? AS INTEGER)) ");
+    // The table and column names are the test's own constants.
+    if (tabela == QLatin1String("TS_Klienci"))
+        return sql(liczby + QStringLiteral("INSERT INTO TS_Klienci (ID, Nazwisko, Imie, "
+                                           "Miejscowosc, IDUni) SELECT CAST(? AS INTEGER)+i, ? || "
+                                           "CAST(i AS VARCHAR(10)), 'Jan', 'Kraków', CAST(i AS "
+                                           "VARCHAR(10)) || ? FROM n"),
+                   {ile, od, nazwisko, litera});
+    return sql(liczby + QStringLiteral("INSERT INTO TS_Zgloszenia (ID, IDP, Data, Miejscowosc1, "
+                                       "Miejscowosc2, IDUni) SELECT CAST(? AS INTEGER)+i, CAST(? "
+                                       "AS INTEGER)+i, '2031-05-05', 'Kraków', 'Berlin', CAST(i "
+                                       "AS VARCHAR(10)) || ? FROM n"),
+               {ile, od, klient, litera});
+}
+
+QString kluczWiersza(const QString &tabela, qint64 id)
+{
+    // The table name is the test's own constant.
+    return value(QStringLiteral("SELECT IDUni FROM %1 WHERE ID=?").arg(tabela), {id}).toString();
+}
+
+} // namespace
+
+// The rows a restore or a merge finds under keys the archive's or the package's rows hold take
+// new keys in batches: the same keys and the same lines as a row at a time gave, in the same
+// order, with the progress moving and the windows served throughout.
+class PrzekluczenieTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ustawieniatest::Fixture> fx;
+
+    TestEnvironment &env() { return fx->env; }
+
+    // An installation of letter K, on a file or on a fresh server database, without clients and
+    // bookings.
+    bool otworz(bool serwer)
+    {
+        const QString dir = env().path(QStringLiteral("K"));
+        QDir().mkpath(dir);
+        core::state().KatalogProgramu = dir;
+        core::state().KatalogDanych = dir;
+        const bool ok = serwer ? env().openServerDatabase(QStringLiteral("kolvera_przeklucz"))
+                               : openInstallation(dir, QStringLiteral("K"));
+        return ok && sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni='K'")) &&
+               sql(QStringLiteral("DELETE FROM TS_Zgloszenia")) &&
+               sql(QStringLiteral("DELETE FROM TS_Klienci")) && fx->wczytaj();
+    }
+
+    // przekluczZajete in a transaction of its own, committed; its lines to *opisy.
+    bool przeklucz(const QList<Zajety> &zajete, QStringList *opisy)
+    {
+        core::Transaction tx(core::ConBaza());
+        QString blad;
+        if (!przekluczZajete(core::ConBaza(), zajete, QStringLiteral("z archiwum"), opisy,
+                             &blad)) {
+            qWarning("renaming: %s", qPrintable(blad));
+            return false;
+        }
+        return tx.commit();
+    }
+
+private Q_SLOTS:
+    void init() { fx = poczatekPrzypadku(); }
+    void cleanup() { koniecPrzypadku(fx); }
+
+    // Clients and bookings of several letters, one a key of digits alone, given in no order of
+    // table or letter: each table and letter takes its keys from the giver in turn (the table,
+    // then the letter), each row in the order given, and its line names it, its old and new
+    // key and the incoming row that holds the old one, as the windows show them.
+    void jakWierszPoWierszu_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<QStringList>("klucze"); // the renamed rows' new keys, as given
+        QTest::addColumn<QStringList>("linie");
+        const QStringList linie{
+            QStringLiteral("Klient Wrona Adam: klucz 12 zmieniony na %3\r(klucz 12 ma teraz "
+                           "klient Obcy Trzeci z archiwum)"),
+            QStringLiteral("Klient Nowak Jan (Kraków): klucz 5B zmieniony na %1\r(klucz 5B ma "
+                           "teraz klient Obcy Pierwszy (Kraków) z archiwum)"),
+            QStringLiteral("Klient Kos Iza (Bochnia): klucz 6B zmieniony na %4\r(klucz 6B ma "
+                           "teraz klient Obcy Czwarty (Bochnia) z archiwum)"),
+            QStringLiteral("Klient Lis Ewa (Tarnów): klucz 7C zmieniony na %2\r(klucz 7C ma "
+                           "teraz klient Obcy Drugi (Tarnów) z archiwum)"),
+            QStringLiteral("Zgłoszenie z dnia 2031-05-05 (Nowak Jan, Kraków - Berlin): klucz 5B "
+                           "zmieniony na %5\r(klucz 5B ma teraz zgłoszenie z dnia 2031-05-07 "
+                           "(Obcy Pierwszy, Kraków - Wiedeń) z archiwum)"),
+            QStringLiteral("Zgłoszenie z dnia 2031-05-06 (Lis Ewa, Tarnów - Praga): klucz 9C "
+                           "zmieniony na %6\r(klucz 9C ma teraz zgłoszenie z dnia 2031-05-08 "
+                           "(Obcy Drugi) z archiwum)")};
+        const auto z = [&linie](const QStringList &klucze) {
+            QStringList out;
+            for (const QString &l : linie) {
+                QString t = l;
+                for (qsizetype i = 0; i < klucze.size(); ++i)
+                    t.replace(QStringLiteral("%%1").arg(i + 1), klucze.at(i));
+                out << t;
+            }
+            return out;
+        };
+        const QStringList plik{"22B", "24C", "212", "23B", "21B", "22C"};
+        QTest::newRow("file") << false << plik << z(plik);
+        const QStringList serwer{"8B", "10C", "32", "9B", "1B", "2C"};
+        QTest::newRow("server") << true << serwer << z(serwer);
+    }
+    void jakWierszPoWierszu()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(QStringList, klucze);
+        QFETCH(QStringList, linie);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        QVERIFY(otworz(serwer));
+        QSqlDatabase db = core::ConBaza();
+        const QStringList k{"ID", "Nazwisko", "Imie", "Miejscowosc", "IDUni"};
+        // The desk's rows (1 to 4) and the incoming rows that hold their keys (11 to 14).
+        for (const QVariantList &w : QList<QVariantList>{
+                 {1, "Nowak", "Jan", "Kraków", "5B"},
+                 {2, "Lis", "Ewa", "Tarnów", "7C"},
+                 {3, "Wrona", "Adam", QVariant(), "12"},
+                 {4, "Kos", "Iza", "Bochnia", "6B"},
+                 {11, "Obcy", "Pierwszy", "Kraków", "5B"},
+                 {12, "Obcy", "Drugi", "Tarnów", "7C"},
+                 {13, "Obcy", "Trzeci", QVariant(), "12"},
+                 {14, "Obcy", "Czwarty", "Bochnia", "6B"}})
+            QVERIFY(put(db, "TS_Klienci", k, w));
+        const QStringList z{"ID", "IDP", "Data", "Miejscowosc1", "Lokalizacja1", "Miejscowosc2",
+                            "IDUni"};
+        for (const QVariantList &w : QList<QVariantList>{
+                 {1, 1, "2031-05-05", "Kraków", QVariant(), "Berlin", "5B"},
+                 {2, 2, "2031-05-06", QVariant(), "Tarnów", "Praga", "9C"},
+                 {11, 11, "2031-05-07", "Kraków", QVariant(), "Wiedeń", "5B"},
+                 {12, 12, "2031-05-08", QVariant(), QVariant(), QVariant(), "9C"}})
+            QVERIFY(put(db, "TS_Zgloszenia", z, w));
+        // Other rows of the letters, the giver's numbers to go above.
+        QVERIFY(put(db, "TS_Klienci", k, {20, "Inny", "Jan", "Kraków", "7B"}));
+        QVERIFY(put(db, "TS_Zgloszenia", z, {20, 20, "2031-05-09", "Kraków", {}, {}, "9B"}));
+        TestEnvironment::znakKluczyJakPoZapisach();
+
+        const QString kl = QStringLiteral("TS_Klienci");
+        const QString zg = QStringLiteral("TS_Zgloszenia");
+        const QList<Zajety> zajete{{zg, 1, 11, "5B"}, {kl, 2, 12, "7C"}, {kl, 1, 11, "5B"},
+                                   {kl, 3, 13, "12"}, {zg, 2, 12, "9C"}, {kl, 4, 14, "6B"}};
+        QStringList opisy;
+        QVERIFY(przeklucz(zajete, &opisy));
+        const QStringList nowe{kluczWiersza(kl, 1), kluczWiersza(kl, 2), kluczWiersza(kl, 3),
+                               kluczWiersza(kl, 4), kluczWiersza(zg, 1), kluczWiersza(zg, 2)};
+        QCOMPARE(opisy, linie);
+        QCOMPARE(nowe, klucze);
+        // Each with a mark of its own giving; the incoming rows keep theirs.
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(DISTINCT ZrodloKlucza) FROM TS_Klienci WHERE "
+                                      "ID<10")).toInt(),
+                 4);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Klienci WHERE ID>10 AND "
+                                      "ZrodloKlucza IS NOT NULL")).toInt(),
+                 0);
+    }
+
+    // A renaming of thousands of rows: the progress shows it, from its start to its end, and
+    // the window's events are served while it works, not only after it.
+    void duzeNaZywo_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
+    }
+    void duzeNaZywo()
+    {
+        QFETCH(bool, serwer);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        constexpr int kIle = 1200;
+        QVERIFY(otworz(serwer));
+        // The desk's clients and bookings (IDs 1 to kIle, keys 1D to kIleD), the incoming ones
+        // that hold their keys (above 100000).
+        const QString kl = QStringLiteral("TS_Klienci");
+        const QString zg = QStringLiteral("TS_Zgloszenia");
+        QVERIFY(wiersze(kl, 0, kIle, QStringLiteral("Nowy"), QStringLiteral("D")));
+        QVERIFY(wiersze(kl, 100000, kIle, QStringLiteral("Obcy"), QStringLiteral("D")));
+        QVERIFY(wiersze(zg, 0, kIle, {}, QStringLiteral("D"), 0));
+        QVERIFY(wiersze(zg, 100000, kIle, {}, QStringLiteral("D"), 100000));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        QList<Zajety> zajete;
+        for (const QString &t : {kl, zg})
+            for (int i = 1; i <= kIle; ++i)
+                zajete.append({t, i, 100000 + i, QString::number(i) + QLatin1Char('D')});
+
+        WolnyPostep postep;
+        core::state().postep = &postep;
+        QList<int> przyZdarzeniach; // the progress shown at each serving of the events
+        QTimer zegar;
+        zegar.setInterval(0);
+        connect(&zegar, &QTimer::timeout, this, [&] {
+            przyZdarzeniach << (postep.wartosci.isEmpty() ? -1 : postep.wartosci.last());
+        });
+        zegar.start();
+        QStringList opisy;
+        const bool ok = przeklucz(zajete, &opisy);
+        zegar.stop();
+        core::state().postep = nullptr;
+        QVERIFY(ok);
+
+        // Over many batches: each table's keys one run of numbers in the order of the rows,
+        // above every key of the letter, and its lines in that order.
+        QCOMPARE(opisy.size(), 2 * kIle);
+        for (const QString &t : {kl, zg}) {
+            const bool klienci = t == kl;
+            const qint64 pierwszy = numer(kluczWiersza(t, 1), QStringLiteral("D"));
+            QVERIFY2(pierwszy > kIle, qPrintable(kluczWiersza(t, 1)));
+            for (int i = 1; i <= kIle; ++i) {
+                const QString nowy = QString::number(pierwszy + i - 1) + QLatin1Char('D');
+                QCOMPARE(kluczWiersza(t, i), nowy);
+                const QString stary = QString::number(i) + QLatin1Char('D');
+                const QString linia =
+                    klienci ? QStringLiteral("Klient Nowy%1 Jan (Kraków): klucz %2 zmieniony na "
+                                             "%3\r(klucz %2 ma teraz klient Obcy%1 Jan (Kraków) "
+                                             "z archiwum)")
+                                  .arg(i)
+                                  .arg(stary, nowy)
+                            : QStringLiteral("Zgłoszenie z dnia 2031-05-05 (Nowy%1 Jan, Kraków - "
+                                             "Berlin): klucz %2 zmieniony na %3\r(klucz %2 ma "
+                                             "teraz zgłoszenie z dnia 2031-05-05 (Obcy%1 Jan, "
+                                             "Kraków - Berlin) z archiwum)")
+                                  .arg(i)
+                                  .arg(stary, nowy);
+                QCOMPARE(opisy.at((klienci ? 0 : kIle) + i - 1), linia);
+            }
+        }
+        // The progress moves from the start to the end, and the bar is hidden at the end.
+        QVERIFY2(postep.wartosci.size() >= 5, qPrintable(QString::number(postep.wartosci.size())));
+        QVERIFY(std::is_sorted(postep.wartosci.cbegin(), postep.wartosci.cend()));
+        QCOMPARE(postep.wartosci.last(), 100);
+        QVERIFY(postep.statusy.contains(QStringLiteral("Nowe klucze")));
+        QCOMPARE(postep.widoczny, QList<bool>({true, false}));
+        // The events served at the progress of the first half and of the second.
+        const QSet<int> przy(przyZdarzeniach.cbegin(), przyZdarzeniach.cend());
+        QVERIFY2(std::any_of(przy.cbegin(), przy.cend(), [](int p) { return p >= 0 && p < 50; }),
+                 qPrintable(QString::number(przyZdarzeniach.size())));
+        QVERIFY(std::any_of(przy.cbegin(), przy.cend(), [](int p) { return p >= 50; }));
+    }
+
+    // The descriptions of many rows at once are those of each row alone, for every table that
+    // names another row or none, a row that is not there and one whose reference is empty.
+    void opisyJakPojedynczo_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
+    }
+    void opisyJakPojedynczo()
+    {
+        QFETCH(bool, serwer);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        QVERIFY(otworz(serwer));
+        QSqlDatabase db = core::ConBaza();
+        QVERIFY(put(db, "TS_Klienci", {"ID", "Nazwisko", "Imie", "Miejscowosc"},
+                    {1, "Nowak", "Jan", "Kraków"}));
+        QVERIFY(put(db, "TS_Zgloszenia", {"ID", "IDP", "Data", "Lokalizacja1", "Miejscowosc2"},
+                    {1, 1, "2031-05-05", "Rynek 1", "Berlin"}));
+        QVERIFY(put(db, "TS_Zgloszenia", {"ID", "IDP", "Data"}, {2, 999, "2031-05-06"}));
+        QVERIFY(put(db, "TS_Zgloszenia", {"ID", "Data"}, {3, "2031-05-07"}));
+        QVERIFY(put(db, "TS_Kraj", {"ID", "Kraj"}, {501, "Czechy"}));
+        QVERIFY(put(db, "TS_Region", {"ID", "IDP", "Region"}, {501, 501, "Morawy"}));
+        QVERIFY(put(db, "TS_Region", {"ID", "IDP", "Region"}, {502, 999, "Nigdzie"}));
+        QVERIFY(put(db, "TS_Auta", {"ID", "Rejestracja"}, {501, "KR 12345"}));
+        QVERIFY(put(db, "TS_Kierowcy", {"ID", "Opis"}, {501, "Kowal"}));
+        QVERIFY(put(db, "TS_Auto_Kierowca", {"ID", "Data", "IDA", "IDK"},
+                    {501, "2031-05-05", 501, 501}));
+        QVERIFY(put(db, "TS_Auto_Kierowca", {"ID", "Data", "IDA", "IDK"},
+                    {502, "2031-05-06", 999, 501}));
+        QVERIFY(put(db, "TS_Ulubione", {"ID", "Nazwa"}, {501, "Mapa"}));
+        for (const QString &t : {QStringLiteral("TS_Zgloszenia"), QStringLiteral("TS_Klienci"),
+                                 QStringLiteral("TS_Region"), QStringLiteral("TS_Kraj"),
+                                 QStringLiteral("TS_Auta"), QStringLiteral("TS_Kierowcy"),
+                                 QStringLiteral("TS_Auto_Kierowca"), QStringLiteral("TS_Ulubione"),
+                                 QStringLiteral("TS_Ustawienia")}) {
+            QList<qint64> ids;
+            QSqlQuery q(db);
+            // The table names are the test's own constants.
+            QVERIFY(q.exec(QStringLiteral("SELECT ID FROM %1").arg(t)));
+            while (q.next())
+                ids << q.value(0).toLongLong();
+            ids << 987654 << (ids.isEmpty() ? 1 : ids.first());
+            const QVector<dictionaries::OpisWartosci> razem =
+                dictionaries::opisyWierszy(db, t, ids);
+            QCOMPARE(razem.size(), ids.size());
+            for (qsizetype i = 0; i < ids.size(); ++i) {
+                const dictionaries::OpisWartosci sam = dictionaries::opisWiersza(db, t, ids.at(i));
+                QCOMPARE(razem.at(i).co, sam.co);
+                QCOMPARE(razem.at(i).gdzie, sam.gdzie);
+            }
+        }
+    }
+};
+
+QTEST_MAIN(PrzekluczenieTest)
+#include "tst_przekluczenie.moc"

@@ -1,5 +1,6 @@
 #include "maintenance/Odzyskaj.h"
 
+#include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/DialogHost.h"
@@ -61,8 +62,7 @@ struct Kontekst {
 
 QString bladZapytania(const QSqlQuery &q)
 {
-    const QString text = q.lastError().text();
-    return text.isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : text;
+    return core::opisBledu(q.lastError(), QStringLiteral("Nieznany błąd bazy danych."));
 }
 
 // The main rows that the archive's rows of a table may be found as, held until the commit: by
@@ -87,7 +87,7 @@ bool trzymajWiersze(Kontekst &k, const Tabela &t, bool zKluczem)
     const auto trzymaj = [&k, &t](const QString &kolumna, QVariantList &partia) {
         QSqlError e;
         if (!core::lockRows(k.baza, t.nazwa, kolumna, partia, &e)) {
-            k.blad = e.text().isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : e.text();
+            k.blad = core::opisBledu(e, QStringLiteral("Nieznany błąd bazy danych."));
             return false;
         }
         partia.clear();

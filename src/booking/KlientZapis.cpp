@@ -22,8 +22,7 @@ QVariant tekstLubNull(const QString &t)
 
 core::BladBazy blad(const QSqlError &e)
 {
-    const QString n = e.nativeErrorCode();
-    return {false, n.isEmpty() ? QStringLiteral("0") : n, e.text()};
+    return core::bladZapytania(e);
 }
 
 } // namespace

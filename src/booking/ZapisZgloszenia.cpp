@@ -24,10 +24,14 @@ namespace
 
 const QString kBladLpZ = QStringLiteral("Nie można odczytać pozycji LpZ.");
 
+// The engine's error as the program reads it; `opis`, where given, says it in the save's own
+// words, unless another desk's hold refused the statement.
 core::BladBazy blad(const QSqlError &e, const QString &opis = QString())
 {
-    const QString n = e.nativeErrorCode();
-    return {false, n.isEmpty() ? QStringLiteral("0") : n, opis.isEmpty() ? e.text() : opis};
+    core::BladBazy b = core::bladZapytania(e);
+    if (!opis.isEmpty() && !core::zajetaBaza(b))
+        b.opis = opis;
+    return b;
 }
 
 bool wykonaj(QSqlQuery &q, const QString &sql, const QVariantList &wartosci)
@@ -48,7 +52,7 @@ std::optional<int> nastepnyNumer(QSqlDatabase db, const QString &kolumna, const 
     QSqlError e;
     const std::optional<int> n = core::nextNumber(db, kolumna, tabela, warunek, {wartosc}, &e);
     if (!n)
-        *b = blad(e, opis + QChar(13) + e.text());
+        *b = blad(e, opis + QChar(13) + core::opisBledu(e));
     return n;
 }
 

@@ -26,13 +26,32 @@ bool zajetyPlik(int kod);
 // transaction was rolled back whole, and the write may be repeated.
 bool zakleszczenie(const QString &numer);
 
-// The engine's error `e` as a result: its number ("0" when it gave none) and its text.
+// Whether the server's number `numer` says that its statement gave up waiting for a row another
+// desk held, or was refused since another desk changed the row meanwhile: PostgreSQL's lock
+// timeout (55P03) and serialization failure (40001), SQL Server's lock timeout (1222) and
+// snapshot conflict (3960). Nothing of the statement was written, and the write may be
+// repeated.
+bool zajetyWiersz(const QString &numer);
+
+// Whether the failure `b` is another desk's hold and nothing more: a file held past the
+// engine's wait (its words, as the file's engine gives them), a deadlock or a busy row on a
+// server.
+bool zajetaBaza(const BladBazy &b);
+
+// The engine's error `e` as a result: its number ("0" when it gave none) and its text, in place
+// of which the busy words (tekstZajetejBazy) where another desk's hold refused the statement.
+// Every failed statement of a write is read here, so that the operator never reads a server's
+// own words for a busy database.
 BladBazy bladZapytania(const QSqlError &e);
 
+// The same where only a text is carried on to the window: the busy words, or the engine's text
+// (`gdyBrak` where it gave none).
+QString opisBledu(const QSqlError &e, const QString &gdyBrak = QString());
+
 // The message of a failed statement: "Numer błędu: " and "Opis błędu: " on two lines, after the
-// heading `naglowek` on a line of its own when one is given; for a file another desk held, its
-// words alone, since neither the engine's number nor the statement's heading tells the operator
-// more than that the write may be repeated; so for a server's deadlock.
+// heading `naglowek` on a line of its own when one is given; for another desk's hold (zajetaBaza)
+// the busy words alone, since neither the engine's number nor the statement's heading tells the
+// operator more than that the write may be repeated.
 QString tekstBledu(const BladBazy &b, const QString &naglowek = QString());
 
 } // namespace core

@@ -42,7 +42,7 @@ bool exec(QSqlDatabase db, const QString &sql, QString *error = nullptr)
     if (q.exec(sql))
         return true;
     if (error)
-        *error = q.lastError().text();
+        *error = opisBledu(q.lastError());
     return false;
 }
 
@@ -784,7 +784,7 @@ Transaction::Transaction(QSqlDatabase db) : m_db(db)
 {
     m_active = m_db.transaction();
     if (!m_active) {
-        m_error = m_db.lastError().text();
+        m_error = opisBledu(m_db.lastError());
         return;
     }
     PoZatwierdzeniu &s = poZatwierdzeniuStan();
@@ -813,7 +813,7 @@ bool Transaction::commit()
     // A failed COMMIT (a busy lock) leaves the transaction open on the engine: every later
     // write would join it and be lost at the close. It is rolled back here, and the caller
     // learns that nothing was written.
-    m_error = m_db.lastError().text();
+    m_error = opisBledu(m_db.lastError());
     m_db.rollback();
     m_active = false;
     zakonczCzekanie(m_db.connectionName());

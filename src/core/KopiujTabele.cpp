@@ -1,5 +1,6 @@
 #include "core/KopiujTabele.h"
 
+#include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Schema.h"
@@ -32,8 +33,7 @@ void bindAll(QSqlQuery &q, const QVariantList &values)
 
 QString failure(const QSqlQuery &q)
 {
-    const QString text = q.lastError().text();
-    return text.isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : text;
+    return opisBledu(q.lastError(), QStringLiteral("Nieznany błąd bazy danych."));
 }
 
 // Hides the progress bar on every way out of the copy.

@@ -1,6 +1,7 @@
 #include "core/Liczniki.h"
 #include "core/LicznikiWewnatrz.h"
 
+#include "core/BladBazy.h"
 #include "core/Database.h"
 #include "core/Schema.h"
 #include "core/SqlCipherDriver.h"
@@ -38,8 +39,7 @@ bool maKlucze(const QString &table)
 
 QString bladZapytania(const QSqlQuery &q)
 {
-    const QString t = q.lastError().text();
-    return t.isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : t;
+    return opisBledu(q.lastError(), QStringLiteral("Nieznany błąd bazy danych."));
 }
 
 // Whether the character shows as one of its own: no blank or space of any kind, no control or

@@ -1,5 +1,7 @@
 #include "core/OdbcDriver.h"
 
+#include "core/BladBazy.h"
+
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
@@ -110,10 +112,11 @@ bool stanUtraty(SQLSMALLINT rodzaj, SQLHANDLE h)
     return false;
 }
 
-// The error of a failed statement, with PostgreSQL's code of a deadlock (SQLSTATE 40P01) as its
-// number: psqlODBC gives the driver's own number in its place, by which the program cannot tell
-// a deadlock (told in its busy words) from any other failure. SQL Server's number of a deadlock
-// (1205) is the driver's already.
+// The error of a failed statement, with PostgreSQL's code (SQLSTATE) of another desk's hold as
+// its number: a deadlock (40P01), a lock waited for past the lock timeout (55P03), a
+// serialization failure (40001). psqlODBC gives the driver's own number in its place, by which
+// the program cannot tell them (told in its busy words, bladZapytania) from any other failure.
+// SQL Server's numbers of them (1205, 1222, 3960) are the driver's already.
 QSqlError bladInstrukcji(const QSqlQuery &query)
 {
     const QSqlError e = query.lastError();
@@ -121,10 +124,12 @@ QSqlError bladInstrukcji(const QSqlQuery &query)
     SQLCHAR stan[6] = {0};
     SQLINTEGER kod = 0;
     SQLSMALLINT dlugosc = 0;
-    if (h &&
-        SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, h, 1, stan, &kod, nullptr, 0, &dlugosc)) &&
-        qstrcmp(reinterpret_cast<const char *>(stan), "40P01") == 0)
-        return QSqlError(e.driverText(), e.databaseText(), e.type(), QStringLiteral("40P01"));
+    if (!h || zakleszczenie(e.nativeErrorCode()) || zajetyWiersz(e.nativeErrorCode()) ||
+        !SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, h, 1, stan, &kod, nullptr, 0, &dlugosc)))
+        return e;
+    const QString sqlState = QString::fromLatin1(reinterpret_cast<const char *>(stan));
+    if (zakleszczenie(sqlState) || zajetyWiersz(sqlState))
+        return QSqlError(e.driverText(), e.databaseText(), e.type(), sqlState);
     return e;
 }
 

@@ -1,5 +1,6 @@
 #include "core/Schema.h"
 
+#include "core/BladBazy.h"
 #include "core/OdbcDriver.h"
 #include "core/SqlCipherDriver.h"
 
@@ -368,14 +369,14 @@ int insertRow(QSqlDatabase db, const QString &table, const QStringList &columns,
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
         if (error)
-            *error = q.lastError().text();
+            *error = opisBledu(q.lastError());
         return 0;
     }
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec()) {
         if (error)
-            *error = q.lastError().text();
+            *error = opisBledu(q.lastError());
         return 0;
     }
     switch (dialect) {
@@ -402,7 +403,7 @@ int insertRow(QSqlDatabase db, const QString &table, const QStringList &columns,
         if (id.exec(QStringLiteral("SELECT @@IDENTITY")) && id.next())
             return id.value(0).toInt();
         if (error)
-            *error = id.lastError().text();
+            *error = opisBledu(id.lastError());
         return 0;
     }
     }

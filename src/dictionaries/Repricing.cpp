@@ -1,5 +1,6 @@
 #include "dictionaries/Repricing.h"
 
+#include "core/BladBazy.h"
 #include "core/Database.h"
 #include "core/Schema.h"
 #include "dictionaries/KwotaObca.h"
@@ -36,13 +37,13 @@ bool czytaj(QSqlDatabase db, const QString &sql, const QVariantList &values,
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
-        *blad = q.lastError().text();
+        *blad = core::opisBledu(q.lastError());
         return false;
     }
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec()) {
-        *blad = q.lastError().text();
+        *blad = core::opisBledu(q.lastError());
         return false;
     }
     while (q.next())
@@ -227,13 +228,13 @@ bool wykonajZmiane(QSqlDatabase db, const QString &sql, const QVariantList &wart
 {
     QSqlQuery z(db);
     if (!z.prepare(sql)) {
-        *blad = z.lastError().text();
+        *blad = core::opisBledu(z.lastError());
         return false;
     }
     for (const QVariant &v : wartosci)
         z.addBindValue(v);
     if (!z.exec()) {
-        *blad = z.lastError().text();
+        *blad = core::opisBledu(z.lastError());
         return false;
     }
     *zapisane = z.numRowsAffected() > 0;
@@ -415,7 +416,7 @@ WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
 
     core::Transaction tx(db);
     if (!tx.isActive()) {
-        w.blad = db.lastError().text();
+        w.blad = core::opisBledu(db.lastError());
         return w;
     }
     // The rates held from here to the commit: a booking saved from now on waits and then works
@@ -526,7 +527,7 @@ WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
 
     QSqlQuery s(db);
     if (!s.prepare(QStringLiteral("UPDATE TS_Ustawienia SET EU=?, GBP=?, CHF=? WHERE ID=?"))) {
-        w.blad = s.lastError().text();
+        w.blad = core::opisBledu(s.lastError());
         return w;
     }
     s.addBindValue(kursy.EU);
@@ -534,12 +535,12 @@ WynikPrzeliczenia zapiszPrzeliczenie(QSqlDatabase db, const KursyWalut &kursy,
     s.addBindValue(kursy.CHF);
     s.addBindValue(odczyt.idUstawien);
     if (!s.exec()) {
-        w.blad = s.lastError().text();
+        w.blad = core::opisBledu(s.lastError());
         return w;
     }
 
     if (!tx.commit()) {
-        w.blad = db.lastError().text();
+        w.blad = core::opisBledu(db.lastError());
         return w;
     }
     w.ok = true;

@@ -1,5 +1,6 @@
 #include "dictionaries/Slowniki.h"
 
+#include "core/BladBazy.h"
 #include "core/Database.h"
 #include "core/Lookups.h"
 #include "core/Schema.h"
@@ -34,13 +35,13 @@ WynikZapisu wykonaj(QSqlDatabase db, const QString &sql, const QVariantList &val
     WynikZapisu w;
     QSqlQuery q(db);
     if (!q.prepare(sql)) {
-        w.blad = q.lastError().text();
+        w.blad = core::opisBledu(q.lastError());
         return w;
     }
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec()) {
-        w.blad = q.lastError().text();
+        w.blad = core::opisBledu(q.lastError());
         return w;
     }
     if (wymagaWiersza && q.numRowsAffected() == 0) {
@@ -72,12 +73,12 @@ WynikZapisu zmien(const QString &table, int id, const QStringList &kolumny,
     QSqlDatabase db = core::ConBaza();
     core::Transaction tx(db);
     if (!tx.isActive()) {
-        w.blad = db.lastError().text();
+        w.blad = core::opisBledu(db.lastError());
         return w;
     }
     QSqlError e;
     if (!core::lockRows(db, table, QStringLiteral("ID"), {id}, &e)) {
-        w.blad = e.text();
+        w.blad = core::opisBledu(e);
         return w;
     }
     {
@@ -86,16 +87,16 @@ WynikZapisu zmien(const QString &table, int id, const QStringList &kolumny,
         // Table and columns are the program's own names.
         if (!q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE ID=?")
                            .arg(kolumny.join(QStringLiteral(", ")), table))) {
-            w.blad = q.lastError().text();
+            w.blad = core::opisBledu(q.lastError());
             return w;
         }
         q.addBindValue(id);
         if (!q.exec()) {
-            w.blad = q.lastError().text();
+            w.blad = core::opisBledu(q.lastError());
             return w;
         }
         if (!q.next()) {
-            w.blad = q.lastError().isValid() ? q.lastError().text() : nieMaWiersza();
+            w.blad = q.lastError().isValid() ? core::opisBledu(q.lastError()) : nieMaWiersza();
             return w;
         }
         for (qsizetype i = 0; i < kolumny.size(); ++i) {
@@ -120,7 +121,7 @@ WynikZapisu zmien(const QString &table, int id, const QStringList &kolumny,
         return w;
     }
     if (!tx.commit()) {
-        w.blad = db.lastError().text();
+        w.blad = core::opisBledu(db.lastError());
         return w;
     }
     w.ok = true;
@@ -263,7 +264,7 @@ WynikZapisu usunKraj(int id)
     QSqlDatabase db = core::ConBaza();
     core::Transaction tx(db);
     if (!tx.isActive()) {
-        w.blad = db.lastError().text();
+        w.blad = core::opisBledu(db.lastError());
         return w;
     }
     // The country and its regions held first, in the one order of every write (the country
@@ -295,7 +296,7 @@ WynikZapisu usunKraj(int id)
         return w;
     }
     if (!tx.commit()) {
-        w.blad = db.lastError().text();
+        w.blad = core::opisBledu(db.lastError());
         return w;
     }
     w.ok = true;

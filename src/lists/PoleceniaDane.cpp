@@ -16,8 +16,7 @@ namespace
 
 BladBazy blad(const QSqlError &e)
 {
-    const QString n = e.nativeErrorCode();
-    return {false, n.isEmpty() ? QStringLiteral("0") : n, e.text()};
+    return core::bladZapytania(e);
 }
 
 // Runs one statement with its values; the error as a value.

@@ -1,5 +1,6 @@
 #include "maintenance/Archiwum.h"
 
+#include "core/BladBazy.h"
 #include "core/BlokadaPliku.h"
 #include "core/Clock.h"
 #include "core/CoreState.h"
@@ -63,7 +64,7 @@ QStringList copyOrder(BuildMode mode)
 
 QString errorText(const QSqlError &e, const QString &fallback)
 {
-    const QString text = e.text().trimmed();
+    const QString text = core::opisBledu(e).trimmed();
     return text.isEmpty() ? fallback : text;
 }
 

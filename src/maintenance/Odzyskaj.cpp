@@ -1,5 +1,6 @@
 #include "maintenance/Odzyskaj.h"
 
+#include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/DialogHost.h"
@@ -61,8 +62,7 @@ struct Kontekst {
 
 QString bladZapytania(const QSqlQuery &q)
 {
-    const QString text = q.lastError().text();
-    return text.isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : text;
+    return core::opisBledu(q.lastError(), QStringLiteral("Nieznany błąd bazy danych."));
 }
 
 // The main rows that the archive's rows of a table may be found as, read into *glowne and held
@@ -395,8 +395,7 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
                                    {{QStringLiteral("TS_Ustawienia"),
                                      core::Warunek{QStringLiteral("ID IS NOT NULL"), {}}}},
                                    &e)) {
-            wynik.blad = e.text().isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.")
-                                            : e.text();
+            wynik.blad = core::opisBledu(e, QStringLiteral("Nieznany błąd bazy danych."));
             return wynik;
         }
     }

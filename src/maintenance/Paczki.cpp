@@ -1,5 +1,6 @@
 #include "maintenance/Paczki.h"
 
+#include "core/BladBazy.h"
 #include "core/Clock.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
@@ -39,8 +40,7 @@ const QChar kCr(13);
 
 QString bladZapytania(const QSqlQuery &q)
 {
-    const QString text = q.lastError().text();
-    return text.isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : text;
+    return core::opisBledu(q.lastError(), QStringLiteral("Nieznany błąd bazy danych."));
 }
 
 struct WynikTabeli {

@@ -1,5 +1,6 @@
 #include "maintenance/Reindeks.h"
 
+#include "core/BladBazy.h"
 #include "core/BlokadaPliku.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
@@ -28,14 +29,14 @@ bool wykonaj(QSqlDatabase db, const QString &sql, QString *blad, const QVariantL
 {
     QSqlQuery q(db);
     if (!q.prepare(sql)) {
-        *blad = q.lastError().text();
+        *blad = core::opisBledu(q.lastError());
         return false;
     }
     for (const QVariant &x : v)
         q.addBindValue(x);
     if (q.exec())
         return true;
-    *blad = q.lastError().text();
+    *blad = core::opisBledu(q.lastError());
     return false;
 }
 
@@ -45,7 +46,7 @@ qint64 liczbaWierszy(QSqlDatabase db, const QString &table, QString *blad)
     q.setForwardOnly(true);
     // The table names are the program's own constants.
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) || !q.next()) {
-        *blad = q.lastError().text();
+        *blad = core::opisBledu(q.lastError());
         return -1;
     }
     return q.value(0).toLongLong();
@@ -207,7 +208,7 @@ WynikCzyszczenia wJednejTransakcji(QSqlDatabase db, const core::Warunek &trzyman
     }
     QSqlError e;
     if (!core::lockRowsInOrder(db, {}, {{kTabela, trzymane}}, &e)) {
-        w.blad = e.text();
+        w.blad = core::opisBledu(e);
         return w;
     }
     for (const auto &[sql, values] : statements) {
@@ -217,7 +218,7 @@ WynikCzyszczenia wJednejTransakcji(QSqlDatabase db, const core::Warunek &trzyman
             q.addBindValue(v);
         ok = ok && q.exec();
         if (!ok) {
-            w.blad = q.lastError().text();
+            w.blad = core::opisBledu(q.lastError());
             return w;
         }
         w.liczba = q.numRowsAffected();
@@ -255,13 +256,13 @@ WynikCzyszczenia oznaczHistorie(QSqlDatabase db, int zostaw)
     // of theirs; their prints clear only their own ranges, never this one.
     QSqlError e;
     if (!core::lockCounter(db, QStringLiteral("IDTemp"), kTabela, &e)) {
-        w.blad = e.text();
+        w.blad = core::opisBledu(e);
         return w;
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT MAX(IDTemp) FROM TS_Zgloszenia"))) {
-        w.blad = q.lastError().text();
+        w.blad = core::opisBledu(q.lastError());
         return w;
     }
     const int znak = (q.next() ? qMax(0, q.value(0).toInt()) : 0) + 1;
@@ -269,18 +270,18 @@ WynikCzyszczenia oznaczHistorie(QSqlDatabase db, int zostaw)
     // The bookings it marks, held in the one order of every write: the UPDATE below would take
     // them in the order the table stores them.
     if (!core::lockRowsInOrder(db, {}, {{kTabela, {kPozaHistoria, {zostaw}}}}, &e)) {
-        w.blad = e.text();
+        w.blad = core::opisBledu(e);
         return w;
     }
     QSqlQuery u(db);
     if (!u.prepare(QStringLiteral("UPDATE TS_Zgloszenia SET IDTemp=? WHERE ") + kPozaHistoria)) {
-        w.blad = u.lastError().text();
+        w.blad = core::opisBledu(u.lastError());
         return w;
     }
     u.addBindValue(znak);
     u.addBindValue(zostaw);
     if (!u.exec()) {
-        w.blad = u.lastError().text();
+        w.blad = core::opisBledu(u.lastError());
         return w;
     }
     w.liczba = u.numRowsAffected();

@@ -1,5 +1,6 @@
 #include "maintenance/Scalanie.h"
 
+#include "core/BladBazy.h"
 #include "core/Clock.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
@@ -38,8 +39,7 @@ namespace
 
 QString bladZapytania(const QSqlQuery &q)
 {
-    const QString text = q.lastError().text();
-    return text.isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : text;
+    return core::opisBledu(q.lastError(), QStringLiteral("Nieznany błąd bazy danych."));
 }
 
 int indeksKolumny(const QSqlRecord &rec, const QString &name)
@@ -867,8 +867,7 @@ bool przyjmijSlownik(QSqlDatabase plik, QSqlDatabase baza, const SlownikPliku &s
                 partia << ids.at(j);
             QSqlError e;
             if (!core::lockRows(baza, tabela, QStringLiteral("ID"), partia, &e)) {
-                *blad = e.text().isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.")
-                                           : e.text();
+                *blad = core::opisBledu(e, QStringLiteral("Nieznany błąd bazy danych."));
                 return false;
             }
         }
@@ -1003,8 +1002,7 @@ bool trzymajZnalezione(QSqlDatabase baza, const QString &tabela,
                 partia << nowe.at(j);
             QSqlError e;
             if (!core::lockRows(baza, tabela, QStringLiteral("ID"), partia, &e)) {
-                *blad = e.text().isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.")
-                                           : e.text();
+                *blad = core::opisBledu(e, QStringLiteral("Nieznany błąd bazy danych."));
                 return false;
             }
         }
@@ -1258,13 +1256,9 @@ QString tekstPrzekluczonych(const QStringList &opisy, const QString &kiedy, cons
 
 QString bladTransakcji(QSqlDatabase baza, const QString &tekst)
 {
-    // The engine's codes of a file locked by another connection: busy, locked.
-    const QString kod = baza.lastError().nativeErrorCode();
-    if (core::dialectOf(baza) == core::Dialect::SQLite
-        && (kod == QLatin1String("5") || kod == QLatin1String("6")))
-        return QStringLiteral("Baza danych jest zajęta przez inne stanowisko. Spróbuj ponownie "
-                              "później.");
-    return tekst;
+    // A file another connection held, or a server's deadlock or busy row: the busy words.
+    const core::BladBazy b = core::bladZapytania(baza.lastError());
+    return core::zajetaBaza(b) ? b.opis : tekst;
 }
 
 } // namespace maintenance

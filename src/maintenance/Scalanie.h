@@ -286,7 +286,8 @@ QString tekstPrzekluczonych(const QStringList &opisy, const QString &kiedy, cons
                             const ListaPrzekluczonych &lista);
 
 // Why the transaction of a restore or a merge on `baza` did not begin or end (`tekst`, the
-// engine's words): a database file another desk is writing is said in the program's words.
+// engine's words, as the program reads them): a database file another desk is writing, or a
+// server's deadlock or busy row, is said in the busy words.
 QString bladTransakcji(QSqlDatabase baza, const QString &tekst);
 
 // Holds until the commit the main rows of `tabela` that the rows of a file (an archive, a

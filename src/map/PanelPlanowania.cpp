@@ -546,11 +546,9 @@ void PanelPlanowania::odswiezPojazdy()
 
 void PanelPlanowania::bladBazy(const QSqlError &blad)
 {
-    core::Komunikat(core::tekstBledu({false,
-                                      blad.nativeErrorCode().isEmpty() ? QStringLiteral("0")
-                                                                       : blad.nativeErrorCode(),
-                                      blad.text().trimmed()}),
-                    2, 16);
+    core::BladBazy b = core::bladZapytania(blad);
+    b.opis = b.opis.trimmed();
+    core::Komunikat(core::tekstBledu(b), 2, 16);
 }
 
 } // namespace map

@@ -1,5 +1,6 @@
 #include "planning/BazaDnia.h"
 
+#include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Paths.h"
@@ -32,7 +33,7 @@ const QString kConBudowy = QStringLiteral("ConKopiaDnia");
 
 QString tekstBledu(const QSqlError &e, const QString &zastepczy)
 {
-    const QString t = e.text().trimmed();
+    const QString t = core::opisBledu(e).trimmed();
     return t.isEmpty() ? zastepczy : t;
 }
 
@@ -361,7 +362,7 @@ void bladBazy(WynikRazem &w, const QSqlError &e, const QString &zastepczy)
 {
     w.ok = false;
     w.numer = e.nativeErrorCode();
-    w.opis = e.text().trimmed();
+    w.opis = core::opisBledu(e).trimmed();
     if (w.opis.isEmpty())
         w.opis = zastepczy.trimmed();
 }

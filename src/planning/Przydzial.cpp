@@ -1,5 +1,6 @@
 #include "planning/Przydzial.h"
 
+#include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Lookups.h"
@@ -187,9 +188,9 @@ WynikPrzydzialu przydzielRazem(const Etap &e, int id, const QString &wpis, const
         if (!znaleziony) {
             w.numer = blad.nativeErrorCode().isEmpty() ? QStringLiteral("0")
                                                        : blad.nativeErrorCode();
-            w.blad = blad.text().trimmed().isEmpty()
-                         ? QStringLiteral("Nie można odczytać pojazdu z bazy danych.")
-                         : blad.text().trimmed();
+            w.blad = core::opisBledu(blad, QStringLiteral("Nie można odczytać pojazdu z bazy "
+                                                          "danych."))
+                         .trimmed();
             return w;
         }
         // The entry's vehicle is gone: nothing to write.

@@ -33,8 +33,7 @@ QString nazwa(const QVariant &nazwisko, const QVariant &imie)
 
 BladBazy blad(const QSqlError &e)
 {
-    const QString n = e.nativeErrorCode();
-    return {false, n.isEmpty() ? QStringLiteral("0") : n, e.text()};
+    return core::bladZapytania(e);
 }
 
 bool wykonaj(QSqlQuery &q, const Zapytanie &z)

@@ -1,5 +1,6 @@
 #include "routes/PojazdyDnia.h"
 
+#include "core/BladBazy.h"
 #include "core/Database.h"
 #include "core/Lookups.h"
 #include "core/Schema.h"
@@ -19,7 +20,7 @@ const QString kTabela = QStringLiteral("TS_Auto_Kierowca");
 
 QString tekstBledu(const QSqlError &e, const QString &zastepczy)
 {
-    const QString t = e.text().trimmed();
+    const QString t = core::opisBledu(e).trimmed();
     return t.isEmpty() ? zastepczy : t;
 }
 

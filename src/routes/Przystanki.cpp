@@ -1,5 +1,6 @@
 #include "routes/Przystanki.h"
 
+#include "core/BladBazy.h"
 #include "core/Database.h"
 #include "core/Lookups.h"
 #include "core/ZapytaniaPrzygotowane.h"
@@ -20,7 +21,7 @@ namespace
 
 QString tekstBledu(const QSqlError &e, const QString &zastepczy)
 {
-    const QString t = e.text().trimmed();
+    const QString t = core::opisBledu(e).trimmed();
     return t.isEmpty() ? zastepczy : t;
 }
 

@@ -1001,27 +1001,101 @@ private Q_SLOTS:
                  tekstZajetejBazy());
     }
 
-    // A server's statement ended as a deadlock with another desk's write: its transaction was
-    // rolled back whole, so the operator reads the busy words (the write may be repeated), not
-    // the server's English text; any other number keeps the number and the text.
-    void zakleszczenieSerwera_data()
+    // A server's statement ended as a deadlock with another desk's write, or given up at a row
+    // another desk held (past the lock timeout, or changed under a snapshot): nothing of it was
+    // written, so the operator reads the busy words (the write may be repeated), not the
+    // server's English text, in the message, in the result's text and in the text a write
+    // carries on alone; so for a file another desk held, whose engine gives the busy words. Any
+    // other number keeps the number and the server's text.
+    void czytanieBleduSerwera_data()
     {
         QTest::addColumn<QString>("numer");
+        QTest::addColumn<QString>("tekst");
         QTest::addColumn<bool>("zajeta");
-        QTest::newRow("PostgreSQL's deadlock") << QStringLiteral("40P01") << true;
-        QTest::newRow("SQL Server's deadlock") << QStringLiteral("1205") << true;
-        QTest::newRow("psqlODBC's own number") << QStringLiteral("1") << false;
-        QTest::newRow("a serialization failure") << QStringLiteral("40001") << false;
+        const QString zakleszczenie = QStringLiteral(
+            "ERROR: deadlock detected;\nError while executing the query DETAIL: Process 4711 "
+            "waits for ShareLock on transaction 815; blocked by process 4712.");
+        const QString czas =
+            QStringLiteral("ERROR: canceling statement due to lock timeout;\nError while "
+                           "executing the query");
+        QTest::newRow("PostgreSQL's deadlock") << QStringLiteral("40P01") << zakleszczenie << true;
+        QTest::newRow("SQL Server's deadlock")
+            << QStringLiteral("1205")
+            << QStringLiteral("[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]Transaction "
+                              "(Process ID 52) was deadlocked on lock resources with another "
+                              "process and has been chosen as the deadlock victim. Rerun the "
+                              "transaction.")
+            << true;
+        QTest::newRow("PostgreSQL's lock timeout") << QStringLiteral("55P03") << czas << true;
+        QTest::newRow("PostgreSQL's serialization failure")
+            << QStringLiteral("40001")
+            << QStringLiteral("ERROR: could not serialize access due to concurrent update") << true;
+        QTest::newRow("SQL Server's lock timeout")
+            << QStringLiteral("1222")
+            << QStringLiteral("[SQL Server]Lock request time out period exceeded.") << true;
+        QTest::newRow("SQL Server's snapshot conflict")
+            << QStringLiteral("3960")
+            << QStringLiteral("[SQL Server]Snapshot isolation transaction aborted due to update "
+                              "conflict.")
+            << true;
+        QTest::newRow("deadlock among the driver's records")
+            << QStringLiteral("1205;3621") << QStringLiteral("[SQL Server]deadlocked") << true;
+        QTest::newRow("a file another desk held")
+            << QStringLiteral("5") << tekstZajetejBazy() << true;
+        QTest::newRow("psqlODBC's own number") << QStringLiteral("1") << zakleszczenie << false;
+        QTest::newRow("PostgreSQL's unique key")
+            << QStringLiteral("23505")
+            << QStringLiteral("ERROR: duplicate key value violates unique constraint") << false;
+        QTest::newRow("SQL Server's unique key")
+            << QStringLiteral("2627") << QStringLiteral("[SQL Server]Violation of PRIMARY KEY")
+            << false;
+        QTest::newRow("a number containing a busy one")
+            << QStringLiteral("140001") << QStringLiteral("ERROR: something else") << false;
+        QTest::newRow("the file's constraint")
+            << QStringLiteral("19") << QStringLiteral("UNIQUE constraint failed") << false;
+        QTest::newRow("no number") << QString() << QStringLiteral("connection lost") << false;
     }
-    void zakleszczenieSerwera()
+    void czytanieBleduSerwera()
     {
         QFETCH(QString, numer);
+        QFETCH(QString, tekst);
         QFETCH(bool, zajeta);
-        const BladBazy b{false, numer, QStringLiteral("ERROR: deadlock detected")};
-        const QString tekst = tekstBledu(b, QStringLiteral("Błąd zapisu"));
-        QCOMPARE(tekst == tekstZajetejBazy(), zajeta);
-        if (!zajeta)
-            QVERIFY(tekst.contains(QStringLiteral("Numer błędu: ") + numer));
+        const QSqlError e(QString(), tekst, QSqlError::StatementError, numer);
+        const BladBazy b = bladZapytania(e);
+        QVERIFY(!b.ok);
+        QCOMPARE(b.numer, numer.isEmpty() ? QStringLiteral("0") : numer);
+        QCOMPARE(zajetaBaza(b), zajeta);
+        QCOMPARE(b.opis, zajeta ? tekstZajetejBazy() : tekst);
+        QCOMPARE(opisBledu(e), zajeta ? tekstZajetejBazy() : tekst);
+        const QString komunikat = tekstBledu(b, QStringLiteral("Błąd zapisu"));
+        // The server's words as they were carried before the reading, as a window shows them.
+        const QString surowy = tekstBledu({false, b.numer, tekst}, QStringLiteral("Błąd zapisu"));
+        if (zajeta) {
+            QCOMPARE(komunikat, tekstZajetejBazy());
+            QCOMPARE(surowy, tekstZajetejBazy());
+        } else {
+            const QString oczekiwany = QStringLiteral("Błąd zapisu\rNumer błędu: ") + b.numer +
+                                       QStringLiteral("\rOpis błędu: ") + tekst;
+            QCOMPARE(komunikat, oczekiwany);
+            QCOMPARE(surowy, oczekiwany);
+        }
+    }
+
+    // A failure that gave no text: the caller's words stand in for it; an error that is none
+    // gives nothing.
+    void opisBleduBezTekstu()
+    {
+        const QString brak = QStringLiteral("Nieznany błąd bazy danych.");
+        QCOMPARE(opisBledu(QSqlError(QString(), QString(), QSqlError::StatementError,
+                                     QStringLiteral("23505")),
+                           brak),
+                 brak);
+        QCOMPARE(opisBledu(QSqlError(), brak), brak);
+        QCOMPARE(opisBledu(QSqlError()), QString());
+        QCOMPARE(opisBledu(QSqlError(QString(), QString(), QSqlError::StatementError,
+                                     QStringLiteral("40P01")),
+                           brak),
+                 tekstZajetejBazy());
     }
 };
 

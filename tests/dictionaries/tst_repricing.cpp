@@ -1,9 +1,11 @@
 // The re-pricing: rounding, the currency of each country, regions and bookings re-costed, the
 // rates stored, all or nothing; and the exchange-rates window that runs it.
 
+#include "OdmowaSerwera.h"
 #include "SlownikiTestSupport.h"
 #include "TestEnvironment.h"
 
+#include "core/BladBazy.h"
 #include "core/Clock.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
@@ -1369,6 +1371,51 @@ private Q_SLOTS:
         QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", z).toDouble(), 25.0);
         QCOMPARE(wartosc(QStringLiteral("SELECT GBP FROM TS_Ustawienia")).toDouble(), 3.99);
         QCOMPARE(wartosc(QStringLiteral("SELECT EU FROM TS_Ustawienia")).toDouble(), 4.0);
+    }
+
+    // The re-pricing refused by the server while another desk holds a region it re-prices:
+    // ended as a deadlock (the desk then asks for the rates the re-pricing holds) or given up at
+    // the lock timeout. The window says that it failed in the program's words for a busy
+    // database, never in the server's, and nothing is written.
+    void windowRefusedByTheServer_data()
+    {
+        QTest::addColumn<OdmowaSerwera>("jak");
+        QTest::newRow("deadlock") << OdmowaSerwera::Zakleszczenie;
+        QTest::newRow("lock timeout") << OdmowaSerwera::CzasBlokady;
+    }
+    void windowRefusedByTheServer()
+    {
+        QFETCH(OdmowaSerwera, jak);
+        NA_SILNIKU(true, "kolvera_dictionaries_odmowa");
+        const int r = region(kAnglia, 100);
+        const int z = zgloszenie("2024-05-10", kPolska, kAnglia, 100);
+        QVERIFY(r > 0 && z > 0);
+        const QVariant gbp = wartosc(QStringLiteral("SELECT GBP FROM TS_Ustawienia"));
+        QWidget glowne;
+        auto *pasek = new QProgressBar(&glowne);
+        pasek->setObjectName(QStringLiteral("ProgBarXP3"));
+        glowne.show();
+        WalutyForm okno(&glowne);
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        OdmowaNaSerwerze stanowisko(
+            core::ConBaza(), jak,
+            {QStringLiteral("SELECT ID FROM TS_Region WHERE ID=? FOR UPDATE"), {r}},
+            {QStringLiteral("SELECT ID FROM TS_Ustawienia FOR SHARE"), {}});
+        QVERIFY(stanowisko.trzyma());
+        okno.XPText7->clear();
+        QTest::keyClicks(okno.XPText7, QStringLiteral("3,99"));
+        QTest::keyClick(okno.cmdOK, Qt::Key_Return);
+        const QString bledy = stanowisko.zakoncz();
+        QVERIFY2(bledy.isEmpty(), qPrintable(bledy));
+        QCOMPARE(host().messageTexts(),
+                 QStringList{QStringLiteral("Przeliczanie kosztów nie powiodło się - nic nie "
+                                            "zostało zmienione.\r") +
+                             core::tekstZajetejBazy()});
+        QVERIFY(!okno.przeliczono());
+        QCOMPARE(kolumna("TS_Region", "CenaEU", r).toDouble(), 777.0);
+        QCOMPARE(kolumna("TS_Zgloszenia", "KosztEU", z).toDouble(), 555.0);
+        QCOMPARE(wartosc(QStringLiteral("SELECT GBP FROM TS_Ustawienia")), gbp);
     }
 
     void windowRefusesBadRates_data()

@@ -1,5 +1,6 @@
 #include "KluczeTestSupport.h"
 #include "LicznikZapytan.h"
+#include "OdmowaSerwera.h"
 #include "PlikiTestSupport.h"
 #include "UstawieniaTestSupport.h"
 
@@ -1371,6 +1372,60 @@ private Q_SLOTS:
                  qPrintable(b.numer + QLatin1Char(' ') + b.opis));
         QVERIFY(drugiZapisal);
         QCOMPARE(kluczeBazy(QStringLiteral("Data='2031-05-09'")), QSet<QString>());
+    }
+
+    // A restore into the server refused by the server while another desk holds a booking the
+    // restore holds too: ended as a deadlock (the desk then asks for a client the restore holds)
+    // or given up at the lock timeout. The window says that it failed in the program's words for
+    // a busy database, never in the server's, and the database stays as it was.
+    void odzyskanieOdrzuconeSlowamiZajetosci_data()
+    {
+        QTest::addColumn<OdmowaSerwera>("jak");
+        QTest::newRow("deadlock") << OdmowaSerwera::Zakleszczenie;
+        QTest::newRow("lock timeout") << OdmowaSerwera::CzasBlokady;
+    }
+    void odzyskanieOdrzuconeSlowamiZajetosci()
+    {
+        QFETCH(OdmowaSerwera, jak);
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        const QString archiwum = archiwumBiura();
+        QVERIFY(!archiwum.isEmpty());
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
+        // The office's rows on the server already: the restore holds each of them by its key.
+        const WynikOdzyskania pierwsze = odzyskaj(archiwum);
+        QVERIFY2(pierwsze.ok, qPrintable(pierwsze.blad));
+        const Stan klienci = stanTabeli(core::ConBaza(), QStringLiteral("TS_Klienci"));
+        const Stan zgloszenia = stanTabeli(core::ConBaza(), QStringLiteral("TS_Zgloszenia"));
+        UstawieniaForm &f = fx->otworz();
+        fx->host().messages.clear();
+        OdmowaNaSerwerze stanowisko(
+            core::ConBaza(), jak,
+            {QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE IDUni=? FOR UPDATE"),
+             {QStringLiteral("12A")}},
+            {QStringLiteral("SELECT ID FROM TS_Klienci WHERE IDUni=? FOR UPDATE"),
+             {QStringLiteral("1A")}});
+        QVERIFY(stanowisko.trzyma());
+        fx->host().fileAnswers.enqueue(archiwum);
+        fx->host().answerYes();
+        QTest::mouseClick(f.XPButton3, Qt::LeftButton);
+        const QString bledy = stanowisko.zakoncz();
+        QVERIFY2(bledy.isEmpty(), qPrintable(bledy));
+        const QStringList teksty = fx->host().messageTexts();
+        QVERIFY2(teksty.contains(QStringLiteral("Odzyskanie archiwum nie powiodło się - baza "
+                                                "danych pozostała bez zmian.\rOpis błędu: ") +
+                                 core::tekstZajetejBazy()),
+                 qPrintable(teksty.join('\n')));
+        for (const QString &t : teksty)
+            for (const char *serwera : {"ERROR", "deadlock", "lock timeout", "DETAIL"})
+                QVERIFY2(!t.contains(QLatin1String(serwera), Qt::CaseInsensitive), qPrintable(t));
+        for (const auto &[tabela, przed] :
+             {std::pair{QStringLiteral("TS_Klienci"), klienci},
+              std::pair{QStringLiteral("TS_Zgloszenia"), zgloszenia}}) {
+            const Stan po = stanTabeli(core::ConBaza(), tabela);
+            QCOMPARE(po.tag, przed.tag);
+            QCOMPARE(po.tresc, przed.tresc);
+        }
     }
 
     // "Odzyskaj archiwum" into a server database with no client and no booking (rebuilt): the

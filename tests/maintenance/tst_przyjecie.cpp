@@ -989,6 +989,50 @@ private Q_SLOTS:
             core::closeConnection(core::kConBaza);
     }
 
+    // Every row of the tables without keys gets an identity of its own where it is made: the
+    // first-run countries, regions and driver, and the rows the windows and the favourites add;
+    // an edit keeps it.
+    void tozsamoscKazdegoWiersza()
+    {
+        QVERIFY(openInstallation(dirF, QStringLiteral("K")) && fx->wczytaj());
+        QVector<qint64> ids;
+        QVERIFY(dodajPoRozejsciu(QStringLiteral("A"), false, &ids));
+        const auto tozsamosci = [] {
+            QMap<QString, QString> out;
+            for (const auto &[tabela, kolumna] : slownikiZNazwami()) {
+                Q_UNUSED(kolumna);
+                QSqlQuery q(core::ConBaza());
+                // The table names are the test's own constants.
+                if (!q.exec(QStringLiteral("SELECT ID, Tozsamosc FROM %1").arg(tabela)))
+                    qWarning("%s", qPrintable(q.lastError().text()));
+                while (q.next())
+                    out.insert(tabela + QLatin1Char(' ') + q.value(0).toString(),
+                               q.value(1).toString());
+            }
+            return out;
+        };
+        const QMap<QString, QString> przed = tozsamosci();
+        // Countries and regions of the first run, a driver, and each kind added.
+        QVERIFY2(przed.size() > 5, qPrintable(QStringList(przed.keys()).join(u',')));
+        for (auto it = przed.cbegin(); it != przed.cend(); ++it)
+            QVERIFY2(!it.value().isEmpty() && przed.keys(it.value()).size() == 1,
+                     qPrintable(it.key() + QStringLiteral(": ") + it.value()));
+        const QVector<QSqlRecord> odczytany = dictionaries::wczytajListe(
+            QStringLiteral("SELECT * FROM TS_Auta WHERE ID=?"), {ids.at(2)});
+        QCOMPARE(odczytany.size(), 1);
+        QVERIFY(dictionaries::zapiszPojazd(int(ids.at(2)), QStringLiteral("RZ 7778"), QString(), 8,
+                                           0, odczytany.first())
+                    .ok);
+        QVERIFY(dictionaries::zapiszKraj(int(ids.at(0)), QStringLiteral("KRAJ-X"),
+                                         QStringLiteral("EU"),
+                                         dictionaries::wczytajListe(
+                                             QStringLiteral("SELECT * FROM TS_Kraj WHERE ID=?"),
+                                             {ids.at(0)})
+                                             .value(0))
+                    .ok);
+        QCOMPARE(tozsamosci(), przed);
+    }
+
     // Where a copy of a database went on apart from its original, each numbering its new rows of
     // the tables without keys from the same IDs: the server's dump put back (desk B's archive
     // made before it), a file's tables copied to a server (the file's desk going on), a file put

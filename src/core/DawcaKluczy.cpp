@@ -3,6 +3,7 @@
 #include "core/LicznikiWewnatrz.h"
 
 #include "core/Database.h"
+#include "core/Schema.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -205,6 +206,16 @@ int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList colum
         return 0;
     }
     return id;
+}
+
+int dodajWierszZTozsamoscia(QSqlDatabase db, const QString &table, QStringList columns,
+                            QVariantList values, QString *blad)
+{
+    if (maTozsamosc(table)) {
+        columns << kKolumnaTozsamosci;
+        values << znakNadania();
+    }
+    return insertRow(db, table, columns, values, blad);
 }
 
 bool nadajNoweKlucze(QSqlDatabase db, const QString &table, QStringList *zmiany, QString *blad)

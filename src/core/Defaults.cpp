@@ -214,15 +214,18 @@ int homeCountryAtOne(QSqlDatabase db, int id, const DefaultCountry &home)
         return id;
     QSqlQuery q(db);
     if (dialectOf(db) == Dialect::SqlServer) {
-        // An identity column cannot be updated there: the row is written again under ID 1.
+        // An identity column cannot be updated there: the row is written again under ID 1, as
+        // the row made now it is, with an identity of its own.
         q.prepare(QStringLiteral("DELETE FROM TS_Kraj WHERE ID=?"));
         q.addBindValue(id);
         if (!q.exec())
             return id;
         q.exec(QStringLiteral("SET IDENTITY_INSERT TS_Kraj ON"));
-        q.prepare(QStringLiteral("INSERT INTO TS_Kraj (ID, Kraj, Waluta) VALUES (1, ?, ?)"));
+        q.prepare(QStringLiteral("INSERT INTO TS_Kraj (ID, Kraj, Waluta, Tozsamosc) VALUES (1, ?, "
+                                 "?, ?)"));
         q.addBindValue(QString::fromUtf8(home.kraj));
         q.addBindValue(QString::fromUtf8(home.waluta));
+        q.addBindValue(znakNadania());
         const bool ok = q.exec();
         q.exec(QStringLiteral("SET IDENTITY_INSERT TS_Kraj OFF"));
         return ok ? 1 : 0;
@@ -382,21 +385,21 @@ void UstawDomyslne(ArchiveProgress *postep)
         insertRow(db, QStringLiteral("TS_Wektor"), cols, values);
     }
     if (tableIsEmpty(db, QStringLiteral("TS_Kierowcy")))
-        insertRow(db, QStringLiteral("TS_Kierowcy"), {QStringLiteral("Opis")},
-                  {QStringLiteral("Kierowca 1")});
+        dodajWierszZTozsamoscia(db, QStringLiteral("TS_Kierowcy"), {QStringLiteral("Opis")},
+                                {QStringLiteral("Kierowca 1")});
     if (tableIsEmpty(db, QStringLiteral("TS_Kraj"))) {
         Transaction tx(db);
         for (const DefaultCountry &c : kCountries) {
-            int id = insertRow(db, QStringLiteral("TS_Kraj"),
-                               {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
-                               {QString::fromUtf8(c.kraj), QString::fromUtf8(c.waluta)});
+            int id = dodajWierszZTozsamoscia(
+                db, QStringLiteral("TS_Kraj"), {QStringLiteral("Kraj"), QStringLiteral("Waluta")},
+                {QString::fromUtf8(c.kraj), QString::fromUtf8(c.waluta)});
             if (&c == &kCountries[0])
                 id = homeCountryAtOne(db, id, c);
             // The region names its country by the ID the country actually received.
             if (id > 0)
-                insertRow(db, QStringLiteral("TS_Region"),
-                          {QStringLiteral("IDP"), QStringLiteral("Region")},
-                          {id, QString::fromUtf8(c.region)});
+                dodajWierszZTozsamoscia(db, QStringLiteral("TS_Region"),
+                                        {QStringLiteral("IDP"), QStringLiteral("Region")},
+                                        {id, QString::fromUtf8(c.region)});
         }
         if (!tx.commit())
             reportWriteFailure(tx.error());

@@ -157,6 +157,14 @@ int dodajWierszZKluczem(QSqlDatabase db, const QString &table, QStringList colum
                         QVariantList values, const QString &litera, QString *blad,
                         qint64 numer = 0);
 
+// Adds a new row of `table` with `columns` and `values` (insertRow), and in a table whose rows
+// carry an identity (maTozsamosc: vehicles, drivers, countries, regions, favourites) a fresh one
+// (znakNadania): every path that makes such a row goes through here. A row that comes from
+// another database (a restore, a merge) keeps its own, or none, and never comes this way. The
+// new ID, or 0 with *blad where given.
+int dodajWierszZTozsamoscia(QSqlDatabase db, const QString &table, QStringList columns,
+                            QVariantList values, QString *blad = nullptr);
+
 // After rows that keep their keys were added from `zrodlo` (an archive restored, a package
 // merged) to the database on `db`: on an SQLite file the counters of clients and bookings raised
 // to the highest number any key of the file's letter in `zrodlo` was made from, and the mark

@@ -98,14 +98,18 @@ QVector<TableDef> buildTables()
                re("KosztEU"),      si("Potwierdz"),    vc("Godzina", 5),     si("Przekaz"),
                vc("Uwagi", 100),   vc("IDUni", 15),        vc("ZrodloKlucza", 36)}});
 
-    t.append({QStringLiteral("TS_Kraj"), {vc("Kraj", 50), si("PowrotPo"), vc("Waluta", 5)}});
+    // The rows without keys carry an identity of their own (kKolumnaTozsamosci), made with the
+    // row (dodajWierszZTozsamoscia) and copied as it is; Null for a row made before it.
+    t.append({QStringLiteral("TS_Kraj"),
+              {vc("Kraj", 50), si("PowrotPo"), vc("Waluta", 5), vc("Tozsamosc", 36)}});
     t.append({QStringLiteral("TS_Region"),
               {in("IDP"), vc("Region", 50), re("Cena"), re("CenaEU"), re("CenaP"), re("CenaEUP"),
-               re("CenaN"), re("CenaEUN"), re("CenaZ"), re("CenaEUZ")}});
+               re("CenaN"), re("CenaEUN"), re("CenaZ"), re("CenaEUZ"), vc("Tozsamosc", 36)}});
     t.append({QStringLiteral("TS_Auta"),
-              {vc("Rejestracja", 10), vc("Grupa", 1), si("O"), si("P"), si("A")}});
-    t.append({QStringLiteral("TS_Ulubione"), {vc("Nazwa", 255)}});
-    t.append({QStringLiteral("TS_Kierowcy"), {vc("Opis", 10)}});
+              {vc("Rejestracja", 10), vc("Grupa", 1), si("O"), si("P"), si("A"),
+               vc("Tozsamosc", 36)}});
+    t.append({QStringLiteral("TS_Ulubione"), {vc("Nazwa", 255), vc("Tozsamosc", 36)}});
+    t.append({QStringLiteral("TS_Kierowcy"), {vc("Opis", 10), vc("Tozsamosc", 36)}});
     t.append({QStringLiteral("TS_Auto_Kierowca"),
               {vc("Data", 10), in("IDA"), in("IDK"), vc("Opis", 10)}});
     return t;
@@ -134,6 +138,18 @@ int schemaIndexOf(const QString &table)
             return i;
     }
     return -1;
+}
+
+bool maTozsamosc(const QString &table)
+{
+    const int i = schemaIndexOf(table);
+    if (i < 0)
+        return false;
+    for (const ColumnDef &c : schemaTables().at(i).columns) {
+        if (c.name == kKolumnaTozsamosci)
+            return true;
+    }
+    return false;
 }
 
 const QVector<IndexDef> &schemaIndexes()

@@ -58,6 +58,16 @@ int schemaIndexOf(const QString &table); // -1 when not a table of the schema
 const QVector<IndexDef> &schemaIndexes();
 const QVector<RetiredIndex> &retiredIndexes();
 
+// The column of the identity of a row of a table without keys (vehicles, drivers, countries,
+// regions, favourites), which an ID cannot give: a copy of a database (a server's dump, a file
+// put back, a file's tables copied to a server) numbers its new rows apart from the original, so
+// one ID names two rows. Made once where the row is made, unique to it, never changed by an
+// edit, and carried as it is by every copy; Null for a row made before it (an upgrade gives old
+// rows none: two copies of one old row would get two).
+inline const QString kKolumnaTozsamosci = QStringLiteral("Tozsamosc");
+// Whether the rows of the schema's table `table` carry such an identity.
+bool maTozsamosc(const QString &table);
+
 // The condition of the rows the start-up repairs find Null in one of `columns`: the same text
 // in the repair and in the partial index that serves it, since the engine uses a partial index
 // only for a query whose condition is written as the index's own.

@@ -2,6 +2,7 @@
 
 #include "core/BladBazy.h"
 #include "core/Database.h"
+#include "core/Liczniki.h"
 #include "core/Lookups.h"
 #include "core/Schema.h"
 
@@ -55,7 +56,7 @@ WynikZapisu wykonaj(QSqlDatabase db, const QString &sql, const QVariantList &val
 WynikZapisu wstaw(const QString &table, const QStringList &columns, const QVariantList &values)
 {
     WynikZapisu w;
-    w.id = core::insertRow(core::ConBaza(), table, columns, values, &w.blad);
+    w.id = core::dodajWierszZTozsamoscia(core::ConBaza(), table, columns, values, &w.blad);
     w.ok = w.id > 0;
     if (!w.ok && w.blad.isEmpty())
         w.blad = QStringLiteral("Nie udało się dodać wiersza.");

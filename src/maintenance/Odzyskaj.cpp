@@ -54,8 +54,6 @@ struct Kontekst {
     // The main settings row the archive's was written over.
     QVariant ustawienia;
     QList<Zajety> zajete;
-    QString tutaj; // this database's identity
-    bool tejBazy = false; // the archive is of this very database (plikTejBazy)
     // The archive IDs of the rows of the tables without keys that were added.
     QHash<QString, QSet<qint64>> dodaneSlownikow = {};
 };
@@ -240,10 +238,10 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t)
 }
 
 // A table without keys: its rows taken by the rule of every path that brings them
-// (przyjmijSlownik), by ID only from an archive of this very database.
+// (przyjmijSlownik).
 bool odzyskajSlownik(Kontekst &k, const Tabela &t)
 {
-    SlownikPliku s{t.nazwa, k.tejBazy, {}, nullptr, [&k](const QVariant &id) {
+    SlownikPliku s{t.nazwa, {}, nullptr, [&k](const QVariant &id) {
                        if (k.pokazId)
                            k.pokazId(id);
                        k.postep.pracuj();
@@ -400,10 +398,7 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
         }
     }
     wynik.literaPrzed = core::literaInstalacji(baza);
-    Kontekst k{archiwum, baza, pokazId, {}, 0, {}, {}, {}, core::tozsamoscBazy(baza, &wynik.blad)};
-    if (k.tutaj.isEmpty())
-        return wynik;
-    k.tejBazy = plikTejBazy(archiwum, k.tutaj);
+    Kontekst k{archiwum, baza, pokazId, {}, 0, {}, {}, {}};
     Mapa klienci, auta, kraje, regiony, kierowcy, ulubione, zgloszenia;
 
     const Tabela tKraje{QStringLiteral("TS_Kraj"), &kraje, false, {}, 12};

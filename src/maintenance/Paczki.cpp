@@ -407,11 +407,10 @@ struct Slowniki {
 };
 
 // The countries, regions, vehicles and drivers the package's clients and bookings point at,
-// taken by the rule of every path that brings such rows (przyjmijSlownik): by ID only from a
-// package of this very database, otherwise by their names, or added. Only those pointed at: the
-// package holds the sending office's whole lists. False with *blad.
-bool slownikiPaczki(QSqlDatabase paczka, QSqlDatabase baza, const QString &tutaj, Slowniki *s,
-                    QString *blad)
+// taken by the rule of every path that brings such rows (przyjmijSlownik): by their identities,
+// otherwise by their names, or added. Only those pointed at: the package holds the sending
+// office's whole lists. False with *blad.
+bool slownikiPaczki(QSqlDatabase paczka, QSqlDatabase baza, Slowniki *s, QString *blad)
 {
     const QString klienci = QStringLiteral("TS_Klienci");
     const QString zgloszenia = QStringLiteral("TS_Zgloszenia");
@@ -443,12 +442,11 @@ bool slownikiPaczki(QSqlDatabase paczka, QSqlDatabase baza, const QString &tutaj
                 kraje.insert(q.value(1).toLongLong());
         }
     }
-    const bool tejBazy = plikTejBazy(paczka, tutaj);
     QSet<qint64> dodane;
     const auto przyjmij = [&](const QString &tabela, const QSet<qint64> &tylko,
                               QHash<qint64, qint64> *mapa,
                               const QHash<QString, const QHash<qint64, qint64> *> &odwolania) {
-        return przyjmijSlownik(paczka, baza, SlownikPliku{tabela, tejBazy, odwolania, &tylko, {}},
+        return przyjmijSlownik(paczka, baza, SlownikPliku{tabela, odwolania, &tylko, {}},
                                mapa, &dodane, blad);
     };
     // In the order every write holds them.
@@ -525,9 +523,8 @@ WynikScalenia ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
     WynikTabeli z;
     QList<Zajety> zajete;
     Slowniki s;
-    const QString tutaj = core::tozsamoscBazy(baza, &wynik.blad);
     const bool ok =
-        !tutaj.isEmpty() && slownikiPaczki(paczka, baza, tutaj, &s, &wynik.blad) &&
+        slownikiPaczki(paczka, baza, &s, &wynik.blad) &&
         trzymajWierszePaczki(paczka, baza, QStringLiteral("TS_Klienci"), &wynik.blad) &&
         ScalTabele(paczka, baza, QStringLiteral("TS_Klienci"), nullptr, &klienci, &k, &zajete,
                    &wynik.blad,

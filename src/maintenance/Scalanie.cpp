@@ -737,19 +737,6 @@ QStringList kolumnyNazwy(const QString &tabela)
     return nazwy.value(tabela.toLower());
 }
 
-bool plikTejBazy(QSqlDatabase plik, const QString &tutaj)
-{
-    if (tutaj.isEmpty() ||
-        !core::FieldExists(plik, QStringLiteral("TS_Ustawienia"), QStringLiteral("IdBazy")))
-        return false;
-    // The first settings row, as tozsamoscBazy reads it.
-    QSqlQuery q(plik);
-    q.setForwardOnly(true);
-    return q.exec(QStringLiteral("SELECT IdBazy FROM TS_Ustawienia WHERE ID IS NOT NULL ORDER BY "
-                                 "ID")) &&
-           q.next() && !q.value(0).isNull() && q.value(0).toString() == tutaj;
-}
-
 namespace
 {
 
@@ -776,6 +763,8 @@ bool przyjmijSlownik(QSqlDatabase plik, QSqlDatabase baza, const SlownikPliku &s
         return true;
     const QStringList kolumny = wspolneKolumny(plik, baza, tabela);
     const QStringList nazwa = kolumnyNazwy(tabela);
+    // A file of a version that kept no identities brings none.
+    const int kolumnaTozsamosci = int(kolumny.indexOf(core::kKolumnaTozsamosci));
     QList<QPair<int, const QHash<qint64, qint64> *>> odwolania;
     for (auto it = slownik.odwolania.cbegin(); it != slownik.odwolania.cend(); ++it) {
         const int i = int(kolumny.indexOf(it.key()));
@@ -788,6 +777,7 @@ bool przyjmijSlownik(QSqlDatabase plik, QSqlDatabase baza, const SlownikPliku &s
         qint64 id;
         QVector<QVariant> wartosci;
         QString nazwa;
+        QString tozsamosc; // empty where the row has none
     };
     QVector<Wiersz> wiersze;
     {
@@ -810,7 +800,9 @@ bool przyjmijSlownik(QSqlDatabase plik, QSqlDatabase baza, const SlownikPliku &s
                     const qsizetype i = kolumny.indexOf(k);
                     n << (i >= 0 ? wartosci.at(i) : QVariant());
                 }
-                wiersze.append({id.toLongLong(), std::move(wartosci), tekstNazwy(n)});
+                const QString tozsamosc =
+                    kolumnaTozsamosci >= 0 ? wartosci.at(kolumnaTozsamosci).toString() : QString();
+                wiersze.append({id.toLongLong(), std::move(wartosci), tekstNazwy(n), tozsamosc});
                 return true;
             },
             blad);
@@ -818,13 +810,18 @@ bool przyjmijSlownik(QSqlDatabase plik, QSqlDatabase baza, const SlownikPliku &s
             return false;
     }
 
-    // The main rows: every ID, and the first row by ID of each name.
-    QSet<qint64> glowne;
+    // The main rows: the name of each ID, the first row by ID of each name and of each
+    // identity.
+    QHash<qint64, QString> nazwyGlownych;
     QHash<QString, qint64> poNazwie;
+    QHash<QString, qint64> poTozsamosci;
     const auto czytajGlowne = [&]() {
-        glowne.clear();
+        nazwyGlownych.clear();
         poNazwie.clear();
-        QStringList czytane{QStringLiteral("ID")};
+        poTozsamosci.clear();
+        QStringList czytane{QStringLiteral("ID"), kolumnaTozsamosci >= 0
+                                                      ? core::kKolumnaTozsamosci
+                                                      : QStringLiteral("NULL")};
         for (const QString &k : nazwa)
             czytane << (kolumny.contains(k) ? core::ident(k) : QStringLiteral("NULL"));
         QSqlQuery q(baza);
@@ -837,11 +834,14 @@ bool przyjmijSlownik(QSqlDatabase plik, QSqlDatabase baza, const SlownikPliku &s
         }
         while (q.next()) {
             const qint64 id = q.value(0).toLongLong();
-            glowne.insert(id);
+            const QString tozsamosc = q.value(1).toString();
+            if (!tozsamosc.isEmpty() && !poTozsamosci.contains(tozsamosc))
+                poTozsamosci.insert(tozsamosc, id);
             QVector<QVariant> n;
-            for (int i = 1; i <= nazwa.size(); ++i)
+            for (int i = 2; i < czytane.size(); ++i)
                 n << q.value(i);
             const QString t = tekstNazwy(n);
+            nazwyGlownych.insert(id, t);
             if (!poNazwie.contains(t))
                 poNazwie.insert(t, id);
         }
@@ -852,68 +852,75 @@ bool przyjmijSlownik(QSqlDatabase plik, QSqlDatabase baza, const SlownikPliku &s
         return true;
     };
 
-    // The rows relied on are held before they are read: by ID those of a file of this database;
-    // by name those of another, read again under the hold until every row found is held (one
-    // renamed meanwhile is found no more). A database file is held whole by the transaction.
+    // What each row of the file is here (0: none): by identity, for every row first; then the
+    // rest by ID where named the same, or by name.
+    QVector<qint64> jest(wiersze.size(), 0);
+    const auto rozpoznaj = [&]() {
+        for (qsizetype i = 0; i < wiersze.size(); ++i) {
+            const QString &t = wiersze.at(i).tozsamosc;
+            jest[i] = t.isEmpty() ? 0 : poTozsamosci.value(t, 0);
+        }
+        for (qsizetype i = 0; i < wiersze.size(); ++i) {
+            if (jest.at(i) > 0)
+                continue;
+            const Wiersz &w = wiersze.at(i);
+            const auto poId = nazwyGlownych.constFind(w.id);
+            jest[i] = poId != nazwyGlownych.constEnd() && *poId == w.nazwa
+                          ? w.id
+                          : poNazwie.value(w.nazwa, 0);
+        }
+    };
+
+    // The rows relied on are held, then read again under the hold until every row found is held
+    // (one renamed or deleted meanwhile is found no more). A database file is held whole by the
+    // transaction.
     const bool serwer = core::dialectOf(baza) != core::Dialect::SQLite;
+    if (!czytajGlowne())
+        return false;
+    rozpoznaj();
     QSet<qint64> trzymane;
-    const auto trzymaj = [&](QList<qint64> ids) {
+    while (serwer) {
+        QList<qint64> nowe;
+        for (const qint64 id : std::as_const(jest)) {
+            if (id > 0 && !trzymane.contains(id))
+                nowe << id;
+        }
+        if (nowe.isEmpty())
+            break;
         // In the order of their IDs, as every write holds them.
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        for (qsizetype i = 0; i < ids.size(); i += SzukanieKluczy::kPartia) {
+        std::sort(nowe.begin(), nowe.end());
+        nowe.erase(std::unique(nowe.begin(), nowe.end()), nowe.end());
+        for (qsizetype i = 0; i < nowe.size(); i += SzukanieKluczy::kPartia) {
             QVariantList partia;
-            for (qsizetype j = i; j < ids.size() && j < i + SzukanieKluczy::kPartia; ++j)
-                partia << ids.at(j);
+            for (qsizetype j = i; j < nowe.size() && j < i + SzukanieKluczy::kPartia; ++j)
+                partia << nowe.at(j);
             QSqlError e;
             if (!core::lockRows(baza, tabela, QStringLiteral("ID"), partia, &e)) {
                 *blad = core::opisBledu(e, QStringLiteral("Nieznany błąd bazy danych."));
                 return false;
             }
         }
-        trzymane.unite(QSet<qint64>(ids.cbegin(), ids.cend()));
-        return true;
-    };
-    if (serwer && slownik.tejBazy) {
-        QList<qint64> ids;
-        for (const Wiersz &w : std::as_const(wiersze))
-            ids << w.id;
-        if (!trzymaj(ids))
+        trzymane.unite(QSet<qint64>(nowe.cbegin(), nowe.cend()));
+        if (!czytajGlowne())
             return false;
-    }
-    if (!czytajGlowne())
-        return false;
-    while (serwer && !slownik.tejBazy) {
-        QList<qint64> nowe;
-        for (const Wiersz &w : std::as_const(wiersze)) {
-            const auto it = poNazwie.constFind(w.nazwa);
-            if (it != poNazwie.constEnd() && !trzymane.contains(*it))
-                nowe << *it;
-        }
-        if (nowe.isEmpty())
-            break;
-        if (!trzymaj(nowe) || !czytajGlowne())
-            return false;
+        rozpoznaj();
     }
 
     ZapisWierszy zapis(baza, tabela, kolumny);
-    for (const Wiersz &w : std::as_const(wiersze)) {
-        qint64 jest = 0;
-        if (slownik.tejBazy)
-            jest = glowne.contains(w.id) ? w.id : 0;
-        else
-            jest = poNazwie.value(w.nazwa, 0);
-        if (jest <= 0) {
+    QHash<QString, qint64> dodanePoNazwie;
+    for (qsizetype i = 0; i < wiersze.size(); ++i) {
+        const Wiersz &w = wiersze.at(i);
+        qint64 id = jest.at(i) > 0 ? jest.at(i) : dodanePoNazwie.value(w.nazwa, 0);
+        if (id <= 0) {
             if (slownik.dodawany)
                 slownik.dodawany(QVariant(w.id));
-            jest = zapis.dodaj(w.wartosci, blad);
-            if (jest <= 0)
+            id = zapis.dodaj(w.wartosci, blad);
+            if (id <= 0)
                 return false;
             dodane->insert(w.id);
-            if (!slownik.tejBazy)
-                poNazwie.insert(w.nazwa, jest);
+            dodanePoNazwie.insert(w.nazwa, id);
         }
-        mapa->insert(w.id, jest);
+        mapa->insert(w.id, id);
     }
     return true;
 }

@@ -176,17 +176,10 @@ QVariant przetlumacz(const QHash<qint64, qint64> &mapa, const QVariant &wartosc)
 // country and name, a favourite's name. Empty for a table whose rows have keys.
 QStringList kolumnyNazwy(const QString &tabela);
 
-// Whether the file on `plik` (an archive, a package) was made of this very database, whose
-// identity is `tutaj` (tozsamoscBazy), or of one put back from its dump: it carries that
-// identity. A file of a version that kept none is of another database.
-bool plikTejBazy(QSqlDatabase plik, const QString &tutaj);
-
 // The rows of a table without keys (kolumnyNazwy) that a file (an archive, a package) brings,
 // and how they come in.
 struct SlownikPliku {
     QString tabela;
-    // The file is of this very database (plikTejBazy).
-    bool tejBazy = false;
     // The reference columns of the table and the maps of the tables they point into (a region's
     // country).
     QHash<QString, const QHash<qint64, qint64> *> odwolania;
@@ -197,13 +190,20 @@ struct SlownikPliku {
 };
 
 // The one rule by which every path that brings rows of a table without keys from a file takes
-// them: an ID means something only in its own database, so a row of a file of this very
-// database is the main row of its ID, and a row of any other database's file is the main row
-// that holds its name (kolumnyNazwy; the first by ID, its references translated first); a row
-// not found is added (its references translated), and a later row of the file named as one
-// added is that one. The main rows relied on are held until the commit (a desk deleting or
-// renaming one waits). `mapa` gets the main ID of every file row taken, `dodane` the file IDs
-// of the rows added. False with *blad.
+// them. A row whose identity (core::kKolumnaTozsamosci) is here is that row, whatever its ID
+// or name now; identities are matched first, for every row of the file. A row not found so
+// (one without an identity, made before it, or one this database does not hold) is the row of
+// its ID only where that row is named the same (kolumnyNazwy, its references translated first:
+// a region's country as this database numbers it), otherwise the first row by ID of its name:
+// a copy of a database (a server's dump put back, a file put back or copied to a server) gives
+// its new rows the IDs the other copy gives others, so an ID alone never tells, whatever the
+// database's identity (IdBazy) says; and the windows hold one row of a name, so a row named the
+// same is the one the operator knows by it (the countries every database begins with, a vehicle
+// entered at two offices). A row found by none of these is added (its references translated,
+// its identity kept), and a later row of the file named as one added is that one. The main rows
+// relied on, however found, are held until the commit (a desk deleting or renaming one waits).
+// `mapa` gets the main ID of every file row taken, `dodane` the file IDs of the rows added.
+// False with *blad.
 bool przyjmijSlownik(QSqlDatabase plik, QSqlDatabase baza, const SlownikPliku &slownik,
                      QHash<qint64, qint64> *mapa, QSet<qint64> *dodane, QString *blad);
 

@@ -1,6 +1,7 @@
 #include "mainwindow/Ulubione.h"
 
 #include "core/Database.h"
+#include "core/Liczniki.h"
 #include "core/Lookups.h"
 #include "core/Schema.h"
 
@@ -63,8 +64,8 @@ DodanieUlubionego dodajUlubiony(QSqlDatabase db, const QString &adres, core::Bla
     if (chwilaPrzedDodaniem())
         chwilaPrzedDodaniem()();
     QString tekst;
-    if (core::insertRow(db, QStringLiteral("TS_Ulubione"), {QStringLiteral("Nazwa")}, {adres},
-                        &tekst) <= 0) {
+    if (core::dodajWierszZTozsamoscia(db, QStringLiteral("TS_Ulubione"), {QStringLiteral("Nazwa")},
+                                      {adres}, &tekst) <= 0) {
         if (wynik)
             *wynik = {false, QStringLiteral("0"), tekst};
         return DodanieUlubionego::Blad;

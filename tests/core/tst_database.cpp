@@ -319,7 +319,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("table");
         QTest::addColumn<int>("index");
         QTest::addColumn<QStringList>("columns");
-        QTest::newRow("drivers") << "TS_Kierowcy" << 8 << QStringList{"ID", "Opis", "IDTemp"};
+        QTest::newRow("drivers") << "TS_Kierowcy" << 8
+                                 << QStringList{"ID", "Opis", "Tozsamosc", "IDTemp"};
         QTest::newRow("assignments") << "TS_Auto_Kierowca" << 9
                                      << QStringList{"ID", "Data", "IDA", "IDK", "Opis", "IDTemp"};
         QTest::newRow("outside the list") << "TS_Inne" << 12 << QStringList{"ID", "IDTemp"};
@@ -389,9 +390,13 @@ private Q_SLOTS:
         QSqlDatabase db = QSqlDatabase::database("work", false);
         QSqlQuery q(db);
         QVERIFY(q.exec("CREATE TABLE TS_Kraj (Kraj varchar(50))"));
+        QVERIFY(q.exec("INSERT INTO TS_Kraj (Kraj) VALUES ('Polska')"));
         QVERIFY(AddMissingFields(db, "TS_Kraj", 4));
         QCOMPARE(columnsOf(db, "TS_Kraj"),
-                 (QStringList{"Kraj", "ID", "PowrotPo", "Waluta", "IDTemp"}));
+                 (QStringList{"Kraj", "ID", "PowrotPo", "Waluta", "Tozsamosc", "IDTemp"}));
+        // A row of before gets no identity: each copy of it would get another.
+        QVERIFY(q.exec("SELECT COUNT(*) FROM TS_Kraj WHERE Tozsamosc IS NULL") && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
         q = QSqlQuery();
         db = QSqlDatabase();
         closeConnection("work");

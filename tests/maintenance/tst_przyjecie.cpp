@@ -2,7 +2,10 @@
 #include "PlikiTestSupport.h"
 #include "UstawieniaTestSupport.h"
 
+#include "dictionaries/Slowniki.h"
 #include "lists/PoleceniaDane.h"
+#include "mainwindow/Ulubione.h"
+#include "maintenance/PlikBazy.h"
 
 #include <QDeadlineTimer>
 #include <QSqlRecord>
@@ -113,6 +116,52 @@ QStringList powtorzoneNazwy(const QString &tabela, const QString &kolumna)
     return out;
 }
 
+// What the booking of key `klucz` of the main database points at, as the windows name it: its
+// two vehicles, its driver, its country and its region with the region's country.
+QStringList wskazaniaZgloszenia(const QString &klucz)
+{
+    QSqlQuery q(core::ConBaza());
+    q.prepare(QStringLiteral(
+        "SELECT a1.Rejestracja, a2.Rejestracja, k.Opis, kr.Kraj, r.Region, rk.Kraj FROM "
+        "TS_Zgloszenia z LEFT JOIN TS_Auta a1 ON a1.ID=z.A1 LEFT JOIN TS_Auta a2 ON a2.ID=z.A2 "
+        "LEFT JOIN TS_Kierowcy k ON k.ID=z.IDK LEFT JOIN TS_Kraj kr ON kr.ID=z.Kraj1 LEFT JOIN "
+        "TS_Region r ON r.ID=z.Rejon1 LEFT JOIN TS_Kraj rk ON rk.ID=r.IDP WHERE z.IDUni=?"));
+    q.addBindValue(klucz);
+    if (!q.exec() || !q.next()) {
+        qWarning("booking %s: %s", qPrintable(klucz), qPrintable(q.lastError().text()));
+        return {};
+    }
+    QStringList out;
+    for (int i = 0; i < 4; ++i)
+        out << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
+    out << QStringLiteral("%1 (%2)").arg(q.value(4).toString(), q.value(5).toString());
+    return out;
+}
+
+// The tables whose rows carry an identity, with what names a row in the windows.
+const QList<QPair<QString, QString>> &slownikiZNazwami()
+{
+    static const QList<QPair<QString, QString>> t{
+        {QStringLiteral("TS_Kraj"), QStringLiteral("Kraj")},
+        {QStringLiteral("TS_Region"), QStringLiteral("Region")},
+        {QStringLiteral("TS_Auta"), QStringLiteral("Rejestracja")},
+        {QStringLiteral("TS_Kierowcy"), QStringLiteral("Opis")},
+        {QStringLiteral("TS_Ulubione"), QStringLiteral("Nazwa")}};
+    return t;
+}
+
+// Every such row of the main database as saved by a version that made no identities.
+bool bezTozsamosci()
+{
+    for (const auto &[tabela, kolumna] : slownikiZNazwami()) {
+        Q_UNUSED(kolumna);
+        // The table names are the test's own constants.
+        if (!sql(QStringLiteral("UPDATE %1 SET Tozsamosc=NULL").arg(tabela)))
+            return false;
+    }
+    return true;
+}
+
 // Another desk on the server database, writing while an operation of this desk runs: it starts
 // from inside the operation (a callback the operation makes), which then waits until the desk's
 // write is done or waits for a row the operation holds.
@@ -208,23 +257,14 @@ private:
     // server database or a file; `nowa` starts it afresh.
     bool otworzT(bool serwer, bool nowa)
     {
+        if (serwer)
+            return naSerwerze(kSerwer, dirT, nowa);
         core::closeConnection(core::kConBaza);
         QDir().mkpath(dirT);
         core::CoreState &s = core::state();
         s.KatalogProgramu = dirT;
         s.KatalogDanych = dirT;
-        if (!serwer)
-            return openInstallation(dirT, nowa ? QStringLiteral("T") : litera()) && fx->wczytaj();
-        if (nowa)
-            return env().openServerDatabase(kSerwer) && fx->wczytaj();
-        s.TypBazy = 2;
-        s.NazwaBazySQL = kSerwer;
-        core::OpenBaza(0);
-        if (s.WynikOK != -1)
-            return false;
-        core::UpgradeBaza();
-        core::UstawDomyslne();
-        return fx->wczytaj();
+        return openInstallation(dirT, nowa ? QStringLiteral("T") : litera()) && fx->wczytaj();
     }
 
     // A file of F as it stands: its archive, or its package as another office (letter C) that
@@ -255,6 +295,155 @@ private:
         if (!w.ok)
             qWarning("X1: %s", qPrintable(w.blad));
         return w.ok;
+    }
+
+    // The paths on which a copy of a database goes on apart from its original.
+    enum class Droga { Zrzut, Tabele, Plik, BiuroPlik, BiuroSerwer };
+
+    // The desk whose program is in `dir` started on the server database `nazwa`, made afresh
+    // where `nowa`.
+    bool naSerwerze(const QString &nazwa, const QString &dir, bool nowa)
+    {
+        core::closeConnection(core::kConBaza);
+        QDir().mkpath(dir);
+        core::CoreState &s = core::state();
+        s.KatalogProgramu = dir;
+        s.KatalogDanych = dir;
+        if (nowa)
+            return env().openServerDatabase(nazwa) && fx->wczytaj();
+        s.TypBazy = 2;
+        s.NazwaBazySQL = nazwa;
+        core::OpenBaza(0);
+        if (s.WynikOK != -1)
+            return false;
+        core::UpgradeBaza();
+        core::UstawDomyslne();
+        return fx->wczytaj();
+    }
+
+    // The server database `zrodlo` copied whole into `cel`, as its night's dump put back makes
+    // it: rows, numbering and the database's identity.
+    bool kopiaSerwera(const QString &zrodlo, const QString &cel)
+    {
+        core::closeConnection(core::kConBaza);
+        core::state().NazwaBazySQL = QStringLiteral("postgres");
+        const QString admin = QStringLiteral("test_admin");
+        bool ok = core::openOdbc(admin, core::serverConnectionText());
+        {
+            QSqlDatabase db = QSqlDatabase::database(admin, false);
+            // The database names are the test's own constants.
+            ok = ok &&
+                 sql(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(cel), {},
+                     db) &&
+                 sql(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(cel, zrodlo), {},
+                     db);
+        }
+        core::closeConnection(admin);
+        return ok;
+    }
+
+    // The tables of the open file copied whole, with their IDs, into a new server database
+    // `nazwa` of the desk in `dir`, its numbering set past them, as an office moving to a
+    // server might copy them with the server's tools.
+    bool tabeleNaSerwer(const QString &nazwa, const QString &dir)
+    {
+        const QString sciezka = core::ConBaza().databaseName();
+        core::closeConnection(core::kConBaza);
+        QDir().mkpath(dir);
+        core::state().KatalogProgramu = dir;
+        core::state().KatalogDanych = dir;
+        if (!env().openServerDatabase(nazwa, false))
+            return false;
+        bool ok = true;
+        {
+            QSqlDatabase plik = openOwn(kObcy, sciezka);
+            for (const core::TableDef &t : core::schemaTables()) {
+                // The table names come from the schema.
+                ok = ok && sql(QStringLiteral("DELETE FROM %1").arg(t.name)) &&
+                     core::KopiujTabele(plik, core::ConBaza(), t.name, {}, true).ok &&
+                     sql(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'id'), "
+                                        "(SELECT COALESCE(MAX(ID), 0) + 1 FROM %1), false)")
+                             .arg(t.name),
+                         {t.name.toLower()});
+            }
+        }
+        core::closeConnection(kObcy);
+        return ok;
+    }
+
+    // The file at `path` (a copy of a file database) taken as the main file of the open
+    // installation ("Importuj bazę").
+    bool wezJakoPlikGlowny(const QString &path)
+    {
+        const QString cel = env().path(QStringLiteral("inny/Kolvera.db"));
+        QDir().mkpath(QFileInfo(cel).path());
+        QFile::remove(cel);
+        if (!QFile::copy(path, cel))
+            return false;
+        fx->host().fileAnswers.enqueue(cel);
+        return ImportujBaze(nullptr) == WynikImportu::Zaimportowano && fx->wczytaj();
+    }
+
+    static QString ulubiony(const QString &strona)
+    {
+        return QStringLiteral("https://%1.example.org/").arg(strona.toLower());
+    }
+
+    // Side `strona` ("A", "B") adds through the windows a country KRAJ-<strona>, a region
+    // "Centrum" in it, a vehicle, a driver KIER-<strona> and a favourite; their IDs (country,
+    // region, vehicle, driver) to *ids. Where `stare`, saved as a version without identities
+    // saved them.
+    bool dodajPoRozejsciu(const QString &strona, bool stare, QVector<qint64> *ids)
+    {
+        const dictionaries::WynikZapisu kraj =
+            dictionaries::zapiszKraj(0, QStringLiteral("KRAJ-") + strona, QStringLiteral("EU"));
+        const dictionaries::WynikZapisu region = dictionaries::zapiszRegion(
+            0, kraj.id, QStringLiteral("Centrum"), dictionaries::CenyRegionu{});
+        const dictionaries::WynikZapisu pojazd = dictionaries::zapiszPojazd(
+            0, strona == u'A' ? QStringLiteral("RZ 7777") : QStringLiteral("RZ 9001"), QString(),
+            8, 0);
+        const dictionaries::WynikZapisu kierowca =
+            dictionaries::zapiszKierowce(0, QStringLiteral("KIER-") + strona);
+        for (const dictionaries::WynikZapisu &w : {kraj, region, pojazd, kierowca}) {
+            if (!w.ok) {
+                qWarning("%s", qPrintable(w.blad));
+                return false;
+            }
+            *ids << w.id;
+        }
+        if (mainwindow::dodajUlubiony(ulubiony(strona)) != mainwindow::DodanieUlubionego::Dodany)
+            return false;
+        return !stare || bezTozsamosci();
+    }
+
+    // Client Fila and a booking of his, on the rows side B added and on RZ 1000 (its key to
+    // *klucz), as the windows and the planning save them.
+    bool zgloszeniePoRozejsciu(QString *klucz)
+    {
+        const int klient = zapiszKlienta(QStringLiteral("Fila"));
+        const QVector<int> z = noweZgloszenia(1, QStringLiteral("2031-06-07"), klient);
+        if (klient <= 0 || z.size() != 1)
+            return false;
+        *klucz = kluczZgloszenia(z.first());
+        const auto id = [](const char *zapytanie) {
+            return value(QString::fromLatin1(zapytanie));
+        };
+        return sql(QStringLiteral("UPDATE TS_Zgloszenia SET A1=?, A2=?, IDK=?, Kraj1=?, Rejon1=? "
+                                  "WHERE ID=?"),
+                   {id("SELECT ID FROM TS_Auta WHERE Rejestracja='RZ 9001'"),
+                    id("SELECT ID FROM TS_Auta WHERE Rejestracja='RZ 1000'"),
+                    id("SELECT ID FROM TS_Kierowcy WHERE Opis='KIER-B'"),
+                    id("SELECT ID FROM TS_Kraj WHERE Kraj='KRAJ-B'"),
+                    id("SELECT r.ID FROM TS_Region r JOIN TS_Kraj k ON k.ID=r.IDP WHERE "
+                       "k.Kraj='KRAJ-B'"),
+                    z.first()});
+    }
+
+    // The open database's archive, or its package; its path, empty when it failed.
+    QString plikStrony(bool paczka)
+    {
+        const QString path = env().path(paczka ? QStringLiteral("P.db") : QStringLiteral("X.db"));
+        return build(path, paczka ? BuildMode::Package : BuildMode::Archive) ? path : QString();
     }
 
 private Q_SLOTS:
@@ -756,8 +945,8 @@ private Q_SLOTS:
     }
 
     // An archive of this very database restored back: its rows without keys are this
-    // database's rows of their IDs, whatever they are called now. A vehicle renamed since keeps
-    // its row and a booking restored points at it; a vehicle deleted since comes back.
+    // database's rows of their identities, whatever they are called now. A vehicle renamed since
+    // keeps its row and a booking restored points at it; a vehicle deleted since comes back.
     void wierszeBezKluczyTejSamejBazy_data()
     {
         QTest::addColumn<bool>("serwer");
@@ -773,8 +962,9 @@ private Q_SLOTS:
         QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni='Ż'")));
         QVERIFY(put(core::ConBaza(), "TS_Klienci", {"Nazwisko", "IDUni"}, {"Kowalski", "1Ż"}));
         const QVariant klient = value(QStringLiteral("SELECT ID FROM TS_Klienci WHERE IDUni='1Ż'"));
+        // Made as the vehicles' window makes them, each with its identity.
         for (const char *r : {"RZ 1001", "RZ 1002", "RZ 1003"})
-            QVERIFY(put(core::ConBaza(), "TS_Auta", {"Rejestracja"}, {QLatin1String(r)}));
+            QVERIFY(dictionaries::zapiszPojazd(0, QLatin1String(r), QString(), 8, 0).ok);
         const QVariant pierwszy = value(QStringLiteral("SELECT ID FROM TS_Auta WHERE Rejestracja='RZ 1001'"));
         const QVariant trzeci = value(QStringLiteral("SELECT ID FROM TS_Auta WHERE Rejestracja='RZ 1003'"));
         QVERIFY(put(core::ConBaza(), "TS_Zgloszenia", {"IDP", "Data", "A1", "A2", "IDUni"},
@@ -796,6 +986,195 @@ private Q_SLOTS:
                                   QStringLiteral("Rejestracja"), QStringLiteral("A2")),
                  (QMap<QString, QString>{{"1Ż", "RZ 1001"}}));
         if (serwer)
+            core::closeConnection(core::kConBaza);
+    }
+
+    // Every row of the tables without keys gets an identity of its own where it is made: the
+    // first-run countries, regions and driver, and the rows the windows and the favourites add;
+    // an edit keeps it.
+    void tozsamoscKazdegoWiersza()
+    {
+        QVERIFY(openInstallation(dirF, QStringLiteral("K")) && fx->wczytaj());
+        QVector<qint64> ids;
+        QVERIFY(dodajPoRozejsciu(QStringLiteral("A"), false, &ids));
+        const auto tozsamosci = [] {
+            QMap<QString, QString> out;
+            for (const auto &[tabela, kolumna] : slownikiZNazwami()) {
+                Q_UNUSED(kolumna);
+                QSqlQuery q(core::ConBaza());
+                // The table names are the test's own constants.
+                if (!q.exec(QStringLiteral("SELECT ID, Tozsamosc FROM %1").arg(tabela)))
+                    qWarning("%s", qPrintable(q.lastError().text()));
+                while (q.next())
+                    out.insert(tabela + QLatin1Char(' ') + q.value(0).toString(),
+                               q.value(1).toString());
+            }
+            return out;
+        };
+        const QMap<QString, QString> przed = tozsamosci();
+        // Countries and regions of the first run, a driver, and each kind added.
+        QVERIFY2(przed.size() > 5, qPrintable(QStringList(przed.keys()).join(u',')));
+        for (auto it = przed.cbegin(); it != przed.cend(); ++it)
+            QVERIFY2(!it.value().isEmpty() && przed.keys(it.value()).size() == 1,
+                     qPrintable(it.key() + QStringLiteral(": ") + it.value()));
+        const QVector<QSqlRecord> odczytany = dictionaries::wczytajListe(
+            QStringLiteral("SELECT * FROM TS_Auta WHERE ID=?"), {ids.at(2)});
+        QCOMPARE(odczytany.size(), 1);
+        QVERIFY(dictionaries::zapiszPojazd(int(ids.at(2)), QStringLiteral("RZ 7778"), QString(), 8,
+                                           0, odczytany.first())
+                    .ok);
+        QVERIFY(dictionaries::zapiszKraj(int(ids.at(0)), QStringLiteral("KRAJ-X"),
+                                         QStringLiteral("EU"),
+                                         dictionaries::wczytajListe(
+                                             QStringLiteral("SELECT * FROM TS_Kraj WHERE ID=?"),
+                                             {ids.at(0)})
+                                             .value(0))
+                    .ok);
+        QCOMPARE(tozsamosci(), przed);
+    }
+
+    // Where a copy of a database went on apart from its original, each numbering its new rows of
+    // the tables without keys from the same IDs: the server's dump put back (desk B's archive
+    // made before it), a file's tables copied to a server (the file's desk going on), a file put
+    // back from the office's own copy ("Importuj bazę"), an office made from a copy of another
+    // office's file with its own letter (its package). Side B, whose file comes back, adds a
+    // vehicle, a driver, a country and a region "Centrum" in it and books on them and on the
+    // vehicle of before the split; side A, which takes the file, adds its own under the same
+    // IDs (a region "Centrum" in its own country) and renames that vehicle. Taken in, the
+    // booking points at B's rows and at the renamed vehicle, A's rows are all there, no name
+    // stands twice, and taken again the file adds nothing. Rows saved without identities (the
+    // old version on both sides) are told by their names: the renamed vehicle then comes back
+    // under its old registration.
+    void slownikiPoRozejsciu_data()
+    {
+        QTest::addColumn<int>("droga");
+        QTest::addColumn<bool>("stare");
+        const struct {
+            Droga droga;
+            const char *nazwa;
+        } drogi[] = {{Droga::Zrzut, "server dump put back"},
+                     {Droga::Tabele, "file's tables copied to a server"},
+                     {Droga::Plik, "file put back from a copy"},
+                     {Droga::BiuroPlik, "office made from a copy, file"},
+                     {Droga::BiuroSerwer, "office made from a copy, server"}};
+        for (const auto &d : drogi) {
+            for (const bool stare : {false, true})
+                QTest::addRow("%s%s", d.nazwa, stare ? ", rows without identities" : "")
+                    << int(d.droga) << stare;
+        }
+    }
+    void slownikiPoRozejsciu()
+    {
+        QFETCH(int, droga);
+        QFETCH(bool, stare);
+        const Droga d = Droga(droga);
+        const bool paczka = d == Droga::BiuroPlik || d == Droga::BiuroSerwer;
+        if (d != Droga::Plik && d != Droga::BiuroPlik && !TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        const QString dirA = env().path(QStringLiteral("A"));
+        const QString dirB = env().path(QStringLiteral("B"));
+        const QString serwer = QStringLiteral("kolvera_przyjecie_s");
+        const QString zrzut = QStringLiteral("kolvera_przyjecie_zrzut");
+        const QString kopia = env().path(QStringLiteral("kopia.db"));
+
+        // The original, letter K: the vehicle RZ 1000 both sides know.
+        const auto oryginal = [&]() {
+            if (!sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni='K'")) || !fx->wczytaj() ||
+                !dictionaries::zapiszPojazd(0, QStringLiteral("RZ 1000"), QString(), 8, 0).ok)
+                return false;
+            return !stare || bezTozsamosci();
+        };
+        // The split, and side B's rows, booking and file (its path in `plik`); then side A
+        // open, as its desk starts on it.
+        QString plik;
+        QVector<qint64> idsB;
+        QString zgloszenie;
+        const auto stronaB = [&]() {
+            return dodajPoRozejsciu(QStringLiteral("B"), stare, &idsB) &&
+                   zgloszeniePoRozejsciu(&zgloszenie) &&
+                   !(plik = plikStrony(paczka)).isEmpty();
+        };
+        switch (d) {
+        case Droga::Zrzut:
+            QVERIFY(naSerwerze(serwer, dirB, true) && oryginal());
+            QVERIFY(kopiaSerwera(serwer, zrzut));
+            QVERIFY(naSerwerze(serwer, dirB, false) && stronaB());
+            QVERIFY(naSerwerze(zrzut, dirA, false));
+            break;
+        case Droga::Tabele:
+            QVERIFY(openInstallation(dirB, QStringLiteral("K")) && oryginal());
+            QVERIFY(tabeleNaSerwer(serwer, dirA));
+            QVERIFY(openInstallation(dirB, QStringLiteral("K")) && fx->wczytaj() && stronaB());
+            QVERIFY(naSerwerze(serwer, dirA, false));
+            break;
+        case Droga::Plik:
+            QVERIFY(openInstallation(dirB, QStringLiteral("K")) && oryginal());
+            QVERIFY(build(kopia, BuildMode::WholeCopy));
+            QVERIFY(stronaB());
+            QVERIFY(wezJakoPlikGlowny(kopia));
+            break;
+        case Droga::BiuroPlik:
+        case Droga::BiuroSerwer:
+            if (d == Droga::BiuroSerwer)
+                QVERIFY(naSerwerze(serwer, dirA, true) && oryginal());
+            else
+                QVERIFY(openInstallation(dirA, QStringLiteral("K")) && oryginal());
+            QVERIFY(build(kopia, BuildMode::WholeCopy));
+            QVERIFY(openInstallation(dirB, QStringLiteral("Ż")) && wezJakoPlikGlowny(kopia));
+            QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni='Ż'")) && fx->wczytaj());
+            QVERIFY(stronaB());
+            if (d == Droga::BiuroSerwer)
+                QVERIFY(naSerwerze(serwer, dirA, false));
+            else
+                QVERIFY(openInstallation(dirA, QStringLiteral("K")) && fx->wczytaj());
+            break;
+        }
+        QVector<qint64> idsA;
+        QVERIFY(dodajPoRozejsciu(QStringLiteral("A"), stare, &idsA));
+        // The case is only made where A's new rows took B's IDs.
+        QCOMPARE(idsA, idsB);
+        const QVariant rz1000 =
+            value(QStringLiteral("SELECT ID FROM TS_Auta WHERE Rejestracja='RZ 1000'"));
+        const QVector<QSqlRecord> odczytany = dictionaries::wczytajListe(
+            QStringLiteral("SELECT * FROM TS_Auta WHERE ID=?"), {rz1000});
+        QCOMPARE(odczytany.size(), 1);
+        QVERIFY(dictionaries::zapiszPojazd(rz1000.toInt(), QStringLiteral("RZ 1010"), QString(),
+                                           8, 0, odczytany.first())
+                    .ok);
+        if (stare)
+            QVERIFY(bezTozsamosci());
+
+        const QStringList wskazane{QStringLiteral("RZ 9001"),
+                                   stare ? QStringLiteral("RZ 1000") : QStringLiteral("RZ 1010"),
+                                   QStringLiteral("KIER-B"), QStringLiteral("KRAJ-B"),
+                                   QStringLiteral("Centrum (KRAJ-B)")};
+        QMap<QString, QStringList> wiersze;
+        for (int raz = 1; raz <= 2; ++raz) {
+            QCOMPARE(przyjmij(plik, paczka), QString());
+            QCOMPARE(wskazaniaZgloszenia(zgloszenie), wskazane);
+            QMap<QString, QStringList> teraz;
+            for (const auto &[tabela, kolumna] : slownikiZNazwami()) {
+                teraz.insert(tabela, nazwyWierszy(tabela, kolumna));
+                QCOMPARE(powtorzoneNazwy(tabela, kolumna), QStringList());
+            }
+            // Taken again: nothing added.
+            if (raz == 2)
+                QCOMPARE(teraz, wiersze);
+            wiersze = teraz;
+        }
+        for (const QString &strona : {QStringLiteral("A"), QStringLiteral("B")}) {
+            QVERIFY(wiersze.value("TS_Auta").contains(strona == u'A' ? QStringLiteral("RZ 7777")
+                                                                      : QStringLiteral("RZ 9001")));
+            QVERIFY(wiersze.value("TS_Kierowcy").contains(QStringLiteral("KIER-") + strona));
+            QVERIFY(wiersze.value("TS_Kraj").contains(QStringLiteral("KRAJ-") + strona));
+            QVERIFY(wiersze.value("TS_Region").contains(QStringLiteral("Centrum (KRAJ-%1)").arg(strona)));
+            // A package brings no favourites.
+            if (!paczka || strona == u'A')
+                QVERIFY(wiersze.value("TS_Ulubione").contains(ulubiony(strona)));
+        }
+        QVERIFY(wiersze.value("TS_Auta").contains(QStringLiteral("RZ 1010")));
+        QCOMPARE(wiersze.value("TS_Auta").contains(QStringLiteral("RZ 1000")), stare);
+        if (d != Droga::Plik && d != Droga::BiuroPlik)
             core::closeConnection(core::kConBaza);
     }
 

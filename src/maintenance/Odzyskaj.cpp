@@ -18,6 +18,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace maintenance
 {
 
@@ -55,6 +57,7 @@ struct Kontekst {
     QList<Zajety> zajete;
     QString tutaj; // this database's identity
     bool tejBazy = false; // the archive is of this very database (plikTejBazy)
+    ZnakiWierszy znaki = {}; // which marks of the archive and here are rows' identities
     // The archive IDs of the rows of the tables without keys that were added.
     QHash<QString, QSet<qint64>> dodaneSlownikow = {};
 };
@@ -70,20 +73,23 @@ QString bladZapytania(const QSqlQuery &q)
 // its added rows at them, so a desk deleting one waits for the restore and then takes with it
 // what was pointed at it, and one deleted before is not found, so the archive's row is added
 // again. A database file needs no hold: the transaction holds the whole file.
-bool trzymajWiersze(Kontekst &k, const Tabela &t, bool zKluczem)
+bool trzymajWiersze(Kontekst &k, const Tabela &t, bool zKluczem, bool zeZrodlem)
 {
     if (core::dialectOf(k.baza) == core::Dialect::SQLite)
         return true;
     QSqlQuery q(k.archiwum);
     q.setForwardOnly(true);
     // The table name comes from the schema.
-    if (!q.exec(QStringLiteral("SELECT ID, %1 FROM %2 WHERE ID IS NOT NULL")
-                    .arg(zKluczem ? QStringLiteral("IDUni") : QStringLiteral("NULL"), t.nazwa))) {
+    if (!q.exec(QStringLiteral("SELECT ID, %1, %2 FROM %3 WHERE ID IS NOT NULL")
+                    .arg(zKluczem ? QStringLiteral("IDUni") : QStringLiteral("NULL"),
+                         zeZrodlem ? QStringLiteral("ZrodloKlucza") : QStringLiteral("NULL"),
+                         t.nazwa))) {
         k.blad = bladZapytania(q);
         return false;
     }
     QVariantList poId;
     QVariantList poKluczu;
+    QVariantList poZrodle;
     const auto trzymaj = [&k, &t](const QString &kolumna, QVariantList &partia) {
         QSqlError e;
         if (!core::lockRows(k.baza, t.nazwa, kolumna, partia, &e)) {
@@ -101,12 +107,20 @@ bool trzymajWiersze(Kontekst &k, const Tabela &t, bool zKluczem)
         if (partia.size() == SzukanieKluczy::kPartia &&
             !trzymaj(klucz.isEmpty() ? QStringLiteral("ID") : QStringLiteral("IDUni"), partia))
             return false;
+        // The row of its identity, whatever its key now.
+        if (!q.value(2).isNull() && !q.value(2).toString().isEmpty()) {
+            poZrodle << q.value(2);
+            if (poZrodle.size() == SzukanieKluczy::kPartia &&
+                !trzymaj(QStringLiteral("ZrodloKlucza"), poZrodle))
+                return false;
+        }
     }
     if (q.lastError().isValid()) {
         k.blad = bladZapytania(q);
         return false;
     }
-    return trzymaj(QStringLiteral("ID"), poId) && trzymaj(QStringLiteral("IDUni"), poKluczu);
+    return trzymaj(QStringLiteral("ID"), poId) && trzymaj(QStringLiteral("IDUni"), poKluczu) &&
+           trzymaj(QStringLiteral("ZrodloKlucza"), poZrodle);
 }
 
 // Whether the server database on `baza` holds no client and no booking; false on a file.
@@ -142,9 +156,14 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t)
     const int kolumnaKlucza = indeks(QStringLiteral("IDUni"));
     const int kolumnaZrodla = indeks(QStringLiteral("ZrodloKlucza"));
     WierszeGlowne glowne;
-    if (!trzymajWiersze(k, t, kolumnaKlucza >= 0) ||
+    if (!trzymajWiersze(k, t, kolumnaKlucza >= 0, kolumnaZrodla >= 0) ||
         !wczytajWierszeGlowne(k.baza, t.nazwa, kolumnaKlucza >= 0, &glowne, &k.blad))
         return false;
+    for (const QString &z : std::as_const(glowne.wspolne))
+        k.znaki.niczyj(z);
+    // The values of a main row of one key beside the archive's row's, asked only of two rows
+    // of 1.0.726 of one key (rozpoznajWiersz).
+    SzukanieKluczy porownanie(k.baza, t.nazwa, kolumny);
     QList<QPair<int, const Mapa *>> odwolania;
     for (const Odwolanie &o : t.odwolania) {
         const int i = indeks(o.kolumna);
@@ -209,8 +228,27 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t)
         const QString zrodlo = kolumnaZrodla >= 0 && !wiersz.value(kolumnaZrodla).isNull()
                                    ? wiersz.value(kolumnaZrodla).toString()
                                    : QString();
-        const Rozpoznanie jest =
-            rozpoznajWiersz(klucz, zrodlo, glowne.wierszKlucza(klucz), glowne.wiersz(id));
+        for (int i = 0; i < kolumny.size(); ++i)
+            wartosci[i] = wiersz.value(i);
+        for (const auto &[i, mapa] : std::as_const(odwolania))
+            wartosci[i] = przetlumacz(*mapa, wartosci.at(i));
+        bool przerwane = false;
+        const auto rozne = [&]() {
+            QHash<QString, WierszKlucza> w;
+            if (!porownanie.szukaj({{klucz, wartosci}}, &w, &k.blad)) {
+                przerwane = true;
+                return false;
+            }
+            const QVector<QVariant> zmiany = w.value(klucz).zmiany;
+            return std::any_of(zmiany.cbegin(), zmiany.cend(),
+                               [](const QVariant &v) { return !v.isNull(); });
+        };
+        // A restore writes over no row: one found by its identity keeps its key.
+        const Rozpoznanie jest = rozpoznajWiersz(
+            klucz, zrodlo, k.znaki, glowne.wierszZrodla(zrodlo), glowne.wierszKlucza(klucz),
+            glowne.wiersz(id), false, true, rozne);
+        if (przerwane)
+            return false;
         // The row found is what the archive's references to this row point at here.
         if (jest.id) {
             t.mapa->insert(id, jest.id);
@@ -219,10 +257,6 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t)
 
         if (k.pokazId)
             k.pokazId(wiersz.id());
-        for (int i = 0; i < kolumny.size(); ++i)
-            wartosci[i] = wiersz.value(i);
-        for (const auto &[i, mapa] : std::as_const(odwolania))
-            wartosci[i] = przetlumacz(*mapa, wartosci.at(i));
         dodawane.append({id, klucz, jest.zajety});
         partia.append(wartosci);
         if (partia.size() >= naRaz && !dodajPartie())
@@ -390,6 +424,8 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
     if (k.tutaj.isEmpty())
         return wynik;
     k.tejBazy = plikTejBazy(archiwum, k.tutaj);
+    if (!znakiWierszy(archiwum, k.tutaj, &k.znaki, &wynik.blad))
+        return wynik;
     Mapa klienci, auta, kraje, regiony, kierowcy, ulubione, zgloszenia;
 
     const Tabela tKraje{QStringLiteral("TS_Kraj"), &kraje, false, {}, 12};

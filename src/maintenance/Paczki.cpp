@@ -58,17 +58,21 @@ struct WierszPaczki {
     QVector<QVariant> wartosci;
 };
 
-// Merges the rows of one table of the package into the main table by IDUni. For the bookings
-// `klienci` maps the package's client IDs to the main ones; for the clients `mapaKlientow`
-// receives that map. The main rows are looked up a batch of package rows at a time, and a row
-// found takes over only the values that differ from those it holds: an unchanged row is not
-// written, and a changed one rewrites only the indexes of the columns that changed.
+// Merges the rows of one table of the package into the main table: each row is the main row of
+// its identity wherever it has one here (its key follows it there), otherwise the row of its
+// key as rozpoznajWiersz tells. For the bookings `klienci` maps the package's client IDs to the
+// main ones; for the clients `mapaKlientow` receives that map. The main rows are looked up a
+// batch of package rows at a time, and a row found takes over only the values that differ from
+// those it holds: an unchanged row is not written, and a changed one rewrites only the indexes
+// of the columns that changed. A row whose key a main row of another identity holds waits until
+// every other row is in: its identity may come in with another row, which takes it elsewhere.
 // `odwolania`: the columns pointing into tables without keys and the maps of those tables
 // (slownikiPaczki), through which the merged rows point.
 bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
                 const QHash<qint64, qint64> *klienci, QHash<qint64, qint64> *mapaKlientow,
                 WynikTabeli *wynik, QList<Zajety> *zajete, QString *blad,
-                const QHash<QString, const QHash<qint64, qint64> *> &odwolania)
+                const QHash<QString, const QHash<qint64, qint64> *> &odwolania,
+                ZnakiWierszy znaki)
 {
     PostepScalania postep;
     postep.status(table.mid(3));
@@ -83,6 +87,8 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
         if (i >= 0)
             slowniki.append({i, it.value()});
     }
+    SzukanieTozsamosci poZnaku(baza, table);
+    znaki.wierszyTutaj = [&](const QString &z) { return poZnaku.ile(z, &znaki.blad); };
 
     // The table name comes from the schema.
     QSqlQuery licz(paczka);
@@ -109,6 +115,13 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
             postep.ustaw(pozycja = procent);
         postep.pracuj();
     };
+    // The main row carrying the identity `znak` of a package row that did not find it by its
+    // key; none where no row or two rows carry it (then it names no row).
+    const auto wierszZnaku = [&](const QHash<QString, QVector<WierszGlowny>> &znalezione,
+                                 const QString &znak) -> std::optional<WierszGlowny> {
+        const QVector<WierszGlowny> w = znalezione.value(znak);
+        return w.size() == 1 ? std::optional<WierszGlowny>(w.first()) : std::nullopt;
+    };
 
     if (qobject_cast<const core::SqlCipherDriver *>(paczka.driver()) &&
         qobject_cast<const core::SqlCipherDriver *>(baza.driver())) {
@@ -127,9 +140,9 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
             zamienione[i] = true;
         QVector<QVariant> zamiany(kolumny.size());
         SzukanieWSilniku szukanie(baza, table, kolumny);
+        QList<qint64> odlozone;
         bool przerwane = false;
-        const bool ok = core::forEachRowWhile(q, [&](sqlite3_stmt *s) {
-            przeczytany();
+        const auto scalWiersz = [&](sqlite3_stmt *s, bool ostatni) {
             qint64 idPaczki = 0;
             QString klucz;
             QString zrodlo;
@@ -167,15 +180,30 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
             std::optional<WierszGlowny> poKluczu;
             if (glowny)
                 poKluczu = WierszGlowny{glowny->id, klucz, glowny->zrodlo};
-            const Rozpoznanie jest = rozpoznajWiersz(klucz, zrodlo, poKluczu, std::nullopt);
-            qint64 id = jest.id;
-            if (id > 0) {
-                if (!zapis.zmien(id, glowny->zmiany, blad)) {
+            // Not the row of its key by its identity: the row of its identity, wherever it is.
+            std::optional<WierszGlowny> poTozsamosci;
+            if (!znaki.znanyNiczyj(zrodlo) && (!glowny || glowny->zrodlo != zrodlo)) {
+                QHash<QString, QVector<WierszGlowny>> znalezione;
+                if (!poZnaku.szukaj({zrodlo}, &znalezione, blad)) {
                     przerwane = true;
                     return false;
                 }
-                ++wynik->zmienione;
-            } else {
+                znaki.policzone(zrodlo, int(znalezione.value(zrodlo).size()));
+                poTozsamosci = wierszZnaku(znalezione, zrodlo);
+            }
+            const Rozpoznanie jest = rozpoznajWiersz(klucz, zrodlo, znaki, poTozsamosci, poKluczu,
+                                                     std::nullopt, true, ostatni);
+            if (!znaki.blad.isEmpty()) {
+                *blad = znaki.blad;
+                przerwane = true;
+                return false;
+            }
+            if (jest.pozniej) {
+                odlozone << idPaczki;
+                return true;
+            }
+            // The values the package row brings, its references translated.
+            const auto calyWiersz = [&]() {
                 QVector<QVariant> wartosci;
                 {
                     const core::RowLock zamek(s);
@@ -185,34 +213,71 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
                     if (zamienione.at(i))
                         wartosci[i] = zamiany.at(i);
                 }
-                id = zapis.dodaj(wartosci, blad);
+                return wartosci;
+            };
+            qint64 id = jest.id;
+            if (id > 0) {
+                // Found by its identity under another key: written whole, its key with it.
+                const bool poZnakuTozsamosci = poTozsamosci && poTozsamosci->id == id;
+                if (!zapis.zmien(id, poZnakuTozsamosci ? calyWiersz() : glowny->zmiany, blad)) {
+                    przerwane = true;
+                    return false;
+                }
+                ++wynik->zmienione;
+            } else {
+                id = zapis.dodaj(calyWiersz(), blad);
                 if (id <= 0) {
                     przerwane = true;
                     return false;
                 }
                 ++wynik->dodane;
-                if (jest.zajety)
-                    zajete->append({table, jest.zajety, id, klucz});
             }
+            if (jest.zajety)
+                zajete->append({table, jest.zajety, id, klucz});
             if (mapaKlientow)
                 mapaKlientow->insert(idPaczki, id);
             postep.pracuj();
             return true;
+        };
+        bool ok = core::forEachRowWhile(q, [&](sqlite3_stmt *s) {
+            przeczytany();
+            return scalWiersz(s, false);
         });
         if (!ok && !przerwane)
             *blad = bladZapytania(q);
+        q.finish();
+        // The rows that waited, each read again from the package, told now.
+        QSqlQuery jeden(paczka);
+        jeden.setForwardOnly(true);
+        // The table name comes from the schema.
+        if (ok && !przerwane && !odlozone.isEmpty() &&
+            !jeden.prepare(QStringLiteral("SELECT * FROM %1 WHERE ID=?").arg(table))) {
+            *blad = bladZapytania(jeden);
+            return false;
+        }
+        for (const qint64 idPaczki : std::as_const(odlozone)) {
+            if (!ok || przerwane)
+                break;
+            jeden.addBindValue(idPaczki);
+            ok = jeden.exec() &&
+                 core::forEachRowWhile(jeden, [&](sqlite3_stmt *s) { return scalWiersz(s, true); });
+            if (!ok && !przerwane)
+                *blad = bladZapytania(jeden);
+            jeden.finish();
+        }
         return ok && !przerwane;
     }
 
     SzukanieKluczy szukanie(baza, table, kolumny);
     QVector<WierszPaczki> partia;
     partia.reserve(SzukanieKluczy::kPartia);
+    QVector<WierszPaczki> odlozone;
 
-    const auto scalPartie = [&]() -> bool {
+    const auto scalPartie = [&](QVector<WierszPaczki> &wiersze, bool ostatni) -> bool {
         // The values each key's first row of the batch brings, to compare with its main row.
         QHash<QString, QVector<QVariant>> nowe;
-        nowe.reserve(partia.size());
-        for (const WierszPaczki &w : std::as_const(partia)) {
+        nowe.reserve(wiersze.size());
+        for (const WierszPaczki &w : std::as_const(wiersze)) {
             if (!w.klucz.isEmpty() && !nowe.contains(w.klucz))
                 nowe.insert(w.klucz, w.wartosci);
         }
@@ -233,18 +298,64 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
         QHash<QString, WierszKlucza> glowne;
         if (!szukanie.szukaj(nowe, &glowne, blad))
             return false;
-        for (const WierszPaczki &w : std::as_const(partia)) {
+        // The identities of the rows not found with them by their keys, looked for wherever
+        // their rows are (held as the keys above).
+        QStringList znakiPartii;
+        for (const WierszPaczki &w : std::as_const(wiersze)) {
+            const auto g = glowne.constFind(w.klucz);
+            if (!znaki.znanyNiczyj(w.zrodlo) && (g == glowne.cend() || g->zrodlo != w.zrodlo) &&
+                !znakiPartii.contains(w.zrodlo))
+                znakiPartii << w.zrodlo;
+        }
+        QHash<QString, QVector<WierszGlowny>> poZnakach;
+        if (!znakiPartii.isEmpty()) {
+            if (mapaKlientow) {
+                QVariantList wartosciZnakow;
+                for (const QString &z : std::as_const(znakiPartii))
+                    wartosciZnakow << z;
+                QSqlError e;
+                if (!core::lockRows(baza, table, QStringLiteral("ZrodloKlucza"), wartosciZnakow,
+                                    &e)) {
+                    *blad = e.text();
+                    return false;
+                }
+            }
+            if (!poZnaku.szukaj(znakiPartii, &poZnakach, blad))
+                return false;
+            for (const QString &z : std::as_const(znakiPartii))
+                znaki.policzone(z, int(poZnakach.value(z).size()));
+        }
+        for (const WierszPaczki &w : std::as_const(wiersze)) {
             const auto znaleziony = w.klucz.isEmpty() ? glowne.end() : glowne.find(w.klucz);
-            // A package's IDs are another installation's: its rows, each with a key of its own,
-            // are found by their keys alone.
+            const std::optional<WierszGlowny> poTozsamosci = wierszZnaku(poZnakach, w.zrodlo);
+            // A package's IDs are another installation's: its rows are found by their
+            // identities and keys alone.
             const Rozpoznanie jest = rozpoznajWiersz(
-                w.klucz, w.zrodlo,
+                w.klucz, w.zrodlo, znaki, poTozsamosci,
                 znaleziony == glowne.end() ? std::nullopt
                                            : std::optional<WierszGlowny>(WierszGlowny{
                                                  znaleziony->id, w.klucz, znaleziony->zrodlo}),
-                std::nullopt);
+                std::nullopt, true, ostatni);
+            if (!znaki.blad.isEmpty()) {
+                *blad = znaki.blad;
+                return false;
+            }
+            if (jest.pozniej) {
+                odlozone.append(w);
+                continue;
+            }
             qint64 id = jest.id;
-            if (id > 0) {
+            if (id > 0 && poTozsamosci && poTozsamosci->id == id &&
+                (znaleziony == glowne.end() || znaleziony->id != id)) {
+                // Found by its identity under another key: written whole, its key with it, and
+                // known from now on under that key only.
+                if (!zapis.zmien(id, w.wartosci, blad))
+                    return false;
+                for (auto it = glowne.begin(); it != glowne.end();)
+                    it = it->id == id ? glowne.erase(it) : std::next(it);
+                glowne.insert(w.klucz, WierszKlucza{id, {}, true, w.zrodlo});
+                ++wynik->zmienione;
+            } else if (id > 0) {
                 // A row this merge already wrote is written again whole: its stored values are
                 // no longer those compared.
                 if (!zapis.zmien(id, znaleziony->zapisany ? w.wartosci : znaleziony->zmiany,
@@ -258,16 +369,16 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
                 if (id <= 0)
                     return false;
                 ++wynik->dodane;
-                if (jest.zajety)
-                    zajete->append({table, jest.zajety, id, w.klucz});
                 if (!w.klucz.isEmpty())
                     glowne.insert(w.klucz, WierszKlucza{id, {}, true, w.zrodlo});
             }
+            if (jest.zajety)
+                zajete->append({table, jest.zajety, id, w.klucz});
             if (mapaKlientow)
                 mapaKlientow->insert(w.id, id);
             postep.pracuj();
         }
-        partia.clear();
+        wiersze.clear();
         return true;
     };
 
@@ -298,12 +409,18 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
             if (kolumnaZrodla >= 0 && !w.wartosci.at(kolumnaZrodla).isNull())
                 w.zrodlo = w.wartosci.at(kolumnaZrodla).toString();
             partia.append(std::move(w));
-            return partia.size() < SzukanieKluczy::kPartia || scalPartie();
+            return partia.size() < SzukanieKluczy::kPartia || scalPartie(partia, false);
         },
         blad);
-    if (!ok)
+    if (!ok || !scalPartie(partia, false))
         return false;
-    return scalPartie();
+    // The rows that waited, told now that every other row is in.
+    for (qsizetype od = 0; od < odlozone.size(); od += SzukanieKluczy::kPartia) {
+        QVector<WierszPaczki> reszta = odlozone.mid(od, SzukanieKluczy::kPartia);
+        if (!scalPartie(reszta, true))
+            return false;
+    }
+    return true;
 }
 
 // The IDs the rows of `tabela` of the package point at, in one reading of the table: each
@@ -482,11 +599,14 @@ WynikScalenia ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
     QList<Zajety> zajete;
     Slowniki s;
     const QString tutaj = core::tozsamoscBazy(baza, &wynik.blad);
+    ZnakiWierszy znaki;
     const bool ok =
-        !tutaj.isEmpty() && slownikiPaczki(paczka, baza, tutaj, &s, &wynik.blad) &&
+        !tutaj.isEmpty() && znakiWierszy(paczka, tutaj, &znaki, &wynik.blad) &&
+        slownikiPaczki(paczka, baza, tutaj, &s, &wynik.blad) &&
         ScalTabele(paczka, baza, QStringLiteral("TS_Klienci"), nullptr, &klienci, &k, &zajete,
                    &wynik.blad,
-                   {{QStringLiteral("IDK"), &s.kraje}, {QStringLiteral("IDR"), &s.regiony}}) &&
+                   {{QStringLiteral("IDK"), &s.kraje}, {QStringLiteral("IDR"), &s.regiony}},
+                   znaki) &&
         ScalTabele(paczka, baza, QStringLiteral("TS_Zgloszenia"), &klienci, nullptr, &z, &zajete,
                    &wynik.blad,
                    {{QStringLiteral("A1"), &s.auta},
@@ -495,7 +615,8 @@ WynikScalenia ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
                     {QStringLiteral("Kraj2"), &s.kraje},
                     {QStringLiteral("Rejon1"), &s.regiony},
                     {QStringLiteral("Rejon2"), &s.regiony},
-                    {QStringLiteral("IDK"), &s.kierowcy}})
+                    {QStringLiteral("IDK"), &s.kierowcy}},
+                   znaki)
         // Rows may come back with keys of this installation: no new row may take their numbers.
         && core::podniesLicznikiKluczy(paczka, baza, &wynik.blad) &&
         przekluczZajete(baza, zajete, QStringLiteral("z paczki"), &wynik.przekluczone, &wynik.blad);

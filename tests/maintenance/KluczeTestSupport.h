@@ -213,6 +213,26 @@ inline Stan stanTabeli(QSqlDatabase db, const QString &table)
     return s;
 }
 
+// The desk whose program is in `dir` started on the existing server database `nazwa`, as the
+// program's start opens it (the load after it through `wczytaj`).
+inline bool uruchomNaSerwerze(const QString &nazwa, const QString &dir,
+                              const std::function<bool()> &wczytaj)
+{
+    core::closeConnection(core::kConBaza);
+    QDir().mkpath(dir);
+    core::CoreState &s = core::state();
+    s.KatalogProgramu = dir;
+    s.KatalogDanych = dir;
+    s.TypBazy = 2;
+    s.NazwaBazySQL = nazwa;
+    core::OpenBaza(0);
+    if (s.WynikOK != -1)
+        return false;
+    core::UpgradeBaza();
+    core::UstawDomyslne();
+    return wczytaj();
+}
+
 // A test case's own program folder and settings store, with the maintenance state as at a start;
 // and their end: what the case left open closed.
 inline std::unique_ptr<ustawieniatest::Fixture> poczatekPrzypadku()

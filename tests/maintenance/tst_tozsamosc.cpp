@@ -280,6 +280,69 @@ private Q_SLOTS:
                  zgloszeniaZ);
     }
 
+    // A client and a booking of office Ż saved before the identity (1Ż, none) and a client and
+    // a booking a desk of Ż gave the same keys since (with identities), coming in from an
+    // archive, or from a package another office (C) sends on: two rows each. The incoming
+    // ones come in under 1Ż, the old ones take new keys of the letter and are named; taken
+    // again, the file adds nothing.
+    void staryWierszObokNowego_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::addColumn<bool>("paczka");
+        QTest::newRow("file, archive") << false << false;
+        QTest::newRow("file, package") << false << true;
+        QTest::newRow("server, archive") << true << false;
+        QTest::newRow("server, package") << true << true;
+    }
+    void staryWierszObokNowego()
+    {
+        QFETCH(bool, serwer);
+        QFETCH(bool, paczka);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        QVERIFY(openInstallation(env().path(QStringLiteral("A0")), kZ) && fx->wczytaj());
+        const int nowy = zapiszKlienta(QStringLiteral("Nowy"));
+        QVERIFY(nowy > 0);
+        QCOMPARE(noweZgloszenia(1, QStringLiteral("2031-06-01"), nowy).size(), 1);
+        const QString plik = env().path(QStringLiteral("plik.db"));
+        QVERIFY(build(plik, paczka ? BuildMode::Package : BuildMode::Archive));
+        if (paczka)
+            QVERIFY(changeFile(plik, {QStringLiteral("UPDATE TS_Ustawienia SET IDUni='C'")},
+                               kObcy));
+
+        QVERIFY(otworzZ(serwer));
+        QVERIFY(put(core::ConBaza(), QStringLiteral("TS_Klienci"), {"Nazwisko", "IDUni"},
+                    {"Stary", "1Ż"}));
+        const int stary =
+            value(QStringLiteral("SELECT ID FROM TS_Klienci WHERE Nazwisko='Stary'")).toInt();
+        QVERIFY(put(core::ConBaza(), QStringLiteral("TS_Zgloszenia"), {"IDP", "Data", "IDUni"},
+                    {stary, "2031-05-01", "1Ż"}));
+        const auto przyjmijPlik = [&]() -> QStringList {
+            if (paczka) {
+                const WynikScalenia w = scal(plik);
+                return w.ok ? w.przekluczone : QStringList{w.blad};
+            }
+            const WynikOdzyskania w = odzyskaj(plik);
+            return w.ok ? w.przekluczone : QStringList{w.blad};
+        };
+        QCOMPARE(przyjmijPlik().size(), 2);
+        QCOMPARE(value(QStringLiteral("SELECT Nazwisko FROM TS_Klienci WHERE IDUni='1Ż'")).toString(),
+                 QStringLiteral("Nowy"));
+        QCOMPARE(value(QStringLiteral("SELECT Data FROM TS_Zgloszenia WHERE IDUni='1Ż'")).toString(),
+                 QStringLiteral("2031-06-01"));
+        const QString kluczStarego =
+            value(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"), {stary}).toString();
+        QVERIFY2(numer(kluczStarego, kZ) > 1, qPrintable(kluczStarego));
+        QVERIFY(value(QStringLiteral("SELECT ZrodloKlucza FROM TS_Klienci WHERE ID=?"), {stary})
+                    .isNull());
+        QCOMPARE(wierszy(QStringLiteral("TS_Klienci")), 2);
+        QCOMPARE(wierszy(QStringLiteral("TS_Zgloszenia")), 2);
+
+        QCOMPARE(przyjmijPlik(), QStringList());
+        QCOMPARE(wierszy(QStringLiteral("TS_Klienci")), 2);
+        QCOMPARE(wierszy(QStringLiteral("TS_Zgloszenia")), 2);
+    }
+
     // Desks on either side of a server put back from its dump, both of 1.0.726: the first
     // saves bookings B1-B5 of client Kowal and archives; the dump is put back (the five are
     // gone), and the second desk takes four of the same keys for bookings A1-A4. The archive

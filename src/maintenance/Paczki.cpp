@@ -54,7 +54,7 @@ struct WynikTabeli {
 struct WierszPaczki {
     qint64 id = 0;
     QString klucz;
-    QString zrodlo; // ZrodloKlucza, empty where the row has no mark
+    QString zrodlo; // ZrodloKlucza as stored, empty where the row has none
     QVector<QVariant> wartosci;
 };
 

@@ -555,8 +555,8 @@ bool SzukanieKluczy::szukaj(const QHash<QString, QVector<QVariant>> &nowe,
     if (nowe.isEmpty())
         return true;
     if (!m_gotowe) {
-        // The mark of a row's key is read whether or not the file brings marks: a row here
-        // marked is another row than a file's row of its key without one.
+        // The identity of a row of the key is read whether or not the file brings identities: a
+        // row here with one is another row than a file's row of its key without one.
         QStringList kolumny{QStringLiteral("ID"), QStringLiteral("IDUni"),
                             m_znak ? QStringLiteral("ZrodloKlucza") : QStringLiteral("NULL")};
         for (const QString &k : m_kolumny)
@@ -659,8 +659,8 @@ bool SzukanieWSilniku::szukaj(const QString &klucz, sqlite3_stmt *plik,
 {
     wynik->reset();
     if (!m_gotowe) {
-        // A row here marked is another row than a file's row of its key without one: the mark
-        // is read whether or not the file brings marks.
+        // A row here with an identity is another row than a file's row of its key without one:
+        // it is read whether or not the file brings identities.
         QStringList kolumny{QStringLiteral("ID"), QStringLiteral("IDUni"),
                             m_znak ? QStringLiteral("ZrodloKlucza") : QStringLiteral("NULL")};
         for (const QString &k : std::as_const(m_kolumny))

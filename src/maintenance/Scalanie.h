@@ -103,7 +103,7 @@ struct WierszKlucza {
     qint64 id = 0;
     QVector<QVariant> zmiany;
     bool zapisany = false;
-    QString zrodlo; // ZrodloKlucza, the mark of its key's giving; empty where it has none
+    QString zrodlo; // ZrodloKlucza as stored (ZnakiWierszy tells whether it is an identity)
 };
 
 // Finds the rows of a main table by IDUni a batch of keys at a time through the table's index,
@@ -128,7 +128,7 @@ private:
     QString m_table;
     QStringList m_kolumny;
     QSqlQuery m_q;
-    bool m_znak = false; // the table holds the marks of its keys' givings
+    bool m_znak = false; // the table holds its rows' identities (ZrodloKlucza)
     bool m_gotowe = false;
 };
 
@@ -298,7 +298,8 @@ struct WierszeGlowne {
     std::optional<WierszGlowny> wierszZrodla(const QString &zrodlo) const;
 };
 
-// Reads the rows of a main table (with their keys and marks where `zKluczem`); false with *blad.
+// Reads the rows of a main table (with their keys and ZrodloKlucza where `zKluczem`); false with
+// *blad.
 bool wczytajWierszeGlowne(QSqlDatabase db, const QString &table, bool zKluczem,
                           WierszeGlowne *wiersze, QString *blad);
 

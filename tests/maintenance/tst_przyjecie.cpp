@@ -217,14 +217,7 @@ private:
             return openInstallation(dirT, nowa ? QStringLiteral("T") : litera()) && fx->wczytaj();
         if (nowa)
             return env().openServerDatabase(kSerwer) && fx->wczytaj();
-        s.TypBazy = 2;
-        s.NazwaBazySQL = kSerwer;
-        core::OpenBaza(0);
-        if (s.WynikOK != -1)
-            return false;
-        core::UpgradeBaza();
-        core::UstawDomyslne();
-        return fx->wczytaj();
+        return uruchomNaSerwerze(kSerwer, dirT, [this] { return fx->wczytaj(); });
     }
 
     // A file of F as it stands: its archive, or its package as another office (letter C) that

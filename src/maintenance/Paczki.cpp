@@ -58,6 +58,35 @@ struct WierszPaczki {
     QVector<QVariant> wartosci;
 };
 
+// The columns in which a package row found by its identity under another key holds Null,
+// written Null into its main row `id`: the row comes whole as the sending office holds it, its
+// key with it. A reference (`odwolanie`) is left: Null there names a row the package lacks.
+bool wyzerujPuste(QSqlDatabase baza, const QString &table, const QStringList &kolumny,
+                  const QVector<QVariant> &wartosci, const QVector<bool> &odwolanie, qint64 id,
+                  QString *blad)
+{
+    QStringList sety;
+    for (qsizetype i = 0; i < kolumny.size(); ++i) {
+        if (wartosci.at(i).isNull() && !odwolanie.at(i))
+            sety << core::ident(kolumny.at(i)) + QStringLiteral("=NULL");
+    }
+    if (sety.isEmpty())
+        return true;
+    QSqlQuery q(baza);
+    // Table and column names come from the schema; the ID is bound.
+    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE ID=?")
+                       .arg(table, sety.join(QLatin1Char(','))))) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    q.addBindValue(id);
+    if (!q.exec()) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    return true;
+}
+
 // Merges the rows of one table of the package into the main table: each row is the main row of
 // its identity wherever it has one here (its key follows it there), otherwise the row of its
 // key as rozpoznajWiersz tells. For the bookings `klienci` maps the package's client IDs to the
@@ -87,6 +116,12 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
         if (i >= 0)
             slowniki.append({i, it.value()});
     }
+    // The columns a package row's own value does not stand in: its references, translated.
+    QVector<bool> zamienione(kolumny.size());
+    if (kolumnaKlienta >= 0)
+        zamienione[kolumnaKlienta] = true;
+    for (const auto &[i, mapa] : std::as_const(slowniki))
+        zamienione[i] = true;
     SzukanieTozsamosci poZnaku(baza, table);
     znaki.wierszyTutaj = [&](const QString &z) { return poZnaku.ile(z, &znaki.blad); };
 
@@ -133,11 +168,6 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
         const int indeksId = indeksyKolumn(q, {QStringLiteral("ID")}).constFirst();
         const int indeksKlucza = kolumnaKlucza >= 0 ? indeksy.at(kolumnaKlucza) : -1;
         const int indeksZrodla = kolumnaZrodla >= 0 ? indeksy.at(kolumnaZrodla) : -1;
-        QVector<bool> zamienione(kolumny.size());
-        if (kolumnaKlienta >= 0)
-            zamienione[kolumnaKlienta] = true;
-        for (const auto &[i, mapa] : std::as_const(slowniki))
-            zamienione[i] = true;
         QVector<QVariant> zamiany(kolumny.size());
         SzukanieWSilniku szukanie(baza, table, kolumny);
         QList<qint64> odlozone;
@@ -218,8 +248,15 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
             qint64 id = jest.id;
             if (id > 0) {
                 // Found by its identity under another key: written whole, its key with it.
-                const bool poZnakuTozsamosci = poTozsamosci && poTozsamosci->id == id;
-                if (!zapis.zmien(id, poZnakuTozsamosci ? calyWiersz() : glowny->zmiany, blad)) {
+                bool ok = true;
+                if (poTozsamosci && poTozsamosci->id == id) {
+                    const QVector<QVariant> caly = calyWiersz();
+                    ok = zapis.zmien(id, caly, blad) &&
+                         wyzerujPuste(baza, table, kolumny, caly, zamienione, id, blad);
+                } else {
+                    ok = zapis.zmien(id, glowny->zmiany, blad);
+                }
+                if (!ok) {
                     przerwane = true;
                     return false;
                 }
@@ -349,7 +386,8 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
                 (znaleziony == glowne.end() || znaleziony->id != id)) {
                 // Found by its identity under another key: written whole, its key with it, and
                 // known from now on under that key only.
-                if (!zapis.zmien(id, w.wartosci, blad))
+                if (!zapis.zmien(id, w.wartosci, blad) ||
+                    !wyzerujPuste(baza, table, kolumny, w.wartosci, zamienione, id, blad))
                     return false;
                 for (auto it = glowne.begin(); it != glowne.end();)
                     it = it->id == id ? glowne.erase(it) : std::next(it);

@@ -141,13 +141,12 @@ QString kluczPoprawianego(QSqlDatabase db, const QString &table, const QString &
     const QString klucz = jest ? q.value(0).toString() : QString();
     const QVariant byl = jest ? q.value(1) : QVariant();
     q.finish();
-    if (kluczInstalacji(klucz, litera)) {
-        if (zrodlo)
-            *zrodlo = byl;
-        return klucz;
-    }
+    // The row's identity stays whatever its key: made with the row, never by an edit (a row
+    // from before the identity keeps none, its copies elsewhere having none either).
     if (zrodlo)
-        *zrodlo = znakNadania();
+        *zrodlo = byl;
+    if (kluczInstalacji(klucz, litera))
+        return klucz;
     return kluczeZamiastObcych(db, name, litera, {id}, blad).value(0);
 }
 
@@ -260,12 +259,12 @@ bool nadajNoweKlucze(QSqlDatabase db, const QString &table, QStringList *zmiany,
     if (numer < 0)
         return false;
     QSqlQuery u(db);
-    u.prepare(QStringLiteral("UPDATE %1 SET IDUni=?, ZrodloKlucza=? WHERE ID=?").arg(tabela));
+    // Each row keeps its identity under its new key.
+    u.prepare(QStringLiteral("UPDATE %1 SET IDUni=? WHERE ID=?").arg(tabela));
     QStringList opis;
     for (const auto &[id, stary] : std::as_const(nowsze)) {
         const QString nowy = QString::number(numer++) + litera;
         u.addBindValue(nowy);
-        u.addBindValue(znakNadania());
         u.addBindValue(id);
         if (!u.exec()) {
             *blad = bladZapytania(u);

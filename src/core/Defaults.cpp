@@ -155,11 +155,12 @@ void fillUniversalKeys(QSqlDatabase db, const QString &table, const QString &let
         return;
     }
     QSqlQuery u(db);
-    if (!u.prepare(QStringLiteral("UPDATE %1 SET IDUni=?, ZrodloKlucza=? WHERE ID=?").arg(table)))
+    // A key only: a row without one is from before keys, and its copies elsewhere, given keys
+    // there, would otherwise carry identities of their own for one row.
+    if (!u.prepare(QStringLiteral("UPDATE %1 SET IDUni=? WHERE ID=?").arg(table)))
         return;
     for (qsizetype i = 0; i < ids.size(); ++i) {
         u.addBindValue(keys.at(i));
-        u.addBindValue(znakNadania());
         u.addBindValue(ids.at(i));
         u.exec();
         if (postep)

@@ -121,16 +121,14 @@ qint64 nadajNumeryKluczy(QSqlDatabase db, const QString &table, const QString &l
 // row's ID and the letter: on a file the ID may be a number a key was made from before a
 // renumbering, on a server the row may have been added by a restore or a merge under a number
 // its numbering gave before it was raised above the keys that came in. Empty with *blad.
-// `zrodlo`, where given, gets what the row's ZrodloKlucza holds with that key: its own mark
-// where the key stays (none for a key given before the marks), a fresh znakNadania() where the
-// key is fresh.
+// `zrodlo`, where given, gets what the row's ZrodloKlucza holds: its identity, kept whatever its
+// key (none for a row made before identities: an edit gives none).
 QString kluczPoprawianego(QSqlDatabase db, const QString &table, const QString &litera, qint64 id,
                           QString *blad, QVariant *zrodlo = nullptr);
-// The mark of one giving of a key, made where the key is given and kept with it (a client's or
-// a booking's ZrodloKlucza) wherever the row goes: a restore or a merge takes two rows of one key
-// for one row only where both carry the same mark (or neither, both from before the marks). A
-// database's identity cannot tell that: a server's dump and a copy of a file carry it, so two
-// keys given apart may carry the same one. Unique to each call.
+// A client's or a booking's identity (ZrodloKlucza), made where the row is made and kept with it
+// wherever it goes, whatever its key: a restore or a merge takes two rows for one row exactly
+// where both carry the same identity (maintenance::rozpoznajWiersz). A database's identity cannot
+// tell that: a server's dump and a copy of a file carry it. Unique to each call.
 QString znakNadania();
 // This database's own identity (the first settings row's IdBazy), made the first time it is
 // asked for. No copy of the settings row writes it over; a server's dump and a copy of the file

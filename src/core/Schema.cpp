@@ -53,8 +53,9 @@ QVector<TableDef> buildTables()
                vc("Telefon1", 20), vc("Telefon2", 20), vc("Poczta", 50), vc("DataLP", 10),
                si("NrLP"), vc("Kategoria", 20), si("Staly"), in("IDK"), in("IDR"),
                {QStringLiteral("Uwagi"), ColumnType::Text, 0}, vc("IDUni", 15),
-               // The mark of the giving of the row's key (znakNadania); Null for a key given
-               // before keys had marks. Copies carry it as it is.
+               // The row's identity (znakNadania), made with it and never changed; Null for a
+               // row made before identities, or (1.0.726) its database's identity, which names
+               // no row. Copies carry it as it is.
                vc("ZrodloKlucza", 36)}});
 
     TableDef wektor{QStringLiteral("TS_Wektor"), {vc("Haslo", 10), vc("UserN", 50)}};
@@ -154,7 +155,8 @@ bool maTozsamosc(const QString &table)
 
 const QVector<IndexDef> &schemaIndexes()
 {
-    // Indexes serve the lists' searches; they change no behaviour and hold no data of their own.
+    // Indexes serve the lists' searches and the look-ups of rows; they change no behaviour and
+    // hold no data of their own.
     static const QVector<IndexDef> indexes = {
         {QStringLiteral("IX_Zgloszenia_Data"), QStringLiteral("TS_Zgloszenia"),
          {QStringLiteral("Data")}},
@@ -190,6 +192,12 @@ const QVector<IndexDef> &schemaIndexes()
          {QStringLiteral("IDUni")}},
         {QStringLiteral("IX_Zgloszenia_IDUni"), QStringLiteral("TS_Zgloszenia"),
          {QStringLiteral("IDUni")}},
+        // A restore or a package merge finds a client or a booking by its identity first,
+        // wherever its key now is: one look-up a row, whatever the size of the table.
+        {QStringLiteral("IX_Klienci_ZrodloKlucza"), QStringLiteral("TS_Klienci"),
+         {QStringLiteral("ZrodloKlucza")}},
+        {QStringLiteral("IX_Zgloszenia_ZrodloKlucza"), QStringLiteral("TS_Zgloszenia"),
+         {QStringLiteral("ZrodloKlucza")}},
         // Every start also repairs the bookings' empty counts and marks: this index holds just
         // the rows that need it, so when there are none the repair finds that in an empty index
         // whatever the number of bookings.

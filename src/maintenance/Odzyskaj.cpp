@@ -19,6 +19,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace maintenance
 {
 
@@ -54,6 +56,9 @@ struct Kontekst {
     // The main settings row the archive's was written over.
     QVariant ustawienia;
     QList<Zajety> zajete;
+    QString tutaj; // this database's identity
+    bool tejBazy = false; // the archive is of this very database (plikTejBazy)
+    ZnakiWierszy znaki = {}; // which marks of the archive and here are rows' identities
     // The archive IDs of the rows of the tables without keys that were added.
     QHash<QString, QSet<qint64>> dodaneSlownikow = {};
 };
@@ -65,12 +70,14 @@ QString bladZapytania(const QSqlQuery &q)
 
 // The main rows that the archive's rows of a table may be found as, read into *glowne and held
 // until the commit: by key those with a key, by ID those without, as rozpoznajWiersz finds them;
-// a table whose rows are only taken by key (`t.poIDUni`) none by ID. The restore points its
+// a table whose rows are only taken by key (`t.poIDUni`) none by ID; and by identity the rows
+// that carry an archive row's identity (`zeZrodlem`), whatever their key now. The restore points its
 // added rows at them, so a desk deleting one waits for the restore and then takes with it what
 // was pointed at it, and one deleted before is not found, so the archive's row is added again.
 // Held by ID, as every write holds them (trzymajZnalezione), and read under the hold: a row
 // added now is never taken for one that was there.
-bool trzymajWiersze(Kontekst &k, const Tabela &t, bool zKluczem, WierszeGlowne *glowne)
+bool trzymajWiersze(Kontekst &k, const Tabela &t, bool zKluczem, bool zeZrodlem,
+                    WierszeGlowne *glowne)
 {
     return trzymajZnalezione(
         k.baza, t.nazwa,
@@ -84,8 +91,10 @@ bool trzymajWiersze(Kontekst &k, const Tabela &t, bool zKluczem, WierszeGlowne *
             QSqlQuery q(k.archiwum);
             q.setForwardOnly(true);
             // The table name comes from the schema.
-            if (!q.exec(QStringLiteral("SELECT ID, %1 FROM %2 WHERE ID IS NOT NULL")
+            if (!q.exec(QStringLiteral("SELECT ID, %1, %2 FROM %3 WHERE ID IS NOT NULL")
                             .arg(zKluczem ? QStringLiteral("IDUni") : QStringLiteral("NULL"),
+                                 zeZrodlem ? QStringLiteral("ZrodloKlucza")
+                                           : QStringLiteral("NULL"),
                                  t.nazwa))) {
                 k.blad = bladZapytania(q);
                 return false;
@@ -98,6 +107,12 @@ bool trzymajWiersze(Kontekst &k, const Tabela &t, bool zKluczem, WierszeGlowne *
                         ids->insert(*it);
                 } else if (!t.poIDUni && glowne->klucze.contains(q.value(0).toLongLong())) {
                     ids->insert(q.value(0).toLongLong());
+                }
+                // The row of its identity, whatever its key now.
+                if (!q.value(2).isNull() && !q.value(2).toString().isEmpty()) {
+                    const auto it = glowne->poZrodle.constFind(q.value(2).toString());
+                    if (it != glowne->poZrodle.constEnd())
+                        ids->insert(*it);
                 }
             }
             if (q.lastError().isValid()) {
@@ -142,8 +157,13 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t)
     const int kolumnaKlucza = indeks(QStringLiteral("IDUni"));
     const int kolumnaZrodla = indeks(QStringLiteral("ZrodloKlucza"));
     WierszeGlowne glowne;
-    if (!trzymajWiersze(k, t, kolumnaKlucza >= 0, &glowne))
+    if (!trzymajWiersze(k, t, kolumnaKlucza >= 0, kolumnaZrodla >= 0, &glowne))
         return false;
+    for (const QString &z : std::as_const(glowne.wspolne))
+        k.znaki.niczyj(z);
+    // The values of a main row of one key beside the archive's row's, asked only of two rows
+    // of 1.0.726 of one key (rozpoznajWiersz).
+    SzukanieKluczy porownanie(k.baza, t.nazwa, kolumny);
     QList<QPair<int, const Mapa *>> odwolania;
     for (const Odwolanie &o : t.odwolania) {
         const int i = indeks(o.kolumna);
@@ -208,8 +228,27 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t)
         const QString zrodlo = kolumnaZrodla >= 0 && !wiersz.value(kolumnaZrodla).isNull()
                                    ? wiersz.value(kolumnaZrodla).toString()
                                    : QString();
-        const Rozpoznanie jest =
-            rozpoznajWiersz(klucz, zrodlo, glowne.wierszKlucza(klucz), glowne.wiersz(id));
+        for (int i = 0; i < kolumny.size(); ++i)
+            wartosci[i] = wiersz.value(i);
+        for (const auto &[i, mapa] : std::as_const(odwolania))
+            wartosci[i] = przetlumacz(*mapa, wartosci.at(i));
+        bool przerwane = false;
+        const auto rozne = [&]() {
+            QHash<QString, WierszKlucza> w;
+            if (!porownanie.szukaj({{klucz, wartosci}}, &w, &k.blad)) {
+                przerwane = true;
+                return false;
+            }
+            const QVector<QVariant> zmiany = w.value(klucz).zmiany;
+            return std::any_of(zmiany.cbegin(), zmiany.cend(),
+                               [](const QVariant &v) { return !v.isNull(); });
+        };
+        // A restore writes over no row: one found by its identity keeps its key.
+        const Rozpoznanie jest = rozpoznajWiersz(
+            klucz, zrodlo, k.znaki, glowne.wierszZrodla(zrodlo), glowne.wierszKlucza(klucz),
+            glowne.wiersz(id), false, true, rozne);
+        if (przerwane)
+            return false;
         // The row found is what the archive's references to this row point at here.
         if (jest.id) {
             t.mapa->insert(id, jest.id);
@@ -218,10 +257,6 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t)
 
         if (k.pokazId)
             k.pokazId(wiersz.id());
-        for (int i = 0; i < kolumny.size(); ++i)
-            wartosci[i] = wiersz.value(i);
-        for (const auto &[i, mapa] : std::as_const(odwolania))
-            wartosci[i] = przetlumacz(*mapa, wartosci.at(i));
         dodawane.append({id, klucz, jest.zajety});
         partia.append(wartosci);
         if (partia.size() >= naRaz && !dodajPartie())
@@ -398,7 +433,12 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
         }
     }
     wynik.literaPrzed = core::literaInstalacji(baza);
-    Kontekst k{archiwum, baza, pokazId, {}, 0, {}, {}, {}};
+    Kontekst k{archiwum, baza, pokazId, {}, 0, {}, {}, {}, core::tozsamoscBazy(baza, &wynik.blad)};
+    if (k.tutaj.isEmpty())
+        return wynik;
+    k.tejBazy = plikTejBazy(archiwum, k.tutaj);
+    if (!znakiWierszy(archiwum, k.tutaj, &k.znaki, &wynik.blad))
+        return wynik;
     Mapa klienci, auta, kraje, regiony, kierowcy, ulubione, zgloszenia;
 
     const Tabela tKraje{QStringLiteral("TS_Kraj"), &kraje, false, {}, 12};

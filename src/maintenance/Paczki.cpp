@@ -54,21 +54,54 @@ struct WynikTabeli {
 struct WierszPaczki {
     qint64 id = 0;
     QString klucz;
-    QString zrodlo; // ZrodloKlucza, empty where the row has no mark
+    QString zrodlo; // ZrodloKlucza as stored, empty where the row has none
     QVector<QVariant> wartosci;
 };
 
-// Merges the rows of one table of the package into the main table by IDUni. For the bookings
-// `klienci` maps the package's client IDs to the main ones; for the clients `mapaKlientow`
-// receives that map. The main rows are looked up a batch of package rows at a time, and a row
-// found takes over only the values that differ from those it holds: an unchanged row is not
-// written, and a changed one rewrites only the indexes of the columns that changed.
+// The columns in which a package row found by its identity under another key holds Null,
+// written Null into its main row `id`: the row comes whole as the sending office holds it, its
+// key with it. A reference (`odwolanie`) is left: Null there names a row the package lacks.
+bool wyzerujPuste(QSqlDatabase baza, const QString &table, const QStringList &kolumny,
+                  const QVector<QVariant> &wartosci, const QVector<bool> &odwolanie, qint64 id,
+                  QString *blad)
+{
+    QStringList sety;
+    for (qsizetype i = 0; i < kolumny.size(); ++i) {
+        if (wartosci.at(i).isNull() && !odwolanie.at(i))
+            sety << core::ident(kolumny.at(i)) + QStringLiteral("=NULL");
+    }
+    if (sety.isEmpty())
+        return true;
+    QSqlQuery q(baza);
+    // Table and column names come from the schema; the ID is bound.
+    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE ID=?")
+                       .arg(table, sety.join(QLatin1Char(','))))) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    q.addBindValue(id);
+    if (!q.exec()) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    return true;
+}
+
+// Merges the rows of one table of the package into the main table: each row is the main row of
+// its identity wherever it has one here (its key follows it there), otherwise the row of its
+// key as rozpoznajWiersz tells. For the bookings `klienci` maps the package's client IDs to the
+// main ones; for the clients `mapaKlientow` receives that map. The main rows are looked up a
+// batch of package rows at a time, and a row found takes over only the values that differ from
+// those it holds: an unchanged row is not written, and a changed one rewrites only the indexes
+// of the columns that changed. A row whose key a main row of another identity holds waits until
+// every other row is in: its identity may come in with another row, which takes it elsewhere.
 // `odwolania`: the columns pointing into tables without keys and the maps of those tables
 // (slownikiPaczki), through which the merged rows point.
 bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
                 const QHash<qint64, qint64> *klienci, QHash<qint64, qint64> *mapaKlientow,
                 WynikTabeli *wynik, QList<Zajety> *zajete, QString *blad,
-                const QHash<QString, const QHash<qint64, qint64> *> &odwolania)
+                const QHash<QString, const QHash<qint64, qint64> *> &odwolania,
+                ZnakiWierszy znaki)
 {
     PostepScalania postep;
     postep.status(table.mid(3));
@@ -83,6 +116,14 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
         if (i >= 0)
             slowniki.append({i, it.value()});
     }
+    // The columns a package row's own value does not stand in: its references, translated.
+    QVector<bool> zamienione(kolumny.size());
+    if (kolumnaKlienta >= 0)
+        zamienione[kolumnaKlienta] = true;
+    for (const auto &[i, mapa] : std::as_const(slowniki))
+        zamienione[i] = true;
+    SzukanieTozsamosci poZnaku(baza, table);
+    znaki.wierszyTutaj = [&](const QString &z) { return poZnaku.ile(z, &znaki.blad); };
 
     // The table name comes from the schema.
     QSqlQuery licz(paczka);
@@ -109,6 +150,13 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
             postep.ustaw(pozycja = procent);
         postep.pracuj();
     };
+    // The main row carrying the identity `znak` of a package row that did not find it by its
+    // key; none where no row or two rows carry it (then it names no row).
+    const auto wierszZnaku = [&](const QHash<QString, QVector<WierszGlowny>> &znalezione,
+                                 const QString &znak) -> std::optional<WierszGlowny> {
+        const QVector<WierszGlowny> w = znalezione.value(znak);
+        return w.size() == 1 ? std::optional<WierszGlowny>(w.first()) : std::nullopt;
+    };
 
     if (qobject_cast<const core::SqlCipherDriver *>(paczka.driver()) &&
         qobject_cast<const core::SqlCipherDriver *>(baza.driver())) {
@@ -120,16 +168,11 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
         const int indeksId = indeksyKolumn(q, {QStringLiteral("ID")}).constFirst();
         const int indeksKlucza = kolumnaKlucza >= 0 ? indeksy.at(kolumnaKlucza) : -1;
         const int indeksZrodla = kolumnaZrodla >= 0 ? indeksy.at(kolumnaZrodla) : -1;
-        QVector<bool> zamienione(kolumny.size());
-        if (kolumnaKlienta >= 0)
-            zamienione[kolumnaKlienta] = true;
-        for (const auto &[i, mapa] : std::as_const(slowniki))
-            zamienione[i] = true;
         QVector<QVariant> zamiany(kolumny.size());
         SzukanieWSilniku szukanie(baza, table, kolumny);
+        QList<qint64> odlozone;
         bool przerwane = false;
-        const bool ok = core::forEachRowWhile(q, [&](sqlite3_stmt *s) {
-            przeczytany();
+        const auto scalWiersz = [&](sqlite3_stmt *s, bool ostatni) {
             qint64 idPaczki = 0;
             QString klucz;
             QString zrodlo;
@@ -167,15 +210,30 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
             std::optional<WierszGlowny> poKluczu;
             if (glowny)
                 poKluczu = WierszGlowny{glowny->id, klucz, glowny->zrodlo};
-            const Rozpoznanie jest = rozpoznajWiersz(klucz, zrodlo, poKluczu, std::nullopt);
-            qint64 id = jest.id;
-            if (id > 0) {
-                if (!zapis.zmien(id, glowny->zmiany, blad)) {
+            // Not the row of its key by its identity: the row of its identity, wherever it is.
+            std::optional<WierszGlowny> poTozsamosci;
+            if (!znaki.znanyNiczyj(zrodlo) && (!glowny || glowny->zrodlo != zrodlo)) {
+                QHash<QString, QVector<WierszGlowny>> znalezione;
+                if (!poZnaku.szukaj({zrodlo}, &znalezione, blad)) {
                     przerwane = true;
                     return false;
                 }
-                ++wynik->zmienione;
-            } else {
+                znaki.policzone(zrodlo, int(znalezione.value(zrodlo).size()));
+                poTozsamosci = wierszZnaku(znalezione, zrodlo);
+            }
+            const Rozpoznanie jest = rozpoznajWiersz(klucz, zrodlo, znaki, poTozsamosci, poKluczu,
+                                                     std::nullopt, true, ostatni);
+            if (!znaki.blad.isEmpty()) {
+                *blad = znaki.blad;
+                przerwane = true;
+                return false;
+            }
+            if (jest.pozniej) {
+                odlozone << idPaczki;
+                return true;
+            }
+            // The values the package row brings, its references translated.
+            const auto calyWiersz = [&]() {
                 QVector<QVariant> wartosci;
                 {
                     const core::RowLock zamek(s);
@@ -185,34 +243,78 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
                     if (zamienione.at(i))
                         wartosci[i] = zamiany.at(i);
                 }
-                id = zapis.dodaj(wartosci, blad);
+                return wartosci;
+            };
+            qint64 id = jest.id;
+            if (id > 0) {
+                // Found by its identity under another key: written whole, its key with it.
+                bool ok = true;
+                if (poTozsamosci && poTozsamosci->id == id) {
+                    const QVector<QVariant> caly = calyWiersz();
+                    ok = zapis.zmien(id, caly, blad) &&
+                         wyzerujPuste(baza, table, kolumny, caly, zamienione, id, blad);
+                } else {
+                    ok = zapis.zmien(id, glowny->zmiany, blad);
+                }
+                if (!ok) {
+                    przerwane = true;
+                    return false;
+                }
+                ++wynik->zmienione;
+            } else {
+                id = zapis.dodaj(calyWiersz(), blad);
                 if (id <= 0) {
                     przerwane = true;
                     return false;
                 }
                 ++wynik->dodane;
-                if (jest.zajety)
-                    zajete->append({table, jest.zajety, id, klucz});
             }
+            if (jest.zajety)
+                zajete->append({table, jest.zajety, id, klucz});
             if (mapaKlientow)
                 mapaKlientow->insert(idPaczki, id);
             postep.pracuj();
             return true;
+        };
+        bool ok = core::forEachRowWhile(q, [&](sqlite3_stmt *s) {
+            przeczytany();
+            return scalWiersz(s, false);
         });
         if (!ok && !przerwane)
             *blad = bladZapytania(q);
+        q.finish();
+        // The rows that waited, each read again from the package, told now.
+        QSqlQuery jeden(paczka);
+        jeden.setForwardOnly(true);
+        // The table name comes from the schema.
+        if (ok && !przerwane && !odlozone.isEmpty() &&
+            !jeden.prepare(QStringLiteral("SELECT * FROM %1 WHERE ID=?").arg(table))) {
+            *blad = bladZapytania(jeden);
+            return false;
+        }
+        for (const qint64 idPaczki : std::as_const(odlozone)) {
+            if (!ok || przerwane)
+                break;
+            jeden.addBindValue(idPaczki);
+            ok = jeden.exec() &&
+                 core::forEachRowWhile(jeden, [&](sqlite3_stmt *s) { return scalWiersz(s, true); });
+            if (!ok && !przerwane)
+                *blad = bladZapytania(jeden);
+            jeden.finish();
+        }
         return ok && !przerwane;
     }
 
     SzukanieKluczy szukanie(baza, table, kolumny);
     QVector<WierszPaczki> partia;
     partia.reserve(SzukanieKluczy::kPartia);
+    QVector<WierszPaczki> odlozone;
 
-    const auto scalPartie = [&]() -> bool {
+    const auto scalPartie = [&](QVector<WierszPaczki> &wiersze, bool ostatni) -> bool {
         // The values each key's first row of the batch brings, to compare with its main row.
         QHash<QString, QVector<QVariant>> nowe;
-        nowe.reserve(partia.size());
-        for (const WierszPaczki &w : std::as_const(partia)) {
+        nowe.reserve(wiersze.size());
+        for (const WierszPaczki &w : std::as_const(wiersze)) {
             if (!w.klucz.isEmpty() && !nowe.contains(w.klucz))
                 nowe.insert(w.klucz, w.wartosci);
         }
@@ -220,18 +322,65 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
         QHash<QString, WierszKlucza> glowne;
         if (!szukanie.szukaj(nowe, &glowne, blad))
             return false;
-        for (const WierszPaczki &w : std::as_const(partia)) {
+        // The identities of the rows not found with them by their keys, looked for wherever
+        // their rows are (held as the keys above).
+        QStringList znakiPartii;
+        for (const WierszPaczki &w : std::as_const(wiersze)) {
+            const auto g = glowne.constFind(w.klucz);
+            if (!znaki.znanyNiczyj(w.zrodlo) && (g == glowne.cend() || g->zrodlo != w.zrodlo) &&
+                !znakiPartii.contains(w.zrodlo))
+                znakiPartii << w.zrodlo;
+        }
+        QHash<QString, QVector<WierszGlowny>> poZnakach;
+        if (!znakiPartii.isEmpty()) {
+            if (mapaKlientow) {
+                QVariantList wartosciZnakow;
+                for (const QString &z : std::as_const(znakiPartii))
+                    wartosciZnakow << z;
+                QSqlError e;
+                if (!core::lockRows(baza, table, QStringLiteral("ZrodloKlucza"), wartosciZnakow,
+                                    &e)) {
+                    *blad = e.text();
+                    return false;
+                }
+            }
+            if (!poZnaku.szukaj(znakiPartii, &poZnakach, blad))
+                return false;
+            for (const QString &z : std::as_const(znakiPartii))
+                znaki.policzone(z, int(poZnakach.value(z).size()));
+        }
+        for (const WierszPaczki &w : std::as_const(wiersze)) {
             const auto znaleziony = w.klucz.isEmpty() ? glowne.end() : glowne.find(w.klucz);
-            // A package's IDs are another installation's: its rows, each with a key of its own,
-            // are found by their keys alone.
+            const std::optional<WierszGlowny> poTozsamosci = wierszZnaku(poZnakach, w.zrodlo);
+            // A package's IDs are another installation's: its rows are found by their
+            // identities and keys alone.
             const Rozpoznanie jest = rozpoznajWiersz(
-                w.klucz, w.zrodlo,
+                w.klucz, w.zrodlo, znaki, poTozsamosci,
                 znaleziony == glowne.end() ? std::nullopt
                                            : std::optional<WierszGlowny>(WierszGlowny{
                                                  znaleziony->id, w.klucz, znaleziony->zrodlo}),
-                std::nullopt);
+                std::nullopt, true, ostatni);
+            if (!znaki.blad.isEmpty()) {
+                *blad = znaki.blad;
+                return false;
+            }
+            if (jest.pozniej) {
+                odlozone.append(w);
+                continue;
+            }
             qint64 id = jest.id;
-            if (id > 0) {
+            if (id > 0 && poTozsamosci && poTozsamosci->id == id &&
+                (znaleziony == glowne.end() || znaleziony->id != id)) {
+                // Found by its identity under another key: written whole, its key with it, and
+                // known from now on under that key only.
+                if (!zapis.zmien(id, w.wartosci, blad) ||
+                    !wyzerujPuste(baza, table, kolumny, w.wartosci, zamienione, id, blad))
+                    return false;
+                for (auto it = glowne.begin(); it != glowne.end();)
+                    it = it->id == id ? glowne.erase(it) : std::next(it);
+                glowne.insert(w.klucz, WierszKlucza{id, {}, true, w.zrodlo});
+                ++wynik->zmienione;
+            } else if (id > 0) {
                 // A row this merge already wrote is written again whole: its stored values are
                 // no longer those compared.
                 if (!zapis.zmien(id, znaleziony->zapisany ? w.wartosci : znaleziony->zmiany,
@@ -245,16 +394,16 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
                 if (id <= 0)
                     return false;
                 ++wynik->dodane;
-                if (jest.zajety)
-                    zajete->append({table, jest.zajety, id, w.klucz});
                 if (!w.klucz.isEmpty())
                     glowne.insert(w.klucz, WierszKlucza{id, {}, true, w.zrodlo});
             }
+            if (jest.zajety)
+                zajete->append({table, jest.zajety, id, w.klucz});
             if (mapaKlientow)
                 mapaKlientow->insert(w.id, id);
             postep.pracuj();
         }
-        partia.clear();
+        wiersze.clear();
         return true;
     };
 
@@ -285,16 +434,22 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
             if (kolumnaZrodla >= 0 && !w.wartosci.at(kolumnaZrodla).isNull())
                 w.zrodlo = w.wartosci.at(kolumnaZrodla).toString();
             partia.append(std::move(w));
-            return partia.size() < SzukanieKluczy::kPartia || scalPartie();
+            return partia.size() < SzukanieKluczy::kPartia || scalPartie(partia, false);
         },
         blad);
-    if (!ok)
+    if (!ok || !scalPartie(partia, false))
         return false;
-    return scalPartie();
+    // The rows that waited, told now that every other row is in.
+    for (qsizetype od = 0; od < odlozone.size(); od += SzukanieKluczy::kPartia) {
+        QVector<WierszPaczki> reszta = odlozone.mid(od, SzukanieKluczy::kPartia);
+        if (!scalPartie(reszta, true))
+            return false;
+    }
+    return true;
 }
 
 // Holds until the commit, in the one order of every write (trzymajZnalezione), the main rows of
-// `table` that the package's rows are found as by their keys, before the merge writes the first:
+// `table` that the package's rows are found as by their keys or identities, before the merge writes the first:
 // the clients the merged bookings will be given (a desk deleting one of them waits for the merge
 // and then takes its bookings with it, and one it deleted before is not found, so the package's
 // client is added again) and the rows the merge writes over. False with *blad.
@@ -304,23 +459,32 @@ bool trzymajWierszePaczki(QSqlDatabase paczka, QSqlDatabase baza, const QString 
     if (core::dialectOf(baza) == core::Dialect::SQLite ||
         !core::FieldExists(paczka, table, QStringLiteral("IDUni")))
         return true;
+    // The package's keys and identities, each once: a row is found by either.
     QStringList klucze;
+    QStringList znaki;
     {
+        const bool zeZrodlem = core::FieldExists(paczka, table, QStringLiteral("ZrodloKlucza"));
         QSet<QString> jest;
+        QSet<QString> jestZnak;
         QSqlQuery q(paczka);
         q.setForwardOnly(true);
         // The table name comes from the schema.
-        if (!q.exec(QStringLiteral("SELECT IDUni FROM %1 WHERE ID IS NOT NULL AND IDUni IS NOT "
-                                   "NULL")
-                        .arg(table))) {
+        if (!q.exec(QStringLiteral("SELECT IDUni, %1 FROM %2 WHERE ID IS NOT NULL")
+                        .arg(zeZrodlem ? QStringLiteral("ZrodloKlucza") : QStringLiteral("NULL"),
+                             table))) {
             *blad = bladZapytania(q);
             return false;
         }
         while (q.next()) {
-            const QString klucz = q.value(0).toString();
+            const QString klucz = q.value(0).isNull() ? QString() : q.value(0).toString();
             if (!klucz.isEmpty() && !jest.contains(klucz)) {
                 jest.insert(klucz);
                 klucze << klucz;
+            }
+            const QString znak = q.value(1).isNull() ? QString() : q.value(1).toString();
+            if (!znak.isEmpty() && !jestZnak.contains(znak)) {
+                jestZnak.insert(znak);
+                znaki << znak;
             }
         }
         if (q.lastError().isValid()) {
@@ -332,7 +496,8 @@ bool trzymajWierszePaczki(QSqlDatabase paczka, QSqlDatabase baza, const QString 
     return trzymajZnalezione(
         baza, table,
         [&](QSet<qint64> *ids) {
-            // Found through the index, as the merge finds them: the first row of each key.
+            // Found through the indexes, as the merge finds them: the first row of each key, and
+            // the rows that carry each identity, whatever their keys now.
             SzukanieKluczy szukanie(baza, table, {});
             for (qsizetype i = 0; i < klucze.size(); i += SzukanieKluczy::kPartia) {
                 QHash<QString, QVector<QVariant>> partia;
@@ -343,6 +508,17 @@ bool trzymajWierszePaczki(QSqlDatabase paczka, QSqlDatabase baza, const QString 
                     return false;
                 for (const WierszKlucza &w : std::as_const(znalezione))
                     ids->insert(w.id);
+                postep.pracuj();
+            }
+            SzukanieTozsamosci poZnaku(baza, table);
+            for (qsizetype i = 0; i < znaki.size(); i += SzukanieKluczy::kPartia) {
+                QHash<QString, QVector<WierszGlowny>> znalezione;
+                if (!poZnaku.szukaj(znaki.mid(i, SzukanieKluczy::kPartia), &znalezione, blad))
+                    return false;
+                for (const QVector<WierszGlowny> &w : std::as_const(znalezione)) {
+                    for (const WierszGlowny &g : w)
+                        ids->insert(g.id);
+                }
                 postep.pracuj();
             }
             return true;
@@ -523,12 +699,16 @@ WynikScalenia ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
     WynikTabeli z;
     QList<Zajety> zajete;
     Slowniki s;
+    const QString tutaj = core::tozsamoscBazy(baza, &wynik.blad);
+    ZnakiWierszy znaki;
     const bool ok =
+        !tutaj.isEmpty() && znakiWierszy(paczka, tutaj, &znaki, &wynik.blad) &&
         slownikiPaczki(paczka, baza, &s, &wynik.blad) &&
         trzymajWierszePaczki(paczka, baza, QStringLiteral("TS_Klienci"), &wynik.blad) &&
         ScalTabele(paczka, baza, QStringLiteral("TS_Klienci"), nullptr, &klienci, &k, &zajete,
                    &wynik.blad,
-                   {{QStringLiteral("IDK"), &s.kraje}, {QStringLiteral("IDR"), &s.regiony}}) &&
+                   {{QStringLiteral("IDK"), &s.kraje}, {QStringLiteral("IDR"), &s.regiony}},
+                   znaki) &&
         trzymajWierszePaczki(paczka, baza, QStringLiteral("TS_Zgloszenia"), &wynik.blad) &&
         ScalTabele(paczka, baza, QStringLiteral("TS_Zgloszenia"), &klienci, nullptr, &z, &zajete,
                    &wynik.blad,
@@ -538,7 +718,8 @@ WynikScalenia ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
                     {QStringLiteral("Kraj2"), &s.kraje},
                     {QStringLiteral("Rejon1"), &s.regiony},
                     {QStringLiteral("Rejon2"), &s.regiony},
-                    {QStringLiteral("IDK"), &s.kierowcy}})
+                    {QStringLiteral("IDK"), &s.kierowcy}},
+                   znaki)
         // Rows may come back with keys of this installation: no new row may take their numbers.
         && core::podniesLicznikiKluczy(paczka, baza, &wynik.blad) &&
         przekluczZajete(baza, zajete, QStringLiteral("z paczki"), &wynik.przekluczone, &wynik.blad);

@@ -556,8 +556,8 @@ bool SzukanieKluczy::szukaj(const QHash<QString, QVector<QVariant>> &nowe,
     if (nowe.isEmpty())
         return true;
     if (!m_gotowe) {
-        // The mark of a row's key is read whether or not the file brings marks: a row here
-        // marked is another row than a file's row of its key without one.
+        // The identity of a row of the key is read whether or not the file brings identities: a
+        // row here with one is another row than a file's row of its key without one.
         QStringList kolumny{QStringLiteral("ID"), QStringLiteral("IDUni"),
                             m_znak ? QStringLiteral("ZrodloKlucza") : QStringLiteral("NULL")};
         for (const QString &k : m_kolumny)
@@ -660,8 +660,8 @@ bool SzukanieWSilniku::szukaj(const QString &klucz, sqlite3_stmt *plik,
 {
     wynik->reset();
     if (!m_gotowe) {
-        // A row here marked is another row than a file's row of its key without one: the mark
-        // is read whether or not the file brings marks.
+        // A row here with an identity is another row than a file's row of its key without one:
+        // it is read whether or not the file brings identities.
         QStringList kolumny{QStringLiteral("ID"), QStringLiteral("IDUni"),
                             m_znak ? QStringLiteral("ZrodloKlucza") : QStringLiteral("NULL")};
         for (const QString &k : std::as_const(m_kolumny))
@@ -941,6 +941,14 @@ std::optional<WierszGlowny> WierszeGlowne::wierszKlucza(const QString &klucz) co
     return WierszGlowny{*it, klucz, zrodla.value(*it)};
 }
 
+std::optional<WierszGlowny> WierszeGlowne::wierszZrodla(const QString &zrodlo) const
+{
+    const auto it = zrodlo.isEmpty() ? poZrodle.constEnd() : poZrodle.constFind(zrodlo);
+    if (it == poZrodle.constEnd())
+        return std::nullopt;
+    return WierszGlowny{*it, klucze.value(*it), zrodlo};
+}
+
 bool wczytajWierszeGlowne(QSqlDatabase db, const QString &table, bool zKluczem,
                           WierszeGlowne *wiersze, QString *blad)
 {
@@ -959,8 +967,17 @@ bool wczytajWierszeGlowne(QSqlDatabase db, const QString &table, bool zKluczem,
         const qint64 id = q.value(0).toLongLong();
         const QString klucz = q.value(1).isNull() ? QString() : q.value(1).toString();
         wiersze->klucze.insert(id, klucz);
-        if (!q.value(2).isNull() && !q.value(2).toString().isEmpty())
-            wiersze->zrodla.insert(id, q.value(2).toString());
+        if (!q.value(2).isNull() && !q.value(2).toString().isEmpty()) {
+            const QString zrodlo = q.value(2).toString();
+            wiersze->zrodla.insert(id, zrodlo);
+            // A value on two rows is no row's identity: neither row is found by it.
+            if (wiersze->poZrodle.contains(zrodlo)) {
+                wiersze->poZrodle.remove(zrodlo);
+                wiersze->wspolne.insert(zrodlo);
+            } else if (!wiersze->wspolne.contains(zrodlo)) {
+                wiersze->poZrodle.insert(zrodlo, id);
+            }
+        }
         if (!klucz.isEmpty() && !wiersze->poKluczu.contains(klucz))
             wiersze->poKluczu.insert(klucz, id);
     }
@@ -971,18 +988,169 @@ bool wczytajWierszeGlowne(QSqlDatabase db, const QString &table, bool zKluczem,
     return true;
 }
 
-Rozpoznanie rozpoznajWiersz(const QString &klucz, const QString &zrodlo,
-                            const std::optional<WierszGlowny> &poKluczu,
-                            const std::optional<WierszGlowny> &poId)
+QString ZnakiWierszy::tozsamosc(const QString &znak)
 {
-    if (!klucz.isEmpty()) {
-        if (!poKluczu || poKluczu->klucz != klucz)
-            return {};
-        if (poKluczu->zrodlo != zrodlo)
-            return {0, poKluczu->id};
-        return {poKluczu->id, 0};
+    if (znak.isEmpty() || m_niczyje.contains(znak) || znak == tutaj)
+        return QString();
+    if (m_wlasne.contains(znak) || !wierszyTutaj)
+        return znak;
+    const int wierszy = wierszyTutaj(znak);
+    if (wierszy < 0)
+        return znak;
+    policzone(znak, wierszy);
+    return m_niczyje.contains(znak) ? QString() : znak;
+}
+
+void ZnakiWierszy::policzone(const QString &znak, int wierszy)
+{
+    if (wierszy > 1)
+        m_niczyje.insert(znak);
+    else
+        m_wlasne.insert(znak);
+}
+
+bool znakiWierszy(QSqlDatabase plik, const QString &tutaj, ZnakiWierszy *znaki, QString *blad)
+{
+    znaki->tutaj = tutaj;
+    znaki->tejBazy = plikTejBazy(plik, tutaj);
+    if (core::FieldExists(plik, QStringLiteral("TS_Ustawienia"), QStringLiteral("IdBazy"))) {
+        QSqlQuery q(plik);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT IdBazy FROM TS_Ustawienia WHERE IdBazy IS NOT NULL"))) {
+            *blad = bladZapytania(q);
+            return false;
+        }
+        while (q.next())
+            znaki->niczyj(q.value(0).toString());
     }
-    return {poId && poId->klucz.isEmpty() ? poId->id : 0, 0};
+    // 1.0.726 wrote its database's identity beside a client's key and a booking's alike: a
+    // value two rows of the two tables carry is one of those.
+    QStringList czesci;
+    for (const QString &t : {QStringLiteral("TS_Klienci"), QStringLiteral("TS_Zgloszenia")}) {
+        if (core::FieldExists(plik, t, QStringLiteral("ZrodloKlucza")))
+            czesci << QStringLiteral("SELECT ZrodloKlucza AS z FROM %1 WHERE ZrodloKlucza IS NOT "
+                                     "NULL")
+                          .arg(t);
+    }
+    if (czesci.isEmpty())
+        return true;
+    QSqlQuery q(plik);
+    q.setForwardOnly(true);
+    // Table names come from the schema.
+    if (!q.exec(QStringLiteral("SELECT z FROM (%1) w GROUP BY z HAVING COUNT(*)>1")
+                    .arg(czesci.join(QStringLiteral(" UNION ALL "))))) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    while (q.next())
+        znaki->niczyj(q.value(0).toString());
+    if (q.lastError().isValid()) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    return true;
+}
+
+SzukanieTozsamosci::SzukanieTozsamosci(QSqlDatabase db, const QString &table)
+    : m_table(table), m_jeden(db), m_wiele(db),
+      m_znak(core::FieldExists(db, table, QStringLiteral("ZrodloKlucza")))
+{
+    m_jeden.setForwardOnly(true);
+    m_wiele.setForwardOnly(true);
+}
+
+bool SzukanieTozsamosci::szukaj(const QStringList &znaki,
+                                QHash<QString, QVector<WierszGlowny>> *wynik, QString *blad)
+{
+    if (znaki.isEmpty() || !m_znak)
+        return true;
+    const bool jeden = znaki.size() == 1;
+    QSqlQuery &q = jeden ? m_jeden : m_wiele;
+    bool &gotowe = jeden ? m_gotowyJeden : m_gotowyWiele;
+    if (!gotowe) {
+        const QStringList miejsca(jeden ? 1 : SzukanieKluczy::kPartia, QStringLiteral("?"));
+        // The table name comes from the schema; the values are bound. Read through the index
+        // of ZrodloKlucza.
+        if (!q.prepare(QStringLiteral("SELECT ID, IDUni, ZrodloKlucza FROM %1 WHERE ZrodloKlucza "
+                                      "IN (%2) AND ID IS NOT NULL")
+                           .arg(m_table, miejsca.join(QLatin1Char(','))))) {
+            *blad = bladZapytania(q);
+            return false;
+        }
+        gotowe = true;
+    }
+    // A batch shorter than the statement repeats a value.
+    for (int i = 0; i < (jeden ? 1 : SzukanieKluczy::kPartia); ++i)
+        q.addBindValue(znaki.at(i < znaki.size() ? i : 0));
+    if (!q.exec()) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    while (q.next()) {
+        const QString znak = q.value(2).toString();
+        // A server comparing without letter case finds no other value.
+        if (!znaki.contains(znak))
+            continue;
+        QVector<WierszGlowny> &w = (*wynik)[znak];
+        w.append({q.value(0).toLongLong(), q.value(1).toString(), znak});
+        std::sort(w.begin(), w.end(),
+                  [](const WierszGlowny &a, const WierszGlowny &b) { return a.id < b.id; });
+        if (w.size() > 2)
+            w.resize(2);
+    }
+    const bool ok = !q.lastError().isValid();
+    if (!ok)
+        *blad = bladZapytania(q);
+    q.finish();
+    return ok;
+}
+
+int SzukanieTozsamosci::ile(const QString &znak, QString *blad)
+{
+    QHash<QString, QVector<WierszGlowny>> w;
+    if (!szukaj({znak}, &w, blad))
+        return -1;
+    return int(w.value(znak).size());
+}
+
+Rozpoznanie rozpoznajWiersz(const QString &klucz, const QString &znak, ZnakiWierszy &znaki,
+                            const std::optional<WierszGlowny> &poTozsamosci,
+                            const std::optional<WierszGlowny> &poKluczu,
+                            const std::optional<WierszGlowny> &poId, bool przenosi, bool ostatni,
+                            const std::function<bool()> &rozne)
+{
+    const QString tozsamosc = znaki.tozsamosc(znak);
+    // The main row holding the key, where it is another row than `jest` (0: none): what it is
+    // to that key.
+    const auto innyKlucza = [&](qint64 jest) -> Rozpoznanie {
+        if (!poKluczu || poKluczu->klucz != klucz || poKluczu->id == jest)
+            return {jest, 0, false};
+        // Its identity may come in with another incoming row, which takes it to that row's key.
+        if (!ostatni && !znaki.tozsamosc(poKluczu->zrodlo).isEmpty())
+            return {0, 0, true};
+        return {jest, poKluczu->id, false};
+    };
+    if (!tozsamosc.isEmpty() && poTozsamosci && poTozsamosci->zrodlo == znak)
+        return przenosi && !klucz.isEmpty() ? innyKlucza(poTozsamosci->id)
+                                            : Rozpoznanie{poTozsamosci->id, 0, false};
+    if (klucz.isEmpty())
+        return {poId && poId->klucz.isEmpty() ? poId->id : 0, 0, false};
+    if (!poKluczu || poKluczu->klucz != klucz)
+        return {};
+    if (!znak.isEmpty() && poKluczu->zrodlo == znak) {
+        if (!tozsamosc.isEmpty())
+            return {poKluczu->id, 0, false};
+        // Both of 1.0.726 with this database's identity, from a file of this database: the
+        // same key given twice, by desks on either side of a dump put back, or the one row.
+        if (znaki.tejBazy && znak == znaki.tutaj && rozne && rozne())
+            return {0, poKluczu->id, false};
+        return {poKluczu->id, 0, false};
+    }
+    const QString tutaj = znaki.tozsamosc(poKluczu->zrodlo);
+    // Neither has an identity: one row by its key, as ever.
+    if (tozsamosc.isEmpty() && tutaj.isEmpty())
+        return {poKluczu->id, 0, false};
+    return innyKlucza(0);
 }
 
 bool trzymajZnalezione(QSqlDatabase baza, const QString &tabela,
@@ -1071,17 +1239,16 @@ public:
     {
         m_q.setForwardOnly(true);
         // The table name comes from the schema.
-        m_sql = m_serwer ? QStringLiteral("UPDATE %1 SET IDUni=w.k, ZrodloKlucza=w.z FROM "
+        // A renamed row keeps its identity: its copies elsewhere follow it to the new key.
+        m_sql = m_serwer ? QStringLiteral("UPDATE %1 SET IDUni=w.k FROM "
                                           "json_to_recordset(CAST(? AS json)) AS w(id bigint, "
-                                          "k text, z text) WHERE %1.ID=w.id")
+                                          "k text) WHERE %1.ID=w.id")
                                .arg(tabela)
-                         : QStringLiteral("UPDATE %1 SET IDUni=?, ZrodloKlucza=? WHERE ID=?")
-                               .arg(tabela);
+                         : QStringLiteral("UPDATE %1 SET IDUni=? WHERE ID=?").arg(tabela);
     }
 
-    // The rows `ids` take the keys `klucze` and the marks `znaki`; false with *blad.
-    bool zapisz(const QList<qint64> &ids, const QStringList &klucze, const QStringList &znaki,
-                QString *blad)
+    // The rows `ids` take the keys `klucze`; false with *blad.
+    bool zapisz(const QList<qint64> &ids, const QStringList &klucze, QString *blad)
     {
         if (!m_gotowe && !m_q.prepare(m_sql)) {
             *blad = bladZapytania(m_q);
@@ -1095,8 +1262,6 @@ public:
                 wJson(ids.at(i), &json);
                 json += QStringLiteral(",\"k\":");
                 wJson(klucze.at(i), &json);
-                json += QStringLiteral(",\"z\":");
-                wJson(znaki.at(i), &json);
                 json += QLatin1Char('}');
             }
             json += QLatin1Char(']');
@@ -1109,7 +1274,6 @@ public:
         }
         for (qsizetype i = 0; i < ids.size(); ++i) {
             m_q.addBindValue(klucze.at(i));
-            m_q.addBindValue(znaki.at(i));
             m_q.addBindValue(ids.at(i));
             if (!m_q.exec()) {
                 *blad = bladZapytania(m_q);
@@ -1133,18 +1297,12 @@ bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QStri
 {
     if (zajete.isEmpty())
         return true;
-    // The letter is the key's own: the desk gave it under the letter it had then. A key is the
-    // number's digits and the letter; one of digits alone ends in a letter an older version took
-    // as a digit, and keeps it.
-    const auto literaKlucza = [](const QString &klucz) {
-        qsizetype i = 0;
-        while (i < klucz.size() && klucz.at(i).isDigit())
-            ++i;
-        return i == klucz.size() ? klucz.right(1) : klucz.mid(i);
-    };
+    // A row here takes a key of this installation's letter, whatever letter it had: no
+    // installation gives another office's.
+    const QString litera = core::literaInstalacji(baza);
     QMap<QPair<QString, QString>, QList<const Zajety *>> grupy;
     for (const Zajety &z : zajete)
-        grupy[{z.tabela, literaKlucza(z.klucz)}].append(&z);
+        grupy[{z.tabela, litera}].append(&z);
     // A large renaming comes after a restore's or a merge's progress stood at its end: it shows
     // its own, and the windows are served between its batches.
     PostepScalania postep;
@@ -1158,17 +1316,15 @@ bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QStri
             const QList<const Zajety *> partia = it.value().mid(od, SzukanieKluczy::kPartia);
             QList<qint64> ids;
             QList<qint64> przyjete;
-            QStringList znaki;
             for (const Zajety *z : partia) {
                 ids << z->wiersz;
                 przyjete << z->przyjety;
-                znaki << core::znakNadania();
             }
             // Give keys, write them, then describe the rows and the incoming rows that hold
             // their old keys (read together).
             const QStringList nowe =
                 core::kluczeZamiastObcych(baza, tabela, it.key().second, ids, blad);
-            if (nowe.size() != ids.size() || !zapis.zapisz(ids, nowe, znaki, blad))
+            if (nowe.size() != ids.size() || !zapis.zapisz(ids, nowe, blad))
                 return false;
             const QVector<dictionaries::OpisWartosci> opisane =
                 dictionaries::opisyWierszy(baza, tabela, ids + przyjete);

@@ -414,11 +414,12 @@ private Q_SLOTS:
         QCOMPARE(names, (QStringList{"IX_Auto_Kierowca_Data", "IX_Klienci_DataLP",
                                      "IX_Klienci_IDUni", "IX_Klienci_Kategoria",
                                      "IX_Klienci_Lista", "IX_Klienci_Miejscowosc",
-                                     "IX_Klienci_Nazwy", "IX_Zgloszenia_Data",
+                                     "IX_Klienci_Nazwy", "IX_Klienci_ZrodloKlucza",
+                                     "IX_Zgloszenia_Data",
                                      "IX_Zgloszenia_DataA1",
                                      "IX_Zgloszenia_DataA2", "IX_Zgloszenia_DoNaprawy",
                                      "IX_Zgloszenia_IDP", "IX_Zgloszenia_IDUni",
-                                     "IX_Zgloszenia_NrZP"}));
+                                     "IX_Zgloszenia_NrZP", "IX_Zgloszenia_ZrodloKlucza"}));
     }
 
     void encryptedFilesUseLargePages()

@@ -156,15 +156,17 @@ inline QString kluczZgloszenia(int id)
     return value(QStringLiteral("SELECT IDUni FROM TS_Zgloszenia WHERE ID=?"), {id}).toString();
 }
 
-// The keys of a table of the main database that more than one row holds.
-inline QStringList powtorzone(const QString &table)
+// The keys (or the values of another column, the identities) of a table of the main database
+// that more than one row holds.
+inline QStringList powtorzone(const QString &table,
+                              const QString &kolumna = QStringLiteral("IDUni"))
 {
     QStringList out;
     QSqlQuery q(core::ConBaza());
-    // The table name is the test's own constant.
-    if (q.exec(QStringLiteral("SELECT IDUni FROM %1 WHERE IDUni IS NOT NULL AND IDUni<>'' GROUP "
-                              "BY IDUni HAVING COUNT(*)>1")
-                   .arg(table)))
+    // The table and column names are the test's own constants.
+    if (q.exec(QStringLiteral("SELECT %2 FROM %1 WHERE %2 IS NOT NULL AND %2<>'' GROUP BY %2 "
+                              "HAVING COUNT(*)>1")
+                   .arg(table, kolumna)))
         while (q.next())
             out << q.value(0).toString();
     return out;
@@ -211,6 +213,26 @@ inline Stan stanTabeli(QSqlDatabase db, const QString &table)
         s.tresc.insert(klucz, czesci.join(QLatin1Char('|')));
     }
     return s;
+}
+
+// The desk whose program is in `dir` started on the existing server database `nazwa`, as the
+// program's start opens it (the load after it through `wczytaj`).
+inline bool uruchomNaSerwerze(const QString &nazwa, const QString &dir,
+                              const std::function<bool()> &wczytaj)
+{
+    core::closeConnection(core::kConBaza);
+    QDir().mkpath(dir);
+    core::CoreState &s = core::state();
+    s.KatalogProgramu = dir;
+    s.KatalogDanych = dir;
+    s.TypBazy = 2;
+    s.NazwaBazySQL = nazwa;
+    core::OpenBaza(0);
+    if (s.WynikOK != -1)
+        return false;
+    core::UpgradeBaza();
+    core::UstawDomyslne();
+    return wczytaj();
 }
 
 // A test case's own program folder and settings store, with the maintenance state as at a start;

@@ -44,7 +44,8 @@ private Q_SLOTS:
     // late, the mark then the only record of the keys given since. After every step: no key
     // held twice in any database, no key given twice (the ledger of every key holds the one row
     // it was given to, known by its tag), and no row of another office in a file changed but by
-    // a package that carried it as it stands. Without a test server, A and B alone.
+    // a package that carried it as it stands, and no identity held by two rows. Without a test
+    // server, A and B alone.
     void dwieInstalacje_data()
     {
         QTest::addColumn<quint32>("ziarno");
@@ -134,6 +135,11 @@ private Q_SLOTS:
                 const QStringList dwa = powtorzone(tabela);
                 if (!dwa.isEmpty())
                     return krok + QStringLiteral(": %1 holds %2 twice").arg(tabela, dwa.join(' '));
+                // One identity, one row: a row's copies are never held side by side.
+                const QStringList dwieTozsamosci = powtorzone(tabela, QStringLiteral("ZrodloKlucza"));
+                if (!dwieTozsamosci.isEmpty())
+                    return krok + QStringLiteral(": %1 holds the identity %2 twice")
+                                      .arg(tabela, dwieTozsamosci.join(' '));
                 const Stan teraz = stanTabeli(core::ConBaza(), tabela);
                 for (auto it = teraz.tag.cbegin(); it != teraz.tag.cend(); ++it) {
                     const int l = litera(it.key());

@@ -281,19 +281,7 @@ private:
     // The desk whose program is in `dir` started on the server database `nazwa` as it stands.
     bool uruchomNaSerwerze(const QString &nazwa, const QString &dir)
     {
-        core::closeConnection(core::kConBaza);
-        QDir().mkpath(dir);
-        core::CoreState &s = core::state();
-        s.KatalogProgramu = dir;
-        s.KatalogDanych = dir;
-        s.TypBazy = 2;
-        s.NazwaBazySQL = nazwa;
-        core::OpenBaza(0);
-        if (s.WynikOK != -1)
-            return false;
-        core::UpgradeBaza();
-        core::UstawDomyslne();
-        return fx->wczytaj();
+        return kluczetest::uruchomNaSerwerze(nazwa, dir, [this] { return fx->wczytaj(); });
     }
 
     // A copy of A's file whose counter of `tabela` leaves one number taken as the main file.
@@ -491,25 +479,11 @@ private Q_SLOTS:
             Row a = przed.at(i);
             Row b = po.at(i);
             klucze.insert(b.value(QStringLiteral("iduni")));
-            const bool kluczDany =
-                b.value(QStringLiteral("iduni")) != a.value(QStringLiteral("iduni"));
             a.remove(QStringLiteral("iduni"));
             b.remove(QStringLiteral("iduni"));
             a.remove(QStringLiteral("id"));
             b.remove(QStringLiteral("id"));
-            // A fresh key has a mark of its own giving; a kept one keeps its mark.
-            if (kluczDany) {
-                QVERIFY(!b.value(QStringLiteral("zrodloklucza")).isEmpty());
-                QVERIFY(b.value(QStringLiteral("zrodloklucza")) !=
-                        a.value(QStringLiteral("zrodloklucza")));
-                QVERIFY(b.value(QStringLiteral("zrodloklucza")) !=
-                        value(QStringLiteral("SELECT IdBazy FROM TS_Ustawienia")).toString());
-            } else {
-                QCOMPARE(b.value(QStringLiteral("zrodloklucza")),
-                         a.value(QStringLiteral("zrodloklucza")));
-            }
-            a.remove(QStringLiteral("zrodloklucza"));
-            b.remove(QStringLiteral("zrodloklucza"));
+            // A fresh key or not, the row keeps its identity (ZrodloKlucza) with the rest.
             QCOMPARE(b, a);
         }
         QCOMPARE(klucze, (QSet<QString>{"1A", "2A", "5A", "13A", "14A"}));
@@ -700,19 +674,22 @@ private Q_SLOTS:
         QCOMPARE(powtorzone(tabela), QStringList());
     }
 
-    // Every giving of a key leaves a mark of its own with it, read back from the row (office
-    // letter K, on a file and on a server): a new client and new bookings; an edit that puts a
-    // key of this office in place of another office's; the renumbering of repeated keys; the
-    // start's fill of missing keys. An ordinary edit keeps the key and its mark. No two givings
-    // share a mark, and none is the database's identity, which a dump or a copy carries.
+    // Every row keeps the identity it was made with, read back from the row (office letter K,
+    // on a file and on a server): a new client and new bookings get one each, no two alike and
+    // none the database's identity, which a dump or a copy carries. An edit that puts a key of
+    // this office in place of another office's, the renumbering of repeated keys and the
+    // start's fill of missing keys give a new key and leave the identity as it was: a row's
+    // own, or none for a row from before identities (an edit never gives an old row one, whose
+    // copies elsewhere have none). An ordinary edit keeps the key and the identity.
     void znakKazdegoNadania_data()
     {
         QTest::addColumn<bool>("serwer");
         QTest::addColumn<QString>("miejsce");
         for (const bool serwer : {false, true}) {
             const char *silnik = serwer ? "server" : "file";
-            for (const char *miejsce : {"new rows", "foreign key replaced", "ordinary edit",
-                                        "missing keys filled at start"})
+            for (const char *miejsce :
+                 {"new rows", "foreign key replaced", "foreign key of an old row replaced",
+                  "ordinary edit", "missing keys filled at start"})
                 QTest::addRow("%s, %s", silnik, miejsce) << serwer << QString::fromLatin1(miejsce);
         }
         // A server's rows are never renumbered.
@@ -763,13 +740,18 @@ private Q_SLOTS:
             if (b.ok)
                 zapiszKlienta(QStringLiteral("Poprawiony"), klient, &b);
         };
-        if (miejsce == QLatin1String("foreign key replaced")) {
+        // Rows from before identities: none, whatever their keys become.
+        const bool stare = miejsce == QLatin1String("foreign key of an old row replaced") ||
+                           miejsce == QLatin1String("missing keys filled at start");
+        if (miejsce.startsWith(QLatin1String("foreign key"))) {
+            const QVariant zT = stare ? QVariant() : QVariant(przed.at(1));
+            const QVariant zK = stare ? QVariant() : QVariant(klientPrzed.at(1));
             QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET IDUni='7B', ZrodloKlucza=? "
                                        "WHERE ID=?"),
-                        {przed.at(1), id}));
+                        {zT, id}));
             QVERIFY(sql(QStringLiteral("UPDATE TS_Klienci SET IDUni='7B', ZrodloKlucza=? "
                                        "WHERE ID=?"),
-                        {klientPrzed.at(1), klient}));
+                        {zK, klient}));
             popraw();
         } else if (miejsce == QLatin1String("ordinary edit")) {
             popraw();
@@ -785,11 +767,10 @@ private Q_SLOTS:
                         {klient}));
             core::UstawDomyslne();
         } else if (miejsce == QLatin1String("repeated keys renumbered")) {
-            // The booking took the key and the mark of the other: one giving, two rows.
+            // The booking took the key of the other: two rows, one key.
             const QStringList pierwszy = wiersz(tz, z.at(0));
-            QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET IDUni=?, ZrodloKlucza=? WHERE "
-                                       "ID=?"),
-                        {pierwszy.at(0), pierwszy.at(1), id}));
+            QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET IDUni=? WHERE ID=?"),
+                        {pierwszy.at(0), id}));
             QStringList zmiany;
             QString blad;
             QVERIFY2(core::nadajNoweKlucze(core::ConBaza(), tz, &zmiany, &blad), qPrintable(blad));
@@ -797,14 +778,18 @@ private Q_SLOTS:
             QCOMPARE(wiersz(tz, z.at(0)), pierwszy);
         }
         QVERIFY2(b.ok, qPrintable(b.opis));
-        // Every row's key is this office's, with a mark no other row, no giving before and no
-        // database identity holds.
+        // Every row's key is this office's; every row made with an identity holds its own, one
+        // no other row and no database identity holds.
         QSet<QString> znaki;
         int wierszy = 0;
         for (const auto &[t, ids] : {std::pair{tk, QVector<int>{klient}}, std::pair{tz, z}}) {
             for (const int i : ids) {
                 const QStringList w = wiersz(t, i);
                 QVERIFY2(numer(w.at(0), QStringLiteral("K")) > 0, qPrintable(w.at(0)));
+                if (stare && ((t == tz && i == id) || t == tk)) {
+                    QVERIFY2(w.at(1).isEmpty(), qPrintable(t + QLatin1Char(' ') + w.join(u' ')));
+                    continue;
+                }
                 QVERIFY2(!w.at(1).isEmpty() && w.at(1) != tozsamosc,
                          qPrintable(t + QLatin1Char(' ') + w.join(u' ')));
                 znaki.insert(w.at(1));
@@ -812,16 +797,17 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(znaki.size(), wierszy);
-        // A key given again by this place: a new key with a new mark.
+        // A key given again by this place: a new key, the identity as it was.
         if (miejsce != QLatin1String("new rows") && miejsce != QLatin1String("ordinary edit")) {
             const QStringList po = wiersz(tz, id);
-            QVERIFY2(po.at(0) != przed.at(0) && po.at(1) != przed.at(1), qPrintable(po.join(u' ')));
+            QVERIFY2(po.at(0) != przed.at(0), qPrintable(po.join(u' ')));
+            QCOMPARE(po.at(1), stare ? QString() : przed.at(1));
         }
-        if (miejsce == QLatin1String("foreign key replaced") ||
+        if (miejsce.startsWith(QLatin1String("foreign key")) ||
             miejsce == QLatin1String("missing keys filled at start")) {
             const QStringList po = wiersz(tk, klient);
-            QVERIFY2(po.at(0) != klientPrzed.at(0) && po.at(1) != klientPrzed.at(1),
-                     qPrintable(po.join(u' ')));
+            QVERIFY2(po.at(0) != klientPrzed.at(0), qPrintable(po.join(u' ')));
+            QCOMPARE(po.at(1), stare ? QString() : klientPrzed.at(1));
         }
         if (serwer)
             core::closeConnection(core::kConBaza);

@@ -304,21 +304,14 @@ private:
     // where `nowa`.
     bool naSerwerze(const QString &nazwa, const QString &dir, bool nowa)
     {
+        if (!nowa)
+            return uruchomNaSerwerze(nazwa, dir, [this] { return fx->wczytaj(); });
         core::closeConnection(core::kConBaza);
         QDir().mkpath(dir);
         core::CoreState &s = core::state();
         s.KatalogProgramu = dir;
         s.KatalogDanych = dir;
-        if (nowa)
-            return env().openServerDatabase(nazwa) && fx->wczytaj();
-        s.TypBazy = 2;
-        s.NazwaBazySQL = nazwa;
-        core::OpenBaza(0);
-        if (s.WynikOK != -1)
-            return false;
-        core::UpgradeBaza();
-        core::UstawDomyslne();
-        return fx->wczytaj();
+        return env().openServerDatabase(nazwa) && fx->wczytaj();
     }
 
     // The server database `zrodlo` copied whole into `cel`, as its night's dump put back makes
@@ -630,7 +623,7 @@ private Q_SLOTS:
     // 1Ż Kwiatkowski, bookings 1Ż Jasło and 2Ż Sanok), in this version's format or in an older
     // one that has no marks at all. A desk of a new database of letter Ż gave its client and
     // two bookings those keys since. The merge keeps both: the package's rows come in under
-    // their keys, the desk's rows take new keys with marks of their own, and the closing
+    // their keys, the desk's rows take new keys keeping their identities, and the closing
     // message names each of them beside the package's row of its old key.
     void paczkaSprzedZnakow_data()
     {
@@ -678,7 +671,7 @@ private Q_SLOTS:
         QCOMPARE((QStringList{kluczZgloszenia(zgloszenia.at(0)), kluczZgloszenia(zgloszenia.at(1))}),
                  (QStringList{QStringLiteral("1Ż"), QStringLiteral("2Ż")}));
 
-        // The marks of the desk's givings, which the new keys' givings replace.
+        // The identities of the desk's rows, which they keep under their new keys.
         const auto znaki = [klient, &zgloszenia] {
             QStringList out{
                 value(QStringLiteral("SELECT ZrodloKlucza FROM TS_Klienci WHERE ID=?"), {klient})
@@ -694,9 +687,9 @@ private Q_SLOTS:
         const WynikScalenia w = scal(paczka);
         QVERIFY2(w.ok, qPrintable(w.blad));
         const QStringList znakiPo = znaki();
+        QCOMPARE(znakiPo, znakiPrzed);
         for (qsizetype i = 0; i < znakiPo.size(); ++i)
-            QVERIFY2(!znakiPo.at(i).isEmpty() && !znakiPrzed.contains(znakiPo.at(i)) &&
-                         znakiPo.indexOf(znakiPo.at(i)) == i,
+            QVERIFY2(!znakiPo.at(i).isEmpty() && znakiPo.indexOf(znakiPo.at(i)) == i,
                      qPrintable(znakiPo.join(u' ')));
         QCOMPARE(
             value(QStringLiteral("SELECT Nazwisko FROM TS_Klienci WHERE IDUni='1Ż'")).toString(),
@@ -710,7 +703,7 @@ private Q_SLOTS:
                          .toString(),
                      QString::fromUtf8(k).startsWith(u'1') ? QStringLiteral("Jasło")
                                                            : QStringLiteral("Sanok"));
-        // The desk's rows, whole, under new keys of the letter with new marks.
+        // The desk's rows, whole, under new keys of the letter with their identities.
         QCOMPARE(value(QStringLiteral("SELECT Nazwisko FROM TS_Klienci WHERE ID=?"), {klient})
                      .toString(),
                  QStringLiteral("Biurowy"));

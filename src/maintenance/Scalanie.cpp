@@ -1112,35 +1112,43 @@ bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QStri
     PostepScalania postep;
     postep.status(QStringLiteral("Nowe klucze"));
     postep.ustaw(0);
+    dictionaries::OpisyWierszy opisywane(baza);
     qsizetype zrobione = 0;
     for (auto it = grupy.cbegin(); it != grupy.cend(); ++it) {
         const QString &tabela = it.key().first;
+        QList<qint64> ids;
+        for (const Zajety *z : it.value())
+            ids << z->wiersz;
+        // The keys of the whole group at once, as the giver gives a run of them: one look at
+        // the numbers given however many rows.
+        const QStringList nowe =
+            core::kluczeZamiastObcych(baza, tabela, it.key().second, ids, blad);
+        if (nowe.size() != ids.size())
+            return false;
         NoweKlucze zapis(baza, tabela);
-        for (qsizetype od = 0; od < it.value().size(); od += SzukanieKluczy::kPartia) {
+        for (qsizetype od = 0; od < ids.size(); od += SzukanieKluczy::kPartia) {
+            // A batch: its rows take their keys, then they are described beside the incoming
+            // rows that hold their old keys (read together).
             const QList<const Zajety *> partia = it.value().mid(od, SzukanieKluczy::kPartia);
-            QList<qint64> ids;
+            const QList<qint64> wiersze = ids.mid(od, partia.size());
+            const QStringList klucze = nowe.mid(od, partia.size());
             QList<qint64> przyjete;
             QStringList znaki;
             for (const Zajety *z : partia) {
-                ids << z->wiersz;
                 przyjete << z->przyjety;
                 znaki << core::znakNadania();
             }
-            // Give keys, write them, then describe the rows and the incoming rows that hold
-            // their old keys (read together).
-            const QStringList nowe =
-                core::kluczeZamiastObcych(baza, tabela, it.key().second, ids, blad);
-            if (nowe.size() != ids.size() || !zapis.zapisz(ids, nowe, znaki, blad))
+            if (!zapis.zapisz(wiersze, klucze, znaki, blad))
                 return false;
             const QVector<dictionaries::OpisWartosci> opisane =
-                dictionaries::opisyWierszy(baza, tabela, ids + przyjete);
+                opisywane.opisz(tabela, wiersze + przyjete);
             for (qsizetype i = 0; i < partia.size(); ++i) {
                 QString przyjety = opisane.at(partia.size() + i).co;
                 if (!przyjety.isEmpty())
                     przyjety[0] = przyjety.at(0).toLower();
                 // Two lines: a booking's description alone may take half the screen.
                 *opisy << QStringLiteral("%1: klucz %2 zmieniony na %3\r(klucz %2 ma teraz %4 %5)")
-                              .arg(opisane.at(i).co, partia.at(i)->klucz, nowe.at(i), przyjety,
+                              .arg(opisane.at(i).co, partia.at(i)->klucz, klucze.at(i), przyjety,
                                    skad);
             }
             zrobione += partia.size();

@@ -254,11 +254,12 @@ private:
         q.finish();
         const QStringList znaki(kPartia, QStringLiteral("?"));
         // The table and column names come from the schema; the IDs are bound.
-        if (!q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE ID %3")
-                           .arg(czytane, tabela,
-                                m_serwer ? QStringLiteral("= ANY(CAST(? AS bigint[]))")
-                                         : QStringLiteral("IN (%1)")
-                                               .arg(znaki.join(QLatin1Char(','))))))
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE ID %3")
+                                .arg(czytane, tabela,
+                                     m_serwer ? QStringLiteral("= ANY(CAST(? AS bigint[]))")
+                                              : QStringLiteral("IN (%1)")
+                                                    .arg(znaki.join(QLatin1Char(','))));
+        if (!q.prepare(sql))
             return nullptr;
         return &*m_zapytania.insert(nazwa, q);
     }

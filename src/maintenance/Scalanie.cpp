@@ -1033,9 +1033,12 @@ public:
     {
         m_q.setForwardOnly(true);
         // The table name comes from the schema.
+        // The IDs once more as an array: the server then finds the rows through their index,
+        // where it would read the whole table to join them with rows it cannot count.
         m_sql = m_serwer ? QStringLiteral("UPDATE %1 SET IDUni=w.k, ZrodloKlucza=w.z FROM "
                                           "json_to_recordset(CAST(? AS json)) AS w(id bigint, "
-                                          "k text, z text) WHERE %1.ID=w.id")
+                                          "k text, z text) WHERE %1.ID=w.id AND %1.ID = "
+                                          "ANY(CAST(? AS bigint[]))")
                                .arg(tabela)
                          : QStringLiteral("UPDATE %1 SET IDUni=?, ZrodloKlucza=? WHERE ID=?")
                                .arg(tabela);
@@ -1051,9 +1054,19 @@ public:
         }
         m_gotowe = true;
         if (m_serwer) {
+            // A row named twice keeps the later key, as two updates leave it; one statement
+            // would take either.
+            QHash<qint64, qsizetype> ostatni;
+            for (qsizetype i = 0; i < ids.size(); ++i)
+                ostatni.insert(ids.at(i), i);
             QString json = QStringLiteral("[");
+            QStringList tablica;
             for (qsizetype i = 0; i < ids.size(); ++i) {
-                json += i ? QStringLiteral(",{\"id\":") : QStringLiteral("{\"id\":");
+                if (ostatni.value(ids.at(i)) != i)
+                    continue;
+                tablica << QString::number(ids.at(i));
+                json += json.size() > 1 ? QStringLiteral(",{\"id\":")
+                                        : QStringLiteral("{\"id\":");
                 wJson(ids.at(i), &json);
                 json += QStringLiteral(",\"k\":");
                 wJson(klucze.at(i), &json);
@@ -1063,6 +1076,7 @@ public:
             }
             json += QLatin1Char(']');
             m_q.addBindValue(json);
+            m_q.addBindValue(QLatin1Char('{') + tablica.join(QLatin1Char(',')) + QLatin1Char('}'));
             if (!m_q.exec()) {
                 *blad = bladZapytania(m_q);
                 return false;

@@ -260,7 +260,8 @@ struct Zajety {
 // The rows `zajete` take new keys of their own keys' letters from the giver, each with a fresh
 // mark of its giving (core::znakNadania); called once the numbering stands above every key that came in. `opisy` gets a line for
 // each: the row as the windows show it, its old and new key, and the incoming row that holds
-// the old one (`skad`: "z archiwum", "z paczki"). False with *blad.
+// the old one (`skad`: "z archiwum", "z paczki"). The rows are written and described a batch
+// at a time, the progress shown and the windows served between batches. False with *blad.
 bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QString &skad,
                      QStringList *opisy, QString *blad);
 

@@ -184,19 +184,8 @@ int main(int argc, char *argv[])
         return 1;
     core::closeConnection(core::kConBaza);
 
-    s.SterownikODBC = qEnvironmentVariable("KOLVERA_TEST_PG_DRIVER");
-    s.SerwerSQL = qEnvironmentVariable("KOLVERA_TEST_PG_SERVER");
-    s.UzytkownikSQL = qEnvironmentVariable("KOLVERA_TEST_PG_UID");
-    s.HasloSQL = qEnvironmentVariable("KOLVERA_TEST_PG_PWD");
-    s.TypBazy = 2;
-    s.NazwaBazySQL = QStringLiteral("postgres");
-    {
-        QString blad;
-        if (!core::openOdbc(kAdmin, core::serverConnectionText(), &blad)) {
-            std::fprintf(stderr, "server: %s\n", qPrintable(blad));
-            return 1;
-        }
-    }
+    if (!bench::polaczAdministratora(kAdmin))
+        return 1;
     const QString wzor = QStringLiteral("kolvera_odzysk_wzor");
     const QString pusty = QStringLiteral("kolvera_odzysk_pusty");
     const QString baza = QStringLiteral("kolvera_odzysk");

@@ -109,7 +109,6 @@ int main(int argc, char *argv[])
     const int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
     if (!bench::openMainCopy(std::min(argc, 3), argv, dir.path(), options))
         return 1;
-    core::CoreState &s = core::state();
     if (serwer && qEnvironmentVariable("KOLVERA_TEST_PG_DRIVER").isEmpty()) {
         bench::bladKroku("no test server (failed): source scripts/pg-test-server && "
                          "pg_test_start\n");
@@ -128,18 +127,11 @@ int main(int argc, char *argv[])
     // database the archive's restore filled; with the rows of `zmiany`.
     const QString wzor = QStringLiteral("kolvera_przeklucz_wzor");
     const QString pelna = QStringLiteral("kolvera_przeklucz_pelna");
-    const QString runda = QStringLiteral("kolvera_przeklucz");
+    const QString runda = QStringLiteral("kolvera_przeklucz_runda");
     const QString kopia = dir.filePath(QStringLiteral("runda/Kolvera.db"));
     if (serwer) {
-        s.SterownikODBC = qEnvironmentVariable("KOLVERA_TEST_PG_DRIVER");
-        s.SerwerSQL = qEnvironmentVariable("KOLVERA_TEST_PG_SERVER");
-        s.UzytkownikSQL = qEnvironmentVariable("KOLVERA_TEST_PG_UID");
-        s.HasloSQL = qEnvironmentVariable("KOLVERA_TEST_PG_PWD");
-        s.TypBazy = 2;
-        s.NazwaBazySQL = QStringLiteral("postgres");
-        QString blad;
-        if (!core::openOdbc(kAdmin, core::serverConnectionText(), &blad)) {
-            bench::bladKroku("server failed: %s\n", qPrintable(blad));
+        if (!bench::polaczAdministratora(kAdmin)) {
+            bench::bladKroku("the test server failed to connect\n");
             return 1;
         }
         if (!bench::nowaBazaSerwera(kAdmin, wzor) || !bench::otworzSerwer(wzor))

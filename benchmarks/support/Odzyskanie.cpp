@@ -70,6 +70,22 @@ bool odzyskaj(const QString &archiwum, const QString &polaczenie,
     return wynik->ok;
 }
 
+bool polaczAdministratora(const QString &admin)
+{
+    core::CoreState &s = core::state();
+    s.SterownikODBC = qEnvironmentVariable("KOLVERA_TEST_PG_DRIVER");
+    s.SerwerSQL = qEnvironmentVariable("KOLVERA_TEST_PG_SERVER");
+    s.UzytkownikSQL = qEnvironmentVariable("KOLVERA_TEST_PG_UID");
+    s.HasloSQL = qEnvironmentVariable("KOLVERA_TEST_PG_PWD");
+    s.TypBazy = 2;
+    s.NazwaBazySQL = QStringLiteral("postgres");
+    QString blad;
+    if (core::openOdbc(admin, core::serverConnectionText(), &blad))
+        return true;
+    std::fprintf(stderr, "server: %s\n", qPrintable(blad));
+    return false;
+}
+
 bool nowaBazaSerwera(const QString &admin, const QString &nazwa, const QString &wzor)
 {
     QSqlDatabase a = QSqlDatabase::database(admin, false);

@@ -28,6 +28,11 @@ bool archiwumBiura(const QString &sciezka, const QString &klucz);
 bool odzyskaj(const QString &archiwum, const QString &polaczenie,
               maintenance::WynikOdzyskania *wynik, double *sprawdzenie = nullptr);
 
+// The program's server settings pointed at the PostgreSQL test server (the KOLVERA_TEST_PG_*
+// variables) and the administrator's connection `admin` opened on its database "postgres";
+// false with a message.
+bool polaczAdministratora(const QString &admin);
+
 // The test server's database `nazwa` made anew over the administrator's connection `admin`, a
 // copy of `wzor` (none: empty).
 bool nowaBazaSerwera(const QString &admin, const QString &nazwa, const QString &wzor = QString());

@@ -192,11 +192,8 @@ int main(int argc, char *argv[])
     // The database the program's restore filled, into which the archive is restored again.
     const QString pelna = QStringLiteral("kolvera_odzysk_pelna");
     // The empty server database as the program's first start leaves it.
-    if (!bench::nowaBazaSerwera(kAdmin, wzor) || !bench::otworzSerwer(wzor))
+    if (!bench::pustaBazaSerwera(kAdmin, wzor))
         return 1;
-    core::UpgradeBaza();
-    core::UstawDomyslne();
-    core::closeConnection(core::kConBaza);
 
     // The program's restore once, unmeasured: the rows the dump takes.
     int dodane = 0;

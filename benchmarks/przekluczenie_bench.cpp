@@ -25,7 +25,6 @@
 
 #include "core/CoreState.h"
 #include "core/Database.h"
-#include "core/Defaults.h"
 #include "core/Liczniki.h"
 #include "maintenance/Odzyskaj.h"
 
@@ -134,11 +133,8 @@ int main(int argc, char *argv[])
             bench::bladKroku("the test server failed to connect\n");
             return 1;
         }
-        if (!bench::nowaBazaSerwera(kAdmin, wzor) || !bench::otworzSerwer(wzor))
+        if (!bench::pustaBazaSerwera(kAdmin, wzor))
             return 1;
-        core::UpgradeBaza();
-        core::UstawDomyslne();
-        core::closeConnection(core::kConBaza);
         int dodane = 0;
         qsizetype przekluczone = 0;
         if (!bench::nowaBazaSerwera(kAdmin, pelna, wzor) || !bench::otworzSerwer(pelna) ||

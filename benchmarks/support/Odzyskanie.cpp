@@ -4,6 +4,7 @@
 
 #include "core/CoreState.h"
 #include "core/Database.h"
+#include "core/Defaults.h"
 #include "core/Settings.h"
 #include "maintenance/Archiwum.h"
 #include "maintenance/PlikZewnetrzny.h"
@@ -104,6 +105,16 @@ bool otworzSerwer(const QString &nazwa)
         std::fprintf(stderr, "the server database %s did not open\n", qPrintable(nazwa));
         return false;
     }
+    return true;
+}
+
+bool pustaBazaSerwera(const QString &admin, const QString &nazwa)
+{
+    if (!nowaBazaSerwera(admin, nazwa) || !otworzSerwer(nazwa))
+        return false;
+    core::UpgradeBaza();
+    core::UstawDomyslne();
+    core::closeConnection(core::kConBaza);
     return true;
 }
 

@@ -40,4 +40,8 @@ bool nowaBazaSerwera(const QString &admin, const QString &nazwa, const QString &
 // The main connection opened on the test server's database `nazwa` as the program opens it.
 bool otworzSerwer(const QString &nazwa);
 
+// The test server's database `nazwa` made anew and empty, as the program's first start on it
+// leaves it (its schema, settings row and defaults), the main connection closed after.
+bool pustaBazaSerwera(const QString &admin, const QString &nazwa);
+
 } // namespace bench

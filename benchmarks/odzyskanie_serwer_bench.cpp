@@ -27,6 +27,7 @@
 // raw reads are taken in turn as well (bench::wTurze), one unmeasured round and then `rounds`,
 // their CPU time too the program's process with the server's.
 #include "BenchData.h"
+#include "Odzyskanie.h"
 
 #include "core/CoreState.h"
 #include "core/Database.h"
@@ -101,38 +102,6 @@ bool serwerWrocil(int procesy)
     return true;
 }
 
-bool wykonaj(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (q.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-    return false;
-}
-
-// The server's database `nazwa` made anew, a copy of `wzor` (none: empty).
-bool nowaBaza(const QString &nazwa, const QString &wzor = QString())
-{
-    QSqlDatabase a = QSqlDatabase::database(kAdmin, false);
-    // The names are the bench's own.
-    return wykonaj(a, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nazwa)) &&
-           wykonaj(a, QStringLiteral("CREATE DATABASE %1%2")
-                          .arg(nazwa,
-                               wzor.isEmpty() ? QString() : QStringLiteral(" TEMPLATE ") + wzor));
-}
-
-// The main connection opened on the server's database `nazwa` as the program opens it.
-bool otworzSerwer(const QString &nazwa)
-{
-    core::state().NazwaBazySQL = nazwa;
-    core::OpenBaza(0);
-    if (core::state().WynikOK != -1) {
-        std::fprintf(stderr, "the server database %s did not open\n", qPrintable(nazwa));
-        return false;
-    }
-    return true;
-}
-
 // A tool of the server's (pg_dump, pg_restore) run on the test server to its end.
 bool narzedzie(const QString &nazwa, const QStringList &argumenty)
 {
@@ -164,26 +133,14 @@ bool narzedzie(const QString &nazwa, const QStringList &argumenty)
     return true;
 }
 
-// The program's restore of `archiwum` into the database open on the main connection, as the
-// settings window takes it: the file checked, then restored. The check's time to *sprawdzenie.
+// The program's restore of `archiwum` (bench::odzyskaj): the rows it added to *dodane, the
+// check's time to *sprawdzenie.
 bool odzyskaj(const QString &archiwum, int *dodane, double *sprawdzenie)
 {
-    QElapsedTimer t;
-    t.start();
-    const maintenance::WynikSprawdzenia s =
-        maintenance::otworzPlikZewnetrzny(kPlik, archiwum, maintenance::wymaganiaArchiwum());
-    *sprawdzenie = double(t.nsecsElapsed()) / 1e6;
-    if (!s.ok) {
-        std::fprintf(stderr, "archive refused: %s\n", qPrintable(s.blad));
-        return false;
-    }
-    const maintenance::WynikOdzyskania w =
-        maintenance::odzyskajArchiwum(QSqlDatabase::database(kPlik, false), core::ConBaza(), {}, s);
-    maintenance::zamknijPlikZewnetrzny(kPlik);
-    if (!w.ok)
-        std::fprintf(stderr, "restore: %s\n", qPrintable(w.blad));
+    maintenance::WynikOdzyskania w;
+    const bool ok = bench::odzyskaj(archiwum, kPlik, &w, sprawdzenie);
     *dodane = w.dodane;
-    return w.ok;
+    return ok;
 }
 
 // What a restore into a database that holds the archive's rows reads, read raw: every row of the
@@ -256,62 +213,27 @@ int main(int argc, char *argv[])
                          qPrintable(qEnvironmentVariable("KOLVERA_TEST_PG_SERVER")));
         return bench::wynik();
     }
-    // The archive carries the key of the main file, as it does in the program; the generated
-    // file is first given the settings row the program's first start writes.
-    core::writeSetting(QStringLiteral("Baza"), QStringLiteral("HasloBazy"), options.key);
-    s.BazaZHaslem = -1;
+    // The archive carries the key of the main file, as it does in the program.
     const QString archiwum = dir.filePath(QStringLiteral("Kopia_bench.db"));
-    // A server keeps these columns in 4 bytes, and the check refuses an archive whose numbers
-    // would come back changed: the coordinates to four decimals, the amounts to two, as an
-    // office's own are.
-    bool zrobione = false;
-    {
-        const QSqlDatabase plik = core::ConBaza();
-        zrobione =
-            bench::zapiszUstawienia() &&
-            wykonaj(plik, QStringLiteral("UPDATE TS_Zgloszenia SET Lx1=round(Lx1,4), "
-                                         "Ly1=round(Ly1,4), Lx2=round(Lx2,4), Ly2=round(Ly2,4), "
-                                         "Koszt=round(Koszt,2), KosztEU=round(KosztEU,2)")) &&
-            wykonaj(plik, QStringLiteral("UPDATE TS_Region SET Cena=round(Cena,2), "
-                                         "CenaEU=round(CenaEU,2), CenaP=round(CenaP,2), "
-                                         "CenaEUP=round(CenaEUP,2), CenaN=round(CenaN,2), "
-                                         "CenaEUN=round(CenaEUN,2), CenaZ=round(CenaZ,2), "
-                                         "CenaEUZ=round(CenaEUZ,2)")) &&
-            maintenance::buildCopyFile(archiwum, maintenance::BuildMode::Archive).ok;
-    }
-    if (!zrobione)
+    if (!bench::archiwumBiura(archiwum, options.key))
         return 1;
     core::closeConnection(core::kConBaza);
 
-    s.SterownikODBC = qEnvironmentVariable("KOLVERA_TEST_PG_DRIVER");
-    s.SerwerSQL = qEnvironmentVariable("KOLVERA_TEST_PG_SERVER");
-    s.UzytkownikSQL = qEnvironmentVariable("KOLVERA_TEST_PG_UID");
-    s.HasloSQL = qEnvironmentVariable("KOLVERA_TEST_PG_PWD");
-    s.TypBazy = 2;
-    s.NazwaBazySQL = QStringLiteral("postgres");
-    {
-        QString blad;
-        if (!core::openOdbc(kAdmin, core::serverConnectionText(), &blad)) {
-            std::fprintf(stderr, "server: %s\n", qPrintable(blad));
-            return 1;
-        }
-    }
+    if (!bench::polaczAdministratora(kAdmin))
+        return 1;
     const QString wzor = QStringLiteral("kolvera_odzysk_wzor");
     const QString pusty = QStringLiteral("kolvera_odzysk_pusty");
     const QString baza = QStringLiteral("kolvera_odzysk");
     // The database the program's restore filled, into which the archive is restored again.
     const QString pelna = QStringLiteral("kolvera_odzysk_pelna");
     // The empty server database as the program's first start leaves it.
-    if (!nowaBaza(wzor) || !otworzSerwer(wzor))
+    if (!bench::pustaBazaSerwera(kAdmin, wzor))
         return 1;
-    core::UpgradeBaza();
-    core::UstawDomyslne();
-    core::closeConnection(core::kConBaza);
 
     // The program's restore once, unmeasured: the rows the dump takes.
     int dodane = 0;
     double sprawdzenie = 0;
-    if (!nowaBaza(pelna, wzor) || !otworzSerwer(pelna) ||
+    if (!bench::nowaBazaSerwera(kAdmin, pelna, wzor) || !bench::otworzSerwer(pelna) ||
         !odzyskaj(archiwum, &dodane, &sprawdzenie))
         return 1;
     core::closeConnection(core::kConBaza);
@@ -326,13 +248,13 @@ int main(int argc, char *argv[])
     if (!narzedzie(QStringLiteral("pg_dump"), zrzutArg))
         return 1;
     // The template with the restored tables emptied, for pg_restore.
-    if (!nowaBaza(pusty, wzor))
+    if (!bench::nowaBazaSerwera(kAdmin, pusty, wzor))
         return 1;
     {
         s.NazwaBazySQL = pusty;
         const QString c = QStringLiteral("bench_pusty");
         if (!core::openOdbc(c, core::serverConnectionText()) ||
-            !wykonaj(QSqlDatabase::database(c, false),
+            !bench::wykonaj(QSqlDatabase::database(c, false),
                      QStringLiteral("TRUNCATE %1").arg(kTabele.join(QLatin1Char(',')))))
             return 1;
         core::closeConnection(c);
@@ -341,7 +263,7 @@ int main(int argc, char *argv[])
     std::vector<double> wall[2], cpu[2], cpuSerwera[2], ratio, cpuRatio, checks;
     for (int i = 0; i <= rounds && !tylkoZnalezione; ++i) {
         double c0 = bench::cpuMs();
-        if (!nowaBaza(baza, wzor) || !otworzSerwer(baza))
+        if (!bench::nowaBazaSerwera(kAdmin, baza, wzor) || !bench::otworzSerwer(baza))
             return 1;
         QElapsedTimer t;
         const double s0 = bench::cpuSerweraMs();
@@ -356,7 +278,7 @@ int main(int argc, char *argv[])
         const double sms = bench::cpuSerweraMs() - s0;
         core::closeConnection(core::kConBaza);
 
-        if (!nowaBaza(baza, pusty))
+        if (!bench::nowaBazaSerwera(kAdmin, baza, pusty))
             return 1;
         int procesy = 0;
         const double p0 = bench::cpuSerweraMs(&procesy);
@@ -404,7 +326,7 @@ int main(int argc, char *argv[])
 
     // The same archive into the database it filled: every row found, nothing added. A restore
     // that adds rows would measure other work, so each round's is checked.
-    if (!otworzSerwer(pelna))
+    if (!bench::otworzSerwer(pelna))
         return 1;
     int zle = 0;
     qint64 przeczytane = 0;
@@ -432,7 +354,7 @@ int main(int argc, char *argv[])
     {
         QSqlDatabase a = QSqlDatabase::database(kAdmin, false);
         for (const QString &b : {baza, pelna, pusty, wzor})
-            wykonaj(a, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(b));
+            bench::wykonaj(a, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(b));
     }
     core::closeConnection(kAdmin);
     sprawdzenia.erase(sprawdzenia.begin());

@@ -1,5 +1,6 @@
 #include "dictionaries/OpisWiersza.h"
 
+#include "core/Schema.h"
 #include "dictionaries/KwotaObca.h"
 #include "dictionaries/Slowniki.h"
 
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <list>
+#include <memory>
 #include <optional>
 
 namespace dictionaries
@@ -116,18 +119,49 @@ QString nazwaZgloszenia(const CzytajWiersz &w, const QVariant &id)
 
 OpisWartosci opisWiersza(const CzytajWiersz &czytaj, const QString &tabela, const QVariant &id);
 
+// The columns the descriptions below read of a row of each table (the rest of a row is never
+// shown): a batch reads these alone, a tenth of a booking's row.
+QStringList kolumnyOpisu(const QString &tabela)
+{
+    static const QHash<QString, QStringList> kolumny{
+        {QStringLiteral("ts_zgloszenia"),
+         {QStringLiteral("Data"), QStringLiteral("IDP"), QStringLiteral("Miejscowosc1"),
+          QStringLiteral("Lokalizacja1"), QStringLiteral("Miejscowosc2"),
+          QStringLiteral("Lokalizacja2")}},
+        {QStringLiteral("ts_klienci"),
+         {QStringLiteral("Nazwisko"), QStringLiteral("Imie"), QStringLiteral("Miejscowosc")}},
+        {QStringLiteral("ts_region"), {QStringLiteral("Region"), QStringLiteral("IDP")}},
+        {QStringLiteral("ts_kraj"), {QStringLiteral("Kraj")}},
+        {QStringLiteral("ts_auta"), {QStringLiteral("Rejestracja")}},
+        {QStringLiteral("ts_kierowcy"), {QStringLiteral("Opis")}},
+        {QStringLiteral("ts_auto_kierowca"), {QStringLiteral("IDA"), QStringLiteral("Data")}},
+        {QStringLiteral("ts_ulubione"), {QStringLiteral("Nazwa")}},
+        {QStringLiteral("ts_wektor"), {QStringLiteral("UserN")}}};
+    return kolumny.value(tabela.toLower());
+}
+
 // The rows of tables read a batch of IDs to a statement, for the descriptions of many rows: a
-// row not among those read is read alone.
+// row not among those read is read alone. Each table's statement is prepared once.
 class WierszePrzeczytane
 {
 public:
-    explicit WierszePrzeczytane(QSqlDatabase db) : m_db(db) {}
+    explicit WierszePrzeczytane(QSqlDatabase db)
+        : m_db(db), m_serwer(core::dialectOf(db) == core::Dialect::PostgreSQL)
+    {
+    }
+
+    // The rows read so far forgotten (the statements kept): the next batch reads its own.
+    void zapomnij() { m_tabele.clear(); }
 
     // The rows `ids` of `tabela` (an ID asked for and not found is remembered as none).
     void czytaj(const QString &tabela, const QList<qint64> &ids)
     {
-        constexpr int kPartia = 250;
-        Tabela &t = m_tabele[tabela.toLower()];
+        Tabela *znana = tabelaCzytana(tabela);
+        if (!znana) {
+            m_tabele.push_back({tabela, {}, {}});
+            znana = &m_tabele.back();
+        }
+        Tabela &t = *znana;
         QList<qint64> nowe;
         for (const qint64 id : ids) {
             if (!t.pytane.contains(id)) {
@@ -135,27 +169,34 @@ public:
                 nowe << id;
             }
         }
-        if (nowe.isEmpty())
+        QSqlQuery *q = nowe.isEmpty() ? nullptr : zapytanie(tabela);
+        if (!q)
             return;
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        const QStringList znaki(kPartia, QStringLiteral("?"));
-        // The table name comes from the schema; the IDs are bound, a short batch repeating one.
-        if (!q.prepare(QStringLiteral("SELECT * FROM %1 WHERE ID IN (%2)")
-                           .arg(tabela, znaki.join(QLatin1Char(',')))))
-            return;
-        for (qsizetype od = 0; od < nowe.size(); od += kPartia) {
-            for (qsizetype i = 0; i < kPartia; ++i)
-                q.addBindValue(nowe.at(std::min(od + i, nowe.size() - 1)));
-            if (!q.exec())
+        // On a PostgreSQL server the IDs go as one bound value, an array: a bound value each
+        // cost the driver more than the server's reading of the rows. Elsewhere a batch of
+        // bound IDs, a short batch repeating one.
+        const qsizetype naRaz = m_serwer ? nowe.size() : kPartia;
+        for (qsizetype od = 0; od < nowe.size(); od += naRaz) {
+            if (m_serwer) {
+                QStringList tablica;
+                for (const qint64 id : std::as_const(nowe))
+                    tablica << QString::number(id);
+                q->addBindValue(QLatin1Char('{') + tablica.join(QLatin1Char(',')) +
+                                QLatin1Char('}'));
+            } else {
+                for (qsizetype i = 0; i < kPartia; ++i)
+                    q->addBindValue(nowe.at(std::min(od + i, nowe.size() - 1)));
+            }
+            if (!q->exec())
                 continue;
-            const int indeksId = q.record().indexOf(QStringLiteral("ID"));
-            while (q.next()) {
-                const qint64 id = q.value(indeksId).toLongLong();
+            const int indeksId = q->record().indexOf(QStringLiteral("ID"));
+            while (q->next()) {
+                const qint64 id = q->value(indeksId).toLongLong();
                 // The first the engine gives, as a row read alone.
                 if (!t.wiersze.contains(id))
-                    t.wiersze.insert(id, q.record());
+                    t.wiersze.insert(id, q->record());
             }
+            q->finish();
         }
     }
 
@@ -163,8 +204,8 @@ public:
     QList<qint64> odwolania(const QString &tabela, const char *kolumna) const
     {
         QList<qint64> ids;
-        const auto t = m_tabele.constFind(tabela.toLower());
-        if (t == m_tabele.constEnd())
+        const Tabela *t = tabelaCzytana(tabela);
+        if (!t)
             return ids;
         for (const QSqlRecord &r : t->wiersze) {
             const QVariant v = wartosc(r, kolumna);
@@ -176,22 +217,78 @@ public:
 
     std::optional<QSqlRecord> operator()(const QString &tabela, const QVariant &id) const
     {
-        const auto t = m_tabele.constFind(tabela.toLower());
+        const Tabela *t = tabelaCzytana(tabela);
         bool liczba = false;
         const qint64 n = id.toLongLong(&liczba);
-        if (id.isNull() || t == m_tabele.constEnd() || !liczba || !t->pytane.contains(n))
+        if (id.isNull() || !t || !liczba || !t->pytane.contains(n))
             return wiersz(m_db, tabela, id);
         const auto r = t->wiersze.constFind(n);
         return r == t->wiersze.constEnd() ? std::nullopt : std::optional<QSqlRecord>(*r);
     }
 
 private:
+    static constexpr int kPartia = 250;
+
+    // The statement that reads rows of `tabela` by their IDs: the columns the descriptions
+    // read, those of them the table has (a database of an older version may lack one), every
+    // column of a table they do not know. None where it cannot be prepared.
+    QSqlQuery *zapytanie(const QString &tabela)
+    {
+        const QString nazwa = tabela.toLower();
+        if (const auto it = m_zapytania.find(nazwa); it != m_zapytania.end())
+            return &*it;
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        QString czytane = QStringLiteral("*");
+        const QStringList opisu = kolumnyOpisu(tabela);
+        // The table name comes from the schema.
+        if (!opisu.isEmpty() &&
+            q.exec(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(tabela))) {
+            const QSqlRecord jest = q.record();
+            czytane = QStringLiteral("ID");
+            for (const QString &k : opisu) {
+                if (jest.contains(k))
+                    czytane += QLatin1Char(',') + k;
+            }
+        }
+        q.finish();
+        const QStringList znaki(kPartia, QStringLiteral("?"));
+        // The table and column names come from the schema; the IDs are bound.
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE ID %3")
+                                .arg(czytane, tabela,
+                                     m_serwer ? QStringLiteral("= ANY(CAST(? AS bigint[]))")
+                                              : QStringLiteral("IN (%1)")
+                                                    .arg(znaki.join(QLatin1Char(','))));
+        if (!q.prepare(sql))
+            return nullptr;
+        return &*m_zapytania.insert(nazwa, q);
+    }
+
     struct Tabela {
+        QString nazwa;
         QSet<qint64> pytane;
         QHash<qint64, QSqlRecord> wiersze;
     };
+    // A description asks for a row by the table's name many times over: a few tables, looked
+    // for without a copy of the name.
+    Tabela *tabelaCzytana(const QString &tabela)
+    {
+        for (Tabela &t : m_tabele) {
+            if (t.nazwa.compare(tabela, Qt::CaseInsensitive) == 0)
+                return &t;
+        }
+        return nullptr;
+    }
+    const Tabela *tabelaCzytana(const QString &tabela) const
+    {
+        return const_cast<WierszePrzeczytane *>(this)->tabelaCzytana(tabela);
+    }
+
     QSqlDatabase m_db;
-    QHash<QString, Tabela> m_tabele;
+    bool m_serwer = false;
+    // std::list: a table's rows stay where they are as another table is added.
+    std::list<Tabela> m_tabele;
+    QHash<QString, QSqlQuery> m_zapytania;
 };
 
 } // namespace
@@ -258,10 +355,19 @@ OpisWartosci opisWiersza(QSqlDatabase db, const QString &tabela, const QVariant 
     return opisWiersza(zBazy(db), tabela, id);
 }
 
-QVector<OpisWartosci> opisyWierszy(QSqlDatabase db, const QString &tabela,
-                                   const QList<qint64> &ids)
+struct OpisyWierszy::Dane {
+    explicit Dane(QSqlDatabase db) : przeczytane(db) {}
+    WierszePrzeczytane przeczytane;
+};
+
+OpisyWierszy::OpisyWierszy(QSqlDatabase db) : d(std::make_unique<Dane>(db)) {}
+
+OpisyWierszy::~OpisyWierszy() = default;
+
+QVector<OpisWartosci> OpisyWierszy::opisz(const QString &tabela, const QList<qint64> &ids)
 {
-    WierszePrzeczytane przeczytane(db);
+    WierszePrzeczytane &przeczytane = d->przeczytane;
+    przeczytane.zapomnij();
     przeczytane.czytaj(tabela, ids);
     // The rows the descriptions name beside their own.
     static const struct {
@@ -280,6 +386,12 @@ QVector<OpisWartosci> opisyWierszy(QSqlDatabase db, const QString &tabela,
     for (const qint64 id : ids)
         opisy << opisWiersza(czytaj, tabela, QVariant(id));
     return opisy;
+}
+
+QVector<OpisWartosci> opisyWierszy(QSqlDatabase db, const QString &tabela,
+                                   const QList<qint64> &ids)
+{
+    return OpisyWierszy(db).opisz(tabela, ids);
 }
 
 namespace

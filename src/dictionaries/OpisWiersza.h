@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
+
 // Rows named as the windows show them, for the messages that refuse a value: the operator finds
 // a booking by its date, client and places, a region by its name and country, a rate by its
 // currency, never by an ID no window shows. Read from whatever database holds the row (the main
@@ -46,6 +48,21 @@ OpisWartosci opisWiersza(QSqlDatabase db, const QString &tabela, const QVariant 
 // read a batch of IDs to a statement rather than a statement a row.
 QVector<OpisWartosci> opisyWierszy(QSqlDatabase db, const QString &tabela,
                                    const QList<qint64> &ids);
+// opisyWierszy for batch after batch: the statements prepared once for them all.
+class OpisyWierszy
+{
+public:
+    explicit OpisyWierszy(QSqlDatabase db);
+    ~OpisyWierszy();
+    OpisyWierszy(const OpisyWierszy &) = delete;
+    OpisyWierszy &operator=(const OpisyWierszy &) = delete;
+
+    QVector<OpisWartosci> opisz(const QString &tabela, const QList<qint64> &ids);
+
+private:
+    struct Dane;
+    std::unique_ptr<Dane> d;
+};
 // A value of any column: opisWartosci for a column entry takes by a rule, else the row
 // (opisWiersza) and the column ("Klient Nowak (Łódź), pole Nazwisko").
 OpisWartosci opisPola(QSqlDatabase db, const QString &tabela, const QString &kolumna,

@@ -1239,10 +1239,13 @@ public:
     {
         m_q.setForwardOnly(true);
         // The table name comes from the schema.
-        // A renamed row keeps its identity: its copies elsewhere follow it to the new key.
+        // A renamed row keeps its identity: its copies elsewhere follow it to the new key. The
+        // IDs once more as an array: the server then finds the rows through their index, where
+        // it would read the whole table to join them with rows it cannot count.
         m_sql = m_serwer ? QStringLiteral("UPDATE %1 SET IDUni=w.k FROM "
                                           "json_to_recordset(CAST(? AS json)) AS w(id bigint, "
-                                          "k text) WHERE %1.ID=w.id")
+                                          "k text) WHERE %1.ID=w.id AND %1.ID = "
+                                          "ANY(CAST(? AS bigint[]))")
                                .arg(tabela)
                          : QStringLiteral("UPDATE %1 SET IDUni=? WHERE ID=?").arg(tabela);
     }
@@ -1256,9 +1259,19 @@ public:
         }
         m_gotowe = true;
         if (m_serwer) {
+            // A row named twice keeps the later key, as two updates leave it; one statement
+            // would take either.
+            QHash<qint64, qsizetype> ostatni;
+            for (qsizetype i = 0; i < ids.size(); ++i)
+                ostatni.insert(ids.at(i), i);
             QString json = QStringLiteral("[");
+            QStringList tablica;
             for (qsizetype i = 0; i < ids.size(); ++i) {
-                json += i ? QStringLiteral(",{\"id\":") : QStringLiteral("{\"id\":");
+                if (ostatni.value(ids.at(i)) != i)
+                    continue;
+                tablica << QString::number(ids.at(i));
+                json += json.size() > 1 ? QStringLiteral(",{\"id\":")
+                                        : QStringLiteral("{\"id\":");
                 wJson(ids.at(i), &json);
                 json += QStringLiteral(",\"k\":");
                 wJson(klucze.at(i), &json);
@@ -1266,6 +1279,7 @@ public:
             }
             json += QLatin1Char(']');
             m_q.addBindValue(json);
+            m_q.addBindValue(QLatin1Char('{') + tablica.join(QLatin1Char(',')) + QLatin1Char('}'));
             if (!m_q.exec()) {
                 *blad = bladZapytania(m_q);
                 return false;
@@ -1308,33 +1322,41 @@ bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QStri
     PostepScalania postep;
     postep.status(QStringLiteral("Nowe klucze"));
     postep.ustaw(0);
+    dictionaries::OpisyWierszy opisywane(baza);
     qsizetype zrobione = 0;
     for (auto it = grupy.cbegin(); it != grupy.cend(); ++it) {
         const QString &tabela = it.key().first;
+        QList<qint64> ids;
+        for (const Zajety *z : it.value())
+            ids << z->wiersz;
+        // The keys of the whole group at once, as the giver gives a run of them: one look at
+        // the numbers given however many rows.
+        const QStringList nowe =
+            core::kluczeZamiastObcych(baza, tabela, it.key().second, ids, blad);
+        if (nowe.size() != ids.size())
+            return false;
         NoweKlucze zapis(baza, tabela);
-        for (qsizetype od = 0; od < it.value().size(); od += SzukanieKluczy::kPartia) {
+        for (qsizetype od = 0; od < ids.size(); od += SzukanieKluczy::kPartia) {
+            // A batch: its rows take their keys, then they are described beside the incoming
+            // rows that hold their old keys (read together).
             const QList<const Zajety *> partia = it.value().mid(od, SzukanieKluczy::kPartia);
-            QList<qint64> ids;
+            const QList<qint64> wiersze = ids.mid(od, partia.size());
+            const QStringList klucze = nowe.mid(od, partia.size());
             QList<qint64> przyjete;
             for (const Zajety *z : partia) {
-                ids << z->wiersz;
                 przyjete << z->przyjety;
             }
-            // Give keys, write them, then describe the rows and the incoming rows that hold
-            // their old keys (read together).
-            const QStringList nowe =
-                core::kluczeZamiastObcych(baza, tabela, it.key().second, ids, blad);
-            if (nowe.size() != ids.size() || !zapis.zapisz(ids, nowe, blad))
+            if (!zapis.zapisz(wiersze, klucze, blad))
                 return false;
             const QVector<dictionaries::OpisWartosci> opisane =
-                dictionaries::opisyWierszy(baza, tabela, ids + przyjete);
+                opisywane.opisz(tabela, wiersze + przyjete);
             for (qsizetype i = 0; i < partia.size(); ++i) {
                 QString przyjety = opisane.at(partia.size() + i).co;
                 if (!przyjety.isEmpty())
                     przyjety[0] = przyjety.at(0).toLower();
                 // Two lines: a booking's description alone may take half the screen.
                 *opisy << QStringLiteral("%1: klucz %2 zmieniony na %3\r(klucz %2 ma teraz %4 %5)")
-                              .arg(opisane.at(i).co, partia.at(i)->klucz, nowe.at(i), przyjety,
+                              .arg(opisane.at(i).co, partia.at(i)->klucz, klucze.at(i), przyjety,
                                    skad);
             }
             zrobione += partia.size();

@@ -336,7 +336,8 @@ struct Zajety {
 // gives another office's letter), each keeping its identity (ZrodloKlucza); called once the
 // numbering stands above every key that came in. `opisy` gets a line for
 // each: the row as the windows show it, its old and new key, and the incoming row that holds
-// the old one (`skad`: "z archiwum", "z paczki"). False with *blad.
+// the old one (`skad`: "z archiwum", "z paczki"). The rows are written and described a batch
+// at a time, the progress shown and the windows served between batches. False with *blad.
 bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QString &skad,
                      QStringList *opisy, QString *blad);
 

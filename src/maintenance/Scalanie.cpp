@@ -737,6 +737,19 @@ QStringList kolumnyNazwy(const QString &tabela)
     return nazwy.value(tabela.toLower());
 }
 
+bool plikTejBazy(QSqlDatabase plik, const QString &tutaj)
+{
+    if (tutaj.isEmpty() ||
+        !core::FieldExists(plik, QStringLiteral("TS_Ustawienia"), QStringLiteral("IdBazy")))
+        return false;
+    // The first settings row, as tozsamoscBazy reads it.
+    QSqlQuery q(plik);
+    q.setForwardOnly(true);
+    return q.exec(QStringLiteral("SELECT IdBazy FROM TS_Ustawienia WHERE ID IS NOT NULL ORDER BY "
+                                 "ID")) &&
+           q.next() && !q.value(0).isNull() && q.value(0).toString() == tutaj;
+}
+
 namespace
 {
 

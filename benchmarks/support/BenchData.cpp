@@ -575,11 +575,12 @@ QList<QByteArray> polaProcesu(const QByteArray &pid)
     return t.mid(nawias + 2).split(' ');
 }
 
-// utime + stime + cutime + cstime of the fields, in clock ticks.
-double czasProcesu(const QList<QByteArray> &pola)
+// The sum of the fields `od` to `do_` (numbered as in proc(5)), in clock ticks: 14 to 17 the
+// process's own time with its ended children's, 16 and 17 its ended children's alone.
+double czasProcesu(const QList<QByteArray> &pola, int od = 14, int do_ = 17)
 {
     double ticks = 0;
-    for (int n = 14; n <= 17 && n - 3 < pola.size(); ++n)
+    for (int n = od; n <= do_ && n - 3 < pola.size(); ++n)
         ticks += pola.at(n - 3).toDouble();
     return ticks;
 }
@@ -599,26 +600,36 @@ double cpuSerweraMs(int *procesy)
     if (!blokada.open(QIODevice::ReadOnly))
         return -1;
     const QByteArray postmaster = blokada.readLine().trimmed();
-    // The children first: one that ends meanwhile is counted again in the postmaster's time of
-    // its ended children rather than not at all.
-    double ticks = 0;
-    const QStringList numery = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString &n : numery) {
-        if (n.isEmpty() || !n.at(0).isDigit())
-            continue;
-        const QList<QByteArray> pola = polaProcesu(n.toLatin1());
-        // Field 4: the parent.
-        if (pola.size() > 1 && pola.at(1) == postmaster) {
-            ticks += czasProcesu(pola);
-            if (procesy)
-                ++*procesy;
+    // The postmaster's own time, its ended children's included, read before and after its
+    // children: where a child ended and was taken back meanwhile (its time moved from the one to
+    // the other, and would count twice or not at all) they are read again.
+    for (int proba = 0; proba < 100; ++proba) {
+        const QList<QByteArray> przed = polaProcesu(postmaster);
+        const QStringList numery = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+        if (przed.isEmpty())
+            return -1;
+        double ticks = 0;
+        int ile = 0;
+        for (const QString &n : numery) {
+            if (n.isEmpty() || !n.at(0).isDigit())
+                continue;
+            const QList<QByteArray> pola = polaProcesu(n.toLatin1());
+            // Field 4: the parent.
+            if (pola.size() > 1 && pola.at(1) == postmaster) {
+                ticks += czasProcesu(pola);
+                ++ile;
+            }
         }
+        const QList<QByteArray> po = polaProcesu(postmaster);
+        if (po.isEmpty())
+            return -1;
+        if (czasProcesu(po, 16, 17) != czasProcesu(przed, 16, 17))
+            continue;
+        if (procesy)
+            *procesy = ile;
+        return (ticks + czasProcesu(po)) * 1e3 / double(sysconf(_SC_CLK_TCK));
     }
-    const QList<QByteArray> wlasne = polaProcesu(postmaster);
-    if (wlasne.isEmpty())
-        return -1;
-    ticks += czasProcesu(wlasne);
-    return ticks * 1e3 / double(sysconf(_SC_CLK_TCK));
+    return -1;
 }
 
 namespace

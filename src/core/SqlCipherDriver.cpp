@@ -503,6 +503,7 @@ void SqlCipherResult::finalize()
     m_hasPendingRow = false;
     m_atEnd = false;
     m_record.clear();
+    m_typyNull.clear();
 }
 
 void SqlCipherResult::setStatementError(const QString &text)
@@ -647,11 +648,13 @@ bool SqlCipherResult::exec()
 
     const int cols = sqlite3_column_count(m_stmt);
     m_record.clear();
+    m_typyNull.clear();
     for (int c = 0; c < cols; ++c) {
         const QString name = QString::fromUtf8(sqlite3_column_name(m_stmt, c));
         const QString table = QString::fromUtf8(sqlite3_column_table_name(m_stmt, c));
-        m_record.append(
-            QSqlField(name, typeOfDeclared(sqlite3_column_decltype(m_stmt, c), SQLITE_NULL), table));
+        const QMetaType typ = typeOfDeclared(sqlite3_column_decltype(m_stmt, c), SQLITE_NULL);
+        m_record.append(QSqlField(name, typ, table));
+        m_typyNull.append(typ);
     }
 
     const int changesBefore = sqlite3_total_changes(db());
@@ -691,8 +694,13 @@ bool SqlCipherResult::step()
     if (rc == SQLITE_ROW) {
         const int cols = sqlite3_column_count(m_stmt);
         m_row.resize(cols);
+        // The engine's lock once for the row, and each column's type read at exec() (a field
+        // of the record is a copy made on every call): on a long read these cost more than the
+        // values themselves.
+        const RowLock lock(m_stmt);
         for (int c = 0; c < cols; ++c)
-            m_row[c] = columnValue(m_stmt, c, m_record.field(c).metaType());
+            m_row[c] = storedValue(sqlite3_column_value(m_stmt, c),
+                                   c < m_typyNull.size() ? m_typyNull.at(c) : QMetaType());
     }
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }

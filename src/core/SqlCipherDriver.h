@@ -165,6 +165,7 @@ private:
     int m_rowsAffected = 0;
     qint64 m_lastInsertId = 0;
     QSqlRecord m_record;
+    QVector<QMetaType> m_typyNull; // each column's type, which its Null takes (m_record's)
 };
 
 } // namespace core

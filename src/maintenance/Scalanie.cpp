@@ -172,6 +172,16 @@ bool wJson(const QVariant &v, QString *json)
             return true;
         const QString &t = *static_cast<const QString *>(v.constData());
         *json += QLatin1Char('"');
+        // Most texts need no escape: taken whole.
+        const bool bezZmian = std::none_of(t.cbegin(), t.cend(), [](QChar ch) {
+            const char16_t u = ch.unicode();
+            return u == u'"' || u == u'\\' || u < 0x20;
+        });
+        if (bezZmian) {
+            *json += t;
+            *json += QLatin1Char('"');
+            return true;
+        }
         for (const QChar ch : t) {
             const char16_t u = ch.unicode();
             if (u == u'"' || u == u'\\') {
@@ -411,7 +421,9 @@ bool ZapisWierszy::dodajWiele(const QVector<QVector<QVariant>> &wiersze, QVector
                 if (!pierwsza)
                     json += QLatin1Char(',');
                 pierwsza = false;
-                json += QLatin1Char('"') + m_nazwy.at(c) + QStringLiteral("\":");
+                json += QLatin1Char('"');
+                json += m_nazwy.at(c);
+                json += QLatin1StringView("\":");
                 wJson(v, &json);
             }
             json += QLatin1Char('}');

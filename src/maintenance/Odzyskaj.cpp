@@ -395,8 +395,8 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
                                    {{QStringLiteral("TS_Ustawienia"),
                                      core::Warunek{QStringLiteral("ID IS NOT NULL"), {}}}},
                                    &e)) {
-            wynik.blad = e.text().isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.")
-                                            : e.text();
+            wynik.blad =
+                e.text().isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : e.text();
             return wynik;
         }
     }

@@ -764,6 +764,25 @@ QString tekstNazwy(const QVector<QVariant> &nazwa)
     return out;
 }
 
+// Holds the rows of `tabela` of `ids` until the commit, in the order of their IDs as every write
+// holds them, a statement's worth at a time. False with *blad.
+bool trzymajPoId(QSqlDatabase baza, const QString &tabela, QList<qint64> ids, QString *blad)
+{
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (qsizetype i = 0; i < ids.size(); i += SzukanieKluczy::kPartia) {
+        QVariantList partia;
+        for (qsizetype j = i; j < ids.size() && j < i + SzukanieKluczy::kPartia; ++j)
+            partia << ids.at(j);
+        QSqlError e;
+        if (!core::lockRows(baza, tabela, QStringLiteral("ID"), partia, &e)) {
+            *blad = e.text().isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : e.text();
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool przyjmijSlownik(QSqlDatabase plik, QSqlDatabase baza, const SlownikPliku &slownik,
@@ -856,21 +875,9 @@ bool przyjmijSlownik(QSqlDatabase plik, QSqlDatabase baza, const SlownikPliku &s
     // renamed meanwhile is found no more). A database file is held whole by the transaction.
     const bool serwer = core::dialectOf(baza) != core::Dialect::SQLite;
     QSet<qint64> trzymane;
-    const auto trzymaj = [&](QList<qint64> ids) {
-        // In the order of their IDs, as every write holds them.
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        for (qsizetype i = 0; i < ids.size(); i += SzukanieKluczy::kPartia) {
-            QVariantList partia;
-            for (qsizetype j = i; j < ids.size() && j < i + SzukanieKluczy::kPartia; ++j)
-                partia << ids.at(j);
-            QSqlError e;
-            if (!core::lockRows(baza, tabela, QStringLiteral("ID"), partia, &e)) {
-                *blad = e.text().isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.")
-                                           : e.text();
-                return false;
-            }
-        }
+    const auto trzymaj = [&](const QList<qint64> &ids) {
+        if (!trzymajPoId(baza, tabela, ids, blad))
+            return false;
         trzymane.unite(QSet<qint64>(ids.cbegin(), ids.cend()));
         return true;
     };
@@ -995,18 +1002,8 @@ bool trzymajZnalezione(QSqlDatabase baza, const QString &tabela,
         }
         if (nowe.isEmpty())
             return true;
-        std::sort(nowe.begin(), nowe.end());
-        for (qsizetype i = 0; i < nowe.size(); i += SzukanieKluczy::kPartia) {
-            QVariantList partia;
-            for (qsizetype j = i; j < nowe.size() && j < i + SzukanieKluczy::kPartia; ++j)
-                partia << nowe.at(j);
-            QSqlError e;
-            if (!core::lockRows(baza, tabela, QStringLiteral("ID"), partia, &e)) {
-                *blad = e.text().isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.")
-                                           : e.text();
-                return false;
-            }
-        }
+        if (!trzymajPoId(baza, tabela, nowe, blad))
+            return false;
         trzymane.unite(QSet<qint64>(nowe.cbegin(), nowe.cend()));
     }
 }

@@ -6,10 +6,10 @@
 
 #include "PlanowanieTestSupport.h"
 
+#include "booking/ZapisZgloszenia.h"
 #include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
-#include "booking/ZapisZgloszenia.h"
 #include "core/ZapisListy.h"
 #include "dictionaries/KwotaObca.h"
 #include "dictionaries/Repricing.h"
@@ -238,20 +238,20 @@ private:
 
 // The writers of a pair.
 enum Pisarz {
-    Czyszczenie,   // A: "Czyść Etap 1"
-    NumeracjaA1,   // A: "1 2 3" on the stop list of stage 1
-    NumeracjaA2,   // A: the same on stage 2
-    Przydzial,     // A: the stage picker gives one booking KR 2
-    PrzeliczenieA, // A: re-pricing
-    ZapisTrasyB,   // B: the route save on the map
-    NumeracjaB,    // B: the stop list's numbers of stage 1
-    PrzekazanieB,  // B: the hand-over of one booking
-    PrzeliczenieB, // B: re-pricing
-    HistoriaB,     // B: the marks of the history cleaning
-    Odzyskanie,    // A: the restore of the database's archive
-    Scalenie,      // A: the merge of a package of its bookings
-    ZapisNowegoB,  // B: the save of a new booking, its foreign amount at the rates held
-    ZnacznikiB,    // B: the print marks of the last bookings of both clients
+    Czyszczenie,      // A: "Czyść Etap 1"
+    NumeracjaA1,      // A: "1 2 3" on the stop list of stage 1
+    NumeracjaA2,      // A: the same on stage 2
+    Przydzial,        // A: the stage picker gives one booking KR 2
+    PrzeliczenieA,    // A: re-pricing
+    ZapisTrasyB,      // B: the route save on the map
+    NumeracjaB,       // B: the stop list's numbers of stage 1
+    PrzekazanieB,     // B: the hand-over of one booking
+    PrzeliczenieB,    // B: re-pricing
+    HistoriaB,        // B: the marks of the history cleaning
+    Odzyskanie,       // A: the restore of the database's archive
+    Scalenie,         // A: the merge of a package of its bookings
+    ZapisNowegoB,     // B: the save of a new booking, its foreign amount at the rates held
+    ZnacznikiB,       // B: the print marks of the last bookings of both clients
     UsuniecieKlienta, // A: the first client deleted with his bookings
     UsuniecieKraju,   // A: the second country deleted with its region
 };
@@ -332,7 +332,8 @@ public:
         region = core::insertRow(core::ConBaza(), QStringLiteral("TS_Region"),
                                  {QStringLiteral("IDP"), QStringLiteral("Region")},
                                  {2, QStringLiteral("Tyrol")});
-        if (klient2 <= 0 || region <= 0 || !wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET IDUni='K'")) ||
+        if (klient2 <= 0 || region <= 0 ||
+            !wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET IDUni='K'")) ||
             !wykonaj(QStringLiteral("UPDATE TS_Klienci SET IDUni=? WHERE ID=?"),
                      {QStringLiteral("1K"), klientId}) ||
             !wykonaj(QStringLiteral("UPDATE TS_Klienci SET IDUni=? WHERE ID=?"),
@@ -416,7 +417,8 @@ public:
     {
         const QString nazwa = QStringLiteral("kolvera_przyjmowany");
         const maintenance::WynikSprawdzenia s = maintenance::otworzPlikZewnetrzny(
-            nazwa, plik, paczka ? maintenance::wymaganiaPaczki() : maintenance::wymaganiaArchiwum());
+            nazwa, plik,
+            paczka ? maintenance::wymaganiaPaczki() : maintenance::wymaganiaArchiwum());
         if (!s.ok) {
             maintenance::zamknijPlikZewnetrzny(nazwa);
             return {Wynik::Blad, QStringLiteral("file refused: ") + s.blad};
@@ -636,10 +638,9 @@ public:
             while (q.next()) {
                 kraje << q.record();
                 if (q.value(0).toInt() == 1 || q.value(0).toInt() == 2)
-                    z.slowniki << core::WierszSlownika{QStringLiteral("TS_Kraj"),
-                                                       QStringLiteral("Kraj"), q.value(0).toInt(),
-                                                       q.value(1).toString(),
-                                                       QStringLiteral("Kraj")};
+                    z.slowniki << core::WierszSlownika{
+                        QStringLiteral("TS_Kraj"), QStringLiteral("Kraj"), q.value(0).toInt(),
+                        q.value(1).toString(), QStringLiteral("Kraj")};
             }
         }
         if (region > 0)
@@ -823,9 +824,9 @@ void TestKolejnoscBlokad::spotkaniePisarzy()
     if (b == HistoriaB || a == UsuniecieKlienta)
         QVERIFY(f.odwrocone());
     StanowiskoB stanowisko(core::serverConnectionText());
-    Spotkanie spotkanie(trzymana < 0 ? QStringLiteral("TS_Region") : QStringLiteral("TS_Zgloszenia"),
-                        trzymana < 0 ? f.region : f.ids.at(trzymana), stanowisko,
-                        f.piszB(Pisarz(b)));
+    Spotkanie spotkanie(
+        trzymana < 0 ? QStringLiteral("TS_Region") : QStringLiteral("TS_Zgloszenia"),
+        trzymana < 0 ? f.region : f.ids.at(trzymana), stanowisko, f.piszB(Pisarz(b)));
     spotkanie.start();
     QVERIFY2(spotkanie.blad.isEmpty(), qPrintable(spotkanie.blad));
     const Wynik wa = f.piszA(Pisarz(a));

@@ -46,10 +46,10 @@ BladBazy usunKlienta(QSqlDatabase db, int idKlienta)
     // table stores them, while a desk numbering stops holds them by ID.
     {
         QSqlError e;
-        if (!core::lockRowsInOrder(
-                db, {{QStringLiteral("TS_Klienci"), idKlienta}},
-                {{QStringLiteral("TS_Zgloszenia"), core::Warunek{QStringLiteral("IDP=?"), {idKlienta}}}},
-                &e))
+        if (!core::lockRowsInOrder(db, {{QStringLiteral("TS_Klienci"), idKlienta}},
+                                   {{QStringLiteral("TS_Zgloszenia"),
+                                     core::Warunek{QStringLiteral("IDP=?"), {idKlienta}}}},
+                                   &e))
             return blad(e);
     }
     BladBazy b = wykonaj(db, QStringLiteral("DELETE FROM TS_Klienci WHERE ID=?"), {idKlienta});

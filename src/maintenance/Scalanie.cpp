@@ -777,6 +777,25 @@ QString tekstNazwy(const QVector<QVariant> &nazwa)
     return out;
 }
 
+// Holds the rows of `tabela` of `ids` until the commit, in the order of their IDs as every write
+// holds them, a statement's worth at a time. False with *blad.
+bool trzymajPoId(QSqlDatabase baza, const QString &tabela, QList<qint64> ids, QString *blad)
+{
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (qsizetype i = 0; i < ids.size(); i += SzukanieKluczy::kPartia) {
+        QVariantList partia;
+        for (qsizetype j = i; j < ids.size() && j < i + SzukanieKluczy::kPartia; ++j)
+            partia << ids.at(j);
+        QSqlError e;
+        if (!core::lockRows(baza, tabela, QStringLiteral("ID"), partia, &e)) {
+            *blad = core::opisBledu(e, QStringLiteral("Nieznany błąd bazy danych."));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool przyjmijSlownik(QSqlDatabase plik, QSqlDatabase baza, const SlownikPliku &slownik,
@@ -912,19 +931,8 @@ bool przyjmijSlownik(QSqlDatabase plik, QSqlDatabase baza, const SlownikPliku &s
         }
         if (nowe.isEmpty())
             break;
-        // In the order of their IDs, as every write holds them.
-        std::sort(nowe.begin(), nowe.end());
-        nowe.erase(std::unique(nowe.begin(), nowe.end()), nowe.end());
-        for (qsizetype i = 0; i < nowe.size(); i += SzukanieKluczy::kPartia) {
-            QVariantList partia;
-            for (qsizetype j = i; j < nowe.size() && j < i + SzukanieKluczy::kPartia; ++j)
-                partia << nowe.at(j);
-            QSqlError e;
-            if (!core::lockRows(baza, tabela, QStringLiteral("ID"), partia, &e)) {
-                *blad = core::opisBledu(e, QStringLiteral("Nieznany błąd bazy danych."));
-                return false;
-            }
-        }
+        if (!trzymajPoId(baza, tabela, nowe, blad))
+            return false;
         trzymane.unite(QSet<qint64>(nowe.cbegin(), nowe.cend()));
         if (!czytajGlowne())
             return false;
@@ -1195,17 +1203,8 @@ bool trzymajZnalezione(QSqlDatabase baza, const QString &tabela,
         }
         if (nowe.isEmpty())
             return true;
-        std::sort(nowe.begin(), nowe.end());
-        for (qsizetype i = 0; i < nowe.size(); i += SzukanieKluczy::kPartia) {
-            QVariantList partia;
-            for (qsizetype j = i; j < nowe.size() && j < i + SzukanieKluczy::kPartia; ++j)
-                partia << nowe.at(j);
-            QSqlError e;
-            if (!core::lockRows(baza, tabela, QStringLiteral("ID"), partia, &e)) {
-                *blad = core::opisBledu(e, QStringLiteral("Nieznany błąd bazy danych."));
-                return false;
-            }
-        }
+        if (!trzymajPoId(baza, tabela, nowe, blad))
+            return false;
         trzymane.unite(QSet<qint64>(nowe.cbegin(), nowe.cend()));
     }
 }

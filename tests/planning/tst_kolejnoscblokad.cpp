@@ -6,13 +6,14 @@
 
 #include "PlanowanieTestSupport.h"
 
+#include "booking/ZapisZgloszenia.h"
 #include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
-#include "booking/ZapisZgloszenia.h"
 #include "core/ZapisListy.h"
 #include "dictionaries/KwotaObca.h"
 #include "dictionaries/Repricing.h"
+#include "dictionaries/Slowniki.h"
 #include "lists/DaneWyjazdu.h"
 #include "lists/PoleceniaDane.h"
 #include "maintenance/Archiwum.h"
@@ -237,20 +238,22 @@ private:
 
 // The writers of a pair.
 enum Pisarz {
-    Czyszczenie,   // A: "Czyść Etap 1"
-    NumeracjaA1,   // A: "1 2 3" on the stop list of stage 1
-    NumeracjaA2,   // A: the same on stage 2
-    Przydzial,     // A: the stage picker gives one booking KR 2
-    PrzeliczenieA, // A: re-pricing
-    ZapisTrasyB,   // B: the route save on the map
-    NumeracjaB,    // B: the stop list's numbers of stage 1
-    PrzekazanieB,  // B: the hand-over of one booking
-    PrzeliczenieB, // B: re-pricing
-    HistoriaB,     // B: the marks of the history cleaning
-    Odzyskanie,    // A: the restore of the database's archive
-    Scalenie,      // A: the merge of a package of its bookings
-    ZapisNowegoB,  // B: the save of a new booking, its foreign amount at the rates held
-    ZnacznikiB,    // B: the print marks of the last bookings of both clients
+    Czyszczenie,      // A: "Czyść Etap 1"
+    NumeracjaA1,      // A: "1 2 3" on the stop list of stage 1
+    NumeracjaA2,      // A: the same on stage 2
+    Przydzial,        // A: the stage picker gives one booking KR 2
+    PrzeliczenieA,    // A: re-pricing
+    ZapisTrasyB,      // B: the route save on the map
+    NumeracjaB,       // B: the stop list's numbers of stage 1
+    PrzekazanieB,     // B: the hand-over of one booking
+    PrzeliczenieB,    // B: re-pricing
+    HistoriaB,        // B: the marks of the history cleaning
+    Odzyskanie,       // A: the restore of the database's archive
+    Scalenie,         // A: the merge of a package of its bookings
+    ZapisNowegoB,     // B: the save of a new booking, its foreign amount at the rates held
+    ZnacznikiB,       // B: the print marks of the last bookings of both clients
+    UsuniecieKlienta, // A: the first client deleted with his bookings
+    UsuniecieKraju,   // A: the second country deleted with its region
 };
 
 class TestKolejnoscBlokad : public QObject
@@ -314,6 +317,7 @@ public:
     int pojazd(int id) const { return glowna(QStringLiteral("A1"), id).toInt(); }
 
     int klient2 = 0;
+    int region = 0; // a region of the second country, the new booking's
     QString plikArchiwum;
     QString plikPaczki;
 
@@ -325,7 +329,11 @@ public:
     bool doSpotkania()
     {
         klient2 = klient(QStringLiteral("Kowal"), QStringLiteral("Adam"));
-        if (klient2 <= 0 || !wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET IDUni='K'")) ||
+        region = core::insertRow(core::ConBaza(), QStringLiteral("TS_Region"),
+                                 {QStringLiteral("IDP"), QStringLiteral("Region")},
+                                 {2, QStringLiteral("Tyrol")});
+        if (klient2 <= 0 || region <= 0 ||
+            !wykonaj(QStringLiteral("UPDATE TS_Ustawienia SET IDUni='K'")) ||
             !wykonaj(QStringLiteral("UPDATE TS_Klienci SET IDUni=? WHERE ID=?"),
                      {QStringLiteral("1K"), klientId}) ||
             !wykonaj(QStringLiteral("UPDATE TS_Klienci SET IDUni=? WHERE ID=?"),
@@ -381,14 +389,19 @@ public:
         return ok;
     }
 
-    // The bookings stored in the reverse order of their IDs, as the server reads a table whole:
-    // each written again from the last by ID to the first.
+    // The bookings stored in the reverse order of their IDs, as the server reads a table whole
+    // and its indexes give the rows of one value: each written again from the last by ID to the
+    // first, twice, its key changed and back, so that its indexes point at its new place too.
     bool odwrocone()
     {
-        for (qsizetype i = ids.size() - 1; i >= 0; --i) {
-            if (!wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET Uwagi=? WHERE ID=?"),
-                         {QStringLiteral("od końca"), ids.at(i)}))
-                return false;
+        for (const QString &sql : {QStringLiteral("UPDATE TS_Zgloszenia SET IDUni=IDUni || 'x' "
+                                                  "WHERE ID=?"),
+                                   QStringLiteral("UPDATE TS_Zgloszenia SET IDUni=LEFT(IDUni, "
+                                                  "LENGTH(IDUni) - 1) WHERE ID=?")}) {
+            for (qsizetype i = ids.size() - 1; i >= 0; --i) {
+                if (!wykonaj(sql, {ids.at(i)}))
+                    return false;
+            }
         }
         QSqlQuery q(core::ConBaza());
         if (!q.exec(QStringLiteral("SELECT ID FROM TS_Zgloszenia")))
@@ -404,7 +417,8 @@ public:
     {
         const QString nazwa = QStringLiteral("kolvera_przyjmowany");
         const maintenance::WynikSprawdzenia s = maintenance::otworzPlikZewnetrzny(
-            nazwa, plik, paczka ? maintenance::wymaganiaPaczki() : maintenance::wymaganiaArchiwum());
+            nazwa, plik,
+            paczka ? maintenance::wymaganiaPaczki() : maintenance::wymaganiaArchiwum());
         if (!s.ok) {
             maintenance::zamknijPlikZewnetrzny(nazwa);
             return {Wynik::Blad, QStringLiteral("file refused: ") + s.blad};
@@ -509,6 +523,14 @@ public:
             return przyjmij(plikArchiwum, false);
         case Scalenie:
             return przyjmij(plikPaczki, true);
+        case UsuniecieKlienta: {
+            const core::BladBazy b = lists::usunKlienta(core::ConBaza(), klientId);
+            return b.ok ? Wynik{Wynik::Zapisano, {}} : niepowodzenie(b.numer, b.opis);
+        }
+        case UsuniecieKraju: {
+            const dictionaries::WynikZapisu w = dictionaries::usunKraj(2);
+            return w.ok ? Wynik{Wynik::Zapisano, {}} : niepowodzenie(QString(), w.blad);
+        }
         default:
             return {Wynik::Blad, QStringLiteral("not a writer of desk A")};
         }
@@ -578,7 +600,11 @@ public:
             };
         case ZapisNowegoB:
             return [z = nowe()](QSqlDatabase d) {
-                const core::BladBazy b = booking::zapiszZgloszenia(d, z);
+                bool slownikZmieniony = false;
+                const core::BladBazy b =
+                    booking::zapiszZgloszenia(d, z, nullptr, nullptr, &slownikZmieniony);
+                if (slownikZmieniony)
+                    return Wynik{Wynik::Odmowa, {}};
                 return b.ok ? Wynik{Wynik::Zapisano, {}} : niepowodzenie(b.numer, b.opis);
             };
         case ZnacznikiB:
@@ -612,12 +638,15 @@ public:
             while (q.next()) {
                 kraje << q.record();
                 if (q.value(0).toInt() == 1 || q.value(0).toInt() == 2)
-                    z.slowniki << core::WierszSlownika{QStringLiteral("TS_Kraj"),
-                                                       QStringLiteral("Kraj"), q.value(0).toInt(),
-                                                       q.value(1).toString(),
-                                                       QStringLiteral("Kraj")};
+                    z.slowniki << core::WierszSlownika{
+                        QStringLiteral("TS_Kraj"), QStringLiteral("Kraj"), q.value(0).toInt(),
+                        q.value(1).toString(), QStringLiteral("Kraj")};
             }
         }
+        if (region > 0)
+            z.slowniki << core::WierszSlownika{QStringLiteral("TS_Region"),
+                                               QStringLiteral("Region"), region,
+                                               QStringLiteral("Tyrol"), QStringLiteral("Region")};
         z.waluta = dictionaries::walutaZgloszenia(1, 2, kraje).value_or(QString());
         z.kolumny = {{QStringLiteral("Data"), D},
                      {QStringLiteral("TempKraj"), 0},
@@ -625,6 +654,7 @@ public:
                      {QStringLiteral("Ilosc"), 1},
                      {QStringLiteral("Kraj1"), 1},
                      {QStringLiteral("Kraj2"), 2},
+                     {QStringLiteral("Rejon2"), region},
                      {QStringLiteral("Koszt"), 100},
                      {QStringLiteral("KosztEU"),
                       z.kursy ? dictionaries::kwotaObca(100, z.waluta, *z.kursy) : QVariant()}};
@@ -749,7 +779,7 @@ void TestKolejnoscBlokad::spotkaniePisarzy_data()
 {
     QTest::addColumn<int>("a");
     QTest::addColumn<int>("b");
-    // The booking the test holds, by its place among the bookings by ID.
+    // The booking the test holds, by its place among the bookings by ID; -1: the region.
     QTest::addColumn<int>("trzymana");
     for (const auto &[przyjecie, nazwa] :
          {std::pair{Odzyskanie, "restore"}, std::pair{Scalenie, "merge"}}) {
@@ -766,6 +796,9 @@ void TestKolejnoscBlokad::spotkaniePisarzy_data()
     QTest::newRow("picker / hand-over") << int(Przydzial) << int(PrzekazanieB) << 4;
     QTest::newRow("clearing / print marks") << int(Czyszczenie) << int(ZnacznikiB) << 5;
     QTest::newRow("clearing / history marks") << int(Czyszczenie) << int(HistoriaB) << 3;
+    QTest::newRow("client delete / numbering") << int(UsuniecieKlienta) << int(NumeracjaB) << 3;
+    QTest::newRow("country delete / booking save")
+        << int(UsuniecieKraju) << int(ZapisNowegoB) << -1;
 }
 
 // Each pair of writers meets in one order of events (Spotkanie): desk A waits for the booking
@@ -786,13 +819,14 @@ void TestKolejnoscBlokad::spotkaniePisarzy()
         QVERIFY(f.archiwum());
     if (a == Scalenie)
         QVERIFY(f.paczka());
-    // The history cleaning's UPDATE by its condition would take the bookings as the table stores
-    // them: from the last by ID.
-    if (b == HistoriaB)
+    // The history cleaning's UPDATE and the client delete's DELETE by their conditions would
+    // take the bookings as the table stores them: from the last by ID.
+    if (b == HistoriaB || a == UsuniecieKlienta)
         QVERIFY(f.odwrocone());
     StanowiskoB stanowisko(core::serverConnectionText());
-    Spotkanie spotkanie(QStringLiteral("TS_Zgloszenia"), f.ids.at(trzymana), stanowisko,
-                        f.piszB(Pisarz(b)));
+    Spotkanie spotkanie(
+        trzymana < 0 ? QStringLiteral("TS_Region") : QStringLiteral("TS_Zgloszenia"),
+        trzymana < 0 ? f.region : f.ids.at(trzymana), stanowisko, f.piszB(Pisarz(b)));
     spotkanie.start();
     QVERIFY2(spotkanie.blad.isEmpty(), qPrintable(spotkanie.blad));
     const Wynik wa = f.piszA(Pisarz(a));

@@ -1207,7 +1207,10 @@ void TestZapisZgloszenia::zapisCzekaNaPrzeliczenie()
         QVERIFY2(w.ok, qPrintable(w.blad));
         QVERIFY(zapisano);
         QVERIFY2(!wTrakcie.ok, "the save went through while the re-pricing held the rates");
-        QVERIFY2(wTrakcie.opis.contains(QStringLiteral("lock timeout")), qPrintable(wTrakcie.opis));
+        // Given up at its lock timeout, and told in the busy words.
+        QVERIFY2(wTrakcie.numer == QLatin1String("55P03") &&
+                     wTrakcie.opis == core::tekstZajetejBazy(),
+                 qPrintable(wTrakcie.numer + QLatin1Char(' ') + wTrakcie.opis));
         const core::BladBazy potem = zapiszZgloszenia(inne, zapisDoNiemiec(klient, kDzisZapisu));
         QVERIFY2(potem.ok, qPrintable(potem.opis));
     }

@@ -280,19 +280,7 @@ private:
     // The desk whose program is in `dir` started on the server database `nazwa` as it stands.
     bool uruchomNaSerwerze(const QString &nazwa, const QString &dir)
     {
-        core::closeConnection(core::kConBaza);
-        QDir().mkpath(dir);
-        core::CoreState &s = core::state();
-        s.KatalogProgramu = dir;
-        s.KatalogDanych = dir;
-        s.TypBazy = 2;
-        s.NazwaBazySQL = nazwa;
-        core::OpenBaza(0);
-        if (s.WynikOK != -1)
-            return false;
-        core::UpgradeBaza();
-        core::UstawDomyslne();
-        return fx->wczytaj();
+        return kluczetest::uruchomNaSerwerze(*fx, nazwa, dir);
     }
 
     // A copy of A's file whose counter of `tabela` leaves one number taken as the main file.
@@ -333,13 +321,7 @@ private:
     // A's file lost: the file at `path` (an archive of it) taken as the main file.
     bool wezJakoPlikGlowny(const QString &path)
     {
-        const QString cel = env().path(QStringLiteral("inny/Kolvera.db"));
-        QDir().mkpath(QFileInfo(cel).path());
-        QFile::remove(cel);
-        if (!QFile::copy(path, cel))
-            return false;
-        fx->host().fileAnswers.enqueue(cel);
-        return ImportujBaze(nullptr) == WynikImportu::Zaimportowano && fx->wczytaj();
+        return kluczetest::wezJakoPlikGlowny(*fx, path);
     }
 
 private Q_SLOTS:

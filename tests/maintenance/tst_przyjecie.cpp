@@ -5,7 +5,6 @@
 #include "dictionaries/Slowniki.h"
 #include "lists/PoleceniaDane.h"
 #include "mainwindow/Ulubione.h"
-#include "maintenance/PlikBazy.h"
 
 #include <QDeadlineTimer>
 #include <QSqlRecord>
@@ -304,21 +303,13 @@ private:
     // where `nowa`.
     bool naSerwerze(const QString &nazwa, const QString &dir, bool nowa)
     {
+        if (!nowa)
+            return uruchomNaSerwerze(*fx, nazwa, dir);
         core::closeConnection(core::kConBaza);
         QDir().mkpath(dir);
-        core::CoreState &s = core::state();
-        s.KatalogProgramu = dir;
-        s.KatalogDanych = dir;
-        if (nowa)
-            return env().openServerDatabase(nazwa) && fx->wczytaj();
-        s.TypBazy = 2;
-        s.NazwaBazySQL = nazwa;
-        core::OpenBaza(0);
-        if (s.WynikOK != -1)
-            return false;
-        core::UpgradeBaza();
-        core::UstawDomyslne();
-        return fx->wczytaj();
+        core::state().KatalogProgramu = dir;
+        core::state().KatalogDanych = dir;
+        return env().openServerDatabase(nazwa) && fx->wczytaj();
     }
 
     // The server database `zrodlo` copied whole into `cel`, as its night's dump put back makes
@@ -369,19 +360,6 @@ private:
         }
         core::closeConnection(kObcy);
         return ok;
-    }
-
-    // The file at `path` (a copy of a file database) taken as the main file of the open
-    // installation ("Importuj bazę").
-    bool wezJakoPlikGlowny(const QString &path)
-    {
-        const QString cel = env().path(QStringLiteral("inny/Kolvera.db"));
-        QDir().mkpath(QFileInfo(cel).path());
-        QFile::remove(cel);
-        if (!QFile::copy(path, cel))
-            return false;
-        fx->host().fileAnswers.enqueue(cel);
-        return ImportujBaze(nullptr) == WynikImportu::Zaimportowano && fx->wczytaj();
     }
 
     static QString ulubiony(const QString &strona)
@@ -1111,7 +1089,7 @@ private Q_SLOTS:
             QVERIFY(openInstallation(dirB, QStringLiteral("K")) && oryginal());
             QVERIFY(build(kopia, BuildMode::WholeCopy));
             QVERIFY(stronaB());
-            QVERIFY(wezJakoPlikGlowny(kopia));
+            QVERIFY(wezJakoPlikGlowny(*fx, kopia));
             break;
         case Droga::BiuroPlik:
         case Droga::BiuroSerwer:
@@ -1120,7 +1098,7 @@ private Q_SLOTS:
             else
                 QVERIFY(openInstallation(dirA, QStringLiteral("K")) && oryginal());
             QVERIFY(build(kopia, BuildMode::WholeCopy));
-            QVERIFY(openInstallation(dirB, QStringLiteral("Ż")) && wezJakoPlikGlowny(kopia));
+            QVERIFY(openInstallation(dirB, QStringLiteral("Ż")) && wezJakoPlikGlowny(*fx, kopia));
             QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni='Ż'")) && fx->wczytaj());
             QVERIFY(stronaB());
             if (d == Droga::BiuroSerwer)

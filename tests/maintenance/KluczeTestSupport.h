@@ -215,8 +215,7 @@ inline Stan stanTabeli(QSqlDatabase db, const QString &table)
 }
 
 // The desk whose program is in `dir` started on the server database `nazwa` as it stands.
-inline bool uruchomNaSerwerze(ustawieniatest::Fixture &fx, const QString &nazwa,
-                              const QString &dir)
+inline bool uruchomNaSerwerze(ustawieniatest::Fixture &fx, const QString &nazwa, const QString &dir)
 {
     core::closeConnection(core::kConBaza);
     QDir().mkpath(dir);

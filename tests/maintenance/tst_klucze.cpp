@@ -319,10 +319,7 @@ private:
     }
 
     // A's file lost: the file at `path` (an archive of it) taken as the main file.
-    bool wezJakoPlikGlowny(const QString &path)
-    {
-        return kluczetest::wezJakoPlikGlowny(*fx, path);
-    }
+    bool wezJakoPlikGlowny(const QString &path) { return kluczetest::wezJakoPlikGlowny(*fx, path); }
 
 private Q_SLOTS:
     void init()

@@ -106,9 +106,9 @@ QVector<TableDef> buildTables()
     t.append({QStringLiteral("TS_Region"),
               {in("IDP"), vc("Region", 50), re("Cena"), re("CenaEU"), re("CenaP"), re("CenaEUP"),
                re("CenaN"), re("CenaEUN"), re("CenaZ"), re("CenaEUZ"), vc("Tozsamosc", 36)}});
-    t.append({QStringLiteral("TS_Auta"),
-              {vc("Rejestracja", 10), vc("Grupa", 1), si("O"), si("P"), si("A"),
-               vc("Tozsamosc", 36)}});
+    t.append(
+        {QStringLiteral("TS_Auta"),
+         {vc("Rejestracja", 10), vc("Grupa", 1), si("O"), si("P"), si("A"), vc("Tozsamosc", 36)}});
     t.append({QStringLiteral("TS_Ulubione"), {vc("Nazwa", 255), vc("Tozsamosc", 36)}});
     t.append({QStringLiteral("TS_Kierowcy"), {vc("Opis", 10), vc("Tozsamosc", 36)}});
     t.append({QStringLiteral("TS_Auto_Kierowca"),

@@ -622,8 +622,8 @@ bool slownikiPaczki(QSqlDatabase paczka, QSqlDatabase baza, Slowniki *s, QString
     const auto przyjmij = [&](const QString &tabela, const QSet<qint64> &tylko,
                               QHash<qint64, qint64> *mapa,
                               const QHash<QString, const QHash<qint64, qint64> *> &odwolania) {
-        return przyjmijSlownik(paczka, baza, SlownikPliku{tabela, odwolania, &tylko, {}},
-                               mapa, &dodane, blad);
+        return przyjmijSlownik(paczka, baza, SlownikPliku{tabela, odwolania, &tylko, {}}, mapa,
+                               &dodane, blad);
     };
     // In the order every write holds them.
     return przyjmij(QStringLiteral("TS_Kraj"), kraje, &s->kraje, {}) &&

@@ -863,9 +863,8 @@ bool przyjmijSlownik(QSqlDatabase plik, QSqlDatabase baza, const SlownikPliku &s
         nazwyGlownych.clear();
         poNazwie.clear();
         poTozsamosci.clear();
-        QStringList czytane{QStringLiteral("ID"), kolumnaTozsamosci >= 0
-                                                      ? core::kKolumnaTozsamosci
-                                                      : QStringLiteral("NULL")};
+        QStringList czytane{QStringLiteral("ID"), kolumnaTozsamosci >= 0 ? core::kKolumnaTozsamosci
+                                                                         : QStringLiteral("NULL")};
         for (const QString &k : nazwa)
             czytane << (kolumny.contains(k) ? core::ident(k) : QStringLiteral("NULL"));
         QSqlQuery q(baza);

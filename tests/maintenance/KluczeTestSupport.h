@@ -13,6 +13,7 @@
 #include "maintenance/MaintenanceState.h"
 #include "maintenance/Odzyskaj.h"
 #include "maintenance/Paczki.h"
+#include "maintenance/PlikBazy.h"
 
 #include <QSqlRecord>
 
@@ -215,10 +216,8 @@ inline Stan stanTabeli(QSqlDatabase db, const QString &table)
     return s;
 }
 
-// The desk whose program is in `dir` started on the existing server database `nazwa`, as the
-// program's start opens it (the load after it through `wczytaj`).
-inline bool uruchomNaSerwerze(const QString &nazwa, const QString &dir,
-                              const std::function<bool()> &wczytaj)
+// The desk whose program is in `dir` started on the server database `nazwa` as it stands.
+inline bool uruchomNaSerwerze(ustawieniatest::Fixture &fx, const QString &nazwa, const QString &dir)
 {
     core::closeConnection(core::kConBaza);
     QDir().mkpath(dir);
@@ -232,7 +231,20 @@ inline bool uruchomNaSerwerze(const QString &nazwa, const QString &dir,
         return false;
     core::UpgradeBaza();
     core::UstawDomyslne();
-    return wczytaj();
+    return fx.wczytaj();
+}
+
+// The file at `path` (a copy of a database file, an archive) taken as the main file of the open
+// installation ("Importuj bazę"), as the operator picks it in the case's own folder.
+inline bool wezJakoPlikGlowny(ustawieniatest::Fixture &fx, const QString &path)
+{
+    const QString cel = fx.env.path(QStringLiteral("inny/Kolvera.db"));
+    QDir().mkpath(QFileInfo(cel).path());
+    QFile::remove(cel);
+    if (!QFile::copy(path, cel))
+        return false;
+    fx.host().fileAnswers.enqueue(cel);
+    return ImportujBaze(nullptr) == WynikImportu::Zaimportowano && fx.wczytaj();
 }
 
 // A test case's own program folder and settings store, with the maintenance state as at a start;

@@ -281,7 +281,7 @@ private:
     // The desk whose program is in `dir` started on the server database `nazwa` as it stands.
     bool uruchomNaSerwerze(const QString &nazwa, const QString &dir)
     {
-        return kluczetest::uruchomNaSerwerze(nazwa, dir, [this] { return fx->wczytaj(); });
+        return kluczetest::uruchomNaSerwerze(*fx, nazwa, dir);
     }
 
     // A copy of A's file whose counter of `tabela` leaves one number taken as the main file.
@@ -320,16 +320,7 @@ private:
     }
 
     // A's file lost: the file at `path` (an archive of it) taken as the main file.
-    bool wezJakoPlikGlowny(const QString &path)
-    {
-        const QString cel = env().path(QStringLiteral("inny/Kolvera.db"));
-        QDir().mkpath(QFileInfo(cel).path());
-        QFile::remove(cel);
-        if (!QFile::copy(path, cel))
-            return false;
-        fx->host().fileAnswers.enqueue(cel);
-        return ImportujBaze(nullptr) == WynikImportu::Zaimportowano && fx->wczytaj();
-    }
+    bool wezJakoPlikGlowny(const QString &path) { return kluczetest::wezJakoPlikGlowny(*fx, path); }
 
 private Q_SLOTS:
     void init()

@@ -5,7 +5,6 @@
 #include "dictionaries/Slowniki.h"
 #include "lists/PoleceniaDane.h"
 #include "mainwindow/Ulubione.h"
-#include "maintenance/PlikBazy.h"
 
 #include <QDeadlineTimer>
 #include <QSqlRecord>
@@ -305,12 +304,11 @@ private:
     bool naSerwerze(const QString &nazwa, const QString &dir, bool nowa)
     {
         if (!nowa)
-            return uruchomNaSerwerze(nazwa, dir, [this] { return fx->wczytaj(); });
+            return uruchomNaSerwerze(*fx, nazwa, dir);
         core::closeConnection(core::kConBaza);
         QDir().mkpath(dir);
-        core::CoreState &s = core::state();
-        s.KatalogProgramu = dir;
-        s.KatalogDanych = dir;
+        core::state().KatalogProgramu = dir;
+        core::state().KatalogDanych = dir;
         return env().openServerDatabase(nazwa) && fx->wczytaj();
     }
 
@@ -364,19 +362,6 @@ private:
         return ok;
     }
 
-    // The file at `path` (a copy of a file database) taken as the main file of the open
-    // installation ("Importuj bazę").
-    bool wezJakoPlikGlowny(const QString &path)
-    {
-        const QString cel = env().path(QStringLiteral("inny/Kolvera.db"));
-        QDir().mkpath(QFileInfo(cel).path());
-        QFile::remove(cel);
-        if (!QFile::copy(path, cel))
-            return false;
-        fx->host().fileAnswers.enqueue(cel);
-        return ImportujBaze(nullptr) == WynikImportu::Zaimportowano && fx->wczytaj();
-    }
-
     static QString ulubiony(const QString &strona)
     {
         return QStringLiteral("https://%1.example.org/").arg(strona.toLower());
@@ -393,8 +378,8 @@ private:
         const dictionaries::WynikZapisu region = dictionaries::zapiszRegion(
             0, kraj.id, QStringLiteral("Centrum"), dictionaries::CenyRegionu{});
         const dictionaries::WynikZapisu pojazd = dictionaries::zapiszPojazd(
-            0, strona == u'A' ? QStringLiteral("RZ 7777") : QStringLiteral("RZ 9001"), QString(),
-            8, 0);
+            0, strona == u'A' ? QStringLiteral("RZ 7777") : QStringLiteral("RZ 9001"), QString(), 8,
+            0);
         const dictionaries::WynikZapisu kierowca =
             dictionaries::zapiszKierowce(0, QStringLiteral("KIER-") + strona);
         for (const dictionaries::WynikZapisu &w : {kraj, region, pojazd, kierowca}) {
@@ -418,9 +403,7 @@ private:
         if (klient <= 0 || z.size() != 1)
             return false;
         *klucz = kluczZgloszenia(z.first());
-        const auto id = [](const char *zapytanie) {
-            return value(QString::fromLatin1(zapytanie));
-        };
+        const auto id = [](const char *zapytanie) { return value(QString::fromLatin1(zapytanie)); };
         return sql(QStringLiteral("UPDATE TS_Zgloszenia SET A1=?, A2=?, IDK=?, Kraj1=?, Rejon1=? "
                                   "WHERE ID=?"),
                    {id("SELECT ID FROM TS_Auta WHERE Rejestracja='RZ 9001'"),
@@ -1016,12 +999,11 @@ private Q_SLOTS:
         QVERIFY(dictionaries::zapiszPojazd(int(ids.at(2)), QStringLiteral("RZ 7778"), QString(), 8,
                                            0, odczytany.first())
                     .ok);
-        QVERIFY(dictionaries::zapiszKraj(int(ids.at(0)), QStringLiteral("KRAJ-X"),
-                                         QStringLiteral("EU"),
-                                         dictionaries::wczytajListe(
-                                             QStringLiteral("SELECT * FROM TS_Kraj WHERE ID=?"),
-                                             {ids.at(0)})
-                                             .value(0))
+        QVERIFY(dictionaries::zapiszKraj(
+                    int(ids.at(0)), QStringLiteral("KRAJ-X"), QStringLiteral("EU"),
+                    dictionaries::wczytajListe(QStringLiteral("SELECT * FROM TS_Kraj WHERE ID=?"),
+                                               {ids.at(0)})
+                        .value(0))
                     .ok);
         QCOMPARE(tozsamosci(), przed);
     }
@@ -1084,8 +1066,7 @@ private Q_SLOTS:
         QString zgloszenie;
         const auto stronaB = [&]() {
             return dodajPoRozejsciu(QStringLiteral("B"), stare, &idsB) &&
-                   zgloszeniePoRozejsciu(&zgloszenie) &&
-                   !(plik = plikStrony(paczka)).isEmpty();
+                   zgloszeniePoRozejsciu(&zgloszenie) && !(plik = plikStrony(paczka)).isEmpty();
         };
         switch (d) {
         case Droga::Zrzut:
@@ -1104,7 +1085,7 @@ private Q_SLOTS:
             QVERIFY(openInstallation(dirB, QStringLiteral("K")) && oryginal());
             QVERIFY(build(kopia, BuildMode::WholeCopy));
             QVERIFY(stronaB());
-            QVERIFY(wezJakoPlikGlowny(kopia));
+            QVERIFY(wezJakoPlikGlowny(*fx, kopia));
             break;
         case Droga::BiuroPlik:
         case Droga::BiuroSerwer:
@@ -1113,7 +1094,7 @@ private Q_SLOTS:
             else
                 QVERIFY(openInstallation(dirA, QStringLiteral("K")) && oryginal());
             QVERIFY(build(kopia, BuildMode::WholeCopy));
-            QVERIFY(openInstallation(dirB, QStringLiteral("Ż")) && wezJakoPlikGlowny(kopia));
+            QVERIFY(openInstallation(dirB, QStringLiteral("Ż")) && wezJakoPlikGlowny(*fx, kopia));
             QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni='Ż'")) && fx->wczytaj());
             QVERIFY(stronaB());
             if (d == Droga::BiuroSerwer)
@@ -1131,8 +1112,8 @@ private Q_SLOTS:
         const QVector<QSqlRecord> odczytany = dictionaries::wczytajListe(
             QStringLiteral("SELECT * FROM TS_Auta WHERE ID=?"), {rz1000});
         QCOMPARE(odczytany.size(), 1);
-        QVERIFY(dictionaries::zapiszPojazd(rz1000.toInt(), QStringLiteral("RZ 1010"), QString(),
-                                           8, 0, odczytany.first())
+        QVERIFY(dictionaries::zapiszPojazd(rz1000.toInt(), QStringLiteral("RZ 1010"), QString(), 8,
+                                           0, odczytany.first())
                     .ok);
         if (stare)
             QVERIFY(bezTozsamosci());
@@ -1157,10 +1138,11 @@ private Q_SLOTS:
         }
         for (const QString &strona : {QStringLiteral("A"), QStringLiteral("B")}) {
             QVERIFY(wiersze.value("TS_Auta").contains(strona == u'A' ? QStringLiteral("RZ 7777")
-                                                                      : QStringLiteral("RZ 9001")));
+                                                                     : QStringLiteral("RZ 9001")));
             QVERIFY(wiersze.value("TS_Kierowcy").contains(QStringLiteral("KIER-") + strona));
             QVERIFY(wiersze.value("TS_Kraj").contains(QStringLiteral("KRAJ-") + strona));
-            QVERIFY(wiersze.value("TS_Region").contains(QStringLiteral("Centrum (KRAJ-%1)").arg(strona)));
+            QVERIFY(wiersze.value("TS_Region")
+                        .contains(QStringLiteral("Centrum (KRAJ-%1)").arg(strona)));
             // A package brings no favourites.
             if (!paczka || strona == u'A')
                 QVERIFY(wiersze.value("TS_Ulubione").contains(ulubiony(strona)));

@@ -72,7 +72,7 @@ private:
         if (!serwer)
             return openInstallation(dir, kZ) && fx->wczytaj();
         if (m_zalozony)
-            return uruchomNaSerwerze(kSerwer, dir, [this] { return fx->wczytaj(); });
+            return uruchomNaSerwerze(*fx, kSerwer, dir);
         m_zalozony = true;
         core::closeConnection(core::kConBaza);
         QDir().mkpath(dir);

@@ -3285,7 +3285,9 @@ private Q_SLOTS:
             QVERIFY(openInstallation(env().path(QStringLiteral("Z")), QStringLiteral("Ż")));
         QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni=?"), {QStringLiteral("Ż")}));
         QVERIFY(fx->wczytaj());
-        QCOMPARE(noweZgloszenia(1, QStringLiteral("2031-05-05")).size(), 1);
+        const int klient = zapiszKlienta(QStringLiteral("Kowal"));
+        QVERIFY(klient > 0);
+        QCOMPARE(noweZgloszenia(1, QStringLiteral("2031-05-05"), klient).size(), 1);
         const QString wpis = QStringLiteral("INSERT INTO TS_NoweKlucze (Kiedy, Operacja, Tabela, "
                                             "StaryKlucz, NowyKlucz, Wiersz, Przyjety) VALUES "
                                             "(?, ?, ?, ?, ?, ?, ?)");

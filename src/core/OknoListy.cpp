@@ -13,12 +13,14 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace core
@@ -66,12 +68,21 @@ OknoListy::OknoListy(const ListRequest &request, QWidget *parent)
     Opis->setWordWrap(true);
     Opis->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
-    Lista = new QPlainTextEdit(this);
+    Lista = new QTextEdit(this);
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setReadOnly(true);
+    Lista->setAcceptRichText(false);
     Lista->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Lista->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Lista->setPlainText(request.lines.join(QLatin1Char('\n')));
+    // A row's further lines indented under its first, and a little room after it.
+    QTextBlockFormat wiersz;
+    const int wciecie = 2 * fontMetrics().averageCharWidth();
+    wiersz.setLeftMargin(wciecie);
+    wiersz.setTextIndent(-wciecie);
+    wiersz.setBottomMargin(fontMetrics().height() / 3.0);
+    QTextCursor kursor(Lista->document());
+    kursor.select(QTextCursor::Document);
+    kursor.mergeBlockFormat(wiersz);
 
     const auto przycisk = [this](const char *nazwa, const QString &tekst) {
         auto *b = new QPushButton(tekst, this);

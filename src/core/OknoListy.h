@@ -6,7 +6,7 @@
 #include <QString>
 
 class QLabel;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 
 namespace core
@@ -22,10 +22,11 @@ QString tekstListy(const ListRequest &request);
 QString zapiszListe(const ListRequest &request, const QString &folder, QString *blad);
 
 // The list window: the sentences above (selectable), the lines in a box that scrolls and whose
-// text may be selected, and "Kopiuj" (the whole text to the clipboard), "Drukuj" (on the
-// printer chosen), "Zapisz" (zapiszListe into a folder chosen, the documents folder offered
-// first) and "&OK". Its size is taken within the screen of the main window whatever the
-// number of lines, so every button stays in reach.
+// text may be selected (a line too long for the box goes on indented, so each stands apart), and
+// "Kopiuj" (the whole text to the clipboard), "Drukuj" (on the printer chosen), "Zapisz"
+// (zapiszListe into a folder chosen, the documents folder offered first) and "&OK". Its size is
+// taken within the screen of the main window whatever the number of lines, so every button stays in
+// reach.
 class OknoListy : public QDialog
 {
     Q_OBJECT
@@ -33,7 +34,7 @@ public:
     explicit OknoListy(const ListRequest &request, QWidget *parent = nullptr);
 
     QLabel *Opis;
-    QPlainTextEdit *Lista;
+    QTextEdit *Lista;
     QPushButton *Kopiuj;
     QPushButton *Drukuj;
     QPushButton *Zapisz;

@@ -7,7 +7,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>

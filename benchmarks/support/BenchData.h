@@ -175,6 +175,8 @@ public:
     QString askPassword() override { return {}; }
     core::DateResult pickDate(const core::DateRequest &) override { return {}; }
     core::PrinterResult choosePrinter(const QString &) override { return {}; }
+    // Told as a message: a list is no question, but a benchmark that shows one renamed rows.
+    void showList(const core::ListRequest &r) override { showMessage({r.text, 0, 64, r.caption}); }
     bool showDialog(QDialog &dialog) override;
 
 private:

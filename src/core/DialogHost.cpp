@@ -39,6 +39,11 @@ public:
     QString askPassword() override { return {}; }
     DateResult pickDate(const DateRequest &) override { return {}; }
     PrinterResult choosePrinter(const QString &) override { return {}; }
+    void showList(const ListRequest &request) override
+    {
+        showMessage({request.text + QLatin1Char('\r') + request.lines.join(QLatin1Char('\r')), 0,
+                     64, request.caption});
+    }
     void showEditWindow(QWidget *) override {}
     bool showDialog(QDialog &) override { return false; }
 };

@@ -83,6 +83,16 @@ struct PrinterResult {
     QString name;
 };
 
+// A list for the operator to read at length: the sentences that say what it is, then its lines
+// in a window that fits the screen and scrolls, whose text may be copied, printed and saved
+// (the file named `plik` and the date and time, in the folder the operator picks).
+struct ListRequest {
+    QString caption;
+    QString text;
+    QStringList lines;
+    QString plik;
+};
+
 class DialogHost {
 public:
     virtual ~DialogHost() = default;
@@ -105,6 +115,8 @@ public:
     virtual DateResult pickDate(const DateRequest &request) = 0;
     // The printer choice over the installed printers, with the handed-in name preselected.
     virtual PrinterResult choosePrinter(const QString &handedIn) = 0;
+    // The list window (OknoListy), until the operator closes it.
+    virtual void showList(const ListRequest &request) = 0;
     // Shows a modeless edit window (client card, booking window) in front and returns at once;
     // the window reports its own closing. The scripted host also records it.
     virtual void showEditWindow(QWidget *window);

@@ -113,6 +113,15 @@ QVector<TableDef> buildTables()
     t.append({QStringLiteral("TS_Kierowcy"), {vc("Opis", 10), vc("Tozsamosc", 36)}});
     t.append({QStringLiteral("TS_Auto_Kierowca"),
               {vc("Data", 10), in("IDA"), in("IDK"), vc("Opis", 10)}});
+    // The rows of this database a restore or a package gave new keys, because rows coming in
+    // held their keys: when ("yyyy-mm-dd hh:mm:ss"), by what, the table, the old key and the new
+    // one, the row as the windows showed it, and the incoming row that took the old key. Written
+    // in the transaction of the renaming. This database's own record: no package carries it,
+    // and a restore takes it only from an archive of this very database.
+    t.append({QStringLiteral("TS_NoweKlucze"),
+              {vc("Kiedy", 19), vc("Operacja", 50), vc("Tabela", 20), vc("StaryKlucz", 15),
+               vc("NowyKlucz", 15), {QStringLiteral("Wiersz"), ColumnType::Text, 0},
+               {QStringLiteral("Przyjety"), ColumnType::Text, 0}}});
     return t;
 }
 

@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <QVector>
 
-// The one definition of the program's data: the ten tables with their columns in declared order,
+// The one definition of the program's data: the eleven tables with their columns in declared order,
 // the indexes, and the statements that bring them into being on each database engine.
 //
 // SQL conventions of the program: identifiers are written plain (no brackets); the columns whose
@@ -49,10 +49,10 @@ struct RetiredIndex {
 
 enum class Dialect { SQLite, SqlServer, PostgreSQL };
 
-// Table names by index: 0 TS_Klienci ... 9 TS_Auto_Kierowca.
-inline constexpr int kTableCount = 10;
+// Table names by index: 0 TS_Klienci ... 9 TS_Auto_Kierowca, 10 TS_NoweKlucze.
+inline constexpr int kTableCount = 11;
 const QVector<TableDef> &schemaTables();
-// The column list of a table index; an index outside 0 to 9 gives an empty list.
+// The column list of a table index; an index outside 0 to 10 gives an empty list.
 QVector<ColumnDef> schemaColumns(int index);
 int schemaIndexOf(const QString &table); // -1 when not a table of the schema
 const QVector<IndexDef> &schemaIndexes();

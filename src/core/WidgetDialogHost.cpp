@@ -7,6 +7,7 @@
 #include "core/Kalendarz.h"
 #include "core/KomUwagaFrm.h"
 #include "core/ODBCIni.h"
+#include "core/OknoListy.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -189,6 +190,19 @@ PrinterResult WidgetDialogHost::choosePrinter(const QString &handedIn)
     DrukarkaD okno(handedIn);
     okno.exec();
     return okno.wynik();
+}
+
+} // namespace core
+
+namespace core
+{
+
+void WidgetDialogHost::showList(const ListRequest &request)
+{
+    OknoListy okno(request, QApplication::activeWindow());
+    if (mapaWspoldzieliEkran())
+        okno.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    okno.exec();
 }
 
 } // namespace core

@@ -32,6 +32,7 @@ public:
     QString askPassword() override;
     DateResult pickDate(const DateRequest &request) override;
     PrinterResult choosePrinter(const QString &handedIn) override;
+    void showList(const ListRequest &request) override;
 };
 
 } // namespace core

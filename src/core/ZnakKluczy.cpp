@@ -168,8 +168,10 @@ void zglosBrakZnaku(const QString &litera)
                        "zgłoszeń już usuniętych lub wysłanych w paczkach do innych biur.\r"
                        "Jeśli program przeniesiono z innego komputera, zamknij program i "
                        "skopiuj tu plik Kolvera.klucze z folderu programu tamtego komputera - "
-                       "inaczej nowe zgłoszenia mogą dostać klucze nadane tam wcześniej i "
-                       "przy scaleniu paczki zastąpić cudze zgłoszenia.\r"
+                       "inaczej nowe zgłoszenia mogą dostać klucze nadane tam wcześniej. "
+                       "Archiwum lub paczka z takim kluczem nie zastąpi żadnego zgłoszenia: "
+                       "zostaną oba, a zapisane tutaj dostanie nowy klucz i trafi na listę "
+                       "„Nowe klucze” w oknie Ustawienia programu.\r"
                        "Program zapisał w nim teraz numery zapisane w bazie.")
             .arg(QDir::toNativeSeparators(plikZnakowKluczy()), litera),
         2, 48);
@@ -499,8 +501,10 @@ QString znakKluczyDoZgloszenia(QSqlDatabase db, const QString &literaPrzed, QSql
                             "żeby żaden klucz nie został nadany drugi raz.") +
              QChar(13);
     const QString inaczej =
-        QStringLiteral(" - inaczej nowe zgłoszenia mogą dostać klucze nadane tam wcześniej, a "
-                       "scalenie paczki zastąpi nimi cudze zgłoszenia.");
+        QStringLiteral(" - inaczej nowe zgłoszenia mogą dostać klucze nadane tam wcześniej. "
+                       "Archiwum lub paczka z takim kluczem nie zastąpi żadnego zgłoszenia: "
+                       "zostaną oba, a zapisane tutaj dostanie nowy klucz i trafi na listę "
+                       "„Nowe klucze” w oknie Ustawienia programu.");
     if (!literaPrzed.isEmpty() && literaPrzed != litera) {
         // Another office's data are no reason to fetch a mark; the office's own are.
         tekst += QStringLiteral("Jeśli to dane innego biura, wystarczy wpisać literę swojego "

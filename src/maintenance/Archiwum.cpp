@@ -59,6 +59,10 @@ QStringList copyOrder(BuildMode mode)
         order << kClients << kBookings;
     order << QStringLiteral("TS_Ulubione") << QStringLiteral("TS_Kierowcy")
           << QStringLiteral("TS_Auto_Kierowca");
+    // The list of the rows this database renamed is its own: a copy of the database keeps it,
+    // another office is not told of it (a package's file has not even the table).
+    if (mode != BuildMode::Package)
+        order << QStringLiteral("TS_NoweKlucze");
     return order;
 }
 
@@ -77,14 +81,14 @@ bool markFile(QSqlDatabase target, int mark)
     return QSqlQuery(target).exec(QStringLiteral("PRAGMA user_version = %1").arg(mark));
 }
 
-BuildResult createTables(QSqlDatabase target)
+BuildResult createTables(QSqlDatabase target, BuildMode mode)
 {
     core::Transaction tx(target);
     if (!tx.isActive())
         return {false, errorText(target.lastError(), QStringLiteral("Nie można rozpocząć zapisu."))};
     // The empty tables are committed before the rows are copied: a file stopped between the two
     // carries the mark of one unfinished, which every check of a file refuses.
-    if (!core::CreateSchema(target) || !markFile(target, kPlikNieukonczony) || !tx.commit())
+    if (!core::CreateSchema(target, copyOrder(mode)) || !markFile(target, kPlikNieukonczony) || !tx.commit())
         return {false, errorText(target.lastError(),
                                  QStringLiteral("Nie udało się utworzyć tabel w pliku."))};
     return {true, QString()};
@@ -430,7 +434,7 @@ BuildResult buildCopyFile(const QString &path, BuildMode mode, const QString &fr
                 QSqlDatabase target = QSqlDatabase::database(kConKopia, false);
                 // The tables first, while the file is alone on its connection: a name it lacks
                 // must not be found in the attached main database instead.
-                result = createTables(target);
+                result = createTables(target, mode);
                 // Every table is read from one picture of the database: a booking and its client
                 // are read as they stood at one moment, whatever another desk deletes meanwhile.
                 if (result.ok && source.driverName() == QLatin1String(core::kSqlCipherDriverName))

@@ -15,9 +15,9 @@ class QWidget;
 namespace maintenance {
 
 enum class BuildMode {
-    Archive,   // the ten tables whole; then the folder question, DataArch and the closing message
+    Archive,   // every table whole; then the folder question, DataArch and the closing message
     Package,   // the bookings of the package date range and their clients; nothing after
-    WholeCopy, // the ten tables whole, nothing after (securing the database file)
+    WholeCopy, // every table whole, nothing after (securing the database file)
 };
 
 // "Kopia_Kolvera_yyyy_mm_dd.db" for the date; the date part stands at characters 15 to 24.

@@ -474,9 +474,14 @@ WynikOdzyskania odzyskajArchiwum(QSqlDatabase archiwum, QSqlDatabase baza,
                     && odzyskajTabele(k, tKlienci) && odzyskajTabele(k, tZgloszenia)
                     && odzyskajUstawienia(k, kraje) && odzyskajSlownik(k, tUlubione);
     // Rows came back with keys of this installation: no new row may take their numbers.
+    // The renamed rows are listed in the same transaction: no end of the program after the
+    // commit loses the list.
     if (!ok || !core::podniesLicznikiKluczy(archiwum, baza, &k.blad) ||
         !przekluczZajete(k.baza, k.zajete, QStringLiteral("z archiwum"), &wynik.przekluczone,
-                         &k.blad)) {
+                         &wynik.noweKlucze, &k.blad) ||
+        !zapiszNoweKlucze(k.baza, QStringLiteral("Odzyskanie archiwum"), &wynik.noweKlucze,
+                          &k.blad) ||
+        !przyjmijNoweKlucze(archiwum, k.baza, k.tejBazy, &k.blad)) {
         wynik.blad = k.blad;
         return wynik;
     }
@@ -609,16 +614,16 @@ void UstawieniaForm::XPButton3_Click()
                                           "polu „Identyfikator bazy” w tym oknie (Ustawienia "
                                           "programu) i naciśnij „Zapisz”.")
                                 .arg(wynik.literaOdrzucona, wynik.literaPo);
-        if (!wynik.przekluczone.isEmpty()) {
-            const QString kiedy = QStringLiteral("przed odzyskaniem archiwum");
-            const QString czego = QStringLiteral("archiwum");
-            tekst += kCr + tekstPrzekluczonych(wynik.przekluczone, kiedy, czego,
-                                               zapiszPrzekluczone(wynik.przekluczone, kiedy,
-                                                                  czego));
-        }
+        if (!wynik.noweKlucze.isEmpty())
+            tekst += kCr + zapowiedzListy(wynik.noweKlucze.size());
         komunikatPoPrzyjeciu(tekst, QStringLiteral("Archiwum zmieniło"), QStringLiteral("archiwum"),
                              wynik.literaPrzed, wynik.literaPo, wynik.znakKluczy,
                              wynik.odbudowa ? 48 : 64);
+        if (!wynik.noweKlucze.isEmpty())
+            core::dialogHost().showList(listaPoPrzyjeciu(wynik.noweKlucze,
+                                                         QStringLiteral("przed odzyskaniem "
+                                                                        "archiwum"),
+                                                         QStringLiteral("archiwum")));
         pokazWartosci();
         return;
     }

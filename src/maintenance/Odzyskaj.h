@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maintenance/NoweKlucze.h"
 #include "maintenance/PlikZewnetrzny.h"
 
 #include <QSqlDatabase>
@@ -34,9 +35,11 @@ struct WynikOdzyskania {
     // What the mark of the keys given lacks for the keys the database holds now, weighed before
     // the commit raised it (core::znakKluczyDoZgloszenia): told with the closing message.
     QString znakKluczy;
-    // Rows a desk of this database gave a key the archive's own rows hold: both kept, the
-    // desk's row under a new key; each line names the two rows and the new key.
+    // Rows saved in this database under a key the archive's own rows hold: both kept, the
+    // row here under a new key; each line names the two rows and the new key.
     QStringList przekluczone;
+    // The same as the list of renamed rows holds them, written with the renaming.
+    QList<NowyKlucz> noweKlucze;
 };
 
 // The closing message of a file that came in with its rows' keys (an archive restored, a file

@@ -722,7 +722,11 @@ WynikScalenia ScalPaczke(QSqlDatabase paczka, QSqlDatabase baza)
                    znaki)
         // Rows may come back with keys of this installation: no new row may take their numbers.
         && core::podniesLicznikiKluczy(paczka, baza, &wynik.blad) &&
-        przekluczZajete(baza, zajete, QStringLiteral("z paczki"), &wynik.przekluczone, &wynik.blad);
+        przekluczZajete(baza, zajete, QStringLiteral("z paczki"), &wynik.przekluczone,
+                        &wynik.noweKlucze, &wynik.blad)
+        // Listed in the same transaction: no end of the program after the commit loses it.
+        && zapiszNoweKlucze(baza, QStringLiteral("Wczytanie paczki danych"), &wynik.noweKlucze,
+                            &wynik.blad);
     if (ArchiveProgress *p = core::state().postep)
         p->setStatus(QString());
     if (!ok)
@@ -821,15 +825,15 @@ void UstawieniaForm::XPButton9_Click()
     }
     core::Komunikat(QStringLiteral("Wczytano paczkę danych.") + kCr
                         + QStringLiteral("Liczba przeniesionych wyjazdów ")
-                        + QString::number(wynik.wyjazdy),
+                        + QString::number(wynik.wyjazdy)
+                        + (wynik.noweKlucze.isEmpty()
+                               ? QString()
+                               : kCr + zapowiedzListy(wynik.noweKlucze.size())),
                     2, 64);
-    if (!wynik.przekluczone.isEmpty()) {
-        const QString kiedy = QStringLiteral("przed wczytaniem paczki");
-        const QString czego = QStringLiteral("paczki");
-        core::Komunikat(tekstPrzekluczonych(wynik.przekluczone, kiedy, czego,
-                                            zapiszPrzekluczone(wynik.przekluczone, kiedy, czego)),
-                        2, 48);
-    }
+    if (!wynik.noweKlucze.isEmpty())
+        core::dialogHost().showList(listaPoPrzyjeciu(wynik.noweKlucze,
+                                                     QStringLiteral("przed wczytaniem paczki"),
+                                                     QStringLiteral("paczki")));
     if (!wynik.znakKluczy.isEmpty())
         core::Komunikat(wynik.znakKluczy, 2, 48);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maintenance/NoweKlucze.h"
 #include "maintenance/PlikZewnetrzny.h"
 
 #include <QSqlDatabase>
@@ -30,9 +31,11 @@ struct WynikScalenia {
     // What the mark of the keys given lacks for the keys the database holds now, weighed before
     // the commit raised it (core::znakKluczyDoZgloszenia): told after the closing message.
     QString znakKluczy;
-    // Rows a desk of this database gave keys the package's rows hold (przekluczZajete's lines):
-    // both kept, the desk's under a new key.
+    // Rows saved in this database under keys the package's rows hold (przekluczZajete's
+    // lines): both kept, the row here under a new key.
     QStringList przekluczone;
+    // The same as the list of renamed rows holds them, written with the renaming.
+    QList<NowyKlucz> noweKlucze;
 };
 
 // The refusal of a package that bears `litera`, the main database's own installation letter:

@@ -1330,7 +1330,7 @@ private:
 } // namespace
 
 bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QString &skad,
-                     QStringList *opisy, QString *blad)
+                     QStringList *opisy, QList<NowyKlucz> *wpisy, QString *blad)
 {
     if (zajete.isEmpty())
         return true;
@@ -1375,6 +1375,8 @@ bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QStri
                 opisywane.opisz(tabela, wiersze + przyjete);
             for (qsizetype i = 0; i < partia.size(); ++i) {
                 QString przyjety = opisane.at(partia.size() + i).co;
+                wpisy->append({{}, {}, tabela, partia.at(i)->klucz, klucze.at(i), opisane.at(i).co,
+                               przyjety});
                 if (!przyjety.isEmpty())
                     przyjety[0] = przyjety.at(0).toLower();
                 // Two lines: a booking's description alone may take half the screen.
@@ -1389,77 +1391,6 @@ bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QStri
     }
     postep.status(QString());
     return true;
-}
-
-namespace
-{
-
-QString naglowekPrzekluczonych(qsizetype ile, const QString &kiedy, const QString &czego)
-{
-    return QStringLiteral("Wiersze zapisane w tej bazie danych %1 (%2)\rdostały od stanowiska, "
-                          "które nie znało kluczy biura, klucze wierszy %3.\rZachowano oba: "
-                          "wiersze %3 mają swoje klucze, a wiersze zapisane tutaj - nowe.\rPodawaj "
-                          "dalej (paczki, inne biura) nowe klucze:")
-        .arg(kiedy)
-        .arg(ile)
-        .arg(czego);
-}
-
-} // namespace
-
-ListaPrzekluczonych zapiszPrzekluczone(const QStringList &opisy, const QString &kiedy,
-                                       const QString &czego)
-{
-    ListaPrzekluczonych lista;
-    const QDateTime teraz = core::now();
-    const QDir folder(core::state().KatalogDanych);
-    const QString nazwa =
-        QStringLiteral("Nowe_klucze_") + teraz.toString(QStringLiteral("yyyy_MM_dd_HH_mm_ss"));
-    // A list written before in the same second keeps its own.
-    lista.plik = folder.filePath(nazwa + QStringLiteral(".txt"));
-    for (int n = 2; QFileInfo::exists(lista.plik); ++n)
-        lista.plik = folder.filePath(nazwa + QStringLiteral("_%1.txt").arg(n));
-    // Read in the system's editor: its lines end as its own, and the mark of UTF-8 first tells
-    // it the Polish letters.
-    QString tekst = naglowekPrzekluczonych(opisy.size(), kiedy, czego) + QChar(13);
-    for (const QString &opis : opisy)
-        tekst += QChar(13) + opis;
-    tekst.replace(QChar(13), QStringLiteral("\r\n"));
-    const QByteArray tresc = QByteArray("\xEF\xBB\xBF") + tekst.toUtf8() + "\r\n";
-    // Whole or not at all: put in place by one rename.
-    QSaveFile f(lista.plik);
-    if (!f.open(QIODevice::WriteOnly) || f.write(tresc) != tresc.size() || !f.commit()) {
-        lista.blad = f.errorString();
-        f.cancelWriting();
-        return lista;
-    }
-    // Clients' names and phones: its owner's only, as the database beside it.
-    QFile::setPermissions(lista.plik, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return lista;
-}
-
-QString tekstPrzekluczonych(const QStringList &opisy, const QString &kiedy, const QString &czego,
-                            const ListaPrzekluczonych &lista)
-{
-    // A long list is cut where the file holds it whole: the window must still fit the screen,
-    // and its buttons stay in reach. Where the file could not be written the window is the only
-    // place that names every row.
-    const bool zapisana = lista.blad.isEmpty() && !lista.plik.isEmpty();
-    const qsizetype najwyzej = zapisana ? 10 : opisy.size();
-    QString tekst = naglowekPrzekluczonych(opisy.size(), kiedy, czego);
-    for (qsizetype i = 0; i < opisy.size() && i < najwyzej; ++i)
-        tekst += QChar(13) + opisy.at(i);
-    if (opisy.size() > najwyzej)
-        tekst += QChar(13) + QStringLiteral("… i %1 innych.").arg(opisy.size() - najwyzej);
-    const QString plik = QDir::toNativeSeparators(lista.plik);
-    tekst += QChar(13) +
-             (zapisana ? QStringLiteral("Wszystkie te wiersze, ze starym i nowym kluczem, "
-                                        "zapisano w pliku:\r%1")
-                             .arg(plik)
-                       : QStringLiteral("Nie udało się zapisać tej listy w pliku %1 (%2) - "
-                                        "przepisz nowe klucze z tego okna.")
-                             .arg(plik, lista.blad));
-    return tekst;
 }
 
 QString bladTransakcji(QSqlDatabase baza, const QString &tekst)

@@ -2,6 +2,7 @@
 
 #include "core/SqlCipherDriver.h"
 #include "maintenance/MaintenanceState.h"
+#include "maintenance/NoweKlucze.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -342,31 +343,11 @@ struct Zajety {
 // gives another office's letter), each keeping its identity (ZrodloKlucza); called once the
 // numbering stands above every key that came in. `opisy` gets a line for
 // each: the row as the windows show it, its old and new key, and the incoming row that holds
-// the old one (`skad`: "z archiwum", "z paczki"). The rows are written and described a batch
+// the old one (`skad`: "z archiwum", "z paczki"); `wpisy` the same as the list of renamed rows
+// keeps it (zapiszNoweKlucze). The rows are written and described a batch
 // at a time, the progress shown and the windows served between batches. False with *blad.
 bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QString &skad,
-                     QStringList *opisy, QString *blad);
-
-// Where the rows given new keys are listed for the operator after the message is closed: the
-// text file in the data folder (beside the database and its archives), and why it could not
-// be written (empty: written).
-struct ListaPrzekluczonych {
-    QString plik;
-    QString blad;
-};
-
-// Writes every line of przekluczZajete (each row with its old and new key) to a new text file
-// "Nowe_klucze_yyyy_MM_dd_HH_mm_ss.txt" in the data folder, whole or not at all, under the
-// heading of tekstPrzekluczonych. Called once the write that renamed them has committed.
-ListaPrzekluczonych zapiszPrzekluczone(const QStringList &opisy, const QString &kiedy,
-                                       const QString &czego);
-
-// The part of a closing message that names the rows given new keys (przekluczZajete's lines):
-// `kiedy` when they were saved ("przed odzyskaniem archiwum"), `czego` what came in
-// ("archiwum", "paczki"); ten of them and the file `lista` that holds them all, or every one
-// where the file could not be written, with why.
-QString tekstPrzekluczonych(const QStringList &opisy, const QString &kiedy, const QString &czego,
-                            const ListaPrzekluczonych &lista);
+                     QStringList *opisy, QList<NowyKlucz> *wpisy, QString *blad);
 
 // Why the transaction of a restore or a merge on `baza` did not begin or end (`tekst`, the
 // engine's words, as the program reads them): a database file another desk is writing, or a

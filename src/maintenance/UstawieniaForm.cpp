@@ -145,6 +145,7 @@ UstawieniaForm::UstawieniaForm(QWidget *parent)
     connect(XPButton3, &QPushButton::clicked, this, &UstawieniaForm::XPButton3_Click);
     connect(XPButton8, &QPushButton::clicked, this, &UstawieniaForm::XPButton8_Click);
     connect(XPButton9, &QPushButton::clicked, this, &UstawieniaForm::XPButton9_Click);
+    connect(NoweKlucze, &QPushButton::clicked, this, &UstawieniaForm::NoweKlucze_Click);
     connect(XPButton10, &QPushButton::clicked, this, &UstawieniaForm::XPButton10_Click);
     connect(XPCombo1, &QComboBox::activated, this, &UstawieniaForm::XPCombo1_Click);
     for (int k = 0; k < 4; ++k)
@@ -204,6 +205,7 @@ void UstawieniaForm::budujLewaKolumne()
     core::setTwipsGeometry(Label3, L, 5130, W, 450);
     XPButton8 = przycisk(this, "XPButton8", QStringLiteral("Eksport"), L, 5640, 960, 900);
     XPButton9 = przycisk(this, "XPButton9", QStringLiteral("Import"), L + W - 960, 5640, 960, 900);
+    NoweKlucze = przycisk(this, "NoweKlucze", QStringLiteral("Nowe klucze"), L, 6660, W, 555);
 
     Command1 = przycisk(this, "Command1", QStringLiteral("Zapisz"), L, 7395, W, 600);
     Command2 = przycisk(this, "Command2", QStringLiteral("Anuluj "), L, 8115, W, 600);

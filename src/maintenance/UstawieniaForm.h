@@ -44,6 +44,7 @@ public:
     QLabel *Label3;         // "Paczka danych"
     QPushButton *XPButton8; // "Eksport" (data package)
     QPushButton *XPButton9; // "Import" (data package)
+    QPushButton *NoweKlucze; // "Nowe klucze": the list of the rows given new keys
     QPushButton *Command1;  // "Zapisz"
     QPushButton *Command2;  // "Anuluj "
 
@@ -97,6 +98,7 @@ public:
     void XPButton3_Click();  // restore from an archive copy (Odzyskaj.cpp)
     void XPButton8_Click();  // data package export (Paczki.cpp)
     void XPButton9_Click();  // data package import (Paczki.cpp)
+    void NoweKlucze_Click(); // the list of the rows given new keys (NoweKlucze.cpp)
     void XPButton10_Click(); // "Przelicz"
     void XPCombo1_Click(int index);
     void XPCombo2_Click(int k, int index);

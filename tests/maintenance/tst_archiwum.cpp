@@ -1231,6 +1231,11 @@ private Q_SLOTS:
     void progressFollowsTheCopyAndTheWindowStaysResponsive()
     {
         QVERIFY(openSeeded());
+        // The list of renamed rows too has a row.
+        QSqlQuery wpis(core::ConBaza());
+        QVERIFY(wpis.exec(QStringLiteral("INSERT INTO TS_NoweKlucze (Kiedy, Tabela, StaryKlucz, "
+                                         "NowyKlucz) VALUES ('2020-03-04 10:00:00', "
+                                         "'TS_Zgloszenia', '1A', '9A')")));
         fixDate(QDate(2020, 3, 5));
         RecordingProgress progress;
         core::state().postep = &progress;
@@ -1247,14 +1252,15 @@ private Q_SLOTS:
         QVERIFY(ranBeforeTheEnd);
         QCOMPARE(progress.statuses,
                  QStringList({"Wektor", "Ustawienia", "Kraj", "Region", "Auta", "Klienci",
-                              "Zgloszenia", "Ulubione", "Kierowcy", "Auto_Kierowca", ""}));
-        QCOMPARE(progress.events.count("show"), 10);
-        QCOMPARE(progress.events.count("hide"), 10);
+                              "Zgloszenia", "Ulubione", "Kierowcy", "Auto_Kierowca", "NoweKlucze",
+                              ""}));
+        QCOMPARE(progress.events.count("show"), 11);
+        QCOMPARE(progress.events.count("hide"), 11);
         QVERIFY(!progress.visible);
         QVERIFY(!progress.outOfRange);
         // Each table's bar starts at 0 and ends full; every table has rows here.
-        QCOMPARE(progress.values.count(0), 10);
-        QCOMPARE(progress.values.count(100), 10);
+        QCOMPARE(progress.values.count(0), 11);
+        QCOMPARE(progress.values.count(100), 11);
         QCOMPARE(progress.values.last(), 100);
     }
 

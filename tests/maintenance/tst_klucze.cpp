@@ -66,8 +66,10 @@ QString poZmianieLitery(const QString &l, const QString &zgloszenia, const QStri
                           "przeniesione z innego komputera, przed zapisaniem pierwszego "
                           "nowego zgłoszenia zamknij program i skopiuj tu plik Kolvera.klucze "
                           "z folderu programu tamtego komputera - inaczej nowe zgłoszenia "
-                          "mogą dostać klucze nadane tam wcześniej, a scalenie paczki "
-                          "zastąpi nimi cudze zgłoszenia.")
+                          "mogą dostać klucze nadane tam wcześniej. Archiwum lub paczka z "
+                          "takim kluczem nie zastąpi żadnego zgłoszenia: zostaną oba, a "
+                          "zapisane tutaj dostanie nowy klucz i trafi na listę „Nowe klucze” "
+                          "w oknie Ustawienia programu.")
         .arg(QDir::toNativeSeparators(core::plikZnakowKluczy()), l, zgloszenia, klienci);
 }
 
@@ -269,6 +271,23 @@ private:
         if (*klient <= 0 || noweZgloszenia(3, QStringLiteral("2031-05-05"), *klient).size() != 3)
             return QString();
         return build(archiwum, BuildMode::Archive) ? archiwum : QString();
+    }
+
+    // The list of renamed rows as a connection of its own reads it, what the main connection
+    // has committed: "old>new" of each row.
+    static QStringList listaZInnegoPolaczenia()
+    {
+        const QString nazwa = QStringLiteral("test_lista");
+        QStringList out;
+        {
+            QSqlQuery q(TestEnvironment::drugieStanowisko(nazwa));
+            if (q.exec(QStringLiteral("SELECT StaryKlucz, NowyKlucz FROM TS_NoweKlucze ORDER "
+                                      "BY ID")))
+                while (q.next())
+                    out << q.value(0).toString() + u'>' + q.value(1).toString();
+        }
+        core::closeConnection(nazwa);
+        return out;
     }
 
     // A's archive as A's file stands now; empty when it could not be made.
@@ -3100,18 +3119,21 @@ private Q_SLOTS:
         QCOMPARE(fx->host().messages.first().icon, 48);
     }
 
-    // A restore or a package merge that gives new keys to more rows than the message names (a
-    // desk that started without the office's mark saved a client and twelve bookings, the
-    // office's archive or a package of its rows holds their keys): every renamed row, with its
-    // old key and its new one, is in a text file in the data folder, and the message names ten
-    // of them and the file. The new keys
-    // keep the letter of the keys they replace, one an older version took as a digit too. A
-    // file that cannot be written is said, and the message names every row.
-    void przekluczoneWPliku_data()
+    // A restore or a package merge that gives new keys to rows saved here (a desk that started
+    // without the office's mark saved a client and twelve bookings, the office's archive or a
+    // package of its rows holds their keys): every renamed row, with its old key and its new
+    // one, is in the database's list of renamed rows as soon as the operation has committed,
+    // before any window is closed (a program ended at its first message keeps the list), and
+    // the list window that follows that message names each one, without blaming a desk; the
+    // data folder, which need not even be there, gets no file. The list opens again from the
+    // settings window, and the same archive or package taken again renames and names nothing.
+    // The new keys keep the letter of the keys they replace, one an older version took as a
+    // digit too.
+    void przekluczoneNaLiscie_data()
     {
         QTest::addColumn<bool>("serwer");
         QTest::addColumn<QString>("l");
-        QTest::addColumn<bool>("zapisywalny");
+        QTest::addColumn<bool>("folderDanych");
         QTest::addColumn<bool>("paczka"); // the rows come in a package, else in an archive
         QTest::newRow("file, letter Ż") << false << QStringLiteral("Ż") << true << false;
         QTest::newRow("server, letter Ż") << true << QStringLiteral("Ż") << true << false;
@@ -3122,11 +3144,11 @@ private Q_SLOTS:
         QTest::newRow("file, package") << false << QStringLiteral("Ż") << true << true;
         QTest::newRow("server, package") << true << QStringLiteral("Ż") << true << true;
     }
-    void przekluczoneWPliku()
+    void przekluczoneNaLiscie()
     {
         QFETCH(bool, serwer);
         QFETCH(QString, l);
-        QFETCH(bool, zapisywalny);
+        QFETCH(bool, folderDanych);
         QFETCH(bool, paczka);
         if (serwer && !TestEnvironment::serverAvailable())
             QSKIP("no test server");
@@ -3184,16 +3206,23 @@ private Q_SLOTS:
                 zgloszen.insert(it.value());
         QCOMPARE(zgloszen, biura);
 
-        if (!zapisywalny)
+        if (!folderDanych)
             core::state().KatalogDanych = env().path(QStringLiteral("brak/folderu"));
         UstawieniaForm &f = fx->otworz();
+        const QString poczatek = paczka ? QStringLiteral("Wczytano paczkę danych.")
+                                        : QStringLiteral("Import danych zakończony.");
+        // What a connection of its own reads of the list while the first message after the
+        // commit is open: what a program ended there leaves.
+        std::optional<QStringList> przyOknie;
+        fx->host().onMessage = [&](const core::MessageRequest &m) {
+            if (!przyOknie && m.text.startsWith(poczatek))
+                przyOknie = listaZInnegoPolaczenia();
+        };
         fx->host().fileAnswers.enqueue(archiwum);
         fx->host().answerYes();
         QTest::mouseClick(paczka ? f.XPButton9 : f.XPButton3, Qt::LeftButton);
+        fx->host().onMessage = {};
         const QStringList teksty = fx->host().messageTexts();
-        const QString poczatek =
-            paczka ? QStringLiteral("Wiersze zapisane w tej bazie danych przed wczytaniem paczki")
-                   : QStringLiteral("Import danych zakończony.");
         const auto zamkniecie = std::find_if(teksty.cbegin(), teksty.cend(),
                                              [&](const QString &t) { return t.startsWith(poczatek); });
         QVERIFY2(zamkniecie != teksty.cend(), qPrintable(teksty.join('\n')));
@@ -3205,6 +3234,7 @@ private Q_SLOTS:
         // letter and above every number the archive holds in its table (client 1, bookings 1
         // to 12).
         QStringList pary;
+        QStringList naLiscie;
         for (auto it = wiersze.cbegin(); it != wiersze.cend(); ++it) {
             const QString tabela = it.key().section(u':', 0, 0);
             const QString nowy =
@@ -3213,37 +3243,128 @@ private Q_SLOTS:
             QVERIFY2(numer(nowy, l) > (tabela == QLatin1String("TS_Klienci") ? 1 : kZgloszen),
                      qPrintable(nowy));
             pary << QStringLiteral("klucz %1 zmieniony na %2").arg(stare.value(it.key()), nowy);
+            naLiscie << stare.value(it.key()) + u'>' + nowy;
         }
         const int wszystkich = int(pary.size());
         QCOMPARE(wszystkich, kZgloszen + 1);
-        const QString znacznik = QStringLiteral("zapisano w pliku:\r");
-        if (!zapisywalny) {
-            QVERIFY2(!koniec.contains(znacznik), qPrintable(koniec));
-            QVERIFY2(koniec.contains(QStringLiteral("Nie udało się zapisać tej listy w pliku ")),
-                     qPrintable(koniec));
-            QVERIFY2(!koniec.contains(QStringLiteral("innych.")), qPrintable(koniec));
-            for (const QString &para : std::as_const(pary))
-                QVERIFY2(koniec.contains(para), qPrintable(para + '\n' + koniec));
-            return;
-        }
-        QVERIFY2(koniec.contains(QStringLiteral("… i %1 innych.").arg(wszystkich - 10)),
-                 qPrintable(koniec));
-        const qsizetype od = koniec.indexOf(znacznik);
-        QVERIFY2(od >= 0, qPrintable(koniec));
-        const QString sciezka =
-            QDir::fromNativeSeparators(koniec.mid(od + znacznik.size()).section(QChar(13), 0, 0));
-        QCOMPARE(QFileInfo(sciezka).absolutePath(), QFileInfo(core::state().KatalogDanych)
-                                                        .absoluteFilePath());
-        QVERIFY2(QFileInfo(sciezka).fileName().startsWith(QStringLiteral("Nowe_klucze_")),
-                 qPrintable(sciezka));
-        QFile plik(sciezka);
-        QVERIFY2(plik.open(QIODevice::ReadOnly), qPrintable(sciezka));
-        const QByteArray tresc = plik.readAll();
-        QVERIFY(tresc.startsWith("\xEF\xBB\xBF"));
-        const QString tekst = QString::fromUtf8(tresc.mid(3));
-        QCOMPARE(int(tekst.count(QStringLiteral("zmieniony na"))), wszystkich);
+        naLiscie.sort();
+        QVERIFY(przyOknie);
+        przyOknie->sort();
+        QCOMPARE(*przyOknie, naLiscie);
+
+        // The message says that a window lists them, and that window does, every one.
+        QVERIFY2(koniec.contains(zapowiedzListy(wszystkich)), qPrintable(koniec));
+        QCOMPARE(fx->host().lists.size(), 1);
+        const core::ListRequest lista = fx->host().lists.first();
+        QCOMPARE(int(lista.lines.size()), wszystkich);
+        const QString linie = lista.lines.join(u'\n');
         for (const QString &para : std::as_const(pary))
-            QVERIFY2(tekst.contains(para), qPrintable(para + '\n' + tekst));
+            QVERIFY2(linie.contains(para), qPrintable(para + '\n' + linie));
+        // Said as it may have come about, a database put back from a copy among the causes.
+        QVERIFY2(lista.text.contains(QStringLiteral("wróciła z kopii")), qPrintable(lista.text));
+        QVERIFY2(!lista.text.contains(QStringLiteral("od stanowiska")), qPrintable(lista.text));
+        QCOMPARE(QDir(core::state().KatalogDanych)
+                     .entryList({QStringLiteral("Nowe_klucze*")}, QDir::Files),
+                 QStringList());
+
+        // Opened again from the settings window: every row with when and by what.
+        QTest::mouseClick(f.NoweKlucze, Qt::LeftButton);
+        QCOMPARE(fx->host().lists.size(), 2);
+        const core::ListRequest znowu = fx->host().lists.last();
+        QCOMPARE(int(znowu.lines.size()), wszystkich);
+        const QString operacja = paczka ? QStringLiteral("Wczytanie paczki danych")
+                                        : QStringLiteral("Odzyskanie archiwum");
+        for (const QString &linia : std::as_const(znowu.lines))
+            QVERIFY2(linia.contains(operacja), qPrintable(linia));
+        for (const QString &para : std::as_const(pary))
+            QVERIFY2(znowu.lines.join(u'\n').contains(para), qPrintable(para));
+
+        // The same file taken again: nothing renamed, nothing named, the list as it was.
+        fx->host().messages.clear();
+        fx->host().fileAnswers.enqueue(archiwum);
+        fx->host().answerYes();
+        QTest::mouseClick(paczka ? f.XPButton9 : f.XPButton3, Qt::LeftButton);
+        const QStringList drugie = fx->host().messageTexts();
+        QVERIFY2(std::any_of(drugie.cbegin(), drugie.cend(),
+                             [&](const QString &t) { return t.startsWith(poczatek); }),
+                 qPrintable(drugie.join('\n')));
+        QVERIFY2(!drugie.join('\n').contains(QStringLiteral("nowe klucze")),
+                 qPrintable(drugie.join('\n')));
+        QCOMPARE(fx->host().lists.size(), 2);
+        QStringList poDrugim = listaZInnegoPolaczenia();
+        poDrugim.sort();
+        QCOMPARE(poDrugim, naLiscie);
+    }
+
+    // The list of renamed rows is this database's own record: its archive keeps it, and this
+    // database put back from that archive gets it back, once however often it is restored; a
+    // package carries none (its file has not even the table), and neither an archive nor a
+    // package of this database adds its list to another database's.
+    void listaTejBazy_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
+    }
+    void listaTejBazy()
+    {
+        QFETCH(bool, serwer);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        if (serwer)
+            QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
+        else
+            QVERIFY(openInstallation(env().path(QStringLiteral("Z")), QStringLiteral("Ż")));
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET IDUni=?"), {QStringLiteral("Ż")}));
+        QVERIFY(fx->wczytaj());
+        const int klient = zapiszKlienta(QStringLiteral("Kowal"));
+        QVERIFY(klient > 0);
+        QCOMPARE(noweZgloszenia(1, QStringLiteral("2031-05-05"), klient).size(), 1);
+        const QString wpis = QStringLiteral("INSERT INTO TS_NoweKlucze (Kiedy, Operacja, Tabela, "
+                                            "StaryKlucz, NowyKlucz, Wiersz, Przyjety) VALUES "
+                                            "(?, ?, ?, ?, ?, ?, ?)");
+        QVERIFY(sql(wpis, {QStringLiteral("2031-05-05 10:00:00"),
+                           QStringLiteral("Odzyskanie archiwum"), QStringLiteral("TS_Zgloszenia"),
+                           QStringLiteral("7Ż"), QStringLiteral("9Ż"),
+                           QStringLiteral("Zgłoszenie z dnia 2031-05-05"),
+                           QStringLiteral("Zgłoszenie z dnia 2031-05-04")}));
+        const QStringList tutaj{QStringLiteral("7Ż>9Ż")};
+        QCOMPARE(listaZInnegoPolaczenia(), tutaj);
+
+        const QString paczka = env().path(QStringLiteral("Paczka.db"));
+        QVERIFY(build(paczka, BuildMode::Package, QStringLiteral("2031-05-01"),
+                      QStringLiteral("2031-05-31")));
+        {
+            QSqlDatabase db = openOwn(kObcy, paczka);
+            QVERIFY(db.isOpen());
+            QVERIFY(!core::TableExists(db, QStringLiteral("TS_NoweKlucze")));
+        }
+        core::closeConnection(kObcy);
+        const QString archiwum = env().path(QStringLiteral("Archiwum.db"));
+        QVERIFY(build(archiwum, BuildMode::Archive));
+        {
+            QSqlDatabase db = openOwn(kObcy, archiwum);
+            QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_NoweKlucze WHERE "
+                                          "StaryKlucz=?"),
+                           {QStringLiteral("7Ż")}, db)
+                         .toInt(),
+                     1);
+        }
+        core::closeConnection(kObcy);
+
+        // This database put back from its archive (the list lost with it): back, once.
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_NoweKlucze")));
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(przyjmij(archiwum, false), QString());
+            QCOMPARE(listaZInnegoPolaczenia(), tutaj);
+        }
+
+        // Another database: neither the archive nor the package brings the list.
+        QVERIFY(otworzB());
+        QCOMPARE(przyjmij(archiwum, false), QString());
+        QCOMPARE(przyjmij(paczka, true), QString());
+        QVERIFY2(!listaZInnegoPolaczenia().contains(tutaj.first()),
+                 qPrintable(listaZInnegoPolaczenia().join(u' ')));
     }
 
     // The mark keeps every letter the program takes, one an older version stored with a blank

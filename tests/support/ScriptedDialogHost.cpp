@@ -65,6 +65,13 @@ core::PrinterResult ScriptedDialogHost::choosePrinter(const QString &handedIn)
     return printerAnswers.isEmpty() ? core::PrinterResult{} : printerAnswers.dequeue();
 }
 
+void ScriptedDialogHost::showList(const core::ListRequest &request)
+{
+    lists.append(request);
+    if (onList)
+        onList(request);
+}
+
 bool ScriptedDialogHost::showDialog(QDialog &dialog)
 {
     dialogRequests.append(dialog.objectName());

@@ -24,6 +24,7 @@ public:
     QString askPassword() override;
     core::DateResult pickDate(const core::DateRequest &request) override;
     core::PrinterResult choosePrinter(const QString &handedIn) override;
+    void showList(const core::ListRequest &request) override;
     void showEditWindow(QWidget *window) override;
     // Runs the next dialog script on the dialog as if it were open (set its controls, click its
     // buttons, press its keys), then reports whether the dialog ended accepted. Without a script
@@ -36,6 +37,8 @@ public:
     QQueue<QString> folderAnswers;
     // Runs while a message is "open" (e.g. to check state the dialog must see).
     std::function<void(const core::MessageRequest &)> onMessage;
+    // Runs while the list window is "open".
+    std::function<void(const core::ListRequest &)> onList;
 
     // Empty queues: the type window and the connection window are cancelled, the password
     // prompt gives empty text, the date picker is closed without a date.
@@ -61,6 +64,7 @@ public:
     int passwordRequests = 0;
     Zapisane<core::DateRequest> dateRequests;
     Zapisane<QString> printerRequests; // the name handed in at each showing
+    Zapisane<core::ListRequest> lists;
     // The edit windows shown, in order (a window that has gone since is null).
     Zapisane<QPointer<QWidget>> editWindows;
     Zapisane<QString> dialogRequests; // the objectName of each dialog shown

@@ -1207,9 +1207,9 @@ void TestZapisZgloszenia::zapisCzekaNaPrzeliczenie()
         QVERIFY2(w.ok, qPrintable(w.blad));
         QVERIFY(zapisano);
         QVERIFY2(!wTrakcie.ok, "the save went through while the re-pricing held the rates");
-        // Given up at its lock timeout, and told in the busy words.
-        QVERIFY2(wTrakcie.numer == QLatin1String("55P03") &&
-                     wTrakcie.opis == core::tekstZajetejBazy(),
+        // Given up at its lock timeout, and told in the busy words alone.
+        QVERIFY2(wTrakcie.opis == core::tekstZajetejBazy() &&
+                     core::tekstBledu(wTrakcie) == core::tekstZajetejBazy(),
                  qPrintable(wTrakcie.numer + QLatin1Char(' ') + wTrakcie.opis));
         const core::BladBazy potem = zapiszZgloszenia(inne, zapisDoNiemiec(klient, kDzisZapisu));
         QVERIFY2(potem.ok, qPrintable(potem.opis));

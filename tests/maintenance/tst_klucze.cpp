@@ -1457,12 +1457,15 @@ private Q_SLOTS:
         const QString koniec = *zamkniecie;
         if (!pusta) {
             // The desk's client took, without the mark, the key of the archive's first client:
-            // both are kept, and the message names them instead of the rebuild.
+            // both are kept, and the message tells of them instead of the rebuild; the list
+            // window after it names them.
             QCOMPARE(koniec.section(QChar(13), 0, 0), QStringLiteral("Import danych zakończony."));
             QVERIFY2(!koniec.contains(QStringLiteral("odtworzona z archiwum")), qPrintable(koniec));
-            QVERIFY2(
-                koniec.contains(QStringLiteral("Klient Nowy (Kraków): klucz 1A zmieniony na ")),
-                qPrintable(koniec));
+            QVERIFY2(koniec.contains(zapowiedzListy(1)), qPrintable(koniec));
+            QCOMPARE(fx->host().lists.size(), 1);
+            const QString linie = fx->host().lists.first().lines.join(u'\n');
+            QVERIFY2(linie.contains(QStringLiteral("Klient Nowy (Kraków): klucz 1A zmieniony na ")),
+                     qPrintable(linie));
             return;
         }
         QCOMPARE(koniec,

@@ -17,7 +17,7 @@ namespace
 {
 
 const QString kTabela = QStringLiteral("TS_NoweKlucze");
-const QString kKaption = QStringLiteral("Nowe klucze wierszy");
+const QString kTytul = QStringLiteral("Nowe klucze wierszy");
 const QString kPlik = QStringLiteral("Nowe_klucze");
 
 QString bladZapytania(const QSqlQuery &q)
@@ -120,7 +120,7 @@ core::ListRequest listaPoPrzyjeciu(const QList<NowyKlucz> &wpisy, const QString 
                                    const QString &czego)
 {
     core::ListRequest r;
-    r.caption = kKaption;
+    r.caption = kTytul;
     r.plik = kPlik;
     r.text =
         QStringLiteral("Wiersze zapisane w tej bazie danych %1 (%2) miały te same klucze co inne "
@@ -143,7 +143,7 @@ core::ListRequest listaPoPrzyjeciu(const QList<NowyKlucz> &wpisy, const QString 
 core::ListRequest listaZapisana(const QList<NowyKlucz> &wpisy)
 {
     core::ListRequest r;
-    r.caption = kKaption;
+    r.caption = kTytul;
     r.plik = kPlik;
     r.text = wpisy.isEmpty()
                  ? QStringLiteral("Żaden wiersz tej bazy danych nie dostał nowego klucza przy "

@@ -91,7 +91,8 @@ private:
     {
         core::Transaction tx(core::ConBaza());
         QString blad;
-        if (!przekluczZajete(core::ConBaza(), zajete, QStringLiteral("z archiwum"), opisy,
+        QList<NowyKlucz> wpisy;
+        if (!przekluczZajete(core::ConBaza(), zajete, QStringLiteral("z archiwum"), opisy, &wpisy,
                              &blad)) {
             qWarning("renaming: %s", qPrintable(blad));
             return false;
@@ -104,49 +105,19 @@ private Q_SLOTS:
     void cleanup() { koniecPrzypadku(fx); }
 
     // Clients and bookings of several letters, one a key of digits alone, given in no order of
-    // table or letter: each table and letter takes its keys from the giver in turn (the table,
-    // then the letter), each row in the order given, and its line names it, its old and new
-    // key and the incoming row that holds the old one, as the windows show them.
+    // table or letter: every row takes a key of this installation's letter (K), whatever letter
+    // it had, each table's rows from the giver in turn in the order given, and keeps its
+    // identity; its line names it, its old and new key and the incoming row that holds the old
+    // one, as the windows show them.
     void jakWierszPoWierszu_data()
     {
         QTest::addColumn<bool>("serwer");
-        QTest::addColumn<QStringList>("klucze"); // the renamed rows' new keys, as given
-        QTest::addColumn<QStringList>("linie");
-        const QStringList linie{
-            QStringLiteral("Klient Wrona Adam: klucz 12 zmieniony na %3\r(klucz 12 ma teraz "
-                           "klient Obcy Trzeci z archiwum)"),
-            QStringLiteral("Klient Nowak Jan (Kraków): klucz 5B zmieniony na %1\r(klucz 5B ma "
-                           "teraz klient Obcy Pierwszy (Kraków) z archiwum)"),
-            QStringLiteral("Klient Kos Iza (Bochnia): klucz 6B zmieniony na %4\r(klucz 6B ma "
-                           "teraz klient Obcy Czwarty (Bochnia) z archiwum)"),
-            QStringLiteral("Klient Lis Ewa (Tarnów): klucz 7C zmieniony na %2\r(klucz 7C ma "
-                           "teraz klient Obcy Drugi (Tarnów) z archiwum)"),
-            QStringLiteral("Zgłoszenie z dnia 2031-05-05 (Nowak Jan, Kraków - Berlin): klucz 5B "
-                           "zmieniony na %5\r(klucz 5B ma teraz zgłoszenie z dnia 2031-05-07 "
-                           "(Obcy Pierwszy, Kraków - Wiedeń) z archiwum)"),
-            QStringLiteral("Zgłoszenie z dnia 2031-05-06 (Lis Ewa, Tarnów - Praga): klucz 9C "
-                           "zmieniony na %6\r(klucz 9C ma teraz zgłoszenie z dnia 2031-05-08 "
-                           "(Obcy Drugi) z archiwum)")};
-        const auto z = [&linie](const QStringList &klucze) {
-            QStringList out;
-            for (const QString &l : linie) {
-                QString t = l;
-                for (qsizetype i = 0; i < klucze.size(); ++i)
-                    t.replace(QStringLiteral("%%1").arg(i + 1), klucze.at(i));
-                out << t;
-            }
-            return out;
-        };
-        const QStringList plik{"22B", "24C", "212", "23B", "21B", "22C"};
-        QTest::newRow("file") << false << plik << z(plik);
-        const QStringList serwer{"8B", "10C", "32", "9B", "1B", "2C"};
-        QTest::newRow("server") << true << serwer << z(serwer);
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
     }
     void jakWierszPoWierszu()
     {
         QFETCH(bool, serwer);
-        QFETCH(QStringList, klucze);
-        QFETCH(QStringList, linie);
         if (serwer && !TestEnvironment::serverAvailable())
             QSKIP("no test server");
         QVERIFY(otworz(serwer));
@@ -182,16 +153,39 @@ private Q_SLOTS:
                                    {kl, 3, 13, "12"}, {zg, 2, 12, "9C"}, {kl, 4, 14, "6B"}};
         QStringList opisy;
         QVERIFY(przeklucz(zajete, &opisy));
-        const QStringList nowe{kluczWiersza(kl, 1), kluczWiersza(kl, 2), kluczWiersza(kl, 3),
+        // In the order given, a table at a time: the clients 2, 1, 3, 4, then the bookings 1, 2.
+        const QStringList nowe{kluczWiersza(kl, 2), kluczWiersza(kl, 1), kluczWiersza(kl, 3),
                                kluczWiersza(kl, 4), kluczWiersza(zg, 1), kluczWiersza(zg, 2)};
-        QCOMPARE(opisy, linie);
-        QCOMPARE(nowe, klucze);
-        // Each with a mark of its own giving; the incoming rows keep theirs.
-        QCOMPARE(value(QStringLiteral("SELECT COUNT(DISTINCT ZrodloKlucza) FROM TS_Klienci WHERE "
-                                      "ID<10")).toInt(),
-                 4);
-        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Klienci WHERE ID>10 AND "
-                                      "ZrodloKlucza IS NOT NULL")).toInt(),
+        const auto numer = [](const QString &klucz) { return klucz.chopped(1).toLongLong(); };
+        for (qsizetype i = 0; i < nowe.size(); ++i) {
+            QVERIFY2(nowe.at(i).endsWith(QLatin1Char('K')) && numer(nowe.at(i)) > 0,
+                     qPrintable(nowe.at(i)));
+            // A run of the giver's numbers for each table.
+            if (i != 0 && i != 4)
+                QCOMPARE(numer(nowe.at(i)), numer(nowe.at(i - 1)) + 1);
+        }
+        const QStringList linie{
+            QStringLiteral("Klient Lis Ewa (Tarnów): klucz 7C zmieniony na %1\r(klucz 7C ma "
+                           "teraz klient Obcy Drugi (Tarnów) z archiwum)"),
+            QStringLiteral("Klient Nowak Jan (Kraków): klucz 5B zmieniony na %1\r(klucz 5B ma "
+                           "teraz klient Obcy Pierwszy (Kraków) z archiwum)"),
+            QStringLiteral("Klient Wrona Adam: klucz 12 zmieniony na %1\r(klucz 12 ma teraz "
+                           "klient Obcy Trzeci z archiwum)"),
+            QStringLiteral("Klient Kos Iza (Bochnia): klucz 6B zmieniony na %1\r(klucz 6B ma "
+                           "teraz klient Obcy Czwarty (Bochnia) z archiwum)"),
+            QStringLiteral("Zgłoszenie z dnia 2031-05-05 (Nowak Jan, Kraków - Berlin): klucz 5B "
+                           "zmieniony na %1\r(klucz 5B ma teraz zgłoszenie z dnia 2031-05-07 "
+                           "(Obcy Pierwszy, Kraków - Wiedeń) z archiwum)"),
+            QStringLiteral("Zgłoszenie z dnia 2031-05-06 (Lis Ewa, Tarnów - Praga): klucz 9C "
+                           "zmieniony na %1\r(klucz 9C ma teraz zgłoszenie z dnia 2031-05-08 "
+                           "(Obcy Drugi) z archiwum)")};
+        QStringList oczekiwane;
+        for (qsizetype i = 0; i < linie.size(); ++i)
+            oczekiwane << linie.at(i).arg(nowe.at(i));
+        QCOMPARE(opisy, oczekiwane);
+        // The renamed rows keep their identities (none here), the incoming rows theirs.
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Klienci WHERE ZrodloKlucza IS NOT "
+                                      "NULL")).toInt(),
                  0);
     }
 
@@ -239,15 +233,15 @@ private Q_SLOTS:
         core::state().postep = nullptr;
         QVERIFY(ok);
 
-        // Over many batches: each table's keys one run of numbers in the order of the rows,
-        // above every key of the letter, and its lines in that order.
+        // Over many batches: each table's keys one run of numbers of this installation's letter
+        // in the order of the rows, and its lines in that order.
         QCOMPARE(opisy.size(), 2 * kIle);
         for (const QString &t : {kl, zg}) {
             const bool klienci = t == kl;
-            const qint64 pierwszy = numer(kluczWiersza(t, 1), QStringLiteral("D"));
-            QVERIFY2(pierwszy > kIle, qPrintable(kluczWiersza(t, 1)));
+            const qint64 pierwszy = numer(kluczWiersza(t, 1), QStringLiteral("K"));
+            QVERIFY2(pierwszy > 0, qPrintable(kluczWiersza(t, 1)));
             for (int i = 1; i <= kIle; ++i) {
-                const QString nowy = QString::number(pierwszy + i - 1) + QLatin1Char('D');
+                const QString nowy = QString::number(pierwszy + i - 1) + QLatin1Char('K');
                 QCOMPARE(kluczWiersza(t, i), nowy);
                 const QString stary = QString::number(i) + QLatin1Char('D');
                 const QString linia =

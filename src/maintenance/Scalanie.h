@@ -180,7 +180,8 @@ QStringList kolumnyNazwy(const QString &tabela);
 // Whether the file on `plik` (an archive, a package) was made of this very database, whose
 // identity is `tutaj` (tozsamoscBazy), or of one put back from its dump: it carries that
 // identity. A file of a version that kept none is of another database. It tells which marks of
-// 1.0.726 are this database's own; it never makes a row of a table without keys its row by ID.
+// 1.0.726 are this database's own and whether an archive's list of renamed rows is this
+// database's; it never makes a row of a table without keys its row by ID.
 bool plikTejBazy(QSqlDatabase plik, const QString &tutaj);
 
 // The rows of a table without keys (kolumnyNazwy) that a file (an archive, a package) brings,

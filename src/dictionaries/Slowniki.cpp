@@ -278,7 +278,7 @@ WynikZapisu usunKraj(int id)
                 db, {{QStringLiteral("TS_Kraj"), id}},
                 {{QStringLiteral("TS_Region"), core::Warunek{QStringLiteral("IDP=?"), {id}}}},
                 &e)) {
-            w.blad = e.text();
+            w.blad = core::opisBledu(e);
             return w;
         }
     }

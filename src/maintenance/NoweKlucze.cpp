@@ -1,5 +1,6 @@
 #include "maintenance/NoweKlucze.h"
 
+#include "core/BladBazy.h"
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/Komunikat.h"
@@ -22,8 +23,7 @@ const QString kPlik = QStringLiteral("Nowe_klucze");
 
 QString bladZapytania(const QSqlQuery &q)
 {
-    const QString text = q.lastError().text();
-    return text.isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : text;
+    return core::opisBledu(q.lastError(), QStringLiteral("Nieznany błąd bazy danych."));
 }
 
 bool dopisz(QSqlDatabase baza, const QList<NowyKlucz> &wpisy, QString *blad)

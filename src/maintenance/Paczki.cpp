@@ -340,7 +340,7 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
                 QSqlError e;
                 if (!core::lockRows(baza, table, QStringLiteral("ZrodloKlucza"), wartosciZnakow,
                                     &e)) {
-                    *blad = e.text();
+                    *blad = core::opisBledu(e, QStringLiteral("Nieznany błąd bazy danych."));
                     return false;
                 }
             }

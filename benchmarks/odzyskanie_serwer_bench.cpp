@@ -86,16 +86,16 @@ bench::Czas zSerwerem(const std::function<void()> &work)
     return c;
 }
 
-// Waits until the server has no more than `procesy` processes: a client that ended leaves its
-// backend to end after it, and its CPU time is read whole only once the postmaster took it back.
-// False when it has not after ten seconds.
-bool serwerWrocil(int procesy)
+// Waits until no process of the server serves `baza` any more: a client that ended leaves its
+// backend to end after it, and the backend's CPU time is the postmaster's only once it took it
+// back. Other databases' backends (other programs' on a shared test server) are not waited for.
+// False when it has not after two minutes: a backend that never ends is a fault of its own.
+bool serwerWrocil(const QString &baza)
 {
     QElapsedTimer t;
     t.start();
-    int teraz = 0;
-    while (bench::cpuSerweraMs(&teraz) >= 0 && teraz > procesy) {
-        if (t.elapsed() > 10000)
+    while (bench::procesyBazy(baza) > 0) {
+        if (t.elapsed() > 120000)
             return false;
         QThread::msleep(5);
     }
@@ -280,8 +280,7 @@ int main(int argc, char *argv[])
 
         if (!bench::nowaBazaSerwera(kAdmin, baza, pusty))
             return 1;
-        int procesy = 0;
-        const double p0 = bench::cpuSerweraMs(&procesy);
+        const double p0 = bench::cpuSerweraMs();
         const double d0 = cpuDzieci();
         t.restart();
         if (!narzedzie(QStringLiteral("pg_restore"),
@@ -289,8 +288,8 @@ int main(int argc, char *argv[])
             return 1;
         const double pgMs = double(t.nsecsElapsed()) / 1e6;
         const double pgCpu = cpuDzieci() - d0;
-        if (!serwerWrocil(procesy)) {
-            bench::bladKroku("pg_restore's backend did not end within ten seconds of it\n");
+        if (!serwerWrocil(baza)) {
+            bench::bladKroku("pg_restore's backend did not end within two minutes of it\n");
             return bench::wynik();
         }
         const double pgSms = bench::cpuSerweraMs() - p0;

@@ -586,20 +586,29 @@ double czasProcesu(const QList<QByteArray> &pola, int od = 14, int do_ = 17)
 }
 } // namespace
 
-double cpuSerweraMs(int *procesy)
+namespace
 {
-    if (procesy)
-        *procesy = 0;
-    // The postmaster's number is the first line of its socket's lock file.
+// The process number of the test server's postmaster: the first line of its socket's lock file.
+// Empty where there is no such server here.
+QByteArray postmasterTestowy()
+{
     const QString serwer = qEnvironmentVariable("KOLVERA_TEST_PG_SERVER");
     const qsizetype dwukropek = serwer.lastIndexOf(QLatin1Char(':'));
     if (dwukropek <= 0)
-        return -1;
+        return {};
     QFile blokada(serwer.left(dwukropek) + QStringLiteral("/.s.PGSQL.") +
                   serwer.mid(dwukropek + 1) + QStringLiteral(".lock"));
     if (!blokada.open(QIODevice::ReadOnly))
+        return {};
+    return blokada.readLine().trimmed();
+}
+} // namespace
+
+double cpuSerweraMs()
+{
+    const QByteArray postmaster = postmasterTestowy();
+    if (postmaster.isEmpty())
         return -1;
-    const QByteArray postmaster = blokada.readLine().trimmed();
     // The postmaster's own time, its ended children's included, read before and after its
     // children: where a child ended and was taken back meanwhile (its time moved from the one to
     // the other, and would count twice or not at all) they are read again.
@@ -609,27 +618,48 @@ double cpuSerweraMs(int *procesy)
         if (przed.isEmpty())
             return -1;
         double ticks = 0;
-        int ile = 0;
         for (const QString &n : numery) {
             if (n.isEmpty() || !n.at(0).isDigit())
                 continue;
             const QList<QByteArray> pola = polaProcesu(n.toLatin1());
             // Field 4: the parent.
-            if (pola.size() > 1 && pola.at(1) == postmaster) {
+            if (pola.size() > 1 && pola.at(1) == postmaster)
                 ticks += czasProcesu(pola);
-                ++ile;
-            }
         }
         const QList<QByteArray> po = polaProcesu(postmaster);
         if (po.isEmpty())
             return -1;
         if (czasProcesu(po, 16, 17) != czasProcesu(przed, 16, 17))
             continue;
-        if (procesy)
-            *procesy = ile;
         return (ticks + czasProcesu(po)) * 1e3 / double(sysconf(_SC_CLK_TCK));
     }
     return -1;
+}
+
+int procesyBazy(const QString &baza)
+{
+    const QByteArray postmaster = postmasterTestowy();
+    if (postmaster.isEmpty() || polaProcesu(postmaster).isEmpty())
+        return -1;
+    int ile = 0;
+    const QStringList numery = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &n : numery) {
+        if (n.isEmpty() || !n.at(0).isDigit())
+            continue;
+        const QList<QByteArray> pola = polaProcesu(n.toLatin1());
+        if (pola.size() < 2 || pola.at(1) != postmaster)
+            continue;
+        // A backend's title: "postgres: <user> <database> <client> <activity>". A backend that
+        // ended and is not yet taken back keeps its /proc entry with an empty command line,
+        // and its time is not yet the postmaster's: it counts until it is gone.
+        QFile f(QStringLiteral("/proc/%1/cmdline").arg(n));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray tytul = f.readAll();
+        if (pola.at(0) == "Z" || tytul.split(' ').contains(baza.toUtf8()))
+            ++ile;
+    }
+    return ile;
 }
 
 namespace

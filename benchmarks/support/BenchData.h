@@ -80,9 +80,12 @@ double cpuMs();
 // and every process it started (the desks' backends, the background workers), those that ended
 // already by the time the postmaster was given of them. A restore's work on a server is partly
 // the server's: a measure of it beside another's counts the server's CPU on both sides. -1 where
-// there is no such server here, or it cannot be read. *procesy (where given) the processes the
-// postmaster has now.
-double cpuSerweraMs(int *procesy = nullptr);
+// there is no such server here, or it cannot be read.
+double cpuSerweraMs();
+// The test server's processes that serve the database `baza` now, with those of its children that
+// ended and are not yet taken back (whose time cpuSerweraMs does not hold yet); -1 where there is
+// no such server here. Other databases' backends, other programs' work, are not counted.
+int procesyBazy(const QString &baza);
 
 // A step of the benchmark's work that failed, told on the error output as printf tells it; the
 // benchmark then ends with wynik(), other than 0.

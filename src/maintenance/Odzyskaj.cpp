@@ -11,6 +11,8 @@
 #include "core/Komunikat.h"
 #include "dictionaries/OpisWiersza.h"
 #include "mainwindow/Slowniki.h"
+#include "maintenance/PrzyjecieSlownika.h"
+#include "maintenance/Rozpoznanie.h"
 #include "maintenance/Scalanie.h"
 #include "maintenance/UstawieniaForm.h"
 

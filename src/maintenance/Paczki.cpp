@@ -14,6 +14,8 @@
 #include "maintenance/Archiwum.h"
 #include "core/KopiujTabele.h"
 #include "maintenance/MaintenanceState.h"
+#include "maintenance/PrzyjecieSlownika.h"
+#include "maintenance/Rozpoznanie.h"
 #include "maintenance/Scalanie.h"
 #include "maintenance/UstawieniaForm.h"
 #include "maintenance/WyslijDaneFormX.h"

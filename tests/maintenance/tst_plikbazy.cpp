@@ -319,6 +319,60 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(core::plikBazy() + ".import"));
     }
 
+    // A file whose letter an older version let be a digit is taken as it is, and the operator
+    // is told at once, as at start, that its new keys would be digits alone and where to set
+    // the letter; a file of a proper letter is not told.
+    void importTellsDigitLetter_data()
+    {
+        QTest::addColumn<QString>("litera");
+        QTest::addColumn<QString>("poczatek");
+        QTest::newRow("digit")
+            << QStringLiteral("7")
+            << QStringLiteral("Identyfikator bazy tej bazy danych („7”) jest cyfrą: nowe "
+                              "zgłoszenia i nowi klienci dostaną klucze z samych cyfr (np. "
+                              "3007), które inne biura odczytają jako klucze innego biura.");
+        QTest::newRow("digit zero")
+            << QStringLiteral("0")
+            << QStringLiteral("Identyfikator bazy tej bazy danych („0”) jest cyfrą: nowe "
+                              "zgłoszenia i nowi klienci dostaną klucze z samych cyfr (np. "
+                              "3000), które inne biura odczytają jako klucze innego biura.");
+        QTest::newRow("Polish letter") << QStringLiteral("Ż") << QString();
+    }
+    void importTellsDigitLetter()
+    {
+        QFETCH(QString, litera);
+        QFETCH(QString, poczatek);
+        QVERIFY(otworzZDanymi());
+        const QString nowy = przygotujDoImportu(sciezka("inny"), "Zaimportowany");
+        {
+            QSqlDatabase db = otworzObcy(nowy);
+            QSqlQuery q(db);
+            QVERIFY(q.prepare("UPDATE TS_Ustawienia SET IDUni=?"));
+            q.addBindValue(litera);
+            QVERIFY(q.exec());
+        }
+        core::closeConnection(kObcy);
+        fx->host().fileAnswers.enqueue(nowy);
+
+        QCOMPARE(ImportujBaze(nullptr), WynikImportu::Zaimportowano);
+
+        QCOMPARE(zapisane("IDUni").toString(), litera);
+        QStringList powiedziane;
+        for (const QString &t : teksty()) {
+            if (t.startsWith(QStringLiteral("Identyfikator bazy tej bazy danych")))
+                powiedziane << t;
+        }
+        if (poczatek.isEmpty()) {
+            QCOMPARE(powiedziane, QStringList());
+            return;
+        }
+        QCOMPARE(powiedziane.size(), 1);
+        QCOMPARE(pierwszaLinia(powiedziane.first()), poczatek);
+        QVERIFY2(powiedziane.first().contains(QStringLiteral("w polu „Identyfikator bazy” w "
+                                                             "oknie „Ustawienia programu”")),
+                 qPrintable(powiedziane.first()));
+    }
+
     // A file in write-ahead mode: reading it makes the engine's log and index beside it, and
     // neither stays beside the operator's file nor beside the copy taken in.
     void importOfWriteAheadFileLeavesNoFilesBehind()

@@ -343,6 +343,56 @@ private Q_SLOTS:
         QCOMPARE(wierszy(QStringLiteral("TS_Zgloszenia")), 2);
     }
 
+    // A client of an archive saved before keys and identities existed (neither) whose ID a
+    // client here holds under a key of its own: two clients, the ID alone tells nothing. The
+    // archive's comes in beside the one here, its booking pointing at it; the one here keeps
+    // its name and key.
+    void bezKluczaNieZaWierszZKluczem_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
+    }
+    void bezKluczaNieZaWierszZKluczem()
+    {
+        QFETCH(bool, serwer);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server (scripts/test starts one)");
+        QVERIFY(openInstallation(env().path(QStringLiteral("A0")), kZ) && fx->wczytaj());
+        const int dawny = zapiszKlienta(QStringLiteral("Dawny"));
+        QVERIFY(dawny > 0);
+        QCOMPARE(noweZgloszenia(1, QStringLiteral("2031-08-01"), dawny).size(), 1);
+        const QString archiwum = env().path(QStringLiteral("archiwum.db"));
+        QVERIFY(build(archiwum, BuildMode::Archive));
+        QVERIFY(changeFile(archiwum,
+                           {QStringLiteral("UPDATE TS_Klienci SET IDUni=NULL, ZrodloKlucza=NULL")},
+                           kObcy));
+
+        QVERIFY(otworzZ(serwer));
+        const int tutejszy = zapiszKlienta(QStringLiteral("Tutejszy"));
+        QCOMPARE(tutejszy, dawny);
+        const QString klucz = value(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"),
+                                    {tutejszy})
+                                  .toString();
+        QVERIFY(!klucz.isEmpty());
+
+        const WynikOdzyskania w = odzyskaj(archiwum);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(wartosci(QStringLiteral("TS_Klienci"), QStringLiteral("Nazwisko")),
+                 QStringList({QStringLiteral("Dawny"), QStringLiteral("Tutejszy")}));
+        QCOMPARE(value(QStringLiteral("SELECT Nazwisko FROM TS_Klienci WHERE ID=?"), {tutejszy})
+                     .toString(),
+                 QStringLiteral("Tutejszy"));
+        QCOMPARE(value(QStringLiteral("SELECT IDUni FROM TS_Klienci WHERE ID=?"), {tutejszy})
+                     .toString(),
+                 klucz);
+        QCOMPARE(value(QStringLiteral("SELECT k.Nazwisko FROM TS_Zgloszenia z JOIN TS_Klienci k "
+                                      "ON k.ID=z.IDP"))
+                     .toString(),
+                 QStringLiteral("Dawny"));
+        QCOMPARE(wierszy(QStringLiteral("TS_Zgloszenia")), 1);
+    }
+
     // Desks on either side of a server put back from its dump, both of 1.0.726: the first
     // saves bookings B1-B5 of client Kowal and archives; the dump is put back (the five are
     // gone), and the second desk takes four of the same keys for bookings A1-A4. The archive

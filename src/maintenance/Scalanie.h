@@ -167,6 +167,11 @@ private:
     QStringList m_kolumny;
 };
 
+// Writes `v` to *json as a JSON value the server reads back as the driver would bind it: a whole
+// number, a number to its last bit, a text escaped. Whether `v` is of such a kind (json may be
+// null to ask only).
+bool wJson(const QVariant &v, QString *json);
+
 // The value of a reference of a row that came in: the ID in the main database of the row the
 // file's ID was taken for; Null when the file brought no row of that ID, which may name another
 // row here. Null, and 0 or below (none), stay as they are.

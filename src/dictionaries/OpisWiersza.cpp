@@ -4,6 +4,9 @@
 #include "dictionaries/KwotaObca.h"
 #include "dictionaries/Slowniki.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -172,6 +175,10 @@ public:
         QSqlQuery *q = nowe.isEmpty() ? nullptr : zapytanie(tabela);
         if (!q)
             return;
+        if (const auto wzor = m_wzory.constFind(tabela.toLower()); wzor != m_wzory.cend()) {
+            czytajJson(t, *q, *wzor, nowe);
+            return;
+        }
         // On a PostgreSQL server the IDs go as one bound value, an array: a bound value each
         // cost the driver more than the server's reading of the rows. Elsewhere a batch of
         // bound IDs, a short batch repeating one.
@@ -242,16 +249,30 @@ private:
         QString czytane = QStringLiteral("*");
         const QStringList opisu = kolumnyOpisu(tabela);
         // The table name comes from the schema.
+        QSqlRecord wzor;
         if (!opisu.isEmpty() &&
             q.exec(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(tabela))) {
             const QSqlRecord jest = q.record();
             czytane = QStringLiteral("ID");
+            wzor.append(jest.field(QStringLiteral("ID")));
             for (const QString &k : opisu) {
-                if (jest.contains(k))
+                if (jest.contains(k)) {
                     czytane += QLatin1Char(',') + k;
+                    wzor.append(jest.field(k));
+                }
             }
         }
         q.finish();
+        // On a PostgreSQL server the rows as one value (czytajJson). The table and column
+        // names come from the schema; the IDs are bound.
+        if (m_serwer && !wzor.isEmpty() && wzor.indexOf(QStringLiteral("ID")) == 0) {
+            if (!q.prepare(QStringLiteral("SELECT json_agg(json_build_array(%1)) FROM %2 WHERE "
+                                          "ID = ANY(CAST(? AS bigint[]))")
+                               .arg(czytane, tabela)))
+                return nullptr;
+            m_wzory.insert(nazwa, wzor);
+            return &*m_zapytania.insert(nazwa, q);
+        }
         const QStringList znaki(kPartia, QStringLiteral("?"));
         // The table and column names come from the schema; the IDs are bound.
         const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE ID %3")
@@ -269,6 +290,38 @@ private:
         QSet<qint64> pytane;
         QHash<qint64, QSqlRecord> wiersze;
     };
+    // The rows `nowe` of a table of a PostgreSQL server read into `t` as one value, a JSON
+    // array of the rows, each the array of the values of the columns of `wzor` (ID first): the
+    // driver's fetch of a value at a time cost more than the server's reading of the rows. A
+    // value is as the driver would give it to a description, a text its text, a number its
+    // number, nothing as Null.
+    static void czytajJson(Tabela &t, QSqlQuery &q, const QSqlRecord &wzor,
+                           const QList<qint64> &nowe)
+    {
+        QStringList tablica;
+        for (const qint64 id : nowe)
+            tablica << QString::number(id);
+        q.addBindValue(QLatin1Char('{') + tablica.join(QLatin1Char(',')) + QLatin1Char('}'));
+        if (!q.exec() || !q.next())
+            return;
+        const QJsonArray wiersze =
+            QJsonDocument::fromJson(q.value(0).toString().toUtf8()).array();
+        q.finish();
+        for (const QJsonValue &w : wiersze) {
+            const QJsonArray wartosci = w.toArray();
+            const qint64 id = wartosci.at(0).toInteger();
+            // The first the engine gives, as a row read alone.
+            if (wartosci.size() != wzor.count() || t.wiersze.contains(id))
+                continue;
+            QSqlRecord r = wzor;
+            for (int i = 0; i < wzor.count(); ++i) {
+                const QJsonValue v = wartosci.at(i);
+                r.setValue(i, v.isNull() ? QVariant() : v.toVariant());
+            }
+            t.wiersze.insert(id, r);
+        }
+    }
+
     // A description asks for a row by the table's name many times over: a few tables, looked
     // for without a copy of the name.
     Tabela *tabelaCzytana(const QString &tabela)
@@ -289,6 +342,8 @@ private:
     // std::list: a table's rows stay where they are as another table is added.
     std::list<Tabela> m_tabele;
     QHash<QString, QSqlQuery> m_zapytania;
+    // The columns of the tables read as JSON (czytajJson), by the table's name in lower case.
+    QHash<QString, QSqlRecord> m_wzory;
 };
 
 } // namespace

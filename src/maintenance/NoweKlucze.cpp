@@ -4,12 +4,16 @@
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/Komunikat.h"
+#include "core/Schema.h"
+#include "maintenance/Scalanie.h"
 #include "maintenance/UstawieniaForm.h"
 
 #include <QDateTime>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace maintenance
 {
@@ -26,10 +30,54 @@ QString bladZapytania(const QSqlQuery &q)
     return core::opisBledu(q.lastError(), QStringLiteral("Nieznany błąd bazy danych."));
 }
 
+// On a PostgreSQL server a statement a thousand entries, their values as one bound value (as the
+// renaming sends its keys), in their order: a statement an entry waited for a round trip each,
+// which cost more than the renaming itself.
+bool dopiszNaSerwerze(QSqlDatabase baza, const QList<NowyKlucz> &wpisy, QString *blad)
+{
+    constexpr qsizetype kNaRaz = 1000;
+    QSqlQuery q(baza);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral(
+            "INSERT INTO TS_NoweKlucze (Kiedy, Operacja, Tabela, StaryKlucz, NowyKlucz, Wiersz, "
+            "Przyjety) SELECT w.a, w.b, w.c, w.d, w.e, w.f, w.g FROM ROWS FROM "
+            "(json_to_recordset(CAST(? AS json)) AS (a text, b text, c text, d text, e text, "
+            "f text, g text)) WITH ORDINALITY AS w(a, b, c, d, e, f, g, n) ORDER BY w.n"))) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    static const char *const kPola[] = {"{\"a\":", ",\"b\":", ",\"c\":", ",\"d\":",
+                                        ",\"e\":", ",\"f\":", ",\"g\":"};
+    for (qsizetype od = 0; od < wpisy.size(); od += kNaRaz) {
+        QString json = QStringLiteral("[");
+        for (qsizetype i = od; i < std::min(od + kNaRaz, wpisy.size()); ++i) {
+            const NowyKlucz &w = wpisy.at(i);
+            if (i > od)
+                json += QLatin1Char(',');
+            int pole = 0;
+            for (const QString *v : {&w.kiedy, &w.operacja, &w.tabela, &w.staryKlucz,
+                                     &w.nowyKlucz, &w.wiersz, &w.przyjety}) {
+                json += QLatin1String(kPola[pole++]);
+                wJson(*v, &json);
+            }
+            json += QLatin1Char('}');
+        }
+        json += QLatin1Char(']');
+        q.addBindValue(json);
+        if (!q.exec()) {
+            *blad = bladZapytania(q);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool dopisz(QSqlDatabase baza, const QList<NowyKlucz> &wpisy, QString *blad)
 {
     if (wpisy.isEmpty())
         return true;
+    if (core::dialectOf(baza) == core::Dialect::PostgreSQL)
+        return dopiszNaSerwerze(baza, wpisy, blad);
     QSqlQuery q(baza);
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("INSERT INTO TS_NoweKlucze (Kiedy, Operacja, Tabela, "

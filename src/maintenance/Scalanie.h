@@ -168,6 +168,11 @@ private:
     QStringList m_kolumny;
 };
 
+// Writes `v` to *json as a JSON value the server reads back as the driver would bind it: a whole
+// number, a number to its last bit, a text escaped. Whether `v` is of such a kind (json may be
+// null to ask only).
+bool wJson(const QVariant &v, QString *json);
+
 // An incoming row (`przyjety`, its ID here) that came in under a key a desk of this database had
 // given another row (`wiersz`) meanwhile: that row takes a new key once every incoming row is in.
 struct Zajety {

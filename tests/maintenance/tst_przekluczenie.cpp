@@ -272,6 +272,56 @@ private Q_SLOTS:
         QVERIFY(std::any_of(przy.cbegin(), przy.cend(), [](int p) { return p >= 50; }));
     }
 
+    // The list of renamed rows as written is read back whole, entry by entry in the order
+    // written, over more entries than one statement takes: every text to the letter, with the
+    // quotes, backslashes, line ends and letters a description may hold, an empty one empty.
+    void listaJakZapisana_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
+    }
+    void listaJakZapisana()
+    {
+        QFETCH(bool, serwer);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        QVERIFY(otworz(serwer));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_NoweKlucze")));
+        QList<NowyKlucz> wpisy;
+        for (int i = 1; i <= 2345; ++i)
+            wpisy.append({{}, {},
+                          i % 3 ? QStringLiteral("TS_Zgloszenia") : QStringLiteral("TS_Klienci"),
+                          QStringLiteral("%1Ż").arg(i), QStringLiteral("%1K").arg(100000 + i),
+                          QStringLiteral("Zgłoszenie z dnia 2031-05-05 (\"Łoś\" \\ %1,\r"
+                                         "Kraków\t- Zürich)")
+                              .arg(i),
+                          i % 7 ? QStringLiteral("Klient Obcy%1 {\"a\":[1]} '%1'").arg(i)
+                                : QString()});
+        {
+            core::Transaction tx(core::ConBaza());
+            QString blad;
+            QVERIFY2(zapiszNoweKlucze(core::ConBaza(), QStringLiteral("Odzyskanie archiwum"),
+                                      &wpisy, &blad),
+                     qPrintable(blad));
+            QVERIFY(tx.commit());
+        }
+        QList<NowyKlucz> przeczytane;
+        QString blad;
+        QVERIFY2(czytajNoweKlucze(core::ConBaza(), &przeczytane, &blad), qPrintable(blad));
+        QCOMPARE(przeczytane.size(), wpisy.size());
+        for (qsizetype i = 0; i < wpisy.size(); ++i) {
+            const NowyKlucz &a = wpisy.at(i);
+            const NowyKlucz &b = przeczytane.at(i);
+            QCOMPARE(QStringList({b.kiedy, b.operacja, b.tabela, b.staryKlucz, b.nowyKlucz,
+                                  b.wiersz, b.przyjety}),
+                     QStringList({a.kiedy, a.operacja, a.tabela, a.staryKlucz, a.nowyKlucz,
+                                  a.wiersz, a.przyjety}));
+        }
+        QCOMPARE(przeczytane.first().operacja, QStringLiteral("Odzyskanie archiwum"));
+        QCOMPARE(przeczytane.first().kiedy.size(), 19);
+    }
+
     // The descriptions of many rows at once are those of each row alone, for every table that
     // names another row or none, a row that is not there and one whose reference is empty.
     void opisyJakPojedynczo_data()

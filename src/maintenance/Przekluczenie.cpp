@@ -1,0 +1,168 @@
+#include "maintenance/Scalanie.h"
+
+#include "core/BladBazy.h"
+#include "core/KopiujTabele.h"
+#include "core/Liczniki.h"
+#include "core/Schema.h"
+#include "dictionaries/OpisWiersza.h"
+
+#include <QMap>
+#include <QSqlError>
+
+// The renaming of rows of this database whose keys rows coming in (a restore, a merge) hold.
+namespace maintenance
+{
+
+namespace
+{
+
+QString bladZapytania(const QSqlQuery &q)
+{
+    return core::opisBledu(q.lastError(), QStringLiteral("Nieznany błąd bazy danych."));
+}
+
+// The new keys of renamed rows of one table written a batch at a time: on a PostgreSQL server
+// one statement a batch, its rows as one bound value (as ZapisWierszy::dodajWiele sends them),
+// since a round trip a row cost more than the rest of the renaming; elsewhere one statement
+// prepared once and run a row (a database file waits for no round trip). The rows are held
+// already: the restore and the merge held the rows of the incoming keys before their first write.
+class NoweKlucze
+{
+public:
+    NoweKlucze(QSqlDatabase db, const QString &tabela)
+        : m_q(db), m_serwer(core::dialectOf(db) == core::Dialect::PostgreSQL)
+    {
+        m_q.setForwardOnly(true);
+        // The table name comes from the schema.
+        // A renamed row keeps its identity: its copies elsewhere follow it to the new key. The
+        // IDs once more as an array: the server then finds the rows through their index, where
+        // it would read the whole table to join them with rows it cannot count.
+        m_sql = m_serwer ? QStringLiteral("UPDATE %1 SET IDUni=w.k FROM "
+                                          "json_to_recordset(CAST(? AS json)) AS w(id bigint, "
+                                          "k text) WHERE %1.ID=w.id AND %1.ID = "
+                                          "ANY(CAST(? AS bigint[]))")
+                               .arg(tabela)
+                         : QStringLiteral("UPDATE %1 SET IDUni=? WHERE ID=?").arg(tabela);
+    }
+
+    // The rows `ids` take the keys `klucze`; false with *blad.
+    bool zapisz(const QList<qint64> &ids, const QStringList &klucze, QString *blad)
+    {
+        if (!m_gotowe && !m_q.prepare(m_sql)) {
+            *blad = bladZapytania(m_q);
+            return false;
+        }
+        m_gotowe = true;
+        if (m_serwer) {
+            // A row named twice keeps the later key, as two updates leave it; one statement
+            // would take either.
+            QHash<qint64, qsizetype> ostatni;
+            for (qsizetype i = 0; i < ids.size(); ++i)
+                ostatni.insert(ids.at(i), i);
+            QString json = QStringLiteral("[");
+            QStringList tablica;
+            for (qsizetype i = 0; i < ids.size(); ++i) {
+                if (ostatni.value(ids.at(i)) != i)
+                    continue;
+                tablica << QString::number(ids.at(i));
+                json += json.size() > 1 ? QStringLiteral(",{\"id\":")
+                                        : QStringLiteral("{\"id\":");
+                wJson(ids.at(i), &json);
+                json += QStringLiteral(",\"k\":");
+                wJson(klucze.at(i), &json);
+                json += QLatin1Char('}');
+            }
+            json += QLatin1Char(']');
+            m_q.addBindValue(json);
+            m_q.addBindValue(QLatin1Char('{') + tablica.join(QLatin1Char(',')) + QLatin1Char('}'));
+            if (!m_q.exec()) {
+                *blad = bladZapytania(m_q);
+                return false;
+            }
+            return true;
+        }
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            m_q.addBindValue(klucze.at(i));
+            m_q.addBindValue(ids.at(i));
+            if (!m_q.exec()) {
+                *blad = bladZapytania(m_q);
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    QSqlQuery m_q;
+    QString m_sql;
+    bool m_serwer = false;
+    bool m_gotowe = false;
+};
+
+} // namespace
+
+bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QString &skad,
+                     QStringList *opisy, QList<NowyKlucz> *wpisy, QString *blad)
+{
+    if (zajete.isEmpty())
+        return true;
+    // A row here takes a key of this installation's letter, whatever letter it had: no
+    // installation gives another office's.
+    const QString litera = core::literaInstalacji(baza);
+    QMap<QPair<QString, QString>, QList<const Zajety *>> grupy;
+    for (const Zajety &z : zajete)
+        grupy[{z.tabela, litera}].append(&z);
+    // A large renaming comes after a restore's or a merge's progress stood at its end: it shows
+    // its own, and the windows are served between its batches.
+    PostepScalania postep;
+    postep.status(QStringLiteral("Nowe klucze"));
+    postep.ustaw(0);
+    dictionaries::OpisyWierszy opisywane(baza);
+    qsizetype zrobione = 0;
+    for (auto it = grupy.cbegin(); it != grupy.cend(); ++it) {
+        const QString &tabela = it.key().first;
+        QList<qint64> ids;
+        for (const Zajety *z : it.value())
+            ids << z->wiersz;
+        // The keys of the whole group at once, as the giver gives a run of them: one look at
+        // the numbers given however many rows.
+        const QStringList nowe =
+            core::kluczeZamiastObcych(baza, tabela, it.key().second, ids, blad);
+        if (nowe.size() != ids.size())
+            return false;
+        NoweKlucze zapis(baza, tabela);
+        for (qsizetype od = 0; od < ids.size(); od += SzukanieKluczy::kPartia) {
+            // A batch: its rows take their keys, then they are described beside the incoming
+            // rows that hold their old keys (read together).
+            const QList<const Zajety *> partia = it.value().mid(od, SzukanieKluczy::kPartia);
+            const QList<qint64> wiersze = ids.mid(od, partia.size());
+            const QStringList klucze = nowe.mid(od, partia.size());
+            QList<qint64> przyjete;
+            for (const Zajety *z : partia) {
+                przyjete << z->przyjety;
+            }
+            if (!zapis.zapisz(wiersze, klucze, blad))
+                return false;
+            const QVector<dictionaries::OpisWartosci> opisane =
+                opisywane.opisz(tabela, wiersze + przyjete);
+            for (qsizetype i = 0; i < partia.size(); ++i) {
+                QString przyjety = opisane.at(partia.size() + i).co;
+                wpisy->append({{}, {}, tabela, partia.at(i)->klucz, klucze.at(i), opisane.at(i).co,
+                               przyjety});
+                if (!przyjety.isEmpty())
+                    przyjety[0] = przyjety.at(0).toLower();
+                // Two lines: a booking's description alone may take half the screen.
+                *opisy << QStringLiteral("%1: klucz %2 zmieniony na %3\r(klucz %2 ma teraz %4 %5)")
+                              .arg(opisane.at(i).co, partia.at(i)->klucz, klucze.at(i), przyjety,
+                                   skad);
+            }
+            zrobione += partia.size();
+            postep.ustaw(core::progressPercent(zrobione, zajete.size()));
+            postep.pracuj();
+        }
+    }
+    postep.status(QString());
+    return true;
+}
+
+} // namespace maintenance

@@ -189,10 +189,15 @@ BladBazy zapiszPrzekazanie(QSqlDatabase db, int id, const QString &rejestracja, 
     } else {
         // The vehicles of the designation are held first and read after: a vehicle another
         // desk deleted before is not found, and one found cannot be deleted until the write
-        // ends (the hold alone does not say whether a row was there).
+        // ends (the hold alone does not say whether a row was there). Held by ID, as every
+        // write holds them: two of one designation taken as the table stores them would wait
+        // for a merge or restore holding them by ID while it waits here.
         QSqlError e;
-        if (!core::lockRows(db, QStringLiteral("TS_Auta"), QStringLiteral("Rejestracja"),
-                            {rejestracja}, &e))
+        if (!core::lockRowsInOrder(db, {},
+                                   {{QStringLiteral("TS_Auta"),
+                                     core::Warunek{QStringLiteral("Rejestracja = ?"),
+                                                   {rejestracja}}}},
+                                   &e))
             return bladZapytania(e);
         int idAuta = 0;
         if (!wykonajZapytanie(

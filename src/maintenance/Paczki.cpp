@@ -325,7 +325,9 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
         if (!szukanie.szukaj(nowe, &glowne, blad))
             return false;
         // The identities of the rows not found with them by their keys, looked for wherever
-        // their rows are (held as the keys above).
+        // their rows are. Held with the keys' rows, by ID, since before the first batch: held
+        // here by their identities, they would be taken in the text order of those, which is
+        // not the order of their IDs that every other write holds them in.
         QStringList znakiPartii;
         for (const WierszPaczki &w : std::as_const(wiersze)) {
             const auto g = glowne.constFind(w.klucz);
@@ -335,17 +337,6 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
         }
         QHash<QString, QVector<WierszGlowny>> poZnakach;
         if (!znakiPartii.isEmpty()) {
-            if (mapaKlientow) {
-                QVariantList wartosciZnakow;
-                for (const QString &z : std::as_const(znakiPartii))
-                    wartosciZnakow << z;
-                QSqlError e;
-                if (!core::lockRows(baza, table, QStringLiteral("ZrodloKlucza"), wartosciZnakow,
-                                    &e)) {
-                    *blad = core::opisBledu(e, QStringLiteral("Nieznany błąd bazy danych."));
-                    return false;
-                }
-            }
             if (!poZnaku.szukaj(znakiPartii, &poZnakach, blad))
                 return false;
             for (const QString &z : std::as_const(znakiPartii))
@@ -458,21 +449,26 @@ bool ScalTabele(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
 bool trzymajWierszePaczki(QSqlDatabase paczka, QSqlDatabase baza, const QString &table,
                           QString *blad)
 {
-    if (core::dialectOf(baza) == core::Dialect::SQLite ||
-        !core::FieldExists(paczka, table, QStringLiteral("IDUni")))
+    if (core::dialectOf(baza) == core::Dialect::SQLite)
+        return true;
+    // The only hold of the rows found by identity too: a package with identities and no keys
+    // has them held all the same.
+    const bool zKluczem = core::FieldExists(paczka, table, QStringLiteral("IDUni"));
+    const bool zeZrodlem = core::FieldExists(paczka, table, QStringLiteral("ZrodloKlucza"));
+    if (!zKluczem && !zeZrodlem)
         return true;
     // The package's keys and identities, each once: a row is found by either.
     QStringList klucze;
     QStringList znaki;
     {
-        const bool zeZrodlem = core::FieldExists(paczka, table, QStringLiteral("ZrodloKlucza"));
         QSet<QString> jest;
         QSet<QString> jestZnak;
         QSqlQuery q(paczka);
         q.setForwardOnly(true);
         // The table name comes from the schema.
-        if (!q.exec(QStringLiteral("SELECT IDUni, %1 FROM %2 WHERE ID IS NOT NULL")
-                        .arg(zeZrodlem ? QStringLiteral("ZrodloKlucza") : QStringLiteral("NULL"),
+        if (!q.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE ID IS NOT NULL")
+                        .arg(zKluczem ? QStringLiteral("IDUni") : QStringLiteral("NULL"),
+                             zeZrodlem ? QStringLiteral("ZrodloKlucza") : QStringLiteral("NULL"),
                              table))) {
             *blad = bladZapytania(q);
             return false;

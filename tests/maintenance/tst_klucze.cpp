@@ -1331,6 +1331,12 @@ private Q_SLOTS:
     // other desk holds the client and then wants the day's counter the booking holds): the
     // server ends the booking's save as a deadlock. The operator reads the program's busy
     // words, and nothing of the booking is written.
+    //
+    // The server ends the wait of the desk that finds the deadlock, and a desk looks for one
+    // once, a second after it began to wait: the other desk asks for the counter before the
+    // booking waits for the client, and never looks itself. So the booking is the one refused
+    // whatever the machine's pace; it holds the counter (as its save takes it, a few statements
+    // earlier) until the other desk waits for it, and only then goes on to the client.
     void zakleszczenieSlowamiZajetosci()
     {
         if (!TestEnvironment::serverAvailable())
@@ -1339,30 +1345,58 @@ private Q_SLOTS:
         QVERIFY(
             put(core::ConBaza(), "TS_Klienci", {"ID", "Nazwisko", "IDUni"}, {500, "Obcy", "1B"}));
         const QString dzien = QStringLiteral("2031-05-09");
-        QSemaphore trzyma;
+        const QString obserwator = QStringLiteral("test_obserwator");
+        QVERIFY(core::openOdbc(obserwator, core::serverConnectionText()));
+        QSemaphore trzyma, licznikTrzymany;
+        std::atomic<int> pidDrugiego{0};
+        std::atomic<bool> drugiGotowy{false};
         std::atomic<bool> drugiZapisal{false};
         std::thread drugi = inneStanowisko(
             QStringLiteral("test_drugi"), [&](QSqlDatabase db, core::Transaction &tx) {
                 QSqlQuery q(db);
-                q.exec(QStringLiteral("UPDATE TS_Klienci SET Uwagi='drugi' WHERE ID=500"));
-                trzyma.release();
-                // Until the booking waits for the client.
-                for (int i = 0; i < 200; ++i) {
-                    q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"));
-                    if (q.next() && q.value(0).toInt() > 0)
-                        break;
-                    q.finish();
-                    QThread::msleep(20);
-                }
+                drugiGotowy = q.exec(QStringLiteral("SET LOCAL deadlock_timeout = '10min'")) &&
+                              q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next();
+                if (drugiGotowy)
+                    pidDrugiego = q.value(0).toInt();
                 q.finish();
+                drugiGotowy = drugiGotowy &&
+                              q.exec(QStringLiteral("UPDATE TS_Klienci SET Uwagi='drugi' WHERE "
+                                                    "ID=500"));
+                trzyma.release();
+                licznikTrzymany.acquire();
                 QSqlError e;
                 drugiZapisal =
                     core::lockCounter(db, QStringLiteral("LpZ"), dzien, &e) && tx.commit();
             });
         trzyma.acquire();
+        bool drugiCzekal = false;
+        booking::ustawChwilePoSlownikach([&] {
+            QSqlError e;
+            if (!core::lockCounter(core::ConBaza(), QStringLiteral("LpZ"), dzien, &e))
+                qWarning("counter: %s", qPrintable(e.text()));
+            licznikTrzymany.release();
+            // Asked outside any transaction: within one, the view of the others stays as read.
+            QSqlQuery q(QSqlDatabase::database(obserwator, false));
+            const QDeadlineTimer termin(60000);
+            while (!drugiCzekal && !termin.hasExpired()) {
+                drugiCzekal = q.prepare(QStringLiteral(
+                                  "SELECT COUNT(*) FROM pg_stat_activity WHERE pid=? AND "
+                                  "wait_event_type='Lock'")) &&
+                              (q.addBindValue(pidDrugiego.load()), q.exec()) && q.next() &&
+                              q.value(0).toInt() > 0;
+                q.finish();
+                if (!drugiCzekal)
+                    QThread::msleep(5);
+            }
+        });
         core::BladBazy b;
         const QVector<int> ids = noweZgloszenia(1, dzien, 500, &b);
+        booking::ustawChwilePoSlownikach({});
+        licznikTrzymany.release();
         drugi.join();
+        core::closeConnection(obserwator);
+        QVERIFY(drugiGotowy);
+        QVERIFY2(drugiCzekal, "the other desk did not come to wait for the day's counter");
         QVERIFY(ids.isEmpty());
         QVERIFY2(!b.ok && core::tekstBledu(b) == core::tekstZajetejBazy(),
                  qPrintable(b.numer + QLatin1Char(' ') + b.opis));

@@ -254,6 +254,15 @@ enum Pisarz {
     ZnacznikiB,       // B: the print marks of the last bookings of both clients
     UsuniecieKlienta, // A: the first client deleted with his bookings
     UsuniecieKraju,   // A: the second country deleted with its region
+    OdzyskanieB,      // B: the restore of the database's archive
+};
+
+// The row the test holds where it is not a booking (a booking: its place among them by ID).
+enum Trzymany {
+    RegionNowego = -1, // the region of the new booking
+    DrugiKraj = -2,    // the second country
+    DrugiKlient = -3,  // the second client
+    PierwszeKR2 = -4,  // the first of the two vehicles "KR 2"
 };
 
 class TestKolejnoscBlokad : public QObject
@@ -318,6 +327,7 @@ public:
 
     int klient2 = 0;
     int region = 0; // a region of the second country, the new booking's
+    int kr2b = 0;   // a second vehicle "KR 2", after the first by ID
     QString plikArchiwum;
     QString plikPaczki;
 
@@ -355,6 +365,59 @@ public:
         return w.ok && !glowna(QStringLiteral("KosztEU"), ids.at(0)).isNull();
     }
 
+    // The table and ID of the row the test holds (Trzymany, or a booking's place by ID).
+    QPair<QString, int> trzymany(int t) const
+    {
+        switch (t) {
+        case RegionNowego:
+            return {QStringLiteral("TS_Region"), region};
+        case DrugiKraj:
+            return {QStringLiteral("TS_Kraj"), 2};
+        case DrugiKlient:
+            return {QStringLiteral("TS_Klienci"), klient2};
+        case PierwszeKR2:
+            return {QStringLiteral("TS_Auta"), kr2};
+        default:
+            return {QStringLiteral("TS_Zgloszenia"), ids.at(t)};
+        }
+    }
+
+    // The two clients with identities whose text order is the reverse of their IDs ("1..."
+    // the second's, "f..." the first's), as the merge finds them when the package brings them
+    // under other keys.
+    bool tozsamosciKlientow()
+    {
+        return wykonaj(QStringLiteral("UPDATE TS_Klienci SET ZrodloKlucza=? WHERE ID=?"),
+                       {QStringLiteral("f0000000-0000-4000-8000-000000000001"), klientId}) &&
+               wykonaj(QStringLiteral("UPDATE TS_Klienci SET ZrodloKlucza=? WHERE ID=?"),
+                       {QStringLiteral("10000000-0000-4000-8000-000000000002"), klient2});
+    }
+
+    // A second vehicle of the registration "KR 2", each with an identity of its own, the first by
+    // ID stored after the second (written again, its registration changed and back), so that
+    // the server gives the two of one registration from the second; a booking on each on the
+    // drop-off leg, so that a package of the bookings names both.
+    bool dwaKR2()
+    {
+        kr2b = dodajAuto(QStringLiteral("KR 2"), QStringLiteral("B"), 20, 20);
+        if (kr2b <= kr2)
+            return false;
+        for (const auto &[id, znak] : {std::pair{kr2, "a0000000-0000-4000-8000-00000000000a"},
+                                       std::pair{kr2b, "b0000000-0000-4000-8000-00000000000b"}}) {
+            if (!wykonaj(QStringLiteral("UPDATE TS_Auta SET Tozsamosc=? WHERE ID=?"),
+                         {QString::fromLatin1(znak), id}))
+                return false;
+        }
+        return wykonaj(QStringLiteral("UPDATE TS_Auta SET Rejestracja='KR 2x' WHERE ID=?"),
+                       {kr2}) &&
+               wykonaj(QStringLiteral("UPDATE TS_Auta SET Rejestracja='KR 2' WHERE ID=?"),
+                       {kr2}) &&
+               wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET A2=? WHERE ID=?"),
+                       {kr2, ids.at(0)}) &&
+               wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET A2=? WHERE ID=?"),
+                       {kr2b, ids.at(1)});
+    }
+
     // The archive of the database as its own office makes it.
     bool archiwum()
     {
@@ -365,7 +428,7 @@ public:
     // A package of the departure date's bookings as another office sends it back: of its own
     // letter P, its rows numbered its own way (the reverse of the IDs here), each booking with a
     // note of that office, which the merge writes over every booking here.
-    bool paczka()
+    bool paczka(const QStringList &zmiany = {})
     {
         plikPaczki = env.path(QStringLiteral("PaczkaDanych.db"));
         if (!maintenance::buildCopyFile(plikPaczki, maintenance::BuildMode::Package, D, D).ok)
@@ -375,9 +438,12 @@ public:
         {
             QSqlDatabase p = QSqlDatabase::database(nazwa, false);
             for (const QString &sql :
-                 {QStringLiteral("UPDATE TS_Zgloszenia SET ID=1000-ID, Uwagi='z paczki'"),
-                  QStringLiteral("UPDATE sqlite_sequence SET seq=1000 WHERE name='TS_Zgloszenia'"),
-                  QStringLiteral("UPDATE TS_Ustawienia SET IDUni='P'")}) {
+                 QStringList{
+                     QStringLiteral("UPDATE TS_Zgloszenia SET ID=1000-ID, Uwagi='z paczki'"),
+                     QStringLiteral("UPDATE sqlite_sequence SET seq=1000 WHERE "
+                                    "name='TS_Zgloszenia'"),
+                     QStringLiteral("UPDATE TS_Ustawienia SET IDUni='P'")} +
+                     zmiany) {
                 QSqlQuery q(p);
                 if (ok && !q.exec(sql)) {
                     qWarning("package: %s", qPrintable(q.lastError().text()));
@@ -415,10 +481,17 @@ public:
     // The file (archive or package) taken in on desk A's connection, as its button takes it.
     static Wynik przyjmij(const QString &plik, bool paczka)
     {
-        const QString nazwa = QStringLiteral("kolvera_przyjmowany");
-        const maintenance::WynikSprawdzenia s = maintenance::otworzPlikZewnetrzny(
-            nazwa, plik,
-            paczka ? maintenance::wymaganiaPaczki() : maintenance::wymaganiaArchiwum());
+        return przyjmij(plik, paczka, core::ConBaza(), QStringLiteral("kolvera_przyjmowany"),
+                        paczka ? maintenance::wymaganiaPaczki()
+                               : maintenance::wymaganiaArchiwum());
+    }
+    // The same on the desk's connection `baza`, the file open under `nazwa` and checked against
+    // `wymagania` (read from the main connection, which belongs to desk A's thread).
+    static Wynik przyjmij(const QString &plik, bool paczka, QSqlDatabase baza,
+                          const QString &nazwa, const maintenance::WymaganiaPliku &wymagania)
+    {
+        const maintenance::WynikSprawdzenia s =
+            maintenance::otworzPlikZewnetrzny(nazwa, plik, wymagania);
         if (!s.ok) {
             maintenance::zamknijPlikZewnetrzny(nazwa);
             return {Wynik::Blad, QStringLiteral("file refused: ") + s.blad};
@@ -427,12 +500,12 @@ public:
         bool ok = false;
         QString blad;
         if (paczka) {
-            const maintenance::WynikScalenia w = maintenance::ScalPaczke(db, core::ConBaza());
+            const maintenance::WynikScalenia w = maintenance::ScalPaczke(db, baza);
             ok = w.ok;
             blad = w.blad;
         } else {
             const maintenance::WynikOdzyskania w =
-                maintenance::odzyskajArchiwum(db, core::ConBaza(), {}, s);
+                maintenance::odzyskajArchiwum(db, baza, {}, s);
             ok = w.ok;
             blad = w.blad;
         }
@@ -612,6 +685,12 @@ public:
                 const core::BladBazy b = lists::oznaczOstatnieZgloszenia(d, klienci);
                 return b.ok ? Wynik{Wynik::Zapisano, {}} : niepowodzenie(b.numer, b.opis);
             };
+        case OdzyskanieB:
+            return [plik = plikArchiwum, wymagania = maintenance::wymaganiaArchiwum()](
+                       QSqlDatabase d) {
+                return przyjmij(plik, false, d, QStringLiteral("kolvera_przyjmowany_b"),
+                                wymagania);
+            };
         default:
             return [](QSqlDatabase) {
                 return Wynik{Wynik::Blad, QStringLiteral("not a writer of desk B")};
@@ -779,14 +858,17 @@ void TestKolejnoscBlokad::spotkaniePisarzy_data()
 {
     QTest::addColumn<int>("a");
     QTest::addColumn<int>("b");
-    // The booking the test holds, by its place among the bookings by ID; -1: the region.
+    // The booking the test holds, by its place among the bookings by ID; or a Trzymany.
     QTest::addColumn<int>("trzymana");
     for (const auto &[przyjecie, nazwa] :
          {std::pair{Odzyskanie, "restore"}, std::pair{Scalenie, "merge"}}) {
         QTest::newRow(qPrintable(QStringLiteral("%1 / re-pricing").arg(nazwa)))
             << int(przyjecie) << int(PrzeliczenieB) << 7;
+        // The merge holds the two countries its bookings name, the save the same two: the
+        // merge waits for the second holding the first, the save comes to the first.
         QTest::newRow(qPrintable(QStringLiteral("%1 / booking save").arg(nazwa)))
-            << int(przyjecie) << int(ZapisNowegoB) << 7;
+            << int(przyjecie) << int(ZapisNowegoB)
+            << int(przyjecie == Scalenie ? DrugiKraj : 7);
         QTest::newRow(qPrintable(QStringLiteral("%1 / numbering").arg(nazwa)))
             << int(przyjecie) << int(NumeracjaB) << 7;
         QTest::newRow(qPrintable(QStringLiteral("%1 / print marks").arg(nazwa)))
@@ -798,7 +880,16 @@ void TestKolejnoscBlokad::spotkaniePisarzy_data()
     QTest::newRow("clearing / history marks") << int(Czyszczenie) << int(HistoriaB) << 3;
     QTest::newRow("client delete / numbering") << int(UsuniecieKlienta) << int(NumeracjaB) << 3;
     QTest::newRow("country delete / booking save")
-        << int(UsuniecieKraju) << int(ZapisNowegoB) << -1;
+        << int(UsuniecieKraju) << int(ZapisNowegoB) << int(RegionNowego);
+    // The package brings both clients under other keys, found by their identities, and names
+    // no country, vehicle or region (which the restore would wait for first): the merge waits
+    // for the second client, the restore comes to the first.
+    QTest::newRow("merge / restore, clients by identity")
+        << int(Scalenie) << int(OdzyskanieB) << int(DrugiKlient);
+    // The merge holds both vehicles "KR 2" its bookings name and waits for the first by ID; the
+    // hand-over to "KR 2" comes to them, the second of them stored first.
+    QTest::newRow("merge / hand-over, one registration")
+        << int(Scalenie) << int(PrzekazanieB) << int(PierwszeKR2);
 }
 
 // Each pair of writers meets in one order of events (Spotkanie): desk A waits for the booking
@@ -815,24 +906,33 @@ void TestKolejnoscBlokad::spotkaniePisarzy()
     QVERIFY(f.przygotuj(QStringLiteral("kolvera_spotkanie_pisarzy")));
     QVERIFY(f.nowaRunda(0));
     QVERIFY(f.doSpotkania());
-    if (a == Odzyskanie)
+    if (b == OdzyskanieB)
+        QVERIFY(f.tozsamosciKlientow());
+    if (trzymana == PierwszeKR2)
+        QVERIFY(f.dwaKR2());
+    if (a == Odzyskanie || b == OdzyskanieB)
         QVERIFY(f.archiwum());
-    if (a == Scalenie)
+    if (a == Scalenie && b == OdzyskanieB)
+        QVERIFY(f.paczka(
+            {QStringLiteral("UPDATE TS_Klienci SET IDUni=CASE IDUni WHEN '1K' THEN '51P' ELSE "
+                            "'52P' END, IDK=NULL, IDR=NULL"),
+             QStringLiteral("UPDATE TS_Zgloszenia SET A1=NULL, A2=NULL, Kraj1=NULL, Kraj2=NULL, "
+                            "Rejon1=NULL, Rejon2=NULL, IDK=NULL")}));
+    else if (a == Scalenie)
         QVERIFY(f.paczka());
     // The history cleaning's UPDATE and the client delete's DELETE by their conditions would
     // take the bookings as the table stores them: from the last by ID.
     if (b == HistoriaB || a == UsuniecieKlienta)
         QVERIFY(f.odwrocone());
     StanowiskoB stanowisko(core::serverConnectionText());
-    Spotkanie spotkanie(
-        trzymana < 0 ? QStringLiteral("TS_Region") : QStringLiteral("TS_Zgloszenia"),
-        trzymana < 0 ? f.region : f.ids.at(trzymana), stanowisko, f.piszB(Pisarz(b)));
+    const QPair<QString, int> wiersz = f.trzymany(trzymana);
+    Spotkanie spotkanie(wiersz.first, wiersz.second, stanowisko, f.piszB(Pisarz(b)));
     spotkanie.start();
     QVERIFY2(spotkanie.blad.isEmpty(), qPrintable(spotkanie.blad));
     const Wynik wa = f.piszA(Pisarz(a));
     spotkanie.koniec();
     QVERIFY2(spotkanie.blad.isEmpty(), qPrintable(spotkanie.blad));
-    QVERIFY2(spotkanie.czekalA, "desk A did not come to the booking held");
+    QVERIFY2(spotkanie.czekalA, "desk A did not come to the row held");
     const std::optional<Wynik> wb = stanowisko.wynik();
     QVERIFY2(wb, "desk B's write did not end");
     QVERIFY2(wa.rodzaj == Wynik::Zapisano, qPrintable(QStringLiteral("desk A: ") + wa.tekst));
@@ -845,8 +945,8 @@ void TestKolejnoscBlokad::spotkaniePisarzy()
         QVERIFY(f.glowna(QStringLiteral("IDTemp"), f.ids.at(4)).toInt() > 0);
         QVERIFY(f.glowna(QStringLiteral("IDTemp"), f.ids.at(7)).toInt() > 0);
     }
-    // The merge wrote every booking of its package.
-    if (a == Scalenie)
+    // The merge wrote every booking of its package (a restore after it wrote them over).
+    if (a == Scalenie && b != OdzyskanieB)
         QCOMPARE(Para::wartosc(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia WHERE "
                                               "Uwagi='z paczki'"))
                      .toInt(),

@@ -81,6 +81,8 @@ private:
     QString m_table;
     QStringList m_kolumny;
     QHash<QByteArray, QSqlQuery> m_zmiany;
+    // dodaj's statements by the columns they write (one mark a column).
+    QHash<QByteArray, QSqlQuery> m_dodaniePojedyncze;
     // dodajWiele's statements by their text, each parsed once by the server; the columns as
     // the server names them (empty where it has none of that name) and those that have a
     // default, which a Null leaves to it (read once).

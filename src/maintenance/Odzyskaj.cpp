@@ -143,9 +143,9 @@ bool pustySerwer(QSqlDatabase baza)
 
 // The indexes of the main table `tabela` of a database file that hold no rule of their own
 // (none UNIQUE), dropped in the restore's transaction: rows added to a table that held none go
-// in several times faster without them, and each index made once over all of them afterwards is
-// the same index. The statements that make them again, the file's own, to *wstrzymane. False
-// with *blad.
+// in faster without them than with every index written a row at a time, and each index made
+// once over all of them afterwards is the same index. The statements that make them again, the
+// file's own, to *wstrzymane. False with *blad.
 bool wstrzymajIndeksy(QSqlDatabase baza, const QString &tabela, QStringList *wstrzymane,
                       QString *blad)
 {

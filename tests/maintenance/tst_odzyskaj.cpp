@@ -178,8 +178,19 @@ private Q_SLOTS:
     // of ten thousand złoty and more, coordinates of many decimals, a whole number, texts with
     // quotes, a backslash, a line break and Polish letters), a Null left Null, each booking
     // pointing at the client of its key.
+    // With a booking the file refuses (the second client's, the last of the archive, or none):
+    // the restore fails in the file's words, is the archive row shown last, and leaves the file
+    // as it was, its tables' indexes too.
+    void restoreIntoAnEmptyFileEveryValueAsItWas_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("none") << QString();
+        QTest::newRow("a booking of the second client") << QStringLiteral("2A");
+        QTest::newRow("the last booking") << QStringLiteral("14A");
+    }
     void restoreIntoAnEmptyFileEveryValueAsItWas()
     {
+        QFETCH(QString, refused);
         QVERIFY(fx->otworzBaze());
         QVERIFY(seedMore(core::ConBaza()));
         QVERIFY(sql(QStringLiteral(
@@ -225,18 +236,63 @@ private Q_SLOTS:
         };
         const QMap<QString, QStringList> klienci = zapisane(QStringLiteral("TS_Klienci"));
         const QMap<QString, QStringList> zgloszenia = zapisane(QStringLiteral("TS_Zgloszenia"));
-        QCOMPARE(zgloszenia.size(), 7);
+        QCOMPARE(zgloszenia.size(), 6);
         QVERIFY(zgloszenia.first().contains(QStringLiteral("godzina=<NULL>")));
         archive = env().path(QStringLiteral("archiwum.db"));
         QVERIFY(build(archive, BuildMode::Archive));
         QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
         QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci")));
+        QString zly;
+        if (!refused.isEmpty()) {
+            zly = value(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE IDUni=?"), {refused},
+                        openOwn(kWlasny, archive))
+                      .toString();
+            core::closeConnection(kWlasny);
+            QVERIFY(!zly.isEmpty());
+            // The key is the test's own.
+            QVERIFY(sql(QStringLiteral("CREATE TRIGGER awaria BEFORE INSERT ON TS_Zgloszenia "
+                                       "WHEN NEW.IDUni='%1' BEGIN SELECT RAISE(ABORT, "
+                                       "'wstrzyknięty błąd'); END")
+                            .arg(refused)));
+        }
+        const auto schemat = [] {
+            QStringList s;
+            QSqlQuery q(core::ConBaza());
+            q.exec(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY "
+                                  "type, name"));
+            while (q.next())
+                s << QStringList{q.value(0).toString(), q.value(1).toString(),
+                                 q.value(2).toString(), q.value(3).toString()}
+                         .join(QLatin1Char('|'));
+            return s;
+        };
+        const QStringList przed = schemat();
+        QVERIFY(przed.join(' ').contains(QStringLiteral("IX_Zgloszenia_IDUni")));
+        const auto before = everything();
+        QStringList shown;
 
-        const WynikOdzyskania w = restore(archive);
+        const WynikOdzyskania w =
+            restore(archive, [&](const QVariant &id) { shown << id.toString(); });
+        QCOMPARE(schemat(), przed);
+        if (!refused.isEmpty()) {
+            QVERIFY(!w.ok);
+            QVERIFY2(w.blad.contains(QStringLiteral("wstrzyknięty błąd")), qPrintable(w.blad));
+            QCOMPARE(shown.last(), zly);
+            QCOMPARE(everything(), before);
+            return;
+        }
         QVERIFY2(w.ok, qPrintable(w.blad));
-        QCOMPARE(w.dodane, 4 + 7);
+        QCOMPARE(w.dodane, 4 + 6);
         QCOMPARE(zapisane(QStringLiteral("TS_Klienci")), klienci);
         QCOMPARE(zapisane(QStringLiteral("TS_Zgloszenia")), zgloszenia);
+        // The indexes made after the rows hold them: a booking found by its key through its
+        // index, as the windows find it.
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia INDEXED BY "
+                                      "IX_Zgloszenia_IDUni WHERE IDUni='14A'"))
+                     .toInt(),
+                 1);
+        QCOMPARE(value(QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
     }
 
     // A country missing in the main database is added, and the regions, clients, bookings and

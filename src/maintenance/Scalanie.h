@@ -54,7 +54,7 @@ bool czytajWiersze(QSqlQuery &q, const QStringList &kolumny, const CzytanyWiersz
 
 // Writes rows of one table of the main database with bound values, leaving out the columns
 // whose value is Null (an added row keeps Null or the default there, an updated one its own
-// value). The update statements are prepared once per set of columns.
+// value). Each set of columns written has its statement, prepared once.
 class ZapisWierszy
 {
 public:

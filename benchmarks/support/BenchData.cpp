@@ -334,10 +334,8 @@ bool &ustawieniaWlasne()
     return wlasne;
 }
 
-// The file at `path` made by the program's own first start, in a folder of its own as the
-// program's folder and its data folder, with `key` as the database password (none: a plain
-// file, as a program of an older version left it). What the start changes of the program's
-// state and settings is put back after it.
+} // namespace
+
 bool pierwszyStart(const QString &path, const QString &key, QString *error)
 {
     if (!ustawieniaWlasne()) {
@@ -389,8 +387,6 @@ bool pierwszyStart(const QString &path, const QString &key, QString *error)
     }
     return ok;
 }
-
-} // namespace
 
 bool generate(const QString &path, const BenchDataOptions &options, QString *error)
 {

@@ -44,6 +44,14 @@ struct BenchDataOptions {
 // set when a step failed; nothing of it is then left.
 bool generate(const QString &path, const BenchDataOptions &options, QString *error);
 
+// The file at `path` made by the program's own first start (the start's two steps, as generate
+// begins), in a folder of its own as the program's folder and its data folder, with `key` as the
+// database password (none: a plain file, as a program of an older version left it): the empty
+// database an office starts from. What the start changes of the program's state and settings
+// is put back after it; the main connection is closed. Needs wlasneUstawienia. False with
+// *error.
+bool pierwszyStart(const QString &path, const QString &key, QString *error);
+
 // A copy of the generated database for the options at `path`, made from the cache folder
 // (KOLVERA_BENCH_CACHE, else "bench-data" in the current folder), generating it there first
 // when the cache lacks it. Prints a line while generating.

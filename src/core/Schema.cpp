@@ -1,6 +1,7 @@
 #include "core/Schema.h"
 
 #include "core/BladBazy.h"
+#include "core/DodanieWiersza.h"
 #include "core/OdbcDriver.h"
 #include "core/SqlCipherDriver.h"
 
@@ -381,8 +382,8 @@ QString dropIndexSql(Dialect dialect, const RetiredIndex &index)
     return QStringLiteral("DROP INDEX %1").arg(index.name);
 }
 
-int insertRow(QSqlDatabase db, const QString &table, const QStringList &columns,
-              const QVariantList &values, QString *error)
+bool prepareInsertRow(QSqlDatabase db, QSqlQuery *q, const QString &table,
+                      const QStringList &columns, QString *error)
 {
     QStringList cols;
     QStringList marks;
@@ -390,21 +391,24 @@ int insertRow(QSqlDatabase db, const QString &table, const QStringList &columns,
         cols << ident(c);
         marks << QStringLiteral("?");
     }
-    const Dialect dialect = dialectOf(db);
     QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     if (columns.isEmpty())
         sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
-    if (dialect == Dialect::PostgreSQL)
+    if (dialectOf(db) == Dialect::PostgreSQL)
         sql += QStringLiteral(" RETURNING ID");
-
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
+    q->setForwardOnly(true);
+    if (!q->prepare(sql)) {
         if (error)
-            *error = opisBledu(q.lastError());
-        return 0;
+            *error = opisBledu(q->lastError());
+        return false;
     }
+    return true;
+}
+
+int insertPreparedRow(QSqlDatabase db, QSqlQuery &q, const QString &table,
+                      const QVariantList &values, QString *error)
+{
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec()) {
@@ -412,7 +416,7 @@ int insertRow(QSqlDatabase db, const QString &table, const QStringList &columns,
             *error = opisBledu(q.lastError());
         return 0;
     }
-    switch (dialect) {
+    switch (dialectOf(db)) {
     case Dialect::SQLite: {
         // A row numbered past what the program's IDs hold would be taken for none, with no
         // word of why.
@@ -428,8 +432,11 @@ int insertRow(QSqlDatabase db, const QString &table, const QStringList &columns,
         }
         return int(id);
     }
-    case Dialect::PostgreSQL:
-        return q.next() ? q.value(0).toInt() : 0;
+    case Dialect::PostgreSQL: {
+        const int id = q.next() ? q.value(0).toInt() : 0;
+        q.finish();
+        return id;
+    }
     case Dialect::SqlServer: {
         QSqlQuery id(db);
         id.setForwardOnly(true);
@@ -441,6 +448,15 @@ int insertRow(QSqlDatabase db, const QString &table, const QStringList &columns,
     }
     }
     return 0;
+}
+
+int insertRow(QSqlDatabase db, const QString &table, const QStringList &columns,
+              const QVariantList &values, QString *error)
+{
+    QSqlQuery q(db);
+    if (!prepareInsertRow(db, &q, table, columns, error))
+        return 0;
+    return insertPreparedRow(db, q, table, values, error);
 }
 
 } // namespace core

@@ -143,6 +143,61 @@ bool pustySerwer(QSqlDatabase baza)
     return true;
 }
 
+// The indexes of the main table `tabela` of a database file that hold no rule of their own
+// (none UNIQUE), dropped in the restore's transaction: rows added to a table that held none go
+// in faster without them than with every index written a row at a time, and each index made
+// once over all of them afterwards is the same index. The statements that make them again, the
+// file's own, to *wstrzymane. False with *blad.
+bool wstrzymajIndeksy(QSqlDatabase baza, const QString &tabela, QStringList *wstrzymane,
+                      QString *blad)
+{
+    QSqlQuery q(baza);
+    q.setForwardOnly(true);
+    QStringList nazwy;
+    if (!q.prepare(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='index' AND "
+                                  "tbl_name=? COLLATE NOCASE AND sql IS NOT NULL AND sql NOT "
+                                  "LIKE 'CREATE UNIQUE%'"))) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    q.addBindValue(tabela);
+    if (!q.exec()) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    while (q.next()) {
+        nazwy << q.value(0).toString();
+        *wstrzymane << q.value(1).toString();
+    }
+    if (q.lastError().isValid()) {
+        *blad = bladZapytania(q);
+        return false;
+    }
+    q.finish();
+    for (const QString &nazwa : std::as_const(nazwy)) {
+        // The name is the file's own index's.
+        if (!q.exec(QStringLiteral("DROP INDEX %1").arg(core::ident(nazwa)))) {
+            *blad = bladZapytania(q);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The indexes wstrzymajIndeksy dropped, made again over the table's rows. False with *blad.
+bool przywrocIndeksy(QSqlDatabase baza, const QStringList &wstrzymane, QString *blad)
+{
+    QSqlQuery q(baza);
+    for (const QString &sql : wstrzymane) {
+        // The file's own statement of its schema.
+        if (!q.exec(sql)) {
+            *blad = bladZapytania(q);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool odzyskajTabele(Kontekst &k, const Tabela &t)
 {
     const QStringList kolumny = wspolneKolumny(k.archiwum, k.baza, t.nazwa);
@@ -163,6 +218,13 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t)
         return false;
     for (const QString &z : std::as_const(glowne.wspolne))
         k.znaki.niczyj(z);
+    // A table of a database file that holds no row yet (a new installation given its archive)
+    // takes its rows without its indexes, made once after them; nothing of the restore reads
+    // the table by them meanwhile (an empty table has no row to find).
+    QStringList wstrzymane;
+    if (core::dialectOf(k.baza) == core::Dialect::SQLite && glowne.klucze.isEmpty() &&
+        !wstrzymajIndeksy(k.baza, t.nazwa, &wstrzymane, &k.blad))
+        return false;
     // The values of a main row of one key beside the archive's row's, asked only of two rows
     // of 1.0.726 of one key (rozpoznajWiersz).
     SzukanieKluczy porownanie(k.baza, t.nazwa, kolumny);
@@ -180,9 +242,7 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t)
         k.blad = bladZapytania(q);
         return false;
     }
-    OdczytWiersza wiersz(q, kolumny);
     ZapisWierszy zapis(k.baza, t.nazwa, kolumny);
-    QVector<QVariant> wartosci(kolumny.size());
     // The rows to add, a statement's worth at a time: their archive IDs and keys, the main rows
     // that hold their keys (zajety), their values.
     struct Dodawany {
@@ -214,61 +274,61 @@ bool odzyskajTabele(Kontekst &k, const Tabela &t)
         partia.clear();
         return true;
     };
-    while (q.next()) {
-        k.postep.pracuj();
-        wiersz.czytaj(q);
-        if (wiersz.id().isNull())
-            continue;
-        const qint64 id = wiersz.id().toLongLong();
-        const QString klucz = kolumnaKlucza >= 0 && !wiersz.value(kolumnaKlucza).isNull()
-                                  ? wiersz.value(kolumnaKlucza).toString()
-                                  : QString();
-        // A booking without its key cannot be told from one already there: left out rather
-        // than risk a second copy.
-        if (t.poIDUni && klucz.isEmpty())
-            continue;
-        const QString zrodlo = kolumnaZrodla >= 0 && !wiersz.value(kolumnaZrodla).isNull()
-                                   ? wiersz.value(kolumnaZrodla).toString()
-                                   : QString();
-        for (int i = 0; i < kolumny.size(); ++i)
-            wartosci[i] = wiersz.value(i);
-        for (const auto &[i, mapa] : std::as_const(odwolania))
-            wartosci[i] = przetlumacz(*mapa, wartosci.at(i));
-        bool przerwane = false;
-        const auto rozne = [&]() {
-            QHash<QString, WierszKlucza> w;
-            if (!porownanie.szukaj({{klucz, wartosci}}, &w, &k.blad)) {
-                przerwane = true;
+    // Each row's values as the engine holds them, one value a column made once.
+    const bool przeczytane = czytajWiersze(
+        q, kolumny,
+        [&](const QVariant &idWiersza, QVector<QVariant> &&wartosci) {
+            k.postep.pracuj();
+            if (idWiersza.isNull())
+                return true;
+            const qint64 id = idWiersza.toLongLong();
+            const QString klucz = kolumnaKlucza >= 0 && !wartosci.at(kolumnaKlucza).isNull()
+                                      ? wartosci.at(kolumnaKlucza).toString()
+                                      : QString();
+            // A booking without its key cannot be told from one already there: left out
+            // rather than risk a second copy.
+            if (t.poIDUni && klucz.isEmpty())
+                return true;
+            const QString zrodlo = kolumnaZrodla >= 0 && !wartosci.at(kolumnaZrodla).isNull()
+                                       ? wartosci.at(kolumnaZrodla).toString()
+                                       : QString();
+            for (const auto &[i, mapa] : std::as_const(odwolania))
+                wartosci[i] = przetlumacz(*mapa, wartosci.at(i));
+            bool przerwane = false;
+            const auto rozne = [&]() {
+                QHash<QString, WierszKlucza> w;
+                if (!porownanie.szukaj({{klucz, wartosci}}, &w, &k.blad)) {
+                    przerwane = true;
+                    return false;
+                }
+                const QVector<QVariant> zmiany = w.value(klucz).zmiany;
+                return std::any_of(zmiany.cbegin(), zmiany.cend(),
+                                   [](const QVariant &v) { return !v.isNull(); });
+            };
+            // A restore writes over no row: one found by its identity keeps its key.
+            const Rozpoznanie jest = rozpoznajWiersz(
+                klucz, zrodlo, k.znaki, glowne.wierszZrodla(zrodlo), glowne.wierszKlucza(klucz),
+                glowne.wiersz(id), false, true, rozne);
+            if (przerwane)
                 return false;
+            // The row found is what the archive's references to this row point at here.
+            if (jest.id) {
+                t.mapa->insert(id, jest.id);
+                return true;
             }
-            const QVector<QVariant> zmiany = w.value(klucz).zmiany;
-            return std::any_of(zmiany.cbegin(), zmiany.cend(),
-                               [](const QVariant &v) { return !v.isNull(); });
-        };
-        // A restore writes over no row: one found by its identity keeps its key.
-        const Rozpoznanie jest = rozpoznajWiersz(
-            klucz, zrodlo, k.znaki, glowne.wierszZrodla(zrodlo), glowne.wierszKlucza(klucz),
-            glowne.wiersz(id), false, true, rozne);
-        if (przerwane)
-            return false;
-        // The row found is what the archive's references to this row point at here.
-        if (jest.id) {
-            t.mapa->insert(id, jest.id);
-            continue;
-        }
 
-        if (k.pokazId)
-            k.pokazId(wiersz.id());
-        dodawane.append({id, klucz, jest.zajety});
-        partia.append(wartosci);
-        if (partia.size() >= naRaz && !dodajPartie())
-            return false;
-    }
-    if (q.lastError().isValid()) {
-        k.blad = bladZapytania(q);
+            if (k.pokazId)
+                k.pokazId(idWiersza);
+            dodawane.append({id, klucz, jest.zajety});
+            partia.append(std::move(wartosci));
+            return partia.size() < naRaz || dodajPartie();
+        },
+        &k.blad);
+    if (!przeczytane)
         return false;
-    }
     if (!partia.isEmpty() && !dodajPartie())
+        return false;
+    if (!przywrocIndeksy(k.baza, wstrzymane, &k.blad))
         return false;
     k.postep.ustaw(t.postep);
     return true;

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
+#include "core/DodanieWiersza.h"
 #include "core/KopiujTabele.h"
 #include "core/Liczniki.h"
 #include "core/Lookups.h"
@@ -287,16 +288,38 @@ ZapisWierszy::ZapisWierszy(QSqlDatabase db, const QString &table, const QStringL
 
 qint64 ZapisWierszy::dodaj(const QVector<QVariant> &wartosci, QString *blad)
 {
-    QStringList cols;
+    // The columns written, one mark a column: the rows of a table mostly leave out the same
+    // ones, and each such set has its statement, prepared once.
+    QByteArray ktore(m_kolumny.size(), '0');
     QVariantList vals;
+    vals.reserve(m_kolumny.size());
     for (int i = 0; i < m_kolumny.size(); ++i) {
         if (!wartosci.at(i).isNull()) {
-            cols << m_kolumny.at(i);
+            ktore[i] = '1';
             vals << wartosci.at(i);
         }
     }
     QString error;
-    const qint64 id = core::insertRow(m_db, m_table, cols, vals, &error);
+    auto it = m_dodaniePojedyncze.find(ktore);
+    if (it == m_dodaniePojedyncze.end()) {
+        // A few sets at most in an office's rows; rows of every set at once are no reason to
+        // keep a statement for each.
+        if (m_dodaniePojedyncze.size() >= 64)
+            m_dodaniePojedyncze.clear();
+        QStringList cols;
+        for (int i = 0; i < m_kolumny.size(); ++i) {
+            if (ktore.at(i) == '1')
+                cols << m_kolumny.at(i);
+        }
+        QSqlQuery q(m_db);
+        if (!core::prepareInsertRow(m_db, &q, m_table, cols, &error)) {
+            *blad = error.isEmpty() ? QStringLiteral("Nie dodano wiersza do %1.").arg(m_table)
+                                    : error;
+            return 0;
+        }
+        it = m_dodaniePojedyncze.insert(ktore, q);
+    }
+    const qint64 id = core::insertPreparedRow(m_db, *it, m_table, vals, &error);
     if (id <= 0) {
         *blad = error.isEmpty() ? QStringLiteral("Nie dodano wiersza do %1.").arg(m_table)
                                 : error;

@@ -55,7 +55,7 @@ bool czytajWiersze(QSqlQuery &q, const QStringList &kolumny, const CzytanyWiersz
 
 // Writes rows of one table of the main database with bound values, leaving out the columns
 // whose value is Null (an added row keeps Null or the default there, an updated one its own
-// value). The update statements are prepared once per set of columns.
+// value). Each set of columns written has its statement, prepared once.
 class ZapisWierszy
 {
 public:
@@ -82,6 +82,8 @@ private:
     QString m_table;
     QStringList m_kolumny;
     QHash<QByteArray, QSqlQuery> m_zmiany;
+    // dodaj's statements by the columns they write (one mark a column).
+    QHash<QByteArray, QSqlQuery> m_dodaniePojedyncze;
     // dodajWiele's statements by their text, each parsed once by the server; the columns as
     // the server names them (empty where it has none of that name) and those that have a
     // default, which a Null leaves to it (read once).

@@ -173,6 +173,128 @@ private Q_SLOTS:
         QCOMPARE(now.value("14A").value("idp"), "4");
     }
 
+    // An office's new installation given its archive: every client and booking comes back into
+    // the empty file as it was stored, each value of its kind and to its last digit (amounts
+    // of ten thousand złoty and more, coordinates of many decimals, a whole number, texts with
+    // quotes, a backslash, a line break and Polish letters), a Null left Null, each booking
+    // pointing at the client of its key.
+    // With a booking the file refuses (the second client's, the last of the archive, or none):
+    // the restore fails in the file's words, is the archive row shown last, and leaves the file
+    // as it was, its tables' indexes too.
+    void restoreIntoAnEmptyFileEveryValueAsItWas_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("none") << QString();
+        QTest::newRow("a booking of the second client") << QStringLiteral("2A");
+        QTest::newRow("the last booking") << QStringLiteral("14A");
+    }
+    void restoreIntoAnEmptyFileEveryValueAsItWas()
+    {
+        QFETCH(QString, refused);
+        QVERIFY(fx->otworzBaze());
+        QVERIFY(seedMore(core::ConBaza()));
+        QVERIFY(sql(QStringLiteral(
+            "UPDATE TS_Zgloszenia SET Koszt=12345.67+ID, KosztEU=10000.01*ID, "
+            "Lx1=50.0614321987+ID/1000.0, Ly1=19.936581234567, Lx2=-0.000123456789, Ly2=1e-7, "
+            "Ilosc=ID*3, Godzina=NULL, Uwagi='do \"Wiednia\" ' || char(92) || char(10) || "
+            "'żółw ' || ID")));
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Klienci SET Uwagi=Nazwisko || ' ' || char(10) || "
+                                   "'łąka', NrLP=ID*1000")));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        // Every column of each row by its key: its kind and its value as stored, a number to
+        // its last digit; a booking's client by the client's key, not by the ID it gets.
+        const auto zapisane = [](const QString &tabela) {
+            QMap<QString, QStringList> wiersze;
+            QSqlQuery q(core::ConBaza());
+            q.setForwardOnly(true);
+            // The table name is the test's own.
+            if (!q.exec(QStringLiteral("SELECT t.*, k.IDUni AS klient FROM %1 t LEFT JOIN "
+                                       "TS_Klienci k ON k.ID=%2")
+                            .arg(tabela, tabela == QLatin1String("TS_Zgloszenia")
+                                             ? QStringLiteral("t.IDP")
+                                             : QStringLiteral("t.ID"))))
+                qWarning("%s", qPrintable(q.lastError().text()));
+            while (q.next()) {
+                const QSqlRecord r = q.record();
+                QStringList w;
+                for (int i = 0; i < r.count(); ++i) {
+                    const QString nazwa = r.fieldName(i).toLower();
+                    if (nazwa == QLatin1String("id") || nazwa == QLatin1String("idp") ||
+                        nazwa == QLatin1String("idtemp"))
+                        continue;
+                    const QVariant v = q.value(i);
+                    w << nazwa + QLatin1Char('=') +
+                             (v.isNull() ? QStringLiteral("<NULL>")
+                                         : QString::fromLatin1(v.typeName()) + QLatin1Char(':') +
+                                               (v.metaType().id() == QMetaType::Double
+                                                    ? QString::number(v.toDouble(), 'g', 17)
+                                                    : v.toString()));
+                }
+                wiersze.insert(q.value(QStringLiteral("IDUni")).toString(), w);
+            }
+            return wiersze;
+        };
+        const QMap<QString, QStringList> klienci = zapisane(QStringLiteral("TS_Klienci"));
+        const QMap<QString, QStringList> zgloszenia = zapisane(QStringLiteral("TS_Zgloszenia"));
+        QCOMPARE(zgloszenia.size(), 6);
+        QVERIFY(zgloszenia.first().contains(QStringLiteral("godzina=<NULL>")));
+        archive = env().path(QStringLiteral("archiwum.db"));
+        QVERIFY(build(archive, BuildMode::Archive));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci")));
+        QString zly;
+        if (!refused.isEmpty()) {
+            zly = value(QStringLiteral("SELECT ID FROM TS_Zgloszenia WHERE IDUni=?"), {refused},
+                        openOwn(kWlasny, archive))
+                      .toString();
+            core::closeConnection(kWlasny);
+            QVERIFY(!zly.isEmpty());
+            // The key is the test's own.
+            QVERIFY(sql(QStringLiteral("CREATE TRIGGER awaria BEFORE INSERT ON TS_Zgloszenia "
+                                       "WHEN NEW.IDUni='%1' BEGIN SELECT RAISE(ABORT, "
+                                       "'wstrzyknięty błąd'); END")
+                            .arg(refused)));
+        }
+        const auto schemat = [] {
+            QStringList s;
+            QSqlQuery q(core::ConBaza());
+            q.exec(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY "
+                                  "type, name"));
+            while (q.next())
+                s << QStringList{q.value(0).toString(), q.value(1).toString(),
+                                 q.value(2).toString(), q.value(3).toString()}
+                         .join(QLatin1Char('|'));
+            return s;
+        };
+        const QStringList przed = schemat();
+        QVERIFY(przed.join(' ').contains(QStringLiteral("IX_Zgloszenia_IDUni")));
+        const auto before = everything();
+        QStringList shown;
+
+        const WynikOdzyskania w =
+            restore(archive, [&](const QVariant &id) { shown << id.toString(); });
+        QCOMPARE(schemat(), przed);
+        if (!refused.isEmpty()) {
+            QVERIFY(!w.ok);
+            QVERIFY2(w.blad.contains(QStringLiteral("wstrzyknięty błąd")), qPrintable(w.blad));
+            QCOMPARE(shown.last(), zly);
+            QCOMPARE(everything(), before);
+            return;
+        }
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(w.dodane, 4 + 6);
+        QCOMPARE(zapisane(QStringLiteral("TS_Klienci")), klienci);
+        QCOMPARE(zapisane(QStringLiteral("TS_Zgloszenia")), zgloszenia);
+        // The indexes made after the rows hold them: a booking found by its key through its
+        // index, as the windows find it.
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia INDEXED BY "
+                                      "IX_Zgloszenia_IDUni WHERE IDUni='14A'"))
+                     .toInt(),
+                 1);
+        QCOMPARE(value(QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
+    }
+
     // A country missing in the main database is added, and the regions, clients, bookings and
     // the transfer point of the archive that referred to it follow it.
     void missingCountryAndEverythingPointingToIt()

@@ -949,6 +949,8 @@ private Q_SLOTS:
             QVERIFY2(id > 0, qPrintable(blad));
             klienci << id;
         }
+        // The bookings' numbers as given.
+        QMap<QString, QStringList> podane;
         {
             core::Transaction tx(db);
             QSqlQuery q(db);
@@ -965,14 +967,21 @@ private Q_SLOTS:
                 q.addBindValue(QStringLiteral("O"));
                 q.addBindValue(i % 4 == 1 ? QVariant(QMetaType(QMetaType::QString))
                                           : QVariant(QStringLiteral("10:00")));
-                q.addBindValue(z(kwoty, 0));
-                q.addBindValue(i % 7 == 3 ? brak : z(kwoty, 5));
-                q.addBindValue(z(kWspolrzedne, 0));
-                q.addBindValue(z(kWspolrzedne, 1));
-                q.addBindValue(i % 9 == 4 ? brak : z(kWspolrzedne, 6));
-                q.addBindValue(i % 9 == 4 ? brak : z(kWspolrzedne, 7));
-                q.addBindValue(QStringLiteral("%1A").arg(klientow + i + 1));
+                const QVariantList wartosci{z(kwoty, 0),
+                                            i % 7 == 3 ? brak : z(kwoty, 5),
+                                            z(kWspolrzedne, 0),
+                                            z(kWspolrzedne, 1),
+                                            i % 9 == 4 ? brak : z(kWspolrzedne, 6),
+                                            i % 9 == 4 ? brak : z(kWspolrzedne, 7)};
+                QStringList tekst;
+                for (const QVariant &v : wartosci) {
+                    q.addBindValue(v);
+                    tekst << (v.isNull() ? QStringLiteral("NULL") : liczba(v.toDouble()));
+                }
+                const QString klucz = QStringLiteral("%1A").arg(klientow + i + 1);
+                q.addBindValue(klucz);
                 QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+                podane.insert(klucz, tekst);
             }
             QVERIFY(tx.commit());
         }
@@ -1015,7 +1024,10 @@ private Q_SLOTS:
                 zapisane << liczby(d, t.nazwa, t.klucz, t.kolumny);
         }
         core::closeConnection(drugie);
-        QCOMPARE(zapisane.at(0).size(), wiersze);
+        // A save binding a number keeps it whole in a file, and rounded to 4 bytes in a
+        // server's 4-byte column.
+        QCOMPARE(zapisane.at(0),
+                 jakZapisane(podane, QStringLiteral("TS_Zgloszenia"), kLiczbyZgloszenia, server));
         QVERIFY(zapisane.at(1).contains(QStringLiteral("Liczby")));
 
         archive = env().path(QStringLiteral("archiwum.db"));

@@ -1,6 +1,7 @@
 #include "core/Defaults.h"
 
 #include "core/AktualizacjaBazy.h"
+#include "core/BladBazy.h"
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/Komunikat.h"
@@ -104,7 +105,7 @@ const DefaultCountry kCountries[] = {
 void reportWriteFailure(const QString &error)
 {
     Komunikat(QStringLiteral("Nie zapisano wartości domyślnych.") + QChar(13)
-                  + QStringLiteral("Opis błędu: ") + error,
+                  + liniaOpisuBledu(error),
               2);
 }
 

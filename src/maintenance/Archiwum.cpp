@@ -624,7 +624,7 @@ bool nadajNoweKluczePowtorzonym()
             core::Komunikat(QStringLiteral("Nie udało się nadać nowych kluczy wierszom tabeli %1 "
                                            "o powtórzonym kluczu IDUni.")
                                     .arg(t.nazwa)
-                                + kCr + QStringLiteral("Opis błędu: ") + blad,
+                                + kCr + core::liniaOpisuBledu(blad),
                             2, 16);
             return false;
         }
@@ -665,7 +665,7 @@ bool Archiwizuj(const QString &fileName, BuildMode mode, QWidget *owner)
         const QString what = mode == BuildMode::Archive
                                  ? QStringLiteral("Archiwizacja nie powiodła się.")
                                  : QStringLiteral("Nie udało się utworzyć pliku %1.").arg(name);
-        core::Komunikat(what + kCr + QStringLiteral("Opis błędu: ") + built.error, 2, 16);
+        core::Komunikat(what + kCr + core::liniaOpisuBledu(built.error), 2, 16);
         return false;
     }
     if (mode != BuildMode::Archive)
@@ -690,7 +690,7 @@ bool Archiwizuj(const QString &fileName, BuildMode mode, QWidget *owner)
     if (!storeArchiveDate(core::today(), &error)) {
         allDone = false;
         core::Komunikat(QStringLiteral("Nie udało się zapisać daty archiwizacji.") + kCr
-                            + QStringLiteral("Opis błędu: ") + error,
+                            + core::liniaOpisuBledu(error),
                         2, 16);
     }
     if (allDone)

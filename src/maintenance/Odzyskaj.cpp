@@ -578,7 +578,7 @@ void UstawieniaForm::XPButton3_Click()
         if (!wynik.ok) {
             core::Komunikat(QStringLiteral("Odzyskanie archiwum nie powiodło się - baza danych "
                                            "pozostała bez zmian.")
-                                + kCr + QStringLiteral("Opis błędu: ") + wynik.blad,
+                                + kCr + core::liniaOpisuBledu(wynik.blad),
                             2, 16);
             return;
         }

@@ -230,7 +230,7 @@ WynikZapisuUstawien zapiszUstawienia(const UstawieniaDoZapisu &u, QString *kursO
             if (kursOdrzucony)
                 *kursOdrzucony = k.kursOdrzucony;
             return {false,
-                    k.kursOdrzucony.isEmpty() ? QStringLiteral("Opis błędu: ") + k.blad : k.blad};
+                    k.kursOdrzucony.isEmpty() ? core::liniaOpisuBledu(k.blad) : k.blad};
         }
     }
     QSqlQuery q(db);

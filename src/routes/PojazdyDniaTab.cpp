@@ -2,6 +2,7 @@
 #include "routes/KolejnoscNaMapie.h"
 #include "routes/SchowekPrzystanku.h"
 
+#include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Kalendarz.h"
@@ -638,7 +639,7 @@ void PojazdyDniaTab::XPButton41_Click()
     }
     if (!wynik.ok) {
         core::Komunikat(QStringLiteral("Nie udało się zapisać kierowcy pojazdu %1.").arg(p.etykieta) +
-                            kCr + QStringLiteral("Opis błędu: ") + wynik.blad,
+                            kCr + core::liniaOpisuBledu(wynik.blad),
                         2, 16);
         return;
     }

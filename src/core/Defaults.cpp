@@ -104,8 +104,8 @@ const DefaultCountry kCountries[] = {
 // the defaults for stored.
 void reportWriteFailure(const QString &error)
 {
-    Komunikat(QStringLiteral("Nie zapisano wartości domyślnych.") + QChar(13)
-                  + liniaOpisuBledu(error),
+    Komunikat(QStringLiteral("Nie zapisano wartości domyślnych.") + QChar(13) +
+                  liniaOpisuBledu(error),
               2);
 }
 

@@ -623,8 +623,8 @@ bool nadajNoweKluczePowtorzonym()
         if (!core::nadajNoweKlucze(core::ConBaza(), t.nazwa, &zmiany, &blad)) {
             core::Komunikat(QStringLiteral("Nie udało się nadać nowych kluczy wierszom tabeli %1 "
                                            "o powtórzonym kluczu IDUni.")
-                                    .arg(t.nazwa)
-                                + kCr + core::liniaOpisuBledu(blad),
+                                    .arg(t.nazwa) +
+                                kCr + core::liniaOpisuBledu(blad),
                             2, 16);
             return false;
         }
@@ -689,8 +689,8 @@ bool Archiwizuj(const QString &fileName, BuildMode mode, QWidget *owner)
     QString error;
     if (!storeArchiveDate(core::today(), &error)) {
         allDone = false;
-        core::Komunikat(QStringLiteral("Nie udało się zapisać daty archiwizacji.") + kCr
-                            + core::liniaOpisuBledu(error),
+        core::Komunikat(QStringLiteral("Nie udało się zapisać daty archiwizacji.") + kCr +
+                            core::liniaOpisuBledu(error),
                         2, 16);
     }
     if (allDone)

@@ -638,9 +638,10 @@ void PojazdyDniaTab::XPButton41_Click()
         return;
     }
     if (!wynik.ok) {
-        core::Komunikat(QStringLiteral("Nie udało się zapisać kierowcy pojazdu %1.").arg(p.etykieta) +
-                            kCr + core::liniaOpisuBledu(wynik.blad),
-                        2, 16);
+        core::Komunikat(
+            QStringLiteral("Nie udało się zapisać kierowcy pojazdu %1.").arg(p.etykieta) + kCr +
+                core::liniaOpisuBledu(wynik.blad),
+            2, 16);
         return;
     }
     p.etykietaDnia = wynik.etykietaDnia;

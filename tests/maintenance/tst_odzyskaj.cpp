@@ -60,22 +60,20 @@ qint64 idOf(const QString &table, const QString &key)
 // either side of nought, past the bound a 4-byte real holds to the grosz; coordinates to the
 // seven decimals a map gives, negative ones and those at the edges of the globe; exchange rates
 // to the millionth up to a milliard. The largest number each column holds is added by engine.
-const QList<double> kKwoty = {0.0,       0.01,      -0.01,      10000.0,     12345.67,
-                              99999.99,  131071.99, 999999.99,  1234567.89, -1234567.89,
-                              21474836.47};
-const QList<double> kWspolrzedne = {52.2296756,   21.0122287,  -33.8688197, 151.2092955,
-                                    -0.1275862,   0.0,         -179.9999999, 89.9999999,
-                                    0.0000001,    17.0385,     -77.0368707, 38.8976763};
+const QList<double> kKwoty = {0.0,       0.01,      -0.01,      10000.0,     12345.67,   99999.99,
+                              131071.99, 999999.99, 1234567.89, -1234567.89, 21474836.47};
+const QList<double> kWspolrzedne = {52.2296756, 21.0122287, -33.8688197,  151.2092955,
+                                    -0.1275862, 0.0,        -179.9999999, 89.9999999,
+                                    0.0000001,  17.0385,    -77.0368707,  38.8976763};
 const QList<double> kKursy = {4.273001, 1234.567891, 999999999.999999, 0.000001, 16.000001};
 
 // The booking columns of numbers, each with the list it takes its values from.
 const QStringList kLiczbyZgloszenia = {"Koszt", "KosztEU", "Lx1", "Ly1", "Lx2", "Ly2"};
-const QStringList kLiczbyRegionu = {"Cena",   "CenaEU",  "CenaP", "CenaEUP",
-                                    "CenaN",  "CenaEUN", "CenaZ", "CenaEUZ"};
-const QStringList kLiczbyUstawien = {"MasaP",  "CenaP",   "CenaPP", "CenaB",  "CenaZ",
-                                     "CenaPE", "CenaPPE", "CenaBE", "CenaZE", "KursEU",
-                                     "KursFB", "LxP",     "LyP",    "EU",     "GBP",
-                                     "CHF"};
+const QStringList kLiczbyRegionu = {"Cena",  "CenaEU",  "CenaP", "CenaEUP",
+                                    "CenaN", "CenaEUN", "CenaZ", "CenaEUZ"};
+const QStringList kLiczbyUstawien = {"MasaP",   "CenaP",  "CenaPP", "CenaB",  "CenaZ",  "CenaPE",
+                                     "CenaPPE", "CenaBE", "CenaZE", "KursEU", "KursFB", "LxP",
+                                     "LyP",     "EU",     "GBP",    "CHF"};
 
 QString liczba(double d)
 {
@@ -102,13 +100,14 @@ QMap<QString, QStringList> liczby(QSqlDatabase db, const QString &tabela, const 
     const bool serwer = core::dialectOf(db) != core::Dialect::SQLite;
     QStringList wyrazenia{klucz};
     for (const QString &k : kolumny)
-        wyrazenia << (serwer ? QStringLiteral("CAST(CAST(%1 AS double precision) AS varchar(40))")
-                                   .arg(k)
-                             : k);
+        wyrazenia
+            << (serwer ? QStringLiteral("CAST(CAST(%1 AS double precision) AS varchar(40))").arg(k)
+                       : k);
     QMap<QString, QStringList> wynik;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT %1 FROM %2").arg(wyrazenia.join(QLatin1Char(',')), tabela))) {
+    if (!q.exec(
+            QStringLiteral("SELECT %1 FROM %2").arg(wyrazenia.join(QLatin1Char(',')), tabela))) {
         qWarning("%s: %s", qPrintable(tabela), qPrintable(q.lastError().text()));
         return wynik;
     }
@@ -925,8 +924,8 @@ private Q_SLOTS:
         // The largest number each column holds: an 8-byte one in a file, a 4-byte real on a
         // server (its 8-byte rates take the file's).
         QList<double> kwoty = kKwoty;
-        const double najwieksza = server ? double(std::numeric_limits<float>::max())
-                                         : std::numeric_limits<double>::max();
+        const double najwieksza =
+            server ? double(std::numeric_limits<float>::max()) : std::numeric_limits<double>::max();
         kwoty << najwieksza << -najwieksza;
         QList<double> kursy = kKursy;
         kursy << std::numeric_limits<double>::max();
@@ -941,11 +940,9 @@ private Q_SLOTS:
         QList<qint64> klienci;
         for (int i = 1; i <= klientow; ++i) {
             QString blad;
-            const qint64 id = core::insertRow(db, QStringLiteral("TS_Klienci"),
-                                              {"Nazwisko", "Miejscowosc", "IDUni"},
-                                              {QStringLiteral("Klient %1").arg(i), "Łódź",
-                                               QStringLiteral("%1A").arg(i)},
-                                              &blad);
+            const qint64 id = core::insertRow(
+                db, QStringLiteral("TS_Klienci"), {"Nazwisko", "Miejscowosc", "IDUni"},
+                {QStringLiteral("Klient %1").arg(i), "Łódź", QStringLiteral("%1A").arg(i)}, &blad);
             QVERIFY2(id > 0, qPrintable(blad));
             klienci << id;
         }
@@ -996,12 +993,12 @@ private Q_SLOTS:
             for (int i = 0; i < kLiczbyUstawien.size(); ++i) {
                 const QString &k = kLiczbyUstawien.at(i);
                 sety << k + QStringLiteral("=?");
-                wartosci << (k.startsWith(QLatin1String("L"))   ? kWspolrzedne.at(i % 5)
+                wartosci << (k.startsWith(QLatin1String("L"))    ? kWspolrzedne.at(i % 5)
                              : czteroBajtowa("TS_Ustawienia", k) ? kwoty.at(i % kwoty.size())
                                                                  : kursy.at(i % kursy.size()));
             }
-            QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET %1").arg(sety.join(',')),
-                        wartosci));
+            QVERIFY(
+                sql(QStringLiteral("UPDATE TS_Ustawienia SET %1").arg(sety.join(',')), wartosci));
         }
         TestEnvironment::znakKluczyJakPoZapisach();
 
@@ -1037,9 +1034,9 @@ private Q_SLOTS:
             QSqlDatabase a = openOwn(kWlasny, archive);
             for (int i = 0; i < tabele.size(); ++i) {
                 const Tabela &t = tabele.at(i);
-                QCOMPARE(jakZapisane(liczby(a, t.nazwa, t.klucz, t.kolumny), t.nazwa, t.kolumny,
-                                     server),
-                         zapisane.at(i));
+                QCOMPARE(
+                    jakZapisane(liczby(a, t.nazwa, t.klucz, t.kolumny), t.nazwa, t.kolumny, server),
+                    zapisane.at(i));
             }
         }
         core::closeConnection(kWlasny);

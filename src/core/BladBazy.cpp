@@ -76,4 +76,11 @@ QString tekstBledu(const BladBazy &b, const QString &naglowek)
     return naglowek.isEmpty() ? tekst : naglowek + QChar(13) + tekst;
 }
 
+QString liniaOpisuBledu(const QString &opis)
+{
+    if (opis.startsWith(tekstZajetejBazy()))
+        return opis;
+    return QStringLiteral("Opis błędu: ") + opis;
+}
+
 } // namespace core

@@ -54,4 +54,9 @@ QString opisBledu(const QSqlError &e, const QString &gdyBrak = QString());
 // operator more than that the write may be repeated.
 QString tekstBledu(const BladBazy &b, const QString &naglowek = QString());
 
+// The line of a failure's text `opis` under a window's own heading: "Opis błędu: " before it; the
+// busy words (tekstZajetejBazy) as they stand, since they are the program's own sentence to the
+// operator and no engine's description.
+QString liniaOpisuBledu(const QString &opis);
+
 } // namespace core

@@ -1,6 +1,7 @@
 #include "core/Defaults.h"
 
 #include "core/AktualizacjaBazy.h"
+#include "core/BladBazy.h"
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/Komunikat.h"
@@ -103,8 +104,8 @@ const DefaultCountry kCountries[] = {
 // the defaults for stored.
 void reportWriteFailure(const QString &error)
 {
-    Komunikat(QStringLiteral("Nie zapisano wartości domyślnych.") + QChar(13)
-                  + QStringLiteral("Opis błędu: ") + error,
+    Komunikat(QStringLiteral("Nie zapisano wartości domyślnych.") + QChar(13) +
+                  liniaOpisuBledu(error),
               2);
 }
 

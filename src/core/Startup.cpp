@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include "core/AktualizacjaBazy.h"
+#include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/DaneFirmy.h"
 #include "core/Database.h"
@@ -178,7 +179,7 @@ WynikStartu Main(const QString &commandLine, const UslugiStartu &uslugi)
         const QString blad = bladBazy();
         QString tekst = QStringLiteral("Nie można otworzyć bazy danych.");
         if (!blad.isEmpty())
-            tekst += QChar(13) + QStringLiteral("Opis błędu: ") + blad;
+            tekst += QChar(13) + liniaOpisuBledu(blad);
         tekst += QChar(13) + QString(QChar(13)) +
                  QStringLiteral("Czy wybrać ponownie typ bazy danych ?");
         if (Pytanie(tekst, 2, 16) != -1) {

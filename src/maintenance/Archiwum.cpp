@@ -623,8 +623,8 @@ bool nadajNoweKluczePowtorzonym()
         if (!core::nadajNoweKlucze(core::ConBaza(), t.nazwa, &zmiany, &blad)) {
             core::Komunikat(QStringLiteral("Nie udało się nadać nowych kluczy wierszom tabeli %1 "
                                            "o powtórzonym kluczu IDUni.")
-                                    .arg(t.nazwa)
-                                + kCr + QStringLiteral("Opis błędu: ") + blad,
+                                    .arg(t.nazwa) +
+                                kCr + core::liniaOpisuBledu(blad),
                             2, 16);
             return false;
         }
@@ -665,7 +665,7 @@ bool Archiwizuj(const QString &fileName, BuildMode mode, QWidget *owner)
         const QString what = mode == BuildMode::Archive
                                  ? QStringLiteral("Archiwizacja nie powiodła się.")
                                  : QStringLiteral("Nie udało się utworzyć pliku %1.").arg(name);
-        core::Komunikat(what + kCr + QStringLiteral("Opis błędu: ") + built.error, 2, 16);
+        core::Komunikat(what + kCr + core::liniaOpisuBledu(built.error), 2, 16);
         return false;
     }
     if (mode != BuildMode::Archive)
@@ -689,8 +689,8 @@ bool Archiwizuj(const QString &fileName, BuildMode mode, QWidget *owner)
     QString error;
     if (!storeArchiveDate(core::today(), &error)) {
         allDone = false;
-        core::Komunikat(QStringLiteral("Nie udało się zapisać daty archiwizacji.") + kCr
-                            + QStringLiteral("Opis błędu: ") + error,
+        core::Komunikat(QStringLiteral("Nie udało się zapisać daty archiwizacji.") + kCr +
+                            core::liniaOpisuBledu(error),
                         2, 16);
     }
     if (allDone)

@@ -1,5 +1,6 @@
 #include "maintenance/NazwyPliku.h"
 
+#include "core/BladBazy.h"
 #include "dictionaries/OpisWiersza.h"
 
 #include <QLocale>
@@ -109,7 +110,7 @@ QString tekstPrzyjetychWartosci(const QString &co, const QStringList &wiersze, b
 
 QString tekstOdmowy(const QString &naglowek, const WynikSprawdzenia &w)
 {
-    return naglowek + QChar(13) + QStringLiteral("Opis błędu: ") + w.blad;
+    return naglowek + QChar(13) + core::liniaOpisuBledu(w.blad);
 }
 
 } // namespace maintenance

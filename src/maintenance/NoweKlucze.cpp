@@ -219,7 +219,7 @@ void UstawieniaForm::NoweKlucze_Click()
     QString blad;
     if (!czytajNoweKlucze(core::ConBaza(), &wpisy, &blad)) {
         core::Komunikat(QStringLiteral("Nie można odczytać listy nowych kluczy.") + QChar(13) +
-                            QStringLiteral("Opis błędu: ") + blad,
+                            core::liniaOpisuBledu(blad),
                         2, 16);
         return;
     }

@@ -639,8 +639,8 @@ void UstawieniaForm::XPButton3_Click()
         QApplication::restoreOverrideCursor();
         if (!wynik.ok) {
             core::Komunikat(QStringLiteral("Odzyskanie archiwum nie powiodło się - baza danych "
-                                           "pozostała bez zmian.")
-                                + kCr + QStringLiteral("Opis błędu: ") + wynik.blad,
+                                           "pozostała bez zmian.") +
+                                kCr + core::liniaOpisuBledu(wynik.blad),
                             2, 16);
             return;
         }

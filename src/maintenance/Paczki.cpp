@@ -816,8 +816,8 @@ void UstawieniaForm::XPButton9_Click()
     if (!wynik.ok) {
         core::Komunikat(QStringLiteral("Wczytanie paczki danych nie powiodło się - baza danych "
                                        "pozostała bez zmian.") +
-                            kCr + (wynik.literaBazy ? QString() : QStringLiteral("Opis błędu: ")) +
-                            wynik.blad,
+                            kCr +
+                            (wynik.literaBazy ? wynik.blad : core::liniaOpisuBledu(wynik.blad)),
                         2, 16);
         return;
     }

@@ -157,7 +157,7 @@ void Reindeksuj(QWidget *okno)
     QString blad;
     if (!core::zablokujBazeWylacznie(&blad)) {
         otworzPonownie();
-        core::Komunikat(bladTablicy + QChar(13) + QStringLiteral("Opis błędu: ") + blad, 0, 16);
+        core::Komunikat(bladTablicy + QChar(13) + core::liniaOpisuBledu(blad), 0, 16);
         return;
     }
 
@@ -180,7 +180,7 @@ void Reindeksuj(QWidget *okno)
                                     + QChar(13)
                                     + QStringLiteral("Zgłoszenia pozostały bez zmian.")
                               : bladTablicy;
-    core::Komunikat(tekst + QChar(13) + QStringLiteral("Opis błędu: ") + w.blad, 0, 16);
+    core::Komunikat(tekst + QChar(13) + core::liniaOpisuBledu(w.blad), 0, 16);
 }
 
 std::optional<int> liczbaHistorii(const QString &text)

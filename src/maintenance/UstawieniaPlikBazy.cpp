@@ -3,6 +3,7 @@
 
 #include "maintenance/UstawieniaForm.h"
 
+#include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Komunikat.h"
@@ -105,8 +106,7 @@ void UstawieniaForm::XPButton11_Click()
     QApplication::restoreOverrideCursor();
     setEnabled(true);
     if (!oznaczone.ok) {
-        core::Komunikat(nieUdane + QChar(13) + QStringLiteral("Opis błędu: ") + oznaczone.blad, 2,
-                        16);
+        core::Komunikat(nieUdane + QChar(13) + core::liniaOpisuBledu(oznaczone.blad), 2, 16);
         return;
     }
 
@@ -118,7 +118,7 @@ void UstawieniaForm::XPButton11_Click()
         usunac ? usunHistorie(core::ConBaza(), *zostaw, oznaczone.znak)
                : odznaczHistorie(core::ConBaza(), *zostaw, oznaczone.znak);
     if (!wynik.ok) {
-        core::Komunikat(nieUdane + QChar(13) + QStringLiteral("Opis błędu: ") + wynik.blad, 2, 16);
+        core::Komunikat(nieUdane + QChar(13) + core::liniaOpisuBledu(wynik.blad), 2, 16);
         return;
     }
     if (usunac && wynik.liczba > 0)

@@ -229,8 +229,7 @@ WynikZapisuUstawien zapiszUstawienia(const UstawieniaDoZapisu &u, QString *kursO
         if (!k.ok) {
             if (kursOdrzucony)
                 *kursOdrzucony = k.kursOdrzucony;
-            return {false,
-                    k.kursOdrzucony.isEmpty() ? QStringLiteral("Opis błędu: ") + k.blad : k.blad};
+            return {false, k.kursOdrzucony.isEmpty() ? core::liniaOpisuBledu(k.blad) : k.blad};
         }
     }
     QSqlQuery q(db);

@@ -88,16 +88,31 @@ qint64 znakow(const unsigned char *z)
     return n;
 }
 
-// Whether a server's 4-byte real column gives the number back as it is: the same number, or one
-// that reads as it at the decimals it has (19,35 comes back as 19,3500004); 999 999,99 comes
-// back as 1 000 000, 65 536,005 as 65 536,0078.
+// Whether a server's 4-byte real column gives the number back as it is: the same number, the
+// number it gives back for what it keeps (a server's own archive holds those), or one that reads
+// as it at the decimals it has (19,35 comes back as 19,3500004); 999 999,99 comes back as
+// 1 000 000, 65 536,005 as 65 536,0078.
 bool miesciCzteryBajty(double x)
 {
-    if (!std::isfinite(x) || std::fabs(x) > double(std::numeric_limits<float>::max()))
+    if (!std::isfinite(x))
         return false;
-    const double f = double(float(x));
+    // A number past the largest the column keeps by more than rounds to it is infinite there.
+    const float cztery = float(x);
+    if (!std::isfinite(cztery))
+        return false;
+    const double f = double(cztery);
     if (f == x)
         return true;
+    // The server gives a 4-byte number back as its shortest text that reads as it (0,0000001
+    // for what 1e-07 is kept as, 3,4028235e+38 for the largest): read from a server's column,
+    // a number goes back into it as it was.
+    {
+        char krotki[32];
+        const auto [koniec, blad] = std::to_chars(krotki, krotki + sizeof krotki, cztery);
+        double z = 0;
+        if (blad == std::errc() && std::from_chars(krotki, koniec, z).ec == std::errc() && z == x)
+            return true;
+    }
     if (std::fabs(x) > 1e12)
         return false;
     char tekst[64];

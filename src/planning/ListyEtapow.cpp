@@ -406,7 +406,7 @@ void ListyEtapow::WypGrid(int nr)
     QString blad;
     if (!wczytajWiersze(zapytanieListy(e, l.data, filtr), l.wiersze, &blad))
         core::Komunikat(QStringLiteral("Nie udało się wczytać listy etapu %1.").arg(e.nr) + kCr +
-                            QStringLiteral("Opis błędu: ") + blad,
+                            core::liniaOpisuBledu(blad),
                         2, 16);
     // A vehicle another desk added after this desk read its vehicles is read with them, so that
     // its load and its place in the pickers show.

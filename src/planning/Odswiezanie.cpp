@@ -1,5 +1,6 @@
 #include "planning/Odswiezanie.h"
 
+#include "core/BladBazy.h"
 #include "core/Database.h"
 #include "core/Komunikat.h"
 #include "core/Utils.h"
@@ -68,7 +69,7 @@ void zbudujDzien(mainwindow::OknoGlowne &t)
     }
     if (!ok)
         core::Komunikat(QStringLiteral("Nie udało się utworzyć bazy dnia %1.").arg(wyjazd) + kCr +
-                            QStringLiteral("Opis błędu: ") + blad,
+                            core::liniaOpisuBledu(blad),
                         2, 16);
 }
 

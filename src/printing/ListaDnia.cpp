@@ -1,5 +1,6 @@
 #include "printing/ListaDnia.h"
 
+#include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/DialogHost.h"
 #include "core/DrukujTekst.h"
@@ -308,8 +309,8 @@ void ListaDnia::PDT(int Rec, core::CelPaintera &podglad)
     podglad.wyczysc();
     QString blad;
     if (!rysuj(Rec, podglad, &blad))
-        core::Komunikat(QStringLiteral("Błąd podczas odczytu listy zgłoszeń.\r\rOpis błędu: ") +
-                            blad,
+        core::Komunikat(QStringLiteral("Błąd podczas odczytu listy zgłoszeń.\r\r") +
+                            core::liniaOpisuBledu(blad),
                         2, 16);
 }
 

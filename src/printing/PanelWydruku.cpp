@@ -1,5 +1,6 @@
 #include "printing/PanelWydruku.h"
 
+#include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/DialogHost.h"
 #include "core/Komunikat.h"
@@ -59,8 +60,8 @@ public:
     void PDT(int Rec, core::CelPaintera &podglad) override
     {
         if (m_lista.PDT(Rec, podglad) == WynikStrony::Blad)
-            core::Komunikat(QStringLiteral("Błąd podczas odczytu listy przewozowej.\r\rOpis błędu: ") +
-                                m_lista.blad(),
+            core::Komunikat(QStringLiteral("Błąd podczas odczytu listy przewozowej.\r\r") +
+                                core::liniaOpisuBledu(m_lista.blad()),
                             2, 16);
     }
     bool PDT(int Rec, DokumentDrukarki &drukarka, bool samaStrona, QString *blad) override
@@ -308,8 +309,8 @@ void DrukWyjazd(mainwindow::OknoGlowne &okno)
     QString blad;
     const PlanStron plan = ObliczPlanStron(p, false, &blad);
     if (!blad.isEmpty())
-        core::Komunikat(QStringLiteral("Błąd podczas odczytu listy przewozowej.\r\rOpis błędu: ") +
-                            blad,
+        core::Komunikat(QStringLiteral("Błąd podczas odczytu listy przewozowej.\r\r") +
+                            core::liniaOpisuBledu(blad),
                         2, 16);
     DokumentListy lista(p, plan);
     PodgladWydruku podglad(lista, &okno);

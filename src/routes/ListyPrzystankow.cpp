@@ -384,7 +384,7 @@ void ListyPrzystankow::WypGrid(int etap)
             g->hide();
             core::Komunikat(
                 QStringLiteral("Nie udało się odczytać przystanków etapu %1.").arg(o.etap) + kCr +
-                    QStringLiteral("Opis błędu: ") + blad,
+                    core::liniaOpisuBledu(blad),
                 2, 16);
             return;
         }

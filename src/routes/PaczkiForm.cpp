@@ -219,7 +219,7 @@ void PaczkiForm::WypGrid1()
         m_lista.clear();
         Grid1->hide();
         core::Komunikat(QStringLiteral("Nie udało się odczytać kolejności paczek.") + kCr +
-                            QStringLiteral("Opis błędu: ") + blad,
+                            core::liniaOpisuBledu(blad),
                         2, 16);
         return;
     }

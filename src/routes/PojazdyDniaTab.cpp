@@ -2,6 +2,7 @@
 #include "routes/KolejnoscNaMapie.h"
 #include "routes/SchowekPrzystanku.h"
 
+#include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
 #include "core/Kalendarz.h"
@@ -637,9 +638,10 @@ void PojazdyDniaTab::XPButton41_Click()
         return;
     }
     if (!wynik.ok) {
-        core::Komunikat(QStringLiteral("Nie udało się zapisać kierowcy pojazdu %1.").arg(p.etykieta) +
-                            kCr + QStringLiteral("Opis błędu: ") + wynik.blad,
-                        2, 16);
+        core::Komunikat(
+            QStringLiteral("Nie udało się zapisać kierowcy pojazdu %1.").arg(p.etykieta) + kCr +
+                core::liniaOpisuBledu(wynik.blad),
+            2, 16);
         return;
     }
     p.etykietaDnia = wynik.etykietaDnia;

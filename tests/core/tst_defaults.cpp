@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include "core/BladBazy.h"
 #include "core/Clock.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
@@ -193,10 +194,10 @@ private Q_SLOTS:
         }
         closeConnection("reader");
         const QStringList texts = env->host().messageTexts();
-        QVERIFY(std::any_of(texts.begin(), texts.end(), [](const QString &t) {
-            return t.startsWith("Nie zapisano wartości domyślnych.\rOpis błędu: ")
-                   && t.size() > 48;
-        }));
+        // The file held by another connection: the program's busy words as they stand.
+        QVERIFY2(texts.contains(QStringLiteral("Nie zapisano wartości domyślnych.\r") +
+                                core::tekstZajetejBazy()),
+                 qPrintable(texts.join('\n')));
         // Nothing half-written stays behind, and the connection is not left in a transaction.
         QCOMPARE(count("TS_Kraj"), 0);
         QCOMPARE(count("TS_Region"), 0);

@@ -1404,27 +1404,33 @@ private Q_SLOTS:
         QCOMPARE(kluczeBazy(QStringLiteral("Data='2031-05-09'")), QSet<QString>());
     }
 
-    // A restore into the server refused by the server while another desk holds a booking the
-    // restore holds too: ended as a deadlock (the desk then asks for a client the restore holds)
-    // or given up at the lock timeout. The window says that it failed in the program's words for
-    // a busy database, never in the server's, and the database stays as it was.
+    // A restore or a package merge into the server refused by the server while another desk
+    // holds a booking it holds too: ended as a deadlock (the desk then asks for a client it
+    // holds) or given up at the lock timeout. The window says that it failed and then the
+    // program's words for a busy database as they stand, never the server's, nor as the
+    // description of an error; the database stays as it was.
     void odzyskanieOdrzuconeSlowamiZajetosci_data()
     {
         QTest::addColumn<OdmowaSerwera>("jak");
-        QTest::newRow("deadlock") << OdmowaSerwera::Zakleszczenie;
-        QTest::newRow("lock timeout") << OdmowaSerwera::CzasBlokady;
+        QTest::addColumn<bool>("paczka");
+        QTest::newRow("restore, deadlock") << OdmowaSerwera::Zakleszczenie << false;
+        QTest::newRow("restore, lock timeout") << OdmowaSerwera::CzasBlokady << false;
+        QTest::newRow("package, deadlock") << OdmowaSerwera::Zakleszczenie << true;
+        QTest::newRow("package, lock timeout") << OdmowaSerwera::CzasBlokady << true;
     }
     void odzyskanieOdrzuconeSlowamiZajetosci()
     {
         QFETCH(OdmowaSerwera, jak);
+        QFETCH(bool, paczka);
         if (!TestEnvironment::serverAvailable())
             QSKIP("no test server");
-        const QString archiwum = archiwumBiura();
-        QVERIFY(!archiwum.isEmpty());
+        const QString plik = env().path(QStringLiteral("biuro.db"));
+        QVERIFY(build(plik, paczka ? BuildMode::Package : BuildMode::Archive));
         QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_s"), env().path(QStringLiteral("S"))));
-        // The office's rows on the server already: the restore holds each of them by its key.
-        const WynikOdzyskania pierwsze = odzyskaj(archiwum);
-        QVERIFY2(pierwsze.ok, qPrintable(pierwsze.blad));
+        // The office's rows on the server already: the restore or the merge holds each of them by
+        // its key.
+        const QString pierwsze = przyjmij(plik, paczka);
+        QVERIFY2(pierwsze.isEmpty(), qPrintable(pierwsze));
         const Stan klienci = stanTabeli(core::ConBaza(), QStringLiteral("TS_Klienci"));
         const Stan zgloszenia = stanTabeli(core::ConBaza(), QStringLiteral("TS_Zgloszenia"));
         UstawieniaForm &f = fx->otworz();
@@ -1436,17 +1442,19 @@ private Q_SLOTS:
             {QStringLiteral("SELECT ID FROM TS_Klienci WHERE IDUni=? FOR UPDATE"),
              {QStringLiteral("1A")}});
         QVERIFY(stanowisko.trzyma());
-        fx->host().fileAnswers.enqueue(archiwum);
-        fx->host().answerYes();
-        QTest::mouseClick(f.XPButton3, Qt::LeftButton);
+        fx->host().fileAnswers.enqueue(plik);
+        if (!paczka)
+            fx->host().answerYes();
+        QTest::mouseClick(paczka ? f.XPButton9 : f.XPButton3, Qt::LeftButton);
         const QString bledy = stanowisko.zakoncz();
         QVERIFY2(bledy.isEmpty(), qPrintable(bledy));
-        const QStringList teksty = fx->host().messageTexts();
-        QVERIFY2(teksty.contains(QStringLiteral("Odzyskanie archiwum nie powiodło się - baza "
-                                                "danych pozostała bez zmian.\rOpis błędu: ") +
-                                 core::tekstZajetejBazy()),
-                 qPrintable(teksty.join('\n')));
-        for (const QString &t : teksty)
+        const QString nieUdane =
+            paczka ? QStringLiteral("Wczytanie paczki danych nie powiodło się - baza danych "
+                                    "pozostała bez zmian.")
+                   : QStringLiteral("Odzyskanie archiwum nie powiodło się - baza danych "
+                                    "pozostała bez zmian.");
+        QCOMPARE(fx->host().messageTexts().last(), nieUdane + QChar(13) + core::tekstZajetejBazy());
+        for (const QString &t : fx->host().messageTexts())
             for (const char *serwera : {"ERROR", "deadlock", "lock timeout", "DETAIL"})
                 QVERIFY2(!t.contains(QLatin1String(serwera), Qt::CaseInsensitive), qPrintable(t));
         for (const auto &[tabela, przed] :

@@ -54,6 +54,98 @@ qint64 idOf(const QString &table, const QString &key)
     return value(QStringLiteral("SELECT ID FROM %1 WHERE IDUni=?").arg(table), {key}).toLongLong();
 }
 
+// --- Numbers to the last digit ---
+
+// The numbers the restored rows carry: amounts of 10,000 zł and more with their grosze, a grosz
+// either side of nought, past the bound a 4-byte real holds to the grosz; coordinates to the
+// seven decimals a map gives, negative ones and those at the edges of the globe; exchange rates
+// to the millionth up to a milliard. The largest number each column holds is added by engine.
+const QList<double> kKwoty = {0.0,       0.01,      -0.01,      10000.0,     12345.67,   99999.99,
+                              131071.99, 999999.99, 1234567.89, -1234567.89, 21474836.47};
+const QList<double> kWspolrzedne = {52.2296756, 21.0122287, -33.8688197,  151.2092955,
+                                    -0.1275862, 0.0,        -179.9999999, 89.9999999,
+                                    0.0000001,  17.0385,    -77.0368707,  38.8976763};
+const QList<double> kKursy = {4.273001, 1234.567891, 999999999.999999, 0.000001, 16.000001};
+
+// The booking columns of numbers, each with the list it takes its values from.
+const QStringList kLiczbyZgloszenia = {"Koszt", "KosztEU", "Lx1", "Ly1", "Lx2", "Ly2"};
+const QStringList kLiczbyRegionu = {"Cena",  "CenaEU",  "CenaP", "CenaEUP",
+                                    "CenaN", "CenaEUN", "CenaZ", "CenaEUZ"};
+const QStringList kLiczbyUstawien = {"MasaP",   "CenaP",  "CenaPP", "CenaB",  "CenaZ",  "CenaPE",
+                                     "CenaPPE", "CenaBE", "CenaZE", "KursEU", "KursFB", "LxP",
+                                     "LyP",     "EU",     "GBP",    "CHF"};
+
+QString liczba(double d)
+{
+    return QString::number(d, 'g', 17);
+}
+
+// Whether the schema makes `kolumna` of `tabela` a 4-byte real on a server.
+bool czteroBajtowa(const QString &tabela, const QString &kolumna)
+{
+    for (const core::ColumnDef &c : core::schemaColumns(core::schemaIndexOf(tabela))) {
+        if (c.name.compare(kolumna, Qt::CaseInsensitive) == 0)
+            return c.type == core::ColumnType::Real;
+    }
+    return false;
+}
+
+// The numbers of `kolumny` of every row of `tabela` by the row's `klucz` (an expression), each
+// as the column keeps it: a file's 8-byte number as it is, a server's number widened to 8 bytes
+// on the server and sent as its shortest exact text; to 17 significant digits, "NULL" for none,
+// a value of another kind with its kind.
+QMap<QString, QStringList> liczby(QSqlDatabase db, const QString &tabela, const QString &klucz,
+                                  const QStringList &kolumny)
+{
+    const bool serwer = core::dialectOf(db) != core::Dialect::SQLite;
+    QStringList wyrazenia{klucz};
+    for (const QString &k : kolumny)
+        wyrazenia
+            << (serwer ? QStringLiteral("CAST(CAST(%1 AS double precision) AS varchar(40))").arg(k)
+                       : k);
+    QMap<QString, QStringList> wynik;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(
+            QStringLiteral("SELECT %1 FROM %2").arg(wyrazenia.join(QLatin1Char(',')), tabela))) {
+        qWarning("%s: %s", qPrintable(tabela), qPrintable(q.lastError().text()));
+        return wynik;
+    }
+    while (q.next()) {
+        QStringList w;
+        for (int i = 1; i <= kolumny.size(); ++i) {
+            const QVariant v = q.value(i);
+            bool ok = !v.isNull();
+            const double d = serwer ? v.toString().toDouble(&ok) : v.toDouble();
+            if (v.isNull())
+                w << QStringLiteral("NULL");
+            else if (ok && (serwer || v.metaType().id() == QMetaType::Double))
+                w << liczba(d);
+            else
+                w << QStringLiteral("%1 (%2)").arg(v.toString(), QString::fromLatin1(v.typeName()));
+        }
+        wynik.insert(q.value(0).toString(), w);
+    }
+    return wynik;
+}
+
+// What a server's 4-byte column keeps of each number of `wiersze` (one of `liczby`, columns
+// `kolumny` of `tabela`): the number rounded to 4 bytes, as a save binding it stores it; the
+// other columns and a file's as they are.
+QMap<QString, QStringList> jakZapisane(QMap<QString, QStringList> wiersze, const QString &tabela,
+                                       const QStringList &kolumny, bool serwer)
+{
+    for (QStringList &w : wiersze) {
+        for (int i = 0; i < kolumny.size(); ++i) {
+            bool ok = false;
+            const double d = w.at(i).toDouble(&ok);
+            if (ok && serwer && czteroBajtowa(tabela, kolumny.at(i)))
+                w[i] = liczba(double(float(d)));
+        }
+    }
+    return wiersze;
+}
+
 } // namespace
 
 class OdzyskajTest : public QObject
@@ -913,6 +1005,206 @@ private Q_SLOTS:
                      wiersze);
         }
         core::closeConnection(core::kConBaza);
+    }
+
+    // --- Numbers to the last digit ---------------------------------------------------------------
+
+    // An archive whose bookings carry amounts of 10,000 zł and more, coordinates and the edges of
+    // their columns, a region's prices and the settings' rates and prices, restored into a
+    // database without clients and bookings or into one that holds a quarter of the bookings: a
+    // server's restore adds the bookings many to a statement, in more than one statement (as one
+    // bound value, or as bound values where a column takes its default), a file's one by one; the
+    // settings row is written over. Every number is read back on a second connection and is, to
+    // the last digit, what the archive held, as the column keeps it: a server's 4-byte column
+    // what a save binding the number stored in it.
+    void restoreKeepsEveryNumberToTheLastDigit_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<bool>("holdsRows");
+        QTest::addColumn<bool>("hourDefault");
+        QTest::newRow("file, into an empty database") << false << false << false;
+        QTest::newRow("file, into a database holding rows") << false << true << false;
+        QTest::newRow("server, into an empty database") << true << false << false;
+        QTest::newRow("server, into a database holding rows") << true << true << false;
+        QTest::newRow("server, an hour by default: bound values") << true << false << true;
+        QTest::newRow("server, holding rows, an hour by default") << true << true << true;
+    }
+    void restoreKeepsEveryNumberToTheLastDigit()
+    {
+        QFETCH(bool, server);
+        QFETCH(bool, holdsRows);
+        QFETCH(bool, hourDefault);
+        if (server) {
+            if (!TestEnvironment::serverAvailable())
+                QSKIP("no test server (scripts/test starts one)");
+            QVERIFY(fx->env.openServerDatabase(QStringLiteral("kolvera_odzyskaj_liczby")));
+            QVERIFY(fx->wczytaj());
+        } else {
+            QVERIFY(fx->otworzBaze());
+        }
+        QSqlDatabase db = core::ConBaza();
+        // The largest number each column holds: an 8-byte one in a file, a 4-byte real on a
+        // server (its 8-byte rates take the file's).
+        QList<double> kwoty = kKwoty;
+        const double najwieksza =
+            server ? double(std::numeric_limits<float>::max()) : std::numeric_limits<double>::max();
+        kwoty << najwieksza << -najwieksza;
+        QList<double> kursy = kKursy;
+        kursy << std::numeric_limits<double>::max();
+        const int naRaz = ZapisWierszy(db, QStringLiteral("TS_Zgloszenia"),
+                                       wspolneKolumny(db, db, QStringLiteral("TS_Zgloszenia")))
+                              .wierszyNaRaz();
+        QCOMPARE(naRaz > 1, server);
+        const int wiersze = std::max(2 * naRaz, 100) + 7;
+
+        // Saved as the program saves them, every value bound.
+        const int klientow = 20;
+        QList<qint64> klienci;
+        for (int i = 1; i <= klientow; ++i) {
+            QString blad;
+            const qint64 id = core::insertRow(
+                db, QStringLiteral("TS_Klienci"), {"Nazwisko", "Miejscowosc", "IDUni"},
+                {QStringLiteral("Klient %1").arg(i), "Łódź", QStringLiteral("%1A").arg(i)}, &blad);
+            QVERIFY2(id > 0, qPrintable(blad));
+            klienci << id;
+        }
+        // The bookings' numbers as given.
+        QMap<QString, QStringList> podane;
+        {
+            core::Transaction tx(db);
+            QSqlQuery q(db);
+            QVERIFY(q.prepare(QStringLiteral(
+                "INSERT INTO TS_Zgloszenia (IDP, Data, Co, Godzina, Koszt, KosztEU, Lx1, Ly1, "
+                "Lx2, Ly2, IDUni) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")));
+            const QVariant brak(QMetaType(QMetaType::Double));
+            for (int i = 0; i < wiersze; ++i) {
+                const auto z = [i](const QList<double> &lista, int przesuniecie) {
+                    return QVariant(lista.at((i + przesuniecie) % lista.size()));
+                };
+                q.addBindValue(klienci.at(i % klientow));
+                q.addBindValue(QStringLiteral("2020-03-01"));
+                q.addBindValue(QStringLiteral("O"));
+                q.addBindValue(i % 4 == 1 ? QVariant(QMetaType(QMetaType::QString))
+                                          : QVariant(QStringLiteral("10:00")));
+                const QVariantList wartosci{z(kwoty, 0),
+                                            i % 7 == 3 ? brak : z(kwoty, 5),
+                                            z(kWspolrzedne, 0),
+                                            z(kWspolrzedne, 1),
+                                            i % 9 == 4 ? brak : z(kWspolrzedne, 6),
+                                            i % 9 == 4 ? brak : z(kWspolrzedne, 7)};
+                QStringList tekst;
+                for (const QVariant &v : wartosci) {
+                    q.addBindValue(v);
+                    tekst << (v.isNull() ? QStringLiteral("NULL") : liczba(v.toDouble()));
+                }
+                const QString klucz = QStringLiteral("%1A").arg(klientow + i + 1);
+                q.addBindValue(klucz);
+                QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+                podane.insert(klucz, tekst);
+            }
+            QVERIFY(tx.commit());
+        }
+        const qint64 kraj = value(QStringLiteral("SELECT MIN(ID) FROM TS_Kraj")).toLongLong();
+        QVariantList ceny{kraj, QStringLiteral("Liczby")};
+        for (int i = 0; i < kLiczbyRegionu.size(); ++i)
+            ceny << kwoty.at((i * 3 + 4) % kwoty.size());
+        QVERIFY(put(db, "TS_Region", QStringList{"IDP", "Region"} + kLiczbyRegionu, ceny));
+        {
+            QStringList sety;
+            QVariantList wartosci;
+            for (int i = 0; i < kLiczbyUstawien.size(); ++i) {
+                const QString &k = kLiczbyUstawien.at(i);
+                sety << k + QStringLiteral("=?");
+                wartosci << (k.startsWith(QLatin1String("L"))    ? kWspolrzedne.at(i % 5)
+                             : czteroBajtowa("TS_Ustawienia", k) ? kwoty.at(i % kwoty.size())
+                                                                 : kursy.at(i % kursy.size()));
+            }
+            QVERIFY(
+                sql(QStringLiteral("UPDATE TS_Ustawienia SET %1").arg(sety.join(',')), wartosci));
+        }
+        TestEnvironment::znakKluczyJakPoZapisach();
+
+        // What the database holds, read on a second connection: the numbers as the saves stored
+        // them.
+        struct Tabela {
+            QString nazwa;
+            QString klucz;
+            QStringList kolumny;
+        };
+        const QList<Tabela> tabele = {
+            {QStringLiteral("TS_Zgloszenia"), QStringLiteral("IDUni"), kLiczbyZgloszenia},
+            {QStringLiteral("TS_Region"), QStringLiteral("Region"), kLiczbyRegionu},
+            {QStringLiteral("TS_Ustawienia"), QStringLiteral("'ustawienia'"), kLiczbyUstawien}};
+        const QString drugie = QStringLiteral("test_drugie");
+        QList<QMap<QString, QStringList>> zapisane;
+        {
+            QSqlDatabase d = TestEnvironment::drugieStanowisko(drugie);
+            for (const Tabela &t : tabele)
+                zapisane << liczby(d, t.nazwa, t.klucz, t.kolumny);
+        }
+        core::closeConnection(drugie);
+        // A save binding a number keeps it whole in a file, and rounded to 4 bytes in a
+        // server's 4-byte column.
+        QCOMPARE(zapisane.at(0),
+                 jakZapisane(podane, QStringLiteral("TS_Zgloszenia"), kLiczbyZgloszenia, server));
+        QVERIFY(zapisane.at(1).contains(QStringLiteral("Liczby")));
+
+        archive = env().path(QStringLiteral("archiwum.db"));
+        QVERIFY(build(archive, BuildMode::Archive));
+        // The archive holds each number as the database kept it.
+        {
+            QSqlDatabase a = openOwn(kWlasny, archive);
+            for (int i = 0; i < tabele.size(); ++i) {
+                const Tabela &t = tabele.at(i);
+                QCOMPARE(
+                    jakZapisane(liczby(a, t.nazwa, t.klucz, t.kolumny), t.nazwa, t.kolumny, server),
+                    zapisane.at(i));
+            }
+        }
+        core::closeConnection(kWlasny);
+
+        // The database loses the bookings (all, or three in four, and the clients with them
+        // where all) and the region, and its settings change.
+        if (holdsRows) {
+            QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia WHERE CAST(SUBSTR(IDUni, 1, "
+                                       "LENGTH(IDUni) - 1) AS INTEGER) % 4 <> 0")));
+            QVERIFY(value(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia")).toInt() > 0);
+        } else {
+            QVERIFY(sql(QStringLiteral("DELETE FROM TS_Zgloszenia")));
+            QVERIFY(sql(QStringLiteral("DELETE FROM TS_Klienci")));
+        }
+        const int zostalo = value(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia")).toInt();
+        QVERIFY(wiersze - zostalo > naRaz || !server);
+        QVERIFY(sql(QStringLiteral("DELETE FROM TS_Region WHERE Region='Liczby'")));
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Ustawienia SET %1=1")
+                        .arg(kLiczbyUstawien.join(QStringLiteral("=1, ")))));
+        if (hourDefault)
+            QVERIFY(sql(QStringLiteral("ALTER TABLE TS_Zgloszenia ALTER COLUMN Godzina SET DEFAULT "
+                                       "'12:00'")));
+
+        const WynikOdzyskania w = restore(archive);
+        QVERIFY2(w.ok, qPrintable(w.blad));
+        QCOMPARE(w.dodane, wiersze - zostalo + (holdsRows ? 0 : klientow) + 1);
+        {
+            QSqlDatabase d = TestEnvironment::drugieStanowisko(drugie);
+            for (int i = 0; i < tabele.size(); ++i) {
+                const Tabela &t = tabele.at(i);
+                const QMap<QString, QStringList> teraz = liczby(d, t.nazwa, t.klucz, t.kolumny);
+                QCOMPARE(teraz.keys(), zapisane.at(i).keys());
+                for (auto it = teraz.cbegin(); it != teraz.cend(); ++it) {
+                    const QStringList &byly = zapisane.at(i).value(it.key());
+                    for (int c = 0; c < t.kolumny.size(); ++c)
+                        QVERIFY2(it.value().at(c) == byly.at(c),
+                                 qPrintable(QStringLiteral("%1 %2, %3: %4 restored, %5 saved")
+                                                .arg(t.nazwa, it.key(), t.kolumny.at(c),
+                                                     it.value().at(c), byly.at(c))));
+                }
+            }
+        }
+        core::closeConnection(drugie);
+        db = QSqlDatabase();
+        if (server)
+            core::closeConnection(core::kConBaza);
     }
 };
 

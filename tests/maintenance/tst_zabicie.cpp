@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
 
@@ -151,6 +152,19 @@ pid_t trzymaBajt(const QString &path, off_t bajt)
     const bool ok = ::fcntl(fd, F_GETLK, &l) == 0;
     ::close(fd);
     return ok && l.l_type != F_UNLCK ? l.l_pid : 0;
+}
+
+// Asks `stan` until it holds, for at most `najdluzej` of time however long each asking takes
+// (a loaded machine); whether it held.
+bool doczekaj(const std::function<bool()> &stan, std::chrono::seconds najdluzej)
+{
+    const QDeadlineTimer koniec(najdluzej);
+    while (!stan()) {
+        if (koniec.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
 }
 
 // SQLite's RESERVED lock: the writer of an open write transaction holds it until its end.
@@ -365,8 +379,9 @@ private Q_SLOTS:
         // What a connection of its own sees while the message is open: every row renamed and
         // listed.
         const QStringList wiersze = stare.keys();
-        QTRY_VERIFY_WITH_TIMEOUT(stanZInnegoPolaczenia(wiersze).first.size() == kZgloszen + 1,
-                                 60000);
+        QVERIFY(
+            doczekaj([&] { return stanZInnegoPolaczenia(wiersze).first.size() == kZgloszen + 1; },
+                     std::chrono::seconds(60)));
         QVERIFY(zabij(p));
 
         QVERIFY(otworzStanowisko(serwer));
@@ -413,21 +428,27 @@ private Q_SLOTS:
             // on the way in (the server takes the table's lock as it reads the statement, before
             // pg_stat_activity shows the statement).
             int proces = 0;
-            QTRY_VERIFY_WITH_TIMEOUT(
-                (proces = value(QStringLiteral("SELECT pid FROM pg_locks WHERE NOT granted AND "
-                                               "relation='ts_noweklucze'::regclass AND ? = "
-                                               "ANY(pg_blocking_pids(pid))"),
-                                {trzyma}, db)
-                              .toInt()) > 0,
-                120000);
+            QVERIFY(doczekaj(
+                [&] {
+                    proces = value(QStringLiteral("SELECT pid FROM pg_locks WHERE NOT granted AND "
+                                                  "relation='ts_noweklucze'::regclass AND ? = "
+                                                  "ANY(pg_blocking_pids(pid))"),
+                                   {trzyma}, db)
+                                 .toInt();
+                    return proces > 0;
+                },
+                std::chrono::seconds(120)));
             QVERIFY(zabij(p));
             // The server ends the desk's session once it meets the connection gone.
             QVERIFY(db.rollback());
-            QTRY_COMPARE_WITH_TIMEOUT(value(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
-                                                           "WHERE pid=?"),
-                                            {proces}, db)
-                                          .toInt(),
-                                      0, 120000);
+            QVERIFY(doczekaj(
+                [&] {
+                    return value(
+                               QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid=?"),
+                               {proces}, db)
+                               .toInt() == 0;
+                },
+                std::chrono::seconds(120)));
         } else {
             p.write("dalej\n");
             QVERIFY(czekajNaLinie(p, kLista));

@@ -209,6 +209,16 @@ private:
         return out;
     }
 
+    // The rows of each table after the operation has come to its end on `przed`: the office's
+    // client and bookings added beside the desk's, and the desk's renamed ones listed.
+    static QMap<QString, int> poOperacji(QMap<QString, int> przed)
+    {
+        przed[QStringLiteral("TS_Klienci")] += 1;
+        przed[QStringLiteral("TS_Zgloszenia")] += kZgloszen;
+        przed[QStringLiteral("TS_NoweKlucze")] += kZgloszen + 1;
+        return przed;
+    }
+
     // The list of renamed rows and the keys of the desk's rows `wiersze` ("tabela:ID") as a
     // connection of its own reads them: "old>new" of each entry, and the key of each row.
     static QPair<QStringList, QMap<QString, QString>>
@@ -367,10 +377,7 @@ private Q_SLOTS:
         QMap<QString, QString> stare;
         const QString plik = przygotuj(serwer, paczka, &stare);
         QVERIFY(!plik.isEmpty());
-        QMap<QString, int> oczekiwane = wierszeTabel();
-        oczekiwane[QStringLiteral("TS_Klienci")] += 1;
-        oczekiwane[QStringLiteral("TS_Zgloszenia")] += kZgloszen;
-        oczekiwane[QStringLiteral("TS_NoweKlucze")] += kZgloszen + 1;
+        const QMap<QString, int> oczekiwane = poOperacji(wierszeTabel());
 
         QProcess p;
         QVERIFY(uruchom(p, serwer, paczka, false, plik));
@@ -394,15 +401,7 @@ private Q_SLOTS:
     // for the list's table, which another connection holds; on a file it stops at the list's
     // first row): nothing of the operation is in, neither a renamed row nor an entry of the list
     // nor a row of the office's, and the operation run again renames and lists every row.
-    void zabitePrzedZatwierdzeniem_data()
-    {
-        QTest::addColumn<bool>("serwer");
-        QTest::addColumn<bool>("paczka");
-        QTest::newRow("file, restore") << false << false;
-        QTest::newRow("file, package") << false << true;
-        QTest::newRow("server, restore") << true << false;
-        QTest::newRow("server, package") << true << true;
-    }
+    void zabitePrzedZatwierdzeniem_data() { zabitePrzyKomunikacie_data(); }
     void zabitePrzedZatwierdzeniem()
     {
         QFETCH(bool, serwer);
@@ -468,11 +467,7 @@ private Q_SLOTS:
         // Run again to its end.
         przyjmijPrzezOkno(paczka, plik);
         wszystkiePrzekluczone(stare);
-        QMap<QString, int> po = przed;
-        po[QStringLiteral("TS_Klienci")] += 1;
-        po[QStringLiteral("TS_Zgloszenia")] += kZgloszen;
-        po[QStringLiteral("TS_NoweKlucze")] += kZgloszen + 1;
-        QCOMPARE(wierszeTabel(), po);
+        QCOMPARE(wierszeTabel(), poOperacji(przed));
     }
 };
 

@@ -55,6 +55,9 @@ void napisz(const QByteArray &linia)
     std::_Exit(3);
 }
 
+// A file is locked whole, so no lock of another connection can stop the desk after the renaming
+// and let the renaming through: the desk's own SQLite trace stops it at the list's first row,
+// where a statement of the list begins (the test's code; the program has no such stop).
 int naStatement(unsigned, void *, void *, void *sql)
 {
     if (qstrncmp(static_cast<const char *>(sql), "INSERT INTO TS_NoweKlucze", 25) == 0) {
@@ -137,7 +140,9 @@ bool czekajNaLinie(QProcess &p, const QByteArray &linia)
 }
 
 // The process other than this one that holds a lock on the byte `bajt` of the file at `path`
-// (0 when none), as fcntl tells: SQLite's write locks are such bytes.
+// (0 when none), as fcntl tells: SQLite's write locks are such bytes. Closing the descriptor
+// drops this process's own locks on the file: asked only while this process's connections to
+// it are idle.
 pid_t trzymaBajt(const QString &path, off_t bajt)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);

@@ -391,9 +391,15 @@ private Q_SLOTS:
         // What a connection of its own sees while the message is open: every row renamed and
         // listed.
         const QStringList wiersze = stare.keys();
-        QVERIFY(
-            doczekaj([&] { return stanZInnegoPolaczenia(wiersze).first.size() == kZgloszen + 1; },
-                     std::chrono::seconds(60)));
+        QVERIFY(doczekaj(
+            [&] {
+                const auto [lista, klucze] = stanZInnegoPolaczenia(wiersze);
+                for (auto it = stare.cbegin(); it != stare.cend(); ++it)
+                    if (klucze.value(it.key()) == it.value())
+                        return false;
+                return lista.size() == kZgloszen + 1;
+            },
+            std::chrono::seconds(60)));
         QVERIFY(zabij(p));
 
         QVERIFY(otworzStanowisko(serwer));

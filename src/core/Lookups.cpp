@@ -297,9 +297,12 @@ bool trzymaj(QSqlDatabase db, const QString &table, const QString &column,
     // Several rows are held in the order of the column, the same for every desk that holds them.
     const QString warunek =
         QStringLiteral(" WHERE %1 ORDER BY %2").arg(czesci.join(QStringLiteral(" OR ")), column);
+    // On PostgreSQL the rows are held inside one count: the driver fetches one row, where a
+    // row back for every row held cost more than the holding when a restore holds thousands.
     const QString sql =
         d == Dialect::PostgreSQL
-            ? QStringLiteral("SELECT 1 FROM %1").arg(table) + warunek + QStringLiteral(" FOR UPDATE")
+            ? QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1").arg(table) + warunek +
+                  QStringLiteral(" FOR UPDATE) AS trzymane")
             : QStringLiteral("SELECT 1 FROM %1 WITH (UPDLOCK, ROWLOCK, HOLDLOCK)").arg(table) +
                   warunek;
     QSqlQuery q(db);

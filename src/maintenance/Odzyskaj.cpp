@@ -22,6 +22,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <optional>
 
 namespace maintenance
 {
@@ -81,6 +82,14 @@ QString bladZapytania(const QSqlQuery &q)
 bool trzymajWiersze(Kontekst &k, const Tabela &t, bool zKluczem, bool zeZrodlem,
                     WierszeGlowne *glowne)
 {
+    // The archive's rows, read once: the file does not change while the restore reads it, and
+    // each reading of the main rows after a hold matches them again.
+    struct WierszArchiwum {
+        qint64 id;
+        QString klucz;
+        QString zrodlo;
+    };
+    std::optional<QVector<WierszArchiwum>> archiwalne;
     return trzymajZnalezione(
         k.baza, t.nazwa,
         [&](QSet<qint64> *ids) {
@@ -90,36 +99,45 @@ bool trzymajWiersze(Kontekst &k, const Tabela &t, bool zKluczem, bool zeZrodlem,
             // A database file: the rows as read are the file's until the commit.
             if (core::dialectOf(k.baza) == core::Dialect::SQLite || glowne->klucze.isEmpty())
                 return true;
-            QSqlQuery q(k.archiwum);
-            q.setForwardOnly(true);
-            // The table name comes from the schema.
-            if (!q.exec(QStringLiteral("SELECT ID, %1, %2 FROM %3 WHERE ID IS NOT NULL")
-                            .arg(zKluczem ? QStringLiteral("IDUni") : QStringLiteral("NULL"),
-                                 zeZrodlem ? QStringLiteral("ZrodloKlucza")
-                                           : QStringLiteral("NULL"),
-                                 t.nazwa))) {
-                k.blad = bladZapytania(q);
-                return false;
+            if (!archiwalne) {
+                QSqlQuery q(k.archiwum);
+                q.setForwardOnly(true);
+                // The table name comes from the schema.
+                if (!q.exec(QStringLiteral("SELECT ID, %1, %2 FROM %3 WHERE ID IS NOT NULL")
+                                .arg(zKluczem ? QStringLiteral("IDUni") : QStringLiteral("NULL"),
+                                     zeZrodlem ? QStringLiteral("ZrodloKlucza")
+                                               : QStringLiteral("NULL"),
+                                     t.nazwa))) {
+                    k.blad = bladZapytania(q);
+                    return false;
+                }
+                QVector<WierszArchiwum> wiersze;
+                while (q.next()) {
+                    k.postep.pracuj();
+                    wiersze.append({q.value(0).toLongLong(),
+                                    q.value(1).isNull() ? QString() : q.value(1).toString(),
+                                    q.value(2).isNull() ? QString() : q.value(2).toString()});
+                }
+                if (q.lastError().isValid()) {
+                    k.blad = bladZapytania(q);
+                    return false;
+                }
+                archiwalne = std::move(wiersze);
             }
-            while (q.next()) {
-                k.postep.pracuj();
-                if (!q.value(1).isNull() && !q.value(1).toString().isEmpty()) {
-                    const auto it = glowne->poKluczu.constFind(q.value(1).toString());
+            for (const WierszArchiwum &w : std::as_const(*archiwalne)) {
+                if (!w.klucz.isEmpty()) {
+                    const auto it = glowne->poKluczu.constFind(w.klucz);
                     if (it != glowne->poKluczu.constEnd())
                         ids->insert(*it);
-                } else if (!t.poIDUni && glowne->klucze.contains(q.value(0).toLongLong())) {
-                    ids->insert(q.value(0).toLongLong());
+                } else if (!t.poIDUni && glowne->klucze.contains(w.id)) {
+                    ids->insert(w.id);
                 }
                 // The row of its identity, whatever its key now.
-                if (!q.value(2).isNull() && !q.value(2).toString().isEmpty()) {
-                    const auto it = glowne->poZrodle.constFind(q.value(2).toString());
+                if (!w.zrodlo.isEmpty()) {
+                    const auto it = glowne->poZrodle.constFind(w.zrodlo);
                     if (it != glowne->poZrodle.constEnd())
                         ids->insert(*it);
                 }
-            }
-            if (q.lastError().isValid()) {
-                k.blad = bladZapytania(q);
-                return false;
             }
             return true;
         },

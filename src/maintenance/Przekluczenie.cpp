@@ -1,6 +1,7 @@
 #include "maintenance/Scalanie.h"
 
 #include "core/BladBazy.h"
+#include "core/Database.h"
 #include "core/KopiujTabele.h"
 #include "core/Liczniki.h"
 #include "core/Schema.h"
@@ -21,6 +22,30 @@ QString bladZapytania(const QSqlQuery &q)
     return core::opisBledu(q.lastError(), QStringLiteral("Nieznany błąd bazy danych."));
 }
 
+// The other indexed columns of `tabela` set to their own values, as ", Data=TS_Zgloszenia.Data":
+// a PostgreSQL server takes an index whose columns an UPDATE does not name for one the new
+// version leaves unchanged, and before it splits a full page of it looks for old versions to
+// clear; the renaming's old versions stay until its commit, so every such look (a visit to the
+// table's pages) is lost: the renaming's writes took a third to two thirds longer. Named, the
+// index takes the new version as an added row does. The names come from the schema.
+QString samePrzezSiebie(QSqlDatabase db, const QString &tabela)
+{
+    QStringList kolumny;
+    for (const core::IndexDef &i : core::schemaIndexes()) {
+        if (i.table.compare(tabela, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QString &k : i.columns) {
+            if (k.compare(QLatin1String("IDUni"), Qt::CaseInsensitive) != 0 &&
+                !kolumny.contains(k, Qt::CaseInsensitive) && core::FieldExists(db, tabela, k))
+                kolumny << k;
+        }
+    }
+    QString sql;
+    for (const QString &k : std::as_const(kolumny))
+        sql += QStringLiteral(", %1=%2.%1").arg(k, tabela);
+    return sql;
+}
+
 // The new keys of renamed rows of one table written a batch at a time: on a PostgreSQL server
 // one statement a batch, its rows as one bound value (as ZapisWierszy::dodajWiele sends them),
 // since a round trip a row cost more than the rest of the renaming; elsewhere one statement
@@ -37,11 +62,11 @@ public:
         // A renamed row keeps its identity: its copies elsewhere follow it to the new key. The
         // IDs once more as an array: the server then finds the rows through their index, where
         // it would read the whole table to join them with rows it cannot count.
-        m_sql = m_serwer ? QStringLiteral("UPDATE %1 SET IDUni=w.k FROM "
+        m_sql = m_serwer ? QStringLiteral("UPDATE %1 SET IDUni=w.k%2 FROM "
                                           "json_to_recordset(CAST(? AS json)) AS w(id bigint, "
                                           "k text) WHERE %1.ID=w.id AND %1.ID = "
                                           "ANY(CAST(? AS bigint[]))")
-                               .arg(tabela)
+                               .arg(tabela, samePrzezSiebie(db, tabela))
                          : QStringLiteral("UPDATE %1 SET IDUni=? WHERE ID=?").arg(tabela);
     }
 
@@ -118,6 +143,11 @@ bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QStri
     postep.status(QStringLiteral("Nowe klucze"));
     postep.ustaw(0);
     dictionaries::OpisyWierszy opisywane(baza);
+    // A server's batches larger: each costs a round trip for its keys and one for its
+    // descriptions, while a batch of this size is still written in a fraction of a second.
+    const qsizetype naRaz = core::dialectOf(baza) == core::Dialect::PostgreSQL
+                                ? 8 * SzukanieKluczy::kPartia
+                                : SzukanieKluczy::kPartia;
     qsizetype zrobione = 0;
     for (auto it = grupy.cbegin(); it != grupy.cend(); ++it) {
         const QString &tabela = it.key().first;
@@ -131,10 +161,10 @@ bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QStri
         if (nowe.size() != ids.size())
             return false;
         NoweKlucze zapis(baza, tabela);
-        for (qsizetype od = 0; od < ids.size(); od += SzukanieKluczy::kPartia) {
+        for (qsizetype od = 0; od < ids.size(); od += naRaz) {
             // A batch: its rows take their keys, then they are described beside the incoming
             // rows that hold their old keys (read together).
-            const QList<const Zajety *> partia = it.value().mid(od, SzukanieKluczy::kPartia);
+            const QList<const Zajety *> partia = it.value().mid(od, naRaz);
             const QList<qint64> wiersze = ids.mid(od, partia.size());
             const QStringList klucze = nowe.mid(od, partia.size());
             QList<qint64> przyjete;

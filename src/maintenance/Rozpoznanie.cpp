@@ -37,6 +37,28 @@ bool trzymajPoId(QSqlDatabase baza, const QString &tabela, QList<qint64> ids, QS
 {
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    if (core::dialectOf(baza) == core::Dialect::PostgreSQL) {
+        // On a server the IDs go as one bound array a statement: a bound value each cost the
+        // driver more than the server's holding of the rows. Batches in the order of the IDs,
+        // each held in that order, as every write holds them.
+        constexpr qsizetype kNaRaz = 10000;
+        for (qsizetype i = 0; i < ids.size(); i += kNaRaz) {
+            QStringList tablica;
+            for (qsizetype j = i; j < ids.size() && j < i + kNaRaz; ++j)
+                tablica << QString::number(ids.at(j));
+            QSqlError e;
+            if (!core::lockRowsInOrder(
+                    baza, {},
+                    {{tabela, core::Warunek{QStringLiteral("ID = ANY(CAST(? AS bigint[]))"),
+                                            {QLatin1Char('{') + tablica.join(QLatin1Char(',')) +
+                                             QLatin1Char('}')}}}},
+                    &e)) {
+                *blad = core::opisBledu(e, QStringLiteral("Nieznany błąd bazy danych."));
+                return false;
+            }
+        }
+        return true;
+    }
     for (qsizetype i = 0; i < ids.size(); i += SzukanieKluczy::kPartia) {
         QVariantList partia;
         for (qsizetype j = i; j < ids.size() && j < i + SzukanieKluczy::kPartia; ++j)

@@ -202,7 +202,8 @@ private Q_SLOTS:
         QFETCH(bool, serwer);
         if (serwer && !TestEnvironment::serverAvailable())
             QSKIP("no test server");
-        constexpr int kIle = 1200;
+        // Several of a server's batches, which are larger than a file's.
+        const int kIle = serwer ? 5000 : 1200;
         QVERIFY(otworz(serwer));
         // The desk's clients and bookings (IDs 1 to kIle, keys 1D to kIleD), the incoming ones
         // that hold their keys (above 100000).

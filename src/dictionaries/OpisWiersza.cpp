@@ -6,6 +6,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringBuilder>
 #include <QStringList>
 #include <QVector>
 
@@ -191,37 +192,46 @@ QString nazwaRegionu(CzytajWiersz &w, const QVariant &id)
     if (!r)
         return nr(id);
     const QString kraj = krotki(tekst(w(Kraj, wartosc(r, kol(Region, "IDP"))), kol(Kraj, "Kraj")));
-    return QLatin1Char('"') + krotki(tekst(r, kol(Region, "Region"))) + QLatin1Char('"') +
-           (kraj.isEmpty() ? QString() : QStringLiteral(" (") + kraj + QLatin1Char(')'));
+    QString nazwa = QLatin1Char('"') % krotki(tekst(r, kol(Region, "Region"))) % QLatin1Char('"');
+    if (!kraj.isEmpty())
+        nazwa += QStringLiteral(" (") % kraj % QLatin1Char(')');
+    return nazwa;
 }
 
-QString nazwaZgloszenia(CzytajWiersz &w, const QVariant &id)
+// The booking's name after `przed`: one text made for a description of many, not one a part.
+QString nazwaZgloszenia(CzytajWiersz &w, const QVariant &id, QString przed = QString())
 {
     using enum Opisywana;
     const Wiersz *r = w(Zgloszenia, id);
     if (!r)
-        return nr(id);
+        return przed % nr(id);
     const Wiersz *k = w(Klienci, wartosc(r, kol(Zgloszenia, "IDP")));
     const auto miejsce = [r](int miejscowosc, int lokalizacja) {
         const QString m = tekst(r, miejscowosc);
         return krotki(m.isEmpty() ? tekst(r, lokalizacja) : m);
     };
-    QStringList czesci;
-    const QString klient = (krotki(tekst(k, kol(Klienci, "Nazwisko"))) + QLatin1Char(' ') +
-                            krotki(tekst(k, kol(Klienci, "Imie"))))
+    const QString klient = QString(krotki(tekst(k, kol(Klienci, "Nazwisko"))) % QLatin1Char(' ') %
+                                   krotki(tekst(k, kol(Klienci, "Imie"))))
                                .trimmed();
-    if (!klient.isEmpty())
-        czesci << klient;
     const QString skad =
         miejsce(kol(Zgloszenia, "Miejscowosc1"), kol(Zgloszenia, "Lokalizacja1"));
     const QString dokad =
         miejsce(kol(Zgloszenia, "Miejscowosc2"), kol(Zgloszenia, "Lokalizacja2"));
-    if (!skad.isEmpty() || !dokad.isEmpty())
-        czesci << skad + QStringLiteral(" - ") + dokad;
-    return QStringLiteral("z dnia ") + krotki(tekst(r, kol(Zgloszenia, "Data"))) +
-           (czesci.isEmpty()
-                ? QString()
-                : QStringLiteral(" (") + czesci.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    const bool trasa = !skad.isEmpty() || !dokad.isEmpty();
+    const QString data = krotki(tekst(r, kol(Zgloszenia, "Data")));
+    QString nazwa = std::move(przed);
+    nazwa.reserve(nazwa.size() + data.size() + klient.size() + skad.size() + dokad.size() + 16);
+    nazwa += QStringLiteral("z dnia ") % data;
+    if (klient.isEmpty() && !trasa)
+        return nazwa;
+    // The client and the way, each where there is one.
+    nazwa += QStringLiteral(" (") % klient;
+    if (!klient.isEmpty() && trasa)
+        nazwa += QStringLiteral(", ");
+    if (trasa)
+        nazwa += skad % QStringLiteral(" - ") % dokad;
+    nazwa += QLatin1Char(')');
+    return nazwa;
 }
 
 OpisWartosci opisWiersza(CzytajWiersz &czytaj, const QString &tabela, const QVariant &id);
@@ -461,6 +471,7 @@ private:
         // The IDs not asked for yet among `ids`, each once, now marked as not there.
         QList<qint64> pytaj(const QList<qint64> &ids)
         {
+            miejsca.reserve(miejsca.size() + ids.size());
             QList<qint64> nowe;
             for (const qint64 id : ids) {
                 if (!miejsca.contains(id)) {
@@ -652,28 +663,31 @@ private:
             return cofnij();
         const qsizetype ileWiersza = z.miejsca.size();
         const qsizetype ile = ileWiersza + z.miejscaWskazanej.size();
-        Wiersz w;
+        // A row read already (the first the engine gives counts) and the row named beside a
+        // row are read into these, each value straight to its place.
+        Wiersz inny;
         Wiersz wsk;
-        QVariant idW;
+        QVariant id;
         QVariant idWsk;
-        QVariant v;
+        QVariant nadmiar;
         while (czytnik.nastepnyWiersz()) {
-            qsizetype i = 0;
-            for (; i < ile && czytnik.wartosc(i == 0, &v); ++i) {
-                const bool swoj = i < ileWiersza;
-                const int m = swoj ? z.miejsca.at(i) : z.miejscaWskazanej.at(i - ileWiersza);
-                (m < 0 ? (swoj ? idW : idWsk) : (swoj ? w : wsk)[m]) = std::move(v);
-            }
-            if (i != ile || czytnik.wartosc(false, &v))
+            if (!czytnik.wartosc(true, &id))
                 return cofnij();
-            Wiersz *nowy = c.nowy(idW.toLongLong());
-            if (!nowy)
-                continue;
-            *nowy = std::move(w);
-            if (!wskazane)
+            Wiersz *nowy = c.nowy(id.toLongLong());
+            Wiersz &w = nowy ? *nowy : inny;
+            qsizetype i = 1;
+            for (; i < ile; ++i) {
+                const int m = i < ileWiersza ? z.miejsca.at(i) : z.miejscaWskazanej.at(i - ileWiersza);
+                QVariant &cel = i < ileWiersza ? w[m] : (m < 0 ? idWsk : wsk[m]);
+                if (!czytnik.wartosc(false, &cel))
+                    break;
+            }
+            if (i != ile || czytnik.wartosc(false, &nadmiar))
+                return cofnij();
+            if (!nowy || !wskazane)
                 continue;
             bool liczba = false;
-            const qint64 n = (*nowy)[z.wskazujaca].toLongLong(&liczba);
+            const qint64 n = w[z.wskazujaca].toLongLong(&liczba);
             if (!liczba || wskazane->miejsca.contains(n))
                 continue;
             nazwane << n;
@@ -797,60 +811,62 @@ namespace
 OpisWartosci opisWiersza(CzytajWiersz &czytaj, const QString &tabela, const QVariant &id)
 {
     using enum Opisywana;
-    const auto wCudzyslowie = [](const QString &t) {
-        return QStringLiteral("\u201e") + krotki(t) + QStringLiteral("\u201d");
+    const auto wCudzyslowie = [](const QString &t) -> QString {
+        return QStringLiteral("\u201e") % krotki(t) % QStringLiteral("\u201d");
     };
-    const QString popraw = QStringLiteral("Popraw dane w oknie ");
     const std::optional<Opisywana> t = opisywana(tabela);
     if (t == Zgloszenia)
-        return {QStringLiteral("Zgłoszenie ") + nazwaZgloszenia(czytaj, id),
-                popraw + QStringLiteral("zgłoszenia")};
+        return {nazwaZgloszenia(czytaj, id, QStringLiteral("Zgłoszenie ")),
+                QStringLiteral("Popraw dane w oknie zgłoszenia")};
     if (t == Region)
-        return {QStringLiteral("Region ") + nazwaRegionu(czytaj, id),
-                popraw + QStringLiteral("regionów")};
+        return {QStringLiteral("Region ") % nazwaRegionu(czytaj, id),
+                QStringLiteral("Popraw dane w oknie regionów")};
     if (tabela.compare(QLatin1String("TS_Ustawienia"), Qt::CaseInsensitive) == 0)
         return {QStringLiteral("Ustawienia programu"),
-                popraw + QStringLiteral("\u201eUstawienia programu\u201d")};
+                QStringLiteral("Popraw dane w oknie \u201eUstawienia programu\u201d")};
     if (!t)
-        return {QStringLiteral("Tabela ") + tabela + QStringLiteral(", wiersz ") + nr(id),
+        return {QStringLiteral("Tabela ") % tabela % QStringLiteral(", wiersz ") % nr(id),
                 QString()};
     const Wiersz *r = czytaj(*t, id);
     switch (*t) {
     case Klienci: {
-        const QString nazwa = (krotki(tekst(r, kol(Klienci, "Nazwisko"))) + QLatin1Char(' ') +
-                               krotki(tekst(r, kol(Klienci, "Imie"))))
-                                  .trimmed();
         const QString miejscowosc = krotki(tekst(r, kol(Klienci, "Miejscowosc")));
-        return {QStringLiteral("Klient ") + (r ? nazwa : nr(id)) +
-                    (miejscowosc.isEmpty() ? QString()
-                                           : QStringLiteral(" (") + miejscowosc + QLatin1Char(')')),
-                popraw + QStringLiteral("klienta")};
+        QString co = QStringLiteral("Klient ") %
+                     (r ? QString(krotki(tekst(r, kol(Klienci, "Nazwisko"))) % QLatin1Char(' ') %
+                                  krotki(tekst(r, kol(Klienci, "Imie"))))
+                              .trimmed()
+                        : nr(id));
+        if (!miejscowosc.isEmpty())
+            co += QStringLiteral(" (") % miejscowosc % QLatin1Char(')');
+        return {co, QStringLiteral("Popraw dane w oknie klienta")};
     }
     case Kraj:
-        return {QStringLiteral("Kraj ") + (r ? wCudzyslowie(tekst(r, kol(Kraj, "Kraj"))) : nr(id)),
-                popraw + QStringLiteral("krajów")};
+        return {QStringLiteral("Kraj ") %
+                    (r ? wCudzyslowie(tekst(r, kol(Kraj, "Kraj"))) : nr(id)),
+                QStringLiteral("Popraw dane w oknie krajów")};
     case Auta:
-        return {QStringLiteral("Pojazd ") + (r ? krotki(tekst(r, kol(Auta, "Rejestracja"))) : nr(id)),
-                popraw + QStringLiteral("pojazdów")};
+        return {QStringLiteral("Pojazd ") %
+                    (r ? krotki(tekst(r, kol(Auta, "Rejestracja"))) : nr(id)),
+                QStringLiteral("Popraw dane w oknie pojazdów")};
     case Kierowcy:
-        return {QStringLiteral("Kierowca ") +
+        return {QStringLiteral("Kierowca ") %
                     (r ? wCudzyslowie(tekst(r, kol(Kierowcy, "Opis"))) : nr(id)),
-                popraw + QStringLiteral("kierowców")};
+                QStringLiteral("Popraw dane w oknie kierowców")};
     case AutoKierowca: {
         if (!r)
-            return {QStringLiteral("Kierowca pojazdu ") + nr(id), QString()};
+            return {QStringLiteral("Kierowca pojazdu ") % nr(id), QString()};
         const QString pojazd = krotki(tekst(czytaj(Auta, wartosc(r, kol(AutoKierowca, "IDA"))),
                                             kol(Auta, "Rejestracja")));
-        return {QStringLiteral("Kierowca pojazdu ") + pojazd + QStringLiteral(" z dnia ") +
+        return {QStringLiteral("Kierowca pojazdu ") % pojazd % QStringLiteral(" z dnia ") %
                     krotki(tekst(r, kol(AutoKierowca, "Data"))),
-                popraw + QStringLiteral("pojazdów dnia")};
+                QStringLiteral("Popraw dane w oknie pojazdów dnia")};
     }
     case Ulubione:
-        return {QStringLiteral("Ulubiona strona ") +
+        return {QStringLiteral("Ulubiona strona ") %
                     (r ? wCudzyslowie(tekst(r, kol(Ulubione, "Nazwa"))) : nr(id)),
                 QStringLiteral("Usuń ją z ulubionych w zakładce Internet i dodaj ponownie")};
     case Wektor:
-        return {QStringLiteral("Uprawnienia użytkownika ") +
+        return {QStringLiteral("Uprawnienia użytkownika ") %
                     (r ? wCudzyslowie(tekst(r, kol(Wektor, "UserN"))) : nr(id)),
                 QString()};
     case Zgloszenia:

@@ -523,9 +523,9 @@ private:
     }
 
     // The columns of the descriptions that table `t` has (a database of an older version may
-    // lack one), as "<alias>.<column>" for a SELECT, with their places in Wiersz (-1 for the
-    // ID, which comes first); false when its columns cannot be read.
-    bool kolumny(Opisywana t, const QString &alias, QStringList *czytane, QVector<int> *miejsca)
+    // lack one), as a SELECT names them, with their places in Wiersz (-1 for the ID, which
+    // comes first); false when its columns cannot be read.
+    bool kolumny(Opisywana t, QStringList *czytane, QVector<int> *miejsca)
     {
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
@@ -536,12 +536,12 @@ private:
         const QSqlRecord jest = q.record();
         if (!jest.contains(QStringLiteral("ID")))
             return false;
-        *czytane << alias + QStringLiteral("ID");
+        *czytane << QStringLiteral("ID");
         *miejsca << -1;
         for (int i = 0; i < kNajwiecejKolumn && !opis.kolumny[i].empty(); ++i) {
             const QString k = QString(latin1(opis.kolumny[i]));
             if (jest.contains(k)) {
-                *czytane << alias + core::ident(k);
+                *czytane << core::ident(k);
                 *miejsca << i;
             }
         }
@@ -568,7 +568,7 @@ private:
         QStringList czytane;
         QString sql;
         if (!json) {
-            if (!kolumny(t, QString(), &czytane, &z.miejsca))
+            if (!kolumny(t, &czytane, &z.miejsca))
                 return false;
             const QStringList znaki(kPartia, QStringLiteral("?"));
             // The table and column names come from the schema; the IDs are bound.
@@ -579,16 +579,25 @@ private:
             // The IDs as one bound value, an array: a bound value each cost the driver more
             // than the server's reading of the rows; the rows as one value, a JSON array of
             // the arrays of their values, since the driver's fetch of a value at a time cost
-            // more again. The rows they name joined to them: one round trip, not two.
-            if (!kolumny(t, QStringLiteral("w."), &czytane, &z.miejsca))
+            // more again. The rows they name beside them: one round trip, not two. Each found
+            // through its index (LATERAL ... LIMIT 1, the first as a row read alone), where a
+            // join would let the server read the whole named table for a few hundred rows.
+            if (!kolumny(t, &czytane, &z.miejsca))
                 return false;
+            for (QString &k : czytane)
+                k.prepend(QStringLiteral("w."));
             QString zlaczenie;
+            QStringList wskazane;
             z.wskazujaca = kolumnaWskazujaca(t);
             if (z.wskazujaca >= 0 && z.miejsca.contains(z.wskazujaca) &&
-                kolumny(opis.wskazana, QStringLiteral("k."), &czytane, &z.miejscaWskazanej)) {
-                zlaczenie = QStringLiteral(" LEFT JOIN %1 k ON k.ID = w.%2")
-                                .arg(latin1(opisTabeli(opis.wskazana).nazwa),
+                kolumny(opis.wskazana, &wskazane, &z.miejscaWskazanej)) {
+                zlaczenie = QStringLiteral(" LEFT JOIN LATERAL (SELECT %1 FROM %2 WHERE ID = w.%3 "
+                                           "LIMIT 1) k ON TRUE")
+                                .arg(wskazane.join(QLatin1Char(',')),
+                                     latin1(opisTabeli(opis.wskazana).nazwa),
                                      core::ident(QString(latin1(opis.wskazujaca))));
+                for (const QString &k : std::as_const(wskazane))
+                    czytane << QStringLiteral("k.") + k;
             } else {
                 z.wskazujaca = -1;
                 z.miejscaWskazanej.clear();

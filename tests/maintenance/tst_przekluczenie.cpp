@@ -384,11 +384,12 @@ private Q_SLOTS:
         QVERIFY(put(db, "TS_Ulubione", {"ID", "Nazwa"}, {501, "Mapa"}));
         QVERIFY(put(db, "TS_Ulubione", {"ID", "Nazwa"}, {502, dlugie + cudzyslowy}));
         QVERIFY(put(db, "TS_Wektor", {"ID", "UserN"}, {501, pozaBmp}));
-        // More clients and bookings than one statement reads, each booking of its own client,
-        // the last client missing.
-        QVERIFY(wiersze(QStringLiteral("TS_Klienci"), 1000, 599, QStringLiteral("Klient"),
+        // More clients and bookings than one statement of a file reads, as many as a renaming
+        // may describe at once on a server; each booking of its own client, the last client
+        // missing.
+        QVERIFY(wiersze(QStringLiteral("TS_Klienci"), 1000, 2499, QStringLiteral("Klient"),
                         QStringLiteral("X")));
-        QVERIFY(wiersze(QStringLiteral("TS_Zgloszenia"), 1000, 600, QString(),
+        QVERIFY(wiersze(QStringLiteral("TS_Zgloszenia"), 1000, 2500, QString(),
                         QStringLiteral("X"), 1000));
 
         // The texts of rows alone, as the windows name them.
@@ -414,7 +415,7 @@ private Q_SLOTS:
             {"TS_Zgloszenia", 6,
              QStringLiteral("Zgłoszenie z dnia 2031-05-10 (") + sterujace +
                  QStringLiteral(",  - ") + sterujace + QLatin1Char(')')},
-            {"TS_Zgloszenia", 1600,
+            {"TS_Zgloszenia", 3500,
              QStringLiteral("Zgłoszenie z dnia 2031-05-05 (Kraków - Berlin)")},
             {"TS_Region", 503,
              QStringLiteral("Region \"") + cudzyslowy + QStringLiteral("\" (") + dlugie.left(40) +

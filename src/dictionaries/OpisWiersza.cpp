@@ -67,7 +67,17 @@ QString walutaKraju(QSqlDatabase db, const QVariant &idKraju)
 }
 
 // The tables whose rows the descriptions read.
-enum class Opisywana { Zgloszenia, Klienci, Region, Kraj, Auta, Kierowcy, AutoKierowca, Ulubione, Wektor };
+enum class Opisywana {
+    Zgloszenia,
+    Klienci,
+    Region,
+    Kraj,
+    Auta,
+    Kierowcy,
+    AutoKierowca,
+    Ulubione,
+    Wektor
+};
 constexpr int kIleOpisywanych = int(Opisywana::Wektor) + 1;
 constexpr int kNajwiecejKolumn = 6;
 
@@ -164,8 +174,7 @@ public:
     const Wiersz *operator()(Opisywana t, const QVariant &id) override
     {
         const TabelaOpisu &opis = opisTabeli(t);
-        const std::optional<QSqlRecord> r =
-            rekord(m_db, QString(latin1(opis.nazwa)), id);
+        const std::optional<QSqlRecord> r = rekord(m_db, QString(latin1(opis.nazwa)), id);
         if (!r)
             return nullptr;
         Wiersz &w = m_wiersze.emplace_back();
@@ -213,10 +222,8 @@ QString nazwaZgloszenia(CzytajWiersz &w, const QVariant &id, QString przed = QSt
     const QString klient = QString(krotki(tekst(k, kol(Klienci, "Nazwisko"))) % QLatin1Char(' ') %
                                    krotki(tekst(k, kol(Klienci, "Imie"))))
                                .trimmed();
-    const QString skad =
-        miejsce(kol(Zgloszenia, "Miejscowosc1"), kol(Zgloszenia, "Lokalizacja1"));
-    const QString dokad =
-        miejsce(kol(Zgloszenia, "Miejscowosc2"), kol(Zgloszenia, "Lokalizacja2"));
+    const QString skad = miejsce(kol(Zgloszenia, "Miejscowosc1"), kol(Zgloszenia, "Lokalizacja1"));
+    const QString dokad = miejsce(kol(Zgloszenia, "Miejscowosc2"), kol(Zgloszenia, "Lokalizacja2"));
     const bool trasa = !skad.isEmpty() || !dokad.isEmpty();
     const QString data = krotki(tekst(r, kol(Zgloszenia, "Data")));
     QString nazwa = std::move(przed);
@@ -319,8 +326,8 @@ private:
     bool liczba(QVariant *v)
     {
         const QChar *od = m_p;
-        while (m_p < m_koniec && ((*m_p >= u'0' && *m_p <= u'9') || *m_p == u'-' ||
-                                  *m_p == u'+' || *m_p == u'.' || *m_p == u'e' || *m_p == u'E'))
+        while (m_p < m_koniec && ((*m_p >= u'0' && *m_p <= u'9') || *m_p == u'-' || *m_p == u'+' ||
+                                  *m_p == u'.' || *m_p == u'e' || *m_p == u'E'))
             ++m_p;
         const QStringView t(od, m_p);
         bool ok = false;
@@ -355,24 +362,21 @@ private:
                     return bladNa();
                 const char16_t c = (++m_p)->unicode();
                 ++m_p;
-                switch (c) {
-                case u'"': case u'\\': case u'/': t += QChar(c); break;
-                case u'b': t += QChar(u'\b'); break;
-                case u'f': t += QChar(u'\f'); break;
-                case u'n': t += QChar(u'\n'); break;
-                case u'r': t += QChar(u'\r'); break;
-                case u't': t += QChar(u'\t'); break;
-                case u'u': {
+                // The characters written after a backslash, and what each stands for.
+                constexpr std::u16string_view kPoUkosniku = u"\"\\/bfnrt";
+                constexpr std::u16string_view kZnaczy = u"\"\\/\b\f\n\r\t";
+                if (const size_t k = kPoUkosniku.find(c); k != std::u16string_view::npos) {
+                    t += QChar(kZnaczy[k]);
+                } else if (c == u'u') {
                     bool ok = false;
                     // A character beyond 16 bits comes as two, each a half of UTF-16.
-                    const ushort u = m_koniec - m_p >= 4 ? QStringView(m_p, 4).toUShort(&ok, 16) : 0;
+                    const ushort u =
+                        m_koniec - m_p >= 4 ? QStringView(m_p, 4).toUShort(&ok, 16) : 0;
                     if (!ok)
                         return bladNa();
                     t += QChar(u);
                     m_p += 4;
-                    break;
-                }
-                default:
+                } else {
                     return bladNa();
                 }
             } else {
@@ -686,7 +690,8 @@ private:
             Wiersz &w = nowy ? *nowy : inny;
             qsizetype i = 1;
             for (; i < ile; ++i) {
-                const int m = i < ileWiersza ? z.miejsca.at(i) : z.miejscaWskazanej.at(i - ileWiersza);
+                const int m =
+                    i < ileWiersza ? z.miejsca.at(i) : z.miejscaWskazanej.at(i - ileWiersza);
                 QVariant &cel = i < ileWiersza ? w[m] : (m < 0 ? idWsk : wsk[m]);
                 if (!czytnik.wartosc(false, &cel))
                     break;
@@ -768,10 +773,11 @@ OpisWartosci opisWartosci(QSqlDatabase db, const QString &tabela, const QString 
         const std::optional<QSqlRecord> r = rekord(db, QStringLiteral("TS_Zgloszenia"), id);
         QVector<QSqlRecord> kraje;
         for (const char *strona : {"Kraj1", "Kraj2"})
-            if (std::optional<QSqlRecord> k = rekord(db, QStringLiteral("TS_Kraj"), wartosc(r, strona)))
+            if (std::optional<QSqlRecord> k =
+                    rekord(db, QStringLiteral("TS_Kraj"), wartosc(r, strona)))
                 kraje << *k;
-        waluta = walutaZgloszenia(wartosc(r, "Kraj1"), wartosc(r, "Kraj2"), kraje)
-                     .value_or(QString());
+        waluta =
+            walutaZgloszenia(wartosc(r, "Kraj1"), wartosc(r, "Kraj2"), kraje).value_or(QString());
         if (waluta.isEmpty())
             waluta = QStringLiteral("waluta obca");
     }
@@ -808,8 +814,7 @@ QVector<OpisWartosci> OpisyWierszy::opisz(const QString &tabela, const QList<qin
     return opisy;
 }
 
-QVector<OpisWartosci> opisyWierszy(QSqlDatabase db, const QString &tabela,
-                                   const QList<qint64> &ids)
+QVector<OpisWartosci> opisyWierszy(QSqlDatabase db, const QString &tabela, const QList<qint64> &ids)
 {
     return OpisyWierszy(db).opisz(tabela, ids);
 }
@@ -850,8 +855,7 @@ OpisWartosci opisWiersza(CzytajWiersz &czytaj, const QString &tabela, const QVar
         return {co, QStringLiteral("Popraw dane w oknie klienta")};
     }
     case Kraj:
-        return {QStringLiteral("Kraj ") %
-                    (r ? wCudzyslowie(tekst(r, kol(Kraj, "Kraj"))) : nr(id)),
+        return {QStringLiteral("Kraj ") % (r ? wCudzyslowie(tekst(r, kol(Kraj, "Kraj"))) : nr(id)),
                 QStringLiteral("Popraw dane w oknie krajów")};
     case Auta:
         return {QStringLiteral("Pojazd ") %
@@ -864,8 +868,8 @@ OpisWartosci opisWiersza(CzytajWiersz &czytaj, const QString &tabela, const QVar
     case AutoKierowca: {
         if (!r)
             return {QStringLiteral("Kierowca pojazdu ") % nr(id), QString()};
-        const QString pojazd = krotki(tekst(czytaj(Auta, wartosc(r, kol(AutoKierowca, "IDA"))),
-                                            kol(Auta, "Rejestracja")));
+        const QString pojazd = krotki(
+            tekst(czytaj(Auta, wartosc(r, kol(AutoKierowca, "IDA"))), kol(Auta, "Rejestracja")));
         return {QStringLiteral("Kierowca pojazdu ") % pojazd % QStringLiteral(" z dnia ") %
                     krotki(tekst(r, kol(AutoKierowca, "Data"))),
                 QStringLiteral("Popraw dane w oknie pojazdów dnia")};

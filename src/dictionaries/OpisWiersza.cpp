@@ -11,11 +11,11 @@
 #include <QVector>
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <vector>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -84,7 +84,7 @@ constexpr int kNajwiecejKolumn = 6;
 // Of each table the descriptions read, its name in the schema and the columns they read (the
 // rest of a row is never shown: a tenth of a booking's row), and the column naming a row of
 // another table that a description names too (a booking's client, a region's country, a
-// driver's vehicle).
+// driver's vehicle), with that table; none where the column is empty.
 struct TabelaOpisu {
     std::string_view nazwa;
     std::array<std::string_view, kNajwiecejKolumn> kolumny;
@@ -342,7 +342,8 @@ private:
         return bladNa();
     }
     // A text in quotes. Most hold no escape: such a text is the JSON's own characters, not a
-    // copy (the JSON is kept as long as its values are read).
+    // copy (the JSON is kept as long as its values are read, and every description is a text
+    // made anew, never one of these).
     bool tekst(QVariant *v)
     {
         const QChar *od = ++m_p;

@@ -15,10 +15,10 @@
 #include <algorithm>
 #include <array>
 #include <deque>
-#include <vector>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace dictionaries
 {

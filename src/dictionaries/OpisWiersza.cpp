@@ -4,22 +4,21 @@
 #include "dictionaries/KwotaObca.h"
 #include "dictionaries/Slowniki.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringBuilder>
 #include <QStringList>
 #include <QVector>
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
-#include <functional>
-#include <list>
+#include <array>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace dictionaries
 {
@@ -31,7 +30,7 @@ const char *const kLadunek[4] = {"OSOBY", "PACZKI", "NADBAGAŻU", "ZWIERZĘCIA"}
 
 // The row of `tabela` with that ID, every column the database has; none when it cannot be read.
 // The table name comes from the schema.
-std::optional<QSqlRecord> wiersz(QSqlDatabase db, const QString &tabela, const QVariant &id)
+std::optional<QSqlRecord> rekord(QSqlDatabase db, const QString &tabela, const QVariant &id)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -41,15 +40,6 @@ std::optional<QSqlRecord> wiersz(QSqlDatabase db, const QString &tabela, const Q
     if (!q.exec() || !q.next())
         return std::nullopt;
     return q.record();
-}
-
-// A column's text without blanks around it; empty where the row has no such column.
-QString tekst(const std::optional<QSqlRecord> &r, const char *kolumna)
-{
-    if (!r)
-        return QString();
-    const int i = r->indexOf(QLatin1String(kolumna));
-    return i < 0 || r->value(i).isNull() ? QString() : r->value(i).toString().trimmed();
 }
 
 QVariant wartosc(const std::optional<QSqlRecord> &r, const char *kolumna)
@@ -73,289 +63,680 @@ QString krotki(const QString &t)
 // The currency code of a country (its Waluta), as the program compares it.
 QString walutaKraju(QSqlDatabase db, const QVariant &idKraju)
 {
-    return kodWaluty(wartosc(wiersz(db, QStringLiteral("TS_Kraj"), idKraju), "Waluta"));
+    return kodWaluty(wartosc(rekord(db, QStringLiteral("TS_Kraj"), idKraju), "Waluta"));
 }
 
-// Where a description reads the rows it names: a statement a row, or rows read before.
-using CzytajWiersz =
-    std::function<std::optional<QSqlRecord>(const QString &tabela, const QVariant &id)>;
+// The tables whose rows the descriptions read.
+enum class Opisywana {
+    Zgloszenia,
+    Klienci,
+    Region,
+    Kraj,
+    Auta,
+    Kierowcy,
+    AutoKierowca,
+    Ulubione,
+    Wektor
+};
+constexpr int kIleOpisywanych = int(Opisywana::Wektor) + 1;
+constexpr int kNajwiecejKolumn = 6;
 
-CzytajWiersz zBazy(QSqlDatabase db)
+// Of each table the descriptions read, its name in the schema and the columns they read (the
+// rest of a row is never shown: a tenth of a booking's row), and the column naming a row of
+// another table that a description names too (a booking's client, a region's country, a
+// driver's vehicle), with that table; none where the column is empty.
+struct TabelaOpisu {
+    std::string_view nazwa;
+    std::array<std::string_view, kNajwiecejKolumn> kolumny;
+    std::string_view wskazujaca;
+    Opisywana wskazana;
+};
+constexpr TabelaOpisu kTabeleOpisu[kIleOpisywanych] = {
+    {"TS_Zgloszenia",
+     {"Data", "IDP", "Miejscowosc1", "Lokalizacja1", "Miejscowosc2", "Lokalizacja2"},
+     "IDP",
+     Opisywana::Klienci},
+    {"TS_Klienci", {"Nazwisko", "Imie", "Miejscowosc"}, {}, Opisywana::Klienci},
+    {"TS_Region", {"Region", "IDP"}, "IDP", Opisywana::Kraj},
+    {"TS_Kraj", {"Kraj"}, {}, Opisywana::Kraj},
+    {"TS_Auta", {"Rejestracja"}, {}, Opisywana::Auta},
+    {"TS_Kierowcy", {"Opis"}, {}, Opisywana::Kierowcy},
+    {"TS_Auto_Kierowca", {"IDA", "Data"}, "IDA", Opisywana::Auta},
+    {"TS_Ulubione", {"Nazwa"}, {}, Opisywana::Ulubione},
+    {"TS_Wektor", {"UserN"}, {}, Opisywana::Wektor}};
+
+const TabelaOpisu &opisTabeli(Opisywana t)
 {
-    return [db](const QString &tabela, const QVariant &id) { return wiersz(db, tabela, id); };
+    return kTabeleOpisu[int(t)];
 }
 
-QString nazwaRegionu(const CzytajWiersz &w, const QVariant &id)
+QLatin1String latin1(std::string_view t)
 {
-    const std::optional<QSqlRecord> r = w(QStringLiteral("TS_Region"), id);
+    return QLatin1String(t.data(), qsizetype(t.size()));
+}
+
+// The table of the schema named `tabela`, as a caller may write it; none for a table whose rows
+// the descriptions do not read.
+std::optional<Opisywana> opisywana(const QString &tabela)
+{
+    for (int i = 0; i < kIleOpisywanych; ++i) {
+        if (tabela.compare(latin1(kTabeleOpisu[i].nazwa), Qt::CaseInsensitive) == 0)
+            return Opisywana(i);
+    }
+    return std::nullopt;
+}
+
+// The place of the column `kolumna` of `t` in a row read for a description: known when the
+// program is built, so that a description finds a value without looking for its name (a name
+// the descriptions do not read does not build).
+consteval int kol(Opisywana t, std::string_view kolumna)
+{
+    for (int i = 0; i < kNajwiecejKolumn; ++i) {
+        if (!kTabeleOpisu[int(t)].kolumny[i].empty() && kTabeleOpisu[int(t)].kolumny[i] == kolumna)
+            return i;
+    }
+    throw "a column the descriptions do not read";
+}
+
+// A row as the descriptions read it: the values of its table's columns of kTabeleOpisu, each at
+// its place there; Null where the database has no such column.
+using Wiersz = std::array<QVariant, kNajwiecejKolumn>;
+
+// A column's text without blanks around it; empty where there is no row.
+QString tekst(const Wiersz *r, int kolumna)
+{
+    if (!r || (*r)[kolumna].isNull())
+        return QString();
+    return (*r)[kolumna].toString().trimmed();
+}
+
+QVariant wartosc(const Wiersz *r, int kolumna)
+{
+    return r ? (*r)[kolumna] : QVariant();
+}
+
+// Where a description reads the rows it names: a statement a row, or rows read before. A row
+// given stays until the reader is told to forget.
+class CzytajWiersz
+{
+public:
+    virtual ~CzytajWiersz() = default;
+    // None when the row cannot be read.
+    virtual const Wiersz *operator()(Opisywana t, const QVariant &id) = 0;
+};
+
+// Each row read alone from the database, as a window's message asks for one row.
+class WierszZBazy : public CzytajWiersz
+{
+public:
+    explicit WierszZBazy(QSqlDatabase db) : m_db(db) {}
+
+    const Wiersz *operator()(Opisywana t, const QVariant &id) override
+    {
+        const TabelaOpisu &opis = opisTabeli(t);
+        const std::optional<QSqlRecord> r = rekord(m_db, QString(latin1(opis.nazwa)), id);
+        if (!r)
+            return nullptr;
+        Wiersz &w = m_wiersze.emplace_back();
+        for (int i = 0; i < kNajwiecejKolumn && !opis.kolumny[i].empty(); ++i) {
+            const int j = r->indexOf(QString(latin1(opis.kolumny[i])));
+            if (j >= 0)
+                w[i] = r->value(j);
+        }
+        return &w;
+    }
+
+    void zapomnij() { m_wiersze.clear(); }
+
+private:
+    QSqlDatabase m_db;
+    // std::deque: a row given stays where it is as the next is read.
+    std::deque<Wiersz> m_wiersze;
+};
+
+QString nazwaRegionu(CzytajWiersz &w, const QVariant &id)
+{
+    using enum Opisywana;
+    const Wiersz *r = w(Region, id);
     if (!r)
         return nr(id);
-    const QString kraj = krotki(tekst(w(QStringLiteral("TS_Kraj"), wartosc(r, "IDP")), "Kraj"));
-    return QLatin1Char('"') + krotki(tekst(r, "Region")) + QLatin1Char('"') +
-           (kraj.isEmpty() ? QString() : QStringLiteral(" (") + kraj + QLatin1Char(')'));
+    const QString kraj = krotki(tekst(w(Kraj, wartosc(r, kol(Region, "IDP"))), kol(Kraj, "Kraj")));
+    QString nazwa = QLatin1Char('"') % krotki(tekst(r, kol(Region, "Region"))) % QLatin1Char('"');
+    if (!kraj.isEmpty())
+        nazwa += QStringLiteral(" (") % kraj % QLatin1Char(')');
+    return nazwa;
 }
 
-QString nazwaZgloszenia(const CzytajWiersz &w, const QVariant &id)
+// The booking's name after `przed`: one text made for a description of many, not one a part.
+QString nazwaZgloszenia(CzytajWiersz &w, const QVariant &id, QString przed = QString())
 {
-    const std::optional<QSqlRecord> r = w(QStringLiteral("TS_Zgloszenia"), id);
+    using enum Opisywana;
+    const Wiersz *r = w(Zgloszenia, id);
     if (!r)
-        return nr(id);
-    const std::optional<QSqlRecord> k = w(QStringLiteral("TS_Klienci"), wartosc(r, "IDP"));
-    const auto miejsce = [&r](const char *miejscowosc, const char *lokalizacja) {
+        return przed % nr(id);
+    const Wiersz *k = w(Klienci, wartosc(r, kol(Zgloszenia, "IDP")));
+    const auto miejsce = [r](int miejscowosc, int lokalizacja) {
         const QString m = tekst(r, miejscowosc);
         return krotki(m.isEmpty() ? tekst(r, lokalizacja) : m);
     };
-    QStringList czesci;
-    const QString klient =
-        (krotki(tekst(k, "Nazwisko")) + QLatin1Char(' ') + krotki(tekst(k, "Imie"))).trimmed();
-    if (!klient.isEmpty())
-        czesci << klient;
-    const QString skad = miejsce("Miejscowosc1", "Lokalizacja1");
-    const QString dokad = miejsce("Miejscowosc2", "Lokalizacja2");
-    if (!skad.isEmpty() || !dokad.isEmpty())
-        czesci << skad + QStringLiteral(" - ") + dokad;
-    return QStringLiteral("z dnia ") + krotki(tekst(r, "Data")) +
-           (czesci.isEmpty()
-                ? QString()
-                : QStringLiteral(" (") + czesci.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    const QString klient = QString(krotki(tekst(k, kol(Klienci, "Nazwisko"))) % QLatin1Char(' ') %
+                                   krotki(tekst(k, kol(Klienci, "Imie"))))
+                               .trimmed();
+    const QString skad = miejsce(kol(Zgloszenia, "Miejscowosc1"), kol(Zgloszenia, "Lokalizacja1"));
+    const QString dokad = miejsce(kol(Zgloszenia, "Miejscowosc2"), kol(Zgloszenia, "Lokalizacja2"));
+    const bool trasa = !skad.isEmpty() || !dokad.isEmpty();
+    const QString data = krotki(tekst(r, kol(Zgloszenia, "Data")));
+    QString nazwa = std::move(przed);
+    nazwa.reserve(nazwa.size() + data.size() + klient.size() + skad.size() + dokad.size() + 16);
+    nazwa += QStringLiteral("z dnia ") % data;
+    if (klient.isEmpty() && !trasa)
+        return nazwa;
+    // The client and the way, each where there is one.
+    nazwa += QStringLiteral(" (") % klient;
+    if (!klient.isEmpty() && trasa)
+        nazwa += QStringLiteral(", ");
+    if (trasa)
+        nazwa += skad % QStringLiteral(" - ") % dokad;
+    nazwa += QLatin1Char(')');
+    return nazwa;
 }
 
-OpisWartosci opisWiersza(const CzytajWiersz &czytaj, const QString &tabela, const QVariant &id);
+OpisWartosci opisWiersza(CzytajWiersz &czytaj, const QString &tabela, const QVariant &id);
 
-// The columns the descriptions below read of a row of each table (the rest of a row is never
-// shown): a batch reads these alone, a tenth of a booking's row.
-QStringList kolumnyOpisu(const QString &tabela)
+// The JSON text a PostgreSQL server gives for rows (json_agg of json_build_array): an array of
+// arrays of plain values, read straight into the values of rows, as the driver would give them
+// to a description: a text its text, a whole number a number, nothing as Null.
+class CzytnikJson
 {
-    static const QHash<QString, QStringList> kolumny{
-        {QStringLiteral("ts_zgloszenia"),
-         {QStringLiteral("Data"), QStringLiteral("IDP"), QStringLiteral("Miejscowosc1"),
-          QStringLiteral("Lokalizacja1"), QStringLiteral("Miejscowosc2"),
-          QStringLiteral("Lokalizacja2")}},
-        {QStringLiteral("ts_klienci"),
-         {QStringLiteral("Nazwisko"), QStringLiteral("Imie"), QStringLiteral("Miejscowosc")}},
-        {QStringLiteral("ts_region"), {QStringLiteral("Region"), QStringLiteral("IDP")}},
-        {QStringLiteral("ts_kraj"), {QStringLiteral("Kraj")}},
-        {QStringLiteral("ts_auta"), {QStringLiteral("Rejestracja")}},
-        {QStringLiteral("ts_kierowcy"), {QStringLiteral("Opis")}},
-        {QStringLiteral("ts_auto_kierowca"), {QStringLiteral("IDA"), QStringLiteral("Data")}},
-        {QStringLiteral("ts_ulubione"), {QStringLiteral("Nazwa")}},
-        {QStringLiteral("ts_wektor"), {QStringLiteral("UserN")}}};
-    return kolumny.value(tabela.toLower());
-}
+public:
+    explicit CzytnikJson(QStringView json) : m_p(json.data()), m_koniec(json.data() + json.size())
+    {
+    }
 
-// The rows of tables read a batch of IDs to a statement, for the descriptions of many rows: a
-// row not among those read is read alone. Each table's statement is prepared once.
-class WierszePrzeczytane
+    // The start of the outer array; false when the text is none.
+    bool poczatek() { return znak(u'['); }
+    // The start of the next row (its "["); false at the end of the outer array, or where the
+    // text is not as the server writes it (blad()).
+    bool nastepnyWiersz()
+    {
+        spacje();
+        if (m_p < m_koniec && *m_p == u',' && !m_pierwszy)
+            ++m_p;
+        else if (znak(u']'))
+            return false;
+        m_pierwszy = false;
+        return znak(u'[') || bladNa();
+    }
+    // The next value of a row, after a "," where it is not the first; false at the row's "]"
+    // (passed) or where the text is not as the server writes it.
+    bool wartosc(bool pierwsza, QVariant *v)
+    {
+        if (znak(u']'))
+            return false;
+        if (!pierwsza && !znak(u','))
+            return bladNa();
+        spacje();
+        if (m_p >= m_koniec)
+            return bladNa();
+        if (*m_p == u'"')
+            return tekst(v);
+        if (slowo(u"null")) {
+            *v = QVariant();
+            return true;
+        }
+        if (slowo(u"true")) {
+            *v = QVariant(true);
+            return true;
+        }
+        if (slowo(u"false")) {
+            *v = QVariant(false);
+            return true;
+        }
+        return liczba(v);
+    }
+    bool blad() const { return m_blad; }
+
+private:
+    void spacje()
+    {
+        while (m_p < m_koniec && (*m_p == u' ' || *m_p == u'\n' || *m_p == u'\r' || *m_p == u'\t'))
+            ++m_p;
+    }
+    bool znak(char16_t c)
+    {
+        spacje();
+        if (m_p >= m_koniec || *m_p != c)
+            return false;
+        ++m_p;
+        return true;
+    }
+    bool slowo(QStringView s)
+    {
+        if (m_koniec - m_p < s.size() || QStringView(m_p, s.size()) != s)
+            return false;
+        m_p += s.size();
+        return true;
+    }
+    bool bladNa()
+    {
+        m_blad = true;
+        m_p = m_koniec;
+        return false;
+    }
+    bool liczba(QVariant *v)
+    {
+        const QChar *od = m_p;
+        while (m_p < m_koniec && ((*m_p >= u'0' && *m_p <= u'9') || *m_p == u'-' || *m_p == u'+' ||
+                                  *m_p == u'.' || *m_p == u'e' || *m_p == u'E'))
+            ++m_p;
+        const QStringView t(od, m_p);
+        bool ok = false;
+        if (const qlonglong n = t.toLongLong(&ok); ok) {
+            *v = QVariant(n);
+            return true;
+        }
+        if (const double d = t.toDouble(&ok); ok) {
+            *v = QVariant(d);
+            return true;
+        }
+        return bladNa();
+    }
+    // A text in quotes. Most hold no escape: such a text is the JSON's own characters, not a
+    // copy (the JSON is kept as long as its values are read, and every description is a text
+    // made anew, never one of these).
+    bool tekst(QVariant *v)
+    {
+        const QChar *od = ++m_p;
+        while (m_p < m_koniec && *m_p != u'"' && *m_p != u'\\')
+            ++m_p;
+        if (m_p >= m_koniec)
+            return bladNa();
+        if (*m_p == u'"') {
+            *v = QVariant(QString::fromRawData(od, m_p - od));
+            ++m_p;
+            return true;
+        }
+        QString t(od, m_p - od);
+        while (*m_p != u'"') {
+            if (*m_p == u'\\') {
+                if (m_koniec - m_p < 2)
+                    return bladNa();
+                const char16_t c = (++m_p)->unicode();
+                ++m_p;
+                // The characters written after a backslash, and what each stands for.
+                constexpr std::u16string_view kPoUkosniku = u"\"\\/bfnrt";
+                constexpr std::u16string_view kZnaczy = u"\"\\/\b\f\n\r\t";
+                if (const size_t k = kPoUkosniku.find(c); k != std::u16string_view::npos) {
+                    t += QChar(kZnaczy[k]);
+                } else if (c == u'u') {
+                    bool ok = false;
+                    // A character beyond 16 bits comes as two, each a half of UTF-16.
+                    const ushort u =
+                        m_koniec - m_p >= 4 ? QStringView(m_p, 4).toUShort(&ok, 16) : 0;
+                    if (!ok)
+                        return bladNa();
+                    t += QChar(u);
+                    m_p += 4;
+                } else {
+                    return bladNa();
+                }
+            } else {
+                t += *m_p++;
+            }
+            if (m_p >= m_koniec)
+                return bladNa();
+        }
+        ++m_p;
+        *v = QVariant(std::move(t));
+        return true;
+    }
+
+    const QChar *m_p;
+    const QChar *m_koniec;
+    bool m_pierwszy = true;
+    bool m_blad = false;
+};
+
+// The rows of the tables of the descriptions of many rows, read a batch of IDs to a statement
+// with the rows they name: a row not among those read is read alone. Each table's statement is
+// prepared once.
+class WierszePrzeczytane : public CzytajWiersz
 {
 public:
     explicit WierszePrzeczytane(QSqlDatabase db)
-        : m_db(db), m_serwer(core::dialectOf(db) == core::Dialect::PostgreSQL)
+        : m_db(db), m_serwer(core::dialectOf(db) == core::Dialect::PostgreSQL), m_zBazy(db)
     {
     }
 
     // The rows read so far forgotten (the statements kept): the next batch reads its own.
-    void zapomnij() { m_tabele.clear(); }
-
-    // The rows `ids` of `tabela` (an ID asked for and not found is remembered as none).
-    void czytaj(const QString &tabela, const QList<qint64> &ids)
+    void zapomnij()
     {
-        Tabela *znana = tabelaCzytana(tabela);
-        if (!znana) {
-            m_tabele.push_back({tabela, {}, {}});
-            znana = &m_tabele.back();
-        }
-        Tabela &t = *znana;
-        QList<qint64> nowe;
-        for (const qint64 id : ids) {
-            if (!t.pytane.contains(id)) {
-                t.pytane.insert(id);
-                nowe << id;
-            }
-        }
-        QSqlQuery *q = nowe.isEmpty() ? nullptr : zapytanie(tabela);
-        if (!q)
-            return;
-        if (const auto wzor = m_wzory.constFind(tabela.toLower()); wzor != m_wzory.cend()) {
-            czytajJson(t, *q, *wzor, nowe);
-            return;
-        }
-        // On a PostgreSQL server the IDs go as one bound value, an array: a bound value each
-        // cost the driver more than the server's reading of the rows. Elsewhere a batch of
-        // bound IDs, a short batch repeating one.
-        const qsizetype naRaz = m_serwer ? nowe.size() : kPartia;
-        for (qsizetype od = 0; od < nowe.size(); od += naRaz) {
-            if (m_serwer) {
-                QStringList tablica;
-                for (const qint64 id : std::as_const(nowe))
-                    tablica << QString::number(id);
-                q->addBindValue(QLatin1Char('{') + tablica.join(QLatin1Char(',')) +
-                                QLatin1Char('}'));
-            } else {
-                for (qsizetype i = 0; i < kPartia; ++i)
-                    q->addBindValue(nowe.at(std::min(od + i, nowe.size() - 1)));
-            }
-            if (!q->exec())
-                continue;
-            const int indeksId = q->record().indexOf(QStringLiteral("ID"));
-            while (q->next()) {
-                const qint64 id = q->value(indeksId).toLongLong();
-                // The first the engine gives, as a row read alone.
-                if (!t.wiersze.contains(id))
-                    t.wiersze.insert(id, q->record());
-            }
-            q->finish();
-        }
+        for (Czytane &c : m_czytane)
+            c.clear();
+        m_teksty.clear();
+        m_zBazy.zapomnij();
     }
 
-    // The IDs the column `kolumna` of the rows read of `tabela` holds.
-    QList<qint64> odwolania(const QString &tabela, const char *kolumna) const
+    // The rows `ids` of `t` and those they name (a booking's client, ...); an ID asked for and
+    // not found is remembered as none.
+    void czytaj(Opisywana t, const QList<qint64> &ids)
     {
-        QList<qint64> ids;
-        const Tabela *t = tabelaCzytana(tabela);
-        if (!t)
-            return ids;
-        for (const QSqlRecord &r : t->wiersze) {
-            const QVariant v = wartosc(r, kolumna);
-            if (!v.isNull())
-                ids << v.toLongLong();
+        const QList<qint64> nowe = m_czytane[int(t)].pytaj(ids);
+        if (nowe.isEmpty())
+            return;
+        if (m_serwer) {
+            if (Zapytanie *z = zapytanie(t, true)) {
+                czytajJson(t, *z, nowe);
+                return;
+            }
         }
-        return ids;
+        czytajPartiami(t, nowe);
+        const TabelaOpisu &opis = opisTabeli(t);
+        if (!opis.wskazujaca.empty())
+            czytajPartiami(opis.wskazana, m_czytane[int(opis.wskazana)].pytaj(odwolania(t)));
     }
 
-    std::optional<QSqlRecord> operator()(const QString &tabela, const QVariant &id) const
+    const Wiersz *operator()(Opisywana t, const QVariant &id) override
     {
-        const Tabela *t = tabelaCzytana(tabela);
+        const Czytane &c = m_czytane[int(t)];
         bool liczba = false;
         const qint64 n = id.toLongLong(&liczba);
-        if (id.isNull() || !t || !liczba || !t->pytane.contains(n))
-            return wiersz(m_db, tabela, id);
-        const auto r = t->wiersze.constFind(n);
-        return r == t->wiersze.constEnd() ? std::nullopt : std::optional<QSqlRecord>(*r);
+        const auto r = id.isNull() || !liczba ? c.miejsca.cend() : c.miejsca.constFind(n);
+        if (r == c.miejsca.cend())
+            return m_zBazy(t, id);
+        return *r < 0 ? nullptr : &c.wiersze[*r];
     }
 
 private:
     static constexpr int kPartia = 250;
 
-    // The statement that reads rows of `tabela` by their IDs: the columns the descriptions
-    // read, those of them the table has (a database of an older version may lack one), every
-    // column of a table they do not know. None where it cannot be prepared.
-    QSqlQuery *zapytanie(const QString &tabela)
-    {
-        const QString nazwa = tabela.toLower();
-        if (const auto it = m_zapytania.find(nazwa); it != m_zapytania.end())
-            return &*it;
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        QString czytane = QStringLiteral("*");
-        const QStringList opisu = kolumnyOpisu(tabela);
-        // The table name comes from the schema.
-        QSqlRecord wzor;
-        if (!opisu.isEmpty() &&
-            q.exec(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(tabela))) {
-            const QSqlRecord jest = q.record();
-            czytane = QStringLiteral("ID");
-            wzor.append(jest.field(QStringLiteral("ID")));
-            for (const QString &k : opisu) {
-                if (jest.contains(k)) {
-                    czytane += QLatin1Char(',') + k;
-                    wzor.append(jest.field(k));
+    // The rows of a table asked for: of each ID the place of its row, -1 where it is not there.
+    // The rows' memory is kept from batch to batch.
+    struct Czytane {
+        QHash<qint64, qsizetype> miejsca;
+        std::vector<Wiersz> wiersze;
+
+        void clear()
+        {
+            miejsca.clear();
+            wiersze.clear();
+        }
+        // The ID's row, once read, or a new one where it is not there yet; none where a row of
+        // the ID was read already (the first the engine gives, as a row read alone).
+        Wiersz *nowy(qint64 id)
+        {
+            auto m = miejsca.find(id);
+            if (m == miejsca.end())
+                m = miejsca.insert(id, -1);
+            if (*m >= 0)
+                return nullptr;
+            *m = qsizetype(wiersze.size());
+            return &wiersze.emplace_back();
+        }
+        // The IDs not asked for yet among `ids`, each once, now marked as not there.
+        QList<qint64> pytaj(const QList<qint64> &ids)
+        {
+            miejsca.reserve(miejsca.size() + ids.size());
+            QList<qint64> nowe;
+            for (const qint64 id : ids) {
+                if (!miejsca.contains(id)) {
+                    miejsca.insert(id, -1);
+                    nowe << id;
                 }
             }
+            return nowe;
         }
-        q.finish();
-        // On a PostgreSQL server the rows as one value (czytajJson). The table and column
-        // names come from the schema; the IDs are bound.
-        if (m_serwer && !wzor.isEmpty() && wzor.indexOf(QStringLiteral("ID")) == 0) {
-            if (!q.prepare(QStringLiteral("SELECT json_agg(json_build_array(%1)) FROM %2 WHERE "
-                                          "ID = ANY(CAST(? AS bigint[]))")
-                               .arg(czytane, tabela)))
-                return nullptr;
-            m_wzory.insert(nazwa, wzor);
-            return &*m_zapytania.insert(nazwa, q);
+        void cofnij(const QList<qint64> &ids)
+        {
+            for (const qint64 id : ids)
+                miejsca.remove(id);
         }
-        const QStringList znaki(kPartia, QStringLiteral("?"));
-        // The table and column names come from the schema; the IDs are bound.
-        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE ID %3")
-                                .arg(czytane, tabela,
-                                     m_serwer ? QStringLiteral("= ANY(CAST(? AS bigint[]))")
-                                              : QStringLiteral("IN (%1)")
-                                                    .arg(znaki.join(QLatin1Char(','))));
-        if (!q.prepare(sql))
-            return nullptr;
-        return &*m_zapytania.insert(nazwa, q);
-    }
-
-    struct Tabela {
-        QString nazwa;
-        QSet<qint64> pytane;
-        QHash<qint64, QSqlRecord> wiersze;
     };
-    // The rows `nowe` of a table of a PostgreSQL server read into `t` as one value, a JSON
-    // array of the rows, each the array of the values of the columns of `wzor` (ID first): the
-    // driver's fetch of a value at a time cost more than the server's reading of the rows. A
-    // value is as the driver would give it to a description, a text its text, a number its
-    // number, nothing as Null.
-    static void czytajJson(Tabela &t, QSqlQuery &q, const QSqlRecord &wzor,
-                           const QList<qint64> &nowe)
+
+    // A table's statement and where its values go: a value of the row (or of the row it names,
+    // read with it on a server) at the place of its column in Wiersz; -1 for the ID.
+    struct Zapytanie {
+        QSqlQuery q;
+        QVector<int> miejsca;
+        QVector<int> miejscaWskazanej;
+        int wskazujaca = -1; // the place in Wiersz of the column naming the other row
+        bool gotowe = false;
+    };
+
+    // The IDs the rows read of `t` name in its column naming another table's row.
+    QList<qint64> odwolania(Opisywana t) const
     {
-        QStringList tablica;
-        for (const qint64 id : nowe)
-            tablica << QString::number(id);
-        q.addBindValue(QLatin1Char('{') + tablica.join(QLatin1Char(',')) + QLatin1Char('}'));
-        if (!q.exec() || !q.next())
-            return;
-        const QJsonArray wiersze =
-            QJsonDocument::fromJson(q.value(0).toString().toUtf8()).array();
-        q.finish();
-        for (const QJsonValue &w : wiersze) {
-            const QJsonArray wartosci = w.toArray();
-            const qint64 id = wartosci.at(0).toInteger();
-            // The first the engine gives, as a row read alone.
-            if (wartosci.size() != wzor.count() || t.wiersze.contains(id))
-                continue;
-            QSqlRecord r = wzor;
-            for (int i = 0; i < wzor.count(); ++i) {
-                const QJsonValue v = wartosci.at(i);
-                r.setValue(i, v.isNull() ? QVariant() : v.toVariant());
+        const int k = kolumnaWskazujaca(t);
+        QList<qint64> ids;
+        for (const Wiersz &w : m_czytane[int(t)].wiersze) {
+            bool liczba = false;
+            const qint64 id = k >= 0 ? w[k].toLongLong(&liczba) : 0;
+            if (liczba)
+                ids << id;
+        }
+        return ids;
+    }
+
+    static int kolumnaWskazujaca(Opisywana t)
+    {
+        const TabelaOpisu &opis = opisTabeli(t);
+        for (int i = 0; i < kNajwiecejKolumn && !opis.wskazujaca.empty(); ++i) {
+            if (opis.kolumny[i] == opis.wskazujaca)
+                return i;
+        }
+        return -1;
+    }
+
+    // The columns of the descriptions that table `t` has (a database of an older version may
+    // lack one), as a SELECT names them, with their places in Wiersz (-1 for the ID, which
+    // comes first); false when its columns cannot be read.
+    bool kolumny(Opisywana t, QStringList *czytane, QVector<int> *miejsca)
+    {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        const TabelaOpisu &opis = opisTabeli(t);
+        // The table name comes from the schema.
+        if (!q.exec(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(latin1(opis.nazwa))))
+            return false;
+        const QSqlRecord jest = q.record();
+        if (!jest.contains(QStringLiteral("ID")))
+            return false;
+        *czytane << QStringLiteral("ID");
+        *miejsca << -1;
+        for (int i = 0; i < kNajwiecejKolumn && !opis.kolumny[i].empty(); ++i) {
+            const QString k = QString(latin1(opis.kolumny[i]));
+            if (jest.contains(k)) {
+                *czytane << core::ident(k);
+                *miejsca << i;
             }
-            t.wiersze.insert(id, r);
+        }
+        return true;
+    }
+
+    // The statement that reads rows of `t` by their IDs: on a server all at once, as one JSON
+    // value with the rows they name beside them; elsewhere a batch of bound IDs. None where it
+    // cannot be prepared.
+    Zapytanie *zapytanie(Opisywana t, bool json)
+    {
+        std::optional<Zapytanie> &jest = (json ? m_jsonem : m_partiami)[int(t)];
+        if (!jest) {
+            jest.emplace(Zapytanie{QSqlQuery(m_db), {}, {}, -1, false});
+            jest->gotowe = przygotuj(t, json, *jest);
+        }
+        return jest->gotowe ? &*jest : nullptr;
+    }
+
+    bool przygotuj(Opisywana t, bool json, Zapytanie &z)
+    {
+        z.q.setForwardOnly(true);
+        const TabelaOpisu &opis = opisTabeli(t);
+        QStringList czytane;
+        QString sql;
+        if (!json) {
+            if (!kolumny(t, &czytane, &z.miejsca))
+                return false;
+            const QStringList znaki(kPartia, QStringLiteral("?"));
+            // The table and column names come from the schema; the IDs are bound.
+            sql = QStringLiteral("SELECT %1 FROM %2 WHERE ID IN (%3)")
+                      .arg(czytane.join(QLatin1Char(',')), latin1(opis.nazwa),
+                           znaki.join(QLatin1Char(',')));
+        } else {
+            // The IDs as one bound value, an array: a bound value each cost the driver more
+            // than the server's reading of the rows; the rows as one value, a JSON array of
+            // the arrays of their values, since the driver's fetch of a value at a time cost
+            // more again. The rows they name beside them: one round trip, not two. Each found
+            // through its index (LATERAL ... LIMIT 1, the first as a row read alone), where a
+            // join would let the server read the whole named table for a few hundred rows.
+            if (!kolumny(t, &czytane, &z.miejsca))
+                return false;
+            for (QString &k : czytane)
+                k.prepend(QStringLiteral("w."));
+            QString zlaczenie;
+            QStringList wskazane;
+            z.wskazujaca = kolumnaWskazujaca(t);
+            if (z.wskazujaca >= 0 && z.miejsca.contains(z.wskazujaca) &&
+                kolumny(opis.wskazana, &wskazane, &z.miejscaWskazanej)) {
+                zlaczenie = QStringLiteral(" LEFT JOIN LATERAL (SELECT %1 FROM %2 WHERE ID = w.%3 "
+                                           "LIMIT 1) k ON TRUE")
+                                .arg(wskazane.join(QLatin1Char(',')),
+                                     latin1(opisTabeli(opis.wskazana).nazwa),
+                                     core::ident(QString(latin1(opis.wskazujaca))));
+                for (const QString &k : std::as_const(wskazane))
+                    czytane << QStringLiteral("k.") + k;
+            } else {
+                z.wskazujaca = -1;
+                z.miejscaWskazanej.clear();
+            }
+            // The table and column names come from the schema; the IDs are bound.
+            sql = QStringLiteral("SELECT json_agg(json_build_array(%1)) FROM %2 w%3 WHERE "
+                                 "w.ID = ANY(CAST(? AS bigint[]))")
+                      .arg(czytane.join(QLatin1Char(',')), latin1(opis.nazwa), zlaczenie);
+        }
+        return z.q.prepare(sql);
+    }
+
+    // The rows `nowe` of `t` (asked for) a batch of bound IDs at a time, a short batch
+    // repeating one. A batch that cannot be read is read a row at a time.
+    void czytajPartiami(Opisywana t, const QList<qint64> &nowe)
+    {
+        Zapytanie *z = nowe.isEmpty() ? nullptr : zapytanie(t, false);
+        Czytane &c = m_czytane[int(t)];
+        if (!z)
+            return c.cofnij(nowe);
+        for (qsizetype od = 0; od < nowe.size(); od += kPartia) {
+            for (qsizetype i = 0; i < kPartia; ++i)
+                z->q.addBindValue(nowe.at(std::min(od + i, nowe.size() - 1)));
+            if (!z->q.exec()) {
+                c.cofnij(nowe.mid(od, kPartia));
+                continue;
+            }
+            while (z->q.next()) {
+                if (Wiersz *w = c.nowy(z->q.value(0).toLongLong())) {
+                    for (int i = 1; i < z->miejsca.size(); ++i)
+                        (*w)[z->miejsca.at(i)] = z->q.value(i);
+                }
+            }
+            z->q.finish();
         }
     }
 
-    // A description asks for a row by the table's name many times over: a few tables, looked
-    // for without a copy of the name.
-    Tabela *tabelaCzytana(const QString &tabela)
+    // The rows `nowe` of `t` (asked for) on a PostgreSQL server, with the rows they name, as
+    // one JSON value (zapytanie). Where the value cannot be read whole, none of them counts as
+    // read: each is read alone.
+    void czytajJson(Opisywana t, Zapytanie &z, const QList<qint64> &nowe)
     {
-        for (Tabela &t : m_tabele) {
-            if (t.nazwa.compare(tabela, Qt::CaseInsensitive) == 0)
-                return &t;
+        Czytane &c = m_czytane[int(t)];
+        Czytane *wskazane = z.wskazujaca >= 0 ? &m_czytane[int(opisTabeli(t).wskazana)] : nullptr;
+        QList<qint64> nazwane;
+        const auto cofnij = [&] {
+            c.cofnij(nowe);
+            if (wskazane)
+                wskazane->cofnij(nazwane);
+        };
+        QString tablica;
+        tablica.reserve(nowe.size() * 8 + 2);
+        tablica += QLatin1Char('{');
+        for (const qint64 id : nowe) {
+            if (tablica.size() > 1)
+                tablica += QLatin1Char(',');
+            tablica += QString::number(id);
         }
-        return nullptr;
-    }
-    const Tabela *tabelaCzytana(const QString &tabela) const
-    {
-        return const_cast<WierszePrzeczytane *>(this)->tabelaCzytana(tabela);
+        tablica += QLatin1Char('}');
+        z.q.addBindValue(tablica);
+        if (!z.q.exec() || !z.q.next())
+            return cofnij();
+        // The rows' texts are views of the JSON: it stays until the rows are forgotten.
+        m_teksty << z.q.value(0).toString();
+        z.q.finish();
+        const QString &json = m_teksty.constLast();
+        // json_agg gives Null, not an empty array, for no rows.
+        if (json.isEmpty())
+            return;
+        CzytnikJson czytnik(json);
+        if (!czytnik.poczatek())
+            return cofnij();
+        const qsizetype ileWiersza = z.miejsca.size();
+        const qsizetype ile = ileWiersza + z.miejscaWskazanej.size();
+        // A row read already (the first the engine gives counts) and the row named beside a
+        // row are read into these, each value straight to its place.
+        Wiersz inny;
+        Wiersz wsk;
+        QVariant id;
+        QVariant idWsk;
+        QVariant nadmiar;
+        while (czytnik.nastepnyWiersz()) {
+            if (!czytnik.wartosc(true, &id))
+                return cofnij();
+            Wiersz *nowy = c.nowy(id.toLongLong());
+            Wiersz &w = nowy ? *nowy : inny;
+            qsizetype i = 1;
+            for (; i < ile; ++i) {
+                const int m =
+                    i < ileWiersza ? z.miejsca.at(i) : z.miejscaWskazanej.at(i - ileWiersza);
+                QVariant &cel = i < ileWiersza ? w[m] : (m < 0 ? idWsk : wsk[m]);
+                if (!czytnik.wartosc(false, &cel))
+                    break;
+            }
+            if (i != ile || czytnik.wartosc(false, &nadmiar))
+                return cofnij();
+            if (!nowy || !wskazane)
+                continue;
+            bool liczba = false;
+            const qint64 n = w[z.wskazujaca].toLongLong(&liczba);
+            if (!liczba || wskazane->miejsca.contains(n))
+                continue;
+            nazwane << n;
+            if (idWsk.isNull())
+                wskazane->miejsca.insert(n, -1);
+            else
+                *wskazane->nowy(n) = std::move(wsk);
+        }
+        if (czytnik.blad())
+            cofnij();
     }
 
     QSqlDatabase m_db;
     bool m_serwer = false;
-    // std::list: a table's rows stay where they are as another table is added.
-    std::list<Tabela> m_tabele;
-    QHash<QString, QSqlQuery> m_zapytania;
-    // The columns of the tables read as JSON (czytajJson), by the table's name in lower case.
-    QHash<QString, QSqlRecord> m_wzory;
+    WierszZBazy m_zBazy;
+    std::array<Czytane, kIleOpisywanych> m_czytane;
+    // The JSON texts the rows read on a server point into.
+    QStringList m_teksty;
+    std::array<std::optional<Zapytanie>, kIleOpisywanych> m_partiami;
+    std::array<std::optional<Zapytanie>, kIleOpisywanych> m_jsonem;
 };
 
 } // namespace
 
 QString nazwaRegionu(QSqlDatabase db, const QVariant &id)
 {
-    return nazwaRegionu(zBazy(db), id);
+    WierszZBazy w(db);
+    return nazwaRegionu(w, id);
 }
 
 QString nazwaZgloszenia(QSqlDatabase db, const QVariant &id)
 {
-    return nazwaZgloszenia(zBazy(db), id);
+    WierszZBazy w(db);
+    return nazwaZgloszenia(w, id);
 }
 
 QString nazwaCeny(int i, const QString &waluta)
@@ -380,7 +761,7 @@ OpisWartosci opisWartosci(QSqlDatabase db, const QString &tabela, const QString 
         break;
     }
     if (jest(tabela, "TS_Region")) {
-        const std::optional<QSqlRecord> r = wiersz(db, QStringLiteral("TS_Region"), id);
+        const std::optional<QSqlRecord> r = rekord(db, QStringLiteral("TS_Region"), id);
         const QVariant kraj = wartosc(r, "IDP");
         const QString waluta = walutaRegionow(kraj.toInt(), walutaKraju(db, kraj));
         const qsizetype i = kolumnyCen().indexOf(kolumna, Qt::CaseInsensitive);
@@ -390,13 +771,14 @@ OpisWartosci opisWartosci(QSqlDatabase db, const QString &tabela, const QString 
     }
     QString waluta = QStringLiteral("PLN");
     if (jest(kolumna, "KosztEU")) {
-        const std::optional<QSqlRecord> r = wiersz(db, QStringLiteral("TS_Zgloszenia"), id);
+        const std::optional<QSqlRecord> r = rekord(db, QStringLiteral("TS_Zgloszenia"), id);
         QVector<QSqlRecord> kraje;
         for (const char *strona : {"Kraj1", "Kraj2"})
-            if (std::optional<QSqlRecord> k = wiersz(db, QStringLiteral("TS_Kraj"), wartosc(r, strona)))
+            if (std::optional<QSqlRecord> k =
+                    rekord(db, QStringLiteral("TS_Kraj"), wartosc(r, strona)))
                 kraje << *k;
-        waluta = walutaZgloszenia(wartosc(r, "Kraj1"), wartosc(r, "Kraj2"), kraje)
-                     .value_or(QString());
+        waluta =
+            walutaZgloszenia(wartosc(r, "Kraj1"), wartosc(r, "Kraj2"), kraje).value_or(QString());
         if (waluta.isEmpty())
             waluta = QStringLiteral("waluta obca");
     }
@@ -407,7 +789,8 @@ OpisWartosci opisWartosci(QSqlDatabase db, const QString &tabela, const QString 
 
 OpisWartosci opisWiersza(QSqlDatabase db, const QString &tabela, const QVariant &id)
 {
-    return opisWiersza(zBazy(db), tabela, id);
+    WierszZBazy w(db);
+    return opisWiersza(w, tabela, id);
 }
 
 struct OpisyWierszy::Dane {
@@ -423,28 +806,16 @@ QVector<OpisWartosci> OpisyWierszy::opisz(const QString &tabela, const QList<qin
 {
     WierszePrzeczytane &przeczytane = d->przeczytane;
     przeczytane.zapomnij();
-    przeczytane.czytaj(tabela, ids);
-    // The rows the descriptions name beside their own.
-    static const struct {
-        const char *tabela, *kolumna, *wskazana;
-    } kWskazane[] = {{"TS_Zgloszenia", "IDP", "TS_Klienci"},
-                     {"TS_Region", "IDP", "TS_Kraj"},
-                     {"TS_Auto_Kierowca", "IDA", "TS_Auta"}};
-    for (const auto &w : kWskazane) {
-        if (tabela.compare(QLatin1String(w.tabela), Qt::CaseInsensitive) == 0)
-            przeczytane.czytaj(QString::fromLatin1(w.wskazana),
-                               przeczytane.odwolania(tabela, w.kolumna));
-    }
-    const CzytajWiersz czytaj = std::cref(przeczytane);
+    if (const std::optional<Opisywana> t = opisywana(tabela))
+        przeczytane.czytaj(*t, ids);
     QVector<OpisWartosci> opisy;
     opisy.reserve(ids.size());
     for (const qint64 id : ids)
-        opisy << opisWiersza(czytaj, tabela, QVariant(id));
+        opisy << opisWiersza(przeczytane, tabela, QVariant(id));
     return opisy;
 }
 
-QVector<OpisWartosci> opisyWierszy(QSqlDatabase db, const QString &tabela,
-                                   const QList<qint64> &ids)
+QVector<OpisWartosci> opisyWierszy(QSqlDatabase db, const QString &tabela, const QList<qint64> &ids)
 {
     return OpisyWierszy(db).opisz(tabela, ids);
 }
@@ -452,62 +823,71 @@ QVector<OpisWartosci> opisyWierszy(QSqlDatabase db, const QString &tabela,
 namespace
 {
 
-OpisWartosci opisWiersza(const CzytajWiersz &czytaj, const QString &tabela, const QVariant &id)
+OpisWartosci opisWiersza(CzytajWiersz &czytaj, const QString &tabela, const QVariant &id)
 {
-    const auto jest = [&tabela](const char *b) {
-        return tabela.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+    using enum Opisywana;
+    const auto wCudzyslowie = [](const QString &t) -> QString {
+        return QStringLiteral("\u201e") % krotki(t) % QStringLiteral("\u201d");
     };
-    const auto w = [&czytaj](const char *t, const QVariant &i) {
-        return czytaj(QString::fromLatin1(t), i);
-    };
-    const auto wCudzyslowie = [](const QString &t) {
-        return QStringLiteral("\u201e") + krotki(t) + QStringLiteral("\u201d");
-    };
-    const QString popraw = QStringLiteral("Popraw dane w oknie ");
-    if (jest("TS_Zgloszenia"))
-        return {QStringLiteral("Zgłoszenie ") + nazwaZgloszenia(czytaj, id),
-                popraw + QStringLiteral("zgłoszenia")};
-    if (jest("TS_Region"))
-        return {QStringLiteral("Region ") + nazwaRegionu(czytaj, id),
-                popraw + QStringLiteral("regionów")};
-    if (jest("TS_Ustawienia"))
+    const std::optional<Opisywana> t = opisywana(tabela);
+    if (t == Zgloszenia)
+        return {nazwaZgloszenia(czytaj, id, QStringLiteral("Zgłoszenie ")),
+                QStringLiteral("Popraw dane w oknie zgłoszenia")};
+    if (t == Region)
+        return {QStringLiteral("Region ") % nazwaRegionu(czytaj, id),
+                QStringLiteral("Popraw dane w oknie regionów")};
+    if (tabela.compare(QLatin1String("TS_Ustawienia"), Qt::CaseInsensitive) == 0)
         return {QStringLiteral("Ustawienia programu"),
-                popraw + QStringLiteral("\u201eUstawienia programu\u201d")};
-    const std::optional<QSqlRecord> r = czytaj(tabela, id);
-    if (jest("TS_Klienci")) {
-        const QString nazwa =
-            (krotki(tekst(r, "Nazwisko")) + QLatin1Char(' ') + krotki(tekst(r, "Imie"))).trimmed();
-        const QString miejscowosc = krotki(tekst(r, "Miejscowosc"));
-        return {QStringLiteral("Klient ") + (r ? nazwa : nr(id)) +
-                    (miejscowosc.isEmpty() ? QString()
-                                           : QStringLiteral(" (") + miejscowosc + QLatin1Char(')')),
-                popraw + QStringLiteral("klienta")};
-    }
-    if (jest("TS_Kraj"))
-        return {QStringLiteral("Kraj ") + (r ? wCudzyslowie(tekst(r, "Kraj")) : nr(id)),
-                popraw + QStringLiteral("krajów")};
-    if (jest("TS_Auta"))
-        return {QStringLiteral("Pojazd ") + (r ? krotki(tekst(r, "Rejestracja")) : nr(id)),
-                popraw + QStringLiteral("pojazdów")};
-    if (jest("TS_Kierowcy"))
-        return {QStringLiteral("Kierowca ") + (r ? wCudzyslowie(tekst(r, "Opis")) : nr(id)),
-                popraw + QStringLiteral("kierowców")};
-    if (jest("TS_Auto_Kierowca")) {
-        if (!r)
-            return {QStringLiteral("Kierowca pojazdu ") + nr(id), QString()};
-        const QString pojazd = krotki(tekst(w("TS_Auta", wartosc(r, "IDA")), "Rejestracja"));
-        return {QStringLiteral("Kierowca pojazdu ") + pojazd + QStringLiteral(" z dnia ") +
-                    krotki(tekst(r, "Data")),
-                popraw + QStringLiteral("pojazdów dnia")};
-    }
-    if (jest("TS_Ulubione"))
-        return {QStringLiteral("Ulubiona strona ") + (r ? wCudzyslowie(tekst(r, "Nazwa")) : nr(id)),
-                QStringLiteral("Usuń ją z ulubionych w zakładce Internet i dodaj ponownie")};
-    if (jest("TS_Wektor"))
-        return {QStringLiteral("Uprawnienia użytkownika ") +
-                    (r ? wCudzyslowie(tekst(r, "UserN")) : nr(id)),
+                QStringLiteral("Popraw dane w oknie \u201eUstawienia programu\u201d")};
+    if (!t)
+        return {QStringLiteral("Tabela ") % tabela % QStringLiteral(", wiersz ") % nr(id),
                 QString()};
-    return {QStringLiteral("Tabela ") + tabela + QStringLiteral(", wiersz ") + nr(id), QString()};
+    const Wiersz *r = czytaj(*t, id);
+    switch (*t) {
+    case Klienci: {
+        const QString miejscowosc = krotki(tekst(r, kol(Klienci, "Miejscowosc")));
+        QString co = QStringLiteral("Klient ") %
+                     (r ? QString(krotki(tekst(r, kol(Klienci, "Nazwisko"))) % QLatin1Char(' ') %
+                                  krotki(tekst(r, kol(Klienci, "Imie"))))
+                              .trimmed()
+                        : nr(id));
+        if (!miejscowosc.isEmpty())
+            co += QStringLiteral(" (") % miejscowosc % QLatin1Char(')');
+        return {co, QStringLiteral("Popraw dane w oknie klienta")};
+    }
+    case Kraj:
+        return {QStringLiteral("Kraj ") % (r ? wCudzyslowie(tekst(r, kol(Kraj, "Kraj"))) : nr(id)),
+                QStringLiteral("Popraw dane w oknie krajów")};
+    case Auta:
+        return {QStringLiteral("Pojazd ") %
+                    (r ? krotki(tekst(r, kol(Auta, "Rejestracja"))) : nr(id)),
+                QStringLiteral("Popraw dane w oknie pojazdów")};
+    case Kierowcy:
+        return {QStringLiteral("Kierowca ") %
+                    (r ? wCudzyslowie(tekst(r, kol(Kierowcy, "Opis"))) : nr(id)),
+                QStringLiteral("Popraw dane w oknie kierowców")};
+    case AutoKierowca: {
+        if (!r)
+            return {QStringLiteral("Kierowca pojazdu ") % nr(id), QString()};
+        const QString pojazd = krotki(
+            tekst(czytaj(Auta, wartosc(r, kol(AutoKierowca, "IDA"))), kol(Auta, "Rejestracja")));
+        return {QStringLiteral("Kierowca pojazdu ") % pojazd % QStringLiteral(" z dnia ") %
+                    krotki(tekst(r, kol(AutoKierowca, "Data"))),
+                QStringLiteral("Popraw dane w oknie pojazdów dnia")};
+    }
+    case Ulubione:
+        return {QStringLiteral("Ulubiona strona ") %
+                    (r ? wCudzyslowie(tekst(r, kol(Ulubione, "Nazwa"))) : nr(id)),
+                QStringLiteral("Usuń ją z ulubionych w zakładce Internet i dodaj ponownie")};
+    case Wektor:
+        return {QStringLiteral("Uprawnienia użytkownika ") %
+                    (r ? wCudzyslowie(tekst(r, kol(Wektor, "UserN"))) : nr(id)),
+                QString()};
+    case Zgloszenia:
+    case Region:
+        break;
+    }
+    return {};
 }
 
 } // namespace

@@ -324,7 +324,11 @@ private Q_SLOTS:
     }
 
     // The descriptions of many rows at once are those of each row alone, for every table that
-    // names another row or none, a row that is not there and one whose reference is empty.
+    // names another row or none, a row that is not there and one whose reference is empty; with
+    // texts Null, empty, cut where long, with blanks around, quotes, backslashes, control
+    // characters, letters beyond ASCII and beyond 16 bits, and "null" as a name; an ID asked
+    // twice; more rows than one statement reads; one describer for table after table, the same
+    // table again.
     void opisyJakPojedynczo_data()
     {
         QTest::addColumn<bool>("serwer");
@@ -338,41 +342,123 @@ private Q_SLOTS:
             QSKIP("no test server");
         QVERIFY(otworz(serwer));
         QSqlDatabase db = core::ConBaza();
+        const QString dlugie = QStringLiteral("Żółtobrzuchowska-Wąsowicz Zażółć Gęślą Jaź");
+        QCOMPARE(dlugie.size(), 42);
+        const QString cudzyslowy = QStringLiteral("O\"Brien \\ \"null\" \\\\");
+        const QString sterujace = QStringLiteral("Tab\tnowa\nlinia\x01\x1f");
+        const QString pozaBmp = QStringLiteral("Łódź \U0001F69A");
         QVERIFY(put(db, "TS_Klienci", {"ID", "Nazwisko", "Imie", "Miejscowosc"},
                     {1, "Nowak", "Jan", "Kraków"}));
+        QVERIFY(put(db, "TS_Klienci", {"ID", "Nazwisko", "Imie", "Miejscowosc"},
+                    {2, dlugie, QStringLiteral(" \tZażółć  "), QVariant()}));
+        QVERIFY(put(db, "TS_Klienci", {"ID", "Nazwisko", "Imie", "Miejscowosc"},
+                    {3, cudzyslowy, "null", pozaBmp}));
+        QVERIFY(put(db, "TS_Klienci", {"ID", "Nazwisko", "Miejscowosc"}, {4, sterujace, ""}));
+        QVERIFY(put(db, "TS_Klienci", {"ID", "Kod"}, {5, "00-001"}));
         QVERIFY(put(db, "TS_Zgloszenia", {"ID", "IDP", "Data", "Lokalizacja1", "Miejscowosc2"},
                     {1, 1, "2031-05-05", "Rynek 1", "Berlin"}));
         QVERIFY(put(db, "TS_Zgloszenia", {"ID", "IDP", "Data"}, {2, 999, "2031-05-06"}));
         QVERIFY(put(db, "TS_Zgloszenia", {"ID", "Data"}, {3, "2031-05-07"}));
+        QVERIFY(put(db, "TS_Zgloszenia",
+                    {"ID", "IDP", "Data", "Miejscowosc1", "Lokalizacja1", "Miejscowosc2",
+                     "Lokalizacja2"},
+                    {4, 3, "2031-05-08", "", dlugie + dlugie + pozaBmp, "", "  Wien  "}));
+        QVERIFY(put(db, "TS_Zgloszenia", {"ID", "IDP", "Miejscowosc1"}, {5, 2, cudzyslowy}));
+        QVERIFY(put(db, "TS_Zgloszenia", {"ID", "IDP", "Data", "Miejscowosc2"},
+                    {6, 4, "2031-05-10", sterujace}));
+        QVERIFY(put(db, "TS_Zgloszenia", {"ID", "IDP", "Data"}, {7, 5, "2031-05-11"}));
         QVERIFY(put(db, "TS_Kraj", {"ID", "Kraj"}, {501, "Czechy"}));
+        QVERIFY(put(db, "TS_Kraj", {"ID", "Kraj"}, {502, dlugie}));
         QVERIFY(put(db, "TS_Region", {"ID", "IDP", "Region"}, {501, 501, "Morawy"}));
         QVERIFY(put(db, "TS_Region", {"ID", "IDP", "Region"}, {502, 999, "Nigdzie"}));
+        QVERIFY(put(db, "TS_Region", {"ID", "IDP", "Region"}, {503, 502, cudzyslowy}));
+        QVERIFY(put(db, "TS_Region", {"ID", "Region"}, {504, pozaBmp}));
         QVERIFY(put(db, "TS_Auta", {"ID", "Rejestracja"}, {501, "KR 12345"}));
+        QVERIFY(put(db, "TS_Auta", {"ID", "Rejestracja"}, {502, " \"A\\B\" "}));
         QVERIFY(put(db, "TS_Kierowcy", {"ID", "Opis"}, {501, "Kowal"}));
+        QVERIFY(put(db, "TS_Kierowcy", {"ID", "Opis"}, {502, "null"}));
         QVERIFY(put(db, "TS_Auto_Kierowca", {"ID", "Data", "IDA", "IDK"},
                     {501, "2031-05-05", 501, 501}));
         QVERIFY(put(db, "TS_Auto_Kierowca", {"ID", "Data", "IDA", "IDK"},
                     {502, "2031-05-06", 999, 501}));
+        QVERIFY(put(db, "TS_Auto_Kierowca", {"ID", "IDA", "IDK"}, {503, 502, 502}));
         QVERIFY(put(db, "TS_Ulubione", {"ID", "Nazwa"}, {501, "Mapa"}));
-        for (const QString &t : {QStringLiteral("TS_Zgloszenia"), QStringLiteral("TS_Klienci"),
-                                 QStringLiteral("TS_Region"), QStringLiteral("TS_Kraj"),
-                                 QStringLiteral("TS_Auta"), QStringLiteral("TS_Kierowcy"),
-                                 QStringLiteral("TS_Auto_Kierowca"), QStringLiteral("TS_Ulubione"),
-                                 QStringLiteral("TS_Ustawienia")}) {
-            QList<qint64> ids;
-            QSqlQuery q(db);
-            // The table names are the test's own constants.
-            QVERIFY(q.exec(QStringLiteral("SELECT ID FROM %1").arg(t)));
-            while (q.next())
-                ids << q.value(0).toLongLong();
-            ids << 987654 << (ids.isEmpty() ? 1 : ids.first());
-            const QVector<dictionaries::OpisWartosci> razem =
-                dictionaries::opisyWierszy(db, t, ids);
-            QCOMPARE(razem.size(), ids.size());
-            for (qsizetype i = 0; i < ids.size(); ++i) {
-                const dictionaries::OpisWartosci sam = dictionaries::opisWiersza(db, t, ids.at(i));
-                QCOMPARE(razem.at(i).co, sam.co);
-                QCOMPARE(razem.at(i).gdzie, sam.gdzie);
+        QVERIFY(put(db, "TS_Ulubione", {"ID", "Nazwa"}, {502, dlugie + cudzyslowy}));
+        QVERIFY(put(db, "TS_Wektor", {"ID", "UserN"}, {501, pozaBmp}));
+        // More clients and bookings than one statement of a file reads, as many as a renaming
+        // may describe at once on a server; each booking of its own client, the last client
+        // missing.
+        QVERIFY(wiersze(QStringLiteral("TS_Klienci"), 1000, 2499, QStringLiteral("Klient"),
+                        QStringLiteral("X")));
+        QVERIFY(wiersze(QStringLiteral("TS_Zgloszenia"), 1000, 2500, QString(),
+                        QStringLiteral("X"), 1000));
+
+        // The texts of rows alone, as the windows name them.
+        const struct {
+            const char *tabela;
+            qint64 id;
+            QString co;
+        } oczekiwane[] = {
+            {"TS_Klienci", 2,
+             QStringLiteral("Klient ") + dlugie.left(40) + QStringLiteral("\u2026 Zażółć")},
+            {"TS_Klienci", 3, QStringLiteral("Klient ") + cudzyslowy + QStringLiteral(" null (") +
+                                  pozaBmp + QLatin1Char(')')},
+            {"TS_Klienci", 5, QStringLiteral("Klient ")},
+            {"TS_Klienci", 987654, QStringLiteral("Klient nr 987654")},
+            {"TS_Zgloszenia", 2, QStringLiteral("Zgłoszenie z dnia 2031-05-06")},
+            {"TS_Zgloszenia", 4,
+             QStringLiteral("Zgłoszenie z dnia 2031-05-08 (") + cudzyslowy +
+                 QStringLiteral(" null, ") + dlugie.left(40) +
+                 QStringLiteral("\u2026 - Wien)")},
+            {"TS_Zgloszenia", 5,
+             QStringLiteral("Zgłoszenie z dnia  (") + dlugie.left(40) +
+                 QStringLiteral("\u2026 Zażółć, ") + cudzyslowy + QStringLiteral(" - )")},
+            {"TS_Zgloszenia", 6,
+             QStringLiteral("Zgłoszenie z dnia 2031-05-10 (") + sterujace +
+                 QStringLiteral(",  - ") + sterujace + QLatin1Char(')')},
+            {"TS_Zgloszenia", 3500,
+             QStringLiteral("Zgłoszenie z dnia 2031-05-05 (Kraków - Berlin)")},
+            {"TS_Region", 503,
+             QStringLiteral("Region \"") + cudzyslowy + QStringLiteral("\" (") + dlugie.left(40) +
+                 QStringLiteral("\u2026)")},
+            {"TS_Auto_Kierowca", 503, QStringLiteral("Kierowca pojazdu \"A\\B\" z dnia ")},
+            {"TS_Kierowcy", 502, QStringLiteral("Kierowca \u201enull\u201d")},
+            {"TS_Wektor", 501,
+             QStringLiteral("Uprawnienia użytkownika \u201e") + pozaBmp + QStringLiteral("\u201d")},
+        };
+        for (const auto &o : oczekiwane)
+            QCOMPARE(dictionaries::opisWiersza(db, QString::fromLatin1(o.tabela), o.id).co, o.co);
+
+        dictionaries::OpisyWierszy jeden(db);
+        for (int runda = 0; runda < 2; ++runda) {
+            for (const QString &t :
+                 {QStringLiteral("TS_Zgloszenia"), QStringLiteral("TS_Klienci"),
+                  QStringLiteral("TS_Region"), QStringLiteral("TS_Kraj"),
+                  QStringLiteral("TS_Auta"), QStringLiteral("TS_Kierowcy"),
+                  QStringLiteral("TS_Auto_Kierowca"), QStringLiteral("TS_Ulubione"),
+                  QStringLiteral("TS_Ustawienia"), QStringLiteral("TS_Wektor")}) {
+                QList<qint64> ids;
+                QSqlQuery q(db);
+                // The table names are the test's own constants.
+                QVERIFY(q.exec(QStringLiteral("SELECT ID FROM %1").arg(t)));
+                while (q.next())
+                    ids << q.value(0).toLongLong();
+                // An ID not there, the first asked again at the end and in the middle.
+                ids << 987654 << (ids.isEmpty() ? 1 : ids.first());
+                ids.insert(ids.size() / 2, ids.last());
+                const QVector<dictionaries::OpisWartosci> razem =
+                    dictionaries::opisyWierszy(db, t, ids);
+                const QVector<dictionaries::OpisWartosci> tymSamym = jeden.opisz(t, ids);
+                QCOMPARE(razem.size(), ids.size());
+                QCOMPARE(tymSamym.size(), ids.size());
+                for (qsizetype i = 0; i < ids.size(); ++i) {
+                    const dictionaries::OpisWartosci sam =
+                        dictionaries::opisWiersza(db, t, ids.at(i));
+                    QCOMPARE(razem.at(i).co, sam.co);
+                    QCOMPARE(razem.at(i).gdzie, sam.gdzie);
+                    QCOMPARE(tymSamym.at(i).co, sam.co);
+                    QCOMPARE(tymSamym.at(i).gdzie, sam.gdzie);
+                }
             }
         }
     }

@@ -46,10 +46,23 @@ QString samePrzezSiebie(QSqlDatabase db, const QString &tabela)
     return sql;
 }
 
+// `tekst` as an element of a PostgreSQL array's text, quoted, after *tablica.
+void wTablicy(const QString &tekst, QString *tablica)
+{
+    *tablica += QLatin1Char('"');
+    for (const QChar c : tekst) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            *tablica += QLatin1Char('\\');
+        *tablica += c;
+    }
+    *tablica += QLatin1Char('"');
+}
+
 // The new keys of renamed rows of one table written a batch at a time: on a PostgreSQL server
-// one statement a batch, its rows as one bound value (as ZapisWierszy::dodajWiele sends them),
-// since a round trip a row cost more than the rest of the renaming; elsewhere one statement
-// prepared once and run a row (a database file waits for no round trip). The rows are held
+// one statement a batch, its IDs and keys as two bound arrays (a JSON value of the pairs cost
+// the server a third more), since a round trip a row cost more than the rest of the renaming;
+// elsewhere one statement prepared once and run a row (a database file waits for no round
+// trip). The rows are held
 // already: the restore and the merge held the rows of the incoming keys before their first write.
 class NoweKlucze
 {
@@ -63,8 +76,8 @@ public:
         // IDs once more as an array: the server then finds the rows through their index, where
         // it would read the whole table to join them with rows it cannot count.
         m_sql = m_serwer ? QStringLiteral("UPDATE %1 SET IDUni=w.k%2 FROM "
-                                          "json_to_recordset(CAST(? AS json)) AS w(id bigint, "
-                                          "k text) WHERE %1.ID=w.id AND %1.ID = "
+                                          "unnest(CAST(? AS bigint[]), CAST(? AS text[])) AS "
+                                          "w(id, k) WHERE %1.ID=w.id AND %1.ID = "
                                           "ANY(CAST(? AS bigint[]))")
                                .arg(tabela, samePrzezSiebie(db, tabela))
                          : QStringLiteral("UPDATE %1 SET IDUni=? WHERE ID=?").arg(tabela);
@@ -84,22 +97,23 @@ public:
             QHash<qint64, qsizetype> ostatni;
             for (qsizetype i = 0; i < ids.size(); ++i)
                 ostatni.insert(ids.at(i), i);
-            QString json = QStringLiteral("[");
-            QStringList tablica;
+            QString tablica = QStringLiteral("{");
+            QString nowe = QStringLiteral("{");
             for (qsizetype i = 0; i < ids.size(); ++i) {
                 if (ostatni.value(ids.at(i)) != i)
                     continue;
-                tablica << QString::number(ids.at(i));
-                json += json.size() > 1 ? QStringLiteral(",{\"id\":")
-                                        : QStringLiteral("{\"id\":");
-                wJson(ids.at(i), &json);
-                json += QStringLiteral(",\"k\":");
-                wJson(klucze.at(i), &json);
-                json += QLatin1Char('}');
+                if (tablica.size() > 1) {
+                    tablica += QLatin1Char(',');
+                    nowe += QLatin1Char(',');
+                }
+                tablica += QString::number(ids.at(i));
+                wTablicy(klucze.at(i), &nowe);
             }
-            json += QLatin1Char(']');
-            m_q.addBindValue(json);
-            m_q.addBindValue(QLatin1Char('{') + tablica.join(QLatin1Char(',')) + QLatin1Char('}'));
+            tablica += QLatin1Char('}');
+            nowe += QLatin1Char('}');
+            m_q.addBindValue(tablica);
+            m_q.addBindValue(nowe);
+            m_q.addBindValue(tablica);
             if (!m_q.exec()) {
                 *blad = bladZapytania(m_q);
                 return false;

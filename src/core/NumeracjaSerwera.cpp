@@ -120,22 +120,38 @@ QList<qint64> numeryZTozsamosci(QSqlDatabase db, const QString &name, int ile, Q
         // held, all in one statement: a save to a server pays for every statement it sends. The
         // DELETE that deletes nothing is the hold: PostgreSQL takes a statement's table locks
         // before it runs any of it, an insert's lock (ROW EXCLUSIVE) for a DELETE, so the
-        // numbers are taken holding the table.
+        // numbers are taken holding the table. The numbers come as one text, "12,-13,14" (a
+        // taken key's number marked), in the order they were given: a renaming takes thousands
+        // at once, and the driver's fetch of a row a number cost more than the server's giving
+        // them. The sequence is looked up once (a subquery), not for every number: that took
+        // the server longer than the numbers themselves.
         if (!wykonajNaSerwerze(q,
                                QStringLiteral("WITH trzymaj AS (DELETE FROM %1 WHERE false) "
-                                              "SELECT s.n, EXISTS(SELECT 1 FROM %1 t WHERE "
-                                              "t.IDUni = CAST(s.n AS varchar) || ?) FROM "
-                                              "(SELECT nextval(%2) AS n FROM "
-                                              "generate_series(1, ?)) s")
+                                              "SELECT string_agg(CASE WHEN EXISTS(SELECT 1 FROM "
+                                              "%1 t WHERE t.IDUni = CAST(s.n AS varchar) || ?) "
+                                              "THEN '-' ELSE '' END || s.n, ',' ORDER BY s.i) "
+                                              "FROM (SELECT g.i, nextval((SELECT %2)) AS n FROM "
+                                              "generate_series(1, ?) AS g(i)) s")
                                    .arg(name, kSekwencja),
                                blad, {litera, name, ile})) {
             bladNumeracjiSerwera(db, name, blad);
             return {};
         }
-        while (q.next()) {
-            numery << q.value(0).toLongLong();
+        const QString dane = q.next() ? q.value(0).toString() : QString();
+        numery.reserve(ile);
+        for (const QStringView n : QStringView(dane).tokenize(u',', Qt::SkipEmptyParts)) {
+            const bool wziety = n.startsWith(u'-');
+            bool liczba = false;
+            const qint64 numer = (wziety ? n.mid(1) : n).toLongLong(&liczba);
+            if (!liczba)
+                break;
+            numery << numer;
             if (zajete)
-                *zajete << q.value(1).toBool();
+                *zajete << wziety;
+        }
+        if (numery.size() != ile) {
+            *blad = QStringLiteral("Nie można odczytać numerów tabeli %1.").arg(name);
+            return {};
         }
         return numery;
     }

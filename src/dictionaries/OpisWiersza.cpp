@@ -1,6 +1,7 @@
 #include "dictionaries/OpisWiersza.h"
 
 #include "core/Schema.h"
+#include "core/TablicaSerwera.h"
 #include "dictionaries/KwotaObca.h"
 #include "dictionaries/Slowniki.h"
 
@@ -653,16 +654,7 @@ private:
             if (wskazane)
                 wskazane->cofnij(nazwane);
         };
-        QString tablica;
-        tablica.reserve(nowe.size() * 8 + 2);
-        tablica += QLatin1Char('{');
-        for (const qint64 id : nowe) {
-            if (tablica.size() > 1)
-                tablica += QLatin1Char(',');
-            tablica += QString::number(id);
-        }
-        tablica += QLatin1Char('}');
-        z.q.addBindValue(tablica);
+        z.q.addBindValue(core::tablicaLiczb(nowe));
         if (!z.q.exec() || !z.q.next())
             return cofnij();
         // The rows' texts are views of the JSON: it stays until the rows are forgotten.

@@ -5,10 +5,12 @@
 #include "core/KopiujTabele.h"
 #include "core/Liczniki.h"
 #include "core/Schema.h"
+#include "core/TablicaSerwera.h"
 #include "dictionaries/OpisWiersza.h"
 
 #include <QMap>
 #include <QSqlError>
+#include <QStringBuilder>
 
 // The renaming of rows of this database whose keys rows coming in (a restore, a merge) hold.
 namespace maintenance
@@ -44,18 +46,6 @@ QString samePrzezSiebie(QSqlDatabase db, const QString &tabela)
     for (const QString &k : std::as_const(kolumny))
         sql += QStringLiteral(", %1=%2.%1").arg(k, tabela);
     return sql;
-}
-
-// `tekst` as an element of a PostgreSQL array's text, quoted, after *tablica.
-void wTablicy(const QString &tekst, QString *tablica)
-{
-    *tablica += QLatin1Char('"');
-    for (const QChar c : tekst) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-            *tablica += QLatin1Char('\\');
-        *tablica += c;
-    }
-    *tablica += QLatin1Char('"');
 }
 
 // The new keys of renamed rows of one table written a batch at a time: on a PostgreSQL server
@@ -107,7 +97,7 @@ public:
                     nowe += QLatin1Char(',');
                 }
                 tablica += QString::number(ids.at(i));
-                wTablicy(klucze.at(i), &nowe);
+                core::elementTablicy(klucze.at(i), &nowe);
             }
             tablica += QLatin1Char('}');
             nowe += QLatin1Char('}');
@@ -190,15 +180,18 @@ bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QStri
             const QVector<dictionaries::OpisWartosci> opisane =
                 opisywane.opisz(tabela, wiersze + przyjete);
             for (qsizetype i = 0; i < partia.size(); ++i) {
-                QString przyjety = opisane.at(partia.size() + i).co;
-                wpisy->append({{}, {}, tabela, partia.at(i)->klucz, klucze.at(i), opisane.at(i).co,
-                               przyjety});
-                if (!przyjety.isEmpty())
-                    przyjety[0] = przyjety.at(0).toLower();
-                // Two lines: a booking's description alone may take half the screen.
-                *opisy << QStringLiteral("%1: klucz %2 zmieniony na %3\r(klucz %2 ma teraz %4 %5)")
-                              .arg(opisane.at(i).co, partia.at(i)->klucz, klucze.at(i), przyjety,
-                                   skad);
+                const QString &wiersz = opisane.at(i).co;
+                const QString &przyjety = opisane.at(partia.size() + i).co;
+                const QString &stary = partia.at(i)->klucz;
+                wpisy->append({{}, {}, tabela, stary, klucze.at(i), wiersz, przyjety});
+                // Two lines: a booking's description alone may take half the screen. Built in
+                // one piece: a renaming of 200,000 rows spent half a second on arg().
+                *opisy << (wiersz % QLatin1String(": klucz ") % stary %
+                           QLatin1String(" zmieniony na ") % klucze.at(i) %
+                           QLatin1String("\r(klucz ") % stary % QLatin1String(" ma teraz ") %
+                           QStringView(przyjety).left(1).toString().toLower() %
+                           QStringView(przyjety).mid(1) % QLatin1Char(' ') % skad %
+                           QLatin1Char(')'));
             }
             zrobione += partia.size();
             postep.ustaw(core::progressPercent(zrobione, zajete.size()));

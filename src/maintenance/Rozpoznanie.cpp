@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Lookups.h"
 #include "core/Schema.h"
+#include "core/TablicaSerwera.h"
 #include "maintenance/Scalanie.h"
 #include "maintenance/ScalanieWewnatrz.h"
 
@@ -43,15 +44,11 @@ bool trzymajPoId(QSqlDatabase baza, const QString &tabela, QList<qint64> ids, QS
         // each held in that order, as every write holds them.
         constexpr qsizetype kNaRaz = 10000;
         for (qsizetype i = 0; i < ids.size(); i += kNaRaz) {
-            QStringList tablica;
-            for (qsizetype j = i; j < ids.size() && j < i + kNaRaz; ++j)
-                tablica << QString::number(ids.at(j));
             QSqlError e;
             if (!core::lockRowsInOrder(
                     baza, {},
                     {{tabela, core::Warunek{QStringLiteral("ID = ANY(CAST(? AS bigint[]))"),
-                                            {QLatin1Char('{') + tablica.join(QLatin1Char(',')) +
-                                             QLatin1Char('}')}}}},
+                                            {core::tablicaLiczb(ids, i, kNaRaz)}}}},
                     &e)) {
                 *blad = core::opisBledu(e, QStringLiteral("Nieznany błąd bazy danych."));
                 return false;

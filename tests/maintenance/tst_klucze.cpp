@@ -1000,6 +1000,41 @@ private Q_SLOTS:
         }
     }
 
+    // The keys a renaming takes at once on a server (its run of numbers in one statement)
+    // skip every number whose key a row put in above the numbering holds: the first, the next,
+    // one inside the run and the last.
+    void serwerKluczeNaRazPomijajaZajete()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        QVERIFY(naSerwer(QStringLiteral("kolvera_klucze_r"), env().path(QStringLiteral("R"))));
+        int klient = 0;
+        QVERIFY(booking::zapiszKlienta(core::ConBaza(), polaKlienta(QStringLiteral("Pierwszy")),
+                                       false, 1, 1, litera(), klient)
+                    .ok);
+        constexpr int kIle = 3000;
+        QStringList wziete;
+        for (const int i : {1, 2, 40, kIle}) {
+            wziete << QString::number(klient + i) + litera();
+            QVERIFY(sql(QStringLiteral("INSERT INTO TS_Klienci (ID, IDUni) VALUES (?, ?)"),
+                        {900000 + i, wziete.last()}));
+        }
+        // As a restore and a merge take them: inside their transaction.
+        core::Transaction tx(core::ConBaza());
+        QString blad;
+        const QStringList klucze = core::kluczeZamiastObcych(
+            core::ConBaza(), QStringLiteral("TS_Klienci"), litera(), QList<qint64>(kIle, klient),
+            &blad);
+        QVERIFY2(klucze.size() == kIle, qPrintable(blad));
+        QVERIFY(tx.commit());
+        QCOMPARE(QSet<QString>(klucze.cbegin(), klucze.cend()).size(), kIle);
+        for (const QString &k : std::as_const(wziete))
+            QVERIFY2(!klucze.contains(k), qPrintable(k));
+        for (const QString &k : klucze)
+            QVERIFY2(k.endsWith(litera()) && k.chopped(litera().size()).toLongLong() > klient,
+                     qPrintable(k));
+    }
+
     // The server's numbering set back under a running desk (its database replaced by an older
     // copy that lacks this desk's last rows): the desk's next key still stands above its mark,
     // never one it gave before, for a client and for a booking.

@@ -290,7 +290,7 @@ private Q_SLOTS:
         QVERIFY(otworz(serwer));
         QVERIFY(sql(QStringLiteral("DELETE FROM TS_NoweKlucze")));
         QList<NowyKlucz> wpisy;
-        for (int i = 1; i <= 2345; ++i)
+        for (int i = 1; i <= 10234; ++i)
             wpisy.append({{}, {},
                           i % 3 ? QStringLiteral("TS_Zgloszenia") : QStringLiteral("TS_Klienci"),
                           QStringLiteral("%1Ż").arg(i), QStringLiteral("%1K").arg(100000 + i),

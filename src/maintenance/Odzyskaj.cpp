@@ -8,6 +8,7 @@
 #include "core/Liczniki.h"
 #include "core/Lookups.h"
 #include "core/Schema.h"
+#include "core/TablicaSerwera.h"
 #include "core/Komunikat.h"
 #include "dictionaries/OpisWiersza.h"
 #include "mainwindow/Slowniki.h"
@@ -71,6 +72,113 @@ QString bladZapytania(const QSqlQuery &q)
     return core::opisBledu(q.lastError(), QStringLiteral("Nieznany błąd bazy danych."));
 }
 
+// An archive's row as the main rows are matched with it: its ID, key and identity.
+struct WierszArchiwum {
+    qint64 id;
+    QString klucz;
+    QString zrodlo;
+};
+
+// The archive's rows of `t`, read once: the file does not change while the restore reads it,
+// and each reading of the main rows after a hold matches them again.
+bool czytajArchiwalne(Kontekst &k, const Tabela &t, bool zKluczem, bool zeZrodlem,
+                      QVector<WierszArchiwum> *wiersze)
+{
+    QSqlQuery q(k.archiwum);
+    q.setForwardOnly(true);
+    // The table name comes from the schema.
+    if (!q.exec(QStringLiteral("SELECT ID, %1, %2 FROM %3 WHERE ID IS NOT NULL")
+                    .arg(zKluczem ? QStringLiteral("IDUni") : QStringLiteral("NULL"),
+                         zeZrodlem ? QStringLiteral("ZrodloKlucza") : QStringLiteral("NULL"),
+                         t.nazwa))) {
+        k.blad = bladZapytania(q);
+        return false;
+    }
+    while (q.next()) {
+        k.postep.pracuj();
+        wiersze->append({q.value(0).toLongLong(),
+                         q.value(1).isNull() ? QString() : q.value(1).toString(),
+                         q.value(2).isNull() ? QString() : q.value(2).toString()});
+    }
+    if (q.lastError().isValid()) {
+        k.blad = bladZapytania(q);
+        return false;
+    }
+    return true;
+}
+
+// On a server, the IDs of the main rows the archive's rows may be found as, asked of the
+// table's indexes in one statement rather than found in the whole table read: every row that
+// holds an archive row's key or identity, and by ID those a row without a key names (more than
+// rozpoznajWiersz takes: every row of a key, an identity two rows share). None where the main
+// table holds fewer rows than the archive's: there the asking would cost more than reading
+// the table again. False with k.blad.
+bool znajdzNaSerwerze(Kontekst &k, const Tabela &t, bool zKluczem, bool zeZrodlem,
+                      const QVector<WierszArchiwum> &archiwalne, QSet<qint64> *ids)
+{
+    QSqlQuery q(k.baza);
+    q.setForwardOnly(true);
+    // The table name comes from the schema.
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t.nazwa)) || !q.next()) {
+        k.blad = bladZapytania(q);
+        return false;
+    }
+    if (q.value(0).toLongLong() < archiwalne.size())
+        return true;
+    q.finish();
+    QString klucze = QStringLiteral("{");
+    QString zrodla = QStringLiteral("{");
+    QList<qint64> bezKlucza;
+    for (const WierszArchiwum &w : archiwalne) {
+        if (!w.klucz.isEmpty()) {
+            if (klucze.size() > 1)
+                klucze += QLatin1Char(',');
+            core::elementTablicy(w.klucz, &klucze);
+        } else if (!t.poIDUni) {
+            bezKlucza << w.id;
+        }
+        if (!w.zrodlo.isEmpty()) {
+            if (zrodla.size() > 1)
+                zrodla += QLatin1Char(',');
+            core::elementTablicy(w.zrodlo, &zrodla);
+        }
+    }
+    klucze += QLatin1Char('}');
+    zrodla += QLatin1Char('}');
+    QStringList czesci;
+    QVariantList wartosci;
+    if (zKluczem) {
+        czesci << QStringLiteral("IDUni = ANY(CAST(? AS text[]))");
+        wartosci << klucze;
+    }
+    if (zeZrodlem) {
+        czesci << QStringLiteral("ZrodloKlucza = ANY(CAST(? AS text[]))");
+        wartosci << zrodla;
+    }
+    if (!bezKlucza.isEmpty()) {
+        czesci << QStringLiteral("ID = ANY(CAST(? AS bigint[]))");
+        wartosci << core::tablicaLiczb(bezKlucza);
+    }
+    if (czesci.isEmpty())
+        return true;
+    // The IDs as one text: a row back for each cost the driver more than the server's finding.
+    if (!q.prepare(QStringLiteral("SELECT string_agg(CAST(ID AS text), ',') FROM %1 WHERE %2")
+                       .arg(t.nazwa, czesci.join(QStringLiteral(" OR "))))) {
+        k.blad = bladZapytania(q);
+        return false;
+    }
+    for (const QVariant &v : std::as_const(wartosci))
+        q.addBindValue(v);
+    if (!q.exec() || !q.next()) {
+        k.blad = bladZapytania(q);
+        return false;
+    }
+    const QString znalezione = q.value(0).toString();
+    for (const QStringView id : QStringView(znalezione).tokenize(u',', Qt::SkipEmptyParts))
+        ids->insert(id.toLongLong());
+    return true;
+}
+
 // The main rows that the archive's rows of a table may be found as, read into *glowne and held
 // until the commit: by key those with a key, by ID those without, as rozpoznajWiersz finds them;
 // a table whose rows are only taken by key (`t.poIDUni`) none by ID; and by identity the rows
@@ -78,52 +186,39 @@ QString bladZapytania(const QSqlQuery &q)
 // added rows at them, so a desk deleting one waits for the restore and then takes with it what
 // was pointed at it, and one deleted before is not found, so the archive's row is added again.
 // Held by ID, as every write holds them (trzymajZnalezione), and read under the hold: a row
-// added now is never taken for one that was there.
+// added now is never taken for one that was there. On a server the rows are found first
+// through the indexes (znajdzNaSerwerze) and held, and the table is read once, under the hold;
+// read whole before the hold, it was read twice whenever a row was found.
 bool trzymajWiersze(Kontekst &k, const Tabela &t, bool zKluczem, bool zeZrodlem,
                     WierszeGlowne *glowne)
 {
-    // The archive's rows, read once: the file does not change while the restore reads it, and
-    // each reading of the main rows after a hold matches them again.
-    struct WierszArchiwum {
-        qint64 id;
-        QString klucz;
-        QString zrodlo;
-    };
     std::optional<QVector<WierszArchiwum>> archiwalne;
+    const auto czytane = [&] {
+        if (archiwalne)
+            return true;
+        archiwalne.emplace();
+        return czytajArchiwalne(k, t, zKluczem, zeZrodlem, &*archiwalne);
+    };
+    bool najpierwIndeksy = core::dialectOf(k.baza) == core::Dialect::PostgreSQL;
     return trzymajZnalezione(
         k.baza, t.nazwa,
         [&](QSet<qint64> *ids) {
+            if (najpierwIndeksy) {
+                najpierwIndeksy = false;
+                if (!czytane() || !znajdzNaSerwerze(k, t, zKluczem, zeZrodlem, *archiwalne, ids))
+                    return false;
+                // Held, and then the table is read under the hold.
+                if (!ids->isEmpty())
+                    return true;
+            }
             *glowne = {};
             if (!wczytajWierszeGlowne(k.baza, t.nazwa, zKluczem, glowne, &k.blad))
                 return false;
             // A database file: the rows as read are the file's until the commit.
             if (core::dialectOf(k.baza) == core::Dialect::SQLite || glowne->klucze.isEmpty())
                 return true;
-            if (!archiwalne) {
-                QSqlQuery q(k.archiwum);
-                q.setForwardOnly(true);
-                // The table name comes from the schema.
-                if (!q.exec(QStringLiteral("SELECT ID, %1, %2 FROM %3 WHERE ID IS NOT NULL")
-                                .arg(zKluczem ? QStringLiteral("IDUni") : QStringLiteral("NULL"),
-                                     zeZrodlem ? QStringLiteral("ZrodloKlucza")
-                                               : QStringLiteral("NULL"),
-                                     t.nazwa))) {
-                    k.blad = bladZapytania(q);
-                    return false;
-                }
-                QVector<WierszArchiwum> wiersze;
-                while (q.next()) {
-                    k.postep.pracuj();
-                    wiersze.append({q.value(0).toLongLong(),
-                                    q.value(1).isNull() ? QString() : q.value(1).toString(),
-                                    q.value(2).isNull() ? QString() : q.value(2).toString()});
-                }
-                if (q.lastError().isValid()) {
-                    k.blad = bladZapytania(q);
-                    return false;
-                }
-                archiwalne = std::move(wiersze);
-            }
+            if (!czytane())
+                return false;
             for (const WierszArchiwum &w : std::as_const(*archiwalne)) {
                 if (!w.klucz.isEmpty()) {
                     const auto it = glowne->poKluczu.constFind(w.klucz);

@@ -32,7 +32,9 @@ QString bladZapytania(const QSqlQuery &q)
 
 // On a PostgreSQL server a statement a thousand entries, their values as one bound value (as the
 // renaming sends its keys), in their order: a statement an entry waited for a round trip each,
-// which cost more than the renaming itself.
+// which cost more than the renaming itself. The value a JSON array of the entries' arrays, read
+// as jsonb: the server read 200,000 entries sent as objects with named fields
+// (json_to_recordset) in 1.5 s, as arrays in 0.86 s, against 0.74 s for the bare INSERT.
 bool dopiszNaSerwerze(QSqlDatabase baza, const QList<NowyKlucz> &wpisy, QString *blad)
 {
     constexpr qsizetype kNaRaz = 1000;
@@ -40,27 +42,26 @@ bool dopiszNaSerwerze(QSqlDatabase baza, const QList<NowyKlucz> &wpisy, QString 
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral(
             "INSERT INTO TS_NoweKlucze (Kiedy, Operacja, Tabela, StaryKlucz, NowyKlucz, Wiersz, "
-            "Przyjety) SELECT w.a, w.b, w.c, w.d, w.e, w.f, w.g FROM ROWS FROM "
-            "(json_to_recordset(CAST(? AS json)) AS (a text, b text, c text, d text, e text, "
-            "f text, g text)) WITH ORDINALITY AS w(a, b, c, d, e, f, g, n) ORDER BY w.n"))) {
+            "Przyjety) SELECT w.e->>0, w.e->>1, w.e->>2, w.e->>3, w.e->>4, w.e->>5, w.e->>6 "
+            "FROM jsonb_array_elements(CAST(? AS jsonb)) WITH ORDINALITY AS w(e, n) "
+            "ORDER BY w.n"))) {
         *blad = bladZapytania(q);
         return false;
     }
-    static const char *const kPola[] = {"{\"a\":", ",\"b\":", ",\"c\":", ",\"d\":",
-                                        ",\"e\":", ",\"f\":", ",\"g\":"};
     for (qsizetype od = 0; od < wpisy.size(); od += kNaRaz) {
         QString json = QStringLiteral("[");
         for (qsizetype i = od; i < std::min(od + kNaRaz, wpisy.size()); ++i) {
             const NowyKlucz &w = wpisy.at(i);
-            if (i > od)
-                json += QLatin1Char(',');
-            int pole = 0;
+            json += i > od ? QLatin1String(",[") : QLatin1String("[");
+            bool pierwsze = true;
             for (const QString *v : {&w.kiedy, &w.operacja, &w.tabela, &w.staryKlucz,
                                      &w.nowyKlucz, &w.wiersz, &w.przyjety}) {
-                json += QLatin1String(kPola[pole++]);
+                if (!pierwsze)
+                    json += QLatin1Char(',');
+                pierwsze = false;
                 wJson(*v, &json);
             }
-            json += QLatin1Char('}');
+            json += QLatin1Char(']');
         }
         json += QLatin1Char(']');
         q.addBindValue(json);

@@ -585,9 +585,12 @@ private:
             // The IDs as one bound value, an array: a bound value each cost the driver more
             // than the server's reading of the rows; the rows as one value, a JSON array of
             // the arrays of their values, since the driver's fetch of a value at a time cost
-            // more again. The rows they name beside them: one round trip, not two. Each found
-            // through its index (LATERAL ... LIMIT 1, the first as a row read alone), where a
-            // join would let the server read the whole named table for a few hundred rows.
+            // more again. The rows they name beside them: one round trip, not two. A plain join,
+            // so that the server chooses how to find them: a renaming sends thousands of IDs a
+            // statement, for which it reads the named table once (16,000 bookings with their
+            // clients in half the time of a look-up a row, which LATERAL ... LIMIT 1 forced),
+            // and for a few it looks each up. A named row the engine gives twice counts once,
+            // the first, as a row read alone (czytajJson).
             if (!kolumny(t, &czytane, &z.miejsca))
                 return false;
             for (QString &k : czytane)
@@ -597,10 +600,8 @@ private:
             z.wskazujaca = kolumnaWskazujaca(t);
             if (z.wskazujaca >= 0 && z.miejsca.contains(z.wskazujaca) &&
                 kolumny(opis.wskazana, &wskazane, &z.miejscaWskazanej)) {
-                zlaczenie = QStringLiteral(" LEFT JOIN LATERAL (SELECT %1 FROM %2 WHERE ID = w.%3 "
-                                           "LIMIT 1) k ON TRUE")
-                                .arg(wskazane.join(QLatin1Char(',')),
-                                     latin1(opisTabeli(opis.wskazana).nazwa),
+                zlaczenie = QStringLiteral(" LEFT JOIN %1 k ON k.ID = w.%2")
+                                .arg(latin1(opisTabeli(opis.wskazana).nazwa),
                                      core::ident(QString(latin1(opis.wskazujaca))));
                 for (const QString &k : std::as_const(wskazane))
                     czytane << QStringLiteral("k.") + k;

@@ -14,8 +14,8 @@
 // generated file; with "server" into a copy of a database of the project's PostgreSQL test
 // server (named by the KOLVERA_TEST_PG_* variables) that the program's restore of the archive
 // filled once. Before each side, outside the measure: the copy made, the rows here given marks
-// of another giving (to rename) or keys of another letter (none to rename), the mark of the keys
-// beside the program written as the saves leave it. Measured: the archive's check and its
+// of another giving (on the side with none to rename keys of another letter too), the mark of
+// the keys beside the program written as the saves leave it. Measured: the archive's check and its
 // restore, as the settings window takes them. The sides in turn (bench::wTurze), one unmeasured
 // round and then `rounds` (3 by default); wall time and CPU time: the program's process, and on
 // the server the server's process serving the program's connection (read from /proc where the
@@ -86,10 +86,15 @@ bool odzyskaj(const QString &archiwum, int *dodane, qsizetype *przekluczone)
 const QStringList kDoPrzekluczenia{
     QStringLiteral("UPDATE TS_Klienci SET ZrodloKlucza='bench-' || CAST(ID AS VARCHAR(12))"),
     QStringLiteral("UPDATE TS_Zgloszenia SET ZrodloKlucza='bench-' || CAST(ID AS VARCHAR(12))")};
-// The rows here under keys of another letter, no archive row's: none is renamed.
+// The rows here under keys of another letter, no archive row's: none is renamed. They carry the
+// same marks as the rows renamed on the other side, so that the two sides differ in the keys
+// alone: without them this side's restore read no marks, and its time was short of the other's
+// by that reading as well as by the renaming.
 const QStringList kBezPrzekluczenia{
-    QStringLiteral("UPDATE TS_Klienci SET IDUni=IDUni || 'Q'"),
-    QStringLiteral("UPDATE TS_Zgloszenia SET IDUni=IDUni || 'Q'")};
+    QStringLiteral("UPDATE TS_Klienci SET IDUni=IDUni || 'Q', "
+                   "ZrodloKlucza='bench-' || CAST(ID AS VARCHAR(12))"),
+    QStringLiteral("UPDATE TS_Zgloszenia SET IDUni=IDUni || 'Q', "
+                   "ZrodloKlucza='bench-' || CAST(ID AS VARCHAR(12))")};
 
 } // namespace
 

@@ -586,11 +586,11 @@ private:
             // than the server's reading of the rows; the rows as one value, a JSON array of
             // the arrays of their values, since the driver's fetch of a value at a time cost
             // more again. The rows they name beside them: one round trip, not two. A plain join,
-            // so that the server chooses how to find them: a renaming sends thousands of IDs a
-            // statement, for which it reads the named table once (16,000 bookings with their
-            // clients in half the time of a look-up a row, which LATERAL ... LIMIT 1 forced),
-            // and for a few it looks each up. A named row the engine gives twice counts once,
-            // the first, as a row read alone (czytajJson).
+            // so that the server chooses how to find them: for thousands of IDs it reads the
+            // named table once rather than look each up, as LATERAL ... LIMIT 1 forced it to
+            // (a renaming's 4,000 bookings with 20,000 clients a little faster, 16,000 in half
+            // the time), and for a few it still looks each up. A named row the engine gives
+            // twice counts once, the first, as a row read alone (czytajJson).
             if (!kolumny(t, &czytane, &z.miejsca))
                 return false;
             for (QString &k : czytane)

@@ -398,9 +398,9 @@ private:
     bool m_blad = false;
 };
 
-// The rows of the tables of the descriptions of many rows, read a batch of IDs to a statement
-// with the rows they name: a row not among those read is read alone. Each table's statement is
-// prepared once.
+// The rows of the tables of the descriptions of many rows, read a batch of IDs to a statement,
+// then the rows they name that are not read yet: a row not among those read is read alone. Each
+// table's statement is prepared once.
 class WierszePrzeczytane : public CzytajWiersz
 {
 public:
@@ -409,12 +409,20 @@ public:
     {
     }
 
-    // The rows read so far forgotten (the statements kept): the next batch reads its own.
-    void zapomnij()
+    // The rows read so far forgotten (the statements kept), but for the rows of the tables a
+    // description names (clients, countries, vehicles) other than `pytana`: the next batch
+    // reads its own rows, and only the named rows no batch has read. A renaming's batches
+    // name the same clients again and again, and reading each with every booking that names
+    // it cost more than the bookings themselves; the named rows stay as they were meanwhile
+    // (held, only their keys renamed, which no description shows).
+    void zapomnij(std::optional<Opisywana> pytana)
     {
-        for (Czytane &c : m_czytane)
-            c.clear();
-        m_teksty.clear();
+        for (int t = 0; t < kIleOpisywanych; ++t) {
+            if (Opisywana(t) != pytana && wskazywana(Opisywana(t)))
+                continue;
+            m_czytane[t].clear();
+            m_teksty[t].clear();
+        }
         m_zBazy.zapomnij();
     }
 
@@ -425,16 +433,14 @@ public:
         const QList<qint64> nowe = m_czytane[int(t)].pytaj(ids);
         if (nowe.isEmpty())
             return;
-        if (m_serwer) {
-            if (Zapytanie *z = zapytanie(t, true)) {
-                czytajJson(t, *z, nowe);
-                return;
-            }
-        }
-        czytajPartiami(t, nowe);
+        Zapytanie *z = m_serwer ? zapytanie(t, true) : nullptr;
+        if (z)
+            czytajJson(t, *z, nowe);
+        else
+            czytajPartiami(t, nowe);
         const TabelaOpisu &opis = opisTabeli(t);
         if (!opis.wskazujaca.empty())
-            czytajPartiami(opis.wskazana, m_czytane[int(opis.wskazana)].pytaj(odwolania(t)));
+            czytaj(opis.wskazana, odwolania(t));
     }
 
     const Wiersz *operator()(Opisywana t, const QVariant &id) override
@@ -450,6 +456,14 @@ public:
 
 private:
     static constexpr int kPartia = 250;
+
+    // Whether a description of another table names rows of `t`.
+    static bool wskazywana(Opisywana t)
+    {
+        return std::any_of(
+            std::begin(kTabeleOpisu), std::end(kTabeleOpisu),
+            [t](const TabelaOpisu &o) { return !o.wskazujaca.empty() && o.wskazana == t; });
+    }
 
     // The rows of a table asked for: of each ID the place of its row, -1 where it is not there.
     // The rows' memory is kept from batch to batch.
@@ -494,13 +508,11 @@ private:
         }
     };
 
-    // A table's statement and where its values go: a value of the row (or of the row it names,
-    // read with it on a server) at the place of its column in Wiersz; -1 for the ID.
+    // A table's statement and where its values go: a value of the row at the place of its
+    // column in Wiersz; -1 for the ID.
     struct Zapytanie {
         QSqlQuery q;
         QVector<int> miejsca;
-        QVector<int> miejscaWskazanej;
-        int wskazujaca = -1; // the place in Wiersz of the column naming the other row
         bool gotowe = false;
     };
 
@@ -555,13 +567,12 @@ private:
     }
 
     // The statement that reads rows of `t` by their IDs: on a server all at once, as one JSON
-    // value with the rows they name beside them; elsewhere a batch of bound IDs. None where it
-    // cannot be prepared.
+    // value; elsewhere a batch of bound IDs. None where it cannot be prepared.
     Zapytanie *zapytanie(Opisywana t, bool json)
     {
         std::optional<Zapytanie> &jest = (json ? m_jsonem : m_partiami)[int(t)];
         if (!jest) {
-            jest.emplace(Zapytanie{QSqlQuery(m_db), {}, {}, -1, false});
+            jest.emplace(Zapytanie{QSqlQuery(m_db), {}, false});
             jest->gotowe = przygotuj(t, json, *jest);
         }
         return jest->gotowe ? &*jest : nullptr;
@@ -585,34 +596,18 @@ private:
             // The IDs as one bound value, an array: a bound value each cost the driver more
             // than the server's reading of the rows; the rows as one value, a JSON array of
             // the arrays of their values, since the driver's fetch of a value at a time cost
-            // more again. The rows they name beside them: one round trip, not two. A plain join,
-            // so that the server chooses how to find them: for thousands of IDs it reads the
-            // named table once rather than look each up, as LATERAL ... LIMIT 1 forced it to
-            // (a renaming's 4,000 bookings with 20,000 clients a little faster, 16,000 in half
-            // the time), and for a few it still looks each up. A named row the engine gives
-            // twice counts once, the first, as a row read alone (czytajJson).
+            // more again. The rows they name are read after them by their own statement, only
+            // those not read yet: joined here, a renaming's batches read a client again with
+            // every booking that named it, which cost the server more than the bookings (a
+            // renaming's 180,000 bookings and the 180,000 that came in, of 40,000 clients, in
+            // batches of 4,000: 2.0-2.4 s joined, against 0.9 s for the bookings and 0.15 s
+            // for their clients each read once).
             if (!kolumny(t, &czytane, &z.miejsca))
                 return false;
-            for (QString &k : czytane)
-                k.prepend(QStringLiteral("w."));
-            QString zlaczenie;
-            QStringList wskazane;
-            z.wskazujaca = kolumnaWskazujaca(t);
-            if (z.wskazujaca >= 0 && z.miejsca.contains(z.wskazujaca) &&
-                kolumny(opis.wskazana, &wskazane, &z.miejscaWskazanej)) {
-                zlaczenie = QStringLiteral(" LEFT JOIN %1 k ON k.ID = w.%2")
-                                .arg(latin1(opisTabeli(opis.wskazana).nazwa),
-                                     core::ident(QString(latin1(opis.wskazujaca))));
-                for (const QString &k : std::as_const(wskazane))
-                    czytane << QStringLiteral("k.") + k;
-            } else {
-                z.wskazujaca = -1;
-                z.miejscaWskazanej.clear();
-            }
             // The table and column names come from the schema; the IDs are bound.
-            sql = QStringLiteral("SELECT json_agg(json_build_array(%1)) FROM %2 w%3 WHERE "
-                                 "w.ID = ANY(CAST(? AS bigint[]))")
-                      .arg(czytane.join(QLatin1Char(',')), latin1(opis.nazwa), zlaczenie);
+            sql = QStringLiteral("SELECT json_agg(json_build_array(%1)) FROM %2 WHERE "
+                                 "ID = ANY(CAST(? AS bigint[]))")
+                      .arg(czytane.join(QLatin1Char(',')), latin1(opis.nazwa));
         }
         return z.q.prepare(sql);
     }
@@ -642,78 +637,53 @@ private:
         }
     }
 
-    // The rows `nowe` of `t` (asked for) on a PostgreSQL server, with the rows they name, as
-    // one JSON value (zapytanie). Where the value cannot be read whole, none of them counts as
-    // read: each is read alone.
+    // The rows `nowe` of `t` (asked for) on a PostgreSQL server, as one JSON value
+    // (zapytanie). Where the value cannot be read whole, none of them counts as read: each is
+    // read alone.
     void czytajJson(Opisywana t, Zapytanie &z, const QList<qint64> &nowe)
     {
         Czytane &c = m_czytane[int(t)];
-        Czytane *wskazane = z.wskazujaca >= 0 ? &m_czytane[int(opisTabeli(t).wskazana)] : nullptr;
-        QList<qint64> nazwane;
-        const auto cofnij = [&] {
-            c.cofnij(nowe);
-            if (wskazane)
-                wskazane->cofnij(nazwane);
-        };
         z.q.addBindValue(core::tablicaLiczb(nowe));
         if (!z.q.exec() || !z.q.next())
-            return cofnij();
+            return c.cofnij(nowe);
         // The rows' texts are views of the JSON: it stays until the rows are forgotten.
-        m_teksty << z.q.value(0).toString();
+        m_teksty[int(t)] << z.q.value(0).toString();
         z.q.finish();
-        const QString &json = m_teksty.constLast();
+        const QString &json = m_teksty[int(t)].constLast();
         // json_agg gives Null, not an empty array, for no rows.
         if (json.isEmpty())
             return;
         CzytnikJson czytnik(json);
         if (!czytnik.poczatek())
-            return cofnij();
-        const qsizetype ileWiersza = z.miejsca.size();
-        const qsizetype ile = ileWiersza + z.miejscaWskazanej.size();
-        // A row read already (the first the engine gives counts) and the row named beside a
-        // row are read into these, each value straight to its place.
+            return c.cofnij(nowe);
+        const qsizetype ile = z.miejsca.size();
+        // A row read already (the first the engine gives counts) is read into this.
         Wiersz inny;
-        Wiersz wsk;
         QVariant id;
-        QVariant idWsk;
         QVariant nadmiar;
         while (czytnik.nastepnyWiersz()) {
             if (!czytnik.wartosc(true, &id))
-                return cofnij();
+                return c.cofnij(nowe);
             Wiersz *nowy = c.nowy(id.toLongLong());
             Wiersz &w = nowy ? *nowy : inny;
             qsizetype i = 1;
             for (; i < ile; ++i) {
-                const int m =
-                    i < ileWiersza ? z.miejsca.at(i) : z.miejscaWskazanej.at(i - ileWiersza);
-                QVariant &cel = i < ileWiersza ? w[m] : (m < 0 ? idWsk : wsk[m]);
-                if (!czytnik.wartosc(false, &cel))
+                if (!czytnik.wartosc(false, &w[z.miejsca.at(i)]))
                     break;
             }
             if (i != ile || czytnik.wartosc(false, &nadmiar))
-                return cofnij();
-            if (!nowy || !wskazane)
-                continue;
-            bool liczba = false;
-            const qint64 n = w[z.wskazujaca].toLongLong(&liczba);
-            if (!liczba || wskazane->miejsca.contains(n))
-                continue;
-            nazwane << n;
-            if (idWsk.isNull())
-                wskazane->miejsca.insert(n, -1);
-            else
-                *wskazane->nowy(n) = std::move(wsk);
+                return c.cofnij(nowe);
         }
         if (czytnik.blad())
-            cofnij();
+            c.cofnij(nowe);
     }
 
     QSqlDatabase m_db;
     bool m_serwer = false;
     WierszZBazy m_zBazy;
     std::array<Czytane, kIleOpisywanych> m_czytane;
-    // The JSON texts the rows read on a server point into.
-    QStringList m_teksty;
+    // Of each table the JSON texts its rows read on a server point into.
+    std::array<QStringList, kIleOpisywanych> m_teksty;
     std::array<std::optional<Zapytanie>, kIleOpisywanych> m_partiami;
     std::array<std::optional<Zapytanie>, kIleOpisywanych> m_jsonem;
 };
@@ -798,8 +768,9 @@ OpisyWierszy::~OpisyWierszy() = default;
 QVector<OpisWartosci> OpisyWierszy::opisz(const QString &tabela, const QList<qint64> &ids)
 {
     WierszePrzeczytane &przeczytane = d->przeczytane;
-    przeczytane.zapomnij();
-    if (const std::optional<Opisywana> t = opisywana(tabela))
+    const std::optional<Opisywana> t = opisywana(tabela);
+    przeczytane.zapomnij(t);
+    if (t)
         przeczytane.czytaj(*t, ids);
     QVector<OpisWartosci> opisy;
     opisy.reserve(ids.size());

@@ -31,8 +31,8 @@ QString nazwaCeny(int i, const QString &waluta);
 // A value of a column that entry takes by a rule (regulaKolumny), as the windows show it, and
 // the window in which it is mended.
 struct OpisWartosci {
-    QString co;     // "Zgłoszenie z dnia ... (...), KOSZT TRANSPORTU [PLN]", "Kurs waluty EU"
-    QString gdzie;  // "Popraw kwotę w oknie zgłoszenia"
+    QString co;    // "Zgłoszenie z dnia ... (...), KOSZT TRANSPORTU [PLN]", "Kurs waluty EU"
+    QString gdzie; // "Popraw kwotę w oknie zgłoszenia"
 };
 // The value of `kolumna` in the row `id` of `tabela` in `db`; empty for a column without a rule.
 OpisWartosci opisWartosci(QSqlDatabase db, const QString &tabela, const QString &kolumna,
@@ -48,7 +48,9 @@ OpisWartosci opisWiersza(QSqlDatabase db, const QString &tabela, const QVariant 
 // read a batch of IDs to a statement rather than a statement a row.
 QVector<OpisWartosci> opisyWierszy(QSqlDatabase db, const QString &tabela,
                                    const QList<qint64> &ids);
-// opisyWierszy for batch after batch: the statements prepared once for them all.
+// opisyWierszy for batch after batch: the statements prepared once for them all, and the rows
+// the descriptions name (a booking's client, ...) read once for them all, so for work during
+// which those rows do not change but in what no description shows (their keys).
 class OpisyWierszy
 {
 public:

@@ -462,6 +462,53 @@ private Q_SLOTS:
             }
         }
     }
+
+    // A renaming describes batch after batch of bookings of the same clients: a client is read
+    // once for them all, not again for each batch that names it. The server counts the rows
+    // each table gave the transaction so far.
+    void opisyCzytajaKlientaRaz()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        QVERIFY(otworz(true));
+        QSqlDatabase db = core::ConBaza();
+        QVERIFY(wiersze(QStringLiteral("TS_Klienci"), 1000, 60, QStringLiteral("Klient"),
+                        QStringLiteral("X")));
+        // Two batches' bookings of the same clients, 1001 to 1060; the second batch also names
+        // a client that is not there.
+        QVERIFY(wiersze(QStringLiteral("TS_Zgloszenia"), 2000, 60, QString(), QStringLiteral("X"),
+                        1000));
+        QVERIFY(wiersze(QStringLiteral("TS_Zgloszenia"), 3000, 60, QString(), QStringLiteral("Y"),
+                        1000));
+        QVERIFY(put(db, "TS_Zgloszenia", {"ID", "IDP", "Data"}, {3100, 999, "2031-05-06"}));
+        QList<qint64> pierwsza;
+        QList<qint64> druga{3100};
+        for (int i = 1; i <= 60; ++i) {
+            pierwsza << 2000 + i;
+            druga << 3000 + i;
+        }
+        core::Transaction tx(db);
+        const auto klienciPodani = [] {
+            return value(QStringLiteral("SELECT COALESCE(seq_tup_read, 0) + "
+                                        "COALESCE(idx_tup_fetch, 0) FROM pg_stat_xact_user_tables "
+                                        "WHERE relid = CAST('TS_Klienci' AS regclass)"))
+                .toLongLong();
+        };
+        dictionaries::OpisyWierszy opisy(db);
+        const qint64 przed = klienciPodani();
+        QCOMPARE(opisy.opisz(QStringLiteral("TS_Zgloszenia"), pierwsza).size(), 60);
+        const qint64 poPierwszej = klienciPodani();
+        QVERIFY2(poPierwszej - przed >= 60, QByteArray::number(poPierwszej - przed).constData());
+        const QVector<dictionaries::OpisWartosci> drugie =
+            opisy.opisz(QStringLiteral("TS_Zgloszenia"), druga);
+        QCOMPARE(klienciPodani(), poPierwszej);
+        QCOMPARE(drugie.size(), druga.size());
+        QCOMPARE(drugie.at(0).co, QStringLiteral("Zgłoszenie z dnia 2031-05-06"));
+        for (qsizetype i = 0; i < druga.size(); ++i)
+            QCOMPARE(drugie.at(i).co,
+                     dictionaries::opisWiersza(db, QStringLiteral("TS_Zgloszenia"), druga.at(i)).co);
+        QVERIFY(drugie.at(1).co.contains(QStringLiteral("Klient1 Jan")));
+    }
 };
 
 QTEST_MAIN(PrzekluczenieTest)

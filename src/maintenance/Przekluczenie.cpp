@@ -10,6 +10,7 @@
 
 #include <QMap>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QStringBuilder>
 
 // The renaming of rows of this database whose keys rows coming in (a restore, a merge) hold.
@@ -29,16 +30,26 @@ QString bladZapytania(const QSqlQuery &q)
 // version leaves unchanged, and before it splits a full page of it looks for old versions to
 // clear; the renaming's old versions stay until its commit, so every such look (a visit to the
 // table's pages) is lost: the renaming's writes took a third to two thirds longer. Named, the
-// index takes the new version as an added row does. The names come from the schema.
+// index takes the new version as an added row does. The names come from the schema; a column
+// a database of an older version lacks is left out. The table's columns are read once: asked a
+// column at a time (the server's list of tables, then the table's columns, for each), they cost
+// a renaming of 10,000 rows on a server 13 to 22 ms, where the restore with nothing to rename
+// takes about 500.
 QString samePrzezSiebie(QSqlDatabase db, const QString &tabela)
 {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // The table name comes from the schema.
+    const QSqlRecord jest = q.exec(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(tabela))
+                                ? q.record()
+                                : QSqlRecord();
     QStringList kolumny;
     for (const core::IndexDef &i : core::schemaIndexes()) {
         if (i.table.compare(tabela, Qt::CaseInsensitive) != 0)
             continue;
         for (const QString &k : i.columns) {
             if (k.compare(QLatin1String("IDUni"), Qt::CaseInsensitive) != 0 &&
-                !kolumny.contains(k, Qt::CaseInsensitive) && core::FieldExists(db, tabela, k))
+                !kolumny.contains(k, Qt::CaseInsensitive) && jest.contains(k))
                 kolumny << k;
         }
     }

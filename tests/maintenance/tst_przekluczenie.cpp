@@ -509,6 +509,26 @@ private Q_SLOTS:
                      dictionaries::opisWiersza(db, QStringLiteral("TS_Zgloszenia"), druga.at(i)).co);
         QVERIFY(drugie.at(1).co.contains(QStringLiteral("Klient1 Jan")));
     }
+
+    // A server database of an older version may lack a column an index of this version names:
+    // the renaming writes its rows all the same.
+    void serwerBezKolumnyIndeksu()
+    {
+        if (!TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        QVERIFY(otworz(true));
+        QSqlDatabase db = core::ConBaza();
+        QVERIFY(sql(QStringLiteral("ALTER TABLE TS_Zgloszenia DROP COLUMN NrZP")));
+        QVERIFY(put(db, "TS_Zgloszenia", {"ID", "Data", "IDUni"}, {1, "2031-05-05", "7C"}));
+        QVERIFY(put(db, "TS_Zgloszenia", {"ID", "Data", "IDUni"}, {2, "2031-05-06", "7C"}));
+        QStringList opisy;
+        QVERIFY(przeklucz({{QStringLiteral("TS_Zgloszenia"), 1, 2, QStringLiteral("7C")}}, &opisy));
+        QCOMPARE(opisy.size(), 1);
+        const QString nowy = kluczWiersza(QStringLiteral("TS_Zgloszenia"), 1);
+        QVERIFY2(!nowy.isEmpty() && nowy != QLatin1String("7C"), qPrintable(nowy));
+        QCOMPARE(kluczWiersza(QStringLiteral("TS_Zgloszenia"), 2), QStringLiteral("7C"));
+        QVERIFY(opisy.constFirst().contains(QStringLiteral(" zmieniony na ") + nowy));
+    }
 };
 
 QTEST_MAIN(PrzekluczenieTest)

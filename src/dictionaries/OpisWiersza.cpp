@@ -445,12 +445,23 @@ public:
 
     const Wiersz *operator()(Opisywana t, const QVariant &id) override
     {
+        if (const std::optional<const Wiersz *> w = przeczytany(t, id))
+            return *w;
+        return m_zBazy(t, id);
+    }
+
+    // The row of `id` as read (none where it is not there, or for no ID, as the database
+    // gives none); not known where it was not asked for.
+    std::optional<const Wiersz *> przeczytany(Opisywana t, const QVariant &id) const
+    {
+        if (id.isNull())
+            return nullptr;
         const Czytane &c = m_czytane[int(t)];
         bool liczba = false;
         const qint64 n = id.toLongLong(&liczba);
-        const auto r = id.isNull() || !liczba ? c.miejsca.cend() : c.miejsca.constFind(n);
+        const auto r = liczba ? c.miejsca.constFind(n) : c.miejsca.cend();
         if (r == c.miejsca.cend())
-            return m_zBazy(t, id);
+            return std::nullopt;
         return *r < 0 ? nullptr : &c.wiersze[*r];
     }
 
@@ -688,6 +699,26 @@ private:
     std::array<std::optional<Zapytanie>, kIleOpisywanych> m_jsonem;
 };
 
+// The rows a reader read and no other: a row it did not read is missed, never read.
+class TylkoPrzeczytane : public CzytajWiersz
+{
+public:
+    explicit TylkoPrzeczytane(const WierszePrzeczytane &p) : m_p(p) {}
+
+    const Wiersz *operator()(Opisywana t, const QVariant &id) override
+    {
+        const std::optional<const Wiersz *> w = m_p.przeczytany(t, id);
+        m_brak = m_brak || !w;
+        return w.value_or(nullptr);
+    }
+
+    bool brak() const { return m_brak; }
+
+private:
+    const WierszePrzeczytane &m_p;
+    bool m_brak = false;
+};
+
 } // namespace
 
 QString nazwaRegionu(QSqlDatabase db, const QVariant &id)
@@ -765,17 +796,35 @@ OpisyWierszy::OpisyWierszy(QSqlDatabase db) : d(std::make_unique<Dane>(db)) {}
 
 OpisyWierszy::~OpisyWierszy() = default;
 
+void OpisyWierszy::czytaj(const QString &tabela, const QList<qint64> &ids)
+{
+    const std::optional<Opisywana> t = opisywana(tabela);
+    d->przeczytane.zapomnij(t);
+    if (t)
+        d->przeczytane.czytaj(*t, ids);
+}
+
 QVector<OpisWartosci> OpisyWierszy::opisz(const QString &tabela, const QList<qint64> &ids)
 {
-    WierszePrzeczytane &przeczytane = d->przeczytane;
-    const std::optional<Opisywana> t = opisywana(tabela);
-    przeczytane.zapomnij(t);
-    if (t)
-        przeczytane.czytaj(*t, ids);
+    czytaj(tabela, ids);
     QVector<OpisWartosci> opisy;
     opisy.reserve(ids.size());
     for (const qint64 id : ids)
+        opisy << opisWiersza(d->przeczytane, tabela, QVariant(id));
+    return opisy;
+}
+
+std::optional<QVector<OpisWartosci>> OpisyWierszy::opiszCzytane(const QString &tabela,
+                                                                const QList<qint64> &ids) const
+{
+    TylkoPrzeczytane przeczytane(d->przeczytane);
+    QVector<OpisWartosci> opisy;
+    opisy.reserve(ids.size());
+    for (const qint64 id : ids) {
         opisy << opisWiersza(przeczytane, tabela, QVariant(id));
+        if (przeczytane.brak())
+            return std::nullopt;
+    }
     return opisy;
 }
 

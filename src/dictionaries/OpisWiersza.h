@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
 // Rows named as the windows show them, for the messages that refuse a value: the operator finds
 // a booking by its date, client and places, a region by its name and country, a rate by its
@@ -60,6 +61,14 @@ public:
     OpisyWierszy &operator=(const OpisyWierszy &) = delete;
 
     QVector<OpisWartosci> opisz(const QString &tabela, const QList<qint64> &ids);
+    // opisz in two steps, so that the texts may be made on another thread while the
+    // connection's own does other work: czytaj reads the rows (on the connection's thread),
+    // opiszCzytane makes the texts of the rows it read, sending no statement, none where a text
+    // needs a row czytaj did not read (a read the engine refused): opisz then reads it. The
+    // reader is not touched on the connection's thread until opiszCzytane returns.
+    void czytaj(const QString &tabela, const QList<qint64> &ids);
+    std::optional<QVector<OpisWartosci>> opiszCzytane(const QString &tabela,
+                                                      const QList<qint64> &ids) const;
 
 private:
     struct Dane;

@@ -13,6 +13,8 @@
 #include <QSqlRecord>
 #include <QStringBuilder>
 
+#include <thread>
+
 // The renaming of rows of this database whose keys rows coming in (a restore, a merge) hold.
 namespace maintenance
 {
@@ -139,6 +141,106 @@ private:
     bool m_gotowe = false;
 };
 
+// The descriptions and lines of the renaming's batches made one batch at a time on a thread of
+// their own, while the renaming goes on to write the next batch's keys: a server spends most of
+// a renaming writing them, and the texts (which send no statement) took the program about
+// 0.7 s of a renaming of 200,000 rows on a server (7 to 9 s), the server idle meanwhile. A
+// batch is finished (zakoncz) before the reader reads the next, and its entries and lines go
+// after the batch before's. Where no thread is to be had, or a text needs a row the reader did
+// not read, this thread makes them.
+class LinieWTle
+{
+public:
+    LinieWTle(dictionaries::OpisyWierszy &opisywane, const QString &skad, QStringList *opisy,
+              QList<NowyKlucz> *wpisy)
+        : m_opisywane(opisywane), m_skad(skad), m_opisy(opisy), m_wpisy(wpisy)
+    {
+    }
+    // A renaming given up: its texts are of no use.
+    ~LinieWTle()
+    {
+        if (m_watek.joinable())
+            m_watek.join();
+    }
+    LinieWTle(const LinieWTle &) = delete;
+    LinieWTle &operator=(const LinieWTle &) = delete;
+
+    // The rows `partia` of `tabela` took `klucze`: their rows and the incoming rows read now,
+    // their texts made on the other thread. The batch before is finished.
+    void zacznij(const QString &tabela, QList<const Zajety *> partia, QStringList klucze)
+    {
+        zakoncz();
+        m_tabela = tabela;
+        m_partia = std::move(partia);
+        m_klucze = std::move(klucze);
+        m_ids.clear();
+        m_ids.reserve(2 * m_partia.size());
+        for (const Zajety *z : std::as_const(m_partia))
+            m_ids << z->wiersz;
+        for (const Zajety *z : std::as_const(m_partia))
+            m_ids << z->przyjety;
+        m_opisywane.czytaj(m_tabela, m_ids);
+        m_brak = false;
+        try {
+            m_watek = std::thread([this] { opisz(); });
+        } catch (const std::system_error &) {
+            opisz();
+        }
+    }
+
+    // The batch begun, if any, with its entries and lines in.
+    void zakoncz()
+    {
+        if (m_watek.joinable())
+            m_watek.join();
+        if (m_brak) {
+            m_brak = false;
+            wpisz(m_opisywane.opisz(m_tabela, m_ids));
+        }
+    }
+
+private:
+    void opisz()
+    {
+        const std::optional<QVector<dictionaries::OpisWartosci>> opisane =
+            m_opisywane.opiszCzytane(m_tabela, m_ids);
+        m_brak = !opisane;
+        if (opisane)
+            wpisz(*opisane);
+    }
+
+    void wpisz(const QVector<dictionaries::OpisWartosci> &opisane)
+    {
+        const qsizetype ile = m_partia.size();
+        for (qsizetype i = 0; i < ile; ++i) {
+            const QString &wiersz = opisane.at(i).co;
+            const QString &przyjety = opisane.at(ile + i).co;
+            const QString &stary = m_partia.at(i)->klucz;
+            const QString &nowy = m_klucze.at(i);
+            m_wpisy->append({{}, {}, m_tabela, stary, nowy, wiersz, przyjety});
+            // Two lines: a booking's description alone may take half the screen. Built in
+            // one piece: a renaming of 200,000 rows spent half a second on arg().
+            *m_opisy << (wiersz % QLatin1String(": klucz ") % stary %
+                         QLatin1String(" zmieniony na ") % nowy % QLatin1String("\r(klucz ") %
+                         stary % QLatin1String(" ma teraz ") %
+                         QStringView(przyjety).left(1).toString().toLower() %
+                         QStringView(przyjety).mid(1) % QLatin1Char(' ') % m_skad %
+                         QLatin1Char(')'));
+        }
+    }
+
+    dictionaries::OpisyWierszy &m_opisywane;
+    const QString m_skad;
+    QStringList *const m_opisy;
+    QList<NowyKlucz> *const m_wpisy;
+    QString m_tabela;
+    QList<const Zajety *> m_partia;
+    QStringList m_klucze;
+    QList<qint64> m_ids;
+    bool m_brak = false;
+    std::thread m_watek;
+};
+
 } // namespace
 
 bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QString &skad,
@@ -158,6 +260,7 @@ bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QStri
     postep.status(QStringLiteral("Nowe klucze"));
     postep.ustaw(0);
     dictionaries::OpisyWierszy opisywane(baza);
+    LinieWTle linie(opisywane, skad, opisy, wpisy);
     // Room for every renamed row's entry and line at once: grown as they filled, the entries
     // made so far were moved again at each growth, which took a renaming of 10,000 rows 16 to
     // 18 ms for its lines, against 9 to 11 ms.
@@ -182,38 +285,19 @@ bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QStri
             return false;
         NoweKlucze zapis(baza, tabela);
         for (qsizetype od = 0; od < ids.size(); od += naRaz) {
-            // A batch: its rows take their keys, then they are described beside the incoming
-            // rows that hold their old keys (read together).
-            const QList<const Zajety *> partia = it.value().mid(od, naRaz);
-            const QList<qint64> wiersze = ids.mid(od, partia.size());
-            const QStringList klucze = nowe.mid(od, partia.size());
-            QList<qint64> przyjete;
-            for (const Zajety *z : partia) {
-                przyjete << z->przyjety;
-            }
-            if (!zapis.zapisz(wiersze, klucze, blad))
+            // A batch: its rows take their keys (while the batch before is described), then
+            // they are described beside the incoming rows that hold their old keys.
+            QList<const Zajety *> partia = it.value().mid(od, naRaz);
+            QStringList klucze = nowe.mid(od, partia.size());
+            if (!zapis.zapisz(ids.mid(od, partia.size()), klucze, blad))
                 return false;
-            const QVector<dictionaries::OpisWartosci> opisane =
-                opisywane.opisz(tabela, wiersze + przyjete);
-            for (qsizetype i = 0; i < partia.size(); ++i) {
-                const QString &wiersz = opisane.at(i).co;
-                const QString &przyjety = opisane.at(partia.size() + i).co;
-                const QString &stary = partia.at(i)->klucz;
-                wpisy->append({{}, {}, tabela, stary, klucze.at(i), wiersz, przyjety});
-                // Two lines: a booking's description alone may take half the screen. Built in
-                // one piece: a renaming of 200,000 rows spent half a second on arg().
-                *opisy << (wiersz % QLatin1String(": klucz ") % stary %
-                           QLatin1String(" zmieniony na ") % klucze.at(i) %
-                           QLatin1String("\r(klucz ") % stary % QLatin1String(" ma teraz ") %
-                           QStringView(przyjety).left(1).toString().toLower() %
-                           QStringView(przyjety).mid(1) % QLatin1Char(' ') % skad %
-                           QLatin1Char(')'));
-            }
             zrobione += partia.size();
+            linie.zacznij(tabela, std::move(partia), std::move(klucze));
             postep.ustaw(core::progressPercent(zrobione, zajete.size()));
             postep.pracuj();
         }
     }
+    linie.zakoncz();
     postep.status(QString());
     return true;
 }

@@ -190,7 +190,8 @@ struct Zajety {
 // each: the row as the windows show it, its old and new key, and the incoming row that holds
 // the old one (`skad`: "z archiwum", "z paczki"); `wpisy` the same as the list of renamed rows
 // keeps it (zapiszNoweKlucze). The rows are written and described a batch
-// at a time, the progress shown and the windows served between batches. False with *blad.
+// at a time (a batch's texts made on a thread of their own while the next batch is written),
+// the progress shown and the windows served between batches. False with *blad.
 bool przekluczZajete(QSqlDatabase baza, const QList<Zajety> &zajete, const QString &skad,
                      QStringList *opisy, QList<NowyKlucz> *wpisy, QString *blad);
 

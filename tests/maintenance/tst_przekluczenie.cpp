@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <thread>
+
 using namespace kluczetest;
 
 namespace
@@ -508,6 +510,99 @@ private Q_SLOTS:
             QCOMPARE(drugie.at(i).co,
                      dictionaries::opisWiersza(db, QStringLiteral("TS_Zgloszenia"), druga.at(i)).co);
         QVERIFY(drugie.at(1).co.contains(QStringLiteral("Klient1 Jan")));
+    }
+
+    // The texts of rows read are made from the rows as read, on another thread, sending no
+    // statement: rows changed in the database after the reading do not show. A row not read
+    // gives no texts at all, where a reader would read it.
+    void opisyCzytaneBezZapytan_data()
+    {
+        QTest::addColumn<bool>("serwer");
+        QTest::newRow("file") << false;
+        QTest::newRow("server") << true;
+    }
+    void opisyCzytaneBezZapytan()
+    {
+        QFETCH(bool, serwer);
+        if (serwer && !TestEnvironment::serverAvailable())
+            QSKIP("no test server");
+        QVERIFY(otworz(serwer));
+        QSqlDatabase db = core::ConBaza();
+        QVERIFY(wiersze(QStringLiteral("TS_Klienci"), 1000, 300, QStringLiteral("Klient"),
+                        QStringLiteral("X")));
+        QVERIFY(wiersze(QStringLiteral("TS_Zgloszenia"), 2000, 300, QString(), QStringLiteral("X"),
+                        1000));
+        const QString zg = QStringLiteral("TS_Zgloszenia");
+        // The bookings, one not there, one asked twice.
+        QList<qint64> ids{2001, 987654};
+        for (int i = 2; i <= 300; ++i)
+            ids << 2000 + i;
+        ids << 2001;
+        QStringList przed;
+        for (const qint64 id : std::as_const(ids))
+            przed << dictionaries::opisWiersza(db, zg, id).co;
+        QCOMPARE(przed.at(1), QStringLiteral("Zgłoszenie nr 987654"));
+        QCOMPARE(przed.at(2),
+                 QStringLiteral("Zgłoszenie z dnia 2031-05-05 (Klient2 Jan, Kraków - Berlin)"));
+
+        dictionaries::OpisyWierszy opisy(db);
+        opisy.czytaj(zg, ids);
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Klienci SET Nazwisko='Inny'")));
+        QVERIFY(sql(QStringLiteral("UPDATE TS_Zgloszenia SET Data='2040-01-01'")));
+        std::optional<QVector<dictionaries::OpisWartosci>> teksty;
+        std::thread([&] { teksty = opisy.opiszCzytane(zg, ids); }).join();
+        QVERIFY(teksty);
+        QCOMPARE(teksty->size(), ids.size());
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            QCOMPARE(teksty->at(i).co, przed.at(i));
+            QCOMPARE(teksty->at(i).gdzie, QStringLiteral("Popraw dane w oknie zgłoszenia"));
+        }
+        QVERIFY(!opisy.opiszCzytane(zg, {2001, 2002, 3000}));
+        QVERIFY(!opisy.opiszCzytane(QStringLiteral("TS_Klienci"), {999999}));
+        // opisz reads the bookings again, as they are now (the clients they name it keeps).
+        QCOMPARE(opisy.opisz(zg, {2002}).at(0).co,
+                 QStringLiteral("Zgłoszenie z dnia 2040-01-01 (Klient2 Jan, Kraków - Berlin)"));
+    }
+
+    // A database file keeps any value in a column: a booking naming its client by a text the
+    // reader of many rows does not read is described as a row alone would be, in its place.
+    void opisWierszaNiePrzeczytanego()
+    {
+        QVERIFY(otworz(false));
+        QSqlDatabase db = core::ConBaza();
+        const QString zg = QStringLiteral("TS_Zgloszenia");
+        QVERIFY(put(db, "TS_Klienci", {"ID", "Nazwisko", "Imie", "Miejscowosc", "IDUni"},
+                    {1, "Nowak", "Jan", "Kraków", "5B"}));
+        const QStringList z{"ID", "IDP", "Data", "Miejscowosc1", "Miejscowosc2", "IDUni"};
+        for (const QVariantList &w : QList<QVariantList>{
+                 {1, 1, "2031-05-05", "Kraków", "Berlin", "5B"},
+                 {2, "Nowak", "2031-05-06", "Tarnów", "Praga", "6B"},
+                 {3, 1, "2031-05-07", "Bochnia", "Wiedeń", "7B"},
+                 {11, 1, "2031-05-08", "Kraków", "Berlin", "5B"},
+                 {12, 1, "2031-05-09", "Tarnów", "Praga", "6B"},
+                 {13, "Nowak", "2031-05-10", "Bochnia", "Wiedeń", "7B"}})
+            QVERIFY(put(db, "TS_Zgloszenia", z, w));
+        QCOMPARE(value(QStringLiteral("SELECT typeof(IDP) FROM TS_Zgloszenia WHERE ID=2")),
+                 QVariant(QStringLiteral("text")));
+        TestEnvironment::znakKluczyJakPoZapisach();
+        QStringList przed;
+        for (const qint64 id : {1, 2, 3, 11, 12, 13})
+            przed << dictionaries::opisWiersza(db, zg, id).co;
+        QCOMPARE(przed.at(0),
+                 QStringLiteral("Zgłoszenie z dnia 2031-05-05 (Nowak Jan, Kraków - Berlin)"));
+        QStringList opisy;
+        QVERIFY(przeklucz({{zg, 1, 11, "5B"}, {zg, 2, 12, "6B"}, {zg, 3, 13, "7B"}}, &opisy));
+        QStringList oczekiwane;
+        for (int i = 0; i < 3; ++i) {
+            const QString stary = QString::number(5 + i) + QLatin1Char('B');
+            QString przyjety = przed.at(3 + i);
+            przyjety[0] = przyjety.at(0).toLower();
+            oczekiwane << przed.at(i) + QStringLiteral(": klucz ") + stary +
+                              QStringLiteral(" zmieniony na ") + kluczWiersza(zg, 1 + i) +
+                              QStringLiteral("\r(klucz ") + stary + QStringLiteral(" ma teraz ") +
+                              przyjety + QStringLiteral(" z archiwum)");
+        }
+        QCOMPARE(opisy, oczekiwane);
     }
 
     // A server database of an older version may lack a column an index of this version names:

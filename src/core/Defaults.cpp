@@ -7,10 +7,12 @@
 #include "core/Komunikat.h"
 #include "core/KrokiSilnika.h"
 #include "core/Liczniki.h"
+#include "core/Lookups.h"
 #include "core/PostepPracy.h"
 #include "core/Schema.h"
 
 #include <QMap>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -200,9 +202,19 @@ void runNullRepair(QSqlDatabase db, const QString &table, const QString &sql,
             postep->setValue(int(qMin<qint64>(99, zrobione * 100 / szacunek)));
         });
     }
-    QSqlQuery q(db);
-    q.exec(sql);
+    // The rows to repair are held by ID first, as every write holds them: the UPDATE alone takes
+    // them in the order the table (or the repair's index) gives them, and another desk holding
+    // some of the same bookings by ID would wait for it while it waited for that desk, until the
+    // server refused one of the two.
+    Transaction tx(db);
+    QSqlError e;
+    if (tx.isActive() && lockRowsInOrder(db, {}, {{table, Warunek{condition, {}}}}, &e)) {
+        QSqlQuery q(db);
+        q.exec(sql);
+    }
     kroki.reset();
+    if (!tx.commit())
+        reportWriteFailure(tx.error());
     if (postep)
         postep->setValue(100);
 }
@@ -283,6 +295,12 @@ QList<NullRepairStatement> nullRepairs()
 }
 
 } // namespace
+
+void uzupelnijPuste(QSqlDatabase db, ArchiveProgress *postep)
+{
+    for (const NullRepairStatement &r : nullRepairs())
+        runNullRepair(db, r.table, r.sql, r.condition, postep);
+}
 
 QStringList nullRepairStatements()
 {
@@ -411,8 +429,7 @@ void UstawDomyslne(ArchiveProgress *postep)
         Komunikat(firstRunNotice(), 2, 64, QString(), 1);
 
     // 6: Null repairs.
-    for (const NullRepairStatement &r : nullRepairs())
-        runNullRepair(db, r.table, r.sql, r.condition, postep);
+    uzupelnijPuste(db, postep);
 
     // The server's numbering lifted to the keys this desk gave, before it gives one: a server
     // database rebuilt (from an archive, from its own dump) may stand below them. Where it

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QPair>
+#include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,11 @@ QList<QPair<QString, QVariant>> settingsDefaults(const QSqlRecord &row, const QD
 // The Null repairs of every start: one UPDATE per table, setting each of its repaired columns
 // that is Null to 0 (the vehicles' active flag A to 1), in the order of the tables' first repair.
 QStringList nullRepairStatements();
+
+class ArchiveProgress;
+// The Null repairs on `db`, as every start runs them: each table's rows to repair held by ID
+// before its UPDATE; how far each has got shown on `postep` (none: nothing shown).
+void uzupelnijPuste(QSqlDatabase db, ArchiveProgress *postep = nullptr);
 
 // The text of the first-run notice.
 QString firstRunNotice();

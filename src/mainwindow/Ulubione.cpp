@@ -85,15 +85,38 @@ DodanieUlubionego dodajUlubiony(const QString &adres, core::BladBazy *wynik)
 
 bool usunUlubiony(QSqlDatabase db, const QString &adres, core::BladBazy *wynik)
 {
+    // An address kept twice (a file of an earlier version) is two rows, held by ID first as
+    // every write holds them: the DELETE alone takes them in the order the table stores them,
+    // and a restore holding them by ID would wait for it while it waited for the restore.
+    core::Transaction t(db);
+    QSqlError e;
+    if (!t.isActive() ||
+        !core::lockRowsInOrder(
+            db, {},
+            {{QStringLiteral("TS_Ulubione"), core::Warunek{QStringLiteral("Nazwa=?"), {adres}}}},
+            &e)) {
+        if (wynik)
+            *wynik = t.isActive() ? core::bladZapytania(e)
+                                  : core::BladBazy{false, QStringLiteral("0"), t.error()};
+        return false;
+    }
     QSqlQuery q(db);
     bool ok = q.prepare(QStringLiteral("DELETE FROM TS_Ulubione WHERE Nazwa=?"));
     if (ok) {
         q.addBindValue(adres);
         ok = q.exec();
     }
-    if (!ok && wynik)
-        *wynik = core::bladZapytania(q.lastError());
-    return ok;
+    if (!ok) {
+        if (wynik)
+            *wynik = core::bladZapytania(q.lastError());
+        return false;
+    }
+    if (!t.commit()) {
+        if (wynik)
+            *wynik = {false, QStringLiteral("0"), t.error()};
+        return false;
+    }
+    return true;
 }
 
 bool usunUlubiony(const QString &adres, core::BladBazy *wynik)

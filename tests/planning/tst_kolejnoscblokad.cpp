@@ -10,6 +10,8 @@
 #include "core/BladBazy.h"
 #include "core/CoreState.h"
 #include "core/Database.h"
+#include "core/Defaults.h"
+#include "core/Liczniki.h"
 #include "core/ZapisListy.h"
 #include "dictionaries/KwotaObca.h"
 #include "dictionaries/Repricing.h"
@@ -21,6 +23,7 @@
 #include "maintenance/Paczki.h"
 #include "maintenance/PlikZewnetrzny.h"
 #include "maintenance/Reindeks.h"
+#include "mainwindow/Ulubione.h"
 #include "map/ZapisTrasy.h"
 #include "planning/CzyszczenieEtapu.h"
 #include "planning/EtapyPlanowania.h"
@@ -255,6 +258,8 @@ enum Pisarz {
     UsuniecieKlienta, // A: the first client deleted with his bookings
     UsuniecieKraju,   // A: the second country deleted with its region
     OdzyskanieB,      // B: the restore of the database's archive
+    UzupelnienieB,    // B: the start's repair of empty values
+    UlubionyB,        // B: a favourite address deleted
 };
 
 // The row the test holds where it is not a booking (a booking: its place among them by ID).
@@ -263,7 +268,10 @@ enum Trzymany {
     DrugiKraj = -2,    // the second country
     DrugiKlient = -3,  // the second client
     PierwszeKR2 = -4,  // the first of the two vehicles "KR 2"
+    PierwszyUlubiony = -5, // the first of the two rows of the favourite address
 };
+
+const QString kUlubiony = QStringLiteral("Kraków, Rynek Główny 1");
 
 class TestKolejnoscBlokad : public QObject
 {
@@ -328,6 +336,34 @@ public:
     int klient2 = 0;
     int region = 0; // a region of the second country, the new booking's
     int kr2b = 0;   // a second vehicle "KR 2", after the first by ID
+    QVector<int> ulubione; // the two rows of the favourite address, by ID
+
+    // The favourite address kept twice, as a file of an earlier version may keep it, each row
+    // with an identity of its own, the first by ID stored after the second (written again, its
+    // address changed and back), so that the server gives the address's rows from the second.
+    bool dwaUlubione()
+    {
+        for (int i = 0; i < 2; ++i)
+            ulubione << core::dodajWierszZTozsamoscia(core::ConBaza(),
+                                                      QStringLiteral("TS_Ulubione"),
+                                                      {QStringLiteral("Nazwa")}, {kUlubiony});
+        if (ulubione.at(0) <= 0 || ulubione.at(1) <= ulubione.at(0) ||
+            !wykonaj(QStringLiteral("UPDATE TS_Ulubione SET Nazwa=Nazwa || 'x' WHERE ID=?"),
+                     {ulubione.at(0)}) ||
+            !wykonaj(QStringLiteral("UPDATE TS_Ulubione SET Nazwa=? WHERE ID=?"),
+                     {kUlubiony, ulubione.at(0)}))
+            return false;
+        QSqlQuery q(core::ConBaza());
+        if (!q.prepare(QStringLiteral("SELECT ID FROM TS_Ulubione WHERE Nazwa=?")))
+            return false;
+        q.addBindValue(kUlubiony);
+        if (!q.exec())
+            return false;
+        QVector<int> kolejne;
+        while (q.next())
+            kolejne.prepend(q.value(0).toInt());
+        return kolejne == ulubione;
+    }
     QString plikArchiwum;
     QString plikPaczki;
 
@@ -377,6 +413,8 @@ public:
             return {QStringLiteral("TS_Klienci"), klient2};
         case PierwszeKR2:
             return {QStringLiteral("TS_Auta"), kr2};
+        case PierwszyUlubiony:
+            return {QStringLiteral("TS_Ulubione"), ulubione.value(0)};
         default:
             return {QStringLiteral("TS_Zgloszenia"), ids.at(t)};
         }
@@ -671,6 +709,17 @@ public:
                 const maintenance::WynikCzyszczenia w = maintenance::oznaczHistorie(d, 0);
                 return w.ok ? Wynik{Wynik::Zapisano, {}} : niepowodzenie(QString(), w.blad);
             };
+        case UlubionyB:
+            return [](QSqlDatabase d) {
+                core::BladBazy b;
+                return mainwindow::usunUlubiony(d, kUlubiony, &b) ? Wynik{Wynik::Zapisano, {}}
+                                                                  : niepowodzenie(b.numer, b.opis);
+            };
+        case UzupelnienieB:
+            return [](QSqlDatabase d) {
+                core::uzupelnijPuste(d);
+                return Wynik{Wynik::Zapisano, {}};
+            };
         case ZapisNowegoB:
             return [z = nowe()](QSqlDatabase d) {
                 bool slownikZmieniony = false;
@@ -874,10 +923,16 @@ void TestKolejnoscBlokad::spotkaniePisarzy_data()
         QTest::newRow(qPrintable(QStringLiteral("%1 / print marks").arg(nazwa)))
             << int(przyjecie) << int(ZnacznikiB) << 7;
     }
+    // The restore holds the address's two rows (found by their identities) from the first by
+    // ID; the delete comes to them from the second.
+    QTest::newRow("restore / favourite delete")
+        << int(Odzyskanie) << int(UlubionyB) << int(PierwszyUlubiony);
     QTest::newRow("re-pricing / booking save") << int(PrzeliczenieA) << int(ZapisNowegoB) << 7;
     QTest::newRow("picker / hand-over") << int(Przydzial) << int(PrzekazanieB) << 4;
     QTest::newRow("clearing / print marks") << int(Czyszczenie) << int(ZnacznikiB) << 5;
     QTest::newRow("clearing / history marks") << int(Czyszczenie) << int(HistoriaB) << 3;
+    QTest::newRow("clearing / repair of empty values")
+        << int(Czyszczenie) << int(UzupelnienieB) << 3;
     QTest::newRow("client delete / numbering") << int(UsuniecieKlienta) << int(NumeracjaB) << 3;
     QTest::newRow("country delete / booking save")
         << int(UsuniecieKraju) << int(ZapisNowegoB) << int(RegionNowego);
@@ -910,6 +965,8 @@ void TestKolejnoscBlokad::spotkaniePisarzy()
         QVERIFY(f.tozsamosciKlientow());
     if (trzymana == PierwszeKR2)
         QVERIFY(f.dwaKR2());
+    if (trzymana == PierwszyUlubiony)
+        QVERIFY(f.dwaUlubione());
     if (a == Odzyskanie || b == OdzyskanieB)
         QVERIFY(f.archiwum());
     if (a == Scalenie && b == OdzyskanieB)
@@ -920,9 +977,12 @@ void TestKolejnoscBlokad::spotkaniePisarzy()
                             "Rejon1=NULL, Rejon2=NULL, IDK=NULL")}));
     else if (a == Scalenie)
         QVERIFY(f.paczka());
-    // The history cleaning's UPDATE and the client delete's DELETE by their conditions would
-    // take the bookings as the table stores them: from the last by ID.
-    if (b == HistoriaB || a == UsuniecieKlienta)
+    // Bookings of an earlier version, an empty discount in each, for the start to fill.
+    if (b == UzupelnienieB)
+        QVERIFY(f.wykonaj(QStringLiteral("UPDATE TS_Zgloszenia SET Rabat=NULL")));
+    // The history cleaning's UPDATE, the client delete's DELETE and the repair's UPDATE by
+    // their conditions would take the bookings as the table stores them: from the last by ID.
+    if (b == HistoriaB || a == UsuniecieKlienta || b == UzupelnienieB)
         QVERIFY(f.odwrocone());
     StanowiskoB stanowisko(core::serverConnectionText());
     const QPair<QString, int> wiersz = f.trzymany(trzymana);
@@ -940,6 +1000,16 @@ void TestKolejnoscBlokad::spotkaniePisarzy()
              qPrintable(QStringLiteral("desk B: ") + wb->tekst));
     const QString niecaly = f.niecale(b != ZnacznikiB);
     QVERIFY2(niecaly.isEmpty(), qPrintable(niecaly));
+    if (b == UlubionyB)
+        QCOMPARE(Para::wartosc(QStringLiteral("SELECT COUNT(*) FROM TS_Ulubione WHERE Nazwa=?"),
+                               {kUlubiony})
+                     .toInt(),
+                 0);
+    if (b == UzupelnienieB)
+        QCOMPARE(Para::wartosc(QStringLiteral("SELECT COUNT(*) FROM TS_Zgloszenia WHERE "
+                                              "Rabat IS NULL"))
+                     .toInt(),
+                 0);
     // The print marks are on the last booking of each client.
     if (b == ZnacznikiB && wb->rodzaj == Wynik::Zapisano) {
         QVERIFY(f.glowna(QStringLiteral("IDTemp"), f.ids.at(4)).toInt() > 0);

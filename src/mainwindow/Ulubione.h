@@ -25,8 +25,8 @@ enum class DodanieUlubionego {
 DodanieUlubionego dodajUlubiony(QSqlDatabase db, const QString &adres,
                                 core::BladBazy *blad = nullptr);
 DodanieUlubionego dodajUlubiony(const QString &adres, core::BladBazy *blad = nullptr);
-// Deletes the rows of the address; true when the statement ran (also when it matched no row),
-// else the database's error in *blad.
+// Deletes the rows of the address, held by ID first; true when the delete was written (also
+// when it matched no row), else the database's error in *blad.
 bool usunUlubiony(QSqlDatabase db, const QString &adres, core::BladBazy *blad = nullptr);
 bool usunUlubiony(const QString &adres, core::BladBazy *blad = nullptr);
 // Every non-null Nazwa by name, each once; false when the query failed.
